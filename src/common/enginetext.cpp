@@ -71,6 +71,8 @@ constexpr Grund kGruende[] = {
     // Memo files
     {"memo file header is truncated", "der Kopf der Memodatei ist abgeschnitten"},
     {"memo block {} lies beyond the memo file", "der Memoblock {1} liegt hinter dem Ende der Memodatei"},
+    {"the memo of field {} in record {} lies beyond the memo file",
+     "der Memotext des Felds {1} im Satz {2} liegt hinter dem Ende der Memodatei"},
     {"the memo pointer of field {} is damaged", "der Memoverweis des Felds {1} ist beschädigt"},
     {"the memo file {} is missing", "die Memodatei {1} fehlt"},
     {"the memo file is not open", "die Memodatei ist nicht geöffnet"},
@@ -80,6 +82,10 @@ constexpr Grund kGruende[] = {
     // Indexes
     {"damaged index: a key points to record {}, past the {} records of the table",
      "der Index ist beschädigt: ein Schlüssel zeigt auf Satz {1}, die Tabelle hat nur {2}"},
+    {"damaged index: the key of record {} is not the one the index holds for it",
+     "der Index gehört nicht zu dieser Tabelle: der Satz {1} hat einen anderen Schlüssel, als der Index ihm gibt"},
+    {"damaged index: record {} is not in the index under its key",
+     "der Index gehört nicht zu dieser Tabelle: der Satz {1} fehlt darin unter seinem Schlüssel"},
     {"damaged index: {}", "der Index ist beschädigt"},
     {"not an NTX index (signature {})", "kein NTX-Index (Kennung {1})"},
     {"index file not found", "die Indexdatei fehlt"},
@@ -337,6 +343,28 @@ std::string germanEngineText(std::string_view text) {
     // Every reason of the engine follows the name of its file.
     if (text.find(": ") == std::string_view::npos) return std::string(text);
     return uebersetzt(std::string(text), 0);
+}
+
+bool isFileDamage(std::string_view reason) {
+    static constexpr std::string_view kDamage[] = {
+        "damaged index: ",
+        "not an NTX index",
+        "the header counts ",
+        "the table header is truncated",
+        "the record length in the header is wrong",
+        "the table has no field descriptors",
+        "the field descriptors don't add up",
+        "field descriptor ",
+        "the name of field ",
+        "not a dBASE III table",
+        "memo file header is truncated",
+        "memo block ",
+        "the memo of field ",
+        "the memo pointer of field ",
+    };
+    for (std::string_view d : kDamage)
+        if (reason.starts_with(d)) return true;
+    return reason.starts_with("record ") && reason.ends_with(" is cut off");
 }
 
 std::vector<std::string> englishEngineReasons() {

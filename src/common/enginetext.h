@@ -14,6 +14,12 @@ namespace veq {
 // it carries too. Any other text is answered as it stands.
 std::string germanEngineText(std::string_view text);
 
+// Whether the engine's reason (what it says after the file's name, in English) is damage
+// of that file, which the reorganisation mends: a header, record, memo or index that
+// does not hold what its format or its table says. Refusals, locks and the system's
+// failures (a full disk) are none.
+bool isFileDamage(std::string_view reason);
+
 // The English patterns of the reasons the table knows, "{}" standing for what a reason
 // quotes: a test holds them against the reasons the engine can give.
 std::vector<std::string> englishEngineReasons();

@@ -197,6 +197,45 @@ bool isWorkTable(std::string_view dataname, std::string_view dospfad) {
 
 }  // namespace
 
+namespace {
+
+std::string keyText(std::string_view key) {
+    std::string out;
+    for (char c : xb::upper(key))
+        if (c != ' ') out += c;
+    return out;
+}
+
+// An index file of the catalogue is on the key the catalogue gives it (or the other key
+// an installation may choose for it): an index of another table, or of another key of
+// this one, copied over it is named before any seek goes through it. A table the
+// catalogue holds twice (in two folders) or not at all, or one of its name opened from
+// another folder than the catalogue's (a document of the same name pattern), is left
+// to its opener.
+void requireCatalogueKey(std::string_view dataname, std::string_view dospfad, const std::string& index,
+                         const std::string& file, const std::string& stored) {
+    const TableDef* def = findTable(xb::alltrim(dataname));
+    if (!def || def->folder.empty()) return;
+    for (const TableDef& other : catalogue())
+        if (&other != def && other.name == def->name) return;
+    const auto folderText = [](std::string_view f) {
+        std::string t = xb::upper(xb::alltrim(f));
+        while (!t.empty() && t.back() == '\\') t.pop_back();
+        return t;
+    };
+    if (folderText(folderOf(def->folder)) != folderText(dospfad)) return;
+    const std::string number = numberPart(*def, xb::alltrim(dataname));
+    for (const IndexDef& ix : def->indexes) {
+        if (xb::upper(indexFileName(ix, number)) != xb::upper(xb::alltrim(index))) continue;
+        const std::string have = keyText(stored);
+        if (have == keyText(ix.key) || (ix.rule != KeyRule::Fixed && have == keyText(ix.altKey))) return;
+        throw dbf::Error(file, "damaged index: its key \"" + stored + "\" is not the key \"" + std::string(ix.key) +
+                                   "\" of the table " + xb::upper(xb::alltrim(dataname)));
+    }
+}
+
+}  // namespace
+
 void tellDamagedTable(const std::string& table, const dbf::Error& e) {
     const std::string what = e.what();
     const std::string why = what.substr(std::min(what.size(), e.file().size() + 2));
@@ -261,7 +300,17 @@ bool netopen(std::string_view dataname, std::string_view opart, int xpara, int n
             return false;
         }
         area.clearIndexes();
-        for (const auto& n : names) area.addIndex(os::native(netpath(n, dospfad, zlw) + ".ntx"));
+        try {
+            for (const auto& n : names) {
+                const std::string file = os::native(netpath(n, dospfad, zlw) + ".ntx");
+                area.addIndex(file);
+                requireCatalogueKey(dataname, dospfad, n, file, area.orderInfo(area.orderCount()).keyExpr);
+            }
+        } catch (...) {
+            area.close();
+            g<Network>().dalias.clear();
+            throw;
+        }
         area.setOrder(1);
     }
     g<Network>().dalias.clear();

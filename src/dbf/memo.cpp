@@ -29,6 +29,11 @@ void MemoFile::create(const std::string& path) {
     h.pwrite(head, sizeof head, 0, path);
 }
 
+bool MemoFile::holds(std::uint32_t block) const {
+    const std::uint64_t size = journal_ ? journal_->sizeOf(path_, fd_) : fd_.size(path_);
+    return block == 0 || static_cast<std::uint64_t>(block) * blockSize < size;
+}
+
 std::string MemoFile::read(std::uint32_t block) const {
     std::string out;
     if (block == 0) return out;

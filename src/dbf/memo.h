@@ -24,6 +24,8 @@ public:
     const std::string& path() const { return path_; }
     // The stored bytes of the memo at `block` (code page 850); empty for block 0.
     std::string read(std::uint32_t block) const;
+    // Whether a memo pointer to `block` lies within the file (0: no memo, always).
+    bool holds(std::uint32_t block) const;
     // Writes a memo at the end and answers its first block; 0 for an empty text.
     std::uint32_t write(std::string_view bytes);
     // The journal of the table whose memos these are.

@@ -2,50 +2,56 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <fcntl.h>
 #include <vector>
 
 #include "dbf/bytes.h"
 #include "dbf/error.h"
 #include "dbf/fileops.h"
+#include "dbf/filelock.h"
+#include "dbf/journal.h"
+#include "os/listing.h"
+#include "os/workfile.h"
 
 namespace dbf {
 
 std::optional<MendedCount> mendRecordCount(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw Error(path, std::string("read failed: ") + std::strerror(errno));
+    // Held alone from the look to the rename: nobody appends to the file meanwhile.
+    OpenClaim claim = OpenClaim::tryClaim(path, true);
+    if (!claim) throw Error(path, "in use by another work area or workstation");
+    Journal::settle(path, true);
+
+    const FileHandle in = FileHandle::open(path, false);
+    const std::uint64_t size = in.size(path);
     unsigned char head[32];
-    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return std::nullopt;
-    const std::uint64_t size = std::filesystem::file_size(path);
+    if (size < sizeof head) return std::nullopt;
+    in.pread(head, sizeof head, 0, path);
     const std::uint32_t counted = rd32(&head[4]);
     const std::uint16_t headerLen = rd16(&head[8]);
     const std::uint16_t recordLen = rd16(&head[10]);
     if ((head[0] & 0x07) != 3 || headerLen < 33 || headerLen > size || recordLen < 2) return std::nullopt;
     const std::uint64_t held = (size - headerLen) / recordLen;
-    if (counted <= held) return std::nullopt;
+    if (counted == held) return std::nullopt;
 
-    std::vector<char> bytes(static_cast<std::size_t>(headerLen + held * recordLen));
-    in.seekg(0);
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
-        throw Error(path, std::string("read failed: ") + std::strerror(errno));
-    wr32(reinterpret_cast<unsigned char*>(bytes.data()) + 4, static_cast<std::uint32_t>(held));
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(headerLen + held * recordLen));
+    in.pread(bytes.data(), bytes.size(), 0, path);
+    wr32(bytes.data() + 4, static_cast<std::uint32_t>(held));
     bytes.push_back(0x1A);  // the end-of-file mark after the last record
     const std::string fresh = siblingTemp(path);
-    {
-        std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
-        if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush()) {
-            std::filesystem::remove(fresh);
-            throw Error(fresh, std::string("write failed: ") + std::strerror(errno));
-        }
-    }
     try {
-        syncDisks({fresh});
-        switchInFile(path, fresh);
+        const int fd = os::createWorkFile(fresh, O_WRONLY | O_CLOEXEC);
+        if (fd < 0) throw Error(fresh, std::string("cannot create the work file ") + fresh);
+        FileHandle out(fd);
+        out.pwrite(bytes.data(), bytes.size(), 0, fresh);
+        out.syncIfDurable(fresh);
+        out.close();
+        if (testing::beforeReplace) testing::beforeReplace(path);
+        if (os::replaceEntry(fresh, path) != 0) throw Error(path, std::string("rename failed: ") + std::strerror(errno));
     } catch (...) {
-        std::filesystem::remove(fresh);
+        os::removeEntry(fresh);
         throw;
     }
+    syncFolderOf(path);
     return MendedCount{counted, static_cast<std::uint32_t>(held)};
 }
 

@@ -316,12 +316,14 @@ std::unique_ptr<Table> Table::tryOpen(const std::string& path, OpenMode mode, bo
         // the area's orders then need not look for again.
         removeDeadWorkFilesBeside(t->path_);
     }
-    t->readHeader();
+    // A work table or work copy is only ever written by its one opener: records past its
+    // count are of a run that died, which nobody reads again.
+    t->readHeader(!scratch && !workCopy);
     t->head_.map(t->fd_, mode != OpenMode::ReadOnly, 8);
     return t;
 }
 
-void Table::readHeader() {
+void Table::readHeader(bool uncountedAreDamage) {
     std::uint64_t size = fd_.size(path_);
     if (size < 32) throw Error(path_, "the table header is truncated");
     unsigned char head[32];
@@ -388,6 +390,14 @@ void Table::readHeader() {
                                    " records but the file holds " + std::to_string(complete));
         count = static_cast<std::uint32_t>(complete);
     }
+    // Whole records past the count: committed records a header written wrong leaves out,
+    // which an append would overwrite. Unless another workstation's change is under way
+    // (an append writes its record before the count, both under the change lock).
+    if (count < complete && uncountedAreDamage) {
+        if (const auto settled = countWithoutChange(); settled && settled->first < settled->second)
+            throw Error(path_, "the header counts " + std::to_string(settled->first) + " records but the file holds " +
+                                   std::to_string(settled->second));
+    }
     recCount_ = count;
 
     if (memoFields) {
@@ -396,6 +406,27 @@ void Table::readHeader() {
         memo_ = std::make_unique<MemoFile>(mp, path_, mode_ != OpenMode::ReadOnly);
         memo_->setJournal(journal_.get());
     }
+}
+
+std::optional<std::pair<std::uint32_t, std::uint64_t>> Table::countWithoutChange() {
+    // A shared look at the change lock: refused while anyone runs a change of the table.
+    // (An exclusive opener is alone; the journal was settled at its open.)
+    const bool alone = mode_ == OpenMode::Exclusive;
+    if (!alone && !fd_.tryLock(region::change, 1, false)) return std::nullopt;
+    struct Unlock {
+        const FileHandle& fd;
+        bool held;
+        ~Unlock() {
+            if (held) fd.unlock(region::change, 1);
+        }
+    } unlock{fd_, !alone};
+    // A change a process left behind that nobody has rolled back yet: its opener does.
+    if (!alone && journal_->holdsChange()) return std::nullopt;
+    unsigned char c[4];
+    fd_.pread(c, 4, 4, path_);
+    const std::uint64_t size = fd_.size(path_);
+    const std::uint64_t complete = size > std::uint64_t(headerLen_) ? (size - headerLen_) / recordLen_ : 0;
+    return std::pair{rd32(c), complete};
 }
 
 Structure Table::structure() const {
@@ -675,6 +706,13 @@ void Table::flush() {
         followDrops();
         throw;
     }
+}
+
+bool Table::memoPointerValid(const char* rec, int field) const {
+    const Field& f = fields_[field];
+    const double number = storedNumber(std::string_view(rec + f.offset, f.def.len));
+    if (!(number >= 0 && number <= UINT32_MAX)) return false;
+    return !memo_ || memo_->holds(static_cast<std::uint32_t>(number));
 }
 
 void Table::getField(const char* rec, int field, xb::Value& out) const {

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dbf/error.h"
@@ -123,6 +125,9 @@ public:
         const Field& f = fields_[field];
         return {rec + f.offset, static_cast<std::size_t>(f.def.len)};
     }
+    // Whether the memo field `field` of `rec` points to no memo or to one within the memo
+    // file: false for a pointer past its end, or no number at all.
+    bool memoPointerValid(const char* rec, int field) const;
     static bool isDeleted(const char* rec) { return rec[0] == '*'; }
     static void setDeleted(char* rec, bool on) { rec[0] = on ? '*' : ' '; }
 
@@ -180,7 +185,11 @@ private:
     Table() = default;
     void rewrite(const std::vector<std::uint32_t>* sequence, const char* change, bool newMemo, const KeptRecord& kept,
                  const NewFiles& newFiles, RewriteBatch* batch = nullptr);
-    void readHeader();
+    // `uncountedAreDamage`: whole records past the header's count make the table damaged.
+    void readHeader(bool uncountedAreDamage);
+    // The header's count and the whole records on file, read where no change of the
+    // table is under way; nothing while one is.
+    std::optional<std::pair<std::uint32_t, std::uint64_t>> countWithoutChange();
     // Writes the appends held back, as part of the running change.
     void writePending();
     void writeHeaderCount();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 
+#include "common/enginetext.h"
 #include "common/nbox.h"
 #include "data/netfunkt.h"
 #include "dbf/error.h"
@@ -111,6 +112,23 @@ void actionFailed(std::string_view name, std::string_view what, std::string_view
           "Eintrag im Fehlerprotokoll " + errorLogName()});
 }
 
+namespace {
+
+// A damaged file is named as such, with the repair that mends it: not as a failure of
+// the action.
+void damagedFile(std::string_view name, const std::string& what, const std::string& file, const std::string& reason) {
+    closeEveryTable();
+    appendLog(stamp() + "  " + std::string(name) + ": " + what + "\n");
+    g<DialogState>().wnr = "H9999";
+    nbox(g<Messages>().wz + 10, g<DialogState>().wnr, 4,
+         {"Die Datei " + file + " ist beschädigt: " + reason,
+          "Die Aktion wurde beendet, alle Dateien wurden geschlossen. Abhilfe:",
+          "Dienstprogramme - Reorganistaion Dateien baut die Datei neu auf",
+          "Eintrag im Fehlerprotokoll " + errorLogName()});
+}
+
+}  // namespace
+
 void runFramed(std::string_view name, const ActionFn& fn) {
     if (running) return;
     running = true;
@@ -131,7 +149,9 @@ void runFramed(std::string_view name, const ActionFn& fn) {
     } catch (const dbf::Error& e) {
         // The file by the name the user knows it under, not this machine's path.
         const std::string what = e.what();
-        actionFailed(name, what, os::systemName(e.file()) + what.substr(std::min(what.size(), e.file().size())));
+        const std::string reason = what.substr(std::min(what.size(), e.file().size() + 2));
+        if (isFileDamage(reason)) damagedFile(name, what, os::systemName(e.file()), reason);
+        else actionFailed(name, what, os::systemName(e.file()) + what.substr(std::min(what.size(), e.file().size())));
     } catch (const std::exception& e) {
         actionFailed(name, e.what());
     } catch (...) {

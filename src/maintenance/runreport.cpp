@@ -30,6 +30,7 @@ std::vector<std::string> RunReport::lines() const {
     for (const TableReport& t : tables_) {
         out.push_back(line(t));
         for (const auto& [what, count] : t.repairs) out.push_back("    " + what + ": " + std::to_string(count));
+        for (const std::string& l : t.listed) out.push_back("      " + l);
     }
     for (const std::string& n : notes_) out.push_back(n);
     if (!stopped_.empty()) out.push_back("Abgebrochen: " + stopped_);

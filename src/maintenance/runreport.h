@@ -15,6 +15,8 @@ struct TableReport {
     int indexes = 0;
     // What each repair did, with its count ("Sätze ohne Nummer gelöscht", 3).
     std::vector<std::pair<std::string, long>> repairs;
+    // Below the repairs: what they name one by one (the keys of records a repair kept).
+    std::vector<std::string> listed;
     std::string skipped;  // why the table was left as it was; empty when treated
 };
 

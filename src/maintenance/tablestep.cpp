@@ -1,7 +1,10 @@
 #include "maintenance/tablestep.h"
 
+#include <algorithm>
 #include <exception>
+#include <optional>
 
+#include "common/format.h"
 #include "common/nbox.h"
 #include "data/catalogueorders.h"
 #include "data/netfunkt.h"
@@ -59,6 +62,77 @@ void applyRepairs(dbf::WorkArea& a, const TableStep& s, bool afterPack, const St
     if (!s.repairs.empty()) a.setOrder(a.orderCount() > 0 ? 1 : 0);
 }
 
+// Records a repair names one by one: by the key of the table's first order (the
+// customer number of PERSDAT), so that the office can look at each of them, or by their
+// numbers where the table has no order; ten to a line of the report.
+void listRecords(dbf::WorkArea& a, const std::vector<WantedIndex>& wanted, const std::vector<std::uint32_t>& recnos,
+                 TableReport& rep) {
+    xb::Expr key;
+    if (!wanted.empty()) key = xb::Expr::compile(wanted.front().key, a);
+    std::vector<std::string> keys;
+    for (std::uint32_t r : recnos) {
+        a.goTo(r);
+        keys.push_back(key.valid() ? strtrim(key.eval(a)) : "Satz " + std::to_string(r));
+    }
+    constexpr std::size_t perLine = 10;
+    for (std::size_t at = 0; at < keys.size(); at += perLine) {
+        std::string line = at == 0 ? "Schlüssel " : "";
+        for (std::size_t k = at; k < std::min(keys.size(), at + perLine); ++k)
+            line += keys[k] + (k + 1 < keys.size() ? ", " : "");
+        rep.listed.push_back(line);
+    }
+}
+
+// The records a header had left out, kept by the count's mend.
+void listUncounted(dbf::WorkArea& a, const dbf::MendedCount& m, const std::vector<WantedIndex>& wanted,
+                   TableReport& rep) {
+    std::vector<std::uint32_t> recnos;
+    for (std::uint32_t r = m.counted + 1; r <= m.held; ++r) recnos.push_back(r);
+    rep.repairs.emplace_back("Sätze hinter der gezählten Satzzahl behalten", static_cast<long>(recnos.size()));
+    listRecords(a, wanted, recnos, rep);
+}
+
+// Memo fields that point past the end of the memo file (a memo file cut off, or one of
+// another table's): their text is lost, and reading it fails wherever the record is
+// shown. They are emptied, each record named; the memo file keeps every other text.
+// Deleted records too, which a pack leaves out anyway but no other treatment does.
+void emptyLostMemos(dbf::WorkArea& a, const std::vector<WantedIndex>& wanted, TableReport& rep) {
+    dbf::Table& t = a.table();
+    if (!t.hasMemo()) return;
+    // The look reads the table in one sequential pass; only the records it finds are
+    // gone to and changed.
+    std::vector<std::uint32_t> lost;
+    std::vector<char> rec(static_cast<std::size_t>(t.recordLength()));
+    auto isLost = [&](const char* r, int f) { return t.fields()[f].def.type == 'M' && !t.memoPointerValid(r, f); };
+    const std::uint32_t count = t.recCount();
+    for (std::uint32_t r = 1; r <= count; ++r) {
+        t.readRecord(r, rec.data(), dbf::Table::Read::Sequential);
+        for (int f = 0; f < t.fieldCount(); ++f)
+            if (isLost(rec.data(), f)) {
+                lost.push_back(r);
+                break;
+            }
+    }
+    if (lost.empty()) return;
+    std::vector<std::string> fields;
+    a.setOrder(0);
+    for (std::uint32_t r : lost) {
+        a.goTo(r);
+        for (int f = 0; f < t.fieldCount(); ++f) {
+            if (!isLost(a.record().data(), f)) continue;
+            a.fieldPut(f + 1, xb::Value(std::string()));
+            const std::string& name = t.fields()[f].def.name;
+            if (std::find(fields.begin(), fields.end(), name) == fields.end()) fields.push_back(name);
+        }
+    }
+    a.commit();
+    std::string named;
+    for (const std::string& f : fields) named += (named.empty() ? "" : ", ") + f;
+    rep.repairs.emplace_back("Memoverweise hinter dem Ende der Memodatei geleert (" + named + ")",
+                             static_cast<long>(lost.size()));
+    listRecords(a, wanted, lost, rep);
+}
+
 void tellFailure(const std::string& table, const std::string& why) {
     Messages& m = g<Messages>();
     g<DialogState>().wnr = "H3001";
@@ -95,16 +169,18 @@ StepResult runTableStep(const TableStep& s, const StepContext& ctx, RunReport& r
     TableReport& rep = report.add(name);
     dbf::WorkArea& a = dbf::workspace().select(def && def->area > 0 ? def->area : 0);
     a.close();
-    // A header that counts more records than the file holds: the table is rebuilt from
-    // the records it holds before it is opened. While another workstation has it open,
-    // the open below meets that.
+    // A header that counts other than the whole records the file holds: the table is
+    // written anew with every whole record counted before it is opened. While another
+    // workstation has it open, the open below meets that.
+    std::optional<dbf::MendedCount> mended;
     try {
-        if (const auto mended = dbf::mendRecordCount(path))
-            rep.repairs.emplace_back("Satzzahl im Tabellenkopf auf " + std::to_string(mended->held) +
-                                         " berichtigt, gezählt waren",
-                                     static_cast<long>(mended->counted));
+        mended = dbf::mendRecordCount(path);
     } catch (const dbf::Error&) {
     }
+    if (mended)
+        rep.repairs.emplace_back("Satzzahl im Tabellenkopf auf " + std::to_string(mended->held) +
+                                     " berichtigt, gezählt waren",
+                                 static_cast<long>(mended->counted));
     bool opened = false;
     try {
         opened = netopen(fileOf(s), "E", 0, ctx.tries, folderOfStep(s), {}, "A");
@@ -125,6 +201,8 @@ StepResult runTableStep(const TableStep& s, const StepContext& ctx, RunReport& r
         std::vector<WantedIndex> wanted;
         if (def && s.treatment != Treatment::RepairOnly) wanted = wantedIndexes(s, *def, a, ctx);
         openWantedIndexes(a, wanted);
+        if (mended && mended->keptUncounted()) listUncounted(a, *mended, wanted, rep);
+        if (s.treatment != Treatment::Zap) emptyLostMemos(a, wanted, rep);
         applyRepairs(a, s, false, ctx, rep);
         switch (s.treatment) {
         case Treatment::Pack: a.pack(); break;

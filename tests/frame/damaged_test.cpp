@@ -10,6 +10,10 @@
 #include <fstream>
 
 #include "data/frontend.h"
+#include "dbf/fileops.h"
+#include "dbf/workspace.h"
+#include "support/files.h"
+#include "tables/catalogue.h"
 #include "frame/menuframe.h"
 #include "frame/veqmenu.h"
 #include "frame_support.h"
@@ -136,6 +140,51 @@ TEST_F(DamagedAtStart, ATableWhoseHeaderCountsMoreRecordsThanItHoldsIsNamedAndRe
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1].lines.back(), "Alle Rücksicherungen durchgeführt");
     EXPECT_TRUE(start({}, startPage).empty()) << "the next start is as ever";
+}
+
+// An index of another table copied over the customers' index (the suppliers' index has
+// the same key expression), and an index of another key of the customers: the start
+// names the index before the customer entry could seek through it, the reorganisation
+// rebuilds it, and the next start is as ever.
+TEST_F(DamagedAtStart, AnIndexOfAnotherTableOrKeyOverTheCustomersIndexIsNamedAndRebuilt) {
+    const fs::path stamm = folder("STAMM");
+    // Customers 3, 2, 1 and suppliers 1, 2, with every index of theirs.
+    const auto fill = [&](const char* table, const std::vector<int>& numbers) {
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        ASSERT_TRUE(a.open((stamm / (std::string(table) + ".DBF")).string(), "", dbf::OpenMode::Exclusive));
+        for (const std::string& index : openIndexFiles(*findTable(table), table))
+            a.addIndex(dbf::findFile((stamm / (index + ".NTX")).string()));
+        for (int nr : numbers) {
+            ASSERT_TRUE(a.appendBlank());
+            a.fieldPut("PERSNR", xb::Value(std::to_string(nr)));
+        }
+        a.close();
+    };
+    fill("PERSDAT", {3, 2, 1});
+    fill("LIEFDAT", {1, 2});
+    const fs::path copy = stamm / "PERSDAT.ntx.kept";
+    fs::copy_file(stamm / "PERSDAT.NTX", copy);
+    for (const char* other : {"LIEFDAT.NTX", "PERSDAT2.NTX"}) {
+        SCOPED_TRACE(other);
+        ASSERT_TRUE(fs::exists(stamm / other));
+        fs::copy_file(stamm / other, stamm / "PERSDAT.NTX", fs::copy_options::overwrite_existing);
+        const auto messages = start({{"~Dienstprogramme", "~Reorganistaion Dateien"}}, [](test::Frontend& f) {
+            f.expectMessage("H9999");
+            startPage(f);
+            f.script().dialog("H3000").type("antwort", "J").type("santwort", "N").press("OK");
+            f.script().window();
+            f.script().dialog("H3005").press("OK");
+            f.script().message("H3002");
+        });
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(told(messages)[0].rfind("Die Datei C:\\VEQ\\STAMM\\PERSDAT.NTX ist beschädigt: ", 0), 0u)
+            << told(messages)[0];
+        EXPECT_EQ(told(messages)[1], "Die Tabelle PERSDAT bleibt geschlossen. Abhilfe:");
+        EXPECT_TRUE(start({}, startPage).empty()) << "the next start is as ever";
+        EXPECT_EQ(testsupport::readFile(stamm / "PERSDAT.NTX").substr(22, 11), testsupport::readFile(copy).substr(22, 11))
+            << "on the customers' key again";
+    }
 }
 
 }  // namespace

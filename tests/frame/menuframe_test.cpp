@@ -137,6 +137,36 @@ TEST_F(ActionFrame, AFailingActionIsEndedAndLoggedAndTheProgramGoesOn) {
     EXPECT_NE(xb::upper(shown).find("F:\\STAMM\\PERSDAT.DBF: SATZ 3"), std::string::npos) << shown;
 }
 
+// A damaged file met in an action (a memo pointer past the memo file's end, an index key
+// past the table's end) is named as damage with its record and the repair that mends
+// it, not as a failure of the action.
+TEST_F(ActionFrame, ADamagedFileIsNamedWithItsRepair) {
+    struct Case {
+        std::string file, reason, named;
+    };
+    const Case cases[] = {
+        {"kdmemo.dbt", "the memo of field PAPER in record 2 lies beyond the memo file",
+         "Die Datei F:\\STAMM\\KDMEMO.DBT ist beschädigt: der Memotext des Felds PAPER im Satz 2 liegt hinter dem Ende "
+         "der Memodatei"},
+        {"persdat.ntx", "damaged index: a key points to record 5, past the 3 records of the table",
+         "Die Datei F:\\STAMM\\PERSDAT.NTX ist beschädigt: der Index ist beschädigt: ein Schlüssel zeigt auf Satz 5, "
+         "die Tabelle hat nur 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        front.expectMessage("H9999");
+        const std::size_t before = front.messages().size();
+        runFramed("notiz", [&] { throw dbf::Error(native("STAMM", c.file), c.reason); });
+        ASSERT_EQ(front.messages().size(), before + 1);
+        const std::vector<std::string> lines = front.messages().back().lines;
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(xb::upper(lines[0]), xb::upper(c.named));
+        EXPECT_EQ(lines[2], "Dienstprogramme - Reorganistaion Dateien baut die Datei neu auf");
+        for (const std::string& l : lines) EXPECT_EQ(l.find("Fehler bei der Ausführung"), std::string::npos) << l;
+        EXPECT_TRUE(mainWindow().menusEnabled());
+    }
+}
+
 // An action that runs out of memory is ended with a German word for it, not the library's.
 TEST_F(ActionFrame, AnActionOutOfMemoryIsEndedInGerman) {
     front.expectMessage("H9999");

@@ -14,6 +14,7 @@
 #include "data/backupmark.h"
 #include "data/masterset.h"
 #include "data/workstation.h"
+#include "dbf/fileops.h"
 #include "job_fixture.h"
 #include "jobs/vdaterf.h"
 #include "os/path.h"
@@ -28,6 +29,7 @@
 #include "state/firm.h"
 #include "state/printoptions.h"
 #include "state/session.h"
+#include "tables/catalogue.h"
 
 namespace veq {
 namespace {
@@ -353,7 +355,11 @@ TEST_F(JobEntry, AProposalTakenMeanwhileMovesOnToTheNextFreeNumber) {
         {"the next archived", 10010, {10011}, {10012}, 10013},
         {"none left", 99997, {99998, 99999}, {}, 0},
     };
-    const std::string jobs = (stamm / "vordat.dbf").string(), index = (stamm / "vordat.ntx").string();
+    const std::string jobs = (stamm / "vordat.dbf").string();
+    // The other workstation keeps every order of the job master, as the program does.
+    std::vector<std::string> indexes;
+    for (const std::string& file : openIndexFiles(*findTable("VORDAT"), "VORDAT"))
+        indexes.push_back(dbf::findFile((stamm / (file + ".ntx")).string()));
     g<Folders>().avstammpfad = inst.driveFolder("ARCHIV\\STAMM");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -364,11 +370,11 @@ TEST_F(JobEntry, AProposalTakenMeanwhileMovesOnToTheNextFreeNumber) {
         firm("J", "10000", c.vnr);
         numberWindow().check([&](ui::Dialog&) {
             EXPECT_EQ(g<JobContext>().vordf, c.takenMeanwhile.front());
-            test::OtherWorkstation other([jobs, index, taken = c.takenMeanwhile] {
+            test::OtherWorkstation other([jobs, indexes, taken = c.takenMeanwhile] {
                 dbf::Workspace w;
                 dbf::WorkArea& a = w.select(1);
                 a.open(jobs, "VORDAT");
-                a.addIndex(index);
+                for (const std::string& index : indexes) a.addIndex(index);
                 for (int job : taken) {
                     if (!a.appendBlank()) return false;
                     a.fieldPut("VORGANG", xb::Value(job, 0));

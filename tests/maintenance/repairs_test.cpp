@@ -1,6 +1,9 @@
 #include "maintenance/reorg_fixture.h"
 
+#include <fstream>
+
 #include "dbf/table.h"
+#include "support/files.h"
 #include "maintenance/jobnumber.h"
 
 namespace veq::test {
@@ -177,6 +180,40 @@ TEST_F(ReorgTest, TheJobCounterReachesTheHighestNumberLiveOrArchived) {
         dbf::workspace().closeAll();
         EXPECT_EQ(records("FIKONST1", "stpfad").at(0).at("VNR"), xb::alltrim(xb::str(s.after, 12, 4)));
     }
+}
+
+// A customer's note whose memo pointer lies past the end of the memo file (a memo file
+// cut off, or one of another table's put beside it): the reorganisation empties that
+// field and names its record by key; the memo file keeps the other notes' texts.
+TEST_F(ReorgTest, AMemoPointerPastTheMemoFileIsEmptiedAndNamedAndTheOtherTextsStay) {
+    append("KDMEMO", "kdpfad",
+           {{{"PERSNR", Value(std::string("00001"))}, {"PAPER", Value(std::string("erste Notiz"))}},
+            {{"PERSNR", Value(std::string("00002"))}, {"PAPER", Value(std::string("verloren"))}},
+            {{"PERSNR", Value(std::string("00003"))}, {"PAPER", Value(std::string("dritte Notiz"))}}});
+    const std::string table = tablePath("KDMEMO", "kdpfad");
+    {
+        // Record 2's pointer to block 9999, far past the memo file's few blocks.
+        auto t = dbf::Table::tryOpen(table, dbf::OpenMode::ReadOnly);
+        const int paper = t->fieldIndex("PAPER");
+        const std::string bytes = testsupport::readFile(table);
+        const std::size_t headerLen = static_cast<unsigned char>(bytes[8]) | static_cast<unsigned char>(bytes[9]) << 8;
+        const std::size_t at = headerLen + std::size_t(t->recordLength()) + std::size_t(t->fields()[paper].offset);
+        t.reset();
+        std::fstream f(table, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(at));
+        f.write("      9999", 10);
+    }
+    expectRun();
+    run();
+    EXPECT_TRUE(script.done()) << script.transcript();
+    const std::string report = summary();
+    EXPECT_NE(report.find("Memoverweise hinter dem Ende der Memodatei geleert (PAPER): 1"), std::string::npos) << report;
+    EXPECT_NE(report.find("Schlüssel 00002"), std::string::npos) << report;
+    const auto rows = records("KDMEMO", "kdpfad");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].at("PAPER"), "erste Notiz");
+    EXPECT_EQ(rows[1].at("PAPER"), "");
+    EXPECT_EQ(rows[2].at("PAPER"), "dritte Notiz");
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // The masters a new office enters first, through the menu of a fresh installation.
+#include <fstream>
+
 #include "road/road.h"
 
 namespace veq {
@@ -58,6 +60,63 @@ TEST_F(MastersRoad, AnOwnArticleNeedsNoPickerAndAPickerIsLeftWithOneAbbruch) {
     for (const auto& [field, value] : std::map<std::string, std::string>{
              {"ARTTEXT1", "Mantelleitung"}, {"LIEFERER", "EI"}, {"WG", "999"}, {"RG", "EI9999"}, {"KG", "EI9999"}})
         EXPECT_EQ(articles[0].at(field), value) << field;
+}
+
+// Customers 5 to 1 entered, then the customer table's header set back to count 3 (as
+// another tool may write it): records 4 and 5, customers 2 and 1, are whole in the file.
+// The start names the table itself as damaged, the reorganisation it names counts every
+// whole record again and says which it kept, and the next start has all five.
+TEST_F(MastersRoad, AHeaderCountingTooFewCustomersIsNamedAndTheReorganisationKeepsThemAll) {
+    drive([&] {
+        for (int nr = 5; nr >= 1; --nr) {
+            user.dialog("H0500").type("persnrsuch", std::to_string(nr)).press("OK");
+            user.dialog("H0501").type("KURZNAME", "KUNDE" + std::to_string(nr)).type("ADR1", "Kunde " + std::to_string(nr))
+                .press("OK");
+            user.dialog("H0503").type("antwort", nr > 1 ? "J" : "N").key(ui::key::Enter);
+        }
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+    });
+    ASSERT_EQ(rows("PERSDAT").size(), 5u);
+    const std::string customers = os::native(folderOf("stpfad") + "PERSDAT.DBF");
+    {
+        std::fstream f(customers, std::ios::in | std::ios::out | std::ios::binary);
+        ASSERT_TRUE(f.is_open()) << customers;
+        f.seekp(4);
+        const char three[4] = {3, 0, 0, 0};
+        f.write(three, 4);
+    }
+    user.tolerateMessages("H9999");
+    std::string report;
+    drive([&] {
+        user.dialog("H3000").type("antwort", "J").type("santwort", "N").press("OK");
+        user.window();
+        user.dialog("H3005").check([&](ui::Dialog& d) { report = ui::headless::findItem(d, "bericht")->buffer; })
+            .press("OK");
+        user.message("H3002");
+        choose({"~Dienstprogramme", "~Reorganistaion Dateien"});
+    });
+    std::string told;
+    for (const auto& seen : user.record())
+        if (seen.helpId == "H9999")
+            for (const std::string& l : seen.lines) told += l + "\n";
+    EXPECT_NE(told.find("Die Datei C:\\VEQ\\STAMM\\PERSDAT.DBF ist beschädigt: der Tabellenkopf zählt 3 Sätze, "
+                        "die Datei enthält 5"),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(told.find("NTX"), std::string::npos) << "the table is named, not its index: " << told;
+    for (const char* line : {"PERSDAT: 5 Sätze vorher, 5 nachher", "Satzzahl im Tabellenkopf auf 5 berichtigt, gezählt waren: 3",
+                             "Sätze hinter der gezählten Satzzahl behalten: 2", "Schlüssel 2, 1"})
+        EXPECT_NE(report.find(line), std::string::npos) << line << " in\n" << report;
+    std::vector<std::string> numbers;
+    for (const auto& c : rows("PERSDAT")) numbers.push_back(c.at("PERSNR"));
+    EXPECT_EQ(numbers, (std::vector<std::string>{"5", "4", "3", "2", "1"}));
+
+    drive([&] {
+        user.dialog("H0500").check([](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "persnrsuch")->buffer), "6") << "the next number";
+        }).key(ui::key::Esc);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+    });
 }
 
 }  // namespace
