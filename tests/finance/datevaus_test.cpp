@@ -1118,5 +1118,21 @@ TEST_F(DatevFails, ADamagedDebitEndsTheRunWithItsMessage) {
     EXPECT_FALSE(std::filesystem::exists(os::native("C:\\DATEV\\opos.txt")));
 }
 
+TEST_F(DatevFails, WithoutTheReceivablesTableNothingIsMarked) {
+    buchungen({{"R1", tag(2026, 3, 5), 100}});
+    dbf::workspace().area(area::FORD).close();
+    std::filesystem::remove(os::native(g<Folders>().faktpfad + "FORD.DBF"));
+    parameter({});
+    review({});
+    auto& m = script.message("H3161");
+    callAction("datevaus");
+    script.verify();
+    ASSERT_EQ(m.lines().size(), 3u);
+    EXPECT_EQ(m.lines().at(1), "Die Forderungsdatei FORD.DBF fehlt oder ist gesperrt");
+    EXPECT_EQ(m.lines().at(2), "Es wurde nichts übergeben");
+    EXPECT_EQ(marks(), ".");
+    EXPECT_FALSE(std::filesystem::exists(os::native("C:\\DATEV\\opos.txt")));
+}
+
 }  // namespace
 }  // namespace veq::test
