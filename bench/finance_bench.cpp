@@ -35,15 +35,31 @@ static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
 
 namespace {
 
+// A table of the invoicing folder opened exclusively in `a` to be filled.
+void exklusiv(dbf::WorkArea& a, const char* table) {
+    using namespace veq;
+    a.open(os::native(netpath(table, g<Folders>().faktpfad) + ".DBF"), table, dbf::OpenMode::Exclusive);
+}
+
+// The index files of the table in `a`, then the table closed.
+void indizieren(dbf::WorkArea& a, const char* table) {
+    using namespace veq;
+    for (const auto& ix : findTable(table)->indexes)
+        a.createIndex(os::native(netpath(indexFileName(ix, ""), g<Folders>().faktpfad) + ".NTX"),
+                      std::string(indexKey(ix, KeyOptions{})), false, ix.descending);
+    a.close();
+}
+
 // DEBIT written exclusively with its index files: `perMonth` bookings in each of the
-// months from January 2018 on.
+// months from January 2018 on, each with the receivable its print wrote in FORD.
 void fill(int bookings, int perMonth) {
     using namespace veq;
     dbf::Workspace& ws = dbf::workspace();
     ws.closeAll();
-    const std::string folder = g<Folders>().faktpfad;
     dbf::WorkArea& a = ws.select(250);
-    a.open(os::native(netpath("DEBIT", folder) + ".DBF"), "DEBIT", dbf::OpenMode::Exclusive);
+    dbf::WorkArea& ford = ws.select(249);
+    exklusiv(a, "DEBIT");
+    exklusiv(ford, "FORD");
     for (int n = 0; n < bookings; ++n) {
         const int month = n / perMonth;
         const xb::Date day = xb::Date::fromYmd(2018 + month / 12, month % 12 + 1, n % 28 + 1);
@@ -57,11 +73,14 @@ void fill(int bookings, int perMonth) {
         a.fieldPut("WAEHRUNG", xb::Value(std::string("1")));
         a.fieldPut("ART", xb::Value(std::string(n % 7 == 0 ? "GR" : "AR")));
         a.fieldPut("BTEXT", xb::Value("Kunde " + std::to_string(n % 500 + 1)));
+        ford.appendBlank();
+        for (const char* f : {"RNR", "RDAT", "PERSNR"}) ford.fieldPut(f, a.fieldGet(f));
+        ford.fieldPut("RBETRAG", a.fieldGet("UMSATZ"));
+        ford.fieldPut("OPSUMME", a.fieldGet("UMSATZ"));
+        ford.fieldPut("TRNR", a.fieldGet("ART"));
     }
-    for (const auto& ix : findTable("DEBIT")->indexes)
-        a.createIndex(os::native(netpath(indexFileName(ix, ""), folder) + ".NTX"),
-                      std::string(indexKey(ix, KeyOptions{})), false, ix.descending);
-    a.close();
+    indizieren(a, "DEBIT");
+    indizieren(ford, "FORD");
 }
 
 int run(int bookings) {

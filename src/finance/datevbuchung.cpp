@@ -8,7 +8,9 @@
 // until the booking-off: the file holds exactly the rows marked "X", with the values
 // they have when they are booked off. A final invoice goes only with the taking back of
 // its job's partial invoices: one beside a partial invoice neither settled nor taken back
-// waits, named, for a run after its reprint. A run with nothing to hand over writes no file.
+// waits, named, for a run after its reprint. A document's booking without its receivable
+// in FORD is no document the books know: it waits, named, until the receivable is there.
+// A run with nothing to hand over writes no file.
 #include <cmath>
 #include <map>
 #include <set>
@@ -212,6 +214,10 @@ BuchungsKonto buchungsKonto(const dbf::WorkArea& debit) {
 }
 
 bool datevBuchen(DatevRun& r) {
+    if (!fordDa()) {
+        meldung("H3161", {"Die Forderungsdatei FORD.DBF fehlt oder ist gesperrt", "Es wurde nichts übergeben"});
+        return false;
+    }
     dbf::WorkArea& debit = selectArea(area::DEBIT);
     std::vector<Zeile> zeilen;
     std::vector<std::string> ausgelassen, gruende;
@@ -220,6 +226,10 @@ bool datevBuchen(DatevRun& r) {
         debit.goTo(recno);
         if (debit.eof() || !gebucht(r, debit)) continue;
         Zeile z = zeile(r, debit);
+        if (belegbuchung(debit) && !forderungVorhanden(z.beleg1)) {
+            ausgelassen.push_back(belegText(z) + "keine Forderung in FORD; bitte den Beleg erneut drucken");
+            continue;
+        }
         if (const std::string fehler = zeilenFehler(r, z); !fehler.empty()) {
             kontoFehlt = kontoFehlt || (!z.bdatum.empty() && !z.ohneKunde);
             ausgelassen.push_back(fehler);

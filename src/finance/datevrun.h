@@ -114,7 +114,8 @@ bool datevAuswahl(DatevRun& run);
 // built from the row as read under its lock, which is held until the booking-off. False,
 // before anything is marked, when a row can't be booked (a rate without revenue account,
 // an invoice number that leaves no Belegfeld 1, a batch across the fiscal year's start);
-// the rows are listed. A row without a person account DATEV takes or without invoice
+// the rows are listed; also when FORD can't be opened. A document's booking without its
+// receivable in FORD, a row without a person account DATEV takes or without invoice
 // date, a row whose lock is refused and one changed meanwhile so that it can't go (out
 // of the ranges, booked off, no longer bookable) stay unmarked and out of DATEV; the
 // message lists them and says how many go. False as well, after telling why, when

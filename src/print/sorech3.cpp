@@ -243,6 +243,22 @@ bool belegnummerFrei(std::string_view nummer, std::string_view trnr) {
     return frei;
 }
 
+bool belegbuchung(const dbf::WorkArea& debit) {
+    if (xb::alltrim(debit.fieldGet("ART").text()) == "BV") return false;
+    const std::string rnr = xb::alltrim(debit.fieldGet("RNR").text());
+    if (xb::right(rnr, 2) == "/S") return false;
+    const std::size_t k = rnr.rfind("/K");
+    return k == std::string::npos || k + 2 == rnr.size() ||
+           rnr.find_first_not_of("0123456789", k + 2) != std::string::npos;
+}
+
+bool forderungVorhanden(const std::string& rnr) {
+    dbf::WorkArea& ford = dbf::workspace().area(area::FORD);
+    const bool da = seekText(ford, 6, "RNR", belegschluessel(rnr));
+    ford.setOrder(1);
+    return da;
+}
+
 std::vector<std::uint32_t> teilrechnungenOhneVerrechnung(dbf::WorkArea& debit, const std::string& job) {
     std::vector<std::uint32_t> teile, ohne;
     if (!debit.hasField("VORGANG") || job.empty()) return ohne;

@@ -49,6 +49,15 @@ bool belegnummerFrei(std::string_view nummer, std::string_view trnr);
 // of its write-back; else at once.
 bool SORECH3(JobWriteBack* job = nullptr);
 
+// Whether the DEBIT row in `debit` is the booking of a printed invoice or credit note
+// itself, which the print wrote with its receivable: not a cash sale's turnover ("BV"),
+// not the taking back of a partial invoice ("…/S"), not a correcting booking ("…/Kn").
+bool belegbuchung(const dbf::WorkArea& debit);
+
+// Whether FORD (area 14, open) holds the receivable of document `rnr` (the number of its
+// booking). FORD's order is left at 1.
+bool forderungVorhanden(const std::string& rnr);
+
 // The partial-invoice bookings of job `job` in DEBIT (`debit`; its order is left at 1)
 // that no booking "…/S" takes back yet: a final invoice of the job takes them back.
 std::vector<std::uint32_t> teilrechnungenOhneVerrechnung(dbf::WorkArea& debit, const std::string& job);

@@ -17,6 +17,7 @@
 #include "frame/frame_support.h"
 #include "frame/varinit.h"
 #include "os/path.h"
+#include "print/sorech3.h"
 #include "registration.h"
 #include "state/actions.h"
 #include "state/areas.h"
@@ -37,6 +38,7 @@ struct Buchung {
     double gegen = 1, kurs = 0;
     std::string btext = "Hans Meier";
     std::string vorgang;  // the job, where the booking belongs to one
+    bool forderung = true;  // a printed document's booking: its receivable is in FORD
 };
 
 // The answers of one run; what is empty is left as proposed.
@@ -96,9 +98,26 @@ protected:
             a.fieldPut("BTEXT", xb::Value(b.btext));
             a.fieldPut("WAEHRUNG", xb::Value(std::string(b.ustz == 0 ? "0" : "1")));
             if (!b.vorgang.empty()) a.fieldPut("VORGANG", xb::Value(b.vorgang));
+            const bool mitForderung = b.forderung && belegbuchung(a);
             a.unlock();
+            if (mitForderung) forderung(b);
         }
         a.commit();
+    }
+    // The receivable the print writes beside a document's booking.
+    static void forderung(const Buchung& b) {
+        ASSERT_TRUE(fordDa());
+        dbf::WorkArea& f = dbf::workspace().area(area::FORD);
+        ASSERT_TRUE(f.appendBlank());
+        f.fieldPut("RNR", xb::Value(xb::upper(b.rnr)));
+        f.fieldPut("PERSNR", xb::Value(b.persnr));
+        f.fieldPut("VORGANG", xb::Value(b.vorgang));
+        f.fieldPut("RBETRAG", xb::Value(b.umsatz, 2));
+        f.fieldPut("OPSUMME", xb::Value(b.umsatz, 2));
+        f.fieldPut("TRNR", xb::Value(b.art));
+        f.fieldPut("RDAT", xb::Value(b.rdat));
+        f.unlock();
+        f.commit();
     }
 
     // A date "dd.mm.yyyy" as a date field shows it under the century setting.

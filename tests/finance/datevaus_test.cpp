@@ -600,6 +600,41 @@ TEST_F(Datevaus, AFinalInvoiceBesideAPartialInvoiceNotTakenBackWaitsForTheNextRu
     EXPECT_EQ(marks(), "JJJ");
 }
 
+// A document's booking whose receivable is missing in FORD is named and waits; once the
+// receivable is there, the next run hands it over. Offsets, corrections and cash sales
+// have no receivable of their own and go as ever.
+TEST_F(Datevaus, ABookingWithoutItsReceivableIsNamedAndWaitsForIt) {
+    Buchung ohne{"R2", tag(2026, 3, 3), 50};
+    ohne.forderung = false;
+    Buchung zurueck{"T1/S", tag(2026, 3, 4), -20};
+    zurueck.art = "TR";
+    Buchung korrektur{"R1/K1", tag(2026, 3, 5), 5};
+    Buchung bar{"Umsatz 6.3.2026", tag(2026, 3, 6), 30};
+    bar.art = "BV";
+    buchungen({{"R1", tag(2026, 3, 2), 100}, ohne, zurueck, korrektur, bar});
+    for (const Buchung& b : {zurueck, korrektur, bar}) EXPECT_FALSE(forderungVorhanden(b.rnr)) << b.rnr;
+    Antworten a;
+    a.bvueber = "J";
+    parameter(a);
+    review(a);
+    auto& m = script.message("H3161");
+    datei();
+    schluss(a);
+    callAction("datevaus");
+    script.verify();
+    EXPECT_EQ(m.lines().at(1), "4 Buchungen werden übergeben, 1 bleiben für die nächste Übergabe:");
+    EXPECT_EQ(m.lines().at(2), "Beleg R2: keine Forderung in FORD; bitte den Beleg erneut drucken");
+    EXPECT_EQ(marks(), "J.JJJ");
+    const std::string erste = file("C:\\DATEV\\opos.txt");
+    EXPECT_EQ(dataLines(erste).size(), 4u);
+    forderung(ohne);
+    lauf(a);
+    const std::string zweite = file("C:\\DATEV\\opos.txt");
+    ASSERT_EQ(dataLines(zweite).size(), 1u);
+    EXPECT_NE(dataLines(zweite).front().find("\"R2\""), std::string::npos) << dataLines(zweite).front();
+    EXPECT_EQ(marks(), "JJJJJ");
+}
+
 // A row whose lock is refused and that another workstation books off meanwhile is read
 // again under the lock of the retry: it is not taken into this run a second time.
 TEST_F(Datevaus, ARowBookedOffWhileItWasHeldIsReadAgain) {
@@ -1080,6 +1115,22 @@ TEST_F(DatevFails, ADamagedDebitEndsTheRunWithItsMessage) {
     EXPECT_EQ(m.lines().at(1), "Die DATEV-Übergabe wurde abgebrochen:");
     EXPECT_NE(m.lines().at(2).find("DEBIT"), std::string::npos) << "the damaged file named";
     EXPECT_EQ(m.lines().at(3), "Keine Buchung wurde markiert");
+    EXPECT_FALSE(std::filesystem::exists(os::native("C:\\DATEV\\opos.txt")));
+}
+
+TEST_F(DatevFails, WithoutTheReceivablesTableNothingIsMarked) {
+    buchungen({{"R1", tag(2026, 3, 5), 100}});
+    dbf::workspace().area(area::FORD).close();
+    std::filesystem::remove(os::native(g<Folders>().faktpfad + "FORD.DBF"));
+    parameter({});
+    review({});
+    auto& m = script.message("H3161");
+    callAction("datevaus");
+    script.verify();
+    ASSERT_EQ(m.lines().size(), 3u);
+    EXPECT_EQ(m.lines().at(1), "Die Forderungsdatei FORD.DBF fehlt oder ist gesperrt");
+    EXPECT_EQ(m.lines().at(2), "Es wurde nichts übergeben");
+    EXPECT_EQ(marks(), ".");
     EXPECT_FALSE(std::filesystem::exists(os::native("C:\\DATEV\\opos.txt")));
 }
 

@@ -388,8 +388,10 @@ TEST_F(Oposaus, AnAmountTooWideForItsPlacesIsRefusedBeforeMarking) {
     }
     ASSERT_TRUE(datopen("S"));
     ASSERT_TRUE(debitDa());
-    buchungen({{"4711", tag(2024, 3, 5), 1190.00, 19, "AR", "", "10023", 10023},
-               {"4799", tag(2024, 3, 6), 12345678901.00, 19, "AR", "", "10023", 10023}});
+    // Wider than any receivable: no print wrote it, so it has none.
+    Buchung breiter{"4799", tag(2024, 3, 6), 12345678901.00, 19, "AR", "", "10023", 10023};
+    breiter.forderung = false;
+    buchungen({{"4711", tag(2024, 3, 5), 1190.00, 19, "AR", "", "10023", 10023}, breiter});
     einstellungen(";", "6");
     script.dialog("H3161").key(ui::key::Enter);
     auto& refused = script.message("H3161");
