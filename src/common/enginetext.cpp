@@ -82,6 +82,10 @@ constexpr Grund kGruende[] = {
     // Indexes
     {"damaged index: a key points to record {}, past the {} records of the table",
      "der Index ist beschädigt: ein Schlüssel zeigt auf Satz {1}, die Tabelle hat nur {2}"},
+    {"damaged index: the key of record {} is not the one the index holds for it",
+     "der Index gehört nicht zu dieser Tabelle: der Satz {1} hat einen anderen Schlüssel, als der Index ihm gibt"},
+    {"damaged index: record {} is not in the index under its key",
+     "der Index gehört nicht zu dieser Tabelle: der Satz {1} fehlt darin unter seinem Schlüssel"},
     {"damaged index: {}", "der Index ist beschädigt"},
     {"not an NTX index (signature {})", "kein NTX-Index (Kennung {1})"},
     {"index file not found", "die Indexdatei fehlt"},

@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <set>
+#include <tuple>
 
 #include "dbf/directkey.h"
 #include "dbf/fileops.h"
@@ -33,6 +36,12 @@ struct WorkArea::Order {
 namespace {
 
 bool sameText(std::string_view a, std::string_view b) { return xb::upper(a) == xb::upper(b); }
+
+// What an error says after its file's name.
+std::string reasonOf(const Error& e) {
+    const std::string what = e.what();
+    return what.substr(std::min(what.size(), e.file().size() + 2));
+}
 
 // An index key compiled over the area; a key that doesn't compile is an error of its file.
 xb::Expr compileKey(WorkArea& area, const std::string& file, const std::string& text) {
@@ -817,14 +826,21 @@ void WorkArea::openOrder(const std::string& path, bool built) {
     }
     evalRec_ = nullptr;
     if (built) o->seen = vouchable(stateOf(o->index->file(), table_->recCount(), false));
-    if (!built && !keysMatchRecords(*o)) {
-        // An index that misses records (or holds more keys than records) is rebuilt
-        // while the table is held alone.
+    // Another table's index, or one left from before records came, is refused by a
+    // shared opener before any seek goes through it: the reorganisation rebuilds it.
+    if (!built && !table_->exclusive()) {
+        if (std::optional<Error> damage = sampleMismatch(*o)) throw *damage;
+    }
+    std::optional<Error> mismatch;
+    if (!built && !keysMatchRecords(*o, mismatch)) {
+        // An index that misses records (or holds more keys than records, or other keys
+        // than its records') is rebuilt while the table is held alone.
         const NtxHeader h = o->index->header();
         const std::uint32_t keys = o->index->keyCount(), records = table_->recCount();
-        std::string text = keys == records ? "the index named records twice or not at all and was rebuilt"
-                                           : "the index held " + std::to_string(keys) + " keys for " +
-                                                 std::to_string(records) + " records and was rebuilt";
+        std::string text = mismatch ? "the index did not hold its table's keys (" + reasonOf(*mismatch) + ") and was rebuilt"
+                           : keys == records ? "the index named records twice or not at all and was rebuilt"
+                                             : "the index held " + std::to_string(keys) + " keys for " +
+                                                   std::to_string(records) + " records and was rebuilt";
         o.reset();
         buildOrder(file, h.keyExpr, h.unique, h.descend);
         ws_.reportRepair(file, text);
@@ -839,16 +855,90 @@ void WorkArea::openOrder(const std::string& path, bool built) {
 // another missing is no match. An index with a condition is left alone. The walk is
 // spared where the file is unchanged since this engine last knew it to match as many
 // records (matchedindexes.h).
-bool WorkArea::keysMatchRecords(Order& o) {
+bool WorkArea::keysMatchRecords(Order& o, std::optional<Error>& mismatch) {
     NtxIndex& ix = *o.index;
     if (!checksKeys(ix)) return true;
     // Taken before the look: a change during the walk is a change since.
     const std::optional<IndexState> before = stateOf(ix.file(), table_->recCount(), true);
     const bool known = knownToMatch(table_->file(), ix.file(), table_->recCount());
     if (!known && !ix.namesRecordsOnce(table_->recCount(), !ix.header().unique)) return false;
+    // Equal record numbers alone don't tell another table's index of as many records.
+    if ((mismatch = sampleMismatch(o))) return false;
     // A note found vouched for this state already, when a write would have moved it.
     o.seen = known ? before : vouchable(before);
     return true;
+}
+
+namespace {
+
+// The index files a look of sampleMismatch found agreeing with their tables, as each
+// file and table then were: the next open of either as it is now looks no more.
+std::mutex sampledGuard;
+std::set<std::tuple<std::uint64_t, std::uint64_t, std::uint64_t, std::int64_t, std::uint32_t, std::uint32_t>> sampled;
+
+auto sampleKey(const IndexState& s) {
+    return std::tuple{s.dev, s.ino, s.size, s.changedSec, s.changedNsec, s.records};
+}
+
+}  // namespace
+
+// A look at a few entries and records, cheap enough for every first open of an index
+// as it is now: the first and last entries in the index's order each name a record of
+// the table that has the entry's key, and the first and last records of the table are
+// each found under their keys. Taken while no change of the table runs (a shared look
+// at its change lock): another workstation's change lands its records and keys one
+// after the other, and nothing is concluded from a file half way through one; while a
+// change runs the look is left to the next open.
+std::optional<Error> WorkArea::sampleMismatch(Order& o) {
+    NtxIndex& ix = *o.index;
+    if (!ix.header().forExpr.empty()) return std::nullopt;  // a condition leaves records out
+    const FileHandle& tf = table_->file();
+    const bool alone = table_->exclusive();
+    if (!alone && !tf.tryLock(region::change, 1, false)) return std::nullopt;
+    struct Unlock {
+        const FileHandle& fd;
+        bool held;
+        ~Unlock() {
+            if (held) fd.unlock(region::change, 1);
+        }
+    } unlock{tf, !alone};
+    const std::uint32_t records = alone ? table_->recCount() : table_->refresh();
+    const std::optional<IndexState> state = vouchable(stateOf(ix.file(), records, false));
+    if (state) {
+        std::lock_guard<std::mutex> lock(sampledGuard);
+        if (sampled.count(sampleKey(*state))) return std::nullopt;
+    }
+    constexpr int kEach = 4;
+    std::vector<char> rec(table_->recordLength());
+    auto entry = [&]() -> std::optional<Error> {
+        const std::uint32_t r = ix.recno();
+        if (r > records)
+            return Error(ix.path(), "damaged index: a key points to record " + std::to_string(r) + ", past the " +
+                                        std::to_string(records) + " records of the table");
+        table_->readRecord(r, rec.data(), Table::Read::Fresh);
+        if (keyOf(o, rec.data()) != ix.key())
+            return Error(ix.path(), "damaged index: the key of record " + std::to_string(r) +
+                                        " is not the one the index holds for it");
+        return std::nullopt;
+    };
+    for (bool forward : {true, false}) {
+        bool on = forward ? ix.first() : ix.last();
+        for (int n = 0; on && n < kEach; ++n, on = forward ? ix.next() : ix.prev())
+            if (auto why = entry()) return why;
+    }
+    for (std::uint32_t k = 0; k < std::min<std::uint32_t>(records, 2 * kEach); ++k) {
+        const std::uint32_t r = k < kEach ? k + 1 : records - (k - kEach);
+        table_->readRecord(r, rec.data(), Table::Read::Fresh);
+        const std::string key = keyOf(o, rec.data());
+        // A unique index holds the first record of equal keys alone.
+        const bool held = ix.header().unique ? ix.seek(key, false) : ix.position(key, r);
+        if (!held) return Error(ix.path(), "damaged index: record " + std::to_string(r) + " is not in the index under its key");
+    }
+    if (state) {
+        std::lock_guard<std::mutex> lock(sampledGuard);
+        sampled.insert(sampleKey(*state));
+    }
+    return std::nullopt;
 }
 
 bool WorkArea::checksKeys(const NtxIndex& ix) const { return table_->exclusive() && ix.header().forExpr.empty(); }

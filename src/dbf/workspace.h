@@ -307,7 +307,11 @@ private:
     std::string seekBytes(const Order& o, const xb::Value& key) const;
     // `built`: the file was just built over this table, so its keys aren't counted.
     void openOrder(const std::string& path, bool built = false);
-    bool keysMatchRecords(Order& o);
+    // `mismatch`: the look of sampleMismatch that failed, when it did.
+    bool keysMatchRecords(Order& o, std::optional<Error>& mismatch);
+    // What a look at a few of the order's entries and of the table's records found not to
+    // agree; nothing when they agree (or the look is left to the next open).
+    std::optional<Error> sampleMismatch(Order& o);
     bool checksKeys(const NtxIndex& ix) const;
     void noteCheckedOrders();
     void buildOrder(const std::string& path, const std::string& keyExpr, bool unique, bool descending);

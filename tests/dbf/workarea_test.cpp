@@ -195,8 +195,8 @@ TEST_F(Fixture, OrdersSeeksAndKeyNumbers) {
     EXPECT_THROW(a.seek(xb::Value("X")), dbf::Error);
 }
 
-// An index whose key names a record the table doesn't have is damaged: the walk
-// reports it instead of passing over the key.
+// An index whose key names a record the table doesn't have is damaged: the open's look
+// at its entries reports it before any seek or walk passes over the key.
 TEST_F(Fixture, KeysPastTheTableAreADamagedIndex) {
     dbf::NtxHeader h;
     h.keyExpr = "PERSNR";
@@ -205,8 +205,8 @@ TEST_F(Fixture, KeysPastTheTableAreADamagedIndex) {
     dbf::NtxIndex::build(ntx, h, {{"10", 1}, {"20", 2}, {"25", 99}, {"30", 3}});
     dbf::WorkArea& p = ws.select(1);
     ASSERT_TRUE(p.open(pers));
-    p.addIndex(ntx);
     try {
+        p.addIndex(ntx);
         for (p.goTop(); !p.eof(); p.skip()) {
         }
         FAIL() << "no error";
@@ -217,8 +217,9 @@ TEST_F(Fixture, KeysPastTheTableAreADamagedIndex) {
 }
 
 // An exclusive opener finds an index that misses a record (a workstation died between
-// the record and its key) and rebuilds it, saying so; a shared opener leaves it.
-// The same with as many keys as records, one record named twice and another not at all.
+// the record and its key) and rebuilds it, saying so; a shared opener refuses it, since
+// it can't rebuild it. The same with as many keys as records, one record named twice
+// and another not at all.
 TEST_F(Fixture, AnIndexMissingRecordsIsRebuiltOnExclusiveOpen) {
     const std::pair<std::vector<std::pair<std::string, std::uint32_t>>, const char*> cases[] = {
         {{{"10", 1}, {"20", 2}, {"30", 3}, {"50", 5}}, "4 keys for 5 records"},
@@ -240,8 +241,7 @@ void Fixture::expectRebuiltOnExclusiveOpen(const std::vector<std::pair<std::stri
     ws.setRepairReporter([&](const std::string& file, const std::string& text) { told.push_back(file + ": " + text); });
     dbf::WorkArea& p = ws.select(1);
     ASSERT_TRUE(p.open(pers));
-    p.addIndex(ntx);
-    EXPECT_EQ(p.keyCount(), keys.size());
+    EXPECT_THROW(p.addIndex(ntx), dbf::Error);
     EXPECT_TRUE(told.empty());
     ASSERT_TRUE(p.open(pers, "", OpenMode::Exclusive));
     p.addIndex(ntx);

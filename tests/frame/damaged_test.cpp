@@ -142,12 +142,13 @@ TEST_F(DamagedAtStart, ATableWhoseHeaderCountsMoreRecordsThanItHoldsIsNamedAndRe
     EXPECT_TRUE(start({}, startPage).empty()) << "the next start is as ever";
 }
 
-// An index of another key of the customers copied over their index: the start names the
-// index before the customer entry could seek through it, the reorganisation rebuilds it,
-// and the next start is as ever.
-TEST_F(DamagedAtStart, AnIndexOfAnotherKeyOverTheCustomersIndexIsNamedAndRebuilt) {
+// An index of another table copied over the customers' index (the suppliers' index has
+// the same key expression), and an index of another key of the customers: the start
+// names the index before the customer entry could seek through it, the reorganisation
+// rebuilds it, and the next start is as ever.
+TEST_F(DamagedAtStart, AnIndexOfAnotherTableOrKeyOverTheCustomersIndexIsNamedAndRebuilt) {
     const fs::path stamm = folder("STAMM");
-    // Customers 3, 2, 1, with every index of theirs.
+    // Customers 3, 2, 1 and suppliers 1, 2, with every index of theirs.
     const auto fill = [&](const char* table, const std::vector<int>& numbers) {
         dbf::Workspace ws;
         dbf::WorkArea& a = ws.select(1);
@@ -161,9 +162,10 @@ TEST_F(DamagedAtStart, AnIndexOfAnotherKeyOverTheCustomersIndexIsNamedAndRebuilt
         a.close();
     };
     fill("PERSDAT", {3, 2, 1});
+    fill("LIEFDAT", {1, 2});
     const fs::path copy = stamm / "PERSDAT.ntx.kept";
     fs::copy_file(stamm / "PERSDAT.NTX", copy);
-    for (const char* other : {"PERSDAT2.NTX"}) {
+    for (const char* other : {"LIEFDAT.NTX", "PERSDAT2.NTX"}) {
         SCOPED_TRACE(other);
         ASSERT_TRUE(fs::exists(stamm / other));
         fs::copy_file(stamm / other, stamm / "PERSDAT.NTX", fs::copy_options::overwrite_existing);
