@@ -4,6 +4,7 @@
 #include <mutex>
 #include <set>
 #include <tuple>
+#include <utility>
 
 #include "dbf/directkey.h"
 #include "dbf/fileops.h"
@@ -872,13 +873,14 @@ bool WorkArea::keysMatchRecords(Order& o, std::optional<Error>& mismatch) {
 namespace {
 
 // The index files a look of sampleMismatch found agreeing with their tables, as each
-// file and table then were: the next open of either as it is now looks no more.
+// file and its table then were: the next open of both as they are now looks no more.
+// The table's state is part of it: records rewritten under an unchanged index (a
+// write that left the index out, a table switched in without its index) are looked at.
+using FileState = std::tuple<std::uint64_t, std::uint64_t, std::uint64_t, std::int64_t, std::uint32_t, std::uint32_t>;
 std::mutex sampledGuard;
-std::set<std::tuple<std::uint64_t, std::uint64_t, std::uint64_t, std::int64_t, std::uint32_t, std::uint32_t>> sampled;
+std::set<std::pair<FileState, FileState>> sampled;
 
-auto sampleKey(const IndexState& s) {
-    return std::tuple{s.dev, s.ino, s.size, s.changedSec, s.changedNsec, s.records};
-}
+FileState stateKey(const IndexState& s) { return {s.dev, s.ino, s.size, s.changedSec, s.changedNsec, s.records}; }
 
 }  // namespace
 
@@ -903,10 +905,13 @@ std::optional<Error> WorkArea::sampleMismatch(Order& o) {
         }
     } unlock{tf, !alone};
     const std::uint32_t records = alone ? table_->recCount() : table_->refresh();
-    const std::optional<IndexState> state = vouchable(stateOf(ix.file(), records, false));
+    const std::optional<IndexState> indexState = vouchable(stateOf(ix.file(), records, false));
+    const std::optional<IndexState> tableState = vouchable(stateOf(tf, records, false));
+    std::optional<std::pair<FileState, FileState>> state;
+    if (indexState && tableState) state = std::pair{stateKey(*indexState), stateKey(*tableState)};
     if (state) {
         std::lock_guard<std::mutex> lock(sampledGuard);
-        if (sampled.count(sampleKey(*state))) return std::nullopt;
+        if (sampled.count(*state)) return std::nullopt;
     }
     constexpr int kEach = 4;
     std::vector<char> rec(table_->recordLength());
@@ -936,7 +941,7 @@ std::optional<Error> WorkArea::sampleMismatch(Order& o) {
     }
     if (state) {
         std::lock_guard<std::mutex> lock(sampledGuard);
-        sampled.insert(sampleKey(*state));
+        sampled.insert(*state);
     }
     return std::nullopt;
 }

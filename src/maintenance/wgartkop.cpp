@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/dialogkit.h"
@@ -48,6 +49,8 @@ struct Plan {
     std::string backup;  // native path of the set's file
     std::string live;    // native path of the live table
     std::string work;    // the new table, beside the live one
+    // Its index files, each built beside the live one it replaces.
+    std::vector<std::pair<std::string, std::string>> indexes;
     std::uint32_t supplier = 0, newer = 0, others = 0, fromSet = 0, records = 0;
     std::int64_t bytes = 0;  // of the new table
 };
@@ -77,6 +80,7 @@ void dropWork(const std::vector<Plan>& plans) {
         if (p.work.empty()) continue;
         os::removeEntry(p.work);
         os::removeEntry(dbf::memoPathFor(p.work));
+        for (const auto& [work, live] : p.indexes) os::removeEntry(work);
     }
 }
 
@@ -141,6 +145,12 @@ void build(Plan& p, const std::string& lkz) {
     w.appendFrom(p.backup);
     w.commit();
     p.records = w.recCount();
+    // The new table's indexes take the live ones' places together with it: killed
+    // after the switch, no table stands with the indexes of the one it replaced.
+    for (const WantedIndex& ix : reorgeIndexes(p.t->table, w)) {
+        p.indexes.emplace_back(dbf::siblingTemp(ix.path), ix.path);
+        w.createIndex(p.indexes.back().first, ix.key, false, ix.descending);
+    }
     w.close();
 }
 
@@ -260,6 +270,7 @@ void wgartkop() {
         std::vector<std::pair<std::string, std::string>> renames{{p.work, p.live}};
         const std::string workMemo = dbf::findFile(dbf::memoPathFor(p.work));
         if (dbf::fileExists(workMemo)) renames.emplace_back(workMemo, dbf::memoPathFor(p.live));
+        renames.insert(renames.end(), p.indexes.begin(), p.indexes.end());
         a.table().journal().switchFiles(renames);
         a.close();
     }

@@ -96,7 +96,7 @@ ReorgeResult reorge(const char* name, int areaNo, const std::string& what, const
         }
         a.clearFilter();
         r.before = a.recCount();
-        const std::vector<WantedIndex> wanted = catalogueIndexes(*def, a, name, folder, {}, matchCodes());
+        const std::vector<WantedIndex> wanted = reorgeIndexes(name, a);
         openWantedIndexes(a, wanted);
         if (o.doppel && key) {
             const std::vector<std::uint32_t> keep = survivors(a, key);
@@ -137,6 +137,12 @@ bool openShared(const char* name, int areaNo) {
 std::string part(dbf::WorkArea& a, const char* name) { return xb::rtrim(field(a, name)) + '\x1f'; }
 
 }  // namespace
+
+std::vector<WantedIndex> reorgeIndexes(const std::string& name, dbf::WorkArea& a) {
+    const TableDef* def = findTable(name);
+    if (!def) return {};
+    return catalogueIndexes(*def, a, name, folderOf(def->folder), {}, matchCodes());
+}
 
 ReorgeResult artreorge(const ReorgeOptions& o) {
     ReorgeResult r = reorge("ARTIKEL", area::ARTIKEL, "Die Artikeldatei", o,

@@ -7,6 +7,9 @@
 // table another workstation holds is left as it is, and the user is told.
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "data/catalogueorders.h"
 
 namespace veq {
 
@@ -42,6 +45,10 @@ ReorgeResult artreorge(const ReorgeOptions& options = {});
 ReorgeResult artbreorge(const ReorgeOptions& options = {});  // ARTIKELB, work area 13
 ReorgeResult dimreorge(const ReorgeOptions& options = {});   // DIMTEXT, work area 12
 ReorgeResult langreorge(const ReorgeOptions& options = {});  // LANGTEXT, work area 11
+// The index files a reorganisation of the table `name` builds, for the table (or a
+// new one of its fields) open in `a`.
+std::vector<WantedIndex> reorgeIndexes(const std::string& name, dbf::WorkArea& a);
+
 ReorgeResult rgreorge();                                     // RG, work area 5
 ReorgeResult kgreorge();                                     // KG, work area 4
 

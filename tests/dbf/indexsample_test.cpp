@@ -1,7 +1,8 @@
 // An index that does not belong to its table (another table's index of the same key
 // copied over it, or one left from before records came) is refused by a shared opener
 // before any seek goes through it, and rebuilt by an exclusive one; an index that
-// agrees passes, also when it was looked at before and changed since.
+// agrees passes, also when it was looked at before and changed since; records rewritten
+// under an index left as it was are looked at again.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "dbf/filelock.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
+#include "os/stamps.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -93,6 +95,23 @@ TEST_F(IndexSample, AnIndexFromBeforeTheLastRecordsIsRefused) {
     fs::copy_file(stale, customerIndex, fs::copy_options::overwrite_existing);
     const std::string why = sharedOpen();
     EXPECT_NE(why.find("is not in the index under its key"), std::string::npos) << why;
+}
+
+TEST_F(IndexSample, RecordsRewrittenUnderAnUnchangedIndexAreLookedAtAgain) {
+    // Exact stamps: each look that agreed is remembered for its files as they were.
+    os::testing::stampGranularityNanos = 0;
+    struct Restore {
+        ~Restore() { os::testing::stampGranularityNanos = -1; }
+    } restore;
+    EXPECT_EQ(sharedOpen(), "");
+    // Customer 5, the first record, becomes customer 9 by a write that left the index out.
+    dbf::WorkArea& a = ws.select(1);
+    ASSERT_TRUE(a.open(customers, "", OpenMode::Exclusive));
+    a.goTop();
+    a.fieldPut("PERSNR", xb::Value("9"));
+    a.close();
+    const std::string why = sharedOpen();
+    EXPECT_EQ(why.rfind(customerIndex + ": damaged index: ", 0), 0u) << why;
 }
 
 TEST_F(IndexSample, NoLookWhileAnotherWorkstationsChangeRuns) {

@@ -53,19 +53,25 @@ protected:
         return os::native(netpath(name, folderOf(var)) + ".dbf");
     }
 
-    // Appends records to a table (opened exclusive for the purpose, then closed);
-    // `deleted` rows are marked deleted.
-    using Row = std::map<std::string, xb::Value>;
-    static void append(const std::string& name, const std::string& var, const std::vector<Row>& rows,
-                       const std::vector<bool>& deleted = {}) {
+    // The table opened exclusive in area 0, with its catalogue's indexes open so that they
+    // follow what a test writes; the area is left closed where the table doesn't open.
+    static dbf::WorkArea& openForWrite(const std::string& name, const std::string& var) {
         dbf::WorkArea& a = dbf::workspace().select(0);
-        ASSERT_TRUE(a.open(tablePath(name, var), name, dbf::OpenMode::Exclusive)) << name;
-        // With the table's indexes open, so that they name the new records too.
+        if (!a.open(tablePath(name, var), name, dbf::OpenMode::Exclusive)) return a;
         if (const TableDef* def = findTable(name, var))
             for (const std::string& file : openIndexFiles(*def, name)) {
                 const std::string path = os::native(netpath(file, folderOf(var)) + ".ntx");
                 if (dbf::fileExists(path)) a.addIndex(path);
             }
+        return a;
+    }
+    // Appends records to a table (opened exclusive for the purpose, then closed);
+    // `deleted` rows are marked deleted.
+    using Row = std::map<std::string, xb::Value>;
+    static void append(const std::string& name, const std::string& var, const std::vector<Row>& rows,
+                       const std::vector<bool>& deleted = {}) {
+        dbf::WorkArea& a = openForWrite(name, var);
+        ASSERT_TRUE(a.used()) << name;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             ASSERT_TRUE(a.appendBlank());
             for (const auto& [field, value] : rows[i]) a.fieldPut(field, value);

@@ -238,8 +238,8 @@ TEST_F(SupplierTest, ARestoreKilledAtAnyWriteLeavesEachTableOldOrNew) {
         if (now == restored && !completed) {
             // The next run starts from the changed tables again.
             dbf::workspace().closeAll();
-            dbf::WorkArea& a = dbf::workspace().select(0);
-            ASSERT_TRUE(a.open(tablePath("ARTIKEL", "veqpfad"), "ARTIKEL", dbf::OpenMode::Exclusive));
+            dbf::WorkArea& a = openForWrite("ARTIKEL", "veqpfad");
+            ASSERT_TRUE(a.used());
             a.zap();
             a.close();
             append("ARTIKEL", "veqpfad",

@@ -73,8 +73,8 @@ protected:
     // The hash of every table, memo and index file of the live folders.
     std::map<std::string, std::string> liveFiles() const { return testsupport::tableFileHashes(inst.root() / "VEQ"); }
     static void rename(const std::string& kurzname) {
-        dbf::WorkArea& a = dbf::workspace().select(0);
-        ASSERT_TRUE(a.open(tablePath("VORDAT", "stpfad"), "VORDAT", dbf::OpenMode::Exclusive));
+        dbf::WorkArea& a = openForWrite("VORDAT", "stpfad");
+        ASSERT_TRUE(a.used());
         a.goTop();
         a.fieldPut("KURZNAME", xb::Value(kurzname));
         a.close();
@@ -175,8 +175,8 @@ TEST_F(TransferTest, AJobTheSetBringsWithoutItsRecordIsMadeThroughTheJobDialog) 
     fs::remove(tablePath("V10", "vorpfad"));
     fs::remove(tablePath("R10", "recpfad"));
     {
-        dbf::WorkArea& a = dbf::workspace().select(0);
-        ASSERT_TRUE(a.open(tablePath("VORDAT", "stpfad"), "VORDAT", dbf::OpenMode::Exclusive));
+        dbf::WorkArea& a = openForWrite("VORDAT", "stpfad");
+        ASSERT_TRUE(a.used());
         a.goTop();
         a.deleteRecord();
         a.close();
