@@ -19,6 +19,7 @@
 #include "finance/uebergabelauf.h"
 #include "os/drivemap.h"
 #include "os/sysinfo.h"
+#include "support/files.h"
 
 namespace veq::test {
 namespace {
@@ -29,13 +30,15 @@ class DatevLauf : public DatevTest {
 protected:
     static fs::path fakt() { return fs::path(os::native(g<Folders>().faktpfad)); }
     static fs::path journal() { return fakt() / "datevlauf.txt"; }
-    static std::string inhalt(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
-    }
-    static void schreiben(const fs::path& p, const std::string& text) {
-        std::ofstream out(p, std::ios::binary | std::ios::trunc);
-        out << text;
+    // The folder another workstation's drive D lies in.
+    fs::path anders() const { return inst.root() / "anderer_arbeitsplatz"; }
+    // This process as that other workstation, its drive D made.
+    void andererArbeitsplatz() const {
+        fs::create_directories(anders());
+        os::DriveMap map = os::drives();
+        map.mapDrive('D', anders().string());
+        os::setDrives(map);
+        os::forgetListings();
     }
     // Every message line shown so far, one a line.
     std::string told() const {
@@ -100,8 +103,8 @@ TEST_F(DatevLauf, ADamagedJournalIsKeptAsideAndTheRunGoesOn) {
             }
         }
         fs::create_directories(os::native("C:\\DATEV\\"));
-        schreiben(os::native("C:\\DATEV\\opos.neu"), "fremd");
-        schreiben(journal(), f.text);
+        testsupport::writeFile(os::native("C:\\DATEV\\opos.neu"), "fremd");
+        testsupport::writeFile(journal(), f.text);
         parameter({});
         auto& m = script.message("H3160");
         review({});
@@ -119,14 +122,14 @@ TEST_F(DatevLauf, ADamagedJournalIsKeptAsideAndTheRunGoesOn) {
         EXPECT_EQ(m.lines().at(2).rfind("und liegt jetzt als " + g<Folders>().faktpfad + "datevlauf.beschaedigt.txt daneben", 0),
                   0u)
             << m.lines().at(2);
-        const std::string beiseite = inhalt(fakt() / "datevlauf.beschaedigt.txt");
+        const std::string beiseite = testsupport::readFile(fakt() / "datevlauf.beschaedigt.txt");
         EXPECT_NE(beiseite.find(f.text.substr(f.text.size() > 20 ? f.text.size() - 20 : 0)), std::string::npos)
             << "what it named is kept: " << beiseite;
         EXPECT_EQ(marks(), "JJ");
         const std::string datei = file("C:\\DATEV\\opos.txt");
         EXPECT_NE(datei, "fremd");
         EXPECT_EQ(extfcheck::sums({datei}), (std::map<std::string, long long>{{"R1", 10000}, {"R2", 20000}}));
-        EXPECT_EQ(inhalt(journal()).find("ZEILE"), std::string::npos) << inhalt(journal());
+        EXPECT_EQ(testsupport::readFile(journal()).find("ZEILE"), std::string::npos) << testsupport::readFile(journal());
     }
 }
 
@@ -144,17 +147,17 @@ TEST_F(DatevLauf, ALinkPlantedAtTheJournalsNamesIsNeverWrittenThrough) {
             SCOPED_TRACE(std::string(name) + (dangling ? ", dangling" : ", to a colleague's file"));
             const fs::path fremd = kollege / "fremd.txt";
             fs::remove(fremd);
-            if (!dangling) schreiben(fremd, "des Kollegen\n");
+            if (!dangling) testsupport::writeFile(fremd, "des Kollegen\n");
             fs::remove(fakt() / name);
             fs::create_symlink(fremd, fakt() / name);
             buchungen({{"R" + std::to_string(++nr), tag(2026, 3, 7), 10}});
             lauf();
             EXPECT_EQ(marks().find_first_not_of('J'), std::string::npos) << marks();
             if (dangling) EXPECT_FALSE(fs::exists(fs::symlink_status(fremd))) << "made outside the folder";
-            else EXPECT_EQ(inhalt(fremd), "des Kollegen\n");
+            else EXPECT_EQ(testsupport::readFile(fremd), "des Kollegen\n");
             EXPECT_FALSE(fs::is_symlink(fakt() / name));
             EXPECT_FALSE(fs::is_symlink(journal()));
-            EXPECT_NE(inhalt(journal()).find("Übergabe an DATEV"), std::string::npos);
+            EXPECT_NE(testsupport::readFile(journal()).find("Übergabe an DATEV"), std::string::npos);
         }
     }
 }
@@ -166,7 +169,7 @@ TEST_F(DatevLauf, TheJournalsFilesGetTheFoldersRights) {
     buchungen({{"R1", tag(2026, 3, 5), 100}});
     struct stat ordner;
     ASSERT_EQ(::stat(fakt().c_str(), &ordner), 0);
-    schreiben(journal(), "Übergabe an DATEV am Arbeitsplatz alt (x), seit 01.03.2026\n");
+    testsupport::writeFile(journal(), "Übergabe an DATEV am Arbeitsplatz alt (x), seit 01.03.2026\n");
     ::chmod(journal().c_str(), 0666);
     const mode_t war = ::umask(022);
     ::chmod(fakt().c_str(), 0770);
@@ -249,15 +252,10 @@ TEST_F(DatevLauf, ARunKilledAfterItsBookingOffIsSettledOnlyWhereItsFilesAre) {
     ASSERT_EQ(marks(), "JJ");
     ASSERT_TRUE(fs::exists(hier / "opos.neu"));
     ASSERT_FALSE(fs::exists(hier / "opos.txt"));
-    const std::string hinterlassen = inhalt(journal());
+    const std::string hinterlassen = testsupport::readFile(journal());
 
-    const fs::path anders = inst.root() / "anderer_arbeitsplatz";
-    fs::create_directories(anders);
     EXPECT_TRUE(imKind([&] {
-        os::DriveMap map = os::drives();
-        map.mapDrive('D', anders.string());
-        os::setDrives(map);
-        os::forgetListings();
+        andererArbeitsplatz();
         if (!datopen("S")) return;
         for (const char* action : {"datevaus", "datevonaus", "oposaus"}) {
             SCOPED_TRACE(action);
@@ -281,9 +279,9 @@ TEST_F(DatevLauf, ARunKilledAfterItsBookingOffIsSettledOnlyWhereItsFilesAre) {
         EXPECT_EQ(told().find("stehen in"), std::string::npos) << told();
     }));
     EXPECT_EQ(marks(), "JJ");
-    EXPECT_FALSE(fs::exists(anders / "DATEV" / "opos.txt"));
+    EXPECT_FALSE(fs::exists(anders() / "DATEV" / "opos.txt"));
     EXPECT_TRUE(fs::exists(hier / "opos.neu")) << "the work file stays for its workstation";
-    EXPECT_NE(inhalt(journal()).find("DATEI "), std::string::npos) << "the journal is left for its workstation";
+    EXPECT_NE(testsupport::readFile(journal()).find("DATEI "), std::string::npos) << "the journal is left for its workstation";
 
     parameter(a);
     auto& m = script.message("H3160");
@@ -296,7 +294,7 @@ TEST_F(DatevLauf, ARunKilledAfterItsBookingOffIsSettledOnlyWhereItsFilesAre) {
     EXPECT_FALSE(fs::exists(hier / "opos.neu"));
     const std::string datei = file("D:\\DATEV\\opos.txt");
     EXPECT_EQ(extfcheck::sums({datei}), (std::map<std::string, long long>{{"R1", 10000}, {"R2", 20000}}));
-    EXPECT_EQ(inhalt(journal()).find("DATEI "), std::string::npos);
+    EXPECT_EQ(testsupport::readFile(journal()).find("DATEI "), std::string::npos);
     EXPECT_NE(hinterlassen.find("PLATZ " + os::computerName()), std::string::npos) << hinterlassen;
 }
 
@@ -319,13 +317,8 @@ TEST_F(DatevLauf, ARunKilledBeforeItsBookingOffIsDroppedAtAnotherWorkstation) {
         },
         true));
     ASSERT_EQ(marks(), "XX");
-    const fs::path anders = inst.root() / "anderer_arbeitsplatz";
-    fs::create_directories(anders);
     EXPECT_TRUE(imKind([&] {
-        os::DriveMap map = os::drives();
-        map.mapDrive('D', anders.string());
-        os::setDrives(map);
-        os::forgetListings();
+        andererArbeitsplatz();
         if (!datopen("S")) return;
         parameter(a);
         auto& m = script.message("H3160");
@@ -341,7 +334,7 @@ TEST_F(DatevLauf, ARunKilledBeforeItsBookingOffIsDroppedAtAnotherWorkstation) {
     }));
     EXPECT_EQ(marks(), "JJ");
     EXPECT_FALSE(fs::exists(os::native("D:\\DATEV\\opos.txt")));
-    EXPECT_EQ(extfcheck::sums({inhalt(anders / "DATEV" / "opos.txt")}),
+    EXPECT_EQ(extfcheck::sums({testsupport::readFile(anders() / "DATEV" / "opos.txt")}),
               (std::map<std::string, long long>{{"R1", 10000}, {"R2", 20000}}));
 }
 
