@@ -172,11 +172,13 @@ StepResult runTableStep(const TableStep& s, const StepContext& ctx, RunReport& r
     // A header that counts other than the whole records the file holds: the table is
     // written anew with every whole record counted before it is opened. While another
     // workstation has it open, the open below meets that.
-    std::optional<dbf::MendedCount> mended;
-    try {
-        mended = dbf::mendRecordCount(path);
-    } catch (const dbf::Error&) {
-    }
+    const std::optional<dbf::MendedCount> mended = [&]() -> std::optional<dbf::MendedCount> {
+        try {
+            return dbf::mendRecordCount(path);
+        } catch (const dbf::Error&) {
+            return std::nullopt;
+        }
+    }();
     if (mended)
         rep.repairs.emplace_back("Satzzahl im Tabellenkopf auf " + std::to_string(mended->held) +
                                      " berichtigt, gezählt waren",

@@ -201,7 +201,9 @@ TEST_F(SharedFolder, AWritingOpenIsRefusedWhereALinkStandsAtTheFilesName) {
             ADD_FAILURE() << "written through the link";
         } catch (const dbf::Error& e) {
             EXPECT_NE(std::string(e.what()).find(c.file), std::string::npos) << e.what();
-            if (!c.dangling) EXPECT_NE(std::string(e.what()).find("symbolic link"), std::string::npos) << e.what();
+            if (!c.dangling) {
+                EXPECT_NE(std::string(e.what()).find("symbolic link"), std::string::npos) << e.what();
+            }
         }
         if (c.dangling) EXPECT_FALSE(fs::exists(fs::symlink_status(his))) << "made through a dangling link";
         else EXPECT_TRUE(testsupport::readFile(his) == testsupport::readFile(kept)) << "the colleague's file written";

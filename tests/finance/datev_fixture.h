@@ -37,7 +37,7 @@ struct Buchung {
     std::string art = "AR", erl = "", persnr = "1";
     double gegen = 1, kurs = 0;
     std::string btext = "Hans Meier";
-    std::string vorgang;  // the job, where the booking belongs to one
+    std::string vorgang = "";  // the job, where the booking belongs to one
     bool forderung = true;  // a printed document's booking: its receivable is in FORD
 };
 

@@ -130,7 +130,9 @@ TEST_F(Vdatdel, TheMeasurementGoesWithItsJobOrKeepsIt) {
         EXPECT_EQ(file("AUFMASS/M145.DBF"), heldElsewhere);
         EXPECT_EQ(file("AUFMASS/M145.NTX"), heldElsewhere);
         EXPECT_EQ(present(145), heldElsewhere);
-        if (kept) EXPECT_EQ(test::shownLines(*kept).at(2), "F:\\AUFMASS\\M145.DBF");
+        if (kept) {
+            EXPECT_EQ(test::shownLines(*kept).at(2), "F:\\AUFMASS\\M145.DBF");
+        }
     }
 }
 
