@@ -1,6 +1,5 @@
 #include "common/leitwegid.h"
 
-#include <initializer_list>
 #include <vector>
 
 #include "xb/text.h"
@@ -30,26 +29,6 @@ int mod97(const std::string& addresses, const std::string& check) {
     return rest;
 }
 
-// The coarse address as published: the code of a state (01 to 16) followed by the
-// government district (1 digit), the district (2) and the municipality (3, 4 or 7: the
-// municipality, the association of municipalities, or both), each only with the one
-// before it; or the federation's 99 with at most its one-digit order number.
-std::string coarseShapeFault(const std::string& coarse) {
-    const int head = (coarse[0] - '0') * 10 + (coarse[1] - '0');
-    const std::size_t n = coarse.size();
-    if (head == 99) {
-        if (n <= 3) return {};
-        return "hat eine Grobadressierung des Bundes aus " + std::to_string(n) +
-               " Ziffern: möglich sind 99 und eine Ordnungskennzahl (2 oder 3 Ziffern)";
-    }
-    if (head < 1 || head > 16)
-        return "beginnt nicht mit der Kennzahl eines Bundeslandes (01 bis 16) oder des Bundes (99)";
-    for (const std::size_t allowed : {2, 3, 5, 8, 9, 12})
-        if (n == allowed) return {};
-    return "hat eine Grobadressierung aus " + std::to_string(n) +
-           " Ziffern: möglich sind 2, 3, 5, 8, 9 oder 12 (Land, Regierungsbezirk, Landkreis, Gemeinde)";
-}
-
 std::vector<std::string> parts(const std::string& id) {
     std::vector<std::string> out(1);
     for (char c : id) {
@@ -76,8 +55,6 @@ std::string leitwegIdFault(const std::string& entered) {
     const std::string& check = p.back();
     if (coarse.size() < 2 || coarse.size() > 12 || !allOf(coarse, digit))
         return named + "hat keine Grobadressierung aus 2 bis 12 Ziffern";
-    const std::string shape = coarseShapeFault(coarse);
-    if (!shape.empty()) return named + shape;
     const std::string fine = p.size() == 3 ? p[1] : std::string();
     if (p.size() == 3 && (fine.empty() || fine.size() > 30))
         return named + "hat keine Feinadressierung aus 1 bis 30 Buchstaben und Ziffern";

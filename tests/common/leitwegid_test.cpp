@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 
 namespace veq {
@@ -27,19 +31,22 @@ std::string checkDigits(const std::string& addresses) {
     return (check < 10 ? "0" : "") + std::to_string(check);
 }
 
-// The coarse address in each shape the public description gives, and shapes it does not
-// give: published receivers' IDs as they stand, computed ones with check digits worked
-// out above (so that only the coarse address can be at fault).
-TEST(LeitwegId, TheCoarseAddressHasAPublishedShape) {
+// The coarse address is 2 to 12 digits, however a receiver's digits divide: published
+// receivers' IDs as they stand (the federation's with 8 and 5 digits among them, one the
+// buyer reference of the XRechnung example in tests/fixtures), computed ones with check
+// digits worked out above (so that only the coarse address can be at fault).
+TEST(LeitwegId, TheCoarseAddressIsTwoToTwelveDigits) {
     const struct {
         std::string id;
         const char* said;  // empty: taken
     } cases[] = {
         // Published.
-        {"04011000-900X999-08", ""},   // a state's municipality with its fine address
-        {"992-90009-96", ""},          // the federation and its order number
+        {"04011000-900X999-08", ""},    // a state's municipality with its fine address
+        {"992-90009-96", ""},           // the federation and its order number
         {"09564000-NUE0001-49", ""},
-        // Computed: every shape of a state, 01 to 16, and of the federation.
+        {"99000000-18188-18", ""},      // the federation with 8 digits
+        {"99661-WEBSERVICEOZG-28", ""}, // and with 5, a fine address of letters
+        // Computed: the divisions the descriptions give, a state's and the federation's.
         {"01-" + checkDigits("01"), ""},                      // the state alone
         {"16-" + checkDigits("16"), ""},
         {"053-" + checkDigits("053"), ""},                    // and its government district
@@ -49,19 +56,23 @@ TEST(LeitwegId, TheCoarseAddressHasAPublishedShape) {
         {"053155001000-" + checkDigits("053155001000"), ""},  // or both (7)
         {"99-" + checkDigits("99"), ""},
         {"991-A1-" + checkDigits("991A1"), ""},
-        // Computed: no state's code, no shape of the description.
-        {"00-" + checkDigits("00"), "Kennzahl eines Bundeslandes"},
-        {"17-" + checkDigits("17"), "Kennzahl eines Bundeslandes"},
-        {"20-" + checkDigits("20"), "Kennzahl eines Bundeslandes"},
-        {"98-" + checkDigits("98"), "Kennzahl eines Bundeslandes"},
-        {"2000-" + checkDigits("2000"), "Kennzahl eines Bundeslandes"},
-        {"0531-" + checkDigits("0531"), "aus 4 Ziffern"},          // a district without its district's second digit
-        {"053150-" + checkDigits("053150"), "aus 6 Ziffern"},
-        {"0531500-" + checkDigits("0531500"), "aus 7 Ziffern"},
-        {"0531550010-" + checkDigits("0531550010"), "aus 10 Ziffern"},
-        {"05315500100-" + checkDigits("05315500100"), "aus 11 Ziffern"},
-        {"9912-" + checkDigits("9912"), "des Bundes aus 4 Ziffern"},
-        {"99123456-" + checkDigits("99123456"), "des Bundes aus 8 Ziffern"},
+        // Computed: divisions the descriptions don't give, every length from 2 to 12.
+        {"00-" + checkDigits("00"), ""},
+        {"17-" + checkDigits("17"), ""},
+        {"98-" + checkDigits("98"), ""},
+        {"2000-" + checkDigits("2000"), ""},
+        {"0531-" + checkDigits("0531"), ""},
+        {"053150-" + checkDigits("053150"), ""},
+        {"0531500-" + checkDigits("0531500"), ""},
+        {"0531550010-" + checkDigits("0531550010"), ""},
+        {"05315500100-" + checkDigits("05315500100"), ""},
+        {"9912-" + checkDigits("9912"), ""},
+        {"99123456-" + checkDigits("99123456"), ""},
+        {"991234567890-X-" + checkDigits("991234567890X"), ""},
+        // Computed: what is no coarse address at all.
+        {"4-" + checkDigits("4"), "Grobadressierung aus 2 bis 12 Ziffern"},
+        {"0531550010001-" + checkDigits("0531550010001"), "Grobadressierung aus 2 bis 12 Ziffern"},
+        {"05A15-" + checkDigits("05A15"), "Grobadressierung aus 2 bis 12 Ziffern"},
     };
     for (const auto& c : cases) {
         const std::string fault = leitwegIdFault(c.id);
@@ -75,6 +86,29 @@ TEST(LeitwegId, TheCoarseAddressHasAPublishedShape) {
     // The check digits worked out here are the ones the published IDs carry.
     EXPECT_EQ(checkDigits("04011000900X999"), "08");
     EXPECT_EQ(checkDigits("99290009"), "96");
+    EXPECT_EQ(checkDigits("9900000018188"), "18");
+    EXPECT_EQ(checkDigits("99661WEBSERVICEOZG"), "28");
+}
+
+// The buyer references of the e-invoice examples the project ships that are Leitweg-IDs
+// (those opening with a digit; "XX" stands in where an example has none) are taken.
+TEST(LeitwegId, TheShippedExamplesBuyerReferencesPass) {
+    namespace fs = std::filesystem;
+    const std::string open = "<ram:BuyerReference>", close = "</ram:BuyerReference>";
+    std::set<std::string> ids;
+    for (const auto& e : fs::recursive_directory_iterator(fs::path(VEQ_SOURCE_DIR) / "tests" / "fixtures")) {
+        if (!e.is_regular_file() || e.path().extension() != ".xml") continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (auto at = xml.find(open); at != std::string::npos; at = xml.find(open, at + 1)) {
+            const auto from = at + open.size();
+            const std::string id = xml.substr(from, xml.find(close, from) - from);
+            if (!id.empty() && id[0] >= '0' && id[0] <= '9') ids.insert(id);
+        }
+    }
+    EXPECT_TRUE(ids.count("99000000-18188-18")) << "the examples are read from " << VEQ_SOURCE_DIR;
+    EXPECT_TRUE(ids.count("04011000-12345-03"));
+    for (const auto& id : ids) EXPECT_EQ(leitwegIdFault(id), "") << id;
 }
 
 TEST(LeitwegId, WhatIsWrongIsNamed) {
