@@ -59,6 +59,7 @@ small_args() {
     finance_bench | receivables_bench | turnover_bench | wordindex_bench | xfinder_bench) args=(2000) ;;
     folder_bench) args=(500 200) ;;
     formcat_bench) args=(100) ;;
+    gaeb2000_bounds_bench) args=(4) ;;
     grouparts_bench | reorg_articles_bench) args=(1000 200) ;;
     masters_bench) args=(500 1000) ;;
     notes_bench) args=(500 1000 200) ;;

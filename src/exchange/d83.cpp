@@ -9,17 +9,21 @@
 
 namespace veq::gaeb {
 
-std::vector<std::string> records(std::string_view bytes, xb::CodePage cp) {
+void eachLine(std::string_view bytes, const std::function<void(std::string_view line, std::size_t number)>& take) {
     bytes = xb::withoutBom(bytes);
-    std::vector<std::string> out;
-    std::size_t start = 0;
+    std::size_t start = 0, number = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (bytes[i] != '\r' && bytes[i] != '\n') continue;
-        out.push_back(xb::toUtf8(bytes.substr(start, i - start), cp));
+        take(bytes.substr(start, i - start), ++number);
         if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
         start = i + 1;
     }
-    if (start < bytes.size()) out.push_back(xb::toUtf8(bytes.substr(start), cp));
+    if (start < bytes.size()) take(bytes.substr(start), ++number);
+}
+
+std::vector<std::string> records(std::string_view bytes, xb::CodePage cp) {
+    std::vector<std::string> out;
+    eachLine(bytes, [&](std::string_view line, std::size_t) { out.push_back(xb::toUtf8(line, cp)); });
     return out;
 }
 

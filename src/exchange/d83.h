@@ -5,6 +5,8 @@
 // format, a number column with other characters, a quantity the document cannot hold, no
 // end record "99", a record of other than 80 characters or line numbers past 999999
 // refuse the file naming its line.
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,8 +24,11 @@ inline constexpr std::size_t kLargestFile = kImportGrenze;
 // The largest quantity a document line holds (MENGE, N7.2).
 inline constexpr double kLargestQuantity = 9999.99;
 
-// The records of a file (past a byte-order mark): its lines, each ended by CR LF, LF or CR (the last one also
-// without), as text (the bytes read in the code page, 850 unless told).
+// The lines of a file (past a byte-order mark), each ended by CR LF, LF or CR (the last one
+// also without), given in their order with their numbers from 1, as bytes.
+void eachLine(std::string_view bytes, const std::function<void(std::string_view line, std::size_t number)>& take);
+
+// The records of a file: its lines as text (the bytes read in the code page, 850 unless told).
 std::vector<std::string> records(std::string_view bytes, xb::CodePage cp = xb::CodePage::CP850);
 
 // Which kinds of records become lines besides the positions.

@@ -86,13 +86,28 @@ std::string ordinalNumber(const std::string& written, const std::vector<Area>& o
     return in.number + "." + compact;
 }
 
+// The lines of the file that carry something, trimmed, as text, each with its number in
+// the file: a blank line, which says nothing in this format, takes no memory.
+struct Carrying {
+    std::vector<std::string> text;
+    std::vector<std::size_t> number;
+};
+
+Carrying carrying(std::string_view bytes, xb::CodePage cp) {
+    Carrying out;
+    eachLine(bytes, [&](std::string_view line, std::size_t number) {
+        if (xb::blank(line)) return;
+        out.text.push_back(xb::alltrim(xb::toUtf8(line, cp)));
+        out.number.push_back(number);
+    });
+    return out;
+}
+
 class Gaeb2000Walk {
 public:
-    Gaeb2000Walk(std::vector<std::string> lines, const G2000Options& o, const D83Target& t)
-        : l_(std::move(lines)), o_(o), w1_(std::max(1L, t.textWidth)), w2_(std::max(1L, t.textWidth2)), target_(t),
-          out_(t.lastLine) {
-        for (auto& line : l_) line = xb::alltrim(line);
-    }
+    Gaeb2000Walk(Carrying lines, const G2000Options& o, const D83Target& t)
+        : l_(std::move(lines.text)), at_(std::move(lines.number)), o_(o), w1_(std::max(1L, t.textWidth)),
+          w2_(std::max(1L, t.textWidth2)), target_(t), out_(t.lastLine) {}
 
     D83Result run() {
         endAtTheEnd();
@@ -112,6 +127,7 @@ public:
 
 private:
     std::vector<std::string> l_;
+    std::vector<std::size_t> at_;  // the number in the file of each of l_
     G2000Options o_;
     long w1_, w2_;
     D83Target target_;
@@ -129,6 +145,7 @@ private:
             for (std::size_t k = n + 1; k < l_.size() && !result_.behindTheEnd; ++k)
                 result_.behindTheEnd = !l_[k].empty() && l_[k] != "\x1a";
             l_.resize(n + 1);
+            at_.resize(n + 1);
             return;
         }
     }
@@ -142,13 +159,13 @@ private:
                 stack.emplace_back(b, n);
             } else if (const std::string e = ends(l_[n]); !e.empty()) {
                 if (stack.empty() || stack.back().first != e)
-                    throw Refused{lineOf(n + 1) + "\"" + l_[n] + "\" schließt keinen offenen Block"};
+                    throw Refused{lineOf(at_[n]) + "\"" + l_[n] + "\" schließt keinen offenen Block"};
                 end_[stack.back().second] = n;
                 stack.pop_back();
             }
         }
         if (!stack.empty())
-            throw Refused{lineOf(stack.back().second + 1) + "der Block [" + stack.back().first +
+            throw Refused{lineOf(at_[stack.back().second]) + "der Block [" + stack.back().first +
                           "] endet nicht vor dem Dateiende"};
         bool any = false;
         for (const auto& line : l_) any = any || !begins(line).empty();
@@ -174,14 +191,14 @@ private:
         const std::size_t end = end_[i_];
         const std::string name = valueIn(i_ + 1, end, "[NAME]"), bez = valueIn(i_ + 1, end, "[BEZ]");
         const std::string wae = valueIn(i_ + 1, end, "[WAE]"), waebez = valueIn(i_ + 1, end, "[WAEBEZ]");
-        text("TEXTZEILE", "Projekt: " + xb::alltrim(name + " " + bez), i_ + 1);
-        if (!wae.empty()) text("TEXTZEILE", "Währung " + (waebez.empty() ? wae : waebez), i_ + 1);
+        text("TEXTZEILE", "Projekt: " + xb::alltrim(name + " " + bez), at_[i_]);
+        if (!wae.empty()) text("TEXTZEILE", "Währung " + (waebez.empty() ? wae : waebez), at_[i_]);
         i_ = end;
     }
 
     void bill() {
         const std::size_t end = end_[i_];
-        text("TEXTZEILE", valueIn(i_ + 1, end, "[BEZ]") + "  " + valueIn(i_ + 1, end, "[DATUM]"), i_ + 1);
+        text("TEXTZEILE", valueIn(i_ + 1, end, "[BEZ]") + "  " + valueIn(i_ + 1, end, "[DATUM]"), at_[i_]);
         i_ = end;
     }
 
@@ -198,8 +215,8 @@ private:
                 a.label = umlautkor(prkuerzen(l_[n]));
             }
         }
-        if (!numbered) throw Refused{lineOf(i_ + 1) + "ein Bereich ohne Ordnungszahl [OZ]"};
-        Line& head = text(o_.titles ? "TITELANFANG" : "TEXTZEILE", a.label, i_ + 1);
+        if (!numbered) throw Refused{lineOf(at_[i_]) + "ein Bereich ohne Ordnungszahl [OZ]"};
+        Line& head = text(o_.titles ? "TITELANFANG" : "TEXTZEILE", a.label, at_[i_]);
         set(head, "EPOS", xb::Value(a.number));
         if (o_.titles) set(head, "TEIL", xb::Value(a.number));
         open_.push_back(a);
@@ -208,7 +225,7 @@ private:
     // An area's end closes the innermost open area.
     void areaEnd() {
         if (o_.titles && !open_.empty()) {
-            Line& end = text("TITELENDE", open_.back().label, i_ + 1);
+            Line& end = text("TITELENDE", open_.back().label, at_[i_]);
             set(end, "EPOS", xb::Value(open_.back().number));
             set(end, "TEIL", xb::Value(open_.back().number));
         }
@@ -243,7 +260,7 @@ private:
         std::size_t oz = 0;
         for (std::size_t n = i_ + 1; n < end && oz == 0; ++n)
             if (tagOf(l_[n]) == "[OZ]") oz = n;
-        if (oz == 0) throw Refused{lineOf(i_ + 1) + "eine Position ohne Ordnungszahl [OZ]"};
+        if (oz == 0) throw Refused{lineOf(at_[i_]) + "eine Position ohne Ordnungszahl [OZ]"};
         // Quantity and unit stand in the position's own lines, before its description or
         // after it: the blocks inside it (description, articles) are passed over.
         std::string menge, me;
@@ -276,24 +293,24 @@ private:
         // Number and unit the document can't hold whole refuse the file (the short text
         // goes on in text lines).
         const std::string epos = ordinalNumber(prkuerzen(l_[oz]), open_);
-        checkWidth(epos, target_.numberWidth, "die Ordnungszahl \"" + epos + "\"", oz + 1);
-        checkWidth(me, target_.unitWidth, "die Einheit \"" + me + "\" der Position " + epos, meAt + 1);
-        Line& line = out_.append(20, "GAEB", i_ + 1);
+        checkWidth(epos, target_.numberWidth, "die Ordnungszahl \"" + epos + "\"", at_[oz]);
+        checkWidth(me, target_.unitWidth, "die Einheit \"" + me + "\" der Position " + epos, at_[meAt]);
+        Line& line = out_.append(20, "GAEB", at_[i_]);
         ++result_.positions;
         set(line, "GA", xb::Value("N"));
         set(line, "EPOS", xb::Value(epos));
         if (o_.titles) set(line, "TEIL", xb::Value(teil));
-        set(line, "MENGE", xb::Value(quantity(menge, mengeAt + 1), 2));
+        set(line, "MENGE", xb::Value(quantity(menge, at_[mengeAt]), 2));
         set(line, "ME", xb::Value(me));
         const TwoLines t = arttexttrim(shortText, w1_, w2_);
         set(line, "ARTTEXT1", xb::Value(t.first));
         set(line, "ARTTEXT2", xb::Value(t.second));
         if (!t.rest.empty()) ++result_.continuedShortTexts;
-        textLines(t.rest, teil, i_ + 1);
+        textLines(t.rest, teil, at_[i_]);
         if (o_.longText) {
             std::string longText = suchtexttrim(collected);
             if (longText.starts_with(shortText)) longText = xb::alltrim(longText.substr(shortText.size()));
-            if (!longText.empty()) textLines(wrapped(longText, w1_), teil, i_ + 1);
+            if (!longText.empty()) textLines(wrapped(longText, w1_), teil, at_[i_]);
         }
         i_ = end;
     }
@@ -307,15 +324,15 @@ private:
             const std::string tag = tagOf(l_[n]);
             if (tag == "[POSKENNZ]") ga = prkuerzen(l_[n]);
             else if (tag == "[ARTNR]") artnr = prkuerzen(l_[n]);
-            else if (tag == "[ARTMENGE]") menge = quantity(prkuerzen(l_[n]), n + 1);
+            else if (tag == "[ARTMENGE]") menge = quantity(prkuerzen(l_[n]), at_[n]);
             else if (tag == "[AME]") me = umlautkor(prkuerzen(l_[n]));
-            else if (tag == "[PRBRUTTO]") lpreis = price(prkuerzen(l_[n]), n + 1);
-            else if (tag == "[PRNETTO]") npreis = price(prkuerzen(l_[n]), n + 1);
+            else if (tag == "[PRBRUTTO]") lpreis = price(prkuerzen(l_[n]), at_[n]);
+            else if (tag == "[PRNETTO]") npreis = price(prkuerzen(l_[n]), at_[n]);
             else if (tag == "[ARTKURZTEXT]") {
                 text1 = umlautkor(prkuerzen(l_[n]));
                 // A short text without its end marker goes on in the next line.
-                if (xb::lower(l_[n]).find("[end]") == std::string::npos && n + 1 < end && tagOf(l_[n + 1]).empty() &&
-                    begins(l_[n + 1]).empty()) {
+                if (xb::lower(l_[n]).find("[end]") == std::string::npos && n + 1 < end && at_[n + 1] == at_[n] + 1 &&
+                    tagOf(l_[n + 1]).empty() && begins(l_[n + 1]).empty()) {
                     ++n;
                     text2 = umlautkor(xb::alltrim(xb::strtran(l_[n], "[end]", "")));
                 }
@@ -324,11 +341,11 @@ private:
             }
         }
         const std::string article = "des Artikels " + artnr;
-        checkWidth(artnr, target_.keyWidth, "die Artikelnummer \"" + artnr + "\"", i_ + 1);
-        checkWidth(me, target_.unitWidth, "die Einheit \"" + me + "\" " + article, i_ + 1);
-        checkWidth(text1, w1_, "die erste Kurztextzeile " + article, i_ + 1);
-        checkWidth(text2, w2_, "die zweite Kurztextzeile " + article, i_ + 1);
-        Line& line = out_.append(100, artnr, i_ + 1);
+        checkWidth(artnr, target_.keyWidth, "die Artikelnummer \"" + artnr + "\"", at_[i_]);
+        checkWidth(me, target_.unitWidth, "die Einheit \"" + me + "\" " + article, at_[i_]);
+        checkWidth(text1, w1_, "die erste Kurztextzeile " + article, at_[i_]);
+        checkWidth(text2, w2_, "die zweite Kurztextzeile " + article, at_[i_]);
+        Line& line = out_.append(100, artnr, at_[i_]);
         ++result_.positions;
         set(line, "LIEFERER", xb::Value(o_.supplier));
         set(line, "GA", xb::Value(xb::left(ga, 1)));
@@ -380,7 +397,7 @@ std::optional<Quantity> number2000(std::string_view text) {
 
 D83Result read2000(std::string_view bytes, const G2000Options& options, const D83Target& target) {
     try {
-        return Gaeb2000Walk(records(bytes, options.ansi ? xb::CodePage::CP1252 : xb::CodePage::CP850), options, target).run();
+        return Gaeb2000Walk(carrying(bytes, options.ansi ? xb::CodePage::CP1252 : xb::CodePage::CP850), options, target).run();
     } catch (const Refused& r) {
         D83Result refused;
         refused.refusal = r.why;

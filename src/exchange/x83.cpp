@@ -198,6 +198,8 @@ public:
         pugi::xml_document doc;
         const pugi::xml_parse_result parsed = doc.load_buffer(bytes_.data(), bytes_.size(),
                                                               pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_doctype);
+        // The parser says a memory failure in its own words: it is one like any other.
+        if (parsed.status == pugi::status_out_of_memory) throw std::bad_alloc();
         if (!parsed)
             throw Refused{lineOf(lineAt(static_cast<std::size_t>(parsed.offset))) + "kein wohlgeformtes XML (" +
                           parsed.description() + ")"};
@@ -370,10 +372,6 @@ D83Result readX83(std::string_view bytes, const D83Options& options, const D83Ta
     } catch (const Refused& r) {
         D83Result refused;
         refused.refusal = r.why;
-        return refused;
-    } catch (const std::bad_alloc&) {
-        D83Result refused;
-        refused.refusal = "die Datei braucht mehr Arbeitsspeicher, als frei ist";
         return refused;
     }
 }

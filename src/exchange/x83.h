@@ -5,7 +5,8 @@
 // going on, whole, in text lines behind it), the detail text as text lines. A file that
 // is not well-formed, holds what XML forbids (a character outside its range, an entity
 // nobody declared), or an item whose number or unit the document cannot hold, refuses
-// the file naming its line.
+// the file naming its line. A memory failure, the parser's own included, is thrown as
+// std::bad_alloc, for the import to say it with nothing stored.
 #include <cstddef>
 #include <functional>
 #include <string_view>

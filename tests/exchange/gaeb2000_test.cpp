@@ -296,6 +296,35 @@ TEST(Gaeb2000Read, AMalformedFileIsRefusedNamingItsLine) {
     EXPECT_NE(gaeb::read2000(fixture(), {}, full).refusal.find("999999"), std::string::npos);
 }
 
+// Blank lines say nothing in this format (a file may hold millions of them): a file with a
+// blank line behind each of its lines gives the same lines, and a refusal names the line
+// of the file as it stands.
+TEST(Gaeb2000Read, BlankLinesAreNothingAndLinesKeepTheirNumbers) {
+    const std::string file = fixture();
+    std::string spaced;
+    for (std::size_t from = 0; from < file.size();) {
+        const std::size_t end = file.find("\r\n", from);
+        spaced += file.substr(from, end - from) + "\r\n" + (from % 2 ? "   " : "") + "\r\n";
+        from = end == std::string::npos ? file.size() : end + 2;
+    }
+    const auto all = [](const gaeb::D83Result& r) {
+        std::vector<std::string> out;
+        for (const auto& l : r.lines)
+            for (const auto& [name, value] : l) out.push_back(name + "=" + field(l, name));
+        return out;
+    };
+    gaeb::G2000Options o;
+    o.titles = o.longText = true;
+    const gaeb::D83Result plain = gaeb::read2000(file, o, {}), blanks = gaeb::read2000(spaced, o, {});
+    ASSERT_TRUE(plain.ok()) << plain.refusal;
+    ASSERT_TRUE(blanks.ok()) << blanks.refusal;
+    EXPECT_EQ(all(blanks), all(plain));
+    EXPECT_EQ(blanks.positions, plain.positions);
+    std::string quantity = spaced;
+    quantity.replace(quantity.find("[MENGE]12,345"), 13, "[MENGE]12x");
+    EXPECT_EQ(gaeb::read2000(quantity, o, {}).refusal, "Zeile 43: die Menge \"12x\" ist keine Zahl");
+}
+
 // A position's number or unit, an article's number, unit or short text longer than the
 // document's fields is refused whole, naming its line and both lengths; what just fits is
 // read as it stands.

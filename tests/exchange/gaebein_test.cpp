@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 #include <new>
+#include <optional>
+#include <pugixml.hpp>
 
 #include "d83_fixture.h"
 #include "dbf/error.h"
@@ -135,18 +137,51 @@ TEST_F(GaebeinTest, AFilePastTheLimitIsRefusedBeforeItIsRead) {
     }
 }
 
-// A memory failure in an import ends in the German message, nothing stored.
+// The XML parser's allocations fail while it lives: pugixml answers with a status of its
+// own instead of throwing.
+class XmlParserWithoutMemory {
+public:
+    XmlParserWithoutMemory() : allocate_(pugi::get_memory_allocation_function()), free_(pugi::get_memory_deallocation_function()) {
+        pugi::set_memory_management_functions([](std::size_t) -> void* { return nullptr; }, free_);
+    }
+    ~XmlParserWithoutMemory() { pugi::set_memory_management_functions(allocate_, free_); }
+    XmlParserWithoutMemory(const XmlParserWithoutMemory&) = delete;
+    XmlParserWithoutMemory& operator=(const XmlParserWithoutMemory&) = delete;
+
+private:
+    pugi::allocation_function allocate_;
+    pugi::deallocation_function free_;
+};
+
+// A memory failure in an import ends in the German message, nothing stored: one when the
+// file has been read whole, and one inside the XML parser.
 TEST_F(GaebeinTest, AMemoryFailureEndsInTheMessageWithNothingStored) {
+    std::ifstream in(std::string(VEQ_SOURCE_DIR) + "/tests/fixtures/gaeb/lv.x83", std::ios::binary);
+    const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(xml.empty());
+    const struct {
+        std::string bytes, name;
+        bool inTheParser;
+    } cases[] = {{d83(twoLevelBill()), "lv.d83", false}, {xml, "lv.x83", true}};
     const std::string before = storedBytes();
-    file(d83(twoLevelBill()));
-    script.dialog("H10-33").press("OK");
-    const auto& told = script.message("H10-33");
-    const testsupport::ScopedHook fail(testing::afterImportRead, [] { throw std::bad_alloc(); });
-    gaebein(v);
-    EXPECT_TRUE(script.done()) << script.transcript();
-    EXPECT_EQ(told.lines().at(1), "Für die Datei F:\\VEQ\\GAEB\\lv.d83 reicht der freie Arbeitsspeicher nicht");
-    EXPECT_EQ(storedBytes(), before);
-    EXPECT_FALSE(v.satzneu);
+    for (const auto& c : cases) {
+        file(c.bytes, c.name);
+        script.dialog("H10-33").press("OK");
+        const auto& told = script.message("H10-33");
+        {
+            const testsupport::ScopedHook fail(testing::afterImportRead, [&c] {
+                if (!c.inTheParser) throw std::bad_alloc();
+            });
+            std::optional<XmlParserWithoutMemory> parser;
+            if (c.inTheParser) parser.emplace();
+            gaebein(v);
+        }
+        EXPECT_TRUE(script.done()) << script.transcript();
+        EXPECT_EQ(told.lines().at(1), "Für die Datei F:\\VEQ\\GAEB\\" + c.name + " reicht der freie Arbeitsspeicher nicht")
+            << c.name;
+        EXPECT_EQ(storedBytes(), before) << c.name;
+        EXPECT_FALSE(v.satzneu) << c.name;
+    }
 }
 
 // A tender whose outline texts run past the two short-text lines is read whole, and the
