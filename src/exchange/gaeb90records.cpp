@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "exchange/itemindex.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
@@ -69,7 +70,8 @@ std::string maskOf(const Scheme& s, bool index) {
 }
 
 std::string ordinal(std::string_view oz, const Scheme& s, bool title) {
-    std::vector<std::string> p = parts(oz);
+    const Indexed item = title ? Indexed{std::string(oz), {}} : indexed(oz);
+    std::vector<std::string> p = parts(item.number);
     std::string position;
     if (!title) {
         position = p.back();
@@ -84,7 +86,7 @@ std::string ordinal(std::string_view oz, const Scheme& s, bool title) {
     }
     if (!title) {
         const std::string q = xb::alltrim(position);
-        out += static_cast<long>(xb::len(q)) >= s.position ? q : xb::padl(q, s.position);
+        out += (static_cast<long>(xb::len(q)) >= s.position ? q : xb::padl(q, s.position)) + item.index;
     }
     return cell(out, 9);
 }

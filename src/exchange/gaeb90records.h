@@ -18,10 +18,12 @@ struct NotWritable {
 };
 
 // The numbering of a document's ordinal numbers: the widths of title levels 1 to 5 and of
-// the position part, found on its longest number (01.02.0010 gives 2, 2 and 4).
+// the position part, found on its longest number (01.02.0010 gives 2, 2 and 4), an item's
+// index (exchange/itemindex.h) not counted; whether items carry an index.
 struct Scheme {
     std::array<int, 5> levels{};
     int position = 0;
+    bool index = false;
 };
 Scheme schemeOf(std::string_view longest);
 // The longest of the numbers (the first of equal ones), without trailing blanks.
@@ -31,7 +33,8 @@ std::string longestNumber(const std::vector<std::string>& numbers);
 // character of the position part, then "I" for a D82 (`index`), filled with "0" to 9.
 std::string maskOf(const Scheme& s, bool index);
 // The 9 characters of an ordinal number: the parts of `oz` (split at ".") right-aligned to
-// their widths, the last the position part unless it is a title's number.
+// their widths, the last the position part unless it is a title's number, a position's
+// index behind it.
 std::string ordinal(std::string_view oz, const Scheme& s, bool title);
 
 // The columns' number forms.

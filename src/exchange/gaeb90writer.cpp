@@ -66,7 +66,7 @@ Written writeD84(const std::vector<ExportRow>& rows, const FileHead& head, const
         for (; i < rows.size() && rows[i].id == "T1"; ++i) w.rows.push_back(plain(r.text("T1", rows[i].kurztext), false));
         w.rows.push_back(plain(r.text("T9", ""), false));
     }
-    header(r, w, head, "84L", maskOf(scheme, false), false);
+    header(r, w, head, "84L", maskOf(scheme, scheme.index), false);
     std::string openTitle;  // the number of the title whose text records are being written
     for (; i < rows.size(); ++i) {
         const ExportRow& row = rows[i];

@@ -4,6 +4,7 @@
 
 #include "common/workareas.h"
 #include "dbf/workspace.h"
+#include "exchange/itemindex.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
@@ -24,6 +25,21 @@ ExportRow row(std::string id, std::string art) {
 }
 
 double price(const DocLine& l) { return xb::round(l.bpreis + l.lohn, 2); }
+
+// The scheme of the longest of `numbers`, their indexes apart; `fallback` without numbers.
+Scheme schemeWithIndex(const std::vector<std::string>& numbers, const Scheme& fallback) {
+    std::vector<std::string> own;
+    bool index = false;
+    for (const std::string& n : numbers) {
+        Indexed i = indexed(n);
+        index = index || !i.index.empty();
+        own.push_back(std::move(i.number));
+    }
+    const std::string longest = longestNumber(own);
+    Scheme s = longest.empty() ? fallback : schemeOf(longest);
+    s.index = index;
+    return s;
+}
 
 }  // namespace
 
@@ -166,16 +182,14 @@ std::vector<ExportRow> rows82(const std::vector<DocLine>& lines, bool islv) {
 Scheme scheme84(const std::vector<DocLine>& lines) {
     std::vector<std::string> numbers;
     for (const DocLine& l : lines) numbers.push_back(dotted(l.epos));
-    const std::string longest = longestNumber(numbers);
     // A document without numbers keeps the mask an offer file has by default, 11PPP0000.
-    if (longest.empty()) return Scheme{{2}, 3};
-    return schemeOf(longest);
+    return schemeWithIndex(numbers, Scheme{{2}, 3});
 }
 
 Scheme scheme82(const std::vector<DocLine>& lines) {
     std::vector<std::string> numbers;
     for (const DocLine& l : lines) numbers.push_back(l.epos);
-    return schemeOf(longestNumber(numbers));
+    return schemeWithIndex(numbers, schemeOf(""));
 }
 
 void putRows(dbf::WorkArea& table, const std::vector<ExportRow>& rows) {

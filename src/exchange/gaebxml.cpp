@@ -5,6 +5,7 @@
 #include <sstream>
 #include <pugixml.hpp>
 
+#include "exchange/itemindex.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
@@ -113,9 +114,8 @@ public:
         }
         for (int w : scheme_.levels)
             if (w > 0) breakdown(boqInfo, "BoQLevel", w);
-        findIndex(rows);
-        breakdown(boqInfo, "Item", itemWidth_);
-        if (indexed_) breakdown(boqInfo, "Index", 1);
+        breakdown(boqInfo, "Item", scheme_.position);
+        if (scheme_.index) breakdown(boqInfo, "Index", 1);
         pugi::xml_node totals = boqInfo.append_child("Totals");
         open_.push_back({boq.append_child("BoQBody"), pugi::xml_node(), pugi::xml_node(), {}, 0});
         walk(rows);
@@ -141,29 +141,6 @@ private:
     std::vector<Body> open_;
     std::map<std::string, std::string> labels_;  // title number -> its text
     int ids_ = 0;
-    int itemWidth_ = 0;     // the width of an item's own number (RNoPart)
-    bool indexed_ = false;  // items carry an index (RNoIndex) behind it
-
-    // The tender's item numbers come back as its breakdown had them: the document keeps
-    // an item's index joined to its number ("0040" with index "1" as "00401", "0010" and
-    // its alternative "0010a"). Where the item numbers are of one width and some of them
-    // one character longer, that character is the index; otherwise every number is the
-    // item's own, as wide as the longest.
-    void findIndex(const std::vector<ExportRow>& rows) {
-        std::map<int, std::size_t> widths;  // width of an item's own number -> how many
-        for (const ExportRow& r : rows) {
-            const bool position = offer_ ? r.id.empty() : (r.art == "N" || r.art == "A");
-            if (position && !xb::alltrim(r.oz).empty())
-                ++widths[static_cast<int>(xb::len(split(offer_ ? dotted(r.oz) : xb::alltrim(r.oz)).back()))];
-        }
-        itemWidth_ = scheme_.position;
-        if (widths.size() != 2) return;
-        const auto& [shorter, many] = *widths.begin();
-        const auto& [longer, few] = *widths.rbegin();
-        if (longer != shorter + 1 || few > many) return;
-        itemWidth_ = shorter;
-        indexed_ = true;
-    }
 
     static void breakdown(pugi::xml_node info, const char* type, int length) {
         pugi::xml_node b = info.append_child("BoQBkdn");
@@ -233,22 +210,23 @@ private:
             const bool position = offer_ ? r.id.empty() : (r.art == "N" || r.art == "A");
             if (!position || xb::alltrim(r.oz).empty()) continue;
             const std::string oz = offer_ ? dotted(r.oz) : xb::alltrim(r.oz);
-            std::vector<std::string> number = split(oz);
+            const Indexed own = indexed(oz);
+            std::vector<std::string> number = split(own.number);
             const std::string rno = number.back();
             number.pop_back();
             open(number);
             std::string second;
             if (i + 1 < rows.size() && rows[i + 1].id == "26") second = xb::alltrim(rows[i + 1].kurztext);
-            item(r, oz, rno, second);
+            item(r, oz, {rno, own.index}, second);
         }
     }
 
-    void item(const ExportRow& r, const std::string& oz, const std::string& rno, const std::string& second) {
+    // `rno` the item's own part of its number and its index, as the document carries them.
+    void item(const ExportRow& r, const std::string& oz, const Indexed& rno, const std::string& second) {
         pugi::xml_node it = itemlist(oz).append_child("Item");
         it.append_attribute("ID") = nextId("I").c_str();
-        const bool withIndex = indexed_ && static_cast<int>(xb::len(rno)) > itemWidth_;
-        it.append_attribute("RNoPart") = rnoPart(withIndex ? xb::left(rno, itemWidth_) : rno, oz).c_str();
-        if (withIndex) it.append_attribute("RNoIndex") = rnoPart(xb::substr(rno, itemWidth_ + 1), oz).c_str();
+        it.append_attribute("RNoPart") = rnoPart(rno.number, oz).c_str();
+        if (!rno.index.empty()) it.append_attribute("RNoIndex") = rno.index.c_str();
         if (r.art == "A" && !offer_) {
             text(it, "ALNGroupNo", "1");
             text(it, "ALNSerNo", "1");

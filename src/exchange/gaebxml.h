@@ -1,7 +1,8 @@
 #pragma once
 // The GAEB DA XML 3.3 twin of a GAEB 90 export (X84 beside a D84, X82 beside a D82),
 // written from the same rows: the title levels of the ordinal numbers as nested
-// categories, the positions as items with quantity, unit, unit price and total, their
+// categories, the positions as items (under their own number and the index the document
+// carries apart, exchange/itemindex.h) with quantity, unit, unit price and total, their
 // texts as outline and detail text, text blocks as remarks. UTF-8.
 #include <string>
 #include <string_view>

@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include "exchange/gaebtext.h"
+#include "exchange/itemindex.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
@@ -288,8 +289,13 @@ private:
         if (progress_ && !progress_(static_cast<std::size_t>(item.offset_debug()), bytes_.size())) throw Cancelled{};
         const std::size_t where = lineOfNode(item);
         std::vector<std::string> number = titles;
-        // An index ("0010" and "0010a", an alternative beside its base) is part of the number.
-        number.push_back(xb::alltrim(item.attribute("RNoPart").value()) + xb::alltrim(item.attribute("RNoIndex").value()));
+        number.push_back(xb::alltrim(item.attribute("RNoPart").value()));
+        // An index (an alternative beside its base, both under one number) stays apart
+        // from the number, for the offer to answer the item under both.
+        const std::string index = xb::alltrim(item.attribute("RNoIndex").value());
+        if (!index.empty() && (index.size() != 1 || !indexCharacter(index[0])))
+            throw Refused{lineOf(where) + "der Index \"" + index + "\" der Position " + join(number) +
+                          " ist nicht ein Buchstabe, eine Ziffer oder \"_\""};
         const std::string teil = titles.empty() ? std::string() : xb::left(titleDigits(join(titles)), 4);
         const std::string qtyText = xb::alltrim(flatText(child(item, "Qty")));
         // A lump sum without a quantity is one of it: its price is the total's.
@@ -309,7 +315,7 @@ private:
         // Number and unit the document's fields can't hold whole refuse the file: cut, the
         // number would name another position and the unit price another unit. A short text
         // longer than its two lines goes on, whole, in text lines behind the position.
-        const std::string epos = join(number);
+        const std::string epos = withIndex(join(number), index);
         const std::string unit = flatText(child(item, "QU"));
         checkWidth(epos, target_.numberWidth, "die Ordnungszahl \"" + epos + "\"", where);
         checkWidth(unit, target_.unitWidth, "die Einheit \"" + unit + "\" der Position " + epos, where);

@@ -111,6 +111,22 @@ TEST(GaebD84, FreeTextInFrontOfTheHeaderAndANegativeUnitPrice) {
     EXPECT_EQ(gaeb::fileBytes(w), d83(expected));
 }
 
+// Items a tender gave with an index beside their base's number: the mask has its index
+// column, each item its index in it; the widths are the numbers' own, the index apart.
+TEST(GaebD84, AnItemsIndexStandsInTheMasksIndexColumn) {
+    const std::vector<DocLine> lines = {docLine("TITELANFANG", "01", "Module"),
+                                        docLine("4711", "01.0010", "Modul", 1, 5),
+                                        docLine("4712", "01.0010 a", "Modul als Alternative", 1, 6, 0, "", "A"),
+                                        docLine("TITELENDE", "01", "")};
+    const std::string bytes = d84(lines);
+    EXPECT_NE(bytes.find(rec("00", {{11, "84L"}, {63, "11PPPPI0090"}}, 1)), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find(rec("21", {{3, "010010"}, {12, "NNNN"}, {24, "0000001.000"}, {35, "Stck"}}, 9)), std::string::npos);
+    EXPECT_NE(bytes.find(rec("21", {{3, "010010a"}, {12, "ANNN"}, {24, "0000001.000"}, {35, "Stck"}}, 12)),
+              std::string::npos) << bytes;
+    // Without an index the mask has no index column.
+    EXPECT_NE(d84(offer()).find(rec("00", {{11, "84L"}, {63, "11PPP000090"}}, 1)), std::string::npos);
+}
+
 TEST(GaebD84, DottedTitleLevelsKeepTheirPositionsApart) {
     // Under a fixed mask 11PPP0000 both positions would be 0010; the document's own
     // numbering gives the mask and keeps each title's positions apart.
@@ -237,7 +253,9 @@ TEST(Gaeb90Columns, NumberFormsAndOrdinals) {
                                            {"01.02.0010", {2, 2}, 4, "01.02", true, "0102     "},
                                            {"01.02.0010", {2, 2}, 4, "01", true, "01       "},
                                            {"1.10.100.5", {1, 2, 3}, 1, "1.10.100.5", false, "1101005  "},
-                                           {"0010", {}, 4, "0010", false, "0010     "}}) {
+                                           {"0010", {}, 4, "0010", false, "0010     "},
+                                           {"01.0010", {2}, 4, "1.10 a", false, " 1  10a  "},
+                                           {"01.0010", {2}, 4, "01 a", true, "01 a     "}}) {
         const gaeb::Scheme s = gaeb::schemeOf(c.longest);
         EXPECT_EQ(s.levels, c.levels) << c.longest;
         EXPECT_EQ(s.position, c.position) << c.longest;

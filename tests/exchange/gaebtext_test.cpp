@@ -2,9 +2,29 @@
 #include <gtest/gtest.h>
 
 #include "exchange/gaebtext.h"
+#include "exchange/itemindex.h"
 
 namespace veq::gaeb {
 namespace {
+
+// An item's index behind its number, parted by one blank; every other number stands whole.
+TEST(GaebItemIndex, OnlyOneCharacterBehindOneBlankIsAnIndex) {
+    EXPECT_EQ(withIndex("01.0010", "a"), "01.0010 a");
+    EXPECT_EQ(withIndex("01.0010", ""), "01.0010");
+    const struct {
+        const char* ordinal;
+        const char* number;
+        const char* index;
+    } cases[] = {{"01.0010 a", "01.0010", "a"}, {" 1.2.0020 1   ", "1.2.0020", "1"}, {"0010 _", "0010", "_"},
+                 {"01.0010a", "01.0010a", ""},   {"01.100", "01.100", ""},         {"1  10", "1  10", ""},
+                 {"1  1", "1  1", ""},           {"01.0010 ab", "01.0010 ab", ""}, {"0010 -", "0010 -", ""},
+                 {"01. a", "01. a", ""},         {" a", "a", ""},                  {"", "", ""}};
+    for (const auto& c : cases) {
+        const Indexed i = indexed(c.ordinal);
+        EXPECT_EQ(i.number, c.number) << c.ordinal;
+        EXPECT_EQ(i.index, c.index) << c.ordinal;
+    }
+}
 
 TEST(GaebMask, CountsLevelsAndPositionIgnoringEverythingElse) {
     const Mask a = maskOf("11PPPP   ");

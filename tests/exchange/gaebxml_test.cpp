@@ -10,6 +10,7 @@
 
 #include "exchange/d83.h"
 #include "exchange/gaeb90writer.h"
+#include "exchange/gaeb2000read.h"
 #include "exchange/gaebxml.h"
 #include "exchange/x83.h"
 #include "gaebxml_checker.h"
@@ -109,14 +110,10 @@ std::vector<std::string> itemNumbers(const std::string& xml) {
     return out;
 }
 
-// The offer answers each item of a tender under the number it came with: an item with
-// an index gives its number and its index apart, as the tender's breakdown has them.
-TEST(GaebXmlTwin, AnOfferAnswersEachItemUnderItsNumberAndIndex) {
-    std::ifstream in(std::string(VEQ_SOURCE_DIR) + "/tests/fixtures/gaeb/ausschreibung.x83", std::ios::binary);
-    const std::string tender((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const gaeb::D83Result read = gaeb::readX83(tender, {false, false, true}, {0, "", 40});
-    ASSERT_TRUE(read.ok()) << read.refusal;
+// The document lines a reader gives, each position priced at 10 more than the one before.
+std::vector<DocLine> pricedLines(const gaeb::D83Result& read) {
     std::vector<DocLine> lines;
+    double price = 0;
     for (const auto& line : read.lines) {
         DocLine l;
         for (const auto& [name, value] : line) {
@@ -129,15 +126,87 @@ TEST(GaebXmlTwin, AnOfferAnswersEachItemUnderItsNumberAndIndex) {
             else if (name == "ME") l.me = t;
             else if (name == "MENGE") l.menge = value.num().value;
         }
-        if (l.artsch == "GAEB") l.bpreis = 10;
+        if (l.artsch == "GAEB") l.bpreis = price += 10;
         lines.push_back(l);
     }
-    const std::string offer = gaeb::xmlTwin(gaeb::rows84(lines), xmlHead(), gaeb::scheme84(lines), "84", "PV");
-    EXPECT_EQ(testsupport::gaebSchemaProblems(offer, "84"), "") << offer;
-    EXPECT_EQ(GaebXmlChecker().check(offer, "84"), std::vector<std::string>{}) << offer;
-    EXPECT_EQ(itemNumbers(offer), itemNumbers(tender));
-    EXPECT_NE(offer.find("<Type>Index</Type>"), std::string::npos) << offer;
-    // A bill without indexes keeps its items' numbers whole and no index level.
+    return lines;
+}
+
+// A file's breakdown of its ordinal numbers: each level's type and length.
+std::vector<std::string> breakdown(const std::string& xml) {
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_string(xml.c_str()));
+    std::vector<std::string> out;
+    for (const pugi::xpath_node& n : doc.select_nodes("//*[local-name()='BoQBkdn']"))
+        out.push_back(std::string(n.node().child_value("Type")) + " " + n.node().child_value("Length"));
+    return out;
+}
+
+// The unit prices of a file's items, in their order.
+std::vector<std::string> unitPrices(const std::string& xml) {
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_string(xml.c_str()));
+    std::vector<std::string> out;
+    for (const pugi::xpath_node& n : doc.select_nodes("//*[local-name()='Item']")) out.push_back(n.node().child_value("UP"));
+    return out;
+}
+
+std::string fixtureBytes(const std::string& name) {
+    std::ifstream in(std::string(VEQ_SOURCE_DIR) + "/tests/fixtures/gaeb/" + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A GAEB 2000 tender of one title whose items are numbered 10 to 110 without leading zeros.
+std::string tensIn2000() {
+    std::string file = "#begin[GAEB]\r\n#begin[LVBEREICH]\r\n[OZ]01[end]\r\n[BEZ]Installation[end]\r\n";
+    for (int n = 10; n <= 110; n += 10)
+        file += "#begin[POSITION]\r\n[OZ]01." + std::to_string(n) + "[end]\r\n[MENGE]1[end]\r\n[ME]Stck[end]\r\n"
+                "#begin[BESCHREIBUNG]\r\n[KURZTEXT]Position " + std::to_string(n) + "[end]\r\n#end[BESCHREIBUNG]\r\n"
+                "#end[POSITION]\r\n";
+    return file + "#end[LVBEREICH]\r\n#end[GAEB]\r\n";
+}
+
+// The offer and the cost estimate answer each item of a tender under the number and the
+// index it came with, under the tender's breakdown, each at its own price: items numbered
+// without leading zeros and without an index (10 … 90, 100, 110: never "10" with index
+// "0"), items with an index beside their base's number; read from GAEB DA XML and from
+// GAEB 2000.
+TEST(GaebXmlTwin, TheTwinsAnswerEachItemUnderTheTendersNumberAndIndex) {
+    std::vector<std::string> tens;
+    for (int n = 10; n <= 110; n += 10) tens.push_back(std::to_string(n) + "|");
+    const struct {
+        std::string name;
+        gaeb::D83Result read;
+        std::vector<std::string> items, breakdown;  // empty: the tender's own
+    } cases[] = {
+        {"ohneindex.x83", gaeb::readX83(fixtureBytes("ohneindex.x83"), {false, false, true}, {0, "", 40}), {}, {}},
+        {"ausschreibung.x83", gaeb::readX83(fixtureBytes("ausschreibung.x83"), {false, false, true}, {0, "", 40}), {}, {}},
+        {"bedarf.x83", gaeb::readX83(fixtureBytes("bedarf.x83"), {false, false, true}, {0, "", 40}), {}, {}},
+        {"GAEB 2000", gaeb::read2000(tensIn2000(), {}, {0, "", 40}), tens, {"BoQLevel 2", "Item 3"}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.read.ok()) << c.name << ": " << c.read.refusal;
+        const std::string tender = c.name.ends_with(".x83") ? fixtureBytes(c.name) : std::string();
+        const std::vector<std::string> items = c.items.empty() ? itemNumbers(tender) : c.items;
+        const std::vector<std::string> levels = c.breakdown.empty() ? breakdown(tender) : c.breakdown;
+        const std::vector<DocLine> lines = pricedLines(c.read);
+        std::vector<std::string> prices;
+        for (std::size_t n = 1; n <= items.size(); ++n) prices.push_back(std::to_string(10 * n) + ".00");
+        for (const char* phase : {"84", "82"}) {
+            const bool offer = std::string(phase) == "84";
+            const std::string twin =
+                gaeb::xmlTwin(offer ? gaeb::rows84(lines) : gaeb::rows82(lines, false), xmlHead(),
+                              offer ? gaeb::scheme84(lines) : gaeb::scheme82(lines), phase, "LV");
+            EXPECT_EQ(testsupport::gaebSchemaProblems(twin, phase), "") << c.name << twin;
+            EXPECT_EQ(GaebXmlChecker().check(twin, phase), std::vector<std::string>{}) << c.name << twin;
+            EXPECT_EQ(itemNumbers(twin), items) << c.name << " " << phase;
+            EXPECT_EQ(breakdown(twin), levels) << c.name << " " << phase;
+            EXPECT_EQ(unitPrices(twin), prices) << c.name << " " << phase;
+        }
+    }
+    EXPECT_EQ(itemNumbers(fixtureBytes("ohneindex.x83")), tens) << "the tender itself";
+    EXPECT_EQ(itemNumbers(fixtureBytes("bedarf.x83")).at(1), "0010|a");
+    // A bill typed without indexes keeps its items' numbers whole and no index level.
     const std::string plain =
         gaeb::xmlTwin(gaeb::rows84(nested()), xmlHead(), gaeb::scheme84(nested()), "84", "A1234");
     EXPECT_EQ(itemNumbers(plain), (std::vector<std::string>{"0010|", "0020|", "0030|"}));

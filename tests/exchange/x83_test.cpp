@@ -79,7 +79,11 @@ TEST(X83Reading, AMalformedFileIsRefusedNamingItsLine) {
     for (const Case& c : std::vector<Case>{{"</QU>", "</Q>", "Zeile 33: kein wohlgeformtes XML"},
                                             {"<Qty>12.345</Qty>", "<Qty>12,3x</Qty>", "Zeile 31: die Menge \"12,3x\""},
                                             {"<Qty>-12.5</Qty>", "<Qty>10000</Qty>", "Zeile 48: die Menge 10000 ist größer"},
-                                            {"<Award>", "<Vergabe>", "Zeile 1: keine GAEB-DA-XML-Datei"}}) {
+                                            {"<Award>", "<Vergabe>", "Zeile 1: keine GAEB-DA-XML-Datei"},
+                                            {"RNoPart=\"0020\"", "RNoPart=\"0020\" RNoIndex=\"ab\"",
+                                             "Zeile 48: der Index \"ab\" der Position 01.01.0020 ist nicht ein Buchstabe"},
+                                            {"RNoPart=\"0020\"", "RNoPart=\"0020\" RNoIndex=\"-\"",
+                                             "Zeile 48: der Index \"-\" der Position 01.01.0020"}}) {
         std::string bytes = fixture();
         bytes.replace(bytes.find(c.from), c.from.size(), c.to);
         if (c.from == "<Award>") bytes.replace(bytes.find("</Award>"), 8, "</Vergabe>");
@@ -100,6 +104,8 @@ TEST(X83Reading, ANumberOrUnitLongerThanTheDocumentsIsRefusedNotCut) {
               "Zeile 48: die Einheit \"Stückchen\" der Position 01.01.0020 hat 9 Zeichen, das Dokument fasst nur 5"},
              {"RNoPart=\"0020\"", "RNoPart=\"0020000000\"",
               "Zeile 48: die Ordnungszahl \"01.01.0020000000\" hat 16 Zeichen, das Dokument fasst nur 15"},
+             {"RNoPart=\"0020\"", "RNoPart=\"00200000\" RNoIndex=\"a\"",
+              "Zeile 48: die Ordnungszahl \"01.01.00200000 a\" hat 16 Zeichen, das Dokument fasst nur 15"},
              {"<QU>Stck</QU>", "<QU>Stück</QU>", ""},
              {"RNoPart=\"0020\"", "RNoPart=\"002000000\"", ""}}) {
         std::string bytes = fixture();
@@ -164,7 +170,7 @@ TEST(X83Reading, ATenderWithLongOutlineTextsReadsWholeInEveryVersion) {
         const auto kinds = column(r, "ARTSCH"), epos = column(r, "EPOS"), ga = column(r, "GA");
         for (std::size_t i = 0; i < kinds.size(); ++i)
             if (kinds[i] == "GAEB") positions.push_back(epos[i]), kept.push_back(ga[i]);
-        EXPECT_EQ(positions, (std::vector<std::string>{"1.2.0010", "1.2.0020", "1.2.00201", "1.3.0010", "1.3.0020",
+        EXPECT_EQ(positions, (std::vector<std::string>{"1.2.0010", "1.2.0020", "1.2.0020 1", "1.3.0010", "1.3.0020",
                                                        "1.3.0030", "1.3.0040"}));
         EXPECT_EQ(kept, (std::vector<std::string>{"N", "N", "A", "N", "N", "A", "N"}));
     }
@@ -238,11 +244,11 @@ TEST(X83Reading, AForbiddenCharacterOrAnUndeclaredEntityIsRefused) {
 
 // What a tender keeps out of its total stays out of the offer's: an alternative and a
 // Bedarfsposition without total are marked so; an alternative under the index of its
-// base's number is a number of its own; a lump sum without quantity is one.
+// base's number keeps its index apart, behind a blank; a lump sum without quantity is one.
 TEST(X83Reading, WhatTheTenderKeepsOutOfItsTotalStaysOut) {
     const D83Result r = readX83(fixture("bedarf.x83"), {}, {});
     ASSERT_TRUE(r.ok()) << r.refusal;
-    EXPECT_EQ(column(r, "EPOS"), (std::vector<std::string>{"01.0010", "01.0010a", "01.0020", "01.0030", "01.0040"}));
+    EXPECT_EQ(column(r, "EPOS"), (std::vector<std::string>{"01.0010", "01.0010 a", "01.0020", "01.0030", "01.0040"}));
     EXPECT_EQ(column(r, "GA"), (std::vector<std::string>{"N", "A", "A", "N", "N"}));
     EXPECT_EQ(column(r, "MENGE"), (std::vector<std::string>{"20.00", "20.00", "4.00", "2.00", "1.00"}));
 }

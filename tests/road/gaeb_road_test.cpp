@@ -2,7 +2,8 @@
 // menu's "(4) Gaeb" reading a GAEB 90 file and a GAEB DA XML one with titles, positions
 // and texts, and a malformed file refused with nothing changed; a new offer read from
 // both, priced and sent back through "(5) Export GAEB D84" with its XML twin and its
-// transfer list, and a full disk that leaves the last export as it was (where a tmpfs can be mounted).
+// transfer list, and a full disk that leaves the last export as it was (where a tmpfs can be mounted);
+// a tender numbered without leading zeros and one with indexes answered under their own numbers.
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -124,6 +125,26 @@ protected:
     std::string fixture(const std::string& name) {
         std::ifstream in(std::string(VEQ_FIXTURES) + "/gaeb/" + name, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    // The items of a GAEB DA XML file, in their order: number and index ("0010|a"), and
+    // with `priced` the unit price ("0010|a|12.00", empty in a tender).
+    static std::vector<std::string> itemsOf(const std::string& xml, bool priced = false) {
+        pugi::xml_document doc;
+        EXPECT_TRUE(doc.load_string(xml.c_str()));
+        std::vector<std::string> out;
+        for (const pugi::xpath_node& n : doc.select_nodes("//*[local-name()='Item']"))
+            out.push_back(std::string(n.node().attribute("RNoPart").value()) + "|" + n.node().attribute("RNoIndex").value() +
+                          (priced ? "|" + std::string(n.node().child_value("UP")) : ""));
+        return out;
+    }
+    // A GAEB DA XML file's breakdown of its ordinal numbers: each level's type and length.
+    static std::vector<std::string> breakdownOf(const std::string& xml) {
+        pugi::xml_document doc;
+        EXPECT_TRUE(doc.load_string(xml.c_str()));
+        std::vector<std::string> out;
+        for (const pugi::xpath_node& n : doc.select_nodes("//*[local-name()='BoQBkdn']"))
+            out.push_back(std::string(n.node().child_value("Type")) + " " + n.node().child_value("Length"));
+        return out;
     }
     // A new job of customer 1, its job list left at once.
     void newJob() {
@@ -273,7 +294,7 @@ TEST_F(GaebExportRoad, WhatTheTenderKeepsOutOfItsTotalStaysOutOfTheOffers) {
     const auto lines = rows("C:\\VEQ\\ANG\\A10000");
     std::vector<std::string> kinds;
     for (const auto& l : lines) kinds.push_back(l.at("ARTSCH") + " " + l.at("EPOS") + " " + l.at("GA"));
-    EXPECT_EQ(kinds, (std::vector<std::string>{"TITELANFANG 01 N", "E 01.0010 N", "E 01.0010a A", "E 01.0020 A",
+    EXPECT_EQ(kinds, (std::vector<std::string>{"TITELANFANG 01 N", "E 01.0010 N", "E 01.0010 a A", "E 01.0020 A",
                                                "E 01.0030 N", "E 01.0040 N", "TITELENDE 01 N"}));
     // 200 + 60 + 500: the alternative's 240 and the Bedarfsposition's 200 stay out.
     const std::string d84 = gaebBytes("A10000.d84");
@@ -288,9 +309,49 @@ TEST_F(GaebExportRoad, WhatTheTenderKeepsOutOfItsTotalStaysOutOfTheOffers) {
     ASSERT_TRUE(doc.load_string(x84.c_str()));
     EXPECT_EQ(std::string(doc.child("GAEB").child("Award").child("BoQ").child("BoQInfo").child("Totals").child_value("Total")),
               "760.00");
+    EXPECT_EQ(itemsOf(x84), itemsOf(fixture("bedarf.x83"))) << "each item under the tender's number and index";
+    EXPECT_EQ(itemsOf(x84, true).at(1), "0010|a|12.00");
     const std::string offer = pdf("A10000");
     expectIn(offer, {"Modul 450 W", "Ersatzmodul", "760,00"});
     EXPECT_EQ(offer.find("1.200,00"), std::string::npos) << offer;
+}
+
+// A tender of one title whose items are numbered 10 … 90, 100, 110 without an index (item
+// length 3): the bid answers item 100 under number 100 with item 100's price, no item
+// with an index, under the tender's own breakdown; the D84 the same under its mask.
+TEST_F(GaebExportRoad, ATenderNumberedWithoutLeadingZerosIsAnsweredUnderItsOwnNumbers) {
+    drive([&] {
+        customer();
+        newJob();
+        user.dialog("Neu-/Wiederanlage eines Auftrags").type("nummerdf", "10000").type("minschalter", "J").press("OK");
+        user.dialog("H10712").press("OK");
+        auto& editor = user.dialog(kEditor);
+        editor.key(kInterfaceKey);
+        importInto("ohneindex.x83", fixture("ohneindex.x83"));
+        // Item 100 (10 Stck) at 7, item 110 (11 Stck) at 8; the others unpriced.
+        price(editor, 10, "Leitungsschutzschalter B16", "7");
+        price(editor, 1, "Zählerschrank", "8");
+        editor.key(kInterfaceKey);
+        exportD84();
+        editor.key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Angebotsbearbeitung", "~Wieder-/ Neuanlage Angebot"});
+    });
+    const auto lines = rows("C:\\VEQ\\ANG\\A10000");
+    ASSERT_EQ(lines.size(), 13u);
+    EXPECT_EQ(lines[10].at("EPOS"), "01.100");
+    EXPECT_EQ(lines[10].at("ARTTEXT1"), "Leitungsschutzschalter B16");
+    const std::string x84 = gaebBytes("A10000.x84");
+    EXPECT_EQ(testsupport::gaebSchemaProblems(x84, "84"), "");
+    EXPECT_EQ(test::GaebXmlChecker().check(x84, "84"), std::vector<std::string>{});
+    std::vector<std::string> items;
+    for (int n = 10; n <= 90; n += 10) items.push_back(std::to_string(n) + "||0.00");
+    items.insert(items.end(), {"100||7.00", "110||8.00"});
+    EXPECT_EQ(itemsOf(x84, true), items);
+    EXPECT_EQ(x84.find("RNoIndex"), std::string::npos);
+    EXPECT_EQ(breakdownOf(x84), breakdownOf(fixture("ohneindex.x83")));
+    const std::string d84 = gaebBytes("A10000.d84");
+    EXPECT_NE(d84.find(d83({rec("00", {{11, "84L"}, {63, "11PPP000090"}}, 1)})), std::string::npos) << d84;
+    EXPECT_NE(d84.find("\r\n2301100     0000000700  000000007000"), std::string::npos) << d84;
 }
 
 TEST_F(GaebExportRoad, AGaeb2000FileReplacesTheOfferAndAFullDiskLeavesTheLastExportAsItWas) {
