@@ -4,7 +4,7 @@
 // and a title end for each area (plain text lines without titles), a line per position
 // with ordinal number, quantity, unit and text, and an article line per article block.
 // What follows "#end[GAEB]" is no part of the tender: passed over, and the result says
-// so. The whole file is checked before a line is made: a block that the file's end cuts off,
+// so. A blank line says nothing and is kept nowhere. The whole file is checked before a line is made: a block that the file's end cuts off,
 // an end that closes no open block, a position without ordinal number, a quantity or
 // price with other characters, a quantity the document cannot hold or line numbers past
 // 999999 refuse the file naming its line.
