@@ -29,6 +29,13 @@ int mod97(const std::string& addresses, const std::string& check) {
     return rest;
 }
 
+// The coarse address opens with the code of a state (01 to 16) or the federation's 99;
+// how its further digits divide is the receiver's own.
+bool stateOrFederation(const std::string& coarse) {
+    const int head = (coarse[0] - '0') * 10 + (coarse[1] - '0');
+    return (head >= 1 && head <= 16) || head == 99;
+}
+
 std::vector<std::string> parts(const std::string& id) {
     std::vector<std::string> out(1);
     for (char c : id) {
@@ -55,6 +62,8 @@ std::string leitwegIdFault(const std::string& entered) {
     const std::string& check = p.back();
     if (coarse.size() < 2 || coarse.size() > 12 || !allOf(coarse, digit))
         return named + "hat keine Grobadressierung aus 2 bis 12 Ziffern";
+    if (!stateOrFederation(coarse))
+        return named + "beginnt nicht mit der Kennzahl eines Bundeslandes (01 bis 16) oder des Bundes (99)";
     const std::string fine = p.size() == 3 ? p[1] : std::string();
     if (p.size() == 3 && (fine.empty() || fine.size() > 30))
         return named + "hat keine Feinadressierung aus 1 bis 30 Buchstaben und Ziffern";

@@ -31,7 +31,8 @@ std::string checkDigits(const std::string& addresses) {
     return (check < 10 ? "0" : "") + std::to_string(check);
 }
 
-// The coarse address is 2 to 12 digits, however a receiver's digits divide: published
+// The coarse address is 2 to 12 digits opening with a state's code or the federation's,
+// however a receiver's further digits divide: published
 // receivers' IDs as they stand (the federation's with 8 and 5 digits among them, one the
 // buyer reference of the XRechnung example in tests/fixtures), computed ones with check
 // digits worked out above (so that only the coarse address can be at fault).
@@ -57,10 +58,6 @@ TEST(LeitwegId, TheCoarseAddressIsTwoToTwelveDigits) {
         {"99-" + checkDigits("99"), ""},
         {"991-A1-" + checkDigits("991A1"), ""},
         // Computed: divisions the descriptions don't give, every length from 2 to 12.
-        {"00-" + checkDigits("00"), ""},
-        {"17-" + checkDigits("17"), ""},
-        {"98-" + checkDigits("98"), ""},
-        {"2000-" + checkDigits("2000"), ""},
         {"0531-" + checkDigits("0531"), ""},
         {"053150-" + checkDigits("053150"), ""},
         {"0531500-" + checkDigits("0531500"), ""},
@@ -69,6 +66,11 @@ TEST(LeitwegId, TheCoarseAddressIsTwoToTwelveDigits) {
         {"9912-" + checkDigits("9912"), ""},
         {"99123456-" + checkDigits("99123456"), ""},
         {"991234567890-X-" + checkDigits("991234567890X"), ""},
+        // Computed: no state's code nor the federation's.
+        {"00-" + checkDigits("00"), "Kennzahl eines Bundeslandes"},
+        {"17-" + checkDigits("17"), "Kennzahl eines Bundeslandes"},
+        {"98-" + checkDigits("98"), "Kennzahl eines Bundeslandes"},
+        {"2000-" + checkDigits("2000"), "Kennzahl eines Bundeslandes"},
         // Computed: what is no coarse address at all.
         {"4-" + checkDigits("4"), "Grobadressierung aus 2 bis 12 Ziffern"},
         {"0531550010001-" + checkDigits("0531550010001"), "Grobadressierung aus 2 bis 12 Ziffern"},
