@@ -78,25 +78,71 @@ bool inEu(const std::string& iso) {
     return kEu.count(iso) > 0;
 }
 
+namespace {
+
+// Monaco belongs to the French VAT territory: its businesses hold French VAT ids.
+bool inEuVatTerritory(const std::string& iso) { return inEu(iso) || iso == "MC"; }
+
+// A buyer the EU's VAT rules reach: one in its VAT territory, or a business in Northern
+// Ireland (its VAT id begins with "XI"), whose goods follow the EU's rules.
+bool underEuVatRules(const std::string& iso, const std::string& vatId) {
+    return inEuVatTerritory(iso) || (iso == "GB" && vatId.rfind("XI", 0) == 0);
+}
+
+}  // namespace
+
+bool euBusinessAbroad(const std::string& buyerIso, const std::string& buyerVatId) {
+    return !buyerVatId.empty() && buyerIso != "DE" && underEuVatRules(buyerIso, buyerVatId);
+}
+
 bool reverseChargeChosen(const std::string& choice) { return xb::upper(xb::alltrim(choice)) == "J"; }
 
 bool reverseCharge(const std::string& choice, const std::string& buyerIso, const std::string& buyerVatId, bool work) {
     if (!xb::alltrim(choice).empty()) return reverseChargeChosen(choice);
-    return work && !buyerVatId.empty() && buyerIso != "DE" && inEu(buyerIso);
+    return work && euBusinessAbroad(buyerIso, buyerVatId);
 }
 
 std::string missingVatIdFault(const std::string& buyerIso, const std::string& buyerVatId) {
-    if (!buyerVatId.empty() || buyerIso == "DE" || !inEu(buyerIso)) return {};
+    if (!buyerVatId.empty() || buyerIso == "DE" || !inEuVatTerritory(buyerIso)) return {};
     return "Die USt-IdNr. des Kunden fehlt (Feld „USt-IdNr.“ der Kundenstammdaten): ohne sie trägt eine Rechnung "
            "ohne Umsatzsteuer in ein anderes EU-Land weder Reverse Charge noch innergemeinschaftliche Lieferung";
 }
 
+bool vatIdPrefixKnown(const std::string& vatId) {
+    static const std::set<std::string> kPrefixes = {
+        "AD", "AE", "AF", "AG", "AI", "AL", "AM", "AO", "AQ", "AR", "AS", "AT", "AU", "AW", "AX", "AZ", "BA", "BB",
+        "BD", "BE", "BF", "BG", "BH", "BI", "BL", "BJ", "BM", "BN", "BO", "BQ", "BR", "BS", "BT", "BV", "BW", "BY",
+        "BZ", "CA", "CC", "CD", "CF", "CG", "CH", "CI", "CK", "CL", "CM", "CN", "CO", "CR", "CU", "CV", "CW", "CX",
+        "CY", "CZ", "DE", "DJ", "DK", "DM", "DO", "DZ", "EC", "EE", "EG", "EH", "EL", "ER", "ES", "ET", "FI", "FJ",
+        "FK", "FM", "FO", "FR", "GA", "GB", "GD", "GE", "GF", "GG", "GH", "GI", "GL", "GM", "GN", "GP", "GQ", "GR",
+        "GS", "GT", "GU", "GW", "GY", "HK", "HM", "HN", "HR", "HT", "HU", "ID", "IE", "IL", "IM", "IN", "IO", "IQ",
+        "IR", "IS", "IT", "JE", "JM", "JO", "JP", "KE", "KG", "KH", "KI", "KM", "KN", "KP", "KR", "KW", "KY", "KZ",
+        "LA", "LB", "LC", "LI", "LK", "LR", "LS", "LT", "LU", "LV", "LY", "MA", "MC", "MD", "ME", "MF", "MG", "MH",
+        "MK", "ML", "MM", "MN", "MO", "MP", "MQ", "MR", "MS", "MT", "MU", "MV", "MW", "MX", "MY", "MZ", "NA", "NC",
+        "NE", "NF", "NG", "NI", "NL", "NO", "NP", "NR", "NU", "NZ", "OM", "PA", "PE", "PF", "PG", "PH", "PK", "PL",
+        "PM", "PN", "PR", "PS", "PT", "PW", "PY", "QA", "RE", "RO", "RS", "RU", "RW", "SA", "SB", "SC", "SD", "SE",
+        "SG", "SH", "SI", "SJ", "SK", "SL", "SM", "SN", "SO", "SR", "ST", "SV", "SX", "SY", "SZ", "TC", "TD", "TF",
+        "TG", "TH", "TJ", "TK", "TL", "TM", "TN", "TO", "TR", "TT", "TV", "TW", "TZ", "UA", "UG", "UM", "US", "UY",
+        "UZ", "VA", "VC", "VE", "VG", "VI", "VN", "VU", "WF", "WS", "XI", "YE", "YT", "ZA", "ZM", "ZW"};
+    return vatId.size() > 2 && kPrefixes.count(vatId.substr(0, 2)) > 0;
+}
+
+std::string vatIdPrefixFault(const std::string& vatId) {
+    if (vatId.empty() || vatIdPrefixKnown(vatId)) return {};
+    const std::string field = " (Feld „USt-IdNr.“ der Kundenstammdaten)";
+    if (vatId.rfind("UK", 0) == 0)
+        return "Die USt-IdNr. des Kunden „" + vatId + "“ beginnt mit UK: für das Vereinigte Königreich GB eingeben" +
+               field;
+    return "Die USt-IdNr. des Kunden „" + vatId +
+           "“ beginnt nicht mit der Länderkennung ihres Landes (ISO 3166-1; Griechenland EL, Nordirland XI)" + field;
+}
+
 std::string vatCategory(double rate, const std::string& buyerIso, const std::string& buyerVatId, bool reverse) {
     if (std::abs(rate) >= 0.005) return "S";
-    if (reverse && (buyerIso == "DE" || inEu(buyerIso))) return "AE";
+    if (reverse && (buyerIso == "DE" || underEuVatRules(buyerIso, buyerVatId))) return "AE";
     if (buyerIso.empty() || buyerIso == "DE") return "E";
-    if (!inEu(buyerIso)) return "G";
-    return buyerVatId.empty() ? "E" : "K";
+    if (euBusinessAbroad(buyerIso, buyerVatId)) return "K";
+    return inEuVatTerritory(buyerIso) ? "E" : "G";
 }
 
 std::string exemptionReason(const std::string& category) {

@@ -22,9 +22,22 @@ std::string addressCountryLine(const std::string& mark);
 // A member of the European Union by its ISO code (Greece also as "EL").
 bool inEu(const std::string& iso);
 
+// Whether the customer, with his VAT id, is a business in another EU country: one in
+// the EU's VAT territory (Monaco's is France's), or one in Northern Ireland (his VAT id
+// begins with "XI"), whose goods follow the EU's rules.
+bool euBusinessAbroad(const std::string& buyerIso, const std::string& buyerVatId);
+
+// Whether a VAT id begins with the code of the country that issued it: an ISO 3166-1
+// alpha-2 code, "EL" for Greece, "XI" for Northern Ireland (EN 16931, BR-CO-09).
+bool vatIdPrefixKnown(const std::string& vatId);
+
+// Why the customer's VAT id can't stand on an invoice as it is entered: one German line
+// naming the field (and, for "UK…", the code to type), empty where nothing is wrong.
+std::string vatIdPrefixFault(const std::string& vatId);
+
 // Whether the customer owes the VAT of an invoice without it (reverse charge, § 13b
 // UStG), as his record's switch says: "J" or "N", or blank for what his kind and the
-// document propose. A business in another EU country (his VAT id given) owes the VAT of
+// document propose. A business in another EU country (euBusinessAbroad) owes the VAT of
 // the work done for him (`work`: the document bills work, not goods alone); goods alone
 // to him are an intra-community supply, of which no one owes German VAT.
 bool reverseCharge(const std::string& choice, const std::string& buyerIso, const std::string& buyerVatId, bool work);
@@ -42,8 +55,9 @@ bool reverseChargeChosen(const std::string& choice);
 std::string missingVatIdFault(const std::string& buyerIso, const std::string& buyerVatId);
 
 // "S" at a rate above 0; at 0 % "AE" where the customer at home or in another EU
-// country owes the VAT (`reverse`), "K" for a buyer in another EU country who gave his
-// VAT id (intra-community supply), "G" for a buyer outside the EU (export), otherwise "E".
+// country owes the VAT (`reverse`), "K" for a business in another EU country
+// (euBusinessAbroad: intra-community supply), "G" for a buyer outside the EU (export),
+// otherwise "E".
 std::string vatCategory(double rate, const std::string& buyerIso, const std::string& buyerVatId, bool reverse);
 
 // The reason an invoice of the category charges no VAT; empty for "S".

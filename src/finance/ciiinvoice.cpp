@@ -61,12 +61,6 @@ void money(pugi::xml_node parent, const char* name, double v, bool currency = fa
 
 bool zeroRated(const CiiInvoice& inv) { return std::abs(inv.vatRate) < 0.005; }
 
-// A VAT id begins with its country's two letters (the norm's BR-CO-09).
-bool prefixed(const std::string& vatId) {
-    return vatId.size() > 2 && std::isupper(static_cast<unsigned char>(vatId[0])) &&
-           std::isupper(static_cast<unsigned char>(vatId[1]));
-}
-
 double cents(double v) { return xb::round(v, 2); }
 
 // An e-mail address as the receivers' rules take it: one "@", a dot in the domain, no blanks.
@@ -321,8 +315,12 @@ std::vector<std::string> ciiMissing(const CiiInvoice& inv) {
         need(!s.vatId.empty(), "die USt-IdNr. der Firma (Steuerschuldnerschaft des Leistungsempfängers)");
     else
         need(!s.vatId.empty() || !s.taxNumber.empty(), "die USt-IdNr. oder die Steuernummer der Firma");
-    need(s.vatId.empty() || prefixed(s.vatId), "die Länderkennung vor der USt-IdNr. der Firma");
-    need(inv.buyer.vatId.empty() || prefixed(inv.buyer.vatId), "die Länderkennung vor der USt-IdNr. des Kunden");
+    need(s.vatId.empty() || vatIdPrefixKnown(s.vatId),
+         std::string("die Länderkennung (ISO 3166-1; Griechenland EL, Nordirland XI) vor der USt-IdNr. der Firma") +
+             kFirmData);
+    need(inv.buyer.vatId.empty() || vatIdPrefixKnown(inv.buyer.vatId),
+         std::string("die Länderkennung (ISO 3166-1; Griechenland EL, Nordirland XI) vor der USt-IdNr. des Kunden") +
+             kCustomerData);
     need(category != "AE" || !inv.buyer.vatId.empty(),
          std::string("die USt-IdNr. des Kunden (Steuerschuldnerschaft des Leistungsempfängers)") + kCustomerData);
     need(category != "K" || !inv.serviceDate.empty() || !inv.periodStart.empty(), "das Leistungsdatum");

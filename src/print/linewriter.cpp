@@ -72,7 +72,7 @@ void ppaus(PassVars& c, const Out& o) {
         if (o.ttext && s.hasTTITEL && c.gz) l.TTITEL = *o.ttext;
         l.ZWPREIS = o.zw;
         l.EPREIS = ep;
-        l.alternative = c.alter;
+        l.alternative = c.alter || c.alttitel;
         if (s.hasLPREIS && o.lpreis) l.LPREIS = *o.lpreis;
         if (ga != "A") {
             l.GPREIS = gp;

@@ -121,6 +121,7 @@ struct PassVars : WalkInput {
     double eauswert = 0, auswert = 0, lauswert = 0, mauswert = 0;
     bool intitel = false, ohnetitel = true, insgemein = false, progemein = false, nachlass = false;
     bool alter = false, altartikel = true, gaplus = false, gminex = false, gz = false, dimtextja = false;
+    bool alttitel = false;                   // the walk is inside an alternative title: shown, not billed
     std::string gruppsa = "N", p_alt = "S", al_text, al_artsch;
     std::size_t zahl = 0;                    // the title being listed (1-based)
     std::string insteil, nachteil, proteil, insepos, nachepos, proepos;

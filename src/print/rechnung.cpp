@@ -74,6 +74,7 @@ struct InvoiceVars {
     std::string leistungdf;  // the service date or period; blank: the invoice date
     std::string revchargedf = "N";  // the customer owes the VAT of this invoice without it (J/N)
     std::string revchargeStated;    // what the job's earlier invoice (a partial invoice) stated
+    std::string mitustBefore;       // "mit USt" as it was before § 13b set it to N; empty while it has not
     bool kommex = false, restzahlung = false;
     double vorgang = 0, sumsatz = 0;
     xb::Date datumdf;
@@ -236,7 +237,7 @@ void takeJob(InvoiceVars& v) {
             v.kommex = true;
         }
     }
-    noVatWithReverseCharge(v.revchargedf, v.o.mitust);
+    v.mitustBefore = noVatWithReverseCharge(v.revchargedf, v.o.mitust);
     g<PrintOptions>().kopfbildmeldung = std::string(25, ' ');
     const std::string& title = g<LabelTexts>().masktex33a;
     v.xpform = xb::alltrim(title).empty() ? xb::padr("Rechnung", 30)
@@ -309,7 +310,8 @@ bool parameterDialog(InvoiceVars& v) {
     gl.get(12.5 + hz, c8 + 15, ui::anchor(p.schacht, "schacht"), "!").withValid([] { return schachtwahl(true); });
     letters(12.5, c1, c3, "Ausweis Arbeitskosten J/N", v.alohn, "alohn", "JN");
     letters(12.5, c4, c5, "mit Langtext", v.o.mitlang, "mitlang", "JN");
-    letters(12.5, c6, c7, "mit USt J/N", v.o.mitust, "mitust", "JN").withValid(vatChargedRule(v.o.mitust, v.revchargedf));
+    letters(12.5, c6, c7, "mit USt J/N", v.o.mitust, "mitust", "JN")
+        .withValid(vatChargedRule(v.o.mitust, v.revchargedf, &v.mitustBefore));
     gl.text(12.5, c7 + 10, "Ust-Satz");
     gl.get(12.5 + hz, c7 + 20, ui::anchor(v.o.ustzdf, "ustzdf", 1), "99.9");
     gl.text(14, 5, "Formular");
@@ -325,7 +327,7 @@ bool parameterDialog(InvoiceVars& v) {
     // Proposed as the job's earlier invoice stated it, else by the customer's switch;
     // for this job alone when changed.
     letters(17, c5, c7, "Reverse Charge (§ 13b) J/N", v.revchargedf, "revchargedf", "JN")
-        .withValid(reverseChargeRule(v.revchargedf, v.o.mitust));
+        .withValid(reverseChargeRule(v.revchargedf, v.o.mitust, v.mitustBefore));
     gl.text(18.5, 5, "Leistungsdatum");
     gl.get(18.5 + hz, 30, ui::anchor(v.leistungdf, "leistungdf"));
     gl.text(18.5, c1, "Datum oder Zeitraum; leer: entspricht Rechnungsdatum");

@@ -75,7 +75,8 @@ bool runDialog(SofortParameter& p, bool& skaufruf, bool& islsdrck) {
     gl.get(14.5 + hz, 63, ui::anchor(o.kopiezahl, "kopiezahl"), "99");
     gl.text(14.5, 80, "Schacht");
     gl.get(14.5 + hz, 96, ui::anchor(o.schacht, "schacht"), "!").withValid([] { return schachtwahl(true); });
-    letters(16, 5, 30, "mit Ust J/N", p.mitust, "mitust", "JN").withValid(vatChargedRule(p.mitust, p.revchargedf));
+    letters(16, 5, 30, "mit Ust J/N", p.mitust, "mitust", "JN")
+        .withValid(vatChargedRule(p.mitust, p.revchargedf, &p.mitustBefore));
     gl.text(16, 40, "USt-Satz");
     gl.get(16 + hz, 63, ui::anchor(p.ustzdf, "ustzdf", 1), "99.9");
     gl.text(16, 80, "mit Skonto J/N");
@@ -93,7 +94,7 @@ bool runDialog(SofortParameter& p, bool& skaufruf, bool& islsdrck) {
     letters(20.5, 5, 30, "zusätzlich in PDF J/N", o.pdfdrucken, "pdfdrucken", "JN");
     // Proposed as the job's earlier invoice stated it, else by the customer's switch.
     letters(20.5, 80, 120, "Reverse Charge (§ 13b) J/N", p.revchargedf, "revchargedf", "JN")
-        .withValid(reverseChargeRule(p.revchargedf, p.mitust));
+        .withValid(reverseChargeRule(p.revchargedf, p.mitust, p.mitustBefore));
     gl.text(22.5, 5, "Auf Wunsch Eingabe von max. vier Nachtextzeilen (mit Z1 beginnen!)");
     for (std::size_t n = 0; n < 4; ++n)
         gl.get(24 + 1.5 * static_cast<double>(n) + hz, 5, ui::anchor(p.ntdf[n], "ntdf" + std::to_string(n + 1)));

@@ -26,6 +26,7 @@ struct SofortParameter {
     double ffz = 0;                // the firm's payment period, when the customer has none
     std::string kunde;             // the customer as shown: number and short name
     std::string revchargedf = "N"; // the customer owes the VAT of this invoice without it (J/N)
+    std::string mitustBefore;      // "mit USt" as it was before § 13b set it to N; empty while it has not
 };
 
 // The delivery-note number window when `lsdruck` is "J"; otherwise the number is blank.

@@ -23,26 +23,40 @@ std::string proposedReverseCharge(const std::string& stated) {
     return reverseChargeProposal(stated, ws.area(area::PERSDAT), work);
 }
 
-void noVatWithReverseCharge(const std::string& revcharge, std::string& mitust) {
-    if (reverseChargeChosen(revcharge)) mitust = "N";
+std::string noVatWithReverseCharge(const std::string& revcharge, std::string& mitust) {
+    if (!reverseChargeChosen(revcharge)) return {};
+    const std::string before = mitust;
+    mitust = "N";
+    return before;
 }
 
-ui::Rule reverseChargeRule(const std::string& revcharge, std::string& mitust) {
+ui::Rule reverseChargeRule(const std::string& revcharge, std::string& mitust, std::string& mitustBefore) {
     const ui::Rule letter = oneOf(revcharge, "JN");
-    return [letter, &revcharge, &mitust] {
+    return [letter, &revcharge, &mitust, &mitustBefore] {
         if (!letter()) return false;
-        if (!reverseChargeChosen(revcharge) || xb::alltrim(mitust) == "N") return true;
-        mitust = "N";
-        if (ui::Dialog* d = ui::runningDialog()) d->refresh();
+        const std::string was = mitust;
+        if (reverseChargeChosen(revcharge)) {
+            if (mitustBefore.empty()) mitustBefore = mitust;
+            mitust = "N";
+        } else if (!mitustBefore.empty()) {
+            mitust = mitustBefore;
+            mitustBefore.clear();
+        }
+        if (mitust != was)
+            if (ui::Dialog* d = ui::runningDialog()) d->refresh();
         return true;
     };
 }
 
-ui::Rule vatChargedRule(const std::string& mitust, const std::string& revcharge) {
+ui::Rule vatChargedRule(const std::string& mitust, const std::string& revcharge, std::string* mitustBefore) {
     const ui::Rule letter = oneOf(mitust, "JN");
-    return [letter, &mitust, &revcharge] {
+    return [letter, &mitust, &revcharge, mitustBefore] {
         if (!letter()) return false;
-        if (xb::alltrim(mitust) != "J" || !reverseChargeChosen(revcharge)) return true;
+        if (!reverseChargeChosen(revcharge)) return true;
+        if (xb::alltrim(mitust) != "J") {
+            if (mitustBefore) mitustBefore->clear();
+            return true;
+        }
         nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
              {"Mit Reverse Charge (§ 13b) J schuldet der Kunde die Umsatzsteuer: die Rechnung weist keine aus.",
               "Für eine Rechnung mit Umsatzsteuer zuerst Reverse Charge auf N setzen."});

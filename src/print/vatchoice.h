@@ -17,16 +17,19 @@ namespace veq {
 std::string proposedReverseCharge(const std::string& stated);
 
 // § 13b chosen (`revcharge` "J"): "mit USt" becomes "N". For the proposals a header
-// page opens with.
-void noVatWithReverseCharge(const std::string& revcharge, std::string& mitust);
+// page opens with; what "mit USt" was before, empty where § 13b left it as it was.
+std::string noVatWithReverseCharge(const std::string& revcharge, std::string& mitust);
 
-// The rule of the field "Reverse Charge (§ 13b)": "J" or "N"; with "J" the field
-// "mit USt" becomes "N" and the dialog shows it.
-ui::Rule reverseChargeRule(const std::string& revcharge, std::string& mitust);
+// The rule of the field "Reverse Charge (§ 13b)": "J" or "N". With "J" the field
+// "mit USt" becomes "N", `mitustBefore` keeping what it was; taken back to "N", "mit
+// USt" is what it was before § 13b set it. The dialog shows each change.
+ui::Rule reverseChargeRule(const std::string& revcharge, std::string& mitust, std::string& mitustBefore);
 
 // The rule of the field "mit USt": "J" or "N"; "J" beside § 13b chosen is refused with
-// a message that says why.
-ui::Rule vatChargedRule(const std::string& mitust, const std::string& revcharge);
+// a message that says why. Left at "N" beside § 13b chosen, the "N" is the user's own:
+// `mitustBefore` (the page's value of reverseChargeRule, where it has the field) is
+// forgotten, and taking § 13b back leaves "mit USt" as it stands.
+ui::Rule vatChargedRule(const std::string& mitust, const std::string& revcharge, std::string* mitustBefore = nullptr);
 
 // Whether an invoice or credit note that charges VAT (`charged`) or not may go to the
 // customer `kdnr` (the customer master positioned on him): without VAT to another EU

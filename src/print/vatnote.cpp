@@ -71,8 +71,11 @@ std::string vatIdFault(bool charged, const std::string& kdnr) {
     if (charged) return {};
     const dbf::WorkArea* k = customerOf(kdnr);
     if (!k) return {};
+    const std::string vatId = customerVatId(*k);
+    const std::string prefix = vatIdPrefixFault(vatId);
+    if (!prefix.empty()) return prefix;
     const std::optional<std::string> country = isoCountry(trimmed(*k, "IKZ"));
-    return country ? missingVatIdFault(*country, customerVatId(*k)) : std::string();
+    return country ? missingVatIdFault(*country, vatId) : std::string();
 }
 
 bool readFirmRecord(const std::function<void(const dbf::WorkArea&)>& read) {

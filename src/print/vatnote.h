@@ -30,9 +30,10 @@ std::string jobReverseCharge(const dbf::WorkArea& job);
 std::string reverseChargeProposal(const std::string& stated, const dbf::WorkArea& persdat, bool work);
 
 // Why an invoice without VAT (`charged` false) can't go to the customer `kdnr` (the
-// customer master positioned on him): missingVatIdFault of common/vatcase.h for his
-// country and VAT id; empty with VAT, for a customer the masters do not hold and where
-// nothing is missing.
+// customer master positioned on him): his VAT id, which the invoice states, without
+// the code of its country (vatIdPrefixFault of common/vatcase.h), or missing where his
+// country asks it (missingVatIdFault); empty with VAT, for a customer the masters do
+// not hold and where nothing is wrong.
 std::string vatIdFault(bool charged, const std::string& kdnr);
 
 // `read` with the firm's record (EFIRMA) on its one record, the table opened for the

@@ -78,6 +78,14 @@ void position(PassVars& c) {
     }
 }
 
+// Whether the title that begins at line `start` is an alternative title: the end line
+// that closes it, the first after it, is of kind "A".
+bool alternativeTitle(const Document& d, std::size_t start) {
+    for (std::size_t i = start + 1; i < d.lines.size(); ++i)
+        if (isKey(d.lines[i].ARTSCH, "TITELENDE")) return xb::upper(d.lines[i].GA) == "A";
+    return false;
+}
+
 void dispatch(PassVars& c) {
     const DocLine& l = c.cur();
     const std::string& a = l.ARTSCH;
@@ -103,11 +111,13 @@ void dispatch(PassVars& c) {
     else if (isKey(a, "TITELANFANG")) {
         c.artohnetitel = false;
         c.intitel = true;
+        c.alttitel = alternativeTitle(*c.doc, c.pos);
         anmaske20(c);
     } else if (isKey(a, "TITELENDE")) {
         c.artohnetitel = true;
         c.intitel = false;
         anmaske21(c);
+        c.alttitel = false;
     } else {
         position(c);
     }
@@ -198,8 +208,12 @@ bool holdsWork(const Document& d) {
                                            "NACHTEXT", "INSTEXT", "PROTEXT", "INSGEMEIN", "NACHLASS",
                                            "PAUSCHALE", "PROJEKT", "SEITENUMBRUCH", "KUPFERBASIS",
                                            "TITELANFANG", "TITELENDE"};
-    for (const DocLine& l : d.lines) {
-        if (l.APOS == 0 || xb::upper(l.GA) == "A") continue;
+    bool inAlternativeTitle = false;
+    for (std::size_t i = 0; i < d.lines.size(); ++i) {
+        const DocLine& l = d.lines[i];
+        if (isKey(l.ARTSCH, "TITELANFANG")) inAlternativeTitle = alternativeTitle(d, i);
+        else if (isKey(l.ARTSCH, "TITELENDE")) inAlternativeTitle = false;
+        if (l.APOS == 0 || l.MENGE == 0 || inAlternativeTitle || xb::upper(l.GA) == "A") continue;
         bool marker = false;
         for (const char* k : kMarkers) marker = marker || isKey(l.ARTSCH, k);
         if (!marker && (xb::upper(l.GA) == "L" || l.MIN != 0)) return true;
@@ -209,7 +223,7 @@ bool holdsWork(const Document& d) {
     c.sink = &sink;
     walkDocument(c, d);
     for (const PrintLine& l : sink.lines)
-        if (l.ISTLOHN == "J" && !l.alternative && !l.deleted) return true;
+        if (l.ISTLOHN == "J" && l.MENGE != 0 && !l.alternative && !l.deleted) return true;
     return false;
 }
 

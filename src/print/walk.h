@@ -19,9 +19,10 @@ void walkDocument(PassVars& c, const Document& d);
 // document with titles: they are neither printed nor summed.
 std::vector<std::string> linesOutsideTitles(const Document& d);
 
-// Whether the document bills work, not goods alone: a billed line (no alternative, no
-// marker line) of a wage article (GA "L") or with fitter minutes, or a print line the
-// walk gives a wage share (ISTLOHN, as the labour costs stated apart sum them).
+// Whether the document bills work, not goods alone: a billed line (a quantity, neither
+// an alternative position nor inside an alternative title, no marker line) of a wage
+// article (GA "L") or with fitter minutes, or a billed print line the walk gives a
+// wage share (ISTLOHN, as the labour costs stated apart sum them).
 bool holdsWork(const Document& d);
 
 // The VAT rate of the service-date split: 16 from 01.07.2020 to 31.12.2020, else 19.

@@ -14,6 +14,7 @@
 #include <iterator>
 
 #include "finance/xrechnung.h"
+#include "print/walk.h"
 #include "support/cii_validator.h"
 #include "support/tempdir.h"
 
@@ -78,6 +79,41 @@ PrintedInvoice& totals(PrintedInvoice& p, double net) {
     return p;
 }
 
+// The printed invoice of a document as the print walk writes its lines, without VAT.
+PrintedInvoice walkedWithoutVat(const Document& doc) {
+    PrintedInvoice p = printed(0);
+    LineSink sink;
+    p.walk.sink = &sink;
+    walkDocument(p.walk, doc);
+    p.walk.sink = nullptr;
+    p.lines = sink.lines;
+    p.walk.mitust = "N";
+    p.walk.al_skdat3 = xb::Date::fromYmd(2027, 1, 2);  // the walk's own terms start anew
+    return totals(p, p.walk.summe);
+}
+
+DocLine documentLine(double apos, const std::string& artsch, const std::string& ga, double menge, double material,
+                     double wage, const std::string& text, const std::string& title) {
+    DocLine l;
+    l.APOS = apos, l.EPOS = std::to_string(static_cast<int>(apos)), l.ARTSCH = artsch, l.GA = ga, l.MENGE = menge;
+    l.BPREIS = material, l.LOHN = wage, l.ARTTEXT1 = text, l.TEIL = title;
+    l.ME = menge != 0 ? "St" : "";
+    return l;
+}
+
+// Title 01 the cable, billed; alternative title 02 the fitter's 3 hours, shown as an
+// offer and not billed.
+Document cableWithAnAlternativeFitterTitle() {
+    Document d;
+    d.lines = {documentLine(1, "TITELANFANG", "N", 0, 0, 0, "Material", "01"),
+               documentLine(2, "KABEL1", "N", 10, 12.5, 0, "Mantelleitung NYM 3x1,5", "01"),
+               documentLine(3, "TITELENDE", "N", 0, 0, 0, "Material", "01"),
+               documentLine(4, "TITELANFANG", "A", 0, 0, 0, "Montage", "02"),
+               documentLine(5, "MONTEUR", "L", 3, 0, 55, "Monteurstunde", "02"),
+               documentLine(6, "TITELENDE", "A", 0, 0, 0, "Montage", "02")};
+    return d;
+}
+
 struct InvoiceCase {
     std::string name;
     PrintedInvoice invoice;
@@ -140,6 +176,31 @@ std::vector<InvoiceCase> invoiceCases() {
         euPrivate.buyer.vatId.clear();
         c.push_back({"zero-eu-without-vat-id", totals(p, 275), euPrivate,
                      [](const CiiInvoice& inv) { EXPECT_EQ(vatCategory(inv), "E"); }});
+        // At the EU's edges: Monaco in the French VAT territory (a French VAT id), a
+        // business in Northern Ireland (an XI VAT id), Greece under its own prefix EL, each
+        // an EU business; the United Kingdom otherwise outside.
+        const struct {
+            const char* name;
+            const char* mark;
+            const char* vatId;
+            bool reverse;
+            const char* category;
+        } edges[] = {{"zero-monaco-goods", "MC", "FR40303265045", false, "K"},
+                     {"zero-monaco-work", "MCO", "FR40303265045", true, "AE"},
+                     {"zero-northern-ireland-goods", "GB", "XI123456789", false, "K"},
+                     {"zero-northern-ireland-work", "UK", "XI123456789", true, "AE"},
+                     {"zero-greece-goods", "GR", "EL123456789", false, "K"},
+                     {"zero-greece-work", "EL", "EL123456789", true, "AE"},
+                     {"zero-london-goods", "GB", "GB123456789", false, "G"}};
+        for (const auto& e : edges) {
+            EinvoiceParties edge = parties();
+            setCountry(edge.buyer, e.mark);
+            edge.buyer.vatId = e.vatId, edge.buyer.reverseCharge = e.reverse;
+            edge.buyer.town = "Stadt", edge.buyer.postcode = "98000";
+            const std::string category = e.category;
+            c.push_back({e.name, totals(p, 275), edge,
+                         [category](const CiiInvoice& inv) { EXPECT_EQ(vatCategory(inv), category); }});
+        }
     }
     {
         PrintedInvoice p = printed();
@@ -195,6 +256,24 @@ std::vector<InvoiceCase> invoiceCases() {
                          ASSERT_EQ(inv.discounts.size(), 1u);
                          EXPECT_EQ(inv.discounts[0].days, 10);
                          EXPECT_NE(inv.paymentTerms.find("2,0 % Skonto"), std::string::npos) << inv.paymentTerms;
+                     }});
+    }
+    {
+        // The fitter's hours in an alternative title are no work the invoice bills: to a
+        // business in another EU country, his switch blank, the cable alone goes as an
+        // intra-community supply, and the file bills what the paper bills.
+        const Document doc = cableWithAnAlternativeFitterTitle();
+        EinvoiceParties eu = parties();
+        eu.buyer.country = "AT", eu.buyer.vatId = "ATU12345678", eu.buyer.town = "Wien", eu.buyer.postcode = "1010";
+        eu.buyer.reverseCharge = reverseCharge("", eu.buyer.country, eu.buyer.vatId, holdsWork(doc));
+        c.push_back({"alternative-title-of-work", walkedWithoutVat(doc), eu, [](const CiiInvoice& inv) {
+                         EXPECT_EQ(vatCategory(inv), "K");
+                         ASSERT_EQ(inv.lines.size(), 1u);
+                         EXPECT_EQ(inv.lines[0].name, "Mantelleitung NYM 3x1,5");
+                         EXPECT_EQ(inv.lines[0].lineNet, 125);
+                         EXPECT_EQ(inv.net, 125);
+                         EXPECT_TRUE(inv.adjustments.empty()) << inv.adjustments.front().reason;
+                         EXPECT_EQ(ciiXml(inv).find("Monteurstunde"), std::string::npos);
                      }});
     }
     {

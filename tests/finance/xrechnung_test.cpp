@@ -250,6 +250,14 @@ TEST_F(EInvoiceFile, ThePrintoutStatesTheVatCaseOfTheEInvoice) {
                           Case{"a builder at home", "D", "DE987654321", "J", true, "AE"},
                           Case{"a builder at home without VAT id", "D", "", "J", true, "AE"},
                           Case{"Basel", "CH", "", "J", true, "G"},
+                          Case{"Monaco, work as proposed", "MC", "FR40303265045", "", true, "AE"},
+                          Case{"Monaco, goods as proposed", "MC", "FR40303265045", "", false, "K"},
+                          Case{"Belfast, goods as proposed", "GB", "XI123456789", "", false, "K"},
+                          Case{"Belfast, work as proposed", "GB", "XI123456789", "", true, "AE"},
+                          Case{"London, goods", "UK", "GB123456789", "", false, "G"},
+                          Case{"Athens by GR, goods as proposed", "GR", "EL123456789", "", false, "K"},
+                          Case{"Athens by GR, work as proposed", "GR", "EL123456789", "", true, "AE"},
+                          Case{"Athens by EL, goods as proposed", "EL", "EL123456789", "", false, "K"},
                           Case{"unknown mark", "XYZ", "", "", true, ""}}) {
         SCOPED_TRACE(c.name);
         SetUp();
@@ -299,9 +307,12 @@ TEST_F(EInvoiceFile, AnInvoiceWithoutVatAbroadInTheEuAsksTheCustomersVatId) {
         bool refused;
     };
     for (const Case& c : {Case{"Vienna without", "A", "", false, true}, Case{"Paris without", "F", "", false, true},
+                          Case{"Monaco without", "MC", "", false, true},
+                          Case{"Athens without", "GR", "", false, true},
                           Case{"Vienna with", "AUT", "ATU12345678", false, false},
                           Case{"Vienna with VAT charged", "A", "", true, false},
-                          Case{"a builder at home", "D", "", false, false}, Case{"Basel", "CH", "", false, false}}) {
+                          Case{"a builder at home", "D", "", false, false}, Case{"Basel", "CH", "", false, false},
+                          Case{"London without", "GB", "", false, false}}) {
         SCOPED_TRACE(c.name);
         customer({{"IKZ", c.mark}, {"USTID", c.vatId}});
         const std::string fault = vatIdFault(c.charged, "1");
@@ -309,6 +320,39 @@ TEST_F(EInvoiceFile, AnInvoiceWithoutVatAbroadInTheEuAsksTheCustomersVatId) {
         if (c.refused) {
             EXPECT_NE(fault.find("„USt-IdNr.“ der Kundenstammdaten"), std::string::npos) << fault;
         }
+    }
+}
+
+// The VAT id an invoice without VAT states begins with the code of the country that
+// issued it (ISO 3166-1, Greece's EL, Northern Ireland's XI): another prefix is refused
+// before the print, naming the field, and "UK" says to type GB. The e-invoice refuses
+// what the print lets through with VAT.
+TEST_F(EInvoiceFile, AVatIdBeginsWithItsCountrysCode) {
+    struct Case {
+        const char* mark;
+        const char* vatId;
+        const char* refusal;  // empty: taken
+    };
+    for (const Case& c : {Case{"UK", "UK123456789", "für das Vereinigte Königreich GB eingeben"},
+                          Case{"GB", "GB123456789", ""}, Case{"GB", "XI123456789", ""},
+                          Case{"GR", "EL123456789", ""}, Case{"GR", "GR123456789", ""},
+                          Case{"MC", "FR40303265045", ""}, Case{"A", "ATU12345678", ""},
+                          Case{"A", "EU372000041", "beginnt nicht mit der Länderkennung ihres Landes"},
+                          Case{"CH", "CHE123456789", ""},
+                          Case{"CH", "123456789", "beginnt nicht mit der Länderkennung ihres Landes"}}) {
+        SCOPED_TRACE(c.vatId);
+        customer({{"IKZ", c.mark}, {"USTID", c.vatId}});
+        EXPECT_EQ(vatIdFault(true, "1"), "") << "with VAT the paper states no VAT id";
+        const std::string fault = vatIdFault(false, "1");
+        const std::string refusal = c.refusal;
+        EXPECT_EQ(fault.empty(), refusal.empty()) << fault;
+        PrintedInvoice& p = printedInvoice();
+        EXPECT_EQ(names(ciiMissing(einvoiceOf(p, partiesOf(p))), "vor der USt-IdNr. des Kunden"), !refusal.empty())
+            << "the e-invoice with VAT as the print without";
+        if (refusal.empty()) continue;
+        EXPECT_NE(fault.find(refusal), std::string::npos) << fault;
+        EXPECT_NE(fault.find("„" + std::string(c.vatId) + "“"), std::string::npos) << fault;
+        EXPECT_NE(fault.find("(Feld „USt-IdNr.“ der Kundenstammdaten)"), std::string::npos) << fault;
     }
 }
 

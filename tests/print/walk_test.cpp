@@ -542,12 +542,24 @@ TEST(PrintWalkMended, HalfCentsRoundUpInEveryMode) {
 
 // Whether a document bills work or goods alone decides the reverse charge a header page
 // proposes to a business in another EU country: wage, fitter minutes, a wage article;
-// not a line of goods, an alternative, nor the marker lines whose MIN and LOHN hold
-// other values (a surcharge's percentages, an instalment's VAT rate).
+// not a line of goods, an alternative position or a line inside an alternative title, a
+// wage line not billed (quantity 0), nor the marker lines whose MIN and LOHN hold other
+// values (a surcharge's percentages, an instalment's VAT rate).
 TEST(WalkTest, ADocumentHoldsWorkByItsWageShare) {
     auto minutes = [](DocLine l, double min) {
         l.MIN = min;
         return l;
+    };
+    // Title 01 the cable; title 02 the fitter's 3 hours, alternative when its end line says so.
+    auto titled = [](const std::string& fitterTitleKind) {
+        DocLine start = key(1, "TITELANFANG", 0, "Material"), end = key(3, "TITELENDE", 0, "Material");
+        start.TEIL = end.TEIL = "01";
+        DocLine fitterStart = key(4, "TITELANFANG", 0, "Montage"), fitterEnd = key(6, "TITELENDE", 0, "Montage");
+        fitterStart.TEIL = fitterEnd.TEIL = "02";
+        fitterStart.GA = fitterEnd.GA = fitterTitleKind;
+        DocLine fitter = pos(5, "L", 3, 0, 55, "MONTEUR");
+        fitter.TEIL = "02";
+        return std::vector<DocLine>{start, pos(2, "N", 10, 12.5), end, fitterStart, fitter, fitterEnd};
     };
     DocLine zulage = key(2, "ZULAGE");
     zulage.MIN = 10, zulage.LOHN = 3;
@@ -565,6 +577,10 @@ TEST(WalkTest, ADocumentHoldsWorkByItsWageShare) {
         {"a wage article", {pos(1, "L", 2, 45)}, true},
         {"work beside goods", {pos(1, "N", 10, 12.5), pos(2, "N", 1, 0, 40)}, true},
         {"an alternative with wage", {pos(1, "N", 10, 12.5), minutes(pos(2, "A", 1, 0, 40), 30)}, false},
+        {"fitter hours in an alternative title", titled("A"), false},
+        {"fitter hours in a title", titled("N"), true},
+        {"a wage article not billed", {pos(1, "N", 10, 12.5), pos(2, "L", 0, 45)}, false},
+        {"fitter minutes not billed", {pos(1, "N", 10, 12.5), minutes(pos(2, "N", 0, 0, 40), 30)}, false},
         {"a surcharge's percentages", {pos(1, "N", 10, 12.5), zulage}, false},
         {"an instalment's VAT rate", {pos(1, "N", 10, 12.5), rest}, false},
     };

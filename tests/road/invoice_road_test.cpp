@@ -1602,6 +1602,104 @@ TEST_F(InvoiceRoad, TheReverseChargeChosenLeavesNoVatOnTheInvoice) {
     EXPECT_EQ(rows("VORDAT").at(0).at("REVCHARGE"), "J");
 }
 
+// "Reverse Charge (§ 13b)" typed J and then N again on each header page of an invoice
+// to a private customer at home: "mit USt" goes to N with it and back to J without it,
+// and the invoice charges its 19 % VAT (327,25), on paper and in the receivable.
+class ReverseChargeTakenBackRoad : public InvoiceRoad, public ::testing::WithParamInterface<std::string> {
+protected:
+    static void takenBack(ui::headless::DialogExpectation& page) {
+        auto mitust = [](const char* expected, const char* why) {
+            return [expected, why](ui::Dialog& d) {
+                EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "mitust")->buffer), expected) << why;
+            };
+        };
+        page.check(mitust("J", "as proposed"));
+        page.type("revchargedf", "J").key(ui::key::Tab).check(mitust("N", "with the reverse charge"));
+        page.type("revchargedf", "N").key(ui::key::Tab).check(mitust("J", "the reverse charge taken back"));
+    }
+    void invoice() {
+        job();
+        invoiceFromOffer();
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        auto& header = user.dialog("H2302");
+        takenBack(header);
+        header.press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        user.message("H9001");
+        user.preview().close();
+        afterThePrint(false);
+        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Rechnung"});
+    }
+    void immediateInvoice() {
+        user.dialog("H1500").type("persnrsuch", "1").press("OK");
+        user.dialog(kEditor).key('n').key(ui::key::Esc);
+        user.dialog("H1005").type("menge1df", "10").type("artschdf", "KABEL1").key(ui::key::Enter);
+        user.dialog("H1005").type("mindf", "15").press("OK");
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        auto& header = user.dialog("H1505");
+        takenBack(header);
+        header.key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        user.message("H9001");
+        user.preview().close();
+        afterThePrint(false);
+        user.dialog("H1507").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Sofortrechnung"});
+    }
+};
+TEST_P(ReverseChargeTakenBackRoad, LeavesTheVatAsItWas) {
+    drive([&] {
+        customer();
+        article();
+        if (GetParam() == "invoice") {
+            invoice();
+        } else if (GetParam() == "immediate") {
+            immediateInvoice();
+        } else {
+            job();
+            partialInvoice(false, takenBack);
+        }
+    });
+    const std::string invoice = pdf("R10000");
+    expectIn(invoice, {"275,00", "zzgl. 19,0 % MwSt.", "52,25", "327,25"});
+    EXPECT_EQ(invoice.find("Umsatzsteuerfrei"), std::string::npos) << invoice;
+    ASSERT_FALSE(rows("FORD").empty());
+    EXPECT_EQ(rows("FORD").at(0).at("RBETRAG"), "327.25");
+}
+INSTANTIATE_TEST_SUITE_P(EachHeaderPage, ReverseChargeTakenBackRoad, ::testing::Values("invoice", "immediate", "partial"),
+                         [](const ::testing::TestParamInfo<std::string>& page) { return page.param; });
+
+// § 13b proposed for the business in Vienna sets "mit USt" to N with it; taken back on
+// the header page, "mit USt" is J again, as the job's rate proposes; typed N by the
+// user, the goods go as an intra-community supply.
+TEST_F(InvoiceRoad, ReverseChargeProposedAndTakenBackProposesTheVatAgain) {
+    auto mitust = [](const char* expected, const char* why) {
+        return [expected, why](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "mitust")->buffer), expected) << why;
+        };
+    };
+    drive([&] {
+        viennaCustomer("");
+        article();
+        job();
+        invoiceFromOffer();
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        auto& header = user.dialog("H2302");
+        header.check(mitust("N", "with the reverse charge proposed"));
+        header.type("revchargedf", "N").key(ui::key::Tab).check(mitust("J", "the reverse charge taken back"));
+        header.type("mitust", "N").press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        user.message("H9001");
+        user.preview().close();
+        afterThePrint(false);
+        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Rechnung"});
+    });
+    expectIn(pdf("R10000"), {"Steuerfreie innergemeinschaftliche Lieferung (§ 4 Nr. 1b UStG)", "275,00"});
+    EXPECT_EQ(rows("FORD").at(0).at("RBETRAG"), "275.00");
+}
+
 // The immediate invoice to the business in Vienna as its header page proposes it:
 // reverse charge for the work, and so no VAT (AE, no tax amount).
 TEST_F(InvoiceRoad, TheImmediateInvoiceUnderReverseChargeChargesNoVat) {
@@ -1639,11 +1737,14 @@ protected:
             refused = &user.message("");
             choose({"~Ausdrucke", "~Rechnung"});
         });
+        expectRefusedBeforeTheNumber(refused, "USt-IdNr. des Kunden fehlt (Feld „USt-IdNr.“ der Kundenstammdaten)");
+    }
+    // The message `refused` says `said`; no PDF, no number drawn.
+    void expectRefusedBeforeTheNumber(ui::headless::MessageExpectation* refused, const std::string& said) {
         ASSERT_NE(refused, nullptr);
-        std::string said;
-        for (const std::string& line : refused->lines()) said += line + "\n";
-        EXPECT_NE(said.find("USt-IdNr. des Kunden fehlt (Feld „USt-IdNr.“ der Kundenstammdaten)"), std::string::npos)
-            << said;
+        std::string lines;
+        for (const std::string& line : refused->lines()) lines += line + "\n";
+        EXPECT_NE(lines.find(said), std::string::npos) << lines;
         EXPECT_TRUE(pdfFile("R10000").empty()) << "not printed";
         EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10000") << "no number drawn";
     }
@@ -1655,8 +1756,8 @@ TEST_F(RefusedInvoiceRoad, AnIntraCommunitySupplyWithoutTheCustomersVatIdIsRefus
     withoutTheCustomersVatId(true, "N");
 }
 
-// The immediate invoice is refused the same way: the business in Vienna without its
-// VAT id, no VAT on the header page.
+// The immediate and the partial invoice are refused the same way: the business in
+// Vienna without its VAT id, no VAT on the header page; no number drawn, no PDF.
 TEST_F(RefusedInvoiceRoad, AnImmediateInvoiceWithoutTheCustomersVatIdIsRefused) {
     ui::headless::MessageExpectation* refused = nullptr;
     drive([&] {
@@ -1673,11 +1774,45 @@ TEST_F(RefusedInvoiceRoad, AnImmediateInvoiceWithoutTheCustomersVatIdIsRefused) 
         user.dialog("H1507").type("antwort", "N").key(ui::key::Enter);
         choose({"~Bearbeitung", "~Sofortrechnung"});
     });
-    ASSERT_NE(refused, nullptr);
-    std::string said;
-    for (const std::string& line : refused->lines()) said += line + "\n";
-    EXPECT_NE(said.find("USt-IdNr. des Kunden fehlt"), std::string::npos) << said;
-    EXPECT_TRUE(pdfFile("R10000").empty()) << "not printed";
+    expectRefusedBeforeTheNumber(refused, "USt-IdNr. des Kunden fehlt (Feld „USt-IdNr.“ der Kundenstammdaten)");
+}
+TEST_F(RefusedInvoiceRoad, APartialInvoiceWithoutTheCustomersVatIdIsRefused) {
+    ui::headless::MessageExpectation* refused = nullptr;
+    drive([&] {
+        viennaCustomer("", "AUT", "");
+        article();
+        job();
+        user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
+        user.dialog("H1701").type("tztext", "1. Abschlag").key(ui::key::PgDn);
+        user.dialog(kEditor).press("OK");
+        user.dialog("H1710").type("mitust", "N").key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        refused = &user.message("");
+        user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
+    });
+    expectRefusedBeforeTheNumber(refused, "USt-IdNr. des Kunden fehlt (Feld „USt-IdNr.“ der Kundenstammdaten)");
+}
+
+// A customer in London whose VAT id was typed with the United Kingdom's old mark: the
+// invoice without VAT is refused before its number, the message naming the field and
+// the code to type instead.
+TEST_F(RefusedInvoiceRoad, AVatIdUnderTheOldMarkOfTheUnitedKingdomIsRefused) {
+    ui::headless::MessageExpectation* refused = nullptr;
+    drive([&] {
+        viennaCustomer("", "UK", "UK123456789");
+        article();
+        job();
+        invoiceFromOffer();
+        facturxOn();
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").type("mitust", "N").press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        refused = &user.message("");
+        choose({"~Ausdrucke", "~Rechnung"});
+    });
+    expectRefusedBeforeTheNumber(refused, "„UK123456789“ beginnt mit UK: für das Vereinigte Königreich GB eingeben "
+                                          "(Feld „USt-IdNr.“ der Kundenstammdaten)");
 }
 
 // And so is the credit note without VAT of an invoice that charged it.
