@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "os/error.h"
 #include "os/filetools.h"
+#include "support/files.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -71,9 +73,10 @@ bool closed(int fd) {
     return ::poll(&p, 1, 0) == 1;
 }
 
-TEST(SharedWholeFiles, TwoWritersAtOnceNeitherFailsNorLeaveAHalfFile) {
-    const testsupport::TempDir shared;
-    const std::string name = shared.file("kunden.wrt");
+// Two writers and a reader at one name: each writer puts its whole file there kWrites
+// times by `write` (true when written), while the reader looks at the name.
+void writeAtOnce(const std::string& name, const std::function<bool(int no)>& write) {
+    const fs::path folder = fs::path(name).parent_path();
     ASSERT_EQ(os::writeWholeSharedFileCode(name, contentOf(0)), os::code::kOk);
 
     // The reader tells that it looks (its first look made) before the writers start, and
@@ -104,10 +107,10 @@ TEST(SharedWholeFiles, TwoWritersAtOnceNeitherFailsNorLeaveAHalfFile) {
 
     std::vector<pid_t> writers;
     for (int no = 0; no < 2; ++no) {
-        writers.push_back(inChild([&name, no] {
+        writers.push_back(inChild([&write, no] {
             int failed = 0;
             for (int n = 0; n < kWrites; ++n)
-                if (os::writeWholeSharedFileCode(name, contentOf(no)) != os::code::kOk) ++failed;
+                if (!write(no)) ++failed;
             std::printf("writer %d: %d of %d writes answered failed\n", no, failed, kWrites);
             return failed == 0 ? 0 : 1;
         }));
@@ -117,9 +120,38 @@ TEST(SharedWholeFiles, TwoWritersAtOnceNeitherFailsNorLeaveAHalfFile) {
     EXPECT_EQ(exitCodeOf(reader), 0) << "a half file was found at the name";
 
     EXPECT_TRUE(whole(name));
-    std::vector<std::string> left;
-    for (const auto& e : fs::directory_iterator(shared.path())) left.push_back(e.path().filename().string());
-    EXPECT_EQ(left, std::vector<std::string>{"kunden.wrt"}) << "a work file was left behind";
+    std::vector<fs::path> left;
+    for (const auto& e : fs::directory_iterator(folder)) left.push_back(e.path());
+    EXPECT_EQ(left, std::vector<fs::path>{name}) << "a work file was left behind";
+}
+
+TEST(SharedWholeFiles, TwoWritersAtOnceNeitherFailsNorLeaveAHalfFile) {
+    const testsupport::TempDir sources;
+    for (int no = 0; no < 2; ++no) testsupport::writeFile(sources.file(std::to_string(no)), contentOf(no));
+    const struct {
+        const char* what;
+        std::function<bool(const std::string& name, int no)> write;
+    } writes[] = {
+        {"whole files written",
+         [](const std::string& name, int no) {
+             return os::writeWholeSharedFileCode(name, contentOf(no)) == os::code::kOk;
+         }},
+        {"copies",
+         [&sources](const std::string& name, int no) {
+             try {
+                 os::copyFileUnsynced(sources.file(std::to_string(no)), name);
+                 return true;
+             } catch (const os::Error&) {
+                 return false;
+             }
+         }},
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.what);
+        const testsupport::TempDir shared;
+        const std::string name = shared.file("kunden.wrt");
+        writeAtOnce(name, [&](int no) { return w.write(name, no); });
+    }
 }
 
 }  // namespace
