@@ -107,19 +107,11 @@ TEST_F(WorkFiles, ASharedFileThatIsThereIsKept) {
 
 // The office's group writes the shared tables (0660); under the usual umask a file
 // written over one of this user's keeps 0660, a new one gets what the umask gives, one
-// written where a link stands or over a colleague's file made writable by everybody the
-// folder's rights (neither the file the link names nor what the colleague allowed is
+// written where a link stands the folder's rights (the file the link names is not
 // asked), and a copy its source's, whatever the file it replaces allowed.
 TEST_F(WorkFiles, AFileKeepsTheRightsOfTheFileItReplacesAndACopyThoseOfItsSource) {
     const testsupport::ScopedUmask mask(022);
     fs::permissions(at("VEQ"), fs::perms(0750));
-    // Another account's file: only root can give a file away.
-    const bool root = ::geteuid() == 0;
-    const std::string colleagues = touch("VEQ/R10005.PDF");
-    fs::permissions(colleagues, fs::perms(0666));
-    if (root) {
-        ASSERT_EQ(::chown(colleagues.c_str(), 4242, 4242), 0) << std::strerror(errno);
-    }
     const std::string table = touch("VEQ/LIEFDAT.TXT");
     fs::permissions(table, fs::perms(0660));
     fs::permissions(victim, fs::perms(0600));
@@ -138,9 +130,6 @@ TEST_F(WorkFiles, AFileKeepsTheRightsOfTheFileItReplacesAndACopyThoseOfItsSource
         {"written new", [] { EXPECT_EQ(os::writeWholeSharedFileCode("C:\\VEQ\\NEU.TXT", "neu"), os::code::kOk); }, "VEQ/NEU.TXT", 0644},
         {"written where a link to a 0600 file stands", [] { EXPECT_EQ(os::writeWholeSharedFileCode("C:\\VEQ\\LINK.TXT", "neu"), os::code::kOk); },
          "VEQ/LINK.TXT", 0640},
-        {"written over a colleague's 0666 file",
-         [] { EXPECT_EQ(os::writeWholeSharedFileCode("C:\\VEQ\\R10005.PDF", "neu"), os::code::kOk); },
-         "VEQ/R10005.PDF", root ? mode_t(0640) : mode_t(0666)},
         {"a 0660 source copied over a 0644 copy",
          [] { os::copyFileUnsynced("C:\\VEQ\\LIEFDAT.DBF", "C:\\VEQ\\SICH\\LIEFDAT.DBF"); }, "VEQ/SICH/LIEFDAT.DBF", 0660},
         {"a 0660 source copied new", [] { os::copyFileUnsynced("C:\\VEQ\\LIEFDAT.DBF", "C:\\VEQ\\SICH\\KOPIE.DBF"); },
@@ -153,7 +142,21 @@ TEST_F(WorkFiles, AFileKeepsTheRightsOfTheFileItReplacesAndACopyThoseOfItsSource
         EXPECT_EQ(permissionsOf(at(c.written)), c.rights);
     }
     EXPECT_EQ(permissionsOf(victim), 0600u);
-    if (!root) GTEST_SKIP() << "a colleague's file needs root to give it another owner: here it was this user's own";
+}
+
+// A colleague's file (another account's) made writable by every account, at a name this
+// user writes in a folder of the office's group: the file written there gets the
+// folder's rights, not the colleague's.
+TEST_F(WorkFiles, AFileWrittenOverAColleaguesFileGetsTheFoldersRights) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a colleague's file needs root to give it another owner";
+    const testsupport::ScopedUmask mask(022);
+    fs::permissions(at("VEQ"), fs::perms(0750));
+    const std::string colleagues = touch("VEQ/R10005.PDF");
+    fs::permissions(colleagues, fs::perms(0666));
+    ASSERT_EQ(::chown(colleagues.c_str(), 4242, 4242), 0) << std::strerror(errno);
+    ASSERT_EQ(os::writeWholeSharedFileCode("C:\\VEQ\\R10005.PDF", "neu"), os::code::kOk);
+    EXPECT_EQ(permissionsOf(colleagues), 0640u);
+    EXPECT_EQ(testsupport::readFile(colleagues), "neu");
 }
 
 // A copy of a file of the office's group (a group of this user's other than their own)

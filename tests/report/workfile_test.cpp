@@ -78,44 +78,39 @@ TEST(PrintoutWorkFiles, NoPdfIsWrittenThroughALinkPlantedAtItsNames) {
     }
 }
 
-// A printout written over a file at its name keeps that file's rights only where it is
-// this user's own; a colleague's file made writable by every account (anybody could then
-// change the printout before the mail or the archive takes it) gives nothing: the
+// A printout written over a file at its name keeps that file's rights where it is this
+// user's own.
+TEST(PrintoutWorkFiles, APrintoutKeepsTheRightsOfAFileOfThisUsersOwn) {
+    const Document d = plantedInvoice();
+    const testsupport::ScopedUmask mask(022);
+    testsupport::TempDir shared;
+    const std::string pdf = shared.file("R10005.PDF");
+    for (const mode_t rights : {mode_t(0640), mode_t(0600), mode_t(0660)}) {
+        SCOPED_TRACE(rights);
+        testsupport::writeFile(pdf, "x");
+        fs::permissions(pdf, fs::perms(rights));
+        writePdf(d, pdf);
+        EXPECT_EQ(testsupport::permissionsOf(pdf), rights);
+        EXPECT_NE(testsupport::pdfText(pdf).find("Rechnung"), std::string::npos);
+    }
+}
+
+// A colleague's file made writable by every account at the printout's name (anybody could
+// then change the printout before the mail or the archive takes it) gives nothing: the
 // printout gets its folder's rights.
-TEST(PrintoutWorkFiles, APrintoutKeepsTheRightsOnlyOfAFileOfThisUsersOwn) {
+TEST(PrintoutWorkFiles, APrintoutOverAColleaguesFileGetsTheFoldersRights) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a colleague's file needs root to give it another owner";
     const Document d = plantedInvoice();
     const testsupport::ScopedUmask mask(022);
     testsupport::TempDir shared;
     fs::permissions(shared.path(), fs::perms(0750));
     const std::string pdf = shared.file("R10005.PDF");
-    // Another account's file: only root can give a file away.
-    const bool root = ::geteuid() == 0;
-    const struct {
-        const char* what;
-        bool colleagues;
-        mode_t planted, printed;
-    } cases[] = {
-        {"this user's own 0640 file", false, 0640, 0640},
-        {"this user's own 0600 file", false, 0600, 0600},
-        {"a colleague's 0666 file", true, 0666, 0640},
-    };
-    bool skipped = false;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        if (c.colleagues && !root) {
-            skipped = true;
-            continue;
-        }
-        testsupport::writeFile(pdf, "x");
-        fs::permissions(pdf, fs::perms(c.planted));
-        if (c.colleagues) {
-            ASSERT_EQ(::chown(pdf.c_str(), 4242, 4242), 0) << std::strerror(errno);
-        }
-        writePdf(d, pdf);
-        EXPECT_EQ(testsupport::permissionsOf(pdf), c.printed);
-        EXPECT_NE(testsupport::pdfText(pdf).find("Rechnung"), std::string::npos);
-    }
-    if (skipped) GTEST_SKIP() << "a colleague's file needs root to give it another owner";
+    testsupport::writeFile(pdf, "x");
+    fs::permissions(pdf, fs::perms(0666));
+    ASSERT_EQ(::chown(pdf.c_str(), 4242, 4242), 0) << std::strerror(errno);
+    writePdf(d, pdf);
+    EXPECT_EQ(testsupport::permissionsOf(pdf), 0640u);
+    EXPECT_NE(testsupport::pdfText(pdf).find("Rechnung"), std::string::npos);
 }
 
 }  // namespace
