@@ -26,16 +26,18 @@
 #
 # Writers it cannot see, each with where it is made safe instead:
 #   - a library's own writer, which opens the names it writes by itself: Xapian's
-#     database (src/wordindex/engine.cpp) writes its files inside the folder it is given;
-#     the article index gives it a build folder made fresh by the program beside the
-#     index, and the finished index takes its name by a rename (src/lookup/artindex.cpp).
-#     qpdf's QPDFWriter (src/report/facturx.cpp) is given the FILE of a work file the file
-#     tools made (report::WorkFile); the name it is given only names it in messages.
-#     pugixml saves to a string stream only (src/finance/ciiinvoice.cpp,
-#     src/exchange/gaebxml.cpp), written by os::writeWholeSharedFileCode.
+#     database (src/wordindex/) makes and writes its files inside the folder whose path it
+#     is given; the word index gives it only a folder this program made its own and holds
+#     open, and puts a built index in place of whatever stands at its name by a rename
+#     (src/wordindex/engine.cpp). qpdf's QPDFWriter (src/report/facturx.cpp) is given the
+#     FILE of a work file the file tools made (report::WorkFile); the name it is given
+#     only names it in messages. pugixml saves to a string stream only
+#     (src/finance/ciiinvoice.cpp, src/exchange/gaebxml.cpp), which its callers write
+#     through os::writeWholeSharedFileCode.
 #   - Qt's writers by name: QPdfWriter, QPrinter's output file, QImage::save, QFile
 #     opened with a mode in a variable. QPdfWriter is given a QFile opened on the
-#     descriptor of a work file (src/report/output.cpp); none of the others writes a file.
+#     descriptor of a work file (src/report/output.cpp); the program writes through none
+#     of the others.
 #   - a writing call spread over lines so that its name is not on the line of its path,
 #     and a call through a function pointer: the rule above holds them for the reader.
 #
