@@ -40,7 +40,7 @@ int main() {
     for (int run = 0; run < 5; ++run) {
         const SyncsSince since;
         const auto t0 = std::chrono::steady_clock::now();
-        if (!ciiMissing(inv).empty() || !os::writeWholeFile(file, ciiXml(inv))) return 1;
+        if (!ciiMissing(inv).empty() || os::writeWholeSharedFileCode(file, ciiXml(inv)) != os::code::kOk) return 1;
         best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         syncs = since.count();
     }

@@ -115,7 +115,7 @@ int run(int bookings) {
     const double total = millis([&] {
         datevAuswahl(posting);
         datevBuchen(posting);
-        os::writeWholeFile(posting.lwziel + "opos.txt", batchFile(posting));
+        os::writeWholeSharedFileCode(posting.lwziel + "opos.txt", batchFile(posting));
     });
     const std::string run = "datev_run_" + std::to_string(perMonth), off = "datev_bookoff_" + std::to_string(perMonth);
     std::printf("%s %.0f ms (selection by the date index, posting, file)\n", run.c_str(), total);

@@ -10,7 +10,7 @@
 // folder_names_growth (the time a file took at FILES files over the time at 5,000: 1 where
 // the cost is linear in the folder's size).
 // Then documents copied into one job folder through the program's own copy
-// (os::copyFile, each target named as the system names it), for 2,000 and COPIES
+// (os::copyFileUnsynced, each target named as the system names it), for 2,000 and COPIES
 // (20,000 unless given as the second argument) documents:
 //   folder_copies_COPIES_ms          the copies
 //   folder_copy_listing_reads_COPIES how often the job folder's listing was read
@@ -106,7 +106,7 @@ Copies copies(const fs::path& base, const std::string& document, int count) {
     Copies c;
     const std::uint64_t before = listingGeneration(job);
     c.ms = millis([&] {
-        for (int i = 0; i < count; ++i) os::copyFile(document, job + "/" + systemCase(i));
+        for (int i = 0; i < count; ++i) os::copyFileUnsynced(document, job + "/" + systemCase(i));
     });
     const std::uint64_t syncs = lastStepSyncs();
     c.reads = listingGeneration(job) - before;

@@ -7,7 +7,7 @@
 // index included) under 60 s, reorg_jobfiles_20000 under 60 s, reorg_full (every answer
 // "J", all jobs) under 150 s. The making of the data before the stages and before the
 // whole run is timed too (reorg_setup, reorg_full_setup): it makes 30,000 documents in
-// the job folders, copied through the program's own copy (os::copyFile), which keeps the
+// the job folders, copied through the program's own copy (os::copyFileUnsynced), which keeps the
 // folder's listing in step and so the making linear in their number.
 #include <chrono>
 #include <cstdio>
@@ -86,8 +86,8 @@ void document(const std::string& name, const std::string& var, int lines, bool e
     const veq::TableDef& def = *veq::findTable(name, var);
     const std::string index = indexPath(def, def.indexes.front(), name, var);
     if (auto it = made.find({lines, edited}); it != made.end()) {
-        os::copyFile(it->second.first, pathOf(name, var));
-        os::copyFile(it->second.second, index);
+        os::copyFileUnsynced(it->second.first, pathOf(name, var));
+        os::copyFileUnsynced(it->second.second, index);
         return;
     }
     fillTable(name, var, lines, [lines, edited](dbf::WorkArea& a, int n) {

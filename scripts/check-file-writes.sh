@@ -4,15 +4,42 @@
 # file tools (src/os/workfile.h) are the one way to make a file there: a work file made
 # new and renamed into place, a lock file or journal opened only where it is a regular
 # file. A stream or open(2) of a path elsewhere would follow the link, so each of these
-# is refused in src/ and app/:
-#   - std::ofstream, std::fstream (a read-write stream writes too)
+# is refused in src/ and app/ (or in the files and folders given as arguments):
+#   - std::ofstream, std::fstream (a read-write stream writes too), std::filebuf and
+#     std::basic_filebuf (whose open takes a path and any mode)
 #   - fopen, freopen
-#   - open(2), openat(2), creat(2) of a path, unless it only reads: a call with O_RDONLY
-#     and none of O_WRONLY, O_RDWR, O_CREAT, O_TRUNC, O_APPEND on its line (a call whose
-#     flags are not on its line counts as writing)
+#   - open(2), openat(2), creat(2) (and their 64 forms) of a path, unless it only reads:
+#     a call with O_RDONLY and none of O_WRONLY, O_RDWR, O_CREAT, O_TRUNC, O_APPEND on
+#     its line. A call whose flags are not on its line (flags in a variable, or on the
+#     next line) counts as writing. A call is the global ::open( anywhere, and a bare
+#     open( in a file that includes <fcntl.h> or names an O_ flag on the line (elsewhere a
+#     bare open( is one of the program's own functions: a work area's, a dialog's)
+#   - syscall(SYS_open…), syscall(SYS_openat…), syscall(SYS_creat…), syscall(SYS_truncate…)
+#   - truncate(2) of a path (ftruncate of a descriptor is fine), std::filesystem's
+#     resize_file, copy_file and copy (each writes the target by its name)
+#   - a QFile opened by its name for writing: open( given only a mode that writes
+#     (WriteOnly, ReadWrite, Append, Truncate); QFile::open of a descriptor is fine;
+#     QSaveFile, which makes its own work file by name
 #   - pugixml's save_file
 #   - os::createEntry, the bare folder change the file tools make their files with
 # Reading (std::ifstream, O_RDONLY) is not refused: it writes nothing.
+#
+# Writers it cannot see, each with where it is made safe instead:
+#   - a library's own writer, which opens the names it writes by itself: Xapian's
+#     database (src/wordindex/) makes and writes its files inside the folder whose path it
+#     is given; the word index gives it only a folder this program made its own and holds
+#     open, and puts a built index in place of whatever stands at its name by a rename
+#     (src/wordindex/engine.cpp). qpdf's QPDFWriter (src/report/facturx.cpp) is given the
+#     FILE of a work file the file tools made (report::WorkFile); the name it is given
+#     only names it in messages. pugixml saves to a string stream only
+#     (src/finance/ciiinvoice.cpp, src/exchange/gaebxml.cpp), which its callers write
+#     through os::writeWholeSharedFileCode.
+#   - Qt's writers by name: QPdfWriter, QPrinter's output file, QImage::save, QFile
+#     opened with a mode in a variable. QPdfWriter is given a QFile opened on the
+#     descriptor of a work file (src/report/output.cpp); the program writes through none
+#     of the others.
+#   - a writing call spread over lines so that its name is not on the line of its path,
+#     and a call through a function pointer: the rule above holds them for the reader.
 #
 # The allow-list, each with why it needs what it does:
 #   src/os/workfile.cpp    the file tools themselves
@@ -27,7 +54,7 @@
 #                          its name is a link (what a crash left there is read, never
 #                          replaced), made through os::createNewFile
 # Tests and benchmarks (tests/, bench/) are not checked: they build their fixtures,
-# planted links among them.
+# planted links among them. The check's own cases: tests/scripts/file_writes_test.py.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -45,15 +72,26 @@ isAllowed() {
     return 1
 }
 
-streams='(^|[^A-Za-z0-9_])(std::)?(basic_)?o?fstream([^A-Za-z0-9_.>]|$)'
-stdio='(^|[^A-Za-z0-9_])f(re)?open[[:space:]]*\('
-posix='(^|[^A-Za-z0-9_.>:])(open|openat|creat)[[:space:]]*\('
-global='(^|[^A-Za-z0-9_.>:])::(open|openat|creat)[[:space:]]*\('
+streams='(^|[^A-Za-z0-9_])(std::)?(basic_)?(o?fstream|filebuf)([^A-Za-z0-9_.>]|$)'
+stdio='(^|[^A-Za-z0-9_])f(re)?open(64)?[[:space:]]*\('
+posix='(^|[^A-Za-z0-9_.>:])(open|openat|creat)(64)?[[:space:]]*\('
+global='(^|[^A-Za-z0-9_.>:])::(open|openat|creat)(64)?[[:space:]]*\('
 writes='O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND'
+syscalls='(^|[^A-Za-z0-9_])syscall[[:space:]]*\([[:space:]]*SYS_(open|openat|openat2|creat|truncate)'
+cut='(^|[^A-Za-z0-9_.>:])(::)?truncate(64)?[[:space:]]*\('
+declared='[A-Za-z0-9_&*>][[:space:]]+truncate(64)?[[:space:]]*\('
+library='(^|[^A-Za-z0-9_])(resize_file|copy_file)[[:space:]]*\(|(^|[^A-Za-z0-9_])(std::)?(filesystem|fs)::copy[[:space:]]*\('
+qfile='(\.|->)open[[:space:]]*\([[:space:]]*(QIODevice|QIODeviceBase|QFile|QFileDevice)::'
+qwrites='(WriteOnly|ReadWrite|Append|Truncate)'
+qsave='(^|[^A-Za-z0-9_])QSaveFile([^A-Za-z0-9_]|$)'
 xml='(\.|->)save_file[[:space:]]*\('
 entry='(^|[^A-Za-z0-9_])(os::)?createEntry[[:space:]]*\('
 
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(src app)
+
 failed=0
+declare -A opensFiles=()
 # The lines that name any of them, then each looked at closely.
 while IFS= read -r hit; do
     file=${hit%%:*}
@@ -63,6 +101,10 @@ while IFS= read -r hit; do
     isAllowed "$file" && continue
     code=${line%%//*}
     [[ $code =~ ^[[:space:]]*# ]] && continue  # an #include <fstream> opens nothing
+    if [ -z "${opensFiles[$file]+known}" ]; then
+        opensFiles[$file]=0
+        grep -qE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(fcntl\.h|sys/fcntl\.h)>' "$file" && opensFiles[$file]=1
+    fi
     why=
     if [[ $code =~ $streams ]]; then
         why="a writing file stream"
@@ -72,14 +114,25 @@ while IFS= read -r hit; do
         why="save_file"
     elif [[ $code =~ $entry ]]; then
         why="createEntry"
-    elif [[ $code =~ $global ]] || { [[ $code =~ $posix ]] && [[ $code =~ O_[A-Z] ]]; }; then
-        # A call of open(2): the global one, or any open( given O_ flags. It only reads
-        # when it says O_RDONLY and no flag that writes.
-        if ! [[ $code =~ O_RDONLY ]] || [[ $code =~ $writes ]]; then why="open(2) with a flag that writes"; fi
+    elif [[ $code =~ $syscalls ]]; then
+        why="a system call that opens or cuts a path"
+    elif [[ $code =~ $cut ]] && ! { [[ $code =~ $declared ]] && ! [[ $code =~ return[[:space:]]+(::)?truncate ]]; }; then
+        why="truncate(2) of a path"
+    elif [[ $code =~ $library ]]; then
+        why="a copy or cut of a file by its name"
+    elif [[ $code =~ $qsave ]]; then
+        why="QSaveFile"
+    elif [[ $code =~ $qfile ]] && [[ $code =~ $qwrites ]]; then
+        why="a QFile opened by its name for writing"
+    elif [[ $code =~ $global ]] || { [[ $code =~ $posix ]] && { [[ $code =~ O_[A-Z] ]] || [ "${opensFiles[$file]}" = 1 ]; }; }; then
+        # A call of open(2). It only reads when it says O_RDONLY and no flag that writes.
+        if ! [[ $code =~ O_RDONLY ]] || [[ $code =~ $writes ]]; then why="open(2) that may write"; fi
     fi
     if [ -n "$why" ]; then
         echo "$file:$lineNo: $why opens a path outside the file tools (src/os/workfile.h): ${line#"${line%%[![:space:]]*}"}" >&2
         failed=1
     fi
-done < <(grep -rnE --include='*.cpp' --include='*.h' 'fstream|f(re)?open|open|creat|save_file|createEntry' src app | sort -t: -k1,1 -k2,2n)
+done < <(grep -rnHE --include='*.cpp' --include='*.h' \
+    'fstream|filebuf|f(re)?open|open|creat|truncate|syscall|copy|resize_file|QSaveFile|save_file|createEntry' \
+    "${targets[@]}" | sort -t: -k1,1 -k2,2n)
 exit $failed

@@ -133,7 +133,7 @@ bool saveVariables(const std::string& file, std::string_view prefix) {
         std::string value = renderValue(globalValue(*globalByName(name)), type);
         content += name + '\t' + type + '\t' + value + '\n';
     }
-    return os::writeWholeFile(file, content);
+    return os::writeWholeSharedFileCode(file, content) == os::code::kOk;
 }
 
 bool uncName(std::string_view name) { return name == "unc" || name == "uncs" || name == "uncl"; }

@@ -294,7 +294,7 @@ bool uebergabe(std::string_view dokuname, std::string_view dokein, std::string_v
                              ? "Serien-" + date + endung
                              : g<Session>().faktart + wholeNumberRounded(g<Session>().persnrdf) + "-" + date + endung);
     if (xb::substr(kopie, 2, 1) != ":" && !xb::alltrim(g<Network>().plwdf).empty()) kopie = xb::alltrim(g<Network>().plwdf) + ":" + kopie;
-    os::copyFile(vorlage, kopie);
+    os::copyFileUnsynced(vorlage, kopie);
 
     g<Messages>().msg1 = "Übergabe der Datei: " + kopie;
     g<Messages>().msg2 = "in das Programm " + xb::alltrim(g<Session>().progpfad);

@@ -29,7 +29,7 @@ void copyFirmHead(const std::string& shared, const std::string& own) {
     for (const char* file : {"PSFIRMA.DBF", "PSFIRMA.NTX"}) {
         if (!os::isFile(shared + file) || os::isFile(own + file)) continue;
         try {
-            os::copyFile(shared + file, own + file);
+            os::copyFileUnsynced(shared + file, own + file);
         } catch (const std::exception&) {
             return;  // the first printout copies it
         }

@@ -437,17 +437,17 @@ DatopenResult datopen(std::string_view openart) {
     auto stop = [](std::string_view table) { return DatopenResult{false, std::string(table)}; };
     const bool match = upperTrim(g<Network>().match) == "J";
     // A table that opens, or stays closed as damaged (told): the set goes on past it.
-    auto open = [&](int no, std::string_view name, std::vector<std::string> indexes, std::string_view abbart = "H") {
+    auto opens = [&](int no, std::string_view name, std::vector<std::string> indexes, std::string_view abbart = "H") {
         return openMaster(no, name, openart, std::move(indexes), abbart) != Opened::No;
     };
 
     ws.select(area::WHELP);
     if (!g<Network>().plwdf.empty()) os::changeDrive(upperTrim(g<Network>().plwdf)[0]);
-    if (!open(area::WHELP, "WHELP", indexesOf("WHELP"))) return stop("WHELP");
+    if (!opens(area::WHELP, "WHELP", indexesOf("WHELP"))) return stop("WHELP");
 
-    if (!open(area::GRUPPART, "GRUPPART", indexesOf("GRUPPART"))) return stop("GRUPPART");
+    if (!opens(area::GRUPPART, "GRUPPART", indexesOf("GRUPPART"))) return stop("GRUPPART");
     for (auto [no, name] : {std::pair{area::PERSDAT, "PERSDAT"}, std::pair{area::LIEFDAT, "LIEFDAT"}}) {
-        if (!open(no, name, indexesOf(name))) return stop(name);
+        if (!opens(no, name, indexesOf(name))) return stop(name);
         if (ws.area(no).orderCount() > 0) ws.area(no).setOrder(1);
     }
 
@@ -463,18 +463,18 @@ DatopenResult datopen(std::string_view openart) {
 
     for (auto [no, name] : {std::pair{area::WG, "WG"}, std::pair{area::RG, "RG"},
                             std::pair{area::KG, "KG"}, std::pair{area::LANGTEXT, "LANGTEXT"}}) {
-        if (!open(no, name, indexesOf(name))) return stop(name);
+        if (!opens(no, name, indexesOf(name))) return stop(name);
     }
     // The dimension texts are opened afresh on every call with all their orders.
     ws.area(area::DIMTEXT).close();
-    if (!open(area::DIMTEXT, "DIMTEXT", indexesOf("DIMTEXT")) || g<DialogState>().esca) return stop("DIMTEXT");
+    if (!opens(area::DIMTEXT, "DIMTEXT", indexesOf("DIMTEXT")) || g<DialogState>().esca) return stop("DIMTEXT");
 
-    if (!open(area::ARTIKELB, "ARTIKELB", indexesOf("ARTIKELB", match))) return stop("ARTIKELB");
-    if (!open(area::FLOSKEL, "FLOSKEL", indexesOf("FLOSKEL"))) return stop("FLOSKEL");
+    if (!opens(area::ARTIKELB, "ARTIKELB", indexesOf("ARTIKELB", match))) return stop("ARTIKELB");
+    if (!opens(area::FLOSKEL, "FLOSKEL", indexesOf("FLOSKEL"))) return stop("FLOSKEL");
 
     dbf::WorkArea& artikel = ws.select(area::ARTIKEL);
     if (!artikel.used()) {
-        if (!open(area::ARTIKEL, "ARTIKEL", indexesOf("ARTIKEL"))) return stop("ARTIKEL");
+        if (!opens(area::ARTIKEL, "ARTIKEL", indexesOf("ARTIKEL"))) return stop("ARTIKEL");
         if (artikel.used()) {
             g<Network>().artzahl = artikel.recCount();
             if (fieldex("PE2")) g<Network>().ispe2 = true;
@@ -490,7 +490,7 @@ DatopenResult datopen(std::string_view openart) {
 
     if (os::isFile(netpath("PLZ", g<Folders>().stpfad) + ".DBF")) {
         g<Network>().gesamtplz = false;
-        if (!open(area::PLZ, "PLZ", indexesOf("PLZ"))) return stop("PLZ");
+        if (!opens(area::PLZ, "PLZ", indexesOf("PLZ"))) return stop("PLZ");
         dbf::WorkArea& plz = ws.area(area::PLZ);
         if (plz.used()) {
             if (plz.recCount() > 13000) g<Network>().gesamtplz = true;

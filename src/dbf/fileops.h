@@ -35,7 +35,8 @@ void renameFile(const std::string& from, const std::string& to);
 bool inUse(const std::string& path);
 // Switches the work file `fresh` in at `target`'s name (an atomic rename), after taking
 // `target` exclusively; throws dbf::Error while `target` is in use. `fresh` gets the
-// access rights of the file it replaces, or keeps its own (a copy: its source's) under
+// access rights of the file it replaces where that is this user's own, else its folder's
+// (os::takeAccessRights), or keeps its own (a copy: its source's) under
 // os::Rights::AsMade. `fresh` must be on the disk already where its new name is to
 // survive a power failure.
 void switchInFile(const std::string& target, const std::string& fresh, NameSafe safe = NameSafe::Now,

@@ -853,8 +853,9 @@ void Journal::keepFromFile(const std::string& file, const FileHandle& fd, std::u
 bool Journal::openFile(bool create) {
     if (fd_) return true;
     // Never through a link planted at its name (a write there would land in somebody
-    // else's file). A journal this call makes gets the table's access rights: whoever
-    // may change the table writes its journal.
+    // else's file). A journal this call makes gets the table's access rights where the
+    // table is this user's own, else the folder's (os::takeAccessRights): whoever may
+    // change the table writes its journal.
     int raw = ::open(path_.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (raw < 0 && !create && errno == EACCES) raw = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (raw < 0 && create && errno == ENOENT) {

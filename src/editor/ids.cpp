@@ -100,7 +100,7 @@ bool ids() {
         text += line + "\r\n";
     }
     work.close();
-    if (!os::writeWholeFile(os::native(netpath("IDSDATA", folder) + ".TXT"), text)) {
+    if (os::writeWholeSharedFileCode(os::native(netpath("IDSDATA", folder) + ".TXT"), text) != os::code::kOk) {
         g<Messages>().msg1 = "Datei IDSDATA.TXT konnte nicht geschrieben werden";
         nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {g<Messages>().msg1});
     }

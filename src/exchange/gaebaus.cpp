@@ -199,13 +199,13 @@ Twin twinOf(const std::vector<ExportRow>& rows, const FileHead& head, const gaeb
 // which would no longer answer to it, removed.
 std::vector<std::string> writeFiles(const std::string& gdatei, const std::string& bytes, const std::string& xdatei,
                                     const Twin& twin) {
-    if (const int code = os::writeWholeFileCode(gdatei, bytes); code != os::code::kOk)
+    if (const int code = os::writeWholeSharedFileCode(gdatei, bytes); code != os::code::kOk)
         return {gdatei + ": " + writeFailure(code), "eine vorhandene Datei bleibt unverändert"};
     if (!twin.refused.empty()) {
         os::deleteFile(xdatei);
         return {};
     }
-    if (const int code = os::writeWholeFileCode(xdatei, twin.xml); code != os::code::kOk)
+    if (const int code = os::writeWholeSharedFileCode(xdatei, twin.xml); code != os::code::kOk)
         return {xdatei + ": " + writeFailure(code), "die GAEB-90-Datei " + gdatei + " ist geschrieben"};
     return {};
 }

@@ -18,7 +18,7 @@ std::string lesen(const std::string& name) {
 }  // namespace
 
 bool geschrieben(const std::string& name, const std::string& bytes) {
-    return os::writeWholeFile(name, bytes) && lesen(name) == bytes;
+    return os::writeWholeSharedFileCode(name, bytes) == os::code::kOk && lesen(name) == bytes;
 }
 
 }  // namespace veq

@@ -273,7 +273,7 @@ void xrechnung() {
     }
     const std::string file = einvoiceFile(g<PrintOptions>().erechpfad, inv.number);
     const std::string xml = ciiXml(inv);
-    if (!os::writeWholeFile(file, xml)) {
+    if (os::writeWholeSharedFileCode(file, xml) != os::code::kOk) {
         say({"Die E-Rechnung " + file + " kann nicht geschrieben werden.",
              "Der Ordner des Pfades ERECHNUN fehlt oder ist schreibgeschützt; eine ältere Datei bleibt, wie sie war."});
         return;

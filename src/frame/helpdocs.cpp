@@ -151,7 +151,7 @@ void writeHelpDocuments(const std::string& dir) {
     for (const auto& f : helpFiles()) {
         if (f.name == "hilfen") continue;
         const fs::path target = fs::path(dir) / (std::string(f.name) + ".pdf");
-        if (!os::writeWholeFile(target.string(), textPdf(f.text)))
+        if (os::writeWholeSharedFileCode(target.string(), textPdf(f.text)) != os::code::kOk)
             throw std::runtime_error("Hilfedokument " + target.string() + " konnte nicht geschrieben werden");
     }
 }

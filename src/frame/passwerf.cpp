@@ -109,7 +109,8 @@ Passwort pwLesen() {
 }
 
 bool pwSchreiben(std::string_view pw) {
-    return os::writeWholeFile(passwortDatei(), std::string(kHeader) + "\npw\tC\t" + std::string(pw) + "\n");
+    const std::string content = std::string(kHeader) + "\npw\tC\t" + std::string(pw) + "\n";
+    return os::writeWholeSharedFileCode(passwortDatei(), content) == os::code::kOk;
 }
 
 bool pwEinweg(std::string_view pw) { return xb::alltrim(pw).rfind(kScheme, 0) == 0; }

@@ -153,7 +153,7 @@ void noteRun(const RunNote& n) {
     const std::string file = minutesRunFile();
     const std::string text = n.path + '\n' + std::to_string(n.size) + '\n' + std::to_string(n.lastBlock) + '\n' +
                              std::to_string(n.changed) + '\n';
-    if (!os::writeWholeFile(file, text))
+    if (os::writeWholeSharedFileCode(file, text) != os::code::kOk)
         throw std::runtime_error("Die Lauf-Datei " + file + " kann nicht geschrieben werden");
 }
 

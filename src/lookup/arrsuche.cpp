@@ -116,7 +116,7 @@ bool writeArtikelText() {
     }
     art.setOrder(order);
     art.goTo(recno);
-    return os::writeWholeFile(textFile(), content);
+    return os::writeWholeSharedFileCode(textFile(), content) == os::code::kOk;
 }
 
 std::vector<std::string> textHits(std::string_view text, const std::vector<std::string>& terms, bool linked,

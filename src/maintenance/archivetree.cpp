@@ -110,7 +110,7 @@ bool archivstart() {
 ArchiveLock::ArchiveLock(const ArchiveFolders& folders)
     : holderFile_(os::native(folders.stamm + "ARCHIV.WER")) {
     if (slot_.take(os::native(folders.stamm + "ARCHIV.LCK"), 1)) {
-        os::writeWholeFile(holderFile_, os::computerName() + "\n");
+        os::writeWholeSharedFileCode(holderFile_, os::computerName() + "\n");
         return;
     }
     std::string holder;

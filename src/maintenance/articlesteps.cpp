@@ -73,7 +73,8 @@ bool writeArtvoll() {
                                            xb::padr(xb::left(art.fieldGet("ARTTEXT2").text(), 40), 40));
         content += xb::fromUtf8(xb::padr(line, 97), xb::CodePage::CP850);
     }
-    return os::writeWholeFile(os::native(g<Folders>().veqpfad + "artvoll.txt"), content);
+    return os::writeWholeSharedFileCode(os::native(g<Folders>().veqpfad + "artvoll.txt"), content) ==
+           os::code::kOk;
 }
 
 void writeSearchFiles(StepContext& ctx, RunReport& report) {

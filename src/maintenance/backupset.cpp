@@ -171,7 +171,7 @@ void writeManifest(const std::string& nativeFolder, Manifest m, const std::vecto
         out << "DATEI;" << f.name << ";" << f.records << ";" << f.bytes << ";" << f.sha256 << "\r\n";
     // Synced beside the old one and renamed over it, through no link planted at its name.
     const std::string target = (fs::path(nativeFolder) / kManifestName).string();
-    if (os::writeWholeFileCode(target, out.str()) != os::code::kOk || !synced(nativeFolder, false))
+    if (os::writeWholeSharedFileCode(target, out.str()) != os::code::kOk || !synced(nativeFolder, false))
         throw std::runtime_error("Prüfsummendatei " + std::string(kManifestName) + " nicht geschrieben");
 }
 

@@ -41,7 +41,8 @@ constexpr std::int64_t kArticleReserve = 1'500'000;  // bytes free before the ar
 
 // The date of the last master backup, kept in the main data folder for the user.
 void keepBackupDate() {
-    os::writeWholeFile(g<Folders>().veqpfad + "datsich.xbm", "sichdat;D;" + xb::dtos(g<Session>().arbdatum) + "\r\n");
+    os::writeWholeSharedFileCode(g<Folders>().veqpfad + "datsich.xbm",
+                                 "sichdat;D;" + xb::dtos(g<Session>().arbdatum) + "\r\n");
 }
 
 // The report forms are files, no tables: the form catalogue RRWFORM is in the set, the

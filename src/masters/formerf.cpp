@@ -146,7 +146,7 @@ void copyForm(const std::string& name, const std::string& source) {
         return;
     }
     try {
-        os::copyFile(from, to);
+        os::copyFileUnsynced(from, to);
     } catch (const os::Error&) {
         tell("H0972", {"Das Formular " + source + " konnte nicht nach " + to + " kopiert werden",
                        "Der Datenträger ist voll oder nicht beschreibbar"});

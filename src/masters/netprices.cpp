@@ -234,7 +234,7 @@ void writeRun(const NetPriceRun& run) {
     if (run.kind == "updaten") text += "offen:" + run.pending + "\n";
     if (run.lastDone) text += "fertig:" + *run.lastDone + "\n";
     text += "gesperrt:" + std::to_string(run.refused) + "\n";
-    if (!os::writeWholeFile(runFileName(), text))
+    if (os::writeWholeSharedFileCode(runFileName(), text) != os::code::kOk)
         throw std::runtime_error("Die Laufdatei " + std::string(kRunFile) +
                                  " der Neuberechnung konnte nicht geschrieben werden (Datenträger voll?)");
 }

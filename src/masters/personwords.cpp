@@ -142,7 +142,7 @@ bool pschreibe(const std::string& pdatart) {
         content.reserve(static_cast<std::size_t>(m->recCount()) * kPersonWordRecord);
         for (m->goTop(); !m->eof(); m->skip()) content += personWordRecord(*m);
     }
-    if (!os::writeWholeFile(os::native(file), content)) {
+    if (os::writeWholeSharedFileCode(os::native(file), content) != os::code::kOk) {
         failed("Die Volltextdatei " + file + " konnte nicht geschrieben werden");
         return false;
     }

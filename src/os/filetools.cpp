@@ -15,20 +15,11 @@
 #include "os/listing.h"
 #include "os/path.h"
 #include "os/syncs.h"
-#include "os/sysinfo.h"
 #include "os/workfile.h"
 
 namespace os {
 
 namespace {
-
-std::string parentOf(const std::string& path) {
-    std::string p = path;
-    while (p.size() > 1 && p.back() == '/') p.pop_back();
-    auto slash = p.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : p.substr(0, slash);
-}
 
 bool folderExists(const std::string& nativePath) {
     struct stat st;
@@ -41,7 +32,7 @@ bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 
 int failureCode(int error, const std::string& nativePath) {
     switch (error) {
-    case ENOENT: return folderExists(parentOf(nativePath)) ? code::kFileNotFound : code::kPathNotFound;
+    case ENOENT: return folderExists(folderOf(nativePath)) ? code::kFileNotFound : code::kPathNotFound;
     case ENOTDIR: return code::kPathNotFound;
     case EACCES:
     case EPERM:
@@ -93,44 +84,31 @@ int putInPlace(const std::string& work, const std::string& target, int error, Ri
     return error;
 }
 
-// Writes `content` as the whole file `target` (native), synced before it takes the name
-// when `sync`: 0, else the errno of the failure.
-int replaceWhole(const std::string& target, std::string_view content, bool sync,
-                 const std::string& work) {
+// Writes `content` as the whole file `target` (native) through this program's own work
+// file beside it, synced before it takes the name: 0, else the errno of the failure.
+int replaceWhole(const std::string& target, std::string_view content) {
+    const std::string work = workNameBeside(target, ".new");
     const int fd = createWorkFile(work, O_WRONLY | O_CLOEXEC);
     if (fd < 0) return errno;
     int error = writeAll(fd, content);
-    if (error == 0 && sync && fsyncCounted(fd) != 0) error = errno;
+    if (error == 0 && fsyncCounted(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     return putInPlace(work, target, error);
 }
 
 }  // namespace
 
-bool writeWholeFile(const std::string& name, std::string_view content) {
-    const std::string target = native(name);
-    return replaceWhole(target, content, false, target + ".new") == 0;
-}
-
-int writeWholeFileCode(const std::string& name, std::string_view content) {
-    const std::string target = native(name);
-    const int error = replaceWhole(target, content, true, target + ".new");
-    return error == 0 ? code::kOk : failureCode(error, target);
-}
-
-std::string sharedWorkName(const std::string& name) {
-    return native(name) + "." + computerName() + "-" + std::to_string(::getpid()) + ".new";
-}
+std::string sharedWorkName(const std::string& name) { return workNameBeside(native(name), ".new"); }
 
 int writeWholeSharedFileCode(const std::string& name, std::string_view content) {
     const std::string target = native(name);
-    const int error = replaceWhole(target, content, true, sharedWorkName(name));
+    const int error = replaceWhole(target, content);
     return error == 0 ? code::kOk : failureCode(error, target);
 }
 
-void copyFile(const std::string& from, const std::string& to) {
+void copyFileUnsynced(const std::string& from, const std::string& to) {
     const std::string target = native(to);
-    const std::string work = target + ".veqtmp";
+    const std::string work = workNameBeside(target, ".veqtmp");
     const int in = ::open(native(from).c_str(), O_RDONLY | O_CLOEXEC);
     int error = in < 0 ? errno : 0;
     const int out = error == 0 ? createWorkFile(work, O_WRONLY | O_CLOEXEC, 0600) : -1;

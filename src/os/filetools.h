@@ -22,23 +22,21 @@ inline constexpr int kAlreadyExists = -183;
 
 // Deletes a file (never a folder).
 int deleteFile(const std::string& name);
-// Writes `content` as the whole file: beside it first, then renamed over it, so the
-// file is never half written. Answers whether it was written; a failure leaves the old
-// file as it was and no work file behind.
-bool writeWholeFile(const std::string& name, std::string_view content);
-// The same, answering the code of the failure (kOk when written): a full disk, a
-// folder that cannot be written, a missing folder.
-int writeWholeFileCode(const std::string& name, std::string_view content);
-// The same for a file that several workstations may write at the same moment (each
-// bringing a shared file up to date): each writes its own work file beside it
-// (sharedWorkName), so that one never renames another's half-written work over the
-// file.
+// Writes `content` as the whole file `name`, which other workstations may write at the
+// same moment (every file of the shared folders): into this program's own work file
+// beside it (sharedWorkName), synced, then renamed over it, so that the name holds a
+// whole file at every moment, this writer's or another's, and no writer removes, takes or
+// renames another's work file. kOk when written, else the code of the failure (a full
+// disk, a folder that cannot be written, a missing folder); a failure leaves the old file
+// as it was and no work file behind.
 int writeWholeSharedFileCode(const std::string& name, std::string_view content);
 // The work file of this program on this workstation beside the file `name`, native.
 std::string sharedWorkName(const std::string& name);
-// Copies a file the same way, beside the target first, with the source's access rights
+// Copies a file whole, into this program's own work file beside the target first
+// (workNameBeside), renamed over the target without a sync: a power failure soon after
+// may leave the old file, or the copy not whole. The copy has the source's access rights
 // (os/workfile.h); throws os::Error on failure.
-void copyFile(const std::string& from, const std::string& to);
+void copyFileUnsynced(const std::string& from, const std::string& to);
 // Makes a folder the current folder.
 int changeFolder(const std::string& name);
 // Makes one folder; its parent must exist. kAlreadyExists when it is there.

@@ -92,6 +92,14 @@ Parts lexical(const std::string& absolutePath) {
 
 }  // namespace
 
+std::string folderOf(const std::string& nativePath) {
+    std::string p = nativePath;
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    const auto slash = p.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : p.substr(0, slash);
+}
+
 std::string currentFolder() {
     std::vector<char> buf(4096);
     while (!::getcwd(buf.data(), buf.size())) {

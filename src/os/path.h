@@ -32,6 +32,10 @@ std::string native(std::string_view name);
 // answered unchanged.
 std::string systemName(std::string_view nativePath);
 
+// The folder a path of this machine lies in ("." for a name without folder, "/" for a
+// name at the root); a folder named with a trailing slash lies in its parent.
+std::string folderOf(const std::string& nativePath);
+
 // The current folder of the process (native).
 std::string currentFolder();
 

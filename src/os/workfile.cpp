@@ -7,8 +7,14 @@
 #include <cerrno>
 
 #include "os/listing.h"
+#include "os/path.h"
+#include "os/sysinfo.h"
 
 namespace os {
+
+std::string workNameBeside(const std::string& path, std::string_view kind) {
+    return path + "." + computerName() + "-" + std::to_string(::getpid()) + std::string(kind);
+}
 
 int createNewFile(const std::string& path, int flags, mode_t mode) {
     return createEntry(path, flags | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
@@ -95,8 +101,12 @@ int takeAccessRights(int fd, const std::string& from) {
     // The entry itself: a link at the name is what gets replaced, and the file it points
     // at (anybody's) says nothing about who may read what we put there.
     struct stat was;
-    if (::lstat(from.c_str(), &was) != 0 || !S_ISREG(was.st_mode)) return 0;
-    return giveRights(fd, was);
+    if (::lstat(from.c_str(), &was) != 0) return 0;
+    if (S_ISREG(was.st_mode) && was.st_uid == ::geteuid()) return giveRights(fd, was);
+    struct stat folder;
+    if (::stat(folderOf(from).c_str(), &folder) != 0) return errno;
+    folder.st_mode &= ~mode_t(0111);
+    return giveRights(fd, folder);
 }
 
 int takeAccessRightsOfSource(int fd, int source) {

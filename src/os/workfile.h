@@ -16,16 +16,25 @@
 //   missing or anything else (openSharedFile).
 //
 // A file put in place of another (a table packed, an index rebuilt, a file restored)
-// keeps the access rights of the one it replaces: its permissions, and its group where
-// the user may set it, rather than those this process's umask gave the work file, so
-// that the office's group still writes a table one of them packed, and nobody else
-// reads it. A copy instead takes its source's (the file it copies is what says who may
-// read it): a backup of a table only its group reads is read by its group only, whatever
-// an older backup of it allowed.
+// keeps the access rights of the one it replaces where that one is this user's own: its
+// permissions, and its group where the user may set it, rather than those this process's
+// umask gave the work file, so that the office's group still writes a table one of them
+// packed, and nobody else reads it. What anybody else left at the name (a colleague's
+// file made writable by every account, a link) says nothing about who may read ours:
+// the file then gets its folder's rights. A copy instead takes its source's (the file it
+// copies is what says who may read it): a backup of a table only its group reads is read
+// by its group only, whatever an older backup of it allowed.
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 
 namespace os {
+
+// The name of this program's work file beside `path` (native) on this workstation:
+// "<path>.<computer>-<process><kind>" (kind ".new", ".part" …), so that two workstations,
+// or two programs on one, writing the same file at once each write their own work file
+// and never remove, take or rename another's.
+std::string workNameBeside(const std::string& path, std::string_view kind);
 
 // A work file made new at `path` (native) for writing with `flags` (O_CREAT, O_EXCL and
 // O_NOFOLLOW added), `mode` under the umask. The descriptor, or -1 with errno.
@@ -53,18 +62,19 @@ enum class Rights {
 };
 
 // The work file `work` renamed over `target` (both native; renameEntry), given the
-// access rights of the target it replaces first (takeAccessRights) under
+// access rights takeAccessRights gives for the target it replaces first under
 // Rights::OfReplaced. Rights are given only to a regular file of this user's, reached
 // without following a link: anything else at the work file's name is renamed as it is.
 // A link at the target's name is replaced, never followed. 0, else -1 with errno.
 int replaceEntry(const std::string& work, const std::string& target, Rights rights = Rights::OfReplaced);
 
-// The file `fd`, which this process made, given the permissions of the regular file
-// `from` (native; a link there is no regular file and gives nothing) and its group
-// where this user may give it (a group of theirs); where it may not, the group's
-// permissions become those `from` gives everybody else, so that nobody reads the file
-// who could not read `from`. 0 when done or `from` is no regular file, else the errno of
-// the failure.
+// The file `fd`, which this process made to take the place of `from` (native), given
+// the permissions of the regular file of this user's own at `from` and its group where
+// this user may give it (a group of theirs); where it may not, the group's permissions
+// become those `from` gives everybody else, so that nobody reads the file who could not
+// read `from`. Anything else at `from` (another user's file, a link, a folder) gives the
+// folder's rights instead: the folder's permissions without the right to run, and its
+// group as above. 0 when done or nothing is at `from`, else the errno of the failure.
 int takeAccessRights(int fd, const std::string& from);
 // The same from the open file `source` a copy is made of: the file read, however it was
 // reached.

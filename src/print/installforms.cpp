@@ -68,7 +68,7 @@ std::string readWhole(const fs::path& file) {
 }
 
 void putForm(const std::string& name, const std::string& content) {
-    if (!os::writeWholeFile(g<PrintOptions>().rrwpfad + name, content))
+    if (os::writeWholeSharedFileCode(g<PrintOptions>().rrwpfad + name, content) != os::code::kOk)
         throw std::runtime_error("Formular " + g<PrintOptions>().rrwpfad + name + " nicht schreibbar");
 }
 

@@ -241,7 +241,7 @@ bool pdfCopyRun(PrintRun& r, const std::string& source, const std::string& targe
         return false;
     }
     if (!isSource)
-        os::copyFile(source, target);
+        os::copyFileUnsynced(source, target);
     g<PrintOptions>().zielpfad = beginsWith(r.p_verz, "M") ? g<PrintOptions>().mailpfad : g<PrintOptions>().pdfpfad;
     os::changeFolder(g<PrintOptions>().zielpfad);
     if (pathMessage && g<Messages>().meldung > 20) {
@@ -395,7 +395,7 @@ bool rrdruck1(std::string_view p_datei, std::optional<std::string> p_verz) {
         form = g<PrintOptions>().ctargetfile;
         if (!sameFile(r.csourcefile, g<PrintOptions>().ctargetfile)) {
             if (os::isFile(g<PrintOptions>().ctargetfile)) os::deleteFile(g<PrintOptions>().ctargetfile);
-            os::copyFile(r.csourcefile, g<PrintOptions>().ctargetfile);
+            os::copyFileUnsynced(r.csourcefile, g<PrintOptions>().ctargetfile);
             copied = true;
         }
     }

@@ -191,7 +191,7 @@ std::string uglSchreiben(const std::string& datei, const std::vector<std::string
     for (const std::string& satz : saetze) text += xb::padr(xb::left(satz, kUglZeile), kUglZeile) + "\r\n";
     // The tables' euro sign has no place in code page 850 proper: "?" as for any other.
     text = xb::strtran(text, "€", "?");
-    const int code = os::writeWholeFileCode(datei, xb::fromUtf8(text, xb::CodePage::CP850));
+    const int code = os::writeWholeSharedFileCode(datei, xb::fromUtf8(text, xb::CodePage::CP850));
     if (code == os::code::kOk) return {};
     return "Die UGL-Datei " + datei + " konnte nicht geschrieben werden: " + writeFailure(code);
 }

@@ -10,7 +10,7 @@
 namespace report {
 
 WorkFile::WorkFile(std::string target, const std::string& suffix, std::string failure)
-    : target_(std::move(target)), work_(target_ + suffix), failure_(std::move(failure)) {
+    : target_(std::move(target)), work_(os::workNameBeside(target_, suffix)), failure_(std::move(failure)) {
     fd_ = os::createWorkFile(work_, O_WRONLY | O_CLOEXEC);
     if (fd_ < 0) throw Error(failure_);
 }

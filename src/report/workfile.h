@@ -1,6 +1,8 @@
 #pragma once
 // The work file a printout is written to before it takes its name beside it
-// ("<name>.pdf.part"). The names are predictable (the document's number), and the folder
+// ("<name>.pdf.<computer>-<process>.part", os::workNameBeside): two workstations printing
+// the same document at once each write their own, and the name holds one whole printout
+// at every moment. The names are predictable (the document's number), and the folder
 // is one other users write too: the work file is made new by os::createWorkFile (a link
 // planted at its name is removed, never written through) and renamed over the printout
 // by os::replaceEntry, so that the printout's name then holds the file written, never a
@@ -11,8 +13,8 @@ namespace report {
 
 class WorkFile {
 public:
-    // Makes the work file `target` + `suffix` (native) for writing; throws report::Error
-    // with `failure` when it can't.
+    // Makes this program's work file of the kind `suffix` (".part") beside `target`
+    // (native) for writing; throws report::Error with `failure` when it can't.
     WorkFile(std::string target, const std::string& suffix, std::string failure);
     // A work file not put in place is removed.
     ~WorkFile();
@@ -22,8 +24,9 @@ public:
     const std::string& path() const { return work_; }
     // The descriptor, handed to the writer that closes it (-1 once handed).
     int release();
-    // The work file, written and closed, renamed over the target, which keeps the access
-    // rights of a file it replaces; throws report::Error with `failure` when it can't.
+    // The work file, written and closed, renamed over the target, with the access rights
+    // os::takeAccessRights gives for the file it replaces; throws report::Error with
+    // `failure` when it can't.
     void putInPlace();
 
 private:

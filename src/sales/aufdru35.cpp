@@ -105,7 +105,7 @@ bool mitEmail(const dbf::WorkArea& a) {
 // Writes the card file whole (beside it, then renamed over it); a failure is told and
 // leaves the file as it was.
 bool kartenSchreiben(const std::string& datei, const std::string& karten) {
-    const int code = os::writeWholeFileCode(datei, karten);
+    const int code = os::writeWholeSharedFileCode(datei, karten);
     if (code == os::code::kOk) return true;
     meldeUnter("H2936", {"Die Visitenkarten konnten nicht nach " + datei + " geschrieben werden", writeFailure(code),
                          "Eine vorhandene Datei bleibt unverändert"});

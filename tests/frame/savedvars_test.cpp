@@ -7,6 +7,7 @@
 #include "frame/frameactions.h"
 #include "common/savedvars.h"
 #include "masters/customerfolder.h"
+#include "os/filetools.h"
 #include "state/actions.h"
 #include "frame/vorgaben.h"
 #include "frame_support.h"
@@ -37,7 +38,7 @@ TEST(SavedVariables, RoundTripKeepsNameTypeAndValue) {
     EXPECT_FALSE(g<Network>().unc);
     EXPECT_EQ(g<Network>().uncs, "\\\\SERVER\\VEQ\tmit Tab");
     EXPECT_EQ(g<Network>().uncl, "F:");
-    EXPECT_FALSE(fs::exists(inst.root() / "unc.xbm.new"));
+    EXPECT_FALSE(fs::exists(os::sharedWorkName((inst.root() / "unc.xbm").string())));
 }
 
 TEST(SavedVariables, SharedFilesRestoreOnlyTheirOwnNames) {

@@ -11,6 +11,7 @@
 #include "frame/helpdocs.h"
 #include "frame_fixture.h"
 #include "os/mounts.h"
+#include "os/filetools.h"
 #include "os/path.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
@@ -60,7 +61,7 @@ TEST_F(SharedWrites, NoFileOfTheFrameIsWrittenThroughALinkPlantedAtItsName) {
              front.expectMessage("H9999");
              EXPECT_TRUE(alleinBetrieb());
          }},
-        {"a help document at its work name", document + ".new", document, [&] { writeHelpDocuments(help); }},
+        {"a help document at its work name", os::sharedWorkName(document), document, [&] { writeHelpDocuments(help); }},
         {"a help document at its own name", document, document, [&] { writeHelpDocuments(help); }},
     };
     for (const auto& w : writes) {

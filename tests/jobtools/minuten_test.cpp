@@ -12,6 +12,7 @@
 #include "editor/editor_fixture.h"
 #include "jobtools/jobtoolsactions.h"
 #include "jobtools/minuten.h"
+#include "os/filetools.h"
 #include "os/path.h"
 #include "state/firm.h"
 #include "support/filerights.h"
@@ -189,18 +190,18 @@ TEST_F(MinutenTest, TheRunsNoteIsNeverWrittenThroughALinkAtItsNames) {
     const std::string victim = home.file("brief.txt"), absent = home.file("neu.txt");
     testsupport::writeFile(victim, "x");
     testsupport::writeFile(catalogue, block(full("B")));
-    const std::string note = minutesRunFile();
-    for (const std::string& planted : {note, note + ".new"}) {
+    const std::string note = minutesRunFile(), work = os::sharedWorkName(note);
+    for (const std::string& planted : {note, work}) {
         for (const std::string& target : {victim, absent}) {
             SCOPED_TRACE(planted + " to " + target);
             std::filesystem::remove(note);
-            std::filesystem::remove(note + ".new");
+            std::filesystem::remove(work);
             testsupport::plantLink(target, planted);
             noteMinutesRun("C:\\MINUTEN", 1);
             EXPECT_EQ(testsupport::readFile(victim), "x");
             EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(absent)));
             EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(note)));
-            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(note + ".new")));
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(work)));
             EXPECT_EQ(testsupport::readFile(note).rfind("C:\\MINUTEN\n", 0), 0u) << testsupport::readFile(note);
         }
     }

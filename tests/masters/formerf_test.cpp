@@ -8,6 +8,7 @@
 #include "masters/formdel.h"
 #include "masters/formerf.h"
 #include "os/path.h"
+#include "os/workfile.h"
 #include "state/dialogstate.h"
 #include "state/network.h"
 #include "ui/keys.h"
@@ -109,7 +110,7 @@ TEST_F(Entry, ANewFormStartsAsACopyButNeverOverwritesAFile) {
 
 TEST_F(Entry, ACopyThatCannotBeWrittenLeavesNoHalfForm) {
     // The copy's work file beside the target cannot be made (as on a full disk).
-    std::filesystem::create_directories(forms / "VOLL.rrw.veqtmp");
+    std::filesystem::create_directories(os::workNameBeside((forms / "VOLL.rrw").string(), ".veqtmp"));
     key("VOLL");
     script.dialog("H0972").type("kopie", "kdform1").press("OK");
     const auto& failed = script.message("H0972");

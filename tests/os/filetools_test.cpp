@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "os/error.h"
 #include "os/filetools.h"
+#include "os/syncs.h"
 #include "os/sysinfo.h"
 #include "temp_install.h"
 
@@ -82,14 +84,19 @@ TEST_F(FileToolsTest, FilesAreReplacedAndCopiedWhole) {
         std::sort(seen.begin(), seen.end());
         EXPECT_EQ(seen, names);  // no work file left behind
     };
-    ASSERT_TRUE(os::writeWholeFile("C:\\VEQ\\DATEN\\A.XBM", "eins\n"));
-    ASSERT_TRUE(os::writeWholeFile("C:\\VEQ\\DATEN\\A.XBM", "zwei\n"));
+    // The whole file is on the disk before it takes the name; the copy is not synced.
+    std::uint64_t syncs = os::syncCount();
+    ASSERT_EQ(os::writeWholeSharedFileCode("C:\\VEQ\\DATEN\\A.XBM", "eins\n"), os::code::kOk);
+    ASSERT_EQ(os::writeWholeSharedFileCode("C:\\VEQ\\DATEN\\A.XBM", "zwei\n"), os::code::kOk);
+    EXPECT_EQ(os::syncCount() - syncs, 2u);
     EXPECT_EQ(content("veq/daten/A.XBM"), "zwei\n");
-    EXPECT_FALSE(os::writeWholeFile("C:\\VEQ\\FEHLT\\A.XBM", "x"));
+    EXPECT_NE(os::writeWholeSharedFileCode("C:\\VEQ\\FEHLT\\A.XBM", "x"), os::code::kOk);
 
-    os::copyFile("C:\\VEQ\\DATEN\\A.XBM", "C:\\VEQ\\DATEN\\B.XBM");
+    syncs = os::syncCount();
+    os::copyFileUnsynced("C:\\VEQ\\DATEN\\A.XBM", "C:\\VEQ\\DATEN\\B.XBM");
+    EXPECT_EQ(os::syncCount(), syncs);
     EXPECT_EQ(content("veq/daten/B.XBM"), "zwei\n");
-    EXPECT_THROW(os::copyFile("C:\\VEQ\\DATEN\\FEHLT.XBM", "C:\\VEQ\\DATEN\\C.XBM"), os::Error);
+    EXPECT_THROW(os::copyFileUnsynced("C:\\VEQ\\DATEN\\FEHLT.XBM", "C:\\VEQ\\DATEN\\C.XBM"), os::Error);
     onlyFiles({"A.XBM", "B.XBM"});
 }
 

@@ -313,16 +313,13 @@ struct ToolChange {
 // listing anew when another process changed the folder before; one to a name that is
 // there, and a lock slot's file, take the folder as the listing last saw it.)
 std::vector<ToolChange> toolChanges(const std::string& source) {
-    auto copy = [source](const std::string& path) { os::copyFile(source, path); };
-    auto replace = [](const std::string& path) { ASSERT_TRUE(os::writeWholeFile(path, "neu\n")); };
-    auto replaceCode = [](const std::string& path) { ASSERT_EQ(os::writeWholeFileCode(path, "neu\n"), os::code::kOk); };
+    auto copy = [source](const std::string& path) { os::copyFileUnsynced(source, path); };
+    auto replace = [](const std::string& path) { ASSERT_EQ(os::writeWholeSharedFileCode(path, "neu\n"), os::code::kOk); };
     return {
-        {"copyFile", false, true, copy},
-        {"copyFile over a file", true, true, copy},
-        {"writeWholeFile", false, true, replace},
-        {"writeWholeFile over a file", true, true, replace},
-        {"writeWholeFileCode", false, true, replaceCode},
-        {"writeWholeFileCode over a file", true, true, replaceCode},
+        {"copyFileUnsynced", false, true, copy},
+        {"copyFileUnsynced over a file", true, true, copy},
+        {"writeWholeSharedFileCode", false, true, replace},
+        {"writeWholeSharedFileCode over a file", true, true, replace},
         {"makeFolder", false, true, [](const std::string& path) { ASSERT_EQ(os::makeFolder(path), os::code::kOk); }},
         {"LockSlot", false, true,
          [](const std::string& path) {

@@ -1,9 +1,10 @@
 // Files in a folder others write too: a link planted at any name the program writes
 // there (a work file's, the file's own, a lock file's) before it writes is never written
 // through: the file it points at stays as it was, nothing is made where a dangling one
-// points, and the name written is a file, not the link. A file put in place of another
-// keeps that one's permissions (read from the entry itself, never through a link); a
-// copy has its source's, never more readers.
+// points, and the name written is a file, not the link. A file put in place of one of
+// this user's keeps that one's permissions (read from the entry itself, never through a
+// link), one put in place of anything else its folder's; a copy has its source's, never
+// more readers.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -58,22 +59,22 @@ TEST_F(WorkFiles, NoWriteGoesThroughALinkPlantedAtAnyNameItWrites) {
     touch("VEQ/SICH/PERSDAT.DBF");
     const struct {
         const char* what;
-        const char* planted;  // below the installation
+        std::string planted;  // below the installation
         const char* written;  // the name that holds what was written
         std::function<void()> write;
     } writes[] = {
         {"a work file", "VEQ/T.~1_0.DBF", "VEQ/T.~1_0.DBF",
          [this] { writeThrough(os::createWorkFile(at("VEQ/T.~1_0.DBF"), O_WRONLY | O_CLOEXEC), "neu"); }},
-        {"a whole file at its work name", "VEQ/VEQ.XPF.new", "VEQ/VEQ.XPF",
-         [] { EXPECT_TRUE(os::writeWholeFile("C:\\VEQ\\VEQ.XPF", "pw")); }},
+        {"a whole file at its work name", os::workNameBeside("VEQ/VEQ.XPF", ".new"), "VEQ/VEQ.XPF",
+         [] { EXPECT_EQ(os::writeWholeSharedFileCode("C:\\VEQ\\VEQ.XPF", "pw"), os::code::kOk); }},
         {"a whole file at its own name", "VEQ/VEQ.XPF", "VEQ/VEQ.XPF",
-         [] { EXPECT_TRUE(os::writeWholeFile("C:\\VEQ\\VEQ.XPF", "pw")); }},
+         [] { EXPECT_EQ(os::writeWholeSharedFileCode("C:\\VEQ\\VEQ.XPF", "pw"), os::code::kOk); }},
         {"a shared whole file at its own name", "VEQ/DRUCKER.INI", "VEQ/DRUCKER.INI",
          [] { EXPECT_EQ(os::writeWholeSharedFileCode("C:\\VEQ\\DRUCKER.INI", "x=1"), os::code::kOk); }},
-        {"a copy at its work name", "VEQ/PERSDAT.DBF.veqtmp", "VEQ/PERSDAT.DBF",
-         [] { os::copyFile("C:\\VEQ\\SICH\\PERSDAT.DBF", "C:\\VEQ\\PERSDAT.DBF"); }},
+        {"a copy at its work name", os::workNameBeside("VEQ/PERSDAT.DBF", ".veqtmp"), "VEQ/PERSDAT.DBF",
+         [] { os::copyFileUnsynced("C:\\VEQ\\SICH\\PERSDAT.DBF", "C:\\VEQ\\PERSDAT.DBF"); }},
         {"a copy at its own name", "VEQ/PERSDAT.DBF", "VEQ/PERSDAT.DBF",
-         [] { os::copyFile("C:\\VEQ\\SICH\\PERSDAT.DBF", "C:\\VEQ\\PERSDAT.DBF"); }},
+         [] { os::copyFileUnsynced("C:\\VEQ\\SICH\\PERSDAT.DBF", "C:\\VEQ\\PERSDAT.DBF"); }},
         {"a lock slot taken", "VEQ/ARCHIV.LCK", "VEQ/ARCHIV.LCK",
          [this] {
              os::LockSlot slot;
@@ -87,7 +88,7 @@ TEST_F(WorkFiles, NoWriteGoesThroughALinkPlantedAtAnyNameItWrites) {
     for (const auto& w : writes) {
         for (const std::string& target : {victim, absent}) {
             SCOPED_TRACE(std::string(w.what) + (target == victim ? ", a link to a colleague's file" : ", a dangling link"));
-            for (const char* name : {w.planted, w.written}) fs::remove(at(name));
+            for (const std::string& name : {w.planted, std::string(w.written)}) fs::remove(at(name));
             plantLink(target, at(w.planted));
             w.write();
             expectUntouched();
@@ -105,11 +106,12 @@ TEST_F(WorkFiles, ASharedFileThatIsThereIsKept) {
 }
 
 // The office's group writes the shared tables (0660); under the usual umask a file
-// written over one keeps 0660, a new one gets what the umask gives, one written where a
-// link stands what the umask gives too (the file the link names is not asked), and a
-// copy its source's, whatever the file it replaces allowed.
+// written over one of this user's keeps 0660, a new one gets what the umask gives, one
+// written where a link stands the folder's rights (the file the link names is not
+// asked), and a copy its source's, whatever the file it replaces allowed.
 TEST_F(WorkFiles, AFileKeepsTheRightsOfTheFileItReplacesAndACopyThoseOfItsSource) {
     const testsupport::ScopedUmask mask(022);
+    fs::permissions(at("VEQ"), fs::perms(0750));
     const std::string table = touch("VEQ/LIEFDAT.TXT");
     fs::permissions(table, fs::perms(0660));
     fs::permissions(victim, fs::perms(0600));
@@ -124,13 +126,13 @@ TEST_F(WorkFiles, AFileKeepsTheRightsOfTheFileItReplacesAndACopyThoseOfItsSource
         const char* written;
         mode_t rights;
     } cases[] = {
-        {"written over a 0660 file", [] { os::writeWholeFile("C:\\VEQ\\LIEFDAT.TXT", "neu"); }, "VEQ/LIEFDAT.TXT", 0660},
-        {"written new", [] { os::writeWholeFile("C:\\VEQ\\NEU.TXT", "neu"); }, "VEQ/NEU.TXT", 0644},
-        {"written where a link to a 0600 file stands", [] { os::writeWholeFile("C:\\VEQ\\LINK.TXT", "neu"); },
-         "VEQ/LINK.TXT", 0644},
+        {"written over a 0660 file", [] { EXPECT_EQ(os::writeWholeSharedFileCode("C:\\VEQ\\LIEFDAT.TXT", "neu"), os::code::kOk); }, "VEQ/LIEFDAT.TXT", 0660},
+        {"written new", [] { EXPECT_EQ(os::writeWholeSharedFileCode("C:\\VEQ\\NEU.TXT", "neu"), os::code::kOk); }, "VEQ/NEU.TXT", 0644},
+        {"written where a link to a 0600 file stands", [] { EXPECT_EQ(os::writeWholeSharedFileCode("C:\\VEQ\\LINK.TXT", "neu"), os::code::kOk); },
+         "VEQ/LINK.TXT", 0640},
         {"a 0660 source copied over a 0644 copy",
-         [] { os::copyFile("C:\\VEQ\\LIEFDAT.DBF", "C:\\VEQ\\SICH\\LIEFDAT.DBF"); }, "VEQ/SICH/LIEFDAT.DBF", 0660},
-        {"a 0660 source copied new", [] { os::copyFile("C:\\VEQ\\LIEFDAT.DBF", "C:\\VEQ\\SICH\\KOPIE.DBF"); },
+         [] { os::copyFileUnsynced("C:\\VEQ\\LIEFDAT.DBF", "C:\\VEQ\\SICH\\LIEFDAT.DBF"); }, "VEQ/SICH/LIEFDAT.DBF", 0660},
+        {"a 0660 source copied new", [] { os::copyFileUnsynced("C:\\VEQ\\LIEFDAT.DBF", "C:\\VEQ\\SICH\\KOPIE.DBF"); },
          "VEQ/SICH/KOPIE.DBF", 0660},
     };
     for (const auto& c : cases) {
@@ -140,6 +142,21 @@ TEST_F(WorkFiles, AFileKeepsTheRightsOfTheFileItReplacesAndACopyThoseOfItsSource
         EXPECT_EQ(permissionsOf(at(c.written)), c.rights);
     }
     EXPECT_EQ(permissionsOf(victim), 0600u);
+}
+
+// A colleague's file (another account's) made writable by every account, at a name this
+// user writes in a folder of the office's group: the file written there gets the
+// folder's rights, not the colleague's.
+TEST_F(WorkFiles, AFileWrittenOverAColleaguesFileGetsTheFoldersRights) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a colleague's file needs root to give it another owner";
+    const testsupport::ScopedUmask mask(022);
+    fs::permissions(at("VEQ"), fs::perms(0750));
+    const std::string colleagues = touch("VEQ/R10005.PDF");
+    fs::permissions(colleagues, fs::perms(0666));
+    ASSERT_EQ(::chown(colleagues.c_str(), 4242, 4242), 0) << std::strerror(errno);
+    ASSERT_EQ(os::writeWholeSharedFileCode("C:\\VEQ\\R10005.PDF", "neu"), os::code::kOk);
+    EXPECT_EQ(permissionsOf(colleagues), 0640u);
+    EXPECT_EQ(testsupport::readFile(colleagues), "neu");
 }
 
 // A copy of a file of the office's group (a group of this user's other than their own)
@@ -153,7 +170,7 @@ TEST_F(WorkFiles, ACopyHasItsSourcesGroup) {
     touch("VEQ/SICH/LIEFDAT.DBF");
     for (const char* target : {"LIEFDAT.DBF", "NEU.DBF"}) {
         SCOPED_TRACE(target);
-        os::copyFile("C:\\VEQ\\LIEFDAT.DBF", std::string("C:\\VEQ\\SICH\\") + target);
+        os::copyFileUnsynced("C:\\VEQ\\LIEFDAT.DBF", std::string("C:\\VEQ\\SICH\\") + target);
         EXPECT_EQ(testsupport::groupOf(at(std::string("VEQ/SICH/") + target)), *office);
         EXPECT_EQ(permissionsOf(at(std::string("VEQ/SICH/") + target)), 0640u);
     }
@@ -167,7 +184,7 @@ TEST_F(WorkFiles, AFileWrittenOverAnotherKeepsItsGroup) {
     const std::string target = touch("VEQ/LIEFDAT.TXT");
     ASSERT_EQ(::chown(target.c_str(), static_cast<uid_t>(-1), *group), 0);
     ASSERT_NE(testsupport::groupOf(at("VEQ")), *group) << "a new file of the folder would have the group anyway";
-    ASSERT_TRUE(os::writeWholeFile("C:\\VEQ\\LIEFDAT.TXT", "neu"));
+    ASSERT_EQ(os::writeWholeSharedFileCode("C:\\VEQ\\LIEFDAT.TXT", "neu"), os::code::kOk);
     EXPECT_EQ(testsupport::groupOf(target), *group);
 }
 

@@ -165,14 +165,14 @@ TEST_F(UglFile, ACharacterCodePage850LacksIsToldNamingTheLine) {
 TEST_F(UglFile, AFolderThatCannotBeWrittenKeepsTheEarlierFile) {
     pass("AB", "", "");
     const std::string name = g<Folders>().uglpfad + "AB.ugl";
-    ASSERT_TRUE(os::writeWholeFile(name, "earlier order"));
+    ASSERT_EQ(os::writeWholeSharedFileCode(name, "earlier order"), os::code::kOk);
     const fs::path folder = fs::path(os::native(name)).parent_path();
     // Root writes into any folder: for it, the work file's place is taken by a folder.
     const bool root = ::geteuid() == 0;
-    if (root) fs::create_directory(os::native(name) + ".new");
+    if (root) fs::create_directory(os::sharedWorkName(name));
     else fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
     const std::string message = uglExport(name, v.ugl);
-    if (root) fs::remove(os::native(name) + ".new");
+    if (root) fs::remove(os::sharedWorkName(name));
     else fs::permissions(folder, fs::perms::owner_all);
     EXPECT_NE(message.find(name), std::string::npos) << message;
     EXPECT_NE(message.find("darf nicht beschrieben werden"), std::string::npos) << message;

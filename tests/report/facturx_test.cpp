@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "os/listing.h"
+#include "os/workfile.h"
 #include "report/error.h"
 #include "report/facturx.h"
 #include "report/layout.h"
@@ -46,7 +47,7 @@ TEST(FacturX, TheArchivePdfCarriesItsInvoiceAsPdfA3) {
     for (const std::string& p : r.problems) ADD_FAILURE() << p;
     EXPECT_EQ(r.attachment, kXml);
     EXPECT_EQ(testsupport::pdfText(fx), testsupport::pdfText(plain)) << "the same text as the plain PDF";
-    EXPECT_FALSE(std::filesystem::exists(fx + ".fx"));
+    EXPECT_FALSE(std::filesystem::exists(os::workNameBeside(fx, ".fx")));
 }
 
 // The embedded XML is named as the standard names it per level: "xrechnung.xml" where
@@ -108,7 +109,7 @@ TEST(FacturX, APlainPdfIsRefusedAndKept) {
     const auto before = std::filesystem::file_size(plain);
     EXPECT_THROW(embedFacturX(plain, kXml, "XRECHNUNG"), Error) << "no archive PDF: no PDF/A-3 claimed";
     EXPECT_EQ(std::filesystem::file_size(plain), before);
-    EXPECT_FALSE(std::filesystem::exists(plain + ".fx"));
+    EXPECT_FALSE(std::filesystem::exists(os::workNameBeside(plain, ".fx")));
     EXPECT_THROW(embedFacturX(dir.file("missing.pdf"), kXml, "XRECHNUNG"), Error);
     std::ofstream(dir.file("broken.pdf")) << "%PDF-1.4\nnot a pdf";
     EXPECT_THROW(embedFacturX(dir.file("broken.pdf"), kXml, "XRECHNUNG"), Error);

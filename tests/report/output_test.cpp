@@ -16,6 +16,7 @@
 #include <QPdfWriter>
 
 #include "os/listing.h"
+#include "os/workfile.h"
 #include "report/error.h"
 #include "report/fonts.h"
 #include "report/layout.h"
@@ -52,7 +53,7 @@ TEST_F(OutputTest, PdfTextReadsBackInOrder) {
     ASSERT_GE(doc_->pages.size(), 3u);
     const std::string pdf = dir_.file("dokument.pdf");
     EXPECT_EQ(writePdf(*doc_, pdf), static_cast<int>(doc_->pages.size()));
-    EXPECT_FALSE(std::filesystem::exists(pdf + ".part"));
+    EXPECT_FALSE(std::filesystem::exists(os::workNameBeside(pdf, ".part")));
     const std::string text = testsupport::pdfText(pdf);
     const std::string pages = std::to_string(doc_->pages.size());
     const char* order[] = {"Elektro Muster GmbH", "Karl Kunde", "Rechnung", "Bezeichnung",

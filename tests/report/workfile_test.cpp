@@ -3,12 +3,17 @@
 // or at its own, and before the e-invoice is embedded, is never written through. The
 // colleague's file it names stays as it was, nothing is made where a dangling one points,
 // and the printout's name then holds the PDF, not the link the mail would hand on.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "os/workfile.h"
 #include "report/facturx.h"
 #include "report/layout.h"
 #include "report/output.h"
@@ -42,14 +47,15 @@ TEST(PrintoutWorkFiles, NoPdfIsWrittenThroughALinkPlantedAtItsNames) {
     testsupport::writeFile(victim, "x");
     fs::permissions(victim, fs::perms(0640));
     const std::string pdf = shared.file("RE10042.pdf");
+    const std::string part = os::workNameBeside(pdf, ".part"), fx = os::workNameBeside(pdf, ".fx");
     const struct {
         const char* what;
         std::string planted;
         std::function<void()> write;
     } writes[] = {
-        {"the PDF at its work name", pdf + ".part", [&] { writePdf(d, pdf); }},
+        {"the PDF at its work name", part, [&] { writePdf(d, pdf); }},
         {"the PDF at its own name", pdf, [&] { writePdf(d, pdf); }},
-        {"the e-invoice embedded at its work name", pdf + ".fx",
+        {"the e-invoice embedded at its work name", fx,
          [&] {
              writePdf(d, pdf);
              embedFacturX(pdf, kPlantedXml, "EN 16931");
@@ -58,7 +64,7 @@ TEST(PrintoutWorkFiles, NoPdfIsWrittenThroughALinkPlantedAtItsNames) {
     for (const auto& w : writes) {
         for (const std::string& target : {victim, absent}) {
             SCOPED_TRACE(std::string(w.what) + (target == victim ? ", a link to a colleague's file" : ", a dangling link"));
-            for (const std::string& name : {pdf, pdf + ".part", pdf + ".fx"}) fs::remove(name);
+            for (const std::string& name : {pdf, part, fx}) fs::remove(name);
             testsupport::plantLink(target, w.planted);
             w.write();
             EXPECT_EQ(testsupport::readFile(victim), "x");
@@ -66,10 +72,45 @@ TEST(PrintoutWorkFiles, NoPdfIsWrittenThroughALinkPlantedAtItsNames) {
             EXPECT_FALSE(fs::exists(fs::symlink_status(absent))) << "made through a dangling link";
             EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(pdf)));
             EXPECT_NE(testsupport::pdfText(pdf).find("Rechnung"), std::string::npos);
-            EXPECT_FALSE(fs::exists(fs::symlink_status(pdf + ".part")));
-            EXPECT_FALSE(fs::exists(fs::symlink_status(pdf + ".fx")));
+            EXPECT_FALSE(fs::exists(fs::symlink_status(part)));
+            EXPECT_FALSE(fs::exists(fs::symlink_status(fx)));
         }
     }
+}
+
+// A printout written over a file at its name keeps that file's rights where it is this
+// user's own.
+TEST(PrintoutWorkFiles, APrintoutKeepsTheRightsOfAFileOfThisUsersOwn) {
+    const Document d = plantedInvoice();
+    const testsupport::ScopedUmask mask(022);
+    testsupport::TempDir shared;
+    const std::string pdf = shared.file("R10005.PDF");
+    for (const mode_t rights : {mode_t(0640), mode_t(0600), mode_t(0660)}) {
+        SCOPED_TRACE(rights);
+        testsupport::writeFile(pdf, "x");
+        fs::permissions(pdf, fs::perms(rights));
+        writePdf(d, pdf);
+        EXPECT_EQ(testsupport::permissionsOf(pdf), rights);
+        EXPECT_NE(testsupport::pdfText(pdf).find("Rechnung"), std::string::npos);
+    }
+}
+
+// A colleague's file made writable by every account at the printout's name (anybody could
+// then change the printout before the mail or the archive takes it) gives nothing: the
+// printout gets its folder's rights.
+TEST(PrintoutWorkFiles, APrintoutOverAColleaguesFileGetsTheFoldersRights) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a colleague's file needs root to give it another owner";
+    const Document d = plantedInvoice();
+    const testsupport::ScopedUmask mask(022);
+    testsupport::TempDir shared;
+    fs::permissions(shared.path(), fs::perms(0750));
+    const std::string pdf = shared.file("R10005.PDF");
+    testsupport::writeFile(pdf, "x");
+    fs::permissions(pdf, fs::perms(0666));
+    ASSERT_EQ(::chown(pdf.c_str(), 4242, 4242), 0) << std::strerror(errno);
+    writePdf(d, pdf);
+    EXPECT_EQ(testsupport::permissionsOf(pdf), 0640u);
+    EXPECT_NE(testsupport::pdfText(pdf).find("Rechnung"), std::string::npos);
 }
 
 }  // namespace

@@ -2018,7 +2018,7 @@ TEST_F(InvoiceRoad, TheFormsOfAnEarlierVersionPrintTheReverseCharge) {
 TEST_F(InvoiceRoad, TheStartBringsTheFormsOfAnEarlierVersionUpToDate) {
     const std::vector<fs::path> earlier = testsupport::installEarlierForms(inst.root());
     ASSERT_FALSE(earlier.empty());
-    for (const fs::path& f : earlier) fs::create_directory(f.string() + ".new");
+    for (const fs::path& f : earlier) fs::create_directory(f.string() + ".PLATZ2-4242.new");
     reverseChargeInVienna();
     std::map<fs::path, std::string> brought;
     for (const fs::path& f : earlier) {

@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""scripts/check-file-writes.sh held against small sources of its own: each way of writing
+a file by its name that its header says it refuses is refused, and the reads and the
+writes through a descriptor it says it lets pass pass."""
+import os
+import subprocess
+import tempfile
+import unittest
+
+SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "check-file-writes.sh")
+
+FCNTL = "#include <fcntl.h>\n"
+
+# what, source, refused
+CASES = [
+    ("an output stream", "std::ofstream out(path);\n", True),
+    ("a read-write stream", "std::fstream f(path);\n", True),
+    ("a file buffer opened by name", "std::filebuf b;\nb.open(path, std::ios::out);\n", True),
+    ("a basic file buffer", "std::basic_filebuf<char> b;\n", True),
+    ("fopen", "FILE* f = fopen(path, \"w\");\n", True),
+    ("freopen", "freopen(path, \"w\", stdout);\n", True),
+    ("open(2) writing", "int fd = ::open(p, O_WRONLY | O_CREAT, 0644);\n", True),
+    ("open(2) with its flags in a variable", "int fd = ::open(p, flags, 0644);\n", True),
+    ("a bare open(2) with its flags in a variable", FCNTL + "int fd = open(p, flags, 0644);\n", True),
+    ("a bare open(2) whose flags are on the next line", FCNTL + "int fd = open(p,\n    O_RDONLY);\n", True),
+    ("openat(2) writing", "int fd = openat(dir, p, O_RDWR);\n", True),
+    ("open64", "int fd = ::open64(p, O_RDONLY | O_APPEND);\n", True),
+    ("creat(2)", "int fd = ::creat(p, 0644);\n", True),
+    ("a system call opening a path", "long fd = syscall(SYS_openat, dir, p, O_RDONLY);\n", True),
+    ("a system call of open", "long fd = syscall(SYS_open, p, flags);\n", True),
+    ("truncate(2) of a path", "::truncate(p, 0);\n", True),
+    ("a bare truncate(2) answered", "return truncate(p.c_str(), 0);\n", True),
+    ("a file cut by its name", "std::filesystem::resize_file(p, 0);\n", True),
+    ("a file copied by its name", "std::filesystem::copy_file(from, to);\n", True),
+    ("a file copied through the short namespace", "fs::copy(from, to);\n", True),
+    ("a QFile opened by its name for writing", "QFile f(name);\nf.open(QIODevice::WriteOnly);\n", True),
+    ("a QFile opened by its name to append", "file->open(QFile::Append | QFile::Text);\n", True),
+    ("a QSaveFile", "QSaveFile f(name);\n", True),
+    ("pugixml's save_file", "doc.save_file(path);\n", True),
+    ("the bare folder change", "int fd = os::createEntry(p, flags, 0644);\n", True),
+    ("an input stream", "std::ifstream in(path);\n", False),
+    ("open(2) reading", "int fd = ::open(p, O_RDONLY | O_CLOEXEC);\n", False),
+    ("a bare open(2) reading", FCNTL + "int fd = open(p, O_RDONLY);\n", False),
+    ("a function of the program's own named open", "if (!open(area, \"PFADE\")) return;\n", False),
+    ("a work area's open", "a.open(path, \"X\", dbf::OpenMode::Exclusive);\n", False),
+    ("a descriptor cut", "::ftruncate(fd, 0);\n", False),
+    ("a handle's cut", "fd_.truncate(0, path_);\n", False),
+    ("a cut declared", "void truncate(std::uint64_t size) const;\n", False),
+    ("a QFile opened on a descriptor", "file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);\n", False),
+    ("a QFile opened by its name to read", "f.open(QIODevice::ReadOnly);\n", False),
+    ("a work file of the file tools", "int fd = os::createWorkFile(p, O_WRONLY | O_CLOEXEC);\n", False),
+    ("a stream header", "#include <fstream>\n", False),
+    ("a comment", "// std::ofstream would follow a link\n", False),
+    ("an algorithm's copy", "std::copy(a.begin(), a.end(), out);\n", False),
+]
+
+
+def check(source):
+    """The script's exit code and complaint over one source file holding `source`."""
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "snippet.cpp"), "w", encoding="utf-8") as f:
+            f.write(source)
+        done = subprocess.run(["bash", SCRIPT, folder], capture_output=True, text=True, check=False)
+        return done.returncode, done.stderr
+
+
+class FileWrites(unittest.TestCase):
+    def test_cases(self):
+        for what, source, refused in CASES:
+            with self.subTest(what):
+                code, told = check(source)
+                self.assertEqual(code, 1 if refused else 0, told)
+                if refused:
+                    self.assertIn("snippet.cpp:", told)
+
+
+if __name__ == "__main__":
+    unittest.main()
