@@ -1,0 +1,22 @@
+#pragma once
+// The access rights of what this program makes in a folder other users work in too: a
+// lock file, a log, an index. They are the folder's, whatever the umask of the process
+// that made it: in a folder the office's group may write (2770), every member of the
+// group opens the lock file the first of them made, under the usual umask 022 too.
+#include <string>
+#include <sys/types.h>
+
+namespace os {
+
+// The file or folder `fd`, which this user made in the folder `folder` (native), given
+// the folder's permissions (a file without the execute bits, a folder with its
+// set-group bit) and the folder's group where this user may give it (a group of
+// theirs); where it may not, the group's permissions become those the folder gives
+// everybody else. 0 when done, else the errno of the failure.
+int giveFolderRights(int fd, const std::string& folder);
+
+// The folder of the native path `path`: what stands before its last slash ("." for a
+// bare name, "/" for a name in the root).
+std::string folderOfPath(const std::string& path);
+
+}  // namespace os
