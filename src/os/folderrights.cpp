@@ -1,5 +1,6 @@
 #include "os/folderrights.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,20 @@ int giveFolderRights(int fd, const std::string& folder) {
     }
     if ((made.st_mode & 02777) == mode) return 0;
     return ::fchmod(fd, mode) == 0 ? 0 : errno;
+}
+
+int giveFolderRightsAt(const std::string& path) {
+    // A folder's name ends in a slash where it was written so: the entry is the name
+    // without it (with it, a link there would be followed).
+    std::string entry = path;
+    while (entry.size() > 1 && entry.back() == '/') entry.pop_back();
+    const int fd = ::open(entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno;
+    struct stat st;
+    int error = ::fstat(fd, &st) == 0 ? 0 : errno;
+    if (error == 0 && st.st_uid == ::geteuid()) error = giveFolderRights(fd, folderOfPath(entry));
+    ::close(fd);
+    return error;
 }
 
 std::string folderOfPath(const std::string& path) {

@@ -15,6 +15,12 @@ namespace os {
 // everybody else. 0 when done, else the errno of the failure.
 int giveFolderRights(int fd, const std::string& folder);
 
+// The entry at `path` (native; a folder's may end in a slash), reached without following
+// a link, given the rights of its folder where it is this user's (a folder this user
+// made there). 0 when done or
+// not this user's, else the errno of the failure.
+int giveFolderRightsAt(const std::string& path);
+
 // The folder of the native path `path`: what stands before its last slash ("." for a
 // bare name, "/" for a name in the root).
 std::string folderOfPath(const std::string& path);

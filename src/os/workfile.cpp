@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "os/folderrights.h"
 #include "os/listing.h"
 
 namespace os {
@@ -39,17 +40,32 @@ int openRegular(const std::string& path, int flags) {
 
 }  // namespace
 
-int openSharedFile(const std::string& path, int flags, mode_t mode) {
+namespace {
+
+// The shared file `fd` at `path` given its folder's rights where it is this user's own
+// (giveFolderRights): one made under another umask, or before files took their folder's
+// rights, is mended by its owner. A failure leaves the file as it is: it opened.
+int withFolderRights(int fd, const std::string& path) {
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid()) giveFolderRights(fd, folderOfPath(path));
+    return fd;
+}
+
+}  // namespace
+
+int openSharedFile(const std::string& path, int flags) {
     flags &= ~(O_CREAT | O_TRUNC | O_EXCL);
     // Three rounds meet another program that makes or replaces the file meanwhile: it
     // may make the file between our look and our make, or find the same link and
     // remove it first.
     for (int round = 0; round < 3; ++round) {
         const int fd = openRegular(path, flags);
-        if (fd >= 0 || (errno != ENOENT && errno != ELOOP)) return fd;
+        if (fd >= 0) return withFolderRights(fd, path);
+        if (errno != ENOENT && errno != ELOOP) return -1;
         if (errno == ELOOP && removeEntry(path) != 0 && errno != ENOENT) return -1;
-        const int made = createNewFile(path, flags, mode);
-        if (made >= 0 || errno != EEXIST) return made;
+        const int made = createNewFile(path, flags, 0600);
+        if (made >= 0) return withFolderRights(made, path);
+        if (errno != EEXIST) return -1;
     }
     errno = EEXIST;
     return -1;
