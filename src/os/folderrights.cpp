@@ -8,16 +8,21 @@
 
 namespace os {
 
-int giveFolderRights(int fd, const std::string& folder) {
-    struct stat made, where;
-    if (::fstat(fd, &made) != 0 || ::stat(folder.c_str(), &where) != 0) return errno;
-    mode_t mode = S_ISDIR(made.st_mode) ? where.st_mode & 02777 : where.st_mode & 0666;
-    if (made.st_gid != where.st_gid && ::fchown(fd, static_cast<uid_t>(-1), where.st_gid) != 0) {
+int giveRights(int fd, mode_t mode, gid_t group) {
+    struct stat made;
+    if (::fstat(fd, &made) != 0) return errno;
+    if (made.st_gid != group && ::fchown(fd, static_cast<uid_t>(-1), group) != 0) {
         if (errno != EPERM) return errno;
         mode = (mode & ~mode_t(070)) | ((mode & 07) << 3);
     }
-    if ((made.st_mode & 02777) == mode) return 0;
+    if ((made.st_mode & 07777) == mode) return 0;
     return ::fchmod(fd, mode) == 0 ? 0 : errno;
+}
+
+int giveFolderRights(int fd, const std::string& folder) {
+    struct stat made, where;
+    if (::fstat(fd, &made) != 0 || ::stat(folder.c_str(), &where) != 0) return errno;
+    return giveRights(fd, S_ISDIR(made.st_mode) ? where.st_mode & 02777 : where.st_mode & 0666, where.st_gid);
 }
 
 int giveFolderRightsAt(const std::string& path) {

@@ -8,6 +8,12 @@
 
 namespace os {
 
+// The file or folder `fd`, which this user made, given the permissions `mode` and the
+// group `group` where this user may give it (a group of theirs); where it may not, the
+// group's permissions become those `mode` gives everybody else, so that nobody of this
+// user's own group gets more than everybody. 0 when done, else the errno of the failure.
+int giveRights(int fd, mode_t mode, gid_t group);
+
 // The file or folder `fd`, which this user made in the folder `folder` (native), given
 // the folder's permissions (a file without the execute bits, a folder with its
 // set-group bit) and the folder's group where this user may give it (a group of

@@ -87,38 +87,18 @@ int replaceEntry(const std::string& work, const std::string& target, Rights righ
     return renameEntry(work, target);
 }
 
-namespace {
-
-// The file `fd` given the permissions of the regular file `was` describes and its group
-// (takeAccessRights).
-int giveRights(int fd, const struct stat& was) {
-    struct stat made;
-    if (::fstat(fd, &made) != 0) return errno;
-    mode_t mode = was.st_mode & 0777;
-    // A group this user is no member of is not permitted: the file keeps the user's own,
-    // whose members get no more than the original gives everybody.
-    if (made.st_gid != was.st_gid && ::fchown(fd, static_cast<uid_t>(-1), was.st_gid) != 0) {
-        if (errno != EPERM) return errno;
-        mode = (mode & ~mode_t(070)) | ((mode & 07) << 3);
-    }
-    if ((made.st_mode & 0777) == mode) return 0;
-    return ::fchmod(fd, mode) == 0 ? 0 : errno;
-}
-
-}  // namespace
-
 int takeAccessRights(int fd, const std::string& from) {
     // The entry itself: a link at the name is what gets replaced, and the file it points
     // at (anybody's) says nothing about who may read what we put there.
     struct stat was;
     if (::lstat(from.c_str(), &was) != 0 || !S_ISREG(was.st_mode)) return 0;
-    return giveRights(fd, was);
+    return giveRights(fd, was.st_mode & 0777, was.st_gid);
 }
 
 int takeAccessRightsOfSource(int fd, int source) {
     struct stat was;
     if (::fstat(source, &was) != 0) return errno;
-    return S_ISREG(was.st_mode) ? giveRights(fd, was) : 0;
+    return S_ISREG(was.st_mode) ? giveRights(fd, was.st_mode & 0777, was.st_gid) : 0;
 }
 
 }  // namespace os

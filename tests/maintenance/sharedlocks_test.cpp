@@ -91,7 +91,14 @@ const std::vector<Case>& cases() {
              if (own == g<Folders>().korvalpfad) return std::string("shared folder");
              return ::access(os::native(own).c_str(), W_OK) == 0 ? std::string("own folder") : "own folder not writable";
          },
-         "own folder"},
+         "own folder",
+         // The first user makes the folder of the slot too.
+         [](SharedLocks&) {
+             listenordnerFreigeben();
+             std::filesystem::remove_all(os::native(g<Folders>().korvalpfad + "AP01"));
+             const std::string own = eigenerListenordner(g<Folders>().korvalpfad);
+             return own == g<Folders>().korvalpfad + "AP01\\" ? std::string("own folder") : own;
+         }},
         {"the archive's lock",
          [] { return os::native(ArchiveFolders::current().stamm + "ARCHIV.LCK"); },
          [](SharedLocks&) {
