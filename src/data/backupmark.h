@@ -13,9 +13,10 @@ namespace veq {
 
 class BackupMark {
 public:
-    // Marks the backup `what` ("Stammdatensicherung") as running at this workstation;
-    // a mark that cannot be taken (the folder not writable) only leaves the backup
-    // unnamed to the others.
+    // Marks the backup `what` ("Stammdatensicherung") as running at this workstation.
+    // A mark file that cannot be opened (another user's, whose rights leave this one
+    // out) is named in the message window with its owner: the backup runs, unnamed to
+    // the others.
     explicit BackupMark(const std::string& what);
     BackupMark(const BackupMark&) = delete;
     BackupMark& operator=(const BackupMark&) = delete;

@@ -1,8 +1,12 @@
 #include "data/listfolder.h"
 
+#include "common/nbox.h"
+#include "data/unopenedfile.h"
 #include "os/filetools.h"
+#include "os/folderrights.h"
 #include "os/lockslot.h"
 #include "os/path.h"
+#include "state/messages.h"
 
 namespace veq {
 
@@ -40,10 +44,22 @@ void copyFirmHead(const std::string& shared, const std::string& own) {
 
 std::string eigenerListenordner(const std::string& shared) {
     const std::string lockFile = nativeOrEmpty(shared + "VEQLISTE.LCK");
-    if (lockFile.empty() || !os::isFolder(shared) || !slot().take(lockFile, kSlots)) return shared;
+    if (lockFile.empty() || !os::isFolder(shared)) return shared;
+    if (!slot().take(lockFile, kSlots)) {
+        if (slot().refusal() != 0) {
+            std::vector<std::string> lines = unopenedFileLines(lockFile, slot().refusal());
+            lines.push_back("Die Listen werden im gemeinsamen Ordner " + shared + " geschrieben");
+            nbox(g<Messages>().wz, "H9016", static_cast<int>(lines.size()), lines);
+        }
+        return shared;
+    }
     const int n = slot().no() + 1;
     const std::string own = shared + "AP" + (n < 10 ? "0" : "") + std::to_string(n) + "\\";
-    if (!os::isFolder(own) && os::makeFolder(own) != os::code::kOk) return shared;
+    if (!os::isFolder(own)) {
+        if (os::makeFolder(own) != os::code::kOk) return shared;
+        // The next program to take this slot may be another user's of the office.
+        os::giveFolderRightsAt(nativeOrEmpty(own));
+    }
     copyFirmHead(shared, own);
     return own;
 }

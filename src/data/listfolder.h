@@ -14,7 +14,9 @@ namespace veq {
 // form, ending with a backslash), made when missing, with the firm head of the shared
 // folder copied in when it has one and the own folder none. The shared folder itself
 // when the lock file or the folder cannot be made there (a folder that cannot be
-// written can't hold work tables either).
+// written can't hold work tables either); a lock file there that cannot be opened
+// (another user's, whose rights leave this one out) is named with its owner in the
+// message window first.
 std::string eigenerListenordner(const std::string& shared);
 
 // Lets go of this program's slot (a test that plays a second program in a forked

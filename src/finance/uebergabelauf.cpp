@@ -17,6 +17,7 @@
 #include "dbf/workspace.h"
 #include "finance/datevrun.h"
 #include "finance/gehaltenebuchungen.h"
+#include "os/folderrights.h"
 #include "os/listing.h"
 #include "os/path.h"
 #include "os/sysinfo.h"
@@ -132,22 +133,12 @@ std::string eintraegeLesen(std::string_view text, Eintraege& out) {
     return {};
 }
 
-// The invoicing folder's access rights, for the files the run makes in it.
-unsigned ordnerRechte(const std::string& ordner) {
-    struct stat st;
-    return ::stat(ordner.c_str(), &st) == 0 ? static_cast<unsigned>(st.st_mode & 0666) : 0644u;
-}
-
 // The lock file: opened where it is, made where missing, never replaced (a second opener
-// must meet the same file's lock) and never reached through a link (os::openSharedFile);
-// given the folder's rights, whatever the umask made it with.
-dbf::FileHandle sperrdatei(const std::string& pfad, unsigned rechte) {
-    const int fd = os::openSharedFile(pfad, O_RDWR | O_CLOEXEC, rechte);
-    if (fd < 0) return {};
-    dbf::FileHandle f(fd);
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 0777) != rechte) ::fchmod(fd, rechte);
-    return f;
+// must meet the same file's lock) and never reached through a link; with the folder's
+// rights, whatever the umask (os::openSharedFile).
+dbf::FileHandle sperrdatei(const std::string& pfad) {
+    const int fd = os::openSharedFile(pfad, O_RDWR | O_CLOEXEC);
+    return fd < 0 ? dbf::FileHandle() : dbf::FileHandle(fd);
 }
 
 std::string liste(const std::vector<std::string>& namen) {
@@ -160,8 +151,7 @@ std::string liste(const std::vector<std::string>& namen) {
 
 UebergabeLauf::UebergabeLauf(const std::string& was)
     : ordner_(os::native(g<Folders>().faktpfad)), pfad_(ordner_ + kJournal), was_(was), platz_(os::computerName()) {
-    rechte_ = ordnerRechte(ordner_);
-    dbf::FileHandle f = sperrdatei(ordner_ + kSperre, rechte_);
+    dbf::FileHandle f = sperrdatei(ordner_ + kSperre);
     if (!f) {
         meldung("H3160", {"Die Datei " + g<Folders>().faktpfad + kSperre + " lässt sich nicht anlegen",
                           "Die Übergabe wurde nicht begonnen"});
@@ -257,7 +247,7 @@ void UebergabeLauf::schreiben(bool sicher) {
         inhalt += "ENDE\n";
     }
     const std::string neu = ordner_ + kArbeit;
-    const int fd = os::createWorkFile(neu, O_WRONLY | O_CLOEXEC, rechte_);
+    const int fd = os::createWorkFile(neu, O_WRONLY | O_CLOEXEC);
     if (fd < 0) throw dbf::Error(neu, std::strerror(errno));
     const dbf::FileHandle f(fd);
     try {
@@ -269,8 +259,7 @@ void UebergabeLauf::schreiben(bool sicher) {
         throw;
     }
     // The folder's rights, whatever the umask or an earlier journal gave.
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && (st.st_mode & 0777) != rechte_) ::fchmod(fd, rechte_);
+    os::giveFolderRights(fd, ordner_);
 }
 
 bool UebergabeLauf::eigene() const {

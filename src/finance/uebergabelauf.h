@@ -87,7 +87,6 @@ private:
     void dateienEntfernen();
 
     std::string ordner_, pfad_, was_;
-    unsigned rechte_ = 0644;  // the invoicing folder's, for the files made in it
     dbf::FileHandle sperre_;
     std::string platz_;  // the workstation whose run the entries are
     std::vector<Datei> dateien_;

@@ -4,13 +4,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "common/enginetext.h"
 #include "common/nbox.h"
 #include "data/netfunkt.h"
+#include "data/unopenedfile.h"
 #include "dbf/error.h"
 #include "dbf/workspace.h"
 #include "frame/disable.h"
@@ -46,21 +49,32 @@ std::string stamp() {
     return buf;
 }
 
-void appendLog(const std::string& line) {
+// Appends `line` to the error log. Answers the lines of the message that tell where the
+// entry went: the log's name, or why it is not there (a log of another user that this one
+// may not write, named with its owner).
+std::vector<std::string> appendLog(const std::string& line) {
     const std::string name = errorLogName();
-    if (name.empty()) return;
+    if (name.empty()) return {};
     std::string path;
     try {
         path = os::native(name);
     } catch (...) {
-        return;
+        return {"Kein Eintrag im Fehlerprotokoll " + name + ": sein Ordner fehlt"};
     }
     // Never through a link planted at its name: the log lies in the shared folder.
-    const int fd = os::openSharedFile(path, O_WRONLY | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) return;
+    const int fd = os::openSharedFile(path, O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) return unopenedFileLines(path, errno);
     // One write per entry: entries of several workstations do not interleave.
-    (void)!::write(fd, line.data(), line.size());
+    const bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
     ::close(fd);
+    if (!written) return {"Der Eintrag im Fehlerprotokoll " + name + " ließ sich nicht schreiben"};
+    return {"Eintrag im Fehlerprotokoll " + name};
+}
+
+void showFailure(std::vector<std::string> lines, const std::vector<std::string>& logged) {
+    lines.insert(lines.end(), logged.begin(), logged.end());
+    g<DialogState>().wnr = "H9999";
+    nbox(g<Messages>().wz + 10, g<DialogState>().wnr, static_cast<int>(lines.size()), lines);
 }
 }  // namespace
 
@@ -104,12 +118,10 @@ std::string errorLogName() {
 
 void actionFailed(std::string_view name, std::string_view what, std::string_view shown) {
     closeEveryTable();
-    appendLog(stamp() + "  " + std::string(name) + ": " + std::string(what) + "\n");
-    g<DialogState>().wnr = "H9999";
-    nbox(g<Messages>().wz + 10, g<DialogState>().wnr, 3,
-         {"Fehler bei der Ausführung: " + std::string(shown.empty() ? what : shown),
-          "Die Aktion wurde beendet, alle Dateien wurden geschlossen",
-          "Eintrag im Fehlerprotokoll " + errorLogName()});
+    const std::vector<std::string> logged = appendLog(stamp() + "  " + std::string(name) + ": " + std::string(what) + "\n");
+    showFailure({"Fehler bei der Ausführung: " + std::string(shown.empty() ? what : shown),
+                 "Die Aktion wurde beendet, alle Dateien wurden geschlossen"},
+                logged);
 }
 
 namespace {
@@ -118,13 +130,11 @@ namespace {
 // the action.
 void damagedFile(std::string_view name, const std::string& what, const std::string& file, const std::string& reason) {
     closeEveryTable();
-    appendLog(stamp() + "  " + std::string(name) + ": " + what + "\n");
-    g<DialogState>().wnr = "H9999";
-    nbox(g<Messages>().wz + 10, g<DialogState>().wnr, 4,
-         {"Die Datei " + file + " ist beschädigt: " + reason,
-          "Die Aktion wurde beendet, alle Dateien wurden geschlossen. Abhilfe:",
-          "Dienstprogramme - Reorganistaion Dateien baut die Datei neu auf",
-          "Eintrag im Fehlerprotokoll " + errorLogName()});
+    const std::vector<std::string> logged = appendLog(stamp() + "  " + std::string(name) + ": " + what + "\n");
+    showFailure({"Die Datei " + file + " ist beschädigt: " + reason,
+                 "Die Aktion wurde beendet, alle Dateien wurden geschlossen. Abhilfe:",
+                 "Dienstprogramme - Reorganistaion Dateien baut die Datei neu auf"},
+                logged);
 }
 
 }  // namespace

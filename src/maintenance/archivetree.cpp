@@ -8,6 +8,7 @@
 #include "common/format.h"
 #include "common/nbox.h"
 #include "data/netfunkt.h"
+#include "data/unopenedfile.h"
 #include "dbf/error.h"
 #include "jobs/jobdocuments.h"
 #include "dbf/workspace.h"
@@ -109,8 +110,15 @@ bool archivstart() {
 
 ArchiveLock::ArchiveLock(const ArchiveFolders& folders)
     : holderFile_(os::native(folders.stamm + "ARCHIV.WER")) {
-    if (slot_.take(os::native(folders.stamm + "ARCHIV.LCK"), 1)) {
+    const std::string lockFile = os::native(folders.stamm + "ARCHIV.LCK");
+    if (slot_.take(lockFile, 1)) {
         os::writeWholeSharedFileCode(holderFile_, os::computerName() + "\n");
+        return;
+    }
+    if (slot_.refusal() != 0) {
+        std::vector<std::string> lines = unopenedFileLines(lockFile, slot_.refusal());
+        lines.push_back("Das Archiv wird nicht bearbeitet");
+        nbox(g<Messages>().wz, "H31599", static_cast<int>(lines.size()), lines);
         return;
     }
     std::string holder;

@@ -48,7 +48,8 @@ bool openShared(const char* name, int areaNo, const std::string& folder);
 bool archivstart();
 
 // The one lock of the archive for an archiving or a take-out: taken or, after a message
-// naming the workstation that holds it, refused. Released at scope end.
+// naming the workstation that holds it (or the lock file and its owner, where the file
+// cannot be opened), refused. Released at scope end.
 class ArchiveLock {
 public:
     explicit ArchiveLock(const ArchiveFolders& folders);

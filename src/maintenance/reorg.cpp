@@ -6,6 +6,7 @@
 #include "common/nbox.h"
 #include "common/progress.h"
 #include "data/netfunkt.h"
+#include "data/unopenedfile.h"
 #include "dbf/workspace.h"
 #include "maintenance/articlesteps.h"
 #include "maintenance/jobnumber.h"
@@ -75,6 +76,12 @@ void reorg(bool isnorm) {
     RunJournal journal(g<Folders>().stpfad);
     std::string holder;
     if (!journal.take(holder)) {
+        if (journal.refusal() != 0) {
+            std::vector<std::string> lines = unopenedFileLines(journal.path(), journal.refusal());
+            lines.push_back("Die Reorganisation wird nicht begonnen");
+            nbox(m.wz, "H3004", static_cast<int>(lines.size()), lines);
+            return;
+        }
         nbox(m.wz, "H3004", 2,
              {"Die Reorganisation läuft bereits an Arbeitsplatz " + (holder.empty() ? std::string("?") : holder),
               "Bitte warten Sie, bis sie beendet ist."});

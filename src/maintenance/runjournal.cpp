@@ -33,8 +33,11 @@ RunJournal::~RunJournal() {
 }
 
 bool RunJournal::take(std::string& holder) {
-    if (lock_.take(path_, 1)) return true;
     holder.clear();
+    if (lock_.take(path_, 1)) return true;
+    // Only a lock really held says that a run goes on: the file of one that ended
+    // names its workstation too.
+    if (lock_.refusal() != 0) return false;
     for (const std::string& line : lines()) {
         if (startsWith(line, kStart) || startsWith(line, kResume)) {
             // "START voll STATION" or "WEITER STATION"

@@ -27,8 +27,12 @@ public:
     const std::string& path() const { return path_; }
 
     // Takes the run lock. False when another program runs a reorganisation: `holder`
-    // then names its workstation as that run wrote it.
+    // then names its workstation as that run wrote it; or when the file cannot be opened
+    // (refusal() tells why, `holder` is empty).
     bool take(std::string& holder);
+    // Why the last take failed: 0 when another program holds the lock, else the errno of
+    // the file's open.
+    int refusal() const { return lock_.refusal(); }
     void release() { lock_.release(); }
 
     // What the file tells of the last run: whether it ended, and the steps it finished.

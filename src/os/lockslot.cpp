@@ -1,7 +1,10 @@
 #include "os/lockslot.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cstring>
@@ -29,10 +32,14 @@ bool setLock(int fd, int slot, short type, int cmd, struct flock* out = nullptr)
 }  // namespace
 
 bool LockSlot::take(const std::string& file, int slots) {
+    refusal_ = 0;
     if (held() && file == file_) return true;
     release();
     const int fd = openSharedFile(file, O_RDWR | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        refusal_ = errno;
+        return false;
+    }
     for (int s = 0; s < slots; ++s) {
         if (setLock(fd, s, F_WRLCK, F_OFD_SETLK)) {
             fd_ = fd;
@@ -58,8 +65,15 @@ int LockSlot::othersHeld(const std::string& file, int slots) const {
 
 std::vector<int> LockSlot::heldByOthers(const std::string& file, int slots) const {
     std::vector<int> held;
-    const int fd = openSharedFile(file, O_RDWR | O_CLOEXEC);
+    // Asking for a lock needs no write: never through a link, and a fifo planted at the
+    // name neither blocks the open nor is asked.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return held;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return held;
+    }
     for (int s = 0; s < slots; ++s) {
         if (s == no_) continue;
         struct flock fl {};

@@ -15,10 +15,14 @@ public:
     LockSlot& operator=(const LockSlot&) = delete;
 
     // Takes the first free one of `slots` slots of `file` (a native path, created when
-    // missing, never through a link: os::openSharedFile). False when the file cannot be
-    // opened or every slot is held. A slot this
-    // object holds in the same file is kept; one in another file is let go first.
+    // missing with its folder's rights, never through a link: os::openSharedFile). False
+    // when the file cannot be opened (refusal() tells why) or every slot is held. A slot
+    // this object holds in the same file is kept; one in another file is let go first.
     bool take(const std::string& file, int slots);
+    // Why the last take failed: 0 when it failed because every slot was held by other
+    // programs, else the errno of the file's open (EACCES: a file of another user whose
+    // rights leave this one out); 0 after a take that succeeded.
+    int refusal() const { return refusal_; }
     // Lets go of the slot (nothing when none is held).
     void release();
     bool held() const { return no_ >= 0; }
@@ -28,6 +32,8 @@ public:
     // How many slots of `file` other programs hold, this object's own left out.
     int othersHeld(const std::string& file, int slots) const;
     // The slots of `file` other programs hold, this object's own left out, ascending.
+    // Only read: none where the file is missing or no regular file; one this user may
+    // read but not write is asked too.
     std::vector<int> heldByOthers(const std::string& file, int slots) const;
 
     // A short text (at most kNoteWidth bytes, one line) that tells who holds the slot,
@@ -42,6 +48,7 @@ public:
 private:
     int fd_ = -1;
     int no_ = -1;
+    int refusal_ = 0;
     std::string file_;
 };
 

@@ -8,5 +8,9 @@ namespace os {
 std::string computerName();
 // The login name of the user running the program.
 std::string userName();
+// The login name of the owner of the entry at `nativePath` (a link itself, not what it
+// points to), its number where the system knows no name for it; empty when there is no
+// entry.
+std::string ownerName(const std::string& nativePath);
 
 }  // namespace os

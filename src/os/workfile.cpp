@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "os/folderrights.h"
 #include "os/listing.h"
 #include "os/path.h"
 #include "os/sysinfo.h"
@@ -45,17 +46,32 @@ int openRegular(const std::string& path, int flags) {
 
 }  // namespace
 
-int openSharedFile(const std::string& path, int flags, mode_t mode) {
+namespace {
+
+// The shared file `fd` at `path` given its folder's rights where it is this user's own
+// (giveFolderRights): one made under another umask, or before files took their folder's
+// rights, is mended by its owner. A failure leaves the file as it is: it opened.
+int withFolderRights(int fd, const std::string& path) {
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid()) giveFolderRights(fd, folderOf(path));
+    return fd;
+}
+
+}  // namespace
+
+int openSharedFile(const std::string& path, int flags) {
     flags &= ~(O_CREAT | O_TRUNC | O_EXCL);
     // Three rounds meet another program that makes or replaces the file meanwhile: it
     // may make the file between our look and our make, or find the same link and
     // remove it first.
     for (int round = 0; round < 3; ++round) {
         const int fd = openRegular(path, flags);
-        if (fd >= 0 || (errno != ENOENT && errno != ELOOP)) return fd;
+        if (fd >= 0) return withFolderRights(fd, path);
+        if (errno != ENOENT && errno != ELOOP) return -1;
         if (errno == ELOOP && removeEntry(path) != 0 && errno != ENOENT) return -1;
-        const int made = createNewFile(path, flags, mode);
-        if (made >= 0 || errno != EEXIST) return made;
+        const int made = createNewFile(path, flags, 0600);
+        if (made >= 0) return withFolderRights(made, path);
+        if (errno != EEXIST) return -1;
     }
     errno = EEXIST;
     return -1;
@@ -77,42 +93,19 @@ int replaceEntry(const std::string& work, const std::string& target, Rights righ
     return renameEntry(work, target);
 }
 
-namespace {
-
-// The file `fd` given the permissions of the regular file `was` describes and its group
-// (takeAccessRights).
-int giveRights(int fd, const struct stat& was) {
-    struct stat made;
-    if (::fstat(fd, &made) != 0) return errno;
-    mode_t mode = was.st_mode & 0777;
-    // A group this user is no member of is not permitted: the file keeps the user's own,
-    // whose members get no more than the original gives everybody.
-    if (made.st_gid != was.st_gid && ::fchown(fd, static_cast<uid_t>(-1), was.st_gid) != 0) {
-        if (errno != EPERM) return errno;
-        mode = (mode & ~mode_t(070)) | ((mode & 07) << 3);
-    }
-    if ((made.st_mode & 0777) == mode) return 0;
-    return ::fchmod(fd, mode) == 0 ? 0 : errno;
-}
-
-}  // namespace
-
 int takeAccessRights(int fd, const std::string& from) {
     // The entry itself: a link at the name is what gets replaced, and the file it points
     // at (anybody's) says nothing about who may read what we put there.
     struct stat was;
     if (::lstat(from.c_str(), &was) != 0) return 0;
-    if (S_ISREG(was.st_mode) && was.st_uid == ::geteuid()) return giveRights(fd, was);
-    struct stat folder;
-    if (::stat(folderOf(from).c_str(), &folder) != 0) return errno;
-    folder.st_mode &= ~mode_t(0111);
-    return giveRights(fd, folder);
+    if (S_ISREG(was.st_mode) && was.st_uid == ::geteuid()) return giveRights(fd, was.st_mode & 0777, was.st_gid);
+    return giveFolderRights(fd, folderOf(from));
 }
 
 int takeAccessRightsOfSource(int fd, int source) {
     struct stat was;
     if (::fstat(source, &was) != 0) return errno;
-    return S_ISREG(was.st_mode) ? giveRights(fd, was) : 0;
+    return S_ISREG(was.st_mode) ? giveRights(fd, was.st_mode & 0777, was.st_gid) : 0;
 }
 
 }  // namespace os

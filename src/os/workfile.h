@@ -13,7 +13,8 @@
 //   (createNewFile);
 // - a file several programs hold open at once and keep (a lock file, a journal, a log)
 //   is opened where it is a regular file, and made new as a work file is where it is
-//   missing or anything else (openSharedFile).
+//   missing or anything else, with the folder's access rights (openSharedFile), so
+//   that every user of the office's group opens what the first of them made.
 //
 // A file put in place of another (a table packed, an index rebuilt, a file restored)
 // keeps the access rights of the one it replaces where that one is this user's own: its
@@ -51,9 +52,11 @@ int createNewFile(const std::string& path, int flags, mode_t mode = 0666);
 // O_WRONLY, O_APPEND; O_CREAT and O_TRUNC are not taken: a lock lies on the file, and a
 // journal is cut through its descriptor): the regular file there opened without following
 // a link, else (nothing there, a link, anything but a regular file) a file made new as
-// createWorkFile makes one, `mode` under the umask. Another program making it at the same
-// moment is met: its file is opened. The descriptor, or -1 with errno.
-int openSharedFile(const std::string& path, int flags, mode_t mode = 0666);
+// createWorkFile makes one. A file of this user's, made now or before, gets the access
+// rights of its folder, whatever the umask (os/folderrights.h). Another program making
+// it at the same moment is met: its file is opened. The descriptor, or -1 with errno
+// (EACCES: a file of another user that this one may not open so).
+int openSharedFile(const std::string& path, int flags);
 
 // Whose access rights a file put in place of another gets.
 enum class Rights {

@@ -1,13 +1,13 @@
 #include "wordindex/engine.h"
 
 #include <stdlib.h>
-#include <unistd.h>
 #include <xapian.h>
 
 #include <algorithm>
-#include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -15,7 +15,10 @@
 #include <thread>
 #include <vector>
 
+#include "os/ownfolder.h"
 #include "os/path.h"
+#include "wordindex/heldfolder.h"
+#include "wordindex/placing.h"
 #include "wordindex/protocol.h"
 
 namespace wordindex {
@@ -122,9 +125,15 @@ void batchLargeBuilds() {
     std::call_once(once, [] { ::setenv("XAPIAN_FLUSH_THRESHOLD", "200000", 0); });
 }
 
-std::string uniqueSuffix() {
-    static std::atomic<unsigned> counter{0};
-    return std::to_string(::getpid()) + "-" + std::to_string(++counter);
+// The index folder at `name` held, or the failure of a command that needs it: a link
+// or anything but a folder at the name is no index of this program.
+HeldFolder heldIndex(const std::string& name) {
+    HeldFolder folder;
+    if (!folder.hold(name)) {
+        if (errno == ENOENT || errno == ELOOP || errno == ENOTDIR) fail(error::kFailed, name + ": no word index of this program");
+        fail(error::kFailed, name + ": " + std::strerror(errno));
+    }
+    return folder;
 }
 
 }  // namespace
@@ -132,6 +141,7 @@ std::string uniqueSuffix() {
 struct Engine::State {
     std::mutex mutex;
     std::string path;                     // native path of the open index
+    HeldFolder folder;                    // its folder, as the reader opened it
     std::optional<Xapian::Database> reader;
     std::vector<int> groups;              // group of each field of the open index
 
@@ -177,16 +187,16 @@ std::string indexName(std::string_view rest, std::string_view tail) {
 void Engine::State::open(std::string_view rest) {
     std::string name = indexName(rest, "&1");
     close();
-    std::error_code ec;
-    if (!fs::is_directory(name, ec)) fail(error::kFailed, name + ": no word index of this program");
+    HeldFolder held = heldIndex(name);
     try {
-        Xapian::Database db(name, Xapian::DB_BACKEND_GLASS);
+        Xapian::Database db(held.path(), Xapian::DB_BACKEND_GLASS);
         std::string fields = db.get_metadata(kFieldsKey);
         if (fields.empty()) fail(error::kFailed, name + ": not a word index of this program");
         if (db.get_metadata(kWordRuleKey) != kWordRule)
             fail(error::kFailed, name + ": made by an older word rule, to be built anew");
         groups = parseGroups(fields);
         reader = std::move(db);
+        folder = std::move(held);
         path = name;
     } catch (const Xapian::Error& e) {
         fail(error::kFailed, name + ": " + e.get_description());
@@ -211,14 +221,16 @@ void Engine::State::create(std::string_view rest) {
         if (g < 1) fail(error::kBadCommand, "group numbers count from 1");
     std::string target = indexName(rest, "&&1");
     close();
-    // The new index is built beside the old one and replaces it only when it is
-    // complete, so a failed build leaves the old index as it was.
+    // The new index is built beside the old one, in a folder of this process's own that
+    // nobody else enters, and replaces it only when it is complete, so a failed build
+    // leaves the old index as it was.
+    buildPath = os::makeOwnFolder(target, "new");
+    if (buildPath.empty()) fail(error::kFailed, target + ": cannot make the folder of its build: " + std::strerror(errno));
     buildTarget = target;
-    buildPath = target + ".new-" + uniqueSuffix();
     buildGroups = fieldGroups;
     try {
         batchLargeBuilds();
-        build.emplace(buildPath, Xapian::DB_CREATE_OR_OVERWRITE | Xapian::DB_BACKEND_GLASS);
+        build.emplace(buildPath, Xapian::DB_CREATE | Xapian::DB_BACKEND_GLASS);
         build->set_metadata(kFieldsKey, joinGroups(buildGroups));
         build->set_metadata(kWordRuleKey, std::string(kWordRule));
     } catch (const Xapian::Error& e) {
@@ -255,25 +267,10 @@ void Engine::State::finishBuild() {
         abandonBuild();
         fail(error::kFailed, why);
     }
-    std::error_code ec;
-    std::string old;
-    if (fs::exists(fs::symlink_status(buildTarget))) {
-        old = buildTarget + ".old-" + uniqueSuffix();
-        fs::rename(buildTarget, old, ec);
-        if (ec) {
-            std::string why = buildTarget + ": cannot replace the old index: " + ec.message();
-            abandonBuild();
-            fail(error::kFailed, why);
-        }
-    }
-    fs::rename(buildPath, buildTarget, ec);
-    if (ec) {
-        std::string why = buildTarget + ": cannot put the new index in place: " + ec.message();
-        if (!old.empty()) fs::rename(old, buildTarget, ec);
+    if (std::string why = putInPlace(buildPath, buildTarget); !why.empty()) {
         abandonBuild();
         fail(error::kFailed, why);
     }
-    if (!old.empty()) fs::remove_all(old, ec);
     buildPath.clear();
     buildTarget.clear();
     buildGroups.clear();
@@ -323,10 +320,13 @@ Answer Engine::State::search(std::string_view rest) {
     // index (a rebuild) or raced with this read needs the index opened afresh.
     for (int attempt = 0;; ++attempt) {
         try {
-            if (attempt == 0)
+            if (attempt == 0 && folder.standsAt(path)) {
                 reader->reopen();
-            else
-                reader = Xapian::Database(path, Xapian::DB_BACKEND_GLASS);
+            } else {
+                HeldFolder held = heldIndex(path);
+                reader = Xapian::Database(held.path(), Xapian::DB_BACKEND_GLASS);
+                folder = std::move(held);
+            }
             hits = match(prefixes);
             break;
         } catch (const Xapian::Error& e) {
@@ -408,7 +408,9 @@ template <class F> void Engine::State::write(F change) {
     using namespace std::chrono_literals;
     for (int attempt = 0;; ++attempt) {
         try {
-            Xapian::WritableDatabase db(path, Xapian::DB_OPEN | Xapian::DB_BACKEND_GLASS);
+            // The folder at the name now: never one a link there points to.
+            const HeldFolder held = heldIndex(path);
+            Xapian::WritableDatabase db(held.path(), Xapian::DB_OPEN | Xapian::DB_BACKEND_GLASS);
             change(db);
             db.commit();
             db.close();
@@ -478,6 +480,7 @@ void Engine::State::close() {
         }
     }
     reader.reset();
+    folder.release();
     path.clear();
     groups.clear();
     hits.clear();

@@ -1,8 +1,13 @@
 // The article reorganisations: duplicates, the indexes, the search files after a pack,
 // and the discount-group check.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <climits>
 #include <filesystem>
-#include <unistd.h>
+#include <map>
 
 #include "data/workstation.h"
 #include <fstream>
@@ -14,13 +19,17 @@
 #include "maintenance/articlesteps.h"
 #include "maintenance/reorg_fixture.h"
 #include "maintenance/rgfehler.h"
+#include "os/listing.h"
 #include "masters/reorge.h"
 #include "state/areas.h"
 #include "state/network.h"
 #include "state/reorganisation.h"
 #include "tables/stamsatz.h"
 #include "xb/codepage.h"
+#include "support/filerights.h"
+#include "support/files.h"
 #include "support/scopedhook.h"
+#include "support/tempdir.h"
 
 namespace veq::test {
 namespace {
@@ -320,6 +329,107 @@ TEST_F(ArticlesTest, TheDiscountGroupCheck) {
     EXPECT_EQ(rgfehler(StepContext{}, again), StepResult::Done);
     EXPECT_EQ(records("RG", "veqpfad").size(), 2u);
     EXPECT_EQ(records("DATPROT", "veqpfad").size(), 4u);
+}
+
+}  // namespace
+}  // namespace veq::test
+
+namespace veq::test {
+namespace {
+
+// The reorganisation with the search files alone asked: its summary.
+std::string searchFilesRun(ui::headless::Script& script) {
+    std::string summary;
+    script.tolerateMessages("H9016");  // a failed build says so
+    script.dialog("H3000").type("antwort", "N").type("santwort", "J").press("OK");
+    script.window();
+    script.window();  // the word index built anew
+    script.dialog("H3005").check([&summary](ui::Dialog& d) { summary = ui::headless::findItem(d, "bericht")->buffer; })
+        .press("OK");
+    script.message("H3002");
+    callAction("reorg(.F.)");
+    return script.done() ? summary : "not done: " + script.transcript();
+}
+
+// Every entry below `folder` (not following links) with its bytes.
+std::map<std::string, std::string> contents(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> out;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder); it != std::filesystem::recursive_directory_iterator();
+         ++it) {
+        std::ifstream in(it->path(), std::ios::binary);
+        std::stringstream bytes;
+        if (it->is_regular_file()) bytes << in.rdbuf();
+        out[std::filesystem::relative(it->path(), folder).string()] = bytes.str();
+    }
+    return out;
+}
+
+class ArticleWordIndex : public ReorgTest {};
+
+// The article word index lies in the main data folder, which every user of the office
+// writes: links another user planted at its name and at the names its builds took, to a
+// colleague's folder or dangling, are never written through; the index built is a folder
+// of its own at its name.
+TEST_F(ArticleWordIndex, TheReorganisationBuildsItWhateverLinksStandAtItsNames) {
+    const testsupport::TempDir home;
+    const std::filesystem::path colleague = home.path() / "kollege", absent = home.path() / "weg";
+    std::filesystem::create_directories(colleague);
+    testsupport::writeFile(colleague / "brief.txt", "unverändert");
+    const std::string folder = os::native(g<Folders>().veqpfad);
+    const std::filesystem::path index = std::filesystem::path(folder) / "artikel.WRT";
+    std::filesystem::remove_all(index);
+    testsupport::plantLink(colleague.string(), index.string());
+    for (int n = 1; n <= 4; ++n) {
+        const std::string pid = std::to_string(::getpid()) + "-" + std::to_string(n);
+        testsupport::plantLink((n % 2 ? colleague : absent).string(), index.string() + ".new-" + pid);
+        testsupport::plantLink(absent.string(), index.string() + ".old-" + pid);
+    }
+    append("ARTIKEL", "veqpfad", {{{"ARTSCH", Value("KAB1")}, {"LIEFERER", Value("EI")}, {"ARTTEXT1", Value("Kabelbinder")}}});
+    const auto before = contents(colleague);
+    const std::string summary = searchFilesRun(script);
+    EXPECT_EQ(summary.find("nicht aufgebaut"), std::string::npos) << summary;
+    EXPECT_EQ(contents(colleague), before);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(absent)));
+    EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::symlink_status(index)));
+    ASSERT_TRUE(datopen("S").ok);
+    EXPECT_EQ(fillArttemp({"kabelbinder"}, "  "), 1);
+}
+
+// A build that fails (the disk takes no more) is named in the summary.
+TEST_F(ArticleWordIndex, AFailedBuildIsNamedInTheSummary) {
+    dbf::workspace().closeAll();
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        // Once the search files are being written (artvoll.txt, the first of them, is
+        // there), no file grows past 4 KB: the word index's first block is not written.
+        static std::string artvoll;
+        artvoll = os::native(g<Folders>().veqpfad) + "artvoll.txt";
+        std::filesystem::remove(artvoll);
+        ::signal(SIGXFSZ, SIG_IGN);
+        os::testing::beforeOwnChange = [] {
+            const rlimit small{4096, 4096};
+            if (std::filesystem::exists(artvoll)) ::setrlimit(RLIMIT_FSIZE, &small);
+        };
+        std::string summary;
+        try {
+            summary = searchFilesRun(script);
+        } catch (const std::exception& e) {
+            summary = e.what();
+        }
+        (void)!::write(fds[1], summary.data(), summary.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string summary;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) summary.append(buf, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_NE(summary.find("Suchindex ARTIKEL.WRT nicht aufgebaut"), std::string::npos) << summary;
 }
 
 }  // namespace

@@ -80,8 +80,6 @@ TEST_F(WorkFiles, NoWriteGoesThroughALinkPlantedAtAnyNameItWrites) {
              os::LockSlot slot;
              EXPECT_TRUE(slot.take(at("VEQ/ARCHIV.LCK"), 4));
          }},
-        {"a lock slot's holders counted", "VEQ/VEQLISTE.LCK", "VEQ/VEQLISTE.LCK",
-         [this] { EXPECT_EQ(os::LockSlot().othersHeld(at("VEQ/VEQLISTE.LCK"), 4), 0); }},
         {"a shared file appended to", "VEQ/QEXERROR.LOG", "VEQ/QEXERROR.LOG",
          [this] { writeThrough(os::openSharedFile(at("VEQ/QEXERROR.LOG"), O_WRONLY | O_APPEND | O_CLOEXEC), "log"); }},
     };
@@ -95,6 +93,22 @@ TEST_F(WorkFiles, NoWriteGoesThroughALinkPlantedAtAnyNameItWrites) {
             EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(at(w.written))));
         }
     }
+}
+
+// Counting who holds the slots of a lock file only reads it: a link at its name is
+// neither followed nor replaced, and a missing file is not made.
+TEST_F(WorkFiles, CountingTheHoldersOfALockFileMakesNothing) {
+    for (const std::string& target : {victim, absent}) {
+        SCOPED_TRACE(target == victim ? "a link to a colleague's file" : "a dangling link");
+        fs::remove(at("VEQ/VEQLISTE.LCK"));
+        plantLink(target, at("VEQ/VEQLISTE.LCK"));
+        EXPECT_EQ(os::LockSlot().othersHeld(at("VEQ/VEQLISTE.LCK"), 4), 0);
+        expectUntouched();
+        EXPECT_TRUE(fs::is_symlink(at("VEQ/VEQLISTE.LCK")));
+    }
+    fs::remove(at("VEQ/VEQLISTE.LCK"));
+    EXPECT_EQ(os::LockSlot().othersHeld(at("VEQ/VEQLISTE.LCK"), 4), 0);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(at("VEQ/VEQLISTE.LCK"))));
 }
 
 // A shared file that is there is opened, not made anew: what others wrote to it, and

@@ -9,10 +9,16 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <xapian.h>
+
+#include <map>
 
 #include "os/drivemap.h"
 #include "os/path.h"
+#include "support/filerights.h"
+#include "support/files.h"
 #include "support/tempdir.h"
 #include "wordindex/engine.h"
 #include "wordindex/protocol.h"
@@ -385,6 +391,119 @@ TEST_F(EngineTest, RefusesWhatItCannotDo) {
     ASSERT_EQ(e.run("B\\1\\0").error, error::kOk);
     ASSERT_EQ(e.run("&O&C:\\IDX\\ALT.WRT&1").error, error::kOk);
     EXPECT_EQ(e.run("S\\1\\\\0\\kab").value, 1);
+}
+
+// Every entry below `folder` (not following links) with its bytes; a link by its target.
+std::map<std::string, std::string> contents(const fs::path& folder) {
+    std::map<std::string, std::string> out;
+    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string name = fs::relative(it->path(), folder).string();
+        if (it->is_symlink()) out[name] = "-> " + fs::read_symlink(it->path()).string();
+        else if (it->is_regular_file()) out[name] = testsupport::readFile(it->path());
+        else out[name] = "folder";
+    }
+    return out;
+}
+
+// The index lies in a folder other users write: a link one of them planted at its name or
+// at any name a build used to take (to a colleague's folder holding an index, or
+// dangling) is never read, written or followed; a build replaces the link at the index's
+// name with a folder of its own.
+TEST_F(EngineTest, NoLinkAtTheIndexsNamesIsFollowed) {
+    const testsupport::TempDir home;
+    const fs::path colleague = home.path() / "kollege", absent = home.path() / "weg";
+    const fs::path index = root_ / "idx" / "ARTIKEL.WRT";
+    struct Case {
+        const char* what;
+        fs::path atIndex;  // the link planted at the index's own name, none when empty
+    };
+    const Case cases[] = {{"no link at the index", {}}, {"a link to the colleague's index", colleague},
+                          {"a dangling link", absent}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root_ / "idx");
+        fs::remove_all(colleague);
+        fs::create_directories(root_ / "idx");
+        {
+            Engine theirs;
+            ASSERT_EQ(build(theirs, {{"K1", "Kollegenkabel", ""}}).error, error::kOk);
+        }
+        fs::rename(index, colleague);
+        std::vector<std::string> planted;
+        for (int n = 1; n <= 4; ++n)
+            for (const char* kind : {".new-", ".old-"}) {
+                const std::string name = "ARTIKEL.WRT" + std::string(kind) + std::to_string(::getpid()) + "-" + std::to_string(n);
+                testsupport::plantLink((n % 2 ? colleague : absent).string(), (root_ / "idx" / name).string());
+                planted.push_back(name);
+            }
+        if (!c.atIndex.empty()) testsupport::plantLink(c.atIndex.string(), index.string());
+        const auto before = contents(colleague);
+
+        Engine e;
+        if (!c.atIndex.empty()) {
+            EXPECT_EQ(open(e).error, error::kFailed) << "opened through the link";
+            EXPECT_EQ(e.run("I\\1\\" + recordText(9, {"Z9", "Zange", ""})).error, error::kNotOpen);
+        }
+        ASSERT_EQ(build(e, {{"A1", "Kabel", ""}, {"A2", "Schalter", ""}}).error, error::kOk);
+        EXPECT_TRUE(fs::is_directory(fs::symlink_status(index)));
+        ASSERT_EQ(open(e).error, error::kOk);
+        ASSERT_EQ(e.run("I\\1\\" + recordText(3, {"A3", "Kabelbinder", ""})).error, error::kOk);
+        EXPECT_EQ(hits(e, "\\kabel"), (std::vector<std::int32_t>{1, 3}));
+        EXPECT_EQ(contents(colleague), before);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(absent)));
+        std::vector<std::string> left = leftovers();
+        std::sort(left.begin(), left.end());
+        std::sort(planted.begin(), planted.end());
+        EXPECT_EQ(left, planted) << "a build folder left behind";
+    }
+}
+
+// A link put at the name of an open index (the index moved away and a colleague's put
+// there by a link) gets no write: the change is refused.
+TEST_F(EngineTest, AChangeIsNotWrittenThroughALinkPutAtTheNameOfTheOpenIndex) {
+    const testsupport::TempDir home;
+    const fs::path colleague = home.path() / "kollege", index = root_ / "idx" / "ARTIKEL.WRT";
+    Engine e;
+    ASSERT_EQ(build(e, {{"A1", "Kabel", ""}}).error, error::kOk);
+    fs::copy(index, colleague, fs::copy_options::recursive);
+    const auto before = contents(colleague);
+    ASSERT_EQ(open(e).error, error::kOk);
+    fs::rename(index, root_ / "weggeraeumt");
+    testsupport::plantLink(colleague.string(), index.string());
+    EXPECT_EQ(e.run("I\\1\\" + recordText(2, {"A2", "Kabelschuh", ""})).error, error::kFailed);
+    EXPECT_EQ(e.run("D\\1\\" + recordText(1, {"A1", "Kabel", ""})).error, error::kFailed);
+    EXPECT_TRUE(hits(e, "\\kabel").empty()) << "searched through the link";
+    EXPECT_EQ(contents(colleague), before);
+}
+
+// A new index takes the access rights of the folder it lies in, whatever the umask: the
+// office's group writes the index one of them built.
+TEST_F(EngineTest, ANewIndexTakesTheRightsOfItsFolder) {
+    const testsupport::ScopedUmask umask(022);
+    const std::optional<gid_t> other = testsupport::secondGroup();
+    for (const mode_t folderMode : {mode_t(02770), mode_t(0770), mode_t(0755)}) {
+        SCOPED_TRACE(std::to_string(folderMode));
+        const fs::path folder = root_ / "idx";
+        ASSERT_EQ(::chmod(folder.c_str(), folderMode), 0);
+        if (other) {
+            ASSERT_EQ(::chown(folder.c_str(), static_cast<uid_t>(-1), *other), 0);
+        }
+        Engine e;
+        ASSERT_EQ(build(e, {{"A1", "Kabel", ""}}).error, error::kOk);
+        const std::string index = (folder / "ARTIKEL.WRT").string();
+        struct stat st {};
+        ASSERT_EQ(::lstat(index.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 02777, folderMode);
+        EXPECT_EQ(st.st_gid, testsupport::groupOf(folder.string()));
+        int files = 0;
+        for (const auto& entry : fs::directory_iterator(index)) {
+            if (!entry.is_regular_file()) continue;
+            ++files;
+            EXPECT_EQ(testsupport::permissionsOf(entry.path().string()), folderMode & 0666) << entry.path();
+            EXPECT_EQ(testsupport::groupOf(entry.path().string()), testsupport::groupOf(folder.string())) << entry.path();
+        }
+        EXPECT_GT(files, 2);
+    }
 }
 
 TEST_F(EngineTest, InstancesBehindHandles) {

@@ -1,0 +1,175 @@
+// The lock files and logs of the shared folders as two plain users of the office's group
+// meet them, one after the other under the usual umask 022: what the first made, the
+// second opens (its backup is named, its reorganisation runs, its list folder is its own,
+// it archives, its failures are logged); a file the second may not open is refused,
+// named with its owner, and never taken for a workstation that holds it.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "data/backupmark.h"
+#include "data/listfolder.h"
+#include "dbf/error.h"
+#include "frame/menuframe.h"
+#include "maintenance/archivetree.h"
+#include "maintenance/reorg_fixture.h"
+#include "maintenance/runjournal.h"
+#include "os/path.h"
+#include "state/dialogstate.h"
+#include "support/filerights.h"
+#include "support/officeusers.h"
+
+namespace veq::test {
+namespace {
+
+using testsupport::kUserA;
+using testsupport::kUserB;
+using testsupport::runAs;
+
+class SharedLocks : public ReorgTest {
+protected:
+    void SetUp() override {
+        if (const std::string why = testsupport::whyNoOfficeUsers(inst.root()); !why.empty()) GTEST_SKIP() << why;
+        dbf::workspace().closeAll();
+        testsupport::shareWithOffice(inst.root());
+        for (const char* id : {"H3004", "H31599", "H9016", "H3110"}) script.tolerateMessages(id);
+    }
+
+public:
+    ui::headless::Script& front() { return script; }
+    // The lines of every message shown, one a line.
+    std::string messages() const {
+        std::string out;
+        for (const auto& seen : script.record())
+            if (seen.kind == ui::headless::SeenKind::Message)
+                for (const std::string& line : seen.lines) out += line + "\n";
+        return out;
+    }
+    // The reorganisation called and left at its questions: "asked" where it took its
+    // lock and asked them.
+    std::string reorganise() {
+        script.dialog("H3000").press("Abbruch");
+        run();
+        return script.done() ? "asked" : "not asked";
+    }
+};
+
+struct Case {
+    const char* what;
+    std::function<std::string()> file;  // native
+    std::function<std::string(SharedLocks&)> use;  // what the user's action came to
+    const char* done;                   // what it comes to where the file opens
+    // What the first user does, where it is not `use`.
+    std::function<std::string(SharedLocks&)> first = {};
+};
+
+const std::vector<Case>& cases() {
+    static const std::vector<Case> all{
+        {"the backup's mark", [] { return os::native(g<Folders>().stpfad + "SICHLAUF.LCK"); },
+         [](SharedLocks&) {
+             g<DialogState>().wnr = "H3110";
+             const BackupMark mark("Stammdatensicherung");
+             return runningBackups().size() == 1 ? std::string("named") : std::string("unnamed");
+         },
+         "named"},
+        {"the reorganisation's journal", [] { return os::native(g<Folders>().stpfad + "reorg.log"); },
+         [](SharedLocks& t) { return t.reorganise(); }, "asked",
+         // A run that started and ended: its journal names its workstation.
+         [](SharedLocks&) {
+             RunJournal journal(g<Folders>().stpfad);
+             std::string holder;
+             if (!journal.take(holder)) return std::string("not taken");
+             journal.begin("voll", "PLATZA");
+             return std::string("asked");
+         }},
+        {"the list folders' lock",
+         [] { return os::native(g<Folders>().korvalpfad + "VEQLISTE.LCK"); },
+         [](SharedLocks&) {
+             listenordnerFreigeben();  // the slot the test's own program holds
+             const std::string own = eigenerListenordner(g<Folders>().korvalpfad);
+             if (own == g<Folders>().korvalpfad) return std::string("shared folder");
+             return ::access(os::native(own).c_str(), W_OK) == 0 ? std::string("own folder") : "own folder not writable";
+         },
+         "own folder",
+         // The first user makes the folder of the slot too.
+         [](SharedLocks&) {
+             listenordnerFreigeben();
+             std::filesystem::remove_all(os::native(g<Folders>().korvalpfad + "AP01"));
+             const std::string own = eigenerListenordner(g<Folders>().korvalpfad);
+             return own == g<Folders>().korvalpfad + "AP01\\" ? std::string("own folder") : own;
+         }},
+        {"the archive's lock",
+         [] { return os::native(ArchiveFolders::current().stamm + "ARCHIV.LCK"); },
+         [](SharedLocks&) {
+             const ArchiveLock lock(ArchiveFolders::current());
+             return lock.held() ? std::string("archives") : std::string("refused");
+         },
+         "archives"},
+        {"the error log", [] { return os::native(errorLogName()); },
+         [](SharedLocks& t) {
+             t.front().message("H9999");
+             runFramed("fehler", [] { throw dbf::Error("F:\\VEQ\\ARTIKEL.DBF", "Satz 17 beschädigt"); });
+             return std::string("shown");
+         },
+         "shown"},
+    };
+    return all;
+}
+
+// The file made anew by the first user.
+void madeByFirstUser(SharedLocks& t, const Case& c, const std::string& file) {
+    ::unlink(file.c_str());
+    ASSERT_EQ(runAs(kUserA, [&] { return (c.first ? c.first : c.use)(t); }), c.done);
+    struct stat st {};
+    ASSERT_EQ(::lstat(file.c_str(), &st), 0) << file;
+    EXPECT_EQ(st.st_uid, kUserA.uid);
+}
+
+// What the second user's action came to, with the messages it showed.
+std::string asSecondUser(SharedLocks& t, const Case& c) {
+    return runAs(kUserB, [&] {
+        const std::string came = c.use(t);
+        return came + "\n" + t.messages();
+    });
+}
+
+TEST_F(SharedLocks, WhatTheFirstUserMadeTheSecondOpens) {
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.what);
+        const std::string file = c.file();
+        madeByFirstUser(*this, c, file);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(testsupport::permissionsOf(file), mode_t(0660)) << "the folder's rights, not the umask's";
+        const std::string second = asSecondUser(*this, c);
+        EXPECT_EQ(second.substr(0, second.find('\n')), c.done) << second;
+        EXPECT_EQ(second.find("lässt sich nicht"), std::string::npos) << second;
+        if (std::string(c.what) == "the error log") {
+            EXPECT_NE(second.find("Eintrag im Fehlerprotokoll " + errorLogName()), std::string::npos) << second;
+        }
+    }
+}
+
+// A file of the first user's that the second may not open, as the program made them
+// before they took their folder's rights: named with its owner, never passed over.
+TEST_F(SharedLocks, AFileTheSecondMayNotOpenIsNamedWithItsOwner) {
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.what);
+        const std::string file = c.file();
+        madeByFirstUser(*this, c, file);
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+        const std::string second = asSecondUser(*this, c);
+        EXPECT_NE(second.find("Die Datei " + os::systemName(file) + " lässt sich nicht öffnen: keine Berechtigung"),
+                  std::string::npos)
+            << second;
+        EXPECT_NE(second.find("Sie gehört dem Benutzer " + testsupport::loginOf(kUserA.uid)), std::string::npos)
+            << second;
+        EXPECT_EQ(second.find("läuft bereits"), std::string::npos) << second;
+        EXPECT_EQ(second.find("gerade an Arbeitsplatz"), std::string::npos) << second;
+        ::unlink(file.c_str());
+    }
+}
+
+}  // namespace
+}  // namespace veq::test

@@ -1,0 +1,94 @@
+#pragma once
+// Two plain users of one group, as the workstations of an office share their folder:
+// each is played by a forked child of a test that runs as root, which takes the user's
+// and the group's ids and the usual umask 022, does its part and answers a text through a
+// pipe. Without root they can't be played: the test says so and is skipped
+// (whyNoOfficeUsers).
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// Ids no account of a test machine has.
+inline constexpr gid_t kOfficeGroup = 61230;
+struct OfficeUser {
+    uid_t uid;
+};
+inline constexpr OfficeUser kUserA{61231}, kUserB{61232};
+
+// The name the system gives the user `uid`: its login name, or its number where it has
+// none.
+inline std::string loginOf(uid_t uid) {
+    const passwd* pw = ::getpwuid(uid);
+    return pw ? std::string(pw->pw_name) : std::to_string(uid);
+}
+
+// Empty when two users can be played on the folder tree `root`; else why not.
+inline std::string whyNoOfficeUsers(const std::filesystem::path& root) {
+    if (::geteuid() != 0) return "two users of one group are played by taking their ids, which needs root";
+    // The way to the tree must let everybody through.
+    for (std::filesystem::path p = root.parent_path(); !p.empty() && p != p.parent_path(); p = p.parent_path()) {
+        struct stat st {};
+        if (::stat(p.c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0)
+            return p.string() + " lets no other user through to the test's folders";
+    }
+    return {};
+}
+
+// The folder tree `root` given to the office: every folder the group kOfficeGroup with
+// 02770, every file that group with 0660, as an administrator sets up the shared folder.
+inline void shareWithOffice(const std::filesystem::path& root) {
+    auto give = [](const std::filesystem::path& p, mode_t mode) {
+        (void)!::lchown(p.c_str(), static_cast<uid_t>(-1), kOfficeGroup);
+        ::chmod(p.c_str(), mode);
+    };
+    give(root, 02770);
+    for (auto it = std::filesystem::recursive_directory_iterator(root); it != std::filesystem::recursive_directory_iterator();
+         ++it) {
+        if (it->is_symlink()) continue;
+        give(it->path(), it->is_directory() ? 02770 : 0660);
+    }
+}
+
+// Runs `part` in a child process as `user` of the group kOfficeGroup, under umask 022:
+// what it answers; "no answer" when the child ended without one.
+inline std::string runAs(const OfficeUser& user, const std::function<std::string()>& part) {
+    int fds[2];
+    if (::pipe(fds) != 0) return "no pipe";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        if (::setgroups(1, &kOfficeGroup) != 0 || ::setgid(kOfficeGroup) != 0 || ::setuid(user.uid) != 0) ::_exit(1);
+        ::umask(022);
+        std::string answer;
+        try {
+            answer = part();
+        } catch (const std::exception& e) {
+            answer = std::string("exception: ") + e.what();
+        }
+        for (std::size_t at = 0; at < answer.size();) {
+            const ssize_t n = ::write(fds[1], answer.data() + at, answer.size() - at);
+            if (n <= 0) break;
+            at += static_cast<std::size_t>(n);
+        }
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string answer;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) answer.append(buf, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? answer : "no answer";
+}
+
+}  // namespace testsupport
