@@ -826,6 +826,7 @@ void Table::putField(char* rec, int field, const xb::Value& v) {
 bool Table::lockRecord(std::uint32_t recno) {
     if (lockedRecords_.holds(recno)) {
         lockedRecords_.keep(recno);  // held for the change, and wanted again
+        heldRanges_.lockedInRange(recno, giveBackStretch());
         return true;
     }
     if (tableLocked_) {
@@ -836,14 +837,23 @@ bool Table::lockRecord(std::uint32_t recno) {
     if (heldRanges_.covers(recno)) {
         // Held since the range was taken, which no other opener's lock met.
         lockedRecords_.add(recno);
+        heldRanges_.lockedInRange(recno, giveBackStretch());
         return true;
     }
-    if (rangesForChange_ && holdDepth_ > 0 && lockAhead(recno)) {
-        lockedRecords_.add(recno);
-        blockCount_ = 0;
-        return true;
+    if (rangesForChange_ && holdDepth_ > 0) {
+        const std::size_t ranges = heldRanges_.size();
+        if (heldRanges_.lockAhead(recno, recCount_, otherLockAmong(), takeRecords(), giveBackStretch())) {
+            lockedRecords_.add(recno);
+            blockCount_ = 0;
+            if (heldRanges_.size() > ranges && ++runsBesideRanges_ >= kRunsBeforeRanges) gatherLocksForChange();
+            return true;
+        }
     }
-    if (!fd_.tryLock(region::records + recno, 1, true)) return false;
+    if (!fd_.tryLock(region::records + recno, 1, true)) {
+        // Refused: nothing held ahead keeps the holder waiting for this change in turn.
+        heldRanges_.giveBackAhead(giveBackStretch());
+        return false;
+    }
     const std::size_t runs = lockedRecords_.runs();
     lockedRecords_.add(recno);
     blockCount_ = 0;
@@ -861,16 +871,35 @@ namespace {
 constexpr std::uint64_t appendReservation = region::records + region::recordSpan - 1;
 }  // namespace
 
-bool Table::lockAhead(std::uint32_t recno) {
-    if (recno > recCount_) return false;
-    std::uint32_t last = static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t(recno) + kLockAhead - 1, recCount_));
-    if (const auto other = fd_.lockElsewhere(region::records + recno, last - recno + 1)) {
-        if (other->first <= region::records + recno) return false;
-        last = static_cast<std::uint32_t>(other->first - region::records - 1);
-    }
-    if (!fd_.tryLock(region::records + recno, last - recno + 1, true)) return false;
-    heldRanges_.add(recno, last);
-    return true;
+HeldRanges::OtherLock Table::otherLockAmong() const {
+    return [this](std::uint32_t first, std::uint32_t last) -> std::optional<std::pair<std::uint32_t, std::uint32_t>> {
+        const auto other = fd_.lockElsewhere(region::records + first, last - first + 1);
+        if (!other) return std::nullopt;
+        // In record numbers, cut to the stretch asked about.
+        auto recno = [](std::uint64_t at) { return at - std::min(at, region::records); };
+        return std::pair{static_cast<std::uint32_t>(std::max<std::uint64_t>(first, recno(other->first))),
+                         static_cast<std::uint32_t>(std::min<std::uint64_t>(last, recno(other->second)))};
+    };
+}
+
+HeldRanges::Take Table::takeRecords() const {
+    return [this](std::uint32_t first, std::uint32_t last) {
+        return fd_.tryLock(region::records + first, last - first + 1, true);
+    };
+}
+
+// The records a stretch gives back but those this opener holds on its own (locked before
+// the change, or outside its ranges), each gap between them in one call.
+HeldRanges::GiveBack Table::giveBackStretch() const {
+    return [this](std::uint32_t first, std::uint32_t last) {
+        std::uint32_t from = first;
+        for (std::uint32_t r = first; r <= last; ++r) {
+            if (!lockedRecords_.holds(r)) continue;
+            if (r > from) fd_.unlock(region::records + from, r - from);
+            from = r + 1;
+        }
+        if (last >= from) fd_.unlock(region::records + from, last - from + 1);
+    };
 }
 
 void Table::gatherLocksForChange() {
@@ -885,18 +914,7 @@ void Table::gatherLocksForChange() {
         }
         rangesForChange_ = true;
     }
-    heldRanges_.gather(
-        [this](std::uint32_t first, std::uint32_t last) -> std::optional<std::pair<std::uint32_t, std::uint32_t>> {
-            const auto other = fd_.lockElsewhere(region::records + first, last - first + 1);
-            if (!other) return std::nullopt;
-            // In record numbers, cut to the stretch asked about.
-            auto recno = [](std::uint64_t at) { return at - std::min(at, region::records); };
-            return std::pair{static_cast<std::uint32_t>(std::max<std::uint64_t>(first, recno(other->first))),
-                             static_cast<std::uint32_t>(std::min<std::uint64_t>(last, recno(other->second)))};
-        },
-        [this](std::uint32_t first, std::uint32_t last) {
-            return fd_.tryLock(region::records + first, last - first + 1, true);
-        });
+    heldRanges_.gather(otherLockAmong(), takeRecords(), giveBackStretch());
 }
 
 void Table::unlockRecord(std::uint32_t recno) {

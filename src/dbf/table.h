@@ -234,16 +234,19 @@ private:
     // it gives them up at its end. Other workstations meanwhile are refused record locks
     // where they lie (to write they would wait for the change lock in any case). The
     // table lock is tried again at every further kRunsBeforeTableLock runs.
-    // Once it holds ranges, a record outside them is locked with the stretch after it, up
-    // to kLockAhead records (or to the next record another opener holds), in one look and
-    // one lock: the kernel is asked once a stretch, not once a record, so that each record
-    // costs the same however many the others and the change hold. The change holds no more
-    // than the table lock it was refused would have held.
+    // Once it holds ranges, a record outside them is locked with the stretch after it
+    // (HeldRanges::lockAhead), in one look and one lock: the kernel is asked once a
+    // stretch, not once a record, so that each record costs the same however many the
+    // others and the change hold. What the stretch holds past the change's last lock is
+    // given back as soon as the change locks a record beyond it, or is refused one: another
+    // workstation waits for a record the change never locks only while the change is at
+    // it, and never for a change that waits for that workstation.
     static constexpr std::size_t kRunsBeforeTableLock = 1000;
     static constexpr std::size_t kRunsBeforeRanges = 64;
-    static constexpr std::uint32_t kLockAhead = 64;
     void gatherLocksForChange();
-    bool lockAhead(std::uint32_t recno);
+    HeldRanges::OtherLock otherLockAmong() const;
+    HeldRanges::Take takeRecords() const;
+    HeldRanges::GiveBack giveBackStretch() const;
     // Lets go of every record lock but `wanted` (ascending), the table lock too.
     void releaseAllBut(const std::vector<std::uint32_t>& wanted);
     RecordLocks lockedRecords_;  // with those given up while held

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <string_view>
 #include <thread>
 
 #include "common/format.h"
@@ -16,6 +15,7 @@
 #include "dbf/table.h"
 #include "jobs/jobdocuments.h"
 #include "os/path.h"
+#include "print/jobprintouts.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
 #include "state/messages.h"
@@ -55,26 +55,6 @@ const std::string& archivedDocumentCarrier() {
 const std::string& nobody() {
     static const std::string none;
     return none;
-}
-
-// The printouts named after their job: the job list of each kind (V, A, L; invoices
-// and credit notes are named by their own numbers, so R and G are left out), the
-// offer, the bill of quantities and the order confirmation with their copies (K), the
-// measurement list and the customer-service job.
-constexpr std::string_view kJobPrintouts[] = {"V", "A", "AK", "L", "LV", "LVK", "AB", "ABK", "M", "KD"};
-
-// The job number a printout's file name ("A10000.PDF") carries; 0 when it names none.
-std::size_t printedJob(const std::string& fileName) {
-    const std::string name = xb::upper(fileName);
-    if (name.size() < 5 || name.substr(name.size() - 4) != ".PDF") return 0;
-    const std::string stem = name.substr(0, name.size() - 4);
-    const std::size_t digits = stem.find_first_of("0123456789");
-    if (digits == std::string::npos || digits == 0 || stem[digits] == '0' || stem.size() - digits > 5) return 0;
-    if (stem.find_first_not_of("0123456789", digits) != std::string::npos) return 0;
-    if (std::find(std::begin(kJobPrintouts), std::end(kJobPrintouts), std::string_view(stem).substr(0, digits)) ==
-        std::end(kJobPrintouts))
-        return 0;
-    return static_cast<std::size_t>(std::stoul(stem.substr(digits)));
 }
 
 enum class Marked { Read, Held, Damaged };

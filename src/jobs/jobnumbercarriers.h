@@ -3,8 +3,8 @@
 // comes back under its number), a receivable, a booking, a payment on account, a job
 // note, a document or measurement of the job in the archive, a measurement table left
 // in the measurement folder, or a printout named after the job in the PDF and mail
-// folders ("A10000.PDF": the firm's record of what it sent, which stays when the job
-// goes). (A document table left in its kind's folder is taken up by the new job, as the
+// folders, of any kind the printouts are named by (print/jobprintouts.h: "A10000.PDF",
+// "MB10000-GR.PDF"; the firm's record of what it sent, which stays when the job goes). (A document table left in its kind's folder is taken up by the new job, as the
 // job entry does with a job list.) A number carried so is never given to a new job: the
 // new job would show the old one's notes and measurements, the old one's receivables
 // and bookings would belong to it, and two printouts of different jobs would share a

@@ -16,6 +16,7 @@
 #include "lookup/detail.h"
 #include "lookup/numsuch.h"
 #include "os/filetools.h"
+#include "print/jobprintouts.h"
 #include "print/pkorval.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -146,7 +147,8 @@ bool printPass(const Pass& p) {
     const Headings h = headings(xb::alltrim(p.drtext), kind, job);
 
     PrintOptions& po = g<PrintOptions>();
-    po.dokname1 = kind + wholeNumberRounded(job);
+    const std::string printout = jobPrintoutName(jobListPrintout(kind), wholeNumberRounded(job));
+    po.dokname1 = printout;
     po.persnrdff = xb::val(fieldText(dbf::workspace().area(area::VORDAT), "PERSNR")).value;
 
     dbf::WorkArea& document = selectArea(area::DOCUMENT);
@@ -163,7 +165,7 @@ bool printPass(const Pass& p) {
 
     po.rkopie = "N";
     po.schacht = "N";
-    po.ctarget = kind + wholeNumberRounded(job);
+    po.ctarget = printout;
     po.cbetreff = po.ctarget;
     // An empty selection is said, not printed as an empty page.
     selectArea(area::PRINT_LINES);

@@ -17,6 +17,7 @@
 #include "lookup/numsuch.h"
 #include "os/filetools.h"
 #include "print/anmaske1.h"
+#include "print/jobprintouts.h"
 #include "print/listkopf.h"
 #include "print/offerprint.h"
 #include "print/pkorval.h"
@@ -351,7 +352,7 @@ bool printList(const AufmVars& v) {
     p.rkopie = "N";
     p.schacht = "N";
     // One name for the PDF and the mail step.
-    p.ctarget = p.dokname1 = "M" + wholeNumberRounded(g<Session>().nummerdf);
+    p.ctarget = p.dokname1 = jobPrintoutName(JobPrintout::MeasurementList, wholeNumberRounded(g<Session>().nummerdf));
     p.cbetreff = p.ctarget;
     const bool printed = rrdruck(o.quer ? "aufqlist" : "aufmlist", "R");
     std::string take = "N";

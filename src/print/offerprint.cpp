@@ -47,21 +47,21 @@ const OfferKind kOffer = {
     {"A", "Ausdruck eines Angebots", " ", &Folders::angpfad, nullptr, false, 10002, "Noch ein Angebot J/N", "H2003",
      "Ausdruck Angebot", 28},
     "A", "Ausdruck Angebot", "Angebots-Nummer", "H2000", "H2001", "H2307", "H2002", nullptr,
-    "A", "ANR", "ADAT", "Angebot", "euro1", "V710", true, "A", "A", "A-", "AN",
+    "A", "ANR", "ADAT", "Angebot", "euro1", "V710", true, JobPrintout::Offer, JobPrintout::OfferCopy, "A", "A-", "AN",
     &LabelTexts::masktex31, &LabelTexts::masktex31a, "Angebot",
     true, false, true, false, true, false};
 const OfferKind kBillOfQuantities = {
     {"L", "Ausdruck eines Leistungsverzeichnisses", " ", &Folders::lvzpfad, nullptr, false, 0, "Noch ein LV J/N",
      "H2203", "Ausdruck LV", 28},
     "L", "Ausdruck LV", "LV-Nummer", "H2200", "H2201", "H2207", "H2202", nullptr,
-    "L", "LNR", "LDAT", "LV", "euro9", "V720", false, "LV", "L", "LV-", "LV",
+    "L", "LNR", "LDAT", "LV", "euro9", "V720", false, JobPrintout::BillOfQuantities, JobPrintout::BillOfQuantitiesCopy, "L", "LV-", "LV",
     &LabelTexts::masktex39, &LabelTexts::masktex39a, "Leistungsverzeichnis",
     false, false, false, true, true, true};
 const OfferKind kOrderConfirmation = {
     {"B", "Ausdruck einer Auftragsbestätigung", " ", &Folders::angpfad, nullptr, true, 0,
      "Noch eine Auftragsbestätigung J/N", "H2103", "Druck Auftragsbestätigung", 28},
     "A", "Ausdruck einer Auftragsbestätigung", "AB - Nummer", "H2100", "H2101", "H2107", "H2100", "H2102",
-    "AB", "ABNR", "ABDAT", "Angebot", "euro1", "V711", true, "AB", "AB", "", "AB",
+    "AB", "ABNR", "ABDAT", "Angebot", "euro1", "V711", true, JobPrintout::Confirmation, JobPrintout::ConfirmationCopy, "AB", "", "AB",
     &LabelTexts::masktex32, &LabelTexts::masktex32a, "Auftragsbestätigung",
     false, true, true, true, false, false};
 
@@ -460,7 +460,7 @@ bool OfferSteps::print() {
     const std::string named = kind_.confirmation ? xb::alltrim(v.annummer) : wholeNumberRounded(g<Session>().nummerdf);
     forms.trnrdf = kind_.trnr;
     forms.annummer = v.annummer;
-    forms.ctarget2 = std::string(kind_.target) + "K" + named;
+    forms.ctarget2 = jobPrintoutName(kind_.copy, named);
 
     v.o.terms = {};
     v.o.validity = kind_.offer ? v.skdat2 : xb::Date();
@@ -476,7 +476,7 @@ bool OfferSteps::print() {
     dbf::workspace().select(area::DOCUMENT).goTop();
 
     PrintOptions& p = g<PrintOptions>();
-    p.ctarget = p.dokname1 = std::string(kind_.target) + named;
+    p.ctarget = p.dokname1 = jobPrintoutName(kind_.printout, named);
     p.cbetreff = xb::alltrim(g<LabelTexts>().*kind_.label) + " " + kind_.subject + wholeNumberRounded(g<Session>().nummerdf) +
                  " vom: " + dtoc4(v.datumdf);
     p.persnrdff = g<Session>().persnrdf;

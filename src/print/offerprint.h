@@ -7,6 +7,7 @@
 #include <string>
 
 #include "print/dokdruck.h"
+#include "print/jobprintouts.h"
 #include "state/labeltexts.h"
 #include "xb/date.h"
 
@@ -32,7 +33,7 @@ struct OfferKind {
     const char* baseForm, *euroForm, *formSetting;       // standard forms and their FIKONST7 field
     bool printsShownForm;       // the form shown (the setting's, else the standard) prints in every case;
                                 // otherwise the standard form prints in euro as the euro form
-    const char* target;         // stem of the output name before the job (or the document number)
+    JobPrintout printout, copy;  // the output and its copy, named by the job (or the document number)
     const char* subject;        // the mail subject's stem before the job number
     const char* numberPrefix;   // of the number proposed where the job keeps none
     const char* trnr;           // the print pass's document type

@@ -9,6 +9,7 @@
 #include "dbf/workspace.h"
 #include "lookup/numsuch.h"
 #include "print/anmaske1.h"
+#include "print/jobprintouts.h"
 #include "print/listkopf.h"
 #include "print/offerprint.h"
 #include "print/pkorval.h"
@@ -137,7 +138,7 @@ bool stckmask(bool alletexte) {
     p.rkopie = "N";
     p.schacht = "N";
     p.cbetreff = "Stückliste " + wholeNumberRounded(g<Session>().nummerdf);
-    p.ctarget = "S" + wholeNumberRounded(g<Session>().nummerdf);
+    p.ctarget = jobPrintoutName(JobPrintout::PartsList, wholeNumberRounded(g<Session>().nummerdf));
     rrdruck("stcklist", "R");
     p.rkopie = rkopie;
     g<Session>().drzahl = static_cast<int>(g<PrintOptions>().druck);
@@ -168,7 +169,7 @@ void stcklist() {
         positionCustomer();
         PrintOptions& p = g<PrintOptions>();
         p.persnrdff = g<Session>().persnrdf;
-        p.dokname1 = "S" + wholeNumberRounded(g<Session>().nummerdf);
+        p.dokname1 = jobPrintoutName(JobPrintout::PartsList, wholeNumberRounded(g<Session>().nummerdf));
         d.vorselect = area::DOCUMENT;
         g<DialogState>().wnr = "H2602";
         const bool goOn = d.posana ? positionAnalysis() : stckmask(alletexte == "J");

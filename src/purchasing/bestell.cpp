@@ -14,6 +14,7 @@
 #include "lookup/detail.h"
 #include "lookup/numsuch.h"
 #include "os/filetools.h"
+#include "print/jobprintouts.h"
 #include "print/printkit.h"
 #include "purchasing/adressfeld.h"
 #include "purchasing/bestell1.h"
@@ -443,7 +444,7 @@ bool bestellListen(BestellVars& v, const LieferKennung& k) {
             po.ctarget = "Bestellung_" + xb::alltrim(v.bestnrdf) + (v.xlieferer.size() > 1 && !code.empty() ? "-" + code : "");
             po.cbetreff = v.listenart + " " + xb::alltrim(v.bestnrdf) + " vom: " + xb::dtoc(g<Session>().arbdatum, true);
         } else {
-            po.ctarget = "MB" + wholeNumberRounded(v.nummerdf) + (code.empty() ? "" : "-" + code);
+            po.ctarget = jobPrintoutName(JobPrintout::MaterialOrder, wholeNumberRounded(v.nummerdf), code);
             po.cbetreff = "Bestellung Auftrag" + wholeNumberRounded(v.nummerdf) + " vom: " + xb::dtoc(g<Session>().arbdatum, true);
         }
         po.dokname1 = po.ctarget;

@@ -9,6 +9,7 @@
 #include "data/readgui.h"
 #include "dbf/workspace.h"
 #include "lookup/numsuch.h"
+#include "print/jobprintouts.h"
 #include "sales/kdformdialog.h"
 #include "sales/kdformdruck.h"
 #include "state/areas.h"
@@ -94,7 +95,7 @@ bool einDruck(Lauf& lauf) {
     kdobjektSuchen(w, lauf.mitObjekten);
     dbf::workspace().select(area::PERSDAT);
     // The printout is named by its job, the mail's subject by job and working date.
-    o.dokname1 = o.ctarget = "KD" + wholeNumberRounded(s.nummerdf);
+    o.dokname1 = o.ctarget = jobPrintoutName(JobPrintout::ServiceJob, wholeNumberRounded(s.nummerdf));
     o.cbetreff = "KD-Auftrag " + wholeNumberRounded(s.nummerdf) + " vom: " + xb::dtoc(s.arbdatum);
     o.persnrdff = kunde.eof() ? 0 : xb::val(fieldText(kunde, "PERSNR")).value;
     kdformSichern();

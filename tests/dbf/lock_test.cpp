@@ -232,9 +232,9 @@ TEST(HeldLocks, EveryRecordOfAChangeHeldUntilItsCommitThenFreeButTheOneStillHeld
             ASSERT_TRUE(batch.lockRecord());
             for (std::uint32_t r = 1; r <= last; r += c.step) ASSERT_FALSE(freeFor(r)) << "record " << r << " written";
             EXPECT_EQ(freeFor(2), c.step != 1 && !c.gapsHeld) << "a record between";
-            // Records here and there, beside another opener or not, are held a stretch at
-            // a time (the table lock, or a stretch past each record taken in one call).
-            EXPECT_EQ(freeFor(last + 1), c.step == 1) << "the record after the change's last";
+            // The stretch a change holding ranges took past the batch's last record is
+            // given back when it locks one beyond (2997); the table lock stays.
+            EXPECT_EQ(freeFor(last + 1), !c.tableLock) << "the record after the batch's last";
             EXPECT_EQ(freeFor(2990), !c.tableLock) << "a record the change never locked";
         }
         for (std::uint32_t r = 1; r <= 2996; ++r) ASSERT_TRUE(freeFor(r)) << "record " << r << " after the commit";
@@ -247,6 +247,76 @@ TEST(HeldLocks, EveryRecordOfAChangeHeldUntilItsCommitThenFreeButTheOneStillHeld
         EXPECT_TRUE(freeFor(2997));
         EXPECT_TRUE(freeFor(2998));
     }
+}
+
+// A batch holding ranges beside another workstation: what it locked ahead of its last
+// record is given back as soon as it locks one past the stretch, and when it is refused a
+// record, so that the other workstation, holding the record the batch wants next, gets a
+// record of the stretch at once instead of each waiting for the other.
+TEST(HeldLocks, AStretchLockedAheadIsGivenBackWhenTheChangeMovesOnOrIsRefused) {
+    TempDir dir;
+    const std::string table = dir.file("ARTIKEL.DBF");
+    testsupport::makeTable(table, {{"NR", 'N', 6, 0}}, std::vector<testsupport::Row>(3200, {xb::Value(0)}));
+    // The other workstation holds 3100; at each of two turns it tries records the batch
+    // never locks, each given up at once, and ends where one is refused.
+    Station other([&](Station& s) {
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        if (!a.open(table, "", OpenMode::Shared)) return 1;
+        a.goTo(3100);
+        if (!a.lockRecord()) return 2;
+        s.step();
+        int turn = 0;
+        while (s.waitStep()) {
+            ++turn;
+            const std::vector<std::uint32_t> tries = turn == 1 ? std::vector<std::uint32_t>{2402, 2448, 2449}
+                                                                : std::vector<std::uint32_t>{3060, 3064};
+            int got = 0;
+            for (std::size_t i = 0; i < tries.size(); ++i) {
+                a.goTo(tries[i]);
+                if (!a.lockAlso()) continue;
+                got |= 1 << i;
+                a.table().unlockRecord(tries[i]);
+            }
+            if (turn == 1 && got != 7) return 20 + got;
+            if (turn == 2) {
+                a.unlock();  // 3100 given up: the batch goes on
+                s.step();
+                return got == 3 ? 0 : 10 + got;
+            }
+            s.step();
+        }
+        return 3;
+    });
+    ASSERT_TRUE(other.waitStep());
+    dbf::Workspace ws;
+    dbf::WorkArea& batch = ws.area(1);
+    ASSERT_TRUE(batch.open(table, "", OpenMode::Shared));
+    {
+        dbf::TableChange change(batch);
+        // 1,200 records here and there: more runs than the kernel walks at ease, the table
+        // lock refused beside the other's, the records held in ranges.
+        for (std::uint32_t r = 1; r <= 2399; r += 2) {
+            batch.goTo(r);
+            ASSERT_TRUE(batch.lockRecord()) << r;
+            batch.unlock();
+        }
+        for (std::uint32_t r : {3001u, 3050u}) {
+            batch.goTo(r);
+            ASSERT_TRUE(batch.lockRecord()) << r;
+            batch.unlock();
+        }
+        other.step();  // past 2399: nothing held there for the batch
+        ASSERT_TRUE(other.waitStep()) << "the other workstation ended: a record past 2399 refused to it";
+        batch.goTo(3100);
+        EXPECT_FALSE(batch.lockRecord()) << "the record the other workstation holds";
+        other.step();  // the batch refused: the stretch past 3050 given back
+        ASSERT_TRUE(other.waitStep());
+        batch.goTo(3100);
+        EXPECT_TRUE(batch.lockRecord()) << "given up by the other workstation once it got its records";
+        batch.unlock();
+    }
+    EXPECT_EQ(other.finish(), 0) << "10 + the records got of 3060 (1) and 3064 (2); 20 + those of 2402, 2448, 2449";
 }
 
 // A record appended to a shared table reaches the file at its first write, whole: until

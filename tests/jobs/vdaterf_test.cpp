@@ -203,6 +203,19 @@ TEST_F(JobEntry, ANumberSomethingStillCarriesIsNeverGivenAgain) {
              printout("MAIL", "LV10007.PDF");
          },
          "dem gedruckten Beleg LV10007.PDF"},
+        // Each kind of printout named after its job.
+        {"a job list", [&] { printout("PDF", "V10007.PDF"); }, "dem gedruckten Beleg V10007.PDF"},
+        {"a bill of quantities' job list", [&] { printout("PDF", "L10007.PDF"); }, "dem gedruckten Beleg L10007.PDF"},
+        {"an offer's copy", [&] { printout("MAIL", "AK10007.PDF"); }, "dem gedruckten Beleg AK10007.PDF"},
+        {"a bill of quantities' copy", [&] { printout("PDF", "LVK10007.PDF"); }, "dem gedruckten Beleg LVK10007.PDF"},
+        {"an order confirmation", [&] { printout("PDF", "AB10007.PDF"); }, "dem gedruckten Beleg AB10007.PDF"},
+        {"an order confirmation's copy", [&] { printout("MAIL", "ABK10007.PDF"); }, "dem gedruckten Beleg ABK10007.PDF"},
+        {"a measurement list", [&] { printout("PDF", "M10007.PDF"); }, "dem gedruckten Beleg M10007.PDF"},
+        {"a customer-service job", [&] { printout("MAIL", "KD10007.PDF"); }, "dem gedruckten Beleg KD10007.PDF"},
+        {"a parts list", [&] { printout("PDF", "S10007.PDF"); }, "dem gedruckten Beleg S10007.PDF"},
+        {"a material order to one supplier", [&] { printout("MAIL", "MB10007-GR.PDF"); },
+         "dem gedruckten Beleg MB10007-GR.PDF"},
+        {"a material order to every supplier", [&] { printout("MAIL", "MB10007.PDF"); }, "dem gedruckten Beleg MB10007.PDF"},
     };
     g<Folders>().masspfad = inst.driveFolder("AUFMASS");
     g<PrintOptions>().pdfpfad = inst.driveFolder("PDF");
@@ -219,6 +232,8 @@ TEST_F(JobEntry, ANumberSomethingStillCarriesIsNeverGivenAgain) {
         printout("PDF", "G10007.PDF");
         printout("PDF", "A10007.TXT");
         printout("MAIL", "A010007.PDF");
+        printout("MAIL", "MB10007-.PDF");
+        printout("MAIL", "X10007.PDF");
         c.make();
         setJobs({{10005, "1", "MEIER", "Dach", day(1, 2, 2024)}, {10006, "2", "ABEL", "Bad", day(2, 2, 2024)}});
         firm("J", "10000", 10004);

@@ -168,6 +168,34 @@ TEST_F(PurchasingRoad, AnOrderToTheSupplierIsPrintedAndWrittenAsUgl) {
     EXPECT_EQ(register_[0].at("LKZ"), "");
 }
 
+// A printed material order carries its job's number: the job deleted (which sets the
+// counter back to its number), the next new job is given another number, and the order's
+// printout stays the job's.
+TEST_F(PurchasingRoad, APrintedOrderKeepsItsJobsNumberFromTheNextNewJob) {
+    drive([&] {
+        supplier();
+        article();
+        customer();
+        job();
+        user.dialog("H07012").press("OK");
+        user.dialog("H2750").type("vor", "V").type("nummerdf", "10000").type("uglabfrage", "J").press("OK");
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.dialog("H2752").key(ui::key::Enter);
+        user.dialog("H2751").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Materialbestellung"});
+        user.dialog("H0725").type("vordf1", "10000").type("vordf2", "10000").press("OK");
+        user.dialog("H0723").type("antwort", "J").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Löschungen Auftragsstammdaten"});
+        job();
+    });
+    const auto jobs = rows("VORDAT");
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(xb::alltrim(jobs[0].at("VORGANG")), "10001") << "the number the order's printout carries given again";
+    expectIn(pdf("MB10000-GR"), {"Bestellung", "NYM3X15", "25,00"});
+}
+
 TEST_F(PurchasingRoad, CtrlBInTheOfferOrdersItsMaterial) {
     drive([&] {
         supplier();
