@@ -33,6 +33,21 @@ void auftragsfelder(const Beleg& b, const std::string& nummer, JobWriteBack& job
     job.set(b.datumFeld, xb::Value(b.datum));
 }
 
+// Whether the document's job keeps its number: a job's invoice or credit note.
+bool mitNummer(const Beleg& b) { return !b.nummerFeld.empty() && b.vorgang > 0; }
+
+// The number of a document not handed over, left with its job as the job's document.
+void nummerImAuftrag(const Beleg& b, const GezogeneNummer& n) {
+    if (!mitNummer(b)) return;
+    JobWriteBack job{b.vorgang, {}};
+    job.set(b.nummerFeld, xb::Value(n.nummer));
+    if (!job.write())
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
+             {"Die Nummer " + xb::alltrim(n.nummer) + " ist nicht im Auftrag " + wholeNumberRounded(b.vorgang) +
+                  " vermerkt",
+              "Der Auftrag fehlt oder wird an einem anderen Arbeitsplatz bearbeitet"});
+}
+
 }  // namespace
 
 bool belegKopf(const DocumentHeader& d, const std::array<std::string, 4>* resttexte,
@@ -60,6 +75,7 @@ bool belegKopf(const DocumentHeader& d, const std::array<std::string, 4>* restte
 
 WalkOutcome belegDrucken(const Beleg& b, const GezogeneNummer& n, DocumentHeader d,
                          const std::array<std::string, 4>* resttexte, PassVars& c, const PrintPass& forms) {
+    const LockGivesUp givesUp;  // a lock held elsewhere gives up the hand-over, never the program
     PrintOptions& p = g<PrintOptions>();
     kundeDesBelegs(d.kdnr);
     d.firmtext = g<FirmSettings>().firmtext;
@@ -77,8 +93,8 @@ WalkOutcome belegDrucken(const Beleg& b, const GezogeneNummer& n, DocumentHeader
     zuneu(area::PRINT_LINES, area::PRINT_HEADER);
     g<Session>().persnrdf = p.persnrdff;
     p.druckseite = p.druckseit2 = 0;
-    if (out.printed) belegZurueckschreiben(b, n, c);
-    else belegnummerZurueckgeben(n);
+    if (!out.printed) belegnummerZurueckgeben(n);
+    else if (!belegZurueckschreiben(b, n, c)) out.printed = false;  // not out until it is handed over
     return out;
 }
 
@@ -113,6 +129,7 @@ bool betragUebergebbar(const PassVars& c, const PrintPass& p) {
 }
 
 GezogeneNummer belegVorbereiten(const Beleg& b) {
+    const LockGivesUp givesUp;  // a counter held elsewhere gives up the printout, never the program
     if (!uebergabeBereit()) return {};
     return belegnummerZiehen(b.art, b.rkreis, b.annummer, b.vorschlagBehalten, b.vorgang, b.trnr);
 }
@@ -132,29 +149,35 @@ bool belegZurueckschreiben(const Beleg& b, const GezogeneNummer& n, const PassVa
     h.skdat2 = b.terms.skdat2;
     h.sk1 = b.terms.sk1;
     h.al_adr1 = b.al_adr1;
+    h.nummerBleibt = mitNummer(b);
     g<JobContext>().datumdf = b.datum;
     g<FirmSettings>().ustzdf = b.ustzdf;
     selectArea(area::DOCUMENT);
     // The job's fields, turnover, invoice date, status, number and date, are one change
     // at the end of the write-back.
     JobWriteBack job{b.vorgang, {}};
+    if (SORECH3(&job) == Uebergabe::Verweigert) {
+        // Nothing is booked: the job is not marked printed, takes neither turnover nor
+        // stock, and keeps the number as its document, so that the document printed
+        // again under it is handed over then (the hand-over has said so).
+        nummerImAuftrag(b, n);
+        return false;
+    }
     const JobWriteBack turnover = jobTurnover(c);
     if (turnover.vorgang == job.vorgang) job.take(turnover);
     else turnover.write();
-    SORECH3(&job);
-    const bool mitStatus = !b.statusFeld.empty() && b.vorgang > 0;
+    const bool mitStatus = mitNummer(b);
     if (mitStatus) auftragsfelder(b, n.nummer, job);
     // The choice stated stays with the job for the documents that follow from it.
     if (!b.reverseCharge.empty() && dbf::workspace().area(area::VORDAT).hasField("REVCHARGE"))
         job.set("REVCHARGE", xb::Value(b.reverseCharge));
-    const bool imAuftrag = job.write() && mitStatus;
-    if (!imAuftrag && mitStatus)
+    if (!job.write() && mitStatus)
         nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
              {"Beleg " + xb::alltrim(n.nummer) + " ist gedruckt, aber nicht im Auftrag " +
                   wholeNumberRounded(b.vorgang) + " vermerkt",
               "Der Auftrag fehlt oder wird an einem anderen Arbeitsplatz bearbeitet"});
     if (b.rechart) aktbestand(b.rechart);
-    return imAuftrag;
+    return true;
 }
 
 }  // namespace veq
