@@ -20,6 +20,7 @@
 
 #include "finance/ciiinvoice.h"
 #include "finance/extf_checker.h"
+#include "data/workstation.h"
 #include "dbf/filelock.h"
 #include "os/filetools.h"
 #include "os/syncs.h"
@@ -28,6 +29,7 @@
 #include "support/cii_validator.h"
 #include "support/earlierforms.h"
 #include "support/facturx_checker.h"
+#include "support/scopedhook.h"
 #include "support/tempdir.h"
 #include "road/road.h"
 
@@ -285,6 +287,72 @@ protected:
         ::waitpid(pid, &status, 0);
         EXPECT_EQ(WIFSIGNALED(status), killAt > 0) << "killed at write " << killAt;
         return told && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? writes : 0;
+    }
+    // Invoice 10000 of job 10000 printed while another workstation takes `table` (FORD
+    // or DEBIT) with a table lock once its PDF is written, at the mail offer: its
+    // hand-over asks, and given up the invoice is not handed over, which the last
+    // message says (`told`). Then printed again under 10000 once the table is free.
+    void invoiceMeetingALockedTable(const std::string& table, std::vector<std::string>& told) {
+        const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
+        std::unique_ptr<test::OtherWorkstation> other;
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").check([&](ui::Dialog&) {
+            const TableDef* def = findTable(table);
+            other = std::make_unique<test::OtherWorkstation>(
+                test::OtherWorkstation::locksTable(os::native(folderOf(def->folder) + table + ".DBF")));
+            EXPECT_TRUE(other->held()) << table << " held by the other workstation";
+        }).type("mailversand", "N").press("OK");
+        user.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+        user.message("H9010");
+        const ui::headless::MessageExpectation& nichtUebergeben = user.message("H9010");
+        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Rechnung"});
+        told = nichtUebergeben.lines();
+        other.reset();
+        EXPECT_TRUE(rows("FORD").empty()) << "no receivable";
+        EXPECT_TRUE(rows("DEBIT").empty()) << "no booking";
+        const road::Record theJob = rows("VORDAT").at(0);
+        EXPECT_NE(theJob.at("R"), "D") << "the job is not marked printed";
+        EXPECT_EQ(theJob.at("RNR"), "10000") << "the number stays the job's invoice";
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").type("annummer", "10000").press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        user.message("H9001");
+        user.preview().close();
+        afterThePrint(false);
+        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Rechnung"});
+    }
+    // invoiceMeetingALockedTable from a fresh installation, then the books: invoice 10000
+    // once in the receivables and the bookings, with the job's amount, the job marked.
+    void invoiceWithALockedTable(const std::string& table, const std::string& why) {
+        std::vector<std::string> told;
+        drive([&] {
+            customer();
+            article();
+            job();
+            invoiceFromOffer();
+            invoiceMeetingALockedTable(table, told);
+        });
+        ASSERT_GE(told.size(), 4u) << "the help id and three lines";
+        EXPECT_EQ(told.at(1), "Beleg 10000 wurde nicht übergeben: weder die Forderung noch die Buchung sind geschrieben");
+        EXPECT_EQ(told.at(2), why);
+        EXPECT_EQ(told.at(3), "Bitte den Beleg unter derselben Nummer 10000 erneut drucken, sobald sie frei ist");
+        const auto receivables = rows("FORD");
+        ASSERT_EQ(receivables.size(), 1u);
+        EXPECT_EQ(receivables.at(0).at("RNR"), "10000");
+        EXPECT_EQ(receivables.at(0).at("RBETRAG"), "327.25");
+        const auto bookings = rows("DEBIT");
+        ASSERT_EQ(bookings.size(), 1u);
+        EXPECT_EQ(bookings.at(0).at("RNR"), "10000");
+        EXPECT_EQ(bookings.at(0).at("UMSATZ"), "327.25");
+        EXPECT_EQ(rows("VORDAT").at(0).at("R"), "D");
+        EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10001") << "no number but 10000 given";
+        expectIn(pdf("R10000"), {"Rechnung 10000", "327,25"});
     }
     // The credit note of job 10000 copied from its invoice and printed; `header` looks at
     // its header page.
@@ -2420,6 +2488,19 @@ TEST_F(InvoiceRoad, AFinalInvoiceKilledAtAWriteOfItsHandOverReachesTheBooksOnce)
         if (HasFailure()) return;
     }
     EXPECT_TRUE(sawFinal && sawPartial) << "kills on both sides of the hand-over's change";
+}
+
+// Another workstation holds the booking table, or the receivables, when the invoice's
+// hand-over comes, after its PDF: the hand-over asks, and given up it ends neither the
+// program nor the printout. It says in one message that the invoice is not handed over
+// and to print it again under its number; the job is not marked printed and keeps the
+// number. Printed again once the table is free, invoice 10000 is booked once, under the
+// number the customer holds, and the counter gave no other.
+TEST_F(InvoiceRoad, AnInvoiceWhoseBookingTableIsLockedIsBookedWhenPrintedAgainUnderItsNumber) {
+    invoiceWithALockedTable("DEBIT", "Die Buchungsdatei ist an einem anderen Arbeitsplatz gesperrt");
+}
+TEST_F(InvoiceRoad, AnInvoiceWhoseReceivablesAreLockedIsBookedWhenPrintedAgainUnderItsNumber) {
+    invoiceWithALockedTable("FORD", "Die Forderungsdatei ist an einem anderen Arbeitsplatz gesperrt");
 }
 
 // A run with the lower date blank and the upper date in the next fiscal year (the firm's
