@@ -66,11 +66,19 @@ bool betragUebergebbar(const PassVars& c, const PrintPass& p = {});
 // Whether the dialog's number is the counter's proposal as it was shown.
 bool vorschlagBehalten(const std::string& annummer, const std::string& vorschlag);
 
-// Before the print pass: the hand-over can be made (or the user prints without it) and
-// the number is drawn under the counter's lock. Not ok: the printout stops, nothing
-// written (the functions called have said why); a counter held elsewhere gives the
-// printout up, never the program.
+// Before the print pass: the hand-over can be made (or the user prints without it), the
+// number is drawn under the counter's lock, and a job's invoice or credit note takes it
+// into the job's number field at once (put back when nothing went out), so that a
+// document whose hand-over did not come is the job's own, printed again under that
+// number. Not ok: the printout stops, nothing written (the functions called have said
+// why); a counter or job held elsewhere gives the printout up, never the program.
 GezogeneNummer belegVorbereiten(const Beleg& b);
+
+// The job's number in its field `feld` ("RNR", "GNR") of a document that no receivable
+// carries (FORD open in its area): printed, or drawn, and not handed over. The
+// printout proposes it: printed again under it, it is handed over. Empty when the job
+// has no such number.
+std::string ungebuchteAuftragsnummer(const dbf::WorkArea& job, const char* feld);
 
 // After the print pass with output: receivable and booking (`SORECH3`), then the job's
 // turnover, invoice date, status, number and date as one change of its record, the

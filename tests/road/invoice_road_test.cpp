@@ -247,11 +247,12 @@ protected:
         choose({"~Ausdrucke", "~Rechnung"});
         return korrektur;
     }
-    // The final invoice of job 10000 printed (its job chosen, its header and printout
+    // The invoice of job 10000 printed (its job chosen, its header and printout
     // confirmed, the number as proposed) in a process of its own, killed at its `killAt`th
-    // write of the engine from the mail offer on, where its hand-over begins (0: not
-    // killed); answers how many such writes it made when it ended of itself.
-    int killedFinalInvoice(int killAt) {
+    // write of the engine (0: not killed), counted from the job's choice, where the print
+    // begins (`fromItsStart`), or from the mail offer, where its hand-over begins; answers
+    // how many such writes it made when it ended of itself.
+    int killedInvoicePrint(int killAt, bool fromItsStart) {
         int fds[2];
         if (::pipe(fds) != 0) throw std::runtime_error("pipe");
         const pid_t pid = ::fork();
@@ -260,17 +261,19 @@ protected:
             static int made, at;
             made = 0;
             at = killAt;
+            const auto countWrites = [](ui::Dialog&) {
+                dbf::testing::beforeWrite = [] {
+                    if (++made == at) ::kill(::getpid(), SIGKILL);
+                };
+            };
+            const auto noCount = [](ui::Dialog&) {};
             drive([&] {
-                user.dialog("H2300").type("nummerdf", "10000").press("OK");
+                user.dialog("H2300").check(fromItsStart ? countWrites : noCount).type("nummerdf", "10000").press("OK");
                 user.dialog("H2302").press("OK");
                 user.dialog("H1057").key(ui::key::Enter);
                 user.message("H9001");
                 user.preview().close();
-                user.dialog("H9111").check([](ui::Dialog&) {
-                    dbf::testing::beforeWrite = [] {
-                        if (++made == at) ::kill(::getpid(), SIGKILL);
-                    };
-                }).type("mailversand", "N").press("OK");
+                user.dialog("H9111").check(fromItsStart ? noCount : countWrites).type("mailversand", "N").press("OK");
                 user.message("H9111");
                 user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
                 choose({"~Ausdrucke", "~Rechnung"});
@@ -291,7 +294,8 @@ protected:
     // Invoice 10000 of job 10000 printed while another workstation takes `table` (FORD
     // or DEBIT) with a table lock once its PDF is written, at the mail offer: its
     // hand-over asks, and given up the invoice is not handed over, which the last
-    // message says (`told`). Then printed again under 10000 once the table is free.
+    // message says (`told`). Then printed again once the table is free, under 10000 as
+    // the dialog proposes it.
     void invoiceMeetingALockedTable(const std::string& table, std::vector<std::string>& told) {
         const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
         std::unique_ptr<test::OtherWorkstation> other;
@@ -319,7 +323,9 @@ protected:
         EXPECT_NE(theJob.at("R"), "D") << "the job is not marked printed";
         EXPECT_EQ(theJob.at("RNR"), "10000") << "the number stays the job's invoice";
         user.dialog("H2300").type("nummerdf", "10000").press("OK");
-        user.dialog("H2302").type("annummer", "10000").press("OK");
+        user.dialog("H2302").check([](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "annummer")->buffer), "10000") << "the job's invoice proposed";
+        }).press("OK");
         user.dialog("H1057").key(ui::key::Enter);
         user.message("H9001");
         user.preview().close();
@@ -2461,14 +2467,14 @@ TEST_F(InvoiceRoad, AFinalInvoiceKilledAtAWriteOfItsHandOverReachesTheBooksOnce)
         fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
     };
     copyInto(root, saved.path());
-    const int alle = killedFinalInvoice(0);
+    const int alle = killedInvoicePrint(0, false);
     ASSERT_GT(alle, 5);
     const std::map<std::string, std::string> job = {{"10000", "V10000"}, {"10001", "V10000"}, {"10000/S", "V10000"}};
     bool sawFinal = false, sawPartial = false;
     for (int n = 1; n <= alle; n += std::max(1, alle / 40)) {
         SCOPED_TRACE("killed at write " + std::to_string(n) + " of " + std::to_string(alle));
         copyInto(saved.path(), root);
-        killedFinalInvoice(n);
+        killedInvoicePrint(n, false);
         drive([&] { datevRun(true); });
         const std::string batch = readBytes("C:\\DATEV\\opos.txt");
         std::string faults;
@@ -2501,6 +2507,66 @@ TEST_F(InvoiceRoad, AnInvoiceWhoseBookingTableIsLockedIsBookedWhenPrintedAgainUn
 }
 TEST_F(InvoiceRoad, AnInvoiceWhoseReceivablesAreLockedIsBookedWhenPrintedAgainUnderItsNumber) {
     invoiceWithALockedTable("FORD", "Die Forderungsdatei ist an einem anderen Arbeitsplatz gesperrt");
+}
+
+// The print work tables of the installation (in the workstation's list folder) that
+// can't be read as they stand, as a print that died while it wrote them leaves them.
+int unreadableWorkTables(const fs::path& root) {
+    int unreadable = 0;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        const std::string name = xb::upper(e.path().filename().string());
+        if (name != "PSDRUCK.DBF" && name != "PDRUCK.DBF" && name != "PSMEMO.DBF") continue;
+        try {
+            dbf::Table::tryOpen(e.path().string(), dbf::OpenMode::ReadOnly);
+        } catch (const dbf::Error&) {
+            ++unreadable;
+        }
+    }
+    return unreadable;
+}
+
+// The invoice of job 10000 killed at each write of its print in turn, from the job's
+// choice on (its print work tables, its number, its receivable and booking, its job),
+// then printed again as proposed: the next print works whatever the kill left in the
+// work tables, and the books hold every invoice with its one booking of the job's
+// amount, the job's invoice among them.
+TEST_F(InvoiceRoad, AnInvoiceKilledAtAnyWriteOfItsPrintLeavesTheNextPrintWorking) {
+    drive([&] {
+        customer();
+        article();
+        job();
+        invoiceFromOffer();
+    });
+    const fs::path root = inst.root();
+    testsupport::TempDir saved;
+    const auto copyInto = [](const fs::path& from, const fs::path& to) {
+        for (const auto& e : fs::directory_iterator(to)) fs::remove_all(e.path());
+        fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    };
+    copyInto(root, saved.path());
+    const int alle = killedInvoicePrint(0, true);
+    ASSERT_GT(alle, 20);
+    std::printf("invoice print: %d writes\n", alle);
+    int leftUnreadable = 0;
+    for (int n = 1; n <= alle; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n) + " of " + std::to_string(alle));
+        copyInto(saved.path(), root);
+        killedInvoicePrint(n, true);
+        leftUnreadable += unreadableWorkTables(root);
+        const bool given = !pdfFile("R10000").empty();  // the customer may hold it
+        drive([&] { printInvoice("", ""); });
+        std::map<std::string, std::string> receivables, bookings;
+        for (const auto& f : rows("FORD")) EXPECT_TRUE(receivables.emplace(f.at("RNR"), f.at("RBETRAG")).second) << f.at("RNR");
+        for (const auto& b : rows("DEBIT")) EXPECT_TRUE(bookings.emplace(b.at("RNR"), b.at("UMSATZ")).second) << b.at("RNR");
+        EXPECT_EQ(receivables, bookings) << "each receivable with its booking";
+        for (const auto& [nr, amount] : receivables) EXPECT_EQ(amount, "327.25") << nr;
+        const road::Record theJob = rows("VORDAT").at(0);
+        EXPECT_EQ(theJob.at("R"), "D");
+        EXPECT_EQ(receivables.count(theJob.at("RNR")), 1u) << "the job's invoice " << theJob.at("RNR") << " booked";
+        if (given) EXPECT_EQ(receivables.count("10000"), 1u) << "the invoice the killed print made booked";
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(leftUnreadable, 0) << "kills inside the print work tables";
 }
 
 // A run with the lower date blank and the upper date in the next fiscal year (the firm's
