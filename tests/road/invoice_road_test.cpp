@@ -1243,9 +1243,10 @@ TEST_F(InvoiceRoad, APartialInvoiceThenTheFinalInvoice) {
     ASSERT_EQ(receivables.size(), 2u);
     EXPECT_EQ(receivables[0].at("RNR") + " " + receivables[0].at("TRNR"), "10000 TR");
     EXPECT_EQ(receivables[1].at("RNR") + " " + receivables[1].at("TRNR"), "10001 AR");
-    // Open = gross - paid on account: the partial invoice whole, the final one nothing.
+    // Open = gross - paid on account, and where that is exactly 0 the gross (an open
+    // amount of 0 is a receivable settled): the partial invoice whole, the final one too.
     EXPECT_EQ(receivables[0].at("RBETRAG") + " " + receivables[0].at("OPSUMME"), "327.25 327.25");
-    EXPECT_EQ(receivables[1].at("RBETRAG") + " " + receivables[1].at("OPSUMME"), "327.25 0.00");
+    EXPECT_EQ(receivables[1].at("RBETRAG") + " " + receivables[1].at("OPSUMME"), "327.25 327.25");
     EXPECT_EQ(rows("VORDAT").at(0).at("RNR"), "10001");
     // The final invoice carries the job: the partial invoice, not handed over yet, is
     // settled with its taking back, so that neither goes.
@@ -2507,6 +2508,57 @@ TEST_F(InvoiceRoad, AnInvoiceWhoseBookingTableIsLockedIsBookedWhenPrintedAgainUn
 }
 TEST_F(InvoiceRoad, AnInvoiceWhoseReceivablesAreLockedIsBookedWhenPrintedAgainUnderItsNumber) {
     invoiceWithALockedTable("FORD", "Die Forderungsdatei ist an einem anderen Arbeitsplatz gesperrt");
+}
+
+// Another workstation holds the invoice counter or the job master (a table lock) from the
+// moment the invoice's job is chosen: the print asks for the lock when it draws the
+// number, and given up it stops before anything goes out, the number given back, the
+// program still running. Printed again once the table is free, the invoice is 10000,
+// booked once.
+TEST_F(InvoiceRoad, AnInvoiceWhoseCounterOrJobIsLockedStopsBeforeItsOutput) {
+    struct Case {
+        const char* table;
+        const char* told;  // the printout's last word
+    };
+    for (const Case& c : {Case{"FIKONST1", "Der Nummernzähler in FIKONST1 ist nicht zugänglich"},
+                          Case{"VORDAT", "Die Nummer 10000 kann nicht im Auftrag 10000 vermerkt werden"}}) {
+        SCOPED_TRACE(c.table);
+        test::FrameInstallation office{true, false};
+        moveTo(office);
+        std::vector<std::string> told;
+        drive([&] {
+            customer();
+            article();
+            job();
+            invoiceFromOffer();
+            const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
+            std::unique_ptr<test::OtherWorkstation> other;
+            user.dialog("H2300").type("nummerdf", "10000").press("OK");
+            user.dialog("H2302").check([&](ui::Dialog&) {
+                other = std::make_unique<test::OtherWorkstation>(test::OtherWorkstation::locksTable(
+                    os::native(folderOf(findTable(c.table)->folder) + c.table + ".DBF")));
+                EXPECT_TRUE(other->held());
+            }).press("OK");
+            user.dialog("H1057").key(ui::key::Enter);
+            user.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+            user.message("H9010");
+            const ui::headless::MessageExpectation& last = user.message("");
+            choose({"~Ausdrucke", "~Rechnung"});
+            told = last.lines();
+            other.reset();
+            EXPECT_TRUE(pdfFile("R10000").empty()) << "nothing went out";
+            EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10000") << "the number given back";
+            EXPECT_EQ(rows("VORDAT").at(0).at("RNR"), "");
+            printInvoice("", "10000");
+        });
+        ASSERT_GE(told.size(), 2u);
+        EXPECT_EQ(told.at(1), c.told);
+        const auto receivables = rows("FORD");
+        ASSERT_EQ(receivables.size(), 1u);
+        EXPECT_EQ(receivables.at(0).at("RNR"), "10000");
+        EXPECT_EQ(rows("DEBIT").size(), 1u);
+        EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10001");
+    }
 }
 
 // The print work tables of the installation (in the workstation's list folder) that
