@@ -232,8 +232,28 @@ std::size_t buchungsnummerBreite() {
     return 0;
 }
 
+namespace {
+
+bool anhaengbar(dbf::WorkArea& a);
+
+// Whether the hand-over could add its record to the table of `area` now (`da` opens
+// it; a table missing or refused there is left to the hand-over to tell), after the
+// lock functions' question: a table another workstation holds whole is found before
+// the number is drawn, and nothing goes out.
+bool aufnahmebereit(int area, bool (*da)(), const std::string& tabelle) {
+    const KeepSelected keep;
+    if (!da() || anhaengbar(selectArea(area))) return true;
+    melde({"Der Beleg wird nicht gedruckt: " + tabelle + " ist an einem anderen Arbeitsplatz gesperrt",
+           "Bitte den Beleg erneut drucken, sobald sie frei ist"});
+    return false;
+}
+
+}  // namespace
+
 bool uebergabeBereit() {
-    if (buchungsdateiDa()) return true;
+    if (buchungsdateiDa())
+        return aufnahmebereit(area::FORD, &fordDa, "die Forderungsdatei FORD.DBF") &&
+               aufnahmebereit(area::DEBIT, &debitDa, "die Buchungsdatei DEBIT.DBF");
     bool ok = false;
     nbox(g<Messages>().wz, g<DialogState>().wnr, 3,
          {"Die Buchungsdatei DEBIT.DBF fehlt in " + g<Folders>().faktpfad,

@@ -28,6 +28,8 @@ bool forderungstabellen();
 
 // Asked before a number is drawn: true when the document can be handed over, or when the
 // user agrees to print it without a hand-over (no DEBIT.DBF in the invoicing folder).
+// False, after the lock functions' question and a message, while another workstation
+// holds the receivables or the bookings whole: nothing is to go out then.
 bool uebergabeBereit();
 
 // The booking file DEBIT.DBF lies in the invoicing folder.

@@ -2510,18 +2510,21 @@ TEST_F(InvoiceRoad, AnInvoiceWhoseReceivablesAreLockedIsBookedWhenPrintedAgainUn
     invoiceWithALockedTable("FORD", "Die Forderungsdatei ist an einem anderen Arbeitsplatz gesperrt");
 }
 
-// Another workstation holds the invoice counter or the job master (a table lock) from the
-// moment the invoice's job is chosen: the print asks for the lock when it draws the
-// number, and given up it stops before anything goes out, the number given back, the
-// program still running. Printed again once the table is free, the invoice is 10000,
-// booked once.
-TEST_F(InvoiceRoad, AnInvoiceWhoseCounterOrJobIsLockedStopsBeforeItsOutput) {
+// Another workstation holds the invoice counter, the job master, the receivables or the
+// bookings (a table lock) from the moment the invoice's job is chosen: the print asks
+// for the lock before or when it draws the number, and given up it stops before
+// anything goes out, no number spent, the program still running. Printed again once the
+// table is free, the invoice is 10000, booked once.
+TEST_F(InvoiceRoad, AnInvoiceWhoseTablesAreLockedBeforeItsNumberStopsBeforeItsOutput) {
     struct Case {
         const char* table;
         const char* told;  // the printout's last word
     };
-    for (const Case& c : {Case{"FIKONST1", "Der Nummernzähler in FIKONST1 ist nicht zugänglich"},
-                          Case{"VORDAT", "Die Nummer 10000 kann nicht im Auftrag 10000 vermerkt werden"}}) {
+    for (const Case& c :
+         {Case{"FIKONST1", "Der Nummernzähler in FIKONST1 ist nicht zugänglich"},
+          Case{"VORDAT", "Die Nummer 10000 kann nicht im Auftrag 10000 vermerkt werden"},
+          Case{"FORD", "Der Beleg wird nicht gedruckt: die Forderungsdatei FORD.DBF ist an einem anderen Arbeitsplatz gesperrt"},
+          Case{"DEBIT", "Der Beleg wird nicht gedruckt: die Buchungsdatei DEBIT.DBF ist an einem anderen Arbeitsplatz gesperrt"}}) {
         SCOPED_TRACE(c.table);
         test::FrameInstallation office{true, false};
         moveTo(office);
