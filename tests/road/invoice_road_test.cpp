@@ -247,12 +247,23 @@ protected:
         choose({"~Ausdrucke", "~Rechnung"});
         return korrektur;
     }
-    // The invoice of job 10000 printed (its job chosen, its header and printout
-    // confirmed, the number as proposed) in a process of its own, killed at its `killAt`th
-    // write of the engine (0: not killed), counted from the job's choice, where the print
-    // begins (`fromItsStart`), or from the mail offer, where its hand-over begins; answers
-    // how many such writes it made when it ended of itself.
-    int killedInvoicePrint(int killAt, bool fromItsStart) {
+    // A printout killed at each of its writes (killedAtEachWriteOfItsPrint): what comes
+    // before it on the fresh installation, the printout, its PDF's name ("R10000": the
+    // number after the letter) and the job's status and number fields of its kind.
+    using Count = std::function<void(ui::Dialog&)>;  // a journey's check where the writes begin to count
+    struct KilledPrint {
+        std::function<void()> before;
+        std::function<void(const Count&)> print;
+        const char* pdf;
+        const char* status;
+        const char* number;
+    };
+    void killedAtEachWriteOfItsPrint(const KilledPrint& k);
+    // `print`, a printout through the menu that hands `count` to the dialog from which
+    // the writes are counted, in a process of its own, killed at its `killAt`th write of
+    // the engine from there (0: not killed); answers how many such writes it made when
+    // it ended of itself.
+    int killedPrint(int killAt, const std::function<void(const Count&)>& print) {
         int fds[2];
         if (::pipe(fds) != 0) throw std::runtime_error("pipe");
         const pid_t pid = ::fork();
@@ -261,22 +272,12 @@ protected:
             static int made, at;
             made = 0;
             at = killAt;
-            const auto countWrites = [](ui::Dialog&) {
-                dbf::testing::beforeWrite = [] {
-                    if (++made == at) ::kill(::getpid(), SIGKILL);
-                };
-            };
-            const auto noCount = [](ui::Dialog&) {};
             drive([&] {
-                user.dialog("H2300").check(fromItsStart ? countWrites : noCount).type("nummerdf", "10000").press("OK");
-                user.dialog("H2302").press("OK");
-                user.dialog("H1057").key(ui::key::Enter);
-                user.message("H9001");
-                user.preview().close();
-                user.dialog("H9111").check(fromItsStart ? noCount : countWrites).type("mailversand", "N").press("OK");
-                user.message("H9111");
-                user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
-                choose({"~Ausdrucke", "~Rechnung"});
+                print([](ui::Dialog&) {
+                    dbf::testing::beforeWrite = [] {
+                        if (++made == at) ::kill(::getpid(), SIGKILL);
+                    };
+                });
             });
             dbf::testing::beforeWrite = nullptr;
             (void)!::write(fds[1], &made, sizeof made);
@@ -290,6 +291,35 @@ protected:
         ::waitpid(pid, &status, 0);
         EXPECT_EQ(WIFSIGNALED(status), killAt > 0) << "killed at write " << killAt;
         return told && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? writes : 0;
+    }
+    // The invoice of job 10000 printed (its job chosen, its header and printout
+    // confirmed, the number as proposed), the writes counted from the job's choice, where
+    // the print begins (`fromItsStart`), or from the mail offer, where its hand-over begins.
+    void invoicePrint(const Count& count, bool fromItsStart) {
+        const Count none = [](ui::Dialog&) {};
+        user.dialog("H2300").check(fromItsStart ? count : none).type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").check(fromItsStart ? none : count).type("mailversand", "N").press("OK");
+        user.message("H9111");
+        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Rechnung"});
+    }
+    int killedInvoicePrint(int killAt, bool fromItsStart) {
+        return killedPrint(killAt, [&](const Count& count) { invoicePrint(count, fromItsStart); });
+    }
+    // The credit note of job 10000 (copied from its invoice before) printed, the number
+    // as proposed, the writes counted from the job's choice.
+    void creditNotePrint(const Count& count) {
+        user.dialog("").check(count).type("nummerdf", "10000").press("OK");
+        user.dialog("").press("OK");
+        user.message("H9001");
+        user.preview().close();
+        afterThePrint(false);
+        user.dialog("").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Gutschrift"});
     }
     // Invoice 10000 of job 10000 printed while another workstation takes `table` (FORD
     // or DEBIT) with a table lock once its PDF is written, at the mail offer: its
@@ -2580,17 +2610,18 @@ int unreadableWorkTables(const fs::path& root) {
     return unreadable;
 }
 
-// The invoice of job 10000 killed at each write of its print in turn, from the job's
-// choice on (its print work tables, its number, its receivable and booking, its job),
-// then printed again as proposed: the next print works whatever the kill left in the
-// work tables, and the books hold every invoice with its one booking of the job's
-// amount, the job's invoice among them.
-TEST_F(InvoiceRoad, AnInvoiceKilledAtAnyWriteOfItsPrintLeavesTheNextPrintWorking) {
+// A document of job 10000 killed at each write of its print in turn, from the job's
+// choice on (its print work tables, its number, the job taking it, its receivable and
+// booking, its job), then printed again as proposed: the next print works whatever the
+// kill left in the work tables, and the books hold every document with its one booking,
+// the job's document among them, and the one the killed print put out where it did.
+void InvoiceRoad::killedAtEachWriteOfItsPrint(const KilledPrint& k) {
     drive([&] {
         customer();
         article();
         job();
         invoiceFromOffer();
+        if (k.before) k.before();
     });
     const fs::path root = inst.root();
     testsupport::TempDir saved;
@@ -2599,29 +2630,43 @@ TEST_F(InvoiceRoad, AnInvoiceKilledAtAnyWriteOfItsPrintLeavesTheNextPrintWorking
         fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
     };
     copyInto(root, saved.path());
-    const int alle = killedInvoicePrint(0, true);
+    const int alle = killedPrint(0, k.print);
     ASSERT_GT(alle, 20);
-    std::printf("invoice print: %d writes\n", alle);
+    std::printf("%s: %d writes\n", k.pdf, alle);
     int leftUnreadable = 0;
     for (int n = 1; n <= alle; ++n) {
         SCOPED_TRACE("killed at write " + std::to_string(n) + " of " + std::to_string(alle));
         copyInto(saved.path(), root);
-        killedInvoicePrint(n, true);
+        killedPrint(n, k.print);
         leftUnreadable += unreadableWorkTables(root);
-        const bool given = !pdfFile("R10000").empty();  // the customer may hold it
-        drive([&] { printInvoice("", ""); });
+        const bool given = !pdfFile(k.pdf).empty();  // the customer may hold it
+        drive([&] { k.print([](ui::Dialog&) {}); });
         std::map<std::string, std::string> receivables, bookings;
         for (const auto& f : rows("FORD")) EXPECT_TRUE(receivables.emplace(f.at("RNR"), f.at("RBETRAG")).second) << f.at("RNR");
         for (const auto& b : rows("DEBIT")) EXPECT_TRUE(bookings.emplace(b.at("RNR"), b.at("UMSATZ")).second) << b.at("RNR");
         EXPECT_EQ(receivables, bookings) << "each receivable with its booking";
-        for (const auto& [nr, amount] : receivables) EXPECT_EQ(amount, "327.25") << nr;
         const road::Record theJob = rows("VORDAT").at(0);
-        EXPECT_EQ(theJob.at("R"), "D");
-        EXPECT_EQ(receivables.count(theJob.at("RNR")), 1u) << "the job's invoice " << theJob.at("RNR") << " booked";
-        if (given) EXPECT_EQ(receivables.count("10000"), 1u) << "the invoice the killed print made booked";
+        EXPECT_EQ(theJob.at(k.status), "D");
+        EXPECT_EQ(receivables.count(theJob.at(k.number)), 1u) << "the job's document " << theJob.at(k.number) << " booked";
+        if (given) EXPECT_EQ(receivables.count(std::string(k.pdf).substr(1)), 1u) << "what the killed print put out booked";
         if (HasFailure()) return;
     }
     EXPECT_GT(leftUnreadable, 0) << "kills inside the print work tables";
+}
+
+TEST_F(InvoiceRoad, AnInvoiceKilledAtAnyWriteOfItsPrintLeavesTheNextPrintWorking) {
+    killedAtEachWriteOfItsPrint({{}, [this](const Count& count) { invoicePrint(count, true); }, "R10000", "R", "RNR"});
+}
+
+TEST_F(InvoiceRoad, ACreditNoteKilledAtAnyWriteOfItsPrintLeavesTheNextPrintWorking) {
+    const auto invoicedAndCopied = [this] {
+        printInvoice("");
+        user.dialog("Kopiervorgang").type("nummerdf", "10000").press("OK");
+        user.dialog(kEditor).key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Gutschrifterstellung", "~Kopieren aus Auftragsdatei"});
+    };
+    killedAtEachWriteOfItsPrint(
+        {invoicedAndCopied, [this](const Count& count) { creditNotePrint(count); }, "G90000", "G", "GNR"});
 }
 
 // A run with the lower date blank and the upper date in the next fiscal year (the firm's
