@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     script.message("").answer(true);  // the confirmation
     const auto start = std::chrono::steady_clock::now();
     restartStepSyncs();
-    const bool written = SORECH3();
+    const bool written = SORECH3() == Uebergabe::Geschrieben;
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const std::uint64_t msSyncs = stepSyncs().count();
     if (!written) return 1;

@@ -33,6 +33,25 @@ void auftragsfelder(const Beleg& b, const std::string& nummer, JobWriteBack& job
     job.set(b.datumFeld, xb::Value(b.datum));
 }
 
+// Whether the document's job keeps its number: a job's invoice or credit note.
+bool mitNummer(const Beleg& b) { return !b.nummerFeld.empty() && b.vorgang > 0; }
+
+// The job's number field as it stands; empty when the job is not open or not found.
+std::string auftragsnummer(const Beleg& b) {
+    dbf::WorkArea& vordat = dbf::workspace().area(area::VORDAT);
+    if (!vordat.used() || !vordat.hasField(b.nummerFeld)) return {};
+    const KeepSelected keep;
+    vordat.setOrder(1);
+    return vordat.seek(xb::Value(b.vorgang, 0)) ? xb::alltrim(fieldText(vordat, b.nummerFeld)) : std::string();
+}
+
+// `nummer` in the job's number field, alone; false when the job could not take it.
+bool auftragsnummerSchreiben(const Beleg& b, const std::string& nummer) {
+    JobWriteBack job{b.vorgang, {}};
+    job.set(b.nummerFeld, xb::Value(nummer));
+    return job.write();
+}
+
 }  // namespace
 
 bool belegKopf(const DocumentHeader& d, const std::array<std::string, 4>* resttexte,
@@ -60,6 +79,7 @@ bool belegKopf(const DocumentHeader& d, const std::array<std::string, 4>* restte
 
 WalkOutcome belegDrucken(const Beleg& b, const GezogeneNummer& n, DocumentHeader d,
                          const std::array<std::string, 4>* resttexte, PassVars& c, const PrintPass& forms) {
+    const LockGivesUp givesUp;  // a lock held elsewhere gives up the hand-over, never the program
     PrintOptions& p = g<PrintOptions>();
     kundeDesBelegs(d.kdnr);
     d.firmtext = g<FirmSettings>().firmtext;
@@ -77,8 +97,14 @@ WalkOutcome belegDrucken(const Beleg& b, const GezogeneNummer& n, DocumentHeader
     zuneu(area::PRINT_LINES, area::PRINT_HEADER);
     g<Session>().persnrdf = p.persnrdff;
     p.druckseite = p.druckseit2 = 0;
-    if (out.printed) belegZurueckschreiben(b, n, c);
-    else belegnummerZurueckgeben(n);
+    if (!out.printed) {
+        belegnummerZurueckgeben(n);
+        // Nothing went out under the number: the job's number is as before the draw.
+        if (mitNummer(b) && n.imAuftragVorher != xb::alltrim(n.nummer) && auftragsnummer(b) == xb::alltrim(n.nummer))
+            auftragsnummerSchreiben(b, n.imAuftragVorher);
+    } else if (!belegZurueckschreiben(b, n, c)) {
+        out.printed = false;  // not out until it is handed over
+    }
     return out;
 }
 
@@ -113,8 +139,29 @@ bool betragUebergebbar(const PassVars& c, const PrintPass& p) {
 }
 
 GezogeneNummer belegVorbereiten(const Beleg& b) {
+    const LockGivesUp givesUp;  // a counter held elsewhere gives up the printout, never the program
     if (!uebergabeBereit()) return {};
-    return belegnummerZiehen(b.art, b.rkreis, b.annummer, b.vorschlagBehalten, b.vorgang, b.trnr);
+    GezogeneNummer n = belegnummerZiehen(b.art, b.rkreis, b.annummer, b.vorschlagBehalten, b.vorgang, b.trnr);
+    if (!n.ok || !mitNummer(b)) return n;
+    // The job takes the number before anything goes out under it: a document whose
+    // hand-over did not come (a kill, a refusal) is the job's own, to be printed again
+    // under that number and handed over then.
+    n.imAuftragVorher = auftragsnummer(b);
+    if (n.imAuftragVorher == xb::alltrim(n.nummer) || auftragsnummerSchreiben(b, xb::alltrim(n.nummer))) return n;
+    belegnummerZurueckgeben(n);
+    nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
+         {"Die Nummer " + xb::alltrim(n.nummer) + " kann nicht im Auftrag " + wholeNumberRounded(b.vorgang) +
+              " vermerkt werden",
+          "Der Auftrag fehlt oder wird an einem anderen Arbeitsplatz bearbeitet; der Beleg wird nicht gedruckt"});
+    return {};
+}
+
+std::string ungebuchteAuftragsnummer(const dbf::WorkArea& job, const char* feld) {
+    if (!job.used() || job.eof() || !job.hasField(feld)) return {};
+    const std::string nummer = xb::alltrim(fieldText(job, feld));
+    const KeepSelected keep;
+    if (nummer.empty() || !dbf::workspace().area(area::FORD).used() || forderungVorhanden(nummer)) return {};
+    return nummer;
 }
 
 bool belegZurueckschreiben(const Beleg& b, const GezogeneNummer& n, const PassVars& c) {
@@ -132,29 +179,32 @@ bool belegZurueckschreiben(const Beleg& b, const GezogeneNummer& n, const PassVa
     h.skdat2 = b.terms.skdat2;
     h.sk1 = b.terms.sk1;
     h.al_adr1 = b.al_adr1;
+    h.nummerBleibt = mitNummer(b);
     g<JobContext>().datumdf = b.datum;
     g<FirmSettings>().ustzdf = b.ustzdf;
     selectArea(area::DOCUMENT);
     // The job's fields, turnover, invoice date, status, number and date, are one change
     // at the end of the write-back.
     JobWriteBack job{b.vorgang, {}};
+    // Refused, nothing is booked: the job is not marked printed and takes neither
+    // turnover nor stock; it keeps the number as its document (from the draw), so that
+    // the document printed again under it is handed over then (the hand-over has said so).
+    if (SORECH3(&job) == Uebergabe::Verweigert) return false;
     const JobWriteBack turnover = jobTurnover(c);
     if (turnover.vorgang == job.vorgang) job.take(turnover);
     else turnover.write();
-    SORECH3(&job);
-    const bool mitStatus = !b.statusFeld.empty() && b.vorgang > 0;
+    const bool mitStatus = mitNummer(b);
     if (mitStatus) auftragsfelder(b, n.nummer, job);
     // The choice stated stays with the job for the documents that follow from it.
     if (!b.reverseCharge.empty() && dbf::workspace().area(area::VORDAT).hasField("REVCHARGE"))
         job.set("REVCHARGE", xb::Value(b.reverseCharge));
-    const bool imAuftrag = job.write() && mitStatus;
-    if (!imAuftrag && mitStatus)
+    if (!job.write() && mitStatus)
         nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
              {"Beleg " + xb::alltrim(n.nummer) + " ist gedruckt, aber nicht im Auftrag " +
                   wholeNumberRounded(b.vorgang) + " vermerkt",
               "Der Auftrag fehlt oder wird an einem anderen Arbeitsplatz bearbeitet"});
     if (b.rechart) aktbestand(b.rechart);
-    return imAuftrag;
+    return true;
 }
 
 }  // namespace veq

@@ -44,7 +44,10 @@ bool belegKopf(const DocumentHeader& d, const std::array<std::string, 4>* restte
 // The header `d` (number, date and job taken from `n` and `b`; the customer by
 // `d.kdnr`), the print pass over area 8 with `forms`, and with output the write-back of
 // `belegZurueckschreiben`; without output the number goes back. `walked` false: the
-// header could not be written and the printout is to end.
+// header could not be written and the printout is to end. `printed` false also when the
+// hand-over was refused: the document is not out until it is handed over, and what
+// follows its output (e-invoice, mail, partial payment) does not come. A lock held
+// elsewhere gives the hand-over up, never the program.
 WalkOutcome belegDrucken(const Beleg& b, const GezogeneNummer& n, DocumentHeader d,
                          const std::array<std::string, 4>* resttexte, PassVars& c, const PrintPass& forms);
 
@@ -63,15 +66,26 @@ bool betragUebergebbar(const PassVars& c, const PrintPass& p = {});
 // Whether the dialog's number is the counter's proposal as it was shown.
 bool vorschlagBehalten(const std::string& annummer, const std::string& vorschlag);
 
-// Before the print pass: the hand-over can be made (or the user prints without it) and
-// the number is drawn under the counter's lock. Not ok: the printout stops, nothing
-// written (the functions called have said why).
+// Before the print pass: the hand-over can be made (or the user prints without it), the
+// number is drawn under the counter's lock, and a job's invoice or credit note takes it
+// into the job's number field at once (put back when nothing went out), so that a
+// document whose hand-over did not come is the job's own, printed again under that
+// number. Not ok: the printout stops, nothing written (the functions called have said
+// why); a counter or job held elsewhere gives the printout up, never the program.
 GezogeneNummer belegVorbereiten(const Beleg& b);
+
+// The job's number in its field `feld` ("RNR", "GNR") of a document that no receivable
+// carries (FORD open in its area): printed, or drawn, and not handed over. The
+// printout proposes it: printed again under it, it is handed over. Empty when the job
+// has no such number.
+std::string ungebuchteAuftragsnummer(const dbf::WorkArea& job, const char* feld);
 
 // After the print pass with output: receivable and booking (`SORECH3`), then the job's
 // turnover, invoice date, status, number and date as one change of its record, the
-// stock; `c` holds the print pass's totals. Answers whether the job took
-// the document; a job that could not take it is reported by name.
+// stock; `c` holds the print pass's totals; a job that could not take the document is
+// reported by name. False when the hand-over was refused: then the job is not marked
+// printed and takes only the number as its document, so that the document printed
+// again under that number is handed over then.
 bool belegZurueckschreiben(const Beleg& b, const GezogeneNummer& n, const PassVars& c);
 
 }  // namespace veq

@@ -37,6 +37,7 @@ struct GezogeneNummer {
     std::string feld;           // its counter field
     std::string zaehlerVorher;  // the counter before the draw
     bool vorgerueckt = false;   // the counter moved for this number
+    std::string imAuftragVorher;  // the job's number field before the draw, where the job took the number
 };
 
 // Draws the number of a document of job `vorgang`, type code `trnr` ("AR", "GR", "SR",

@@ -44,14 +44,33 @@ bool openExclusive(int no, const char* name, dbf::Structure (*layout)()) {
 
 }  // namespace
 
-void workTableOfLayout(const std::string& file, const dbf::Structure& layout) {
-    if (os::isFile(file)) {
+namespace {
+
+// Whether the work table `file` is to be made anew: it lacks a field of `layout`, or it
+// can't be read as it stands (a print that died while writing it left its count short
+// of its records, which only that print needed). False when it is fine, or held by
+// another printout: the open that follows tells that.
+bool zuErneuern(const std::string& file, const dbf::Structure& layout) {
+    try {
         const auto t = dbf::Table::tryOpen(os::native(file), dbf::OpenMode::ReadOnly);
-        if (!t) return;
+        if (!t) return false;
         bool complete = true;
         for (const auto& f : layout) complete = complete && t->fieldIndex(f.name) >= 0;
-        if (complete) return;
+        return !complete;
+    } catch (const dbf::Error&) {
+        // Replaced only while nobody holds it: looked at alone, as the work table it is.
+        try {
+            return dbf::Table::tryOpen(os::native(file), dbf::OpenMode::Exclusive, true) != nullptr;
+        } catch (const dbf::Error&) {
+            return true;  // its header torn: nobody can open it
+        }
     }
+}
+
+}  // namespace
+
+void workTableOfLayout(const std::string& file, const dbf::Structure& layout) {
+    if (os::isFile(file) && !zuErneuern(file, layout)) return;
     try {
         dbf::Table::create(os::native(file), layout);
     } catch (const dbf::Error&) {

@@ -35,8 +35,9 @@ bool openListTable(int no, const char* name, dbf::Structure (*layout)());
 bool freshListTable(int no, const char* name, const dbf::Structure& layout);
 
 // Makes the print work table `file` (system form) from `layout` when it is missing, or
-// anew when it lacks a field of the layout (a table of an older version): it holds
-// only the printout under way. A table someone holds open is left for the open to tell.
+// anew when it lacks a field of the layout (a table of an older version) or can't be
+// read as it stands (left by a print that died while writing it): it holds only the
+// printout under way. A table someone holds open is left for the open to tell.
 void workTableOfLayout(const std::string& file, const dbf::Structure& layout);
 
 // The folder of the letterhead table: the first of the local, templates and list

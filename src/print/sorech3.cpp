@@ -53,6 +53,18 @@ void nichtUebergeben(const std::string& grund) {
     melde({"Beleg " + xb::alltrim(doc().annummer) + " wurde nicht übergeben", grund});
 }
 
+// A refused hand-over in one message: nothing written, why (`grund`), and how the
+// document is handed over yet (`wann`: once what refused it is free).
+Uebergabe verweigert(const std::string& grund, const std::string& wann = {}) {
+    const std::string nr = xb::left(xb::upper(xb::alltrim(doc().annummer)), 15);
+    selectArea(area::DOCUMENT);
+    melde({"Beleg " + nr + " wurde nicht übergeben: weder die Forderung noch die Buchung sind geschrieben", grund,
+           (doc().nummerBleibt ? "Bitte den Beleg unter derselben Nummer " + nr + " erneut drucken"
+                               : std::string("Bitte den Beleg erneut drucken")) +
+               (wann.empty() ? std::string() : ", " + wann)});
+    return Uebergabe::Verweigert;
+}
+
 // Right-aligned to five characters; a longer text stays whole.
 std::string rechts5(std::string_view s) { return xb::padl(xb::alltrim(s), std::max<long>(5, xb::len(xb::alltrim(s)))); }
 
@@ -154,7 +166,10 @@ void betraegeSchreiben(dbf::WorkArea& ford, bool neu) {
     ford.fieldPut("RBETRAG", xb::Value(brutto, 2));
     putIfThere(ford, "RBABTZ", xb::Value(xb::round(doc().msumme - g<DocumentContext>().tzminus, 2), 2));
     if (neu) {
-        ford.fieldPut("OPSUMME", xb::Value(xb::round(brutto - doc().al_vsumme, 2), 2));
+        // Payments on account that cover the whole amount leave it open in full: the
+        // sibling program takes an open amount of 0 for a receivable settled.
+        const double offen = xb::round(brutto - doc().al_vsumme, 2);
+        ford.fieldPut("OPSUMME", xb::Value(offen == 0 ? brutto : offen, 2));
         ford.fieldPut("ERL", xb::Value(false));
         return;
     }
@@ -217,8 +232,28 @@ std::size_t buchungsnummerBreite() {
     return 0;
 }
 
+namespace {
+
+bool anhaengbar(dbf::WorkArea& a);
+
+// Whether the hand-over could add its record to the table of `area` now (`da` opens
+// it; a table missing or refused there is left to the hand-over to tell), after the
+// lock functions' question: a table another workstation holds whole is found before
+// the number is drawn, and nothing goes out.
+bool aufnahmebereit(int area, bool (*da)(), const std::string& tabelle) {
+    const KeepSelected keep;
+    if (!da() || anhaengbar(selectArea(area))) return true;
+    melde({"Der Beleg wird nicht gedruckt: " + tabelle + " ist an einem anderen Arbeitsplatz gesperrt",
+           "Bitte den Beleg erneut drucken, sobald sie frei ist"});
+    return false;
+}
+
+}  // namespace
+
 bool uebergabeBereit() {
-    if (buchungsdateiDa()) return true;
+    if (buchungsdateiDa())
+        return aufnahmebereit(area::FORD, &fordDa, "die Forderungsdatei FORD.DBF") &&
+               aufnahmebereit(area::DEBIT, &debitDa, "die Buchungsdatei DEBIT.DBF");
     bool ok = false;
     nbox(g<Messages>().wz, g<DialogState>().wnr, 3,
          {"Die Buchungsdatei DEBIT.DBF fehlt in " + g<Folders>().faktpfad,
@@ -507,13 +542,11 @@ bool forderungUndBuchung(bool& neu) {
     selectArea(area::DOCUMENT);
     const std::string rnr = xb::left(belegschluessel(doc().annummer), 15);
     if (ausgang == Ausgang::ForderungGesperrt) {
-        nichtUebergeben("Der Forderungssatz ist gesperrt");
+        verweigert("Die Forderungsdatei ist an einem anderen Arbeitsplatz gesperrt", "sobald sie frei ist");
         return false;
     }
     if (ausgang == Ausgang::BuchungGesperrt) {
-        melde({"Beleg " + rnr + " wurde nicht übergeben: weder die Forderung noch die Buchung sind geschrieben",
-               "Die Buchungsdatei ist an einem anderen Arbeitsplatz gesperrt",
-               "Bitte den Beleg erneut drucken, sobald sie frei ist"});
+        verweigert("Die Buchungsdatei ist an einem anderen Arbeitsplatz gesperrt", "sobald sie frei ist");
         return false;
     }
     if (plan->berichtigung && plan->schreiben)
@@ -526,37 +559,30 @@ bool forderungUndBuchung(bool& neu) {
 
 }  // namespace
 
-bool SORECH3(JobWriteBack* job) {
+Uebergabe SORECH3(JobWriteBack* job) {
     InvoiceHandOver& d = doc();
     d.betrag = d.msumme;
     d.faktant = "J";
     if (g<FirmSettings>().faktexe && g<PrintOptions>().ruebergabe && !fragen()) {
         g<DialogState>().esca = true;
-        nichtUebergeben("Die Übergabe wurde abgebrochen");
-        return false;
+        return verweigert("Die Übergabe wurde abgebrochen");
     }
-    if (!debitDa()) {
+    if (!buchungsdateiDa()) {
         selectArea(area::DOCUMENT);
-        nichtUebergeben("Die Buchungsdatei DEBIT.DBF fehlt oder ist gesperrt");
-        return false;
+        nichtUebergeben("Die Buchungsdatei DEBIT.DBF fehlt in " + g<Folders>().faktpfad);
+        return Uebergabe::Keine;
     }
+    if (!debitDa()) return verweigert("Die Buchungsdatei DEBIT.DBF ist gesperrt", "sobald sie frei ist");
     bool geschrieben = false, neu = false;
     if (d.faktant == "J") {
-        if (d.msumme > kGroessterBetrag) {
-            selectArea(area::DOCUMENT);
-            nichtUebergeben("Der Betrag " + xb::alltrim(xb::str(d.msumme, 15, 2)) + " ist größer als 999999");
-            return false;
-        }
-        if (!fordDa()) {
-            selectArea(area::DOCUMENT);
-            nichtUebergeben("Die Forderungsdatei FORD.DBF fehlt oder ist gesperrt");
-            return false;
-        }
+        if (d.msumme > kGroessterBetrag)
+            return verweigert("Der Betrag " + xb::alltrim(xb::str(d.msumme, 15, 2)) + " ist größer als 999999");
+        if (!fordDa()) return verweigert("Die Forderungsdatei FORD.DBF fehlt oder ist gesperrt");
         if (!belegnummerFrei(d.annummer, d.trnrdf)) {
             selectArea(area::DOCUMENT);
-            return false;
+            return Uebergabe::Verweigert;
         }
-        if (!forderungUndBuchung(neu)) return false;
+        if (!forderungUndBuchung(neu)) return Uebergabe::Verweigert;
         const dbf::WorkArea& ford = dbf::workspace().area(area::FORD);
         const std::string umsatz = belegBetrag(ford.fieldGet("RBETRAG").number());
         const std::string kunde = ford.fieldGet("PERSNR").text() + "   " + ford.fieldGet("FA").text();
@@ -579,7 +605,7 @@ bool SORECH3(JobWriteBack* job) {
         else invoiceDate.write();
     }
     selectArea(area::DOCUMENT);
-    return geschrieben;
+    return geschrieben ? Uebergabe::Geschrieben : Uebergabe::Keine;
 }
 
 bool buchuebergabe() {

@@ -28,6 +28,8 @@ bool forderungstabellen();
 
 // Asked before a number is drawn: true when the document can be handed over, or when the
 // user agrees to print it without a hand-over (no DEBIT.DBF in the invoicing folder).
+// False, after the lock functions' question and a message, while another workstation
+// holds the receivables or the bookings whole: nothing is to go out then.
 bool uebergabeBereit();
 
 // The booking file DEBIT.DBF lies in the invoicing folder.
@@ -41,13 +43,18 @@ std::size_t buchungsnummerBreite();
 // to a receivable of the other kind: a credit note ("GR") against an invoice, or back.
 bool belegnummerFrei(std::string_view nummer, std::string_view trnr);
 
+// What a hand-over came to: written; none wanted (the sibling program is not to take
+// the document, or there is no booking file and the user printed without it); or
+// refused (a lock or a table refused, the question cancelled), with nothing written.
+enum class Uebergabe { Geschrieben, Keine, Verweigert };
+
 // The hand-over of the document InvoiceHandOver describes: its receivable, its booking
 // and a final invoice's taking back of its job's partial invoices, as one change of FORD
-// and DEBIT. Answers whether they were written; a refused or cancelled hand-over is
-// reported. The invoice
-// date goes into the job: into `job` when given, for the caller to write with the rest
-// of its write-back; else at once.
-bool SORECH3(JobWriteBack* job = nullptr);
+// and DEBIT. A refused or cancelled hand-over is reported in one message, which says
+// how the document is handed over yet: printed again (under its number, where
+// `nummerBleibt` keeps it with the job). The invoice date goes into the job: into `job`
+// when given, for the caller to write with the rest of its write-back; else at once.
+Uebergabe SORECH3(JobWriteBack* job = nullptr);
 
 // Whether the DEBIT row in `debit` is the booking of a printed invoice or credit note
 // itself, which the print wrote with its receivable: not a cash sale's turnover ("BV"),

@@ -22,6 +22,9 @@ struct InvoiceHandOver {
     std::string al_adr1;           // the customer's first address line (booking text)
     double betrag = 0;             // the gross total as handed over
     std::string faktant = "J";     // the answer to the hand-over question
+    // A refused hand-over leaves the number with the document's job: printed again
+    // under that number, the document is handed over then.
+    bool nummerBleibt = false;
 };
 
 }  // namespace veq

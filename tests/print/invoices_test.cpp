@@ -217,10 +217,10 @@ TEST_F(Invoices, TheStocksOfAnInvoiceAreWrittenAsOneChange) {
     EXPECT_NEAR(stock(), 40.00, 1e-9) << "each line took its quantity from what the lines before left";
 }
 
-// An invoice waits for the disk only for its changes: the counter, the receivable with
-// its booking (one change of both tables, whose marker makes the moment they count), and
-// the job, each one change, the job's turnover, invoice date, status, number and date
-// together.
+// An invoice waits for the disk only for its changes: the counter, the job taking the
+// number, the receivable with its booking (one change of both tables, whose marker makes
+// the moment they count), and the job, each one change, the job's turnover, invoice
+// date, status, number and date together.
 TEST_F(Invoices, AnInvoicePrintWaitsForTheDiskOncePerTableItWrites) {
     document("R", {position(1, 1, 100.00)});
     s.dialog("Ausdruck Rechnung").type("nummerdf", "42").key(ui::key::PgDn);
@@ -236,7 +236,7 @@ TEST_F(Invoices, AnInvoicePrintWaitsForTheDiskOncePerTableItWrites) {
     ASSERT_TRUE(s.done()) << s.transcript();
     EXPECT_EQ(jobText("R") + " " + jobText("RNR"), "D R1000");
     EXPECT_EQ(job("UMSATZ").number(), 100.00);
-    EXPECT_LE(syncs, 34u) << "syncs of one invoice print";
+    EXPECT_LE(syncs, 36u) << "syncs of one invoice print";
 }
 
 // A cash-discount date before the invoice's date is refused for the paper as it is for
@@ -450,37 +450,28 @@ namespace {
 
 using test::InvoiceInstallation;
 
-// The job's record held by another workstation while the invoice is booked: the
-// invoice is printed and booked, and the message names the job that does not carry it.
+// A job another workstation holds can't take the invoice's number when it is drawn:
+// the lock is asked for once and given up, the printout stops before anything goes
+// out under the number, which goes back to the counter, and nothing is booked.
 TEST_F(Invoices, AJobThatCannotTakeTheInvoiceIsReported) {
     document("R", {position(1, 1, 100.00)});
-    g<Network>().abbart = "H";
     test::OtherWorkstation other(test::OtherWorkstation::locksRecord(
         (std::filesystem::path(os::native(g<Folders>().stpfad)) / "VORDAT.DBF").string(), 1));
     ASSERT_TRUE(other.held());
     s.dialog("Ausdruck Rechnung").type("nummerdf", "42").key(ui::key::PgDn);
     s.dialog("H2302").key(ui::key::PgDn);
     s.dialog("H1057").key(ui::key::PgDn);
-    s.message("H9001");
-    s.preview().close();
-    s.message("");  // handed over
-    // The turnover, the invoice date and the invoice's own fields in the job: one change,
-    // its lock asked for once and given up, and nothing of it written.
     s.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
     s.message("H9010");
-    s.message("");
-    s.dialog("Ausdruck Rechnung").type("antwort", "N").key(ui::key::Enter);
+    const ui::headless::MessageExpectation& told = s.message("");
     rechnung();
     EXPECT_TRUE(s.done()) << s.transcript();
     other.release();
-    bool reported = false;
-    for (const auto& seen : s.record())
-        for (const std::string& line : seen.lines)
-            reported = reported || line == "Beleg R1000 ist gedruckt, aber nicht im Auftrag 42 vermerkt";
-    EXPECT_TRUE(reported) << s.transcript();
-    EXPECT_EQ(records(g<Folders>().faktpfad, "FORD").size(), 1u);
+    EXPECT_EQ(told.lines().at(1), "Die Nummer R1000 kann nicht im Auftrag 42 vermerkt werden");
+    EXPECT_TRUE(records(g<Folders>().faktpfad, "FORD").empty());
     EXPECT_EQ(jobText("RNR"), "");
     EXPECT_EQ(job("UMSATZ").number(), 0);
+    EXPECT_EQ(counter("RNUMMER"), "R1000") << "the number given back";
 }
 
 // "Druckanzahl" 0 would print nothing and still number and book the document: the

@@ -85,6 +85,41 @@ TEST_F(PrintoutKit, AWorkTableOfAnOlderLayoutIsMadeAnew) {
     EXPECT_EQ(t->fieldCount(), static_cast<int>(psdruckstruct().size()));
 }
 
+// A print that died while it wrote a work table leaves its header counting fewer
+// records than the file holds: the next print makes the table anew, and what it writes
+// there reads back as the forms read it.
+TEST_F(PrintoutKit, AWorkTableAPrintThatDiedLeftCountingShortIsMadeAnew) {
+    struct Case {
+        const char* name;
+        dbf::Structure (*layout)();
+    };
+    for (const Case& c : {Case{"PSDRUCK", &psdruckstruct}, Case{"PDRUCK", &pdruckstruct}, Case{"PSMEMO", &psmemostruct}}) {
+        SCOPED_TRACE(c.name);
+        dbf::workspace().closeAll();
+        const std::string file = os::native(g<Folders>().alpfad + c.name + ".DBF");
+        {
+            dbf::Table::create(file, c.layout());
+            dbf::Workspace writer;
+            dbf::WorkArea& a = writer.select(1);
+            ASSERT_TRUE(a.open(file, c.name, dbf::OpenMode::Exclusive));
+            for (int n = 0; n < 3; ++n) a.appendBlank();
+            a.close();
+        }
+        {
+            std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(4);
+            const char one[4] = {1, 0, 0, 0};
+            f.write(one, 4);
+        }
+        ASSERT_THROW(dbf::Table::tryOpen(file, dbf::OpenMode::ReadOnly), dbf::Error) << "left as a dead print leaves it";
+        ASSERT_TRUE(emptyPrintTables());
+        dbf::workspace().closeAll();
+        const auto t = dbf::Table::tryOpen(file, dbf::OpenMode::ReadOnly);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->recCount(), std::string_view(c.name) == "PSDRUCK" ? 1u : 0u);
+    }
+}
+
 TEST_F(PrintoutKit, OptionChecksSendPrintersToPdfAndBack) {
     ui::headless::Script s;
     g<PrintOptions>().drucker1r = "HP1";

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <set>
 
 #include "data/netfunkt.h"
@@ -125,7 +126,7 @@ protected:
     // The hand-over, with the messages it shows taken as they come.
     bool handOver(int messages) {
         for (int i = 0; i < messages; ++i) s.message("").answer(true);
-        const bool written = SORECH3();
+        const bool written = SORECH3() == Uebergabe::Geschrieben;
         EXPECT_TRUE(s.done()) << s.transcript();
         return written;
     }
@@ -468,10 +469,62 @@ TEST_F(HandOver, AFinalInvoiceSettlesNoPartialInvoiceARunBookedOffMeanwhile) {
     EXPECT_EQ(carriedWith(10000), 10000);
 }
 
-TEST_F(HandOver, PaymentsOnAccountCoveringTheInvoiceLeaveNothingOpen) {
-    g<InvoiceHandOver>().al_vsumme = 119;
+// The open amount is the gross less the payments on account; where they cover it
+// exactly, the full amount (the sibling program clears an open amount of 0 as paid).
+// Another workstation holds the booking table when the final invoice's hand-over has
+// planned and comes to append its booking; while the user is asked, a third one books
+// a partial invoice of the job. The hand-over decides again under the change locks
+// from the rows as they stand then: the partial invoice is taken back with the final
+// invoice, so that the job reaches the books once.
+TEST_F(HandOver, APartialInvoiceBookedWhileTheHandOverWaitsIsTakenBackWithIt) {
+    dbf::workspace().closeAll();
+    const fs::path debit = inst_.folder("FAKT") / "debit.dbf";
+    test::makeCatalogueTable(inst_.folder("FAKT"), "DEBIT", {bookingRow("T3", "TR", "8150", 30, " ")});
+    open(area::PERSDAT, "PERSDAT", {"PERSDAT"});
+    open(area::VORDAT, "VORDAT", {"VORDAT"});
+    invoice("R-2026/100", "AR", 119, 815);
+    g<Network>().netdf = 1;
+    const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
+    test::OtherWorkstation holder(test::OtherWorkstation::locksTable(debit.string()));
+    ASSERT_TRUE(holder.held());
+    std::unique_ptr<test::OtherWorkstation> partial;
+    s.dialog("Netzzugriff gesperrt")
+        .check([&](ui::Dialog&) {
+            holder.release();
+            partial = std::make_unique<test::OtherWorkstation>([debit] {
+                dbf::Workspace elsewhere;
+                dbf::WorkArea& a = elsewhere.select(1);
+                if (!a.open(debit.string(), "DEBIT", dbf::OpenMode::Shared)) return false;
+                for (const char* ix : {"debitd", "debitz", "debita", "debitk"})
+                    a.addIndex((debit.parent_path() / (std::string(ix) + ".ntx")).string());
+                if (!a.appendBlank()) return false;
+                for (const auto& [field, value] : bookingRow("T9", "TR", "815", 50, " ")) a.fieldPut(field, value);
+                a.commit();
+                a.unlock();
+                return true;
+            });
+        })
+        .type("zugriff", "J")
+        .key(ui::key::Enter);
     ASSERT_TRUE(handOver(1));
-    EXPECT_EQ(receivable("R-2026/100")["OPSUMME"].number(), 0);
+    ASSERT_TRUE(partial && partial->held()) << "the partial invoice booked elsewhere";
+    EXPECT_EQ(bookings(), (std::vector<std::string>{"R-2026/100 119.00", "T3 30.00", "T9 50.00 J", "T9/S -50.00 J"}));
+    EXPECT_EQ(carriedWith(0), 11900 + 3000);
+}
+
+TEST_F(HandOver, TheOpenAmountIsWhatThePaymentsOnAccountLeaveOrTheFullAmount) {
+    struct Case {
+        const char* nr;
+        double payments, open;
+    };
+    for (const Case& c : {Case{"R1", 0, 119}, Case{"R2", 100, 19}, Case{"R3", 119, 119}, Case{"R4", 118.99, 0.01}}) {
+        SCOPED_TRACE(c.nr);
+        invoice(c.nr, "AR", 119, 8150);
+        g<InvoiceHandOver>().al_vsumme = c.payments;
+        ASSERT_TRUE(handOver(1));
+        EXPECT_DOUBLE_EQ(receivable(c.nr)["OPSUMME"].number(), c.open);
+        EXPECT_DOUBLE_EQ(receivable(c.nr)["RBETRAG"].number(), 119);
+    }
 }
 
 TEST_F(HandOver, MissingJobOrCustomer) {
@@ -509,8 +562,12 @@ TEST_F(HandOver, RefusedHandOversWriteNothingAndSaySo) {
         open(area::VORDAT, "VORDAT", {"VORDAT"});
         if (c.removeDebit) std::filesystem::remove(inst_.folder("FAKT") / "debit.dbf");
         invoice("R10", "AR", c.gross, 8150);
-        EXPECT_FALSE(handOver(1));
-        EXPECT_EQ(lastMessage(), "Beleg R10 wurde nicht übergeben");
+        s.message("");
+        EXPECT_EQ(SORECH3(), c.removeDebit ? Uebergabe::Keine : Uebergabe::Verweigert);
+        EXPECT_TRUE(s.done()) << s.transcript();
+        EXPECT_EQ(lastMessage(), c.removeDebit ? "Beleg R10 wurde nicht übergeben"
+                                               : "Beleg R10 wurde nicht übergeben: weder die Forderung noch die "
+                                                 "Buchung sind geschrieben");
         EXPECT_TRUE(receivable("R10").empty());
         EXPECT_TRUE(jobDate(8150).empty());
     }
@@ -530,10 +587,11 @@ TEST_F(HandOver, ALockedBookingTableIsReported) {
     s.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
     s.message("H9010");
     s.message("");
-    EXPECT_FALSE(SORECH3());
+    EXPECT_EQ(SORECH3(), Uebergabe::Verweigert);
     EXPECT_TRUE(s.done()) << s.transcript();
     other.release();
     EXPECT_EQ(lastMessage(), "Beleg R-2026/100 wurde nicht übergeben: weder die Forderung noch die Buchung sind geschrieben");
+    EXPECT_EQ(lastMessage(1), "Die Buchungsdatei ist an einem anderen Arbeitsplatz gesperrt");
     EXPECT_EQ(lastMessage(2), "Bitte den Beleg erneut drucken, sobald sie frei ist");
     EXPECT_TRUE(receivable("R-2026/100").empty());
     EXPECT_TRUE(booking("R-2026/100").empty());
@@ -556,7 +614,7 @@ TEST_F(HandOver, QuestionToTheSiblingProgram) {
     g<PrintOptions>().ruebergabe = true;
     // "N": no receivable, no booking, no import record; the job still gets its date.
     s.dialog("Übergabe Rechnung").type("faktant", "N").press("OK");
-    EXPECT_FALSE(SORECH3());
+    EXPECT_EQ(SORECH3(), Uebergabe::Keine);
     EXPECT_TRUE(receivable("R-2026/100").empty());
     EXPECT_TRUE(booking("R-2026/100").empty());
     EXPECT_TRUE(rows("LEDRA", "import.dbf").empty());
@@ -564,7 +622,10 @@ TEST_F(HandOver, QuestionToTheSiblingProgram) {
     // Cancelled: nothing, and it is said.
     g<JobContext>().datumdf = xb::Date::fromYmd(2026, 12, 30);
     s.dialog("Übergabe Rechnung").press("Abbruch");
-    EXPECT_FALSE(handOver(1));
+    s.message("");
+    EXPECT_EQ(SORECH3(), Uebergabe::Verweigert);
+    EXPECT_TRUE(s.done()) << s.transcript();
+    EXPECT_EQ(lastMessage(1), "Die Übergabe wurde abgebrochen");
     EXPECT_TRUE(g<DialogState>().esca);
     EXPECT_EQ(jobDate(815), xb::Date::fromYmd(2026, 12, 18));
 }

@@ -20,6 +20,7 @@
 
 #include "finance/ciiinvoice.h"
 #include "finance/extf_checker.h"
+#include "data/workstation.h"
 #include "dbf/filelock.h"
 #include "os/filetools.h"
 #include "os/syncs.h"
@@ -28,6 +29,7 @@
 #include "support/cii_validator.h"
 #include "support/earlierforms.h"
 #include "support/facturx_checker.h"
+#include "support/scopedhook.h"
 #include "support/tempdir.h"
 #include "road/road.h"
 
@@ -245,11 +247,23 @@ protected:
         choose({"~Ausdrucke", "~Rechnung"});
         return korrektur;
     }
-    // The final invoice of job 10000 printed (its job chosen, its header and printout
-    // confirmed, the number as proposed) in a process of its own, killed at its `killAt`th
-    // write of the engine from the mail offer on, where its hand-over begins (0: not
-    // killed); answers how many such writes it made when it ended of itself.
-    int killedFinalInvoice(int killAt) {
+    // A printout killed at each of its writes (killedAtEachWriteOfItsPrint): what comes
+    // before it on the fresh installation, the printout, its PDF's name ("R10000": the
+    // number after the letter) and the job's status and number fields of its kind.
+    using Count = std::function<void(ui::Dialog&)>;  // a journey's check where the writes begin to count
+    struct KilledPrint {
+        std::function<void()> before;
+        std::function<void(const Count&)> print;
+        const char* pdf;
+        const char* status;
+        const char* number;
+    };
+    void killedAtEachWriteOfItsPrint(const KilledPrint& k);
+    // `print`, a printout through the menu that hands `count` to the dialog from which
+    // the writes are counted, in a process of its own, killed at its `killAt`th write of
+    // the engine from there (0: not killed); answers how many such writes it made when
+    // it ended of itself.
+    int killedPrint(int killAt, const std::function<void(const Count&)>& print) {
         int fds[2];
         if (::pipe(fds) != 0) throw std::runtime_error("pipe");
         const pid_t pid = ::fork();
@@ -259,19 +273,11 @@ protected:
             made = 0;
             at = killAt;
             drive([&] {
-                user.dialog("H2300").type("nummerdf", "10000").press("OK");
-                user.dialog("H2302").press("OK");
-                user.dialog("H1057").key(ui::key::Enter);
-                user.message("H9001");
-                user.preview().close();
-                user.dialog("H9111").check([](ui::Dialog&) {
+                print([](ui::Dialog&) {
                     dbf::testing::beforeWrite = [] {
                         if (++made == at) ::kill(::getpid(), SIGKILL);
                     };
-                }).type("mailversand", "N").press("OK");
-                user.message("H9111");
-                user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
-                choose({"~Ausdrucke", "~Rechnung"});
+                });
             });
             dbf::testing::beforeWrite = nullptr;
             (void)!::write(fds[1], &made, sizeof made);
@@ -285,6 +291,104 @@ protected:
         ::waitpid(pid, &status, 0);
         EXPECT_EQ(WIFSIGNALED(status), killAt > 0) << "killed at write " << killAt;
         return told && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? writes : 0;
+    }
+    // The invoice of job 10000 printed (its job chosen, its header and printout
+    // confirmed, the number as proposed), the writes counted from the job's choice, where
+    // the print begins (`fromItsStart`), or from the mail offer, where its hand-over begins.
+    void invoicePrint(const Count& count, bool fromItsStart) {
+        const Count none = [](ui::Dialog&) {};
+        user.dialog("H2300").check(fromItsStart ? count : none).type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").check(fromItsStart ? none : count).type("mailversand", "N").press("OK");
+        user.message("H9111");
+        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Rechnung"});
+    }
+    int killedInvoicePrint(int killAt, bool fromItsStart) {
+        return killedPrint(killAt, [&](const Count& count) { invoicePrint(count, fromItsStart); });
+    }
+    // The credit note of job 10000 (copied from its invoice before) printed, the number
+    // as proposed, the writes counted from the job's choice.
+    void creditNotePrint(const Count& count) {
+        user.dialog("").check(count).type("nummerdf", "10000").press("OK");
+        user.dialog("").press("OK");
+        user.message("H9001");
+        user.preview().close();
+        afterThePrint(false);
+        user.dialog("").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Gutschrift"});
+    }
+    // Invoice 10000 of job 10000 printed while another workstation takes `table` (FORD
+    // or DEBIT) with a table lock once its PDF is written, at the mail offer: its
+    // hand-over asks, and given up the invoice is not handed over, which the last
+    // message says (`told`). Then printed again once the table is free, under 10000 as
+    // the dialog proposes it.
+    void invoiceMeetingALockedTable(const std::string& table, std::vector<std::string>& told) {
+        const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
+        std::unique_ptr<test::OtherWorkstation> other;
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").check([&](ui::Dialog&) {
+            const TableDef* def = findTable(table);
+            other = std::make_unique<test::OtherWorkstation>(
+                test::OtherWorkstation::locksTable(os::native(folderOf(def->folder) + table + ".DBF")));
+            EXPECT_TRUE(other->held()) << table << " held by the other workstation";
+        }).type("mailversand", "N").press("OK");
+        user.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+        user.message("H9010");
+        const ui::headless::MessageExpectation& nichtUebergeben = user.message("H9010");
+        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Rechnung"});
+        told = nichtUebergeben.lines();
+        other.reset();
+        EXPECT_TRUE(rows("FORD").empty()) << "no receivable";
+        EXPECT_TRUE(rows("DEBIT").empty()) << "no booking";
+        const road::Record theJob = rows("VORDAT").at(0);
+        EXPECT_NE(theJob.at("R"), "D") << "the job is not marked printed";
+        EXPECT_EQ(theJob.at("RNR"), "10000") << "the number stays the job's invoice";
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").check([](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "annummer")->buffer), "10000") << "the job's invoice proposed";
+        }).press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        user.message("H9001");
+        user.preview().close();
+        afterThePrint(false);
+        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Rechnung"});
+    }
+    // invoiceMeetingALockedTable from a fresh installation, then the books: invoice 10000
+    // once in the receivables and the bookings, with the job's amount, the job marked.
+    void invoiceWithALockedTable(const std::string& table, const std::string& why) {
+        std::vector<std::string> told;
+        drive([&] {
+            customer();
+            article();
+            job();
+            invoiceFromOffer();
+            invoiceMeetingALockedTable(table, told);
+        });
+        ASSERT_GE(told.size(), 4u) << "the help id and three lines";
+        EXPECT_EQ(told.at(1), "Beleg 10000 wurde nicht übergeben: weder die Forderung noch die Buchung sind geschrieben");
+        EXPECT_EQ(told.at(2), why);
+        EXPECT_EQ(told.at(3), "Bitte den Beleg unter derselben Nummer 10000 erneut drucken, sobald sie frei ist");
+        const auto receivables = rows("FORD");
+        ASSERT_EQ(receivables.size(), 1u);
+        EXPECT_EQ(receivables.at(0).at("RNR"), "10000");
+        EXPECT_EQ(receivables.at(0).at("RBETRAG"), "327.25");
+        const auto bookings = rows("DEBIT");
+        ASSERT_EQ(bookings.size(), 1u);
+        EXPECT_EQ(bookings.at(0).at("RNR"), "10000");
+        EXPECT_EQ(bookings.at(0).at("UMSATZ"), "327.25");
+        EXPECT_EQ(rows("VORDAT").at(0).at("R"), "D");
+        EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10001") << "no number but 10000 given";
+        expectIn(pdf("R10000"), {"Rechnung 10000", "327,25"});
     }
     // The credit note of job 10000 copied from its invoice and printed; `header` looks at
     // its header page.
@@ -1169,9 +1273,10 @@ TEST_F(InvoiceRoad, APartialInvoiceThenTheFinalInvoice) {
     ASSERT_EQ(receivables.size(), 2u);
     EXPECT_EQ(receivables[0].at("RNR") + " " + receivables[0].at("TRNR"), "10000 TR");
     EXPECT_EQ(receivables[1].at("RNR") + " " + receivables[1].at("TRNR"), "10001 AR");
-    // Open = gross - paid on account: the partial invoice whole, the final one nothing.
+    // Open = gross - paid on account, and where that is exactly 0 the gross (an open
+    // amount of 0 is a receivable settled): the partial invoice whole, the final one too.
     EXPECT_EQ(receivables[0].at("RBETRAG") + " " + receivables[0].at("OPSUMME"), "327.25 327.25");
-    EXPECT_EQ(receivables[1].at("RBETRAG") + " " + receivables[1].at("OPSUMME"), "327.25 0.00");
+    EXPECT_EQ(receivables[1].at("RBETRAG") + " " + receivables[1].at("OPSUMME"), "327.25 327.25");
     EXPECT_EQ(rows("VORDAT").at(0).at("RNR"), "10001");
     // The final invoice carries the job: the partial invoice, not handed over yet, is
     // settled with its taking back, so that neither goes.
@@ -2528,14 +2633,14 @@ TEST_F(InvoiceRoad, AFinalInvoiceKilledAtAWriteOfItsHandOverReachesTheBooksOnce)
         fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
     };
     copyInto(root, saved.path());
-    const int alle = killedFinalInvoice(0);
+    const int alle = killedInvoicePrint(0, false);
     ASSERT_GT(alle, 5);
     const std::map<std::string, std::string> job = {{"10000", "V10000"}, {"10001", "V10000"}, {"10000/S", "V10000"}};
     bool sawFinal = false, sawPartial = false;
     for (int n = 1; n <= alle; n += std::max(1, alle / 40)) {
         SCOPED_TRACE("killed at write " + std::to_string(n) + " of " + std::to_string(alle));
         copyInto(saved.path(), root);
-        killedFinalInvoice(n);
+        killedInvoicePrint(n, false);
         drive([&] { datevRun(true); });
         const std::string batch = readBytes("C:\\DATEV\\opos.txt");
         std::string faults;
@@ -2555,6 +2660,148 @@ TEST_F(InvoiceRoad, AFinalInvoiceKilledAtAWriteOfItsHandOverReachesTheBooksOnce)
         if (HasFailure()) return;
     }
     EXPECT_TRUE(sawFinal && sawPartial) << "kills on both sides of the hand-over's change";
+}
+
+// Another workstation holds the booking table, or the receivables, when the invoice's
+// hand-over comes, after its PDF: the hand-over asks, and given up it ends neither the
+// program nor the printout. It says in one message that the invoice is not handed over
+// and to print it again under its number; the job is not marked printed and keeps the
+// number. Printed again once the table is free, invoice 10000 is booked once, under the
+// number the customer holds, and the counter gave no other.
+TEST_F(InvoiceRoad, AnInvoiceWhoseBookingTableIsLockedIsBookedWhenPrintedAgainUnderItsNumber) {
+    invoiceWithALockedTable("DEBIT", "Die Buchungsdatei ist an einem anderen Arbeitsplatz gesperrt");
+}
+TEST_F(InvoiceRoad, AnInvoiceWhoseReceivablesAreLockedIsBookedWhenPrintedAgainUnderItsNumber) {
+    invoiceWithALockedTable("FORD", "Die Forderungsdatei ist an einem anderen Arbeitsplatz gesperrt");
+}
+
+// Another workstation holds the invoice counter, the job master, the receivables or the
+// bookings (a table lock) from the moment the invoice's job is chosen: the print asks
+// for the lock before or when it draws the number, and given up it stops before
+// anything goes out, no number spent, the program still running. Printed again once the
+// table is free, the invoice is 10000, booked once.
+TEST_F(InvoiceRoad, AnInvoiceWhoseTablesAreLockedBeforeItsNumberStopsBeforeItsOutput) {
+    struct Case {
+        const char* table;
+        const char* told;  // the printout's last word
+    };
+    for (const Case& c :
+         {Case{"FIKONST1", "Der Nummernzähler in FIKONST1 ist nicht zugänglich"},
+          Case{"VORDAT", "Die Nummer 10000 kann nicht im Auftrag 10000 vermerkt werden"},
+          Case{"FORD", "Der Beleg wird nicht gedruckt: die Forderungsdatei FORD.DBF ist an einem anderen Arbeitsplatz gesperrt"},
+          Case{"DEBIT", "Der Beleg wird nicht gedruckt: die Buchungsdatei DEBIT.DBF ist an einem anderen Arbeitsplatz gesperrt"}}) {
+        SCOPED_TRACE(c.table);
+        test::FrameInstallation office{true, false};
+        moveTo(office);
+        std::vector<std::string> told;
+        drive([&] {
+            customer();
+            article();
+            job();
+            invoiceFromOffer();
+            const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
+            std::unique_ptr<test::OtherWorkstation> other;
+            user.dialog("H2300").type("nummerdf", "10000").press("OK");
+            user.dialog("H2302").check([&](ui::Dialog&) {
+                other = std::make_unique<test::OtherWorkstation>(test::OtherWorkstation::locksTable(
+                    os::native(folderOf(findTable(c.table)->folder) + c.table + ".DBF")));
+                EXPECT_TRUE(other->held());
+            }).press("OK");
+            user.dialog("H1057").key(ui::key::Enter);
+            user.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+            user.message("H9010");
+            const ui::headless::MessageExpectation& last = user.message("");
+            choose({"~Ausdrucke", "~Rechnung"});
+            told = last.lines();
+            other.reset();
+            EXPECT_TRUE(pdfFile("R10000").empty()) << "nothing went out";
+            EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10000") << "the number given back";
+            EXPECT_EQ(rows("VORDAT").at(0).at("RNR"), "");
+            printInvoice("", "10000");
+        });
+        ASSERT_GE(told.size(), 2u);
+        EXPECT_EQ(told.at(1), c.told);
+        const auto receivables = rows("FORD");
+        ASSERT_EQ(receivables.size(), 1u);
+        EXPECT_EQ(receivables.at(0).at("RNR"), "10000");
+        EXPECT_EQ(rows("DEBIT").size(), 1u);
+        EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10001");
+    }
+}
+
+// The print work tables of the installation (in the workstation's list folder) that
+// can't be read as they stand, as a print that died while it wrote them leaves them.
+int unreadableWorkTables(const fs::path& root) {
+    int unreadable = 0;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        const std::string name = xb::upper(e.path().filename().string());
+        if (name != "PSDRUCK.DBF" && name != "PDRUCK.DBF" && name != "PSMEMO.DBF") continue;
+        try {
+            dbf::Table::tryOpen(e.path().string(), dbf::OpenMode::ReadOnly);
+        } catch (const dbf::Error&) {
+            ++unreadable;
+        }
+    }
+    return unreadable;
+}
+
+// A document of job 10000 killed at each write of its print in turn, from the job's
+// choice on (its print work tables, its number, the job taking it, its receivable and
+// booking, its job), then printed again as proposed: the next print works whatever the
+// kill left in the work tables, and the books hold every document with its one booking,
+// the job's document among them, and the one the killed print put out where it did.
+void InvoiceRoad::killedAtEachWriteOfItsPrint(const KilledPrint& k) {
+    drive([&] {
+        customer();
+        article();
+        job();
+        invoiceFromOffer();
+        if (k.before) k.before();
+    });
+    const fs::path root = inst.root();
+    testsupport::TempDir saved;
+    const auto copyInto = [](const fs::path& from, const fs::path& to) {
+        for (const auto& e : fs::directory_iterator(to)) fs::remove_all(e.path());
+        fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    };
+    copyInto(root, saved.path());
+    const int alle = killedPrint(0, k.print);
+    ASSERT_GT(alle, 20);
+    std::printf("%s: %d writes\n", k.pdf, alle);
+    int leftUnreadable = 0;
+    for (int n = 1; n <= alle; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n) + " of " + std::to_string(alle));
+        copyInto(saved.path(), root);
+        killedPrint(n, k.print);
+        leftUnreadable += unreadableWorkTables(root);
+        const bool given = !pdfFile(k.pdf).empty();  // the customer may hold it
+        drive([&] { k.print([](ui::Dialog&) {}); });
+        std::map<std::string, std::string> receivables, bookings;
+        for (const auto& f : rows("FORD")) EXPECT_TRUE(receivables.emplace(f.at("RNR"), f.at("RBETRAG")).second) << f.at("RNR");
+        for (const auto& b : rows("DEBIT")) EXPECT_TRUE(bookings.emplace(b.at("RNR"), b.at("UMSATZ")).second) << b.at("RNR");
+        EXPECT_EQ(receivables, bookings) << "each receivable with its booking";
+        const road::Record theJob = rows("VORDAT").at(0);
+        EXPECT_EQ(theJob.at(k.status), "D");
+        EXPECT_EQ(receivables.count(theJob.at(k.number)), 1u) << "the job's document " << theJob.at(k.number) << " booked";
+        if (given) EXPECT_EQ(receivables.count(std::string(k.pdf).substr(1)), 1u) << "what the killed print put out booked";
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(leftUnreadable, 0) << "kills inside the print work tables";
+}
+
+TEST_F(InvoiceRoad, AnInvoiceKilledAtAnyWriteOfItsPrintLeavesTheNextPrintWorking) {
+    killedAtEachWriteOfItsPrint({{}, [this](const Count& count) { invoicePrint(count, true); }, "R10000", "R", "RNR"});
+}
+
+TEST_F(InvoiceRoad, ACreditNoteKilledAtAnyWriteOfItsPrintLeavesTheNextPrintWorking) {
+    const auto invoicedAndCopied = [this] {
+        printInvoice("");
+        user.dialog("Kopiervorgang").type("nummerdf", "10000").press("OK");
+        user.dialog(kEditor).key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Gutschrifterstellung", "~Kopieren aus Auftragsdatei"});
+    };
+    killedAtEachWriteOfItsPrint(
+        {invoicedAndCopied, [this](const Count& count) { creditNotePrint(count); }, "G90000", "G", "GNR"});
 }
 
 // A run with the lower date blank and the upper date in the next fiscal year (the firm's
