@@ -6,12 +6,13 @@
 #include "dbf/workspace.h"
 #include "state/messages.h"
 #include "xb/number.h"
+#include "xb/text.h"
 
 namespace veq {
 
 namespace {
 
-std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+std::string fileName(const std::string& path) { return xb::upper(std::filesystem::path(path).filename().string()); }
 
 }  // namespace
 
