@@ -942,10 +942,10 @@ FileState stateKey(const IndexState& s) { return {s.dev, s.ino, s.size, s.change
 // as it is now: the first and last entries in the index's order each name a record of
 // the table that has the entry's key, and the first and last records of the table are
 // each found under their keys; a small index of a shared table holds as many entries
-// as the table records (a unique one no more). Taken while no change of the table runs (a shared look
-// at its change lock): another workstation's change lands its records and keys one
-// after the other, and nothing is concluded from a file half way through one; while a
-// change runs the look is left to the next open.
+// as the table records (a unique one no more). Taken while no change of the table runs
+// (a shared look at its change lock): another workstation's change lands its records
+// and keys one after the other, and nothing is concluded from a file half way through
+// one; while a change runs the look is left to the next open.
 std::optional<Error> WorkArea::sampleMismatch(Order& o) {
     NtxIndex& ix = *o.index;
     if (!ix.header().forExpr.empty()) return std::nullopt;  // a condition leaves records out
