@@ -120,6 +120,8 @@ TEST_F(IndexSample, RecordsRewrittenUnderAnUnchangedIndexAreLookedAtAgain) {
     a.goTop();
     a.fieldPut("PERSNR", xb::Value("9"));
     a.close();
+    // Its files as they are now would be remembered too: only their state tells them.
+    waitUntilStampsPassed({customers, customerIndex});
     const std::string why = sharedOpen();
     EXPECT_EQ(why.rfind(customerIndex + ": damaged index: ", 0), 0u) << why;
 }
