@@ -379,6 +379,23 @@ int main(int argc, char** argv) {
     print("scan_read", theirs, "s");
     ratio("scan", ours, theirs);
 
+    // An exclusive open of the table with an index changed since the engine last walked
+    // it (its stamp moved): the walk reads every entry and compares it with its record's
+    // key.
+    {
+        const std::string index = folder + "/ARTIKEL.NTX";
+        std::filesystem::last_write_time(index, std::filesystem::file_time_type::clock::now());
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        a.open(table, "", dbf::OpenMode::Exclusive);
+        const SyncsSince syncs;
+        auto start = Clock::now();
+        a.addIndex(index);
+        print("open_exclusive_walk", seconds(start), "s");
+        printSyncs("open_exclusive_walk", syncs.count());
+        a.close();
+    }
+
     // Random seeks on a warm index, shared (as the workstations open) and exclusive.
     {
         const int seeks = 100000;

@@ -1,9 +1,11 @@
 // The long runs of the job master over a full job master (every number from 1 to
 // 99999, about 100,000 jobs): the start-number proposal (the first gap lies near the
 // end), the job master list filling PVORDAT with every job, and the reorganisation of
-// the status letters with a document for one job in five. Prints
-// "jobnumber_proposal_ms <value> ms", "jobmaster_list_ms <value> ms" and
-// "jobmaster_reorg_ms <value> ms". Goals: under 50 ms, 1 s and 5 s.
+// the status letters with a document for one job in five, and the claim of the free
+// number typed (the index finds no job under it, so the table itself is looked through
+// before the number is reserved). Prints "jobnumber_proposal_ms <value> ms",
+// "jobmaster_list_ms <value> ms", "jobmaster_reorg_ms <value> ms" and
+// "jobnumber_claim_ms <value> ms". Goals: under 50 ms, 1 s, 5 s and 50 ms.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include "dbf/table.h"
 #include "dbf/workspace.h"
 #include "state/folders.h"
+#include "state/jobcontext.h"
 #include "state/printoptions.h"
 #include "jobs/jobmaster.h"
 #include "jobs/jobsactions.h"
@@ -71,6 +74,7 @@ int main(int argc, char** argv) {
     veq::test::makeCatalogueTable(stamm, "FIKONST8",
                                   {{{"DRUCKER1", xb::Value("HP1")}, {"SCHACHT", xb::Value("N")}, {"KOPIEZAHL", xb::Value(1)},
                                     {"VORSCHAU1", xb::Value("N")}, {"DAUSWAHL", xb::Value("N")}}});
+    veq::test::makeCatalogueTable(stamm, "FIKONST1", {{{"VNR", xb::Value(static_cast<double>(count), 0)}}});
     veq::test::makeCatalogueTable(stamm, "DRUCKTAB", {{{"DRUCKNAME", xb::Value("HP1")}, {"EDR", xb::Value("laser-1")}}});
     veq::g<veq::PrintOptions>().drucker1 = veq::g<veq::PrintOptions>().drucker2 = veq::g<veq::PrintOptions>().drucker3 = "HP1";
     veq::g<veq::PrintOptions>().vvar = "ANA";
@@ -105,6 +109,13 @@ int main(int argc, char** argv) {
     veq::vdaterf2();
     const double reorgMs = Ms(Clock::now() - t0).count();
     const std::uint64_t reorgMsSyncs = stepSyncs().count();
+    veq::g<veq::JobContext>().vordf = kGap;
+    t0 = Clock::now();
+    restartStepSyncs();
+    veq::aufsuche();
+    const double claimMs = Ms(Clock::now() - t0).count();
+    const std::uint64_t claimMsSyncs = stepSyncs().count();
+    const double claimed = veq::g<veq::JobContext>().reserved;
     script.verify();
     veq::setReportRuntime(nullptr);
 
@@ -114,5 +125,7 @@ int main(int argc, char** argv) {
     std::printf("jobmaster_list_ms_syncs %llu\n", static_cast<unsigned long long>(listMsSyncs));
     std::printf("jobmaster_reorg_ms %.1f ms\n", reorgMs);
     std::printf("jobmaster_reorg_ms_syncs %llu\n", static_cast<unsigned long long>(reorgMsSyncs));
+    std::printf("jobnumber_claim_ms %.1f ms (reserved %.0f)\n", claimMs, claimed);
+    std::printf("jobnumber_claim_ms_syncs %llu\n", static_cast<unsigned long long>(claimMsSyncs));
     return 0;
 }

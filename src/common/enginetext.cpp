@@ -86,6 +86,8 @@ constexpr Grund kGruende[] = {
      "der Index gehört nicht zu dieser Tabelle: der Satz {1} hat einen anderen Schlüssel, als der Index ihm gibt"},
     {"damaged index: record {} is not in the index under its key",
      "der Index gehört nicht zu dieser Tabelle: der Satz {1} fehlt darin unter seinem Schlüssel"},
+    {"damaged index: record {} has two entries", "der Index ist beschädigt: der Satz {1} steht zweimal darin"},
+    {"damaged index: {} keys for {} records", "der Index ist beschädigt: er hat {1} Schlüssel für {2} Sätze"},
     {"damaged index: {}", "der Index ist beschädigt"},
     {"not an NTX index (signature {})", "kein NTX-Index (Kennung {1})"},
     {"index file not found", "die Indexdatei fehlt"},

@@ -683,11 +683,10 @@ std::uint32_t NtxIndex::keyCount() {
     return impl().read(*this, [&] { return impl().subtreeCount(impl().root, 0); });
 }
 
-bool NtxIndex::namesRecordsOnce(std::uint32_t records, bool all) {
+bool NtxIndex::eachEntry(const EntryVisit& visit) {
+    const std::size_t keyLen = std::size_t(header_.keyLen);
     return impl().read(*this, [&] {
         Impl& m = impl();
-        std::vector<bool> seen(std::size_t(records) + 1);
-        std::uint32_t named = 0;
         // Alone on a file no change of ours holds writes for: its pages come from one read
         // of the whole file, not a read each.
         struct Whole {
@@ -707,15 +706,12 @@ bool NtxIndex::namesRecordsOnce(std::uint32_t records, bool all) {
             const ntx::PageView v = m.view(pg);
             const int n = v.count();
             for (int i = 0; i < n; ++i) {
-                const std::uint32_t r = v.recno(i);
-                if (r > records || seen[r]) return false;
-                seen[r] = true;
-                ++named;
+                if (!visit(v.recno(i), std::string_view(reinterpret_cast<const char*>(v.key(i)), keyLen))) return false;
             }
             if (!v.leaf())
                 for (int i = 0; i <= n; ++i) todo.emplace_back(v.left(i), depth + 1);
         }
-        return !all || named == records;
+        return true;
     });
 }
 

@@ -15,6 +15,7 @@
 // An index opened exclusively (its table is held exclusively) skips the locks, keeps
 // changed pages in memory and writes them at flush() or close.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -140,8 +141,10 @@ public:
     // --- positions ------------------------------------------------------------------
     std::uint32_t keyNo();     // 1-based place of the cursor entry in order, 0 if none
     std::uint32_t keyCount();  // entries in the index
-    // Whether the entries name each record of 1..records once (`all`), or at most once.
-    bool namesRecordsOnce(std::uint32_t records, bool all);
+    // Hands every entry to `visit` with its key (keyLen bytes), page by page (not in the
+    // order of the keys), until `visit` answers false; answers whether it went through.
+    using EntryVisit = std::function<bool(std::uint32_t recno, std::string_view key)>;
+    bool eachEntry(const EntryVisit& visit);
 
     // The journal of the table the index belongs to: every page and header the index
     // overwrites is kept there first, and a change a dead process left is rolled back

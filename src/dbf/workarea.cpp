@@ -70,6 +70,25 @@ auto ofIndexFile(const std::string& file, const std::string& keyExpr, F keyWork)
     }
 }
 
+namespace damage {
+
+// The faults a walk or a look finds in an index, each told in the same words.
+Error keysFor(const NtxIndex& ix, std::uint32_t keys, std::uint32_t records) {
+    return Error(ix.path(), "damaged index: " + std::to_string(keys) + " keys for " + std::to_string(records) + " records");
+}
+Error pastTheTable(const NtxIndex& ix, std::uint32_t r, std::uint32_t records) {
+    return Error(ix.path(), "damaged index: a key points to record " + std::to_string(r) + ", past the " +
+                                std::to_string(records) + " records of the table");
+}
+Error otherKey(const NtxIndex& ix, std::uint32_t r) {
+    return Error(ix.path(), "damaged index: the key of record " + std::to_string(r) + " is not the one the index holds for it");
+}
+Error notUnderItsKey(const NtxIndex& ix, std::uint32_t r) {
+    return Error(ix.path(), "damaged index: record " + std::to_string(r) + " is not in the index under its key");
+}
+
+}  // namespace damage
+
 }  // namespace
 
 WorkArea::WorkArea(Workspace& ws, int number) : ws_(ws), number_(number) {}
@@ -517,8 +536,7 @@ bool WorkArea::loadVisibleFromCursor(bool forward) {
     NtxIndex& ix = *controlling().index;
     while (ix.positioned()) {
         if (ix.recno() > table_->recCount() && ix.recno() > table_->refresh())
-            throw Error(ix.path(), "damaged index: a key points to record " + std::to_string(ix.recno()) +
-                                       ", past the " + std::to_string(table_->recCount()) + " records of the table");
+            throw damage::pastTheTable(ix, ix.recno(), table_->recCount());
         load(ix.recno());
         if (visible()) {
             cursorOk_ = true;
@@ -834,14 +852,10 @@ void WorkArea::openOrder(const std::string& path, bool built) {
     }
     std::optional<Error> mismatch;
     if (!built && !keysMatchRecords(*o, mismatch)) {
-        // An index that misses records (or holds more keys than records, or other keys
-        // than its records') is rebuilt while the table is held alone.
+        // An index that misses records, names one twice or holds another key than its
+        // record's is rebuilt while the table is held alone.
         const NtxHeader h = o->index->header();
-        const std::uint32_t keys = o->index->keyCount(), records = table_->recCount();
-        std::string text = mismatch ? "the index did not hold its table's keys (" + reasonOf(*mismatch) + ") and was rebuilt"
-                           : keys == records ? "the index named records twice or not at all and was rebuilt"
-                                             : "the index held " + std::to_string(keys) + " keys for " +
-                                                   std::to_string(records) + " records and was rebuilt";
+        const std::string text = "the index did not hold its table's keys (" + reasonOf(*mismatch) + ") and was rebuilt";
         o.reset();
         buildOrder(file, h.keyExpr, h.unique, h.descend);
         ws_.reportRepair(file, text);
@@ -853,21 +867,58 @@ void WorkArea::openOrder(const std::string& path, bool built) {
 
 // Checked when the table is held exclusively: every record has its key (one at most
 // in a unique index), and no key more; the same count with one record twice and
-// another missing is no match. An index with a condition is left alone. The walk is
-// spared where the file is unchanged since this engine last knew it to match as many
-// records (matchedindexes.h).
+// another missing is no match, nor an entry under another key than its record's. An
+// index with a condition is left alone. The walk is spared where the file is unchanged
+// since this engine last knew it to match as many records (matchedindexes.h); the look
+// at a few entries is not.
 bool WorkArea::keysMatchRecords(Order& o, std::optional<Error>& mismatch) {
     NtxIndex& ix = *o.index;
     if (!checksKeys(ix)) return true;
     // Taken before the look: a change during the walk is a change since.
     const std::optional<IndexState> before = stateOf(ix.file(), table_->recCount(), true);
     const bool known = knownToMatch(table_->file(), ix.file(), table_->recCount());
-    if (!known && !ix.namesRecordsOnce(table_->recCount(), !ix.header().unique)) return false;
-    // Equal record numbers alone don't tell another table's index of as many records.
-    if ((mismatch = sampleMismatch(o))) return false;
+    mismatch = known ? sampleMismatch(o) : walkMismatch(o);
+    if (mismatch) return false;
     // A note found vouched for this state already, when a write would have moved it.
     o.seen = known ? before : vouchable(before);
     return true;
+}
+
+std::optional<Error> WorkArea::walkMismatch(Order& o) {
+    NtxIndex& ix = *o.index;
+    const std::uint32_t records = table_->recCount();
+    std::vector<char> rec(table_->recordLength());
+    std::string key;
+    const auto keyOfRecord = [&](std::uint32_t r) -> const std::string& {
+        table_->readRecord(r, rec.data());
+        keyInto(o, rec.data(), key);
+        return key;
+    };
+    std::vector<bool> named(std::size_t(records) + 1);
+    std::uint32_t keys = 0;
+    std::optional<Error> fault;
+    ix.eachEntry([&](std::uint32_t r, std::string_view held) {
+        ++keys;
+        if (r == 0 || r > records)
+            fault = damage::pastTheTable(ix, r, records);
+        else if (named[r])
+            fault = Error(ix.path(), "damaged index: record " + std::to_string(r) + " has two entries");
+        else if (keyOfRecord(r) != held)
+            fault = damage::otherKey(ix, r);
+        else
+            named[r] = true;
+        return !fault;
+    });
+    if (fault) return fault;
+    if (!ix.header().unique && keys != records)
+        return damage::keysFor(ix, keys, records);
+    for (std::uint32_t r = 1; r <= records; ++r) {
+        if (named[r]) continue;
+        // A unique index holds the first record of equal keys alone.
+        if (ix.header().unique && ix.seek(keyOfRecord(r), false)) continue;
+        return damage::notUnderItsKey(ix, r);
+    }
+    return std::nullopt;
 }
 
 namespace {
@@ -880,6 +931,9 @@ using FileState = std::tuple<std::uint64_t, std::uint64_t, std::uint64_t, std::i
 std::mutex sampledGuard;
 std::set<std::pair<FileState, FileState>> sampled;
 
+// An index of up to this size (a thousand pages) is counted at a shared open.
+constexpr std::uint64_t kCountedIndexBytes = std::uint64_t(1) << 20;
+
 FileState stateKey(const IndexState& s) { return {s.dev, s.ino, s.size, s.changedSec, s.changedNsec, s.records}; }
 
 }  // namespace
@@ -887,10 +941,11 @@ FileState stateKey(const IndexState& s) { return {s.dev, s.ino, s.size, s.change
 // A look at a few entries and records, cheap enough for every first open of an index
 // as it is now: the first and last entries in the index's order each name a record of
 // the table that has the entry's key, and the first and last records of the table are
-// each found under their keys. Taken while no change of the table runs (a shared look
-// at its change lock): another workstation's change lands its records and keys one
-// after the other, and nothing is concluded from a file half way through one; while a
-// change runs the look is left to the next open.
+// each found under their keys; a small index of a shared table holds as many entries
+// as the table records (a unique one no more). Taken while no change of the table runs
+// (a shared look at its change lock): another workstation's change lands its records
+// and keys one after the other, and nothing is concluded from a file half way through
+// one; while a change runs the look is left to the next open.
 std::optional<Error> WorkArea::sampleMismatch(Order& o) {
     NtxIndex& ix = *o.index;
     if (!ix.header().forExpr.empty()) return std::nullopt;  // a condition leaves records out
@@ -905,7 +960,8 @@ std::optional<Error> WorkArea::sampleMismatch(Order& o) {
         }
     } unlock{tf, !alone};
     const std::uint32_t records = alone ? table_->recCount() : table_->refresh();
-    const std::optional<IndexState> indexState = vouchable(stateOf(ix.file(), records, false));
+    const std::optional<IndexState> indexNow = stateOf(ix.file(), records, false);
+    const std::optional<IndexState> indexState = vouchable(indexNow);
     const std::optional<IndexState> tableState = vouchable(stateOf(tf, records, false));
     std::optional<std::pair<FileState, FileState>> state;
     if (indexState && tableState) state = std::pair{stateKey(*indexState), stateKey(*tableState)};
@@ -918,12 +974,10 @@ std::optional<Error> WorkArea::sampleMismatch(Order& o) {
     auto entry = [&]() -> std::optional<Error> {
         const std::uint32_t r = ix.recno();
         if (r > records)
-            return Error(ix.path(), "damaged index: a key points to record " + std::to_string(r) + ", past the " +
-                                        std::to_string(records) + " records of the table");
+            return damage::pastTheTable(ix, r, records);
         table_->readRecord(r, rec.data(), Table::Read::Fresh);
         if (keyOf(o, rec.data()) != ix.key())
-            return Error(ix.path(), "damaged index: the key of record " + std::to_string(r) +
-                                        " is not the one the index holds for it");
+            return damage::otherKey(ix, r);
         return std::nullopt;
     };
     for (bool forward : {true, false}) {
@@ -937,7 +991,14 @@ std::optional<Error> WorkArea::sampleMismatch(Order& o) {
         const std::string key = keyOf(o, rec.data());
         // A unique index holds the first record of equal keys alone.
         const bool held = ix.header().unique ? ix.seek(key, false) : ix.position(key, r);
-        if (!held) return Error(ix.path(), "damaged index: record " + std::to_string(r) + " is not in the index under its key");
+        if (!held) return damage::notUnderItsKey(ix, r);
+    }
+    // A shared opener counts the entries of an index small enough to be read at once
+    // (its table held alone, the walk counts them).
+    if (!alone && indexNow && indexNow->size <= kCountedIndexBytes) {
+        const std::uint32_t keys = ix.keyCount();
+        if (ix.header().unique ? keys > records : keys != records)
+            return damage::keysFor(ix, keys, records);
     }
     if (state) {
         std::lock_guard<std::mutex> lock(sampledGuard);

@@ -307,8 +307,11 @@ private:
     std::string seekBytes(const Order& o, const xb::Value& key) const;
     // `built`: the file was just built over this table, so its keys aren't counted.
     void openOrder(const std::string& path, bool built = false);
-    // `mismatch`: the look of sampleMismatch that failed, when it did.
+    // `mismatch`: what the walk or the look of sampleMismatch found, when it failed.
     bool keysMatchRecords(Order& o, std::optional<Error>& mismatch);
+    // What a walk of every entry of the order found not to agree with the table's records;
+    // nothing when each record is in the index under its own key.
+    std::optional<Error> walkMismatch(Order& o);
     // What a look at a few of the order's entries and of the table's records found not to
     // agree; nothing when they agree (or the look is left to the next open).
     std::optional<Error> sampleMismatch(Order& o);

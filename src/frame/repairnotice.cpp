@@ -15,7 +15,7 @@ void tellIndexRepairs() {
         // in the words of the screen (the engine's own are for its log).
         nbox(g<Messages>().wz, "H9999", 2,
              {"Indexdatei " + std::filesystem::path(file).filename().string() + " neu aufgebaut",
-              "Sie nannte nicht jeden Satz der Tabelle genau einmal und wurde aus der Tabelle neu erstellt."});
+              "Sie nannte nicht jeden Satz der Tabelle genau einmal unter seinem Schlüssel und wurde aus der Tabelle neu erstellt."});
     });
 }
 

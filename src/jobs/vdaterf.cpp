@@ -13,6 +13,7 @@
 #include "editor/helpids.h"
 #include "state/areas.h"
 #include "data/netfunkt.h"
+#include "data/numberintable.h"
 #include "data/readgui.h"
 #include "dbf/fileops.h"
 #include "dbf/tablechange.h"
@@ -161,7 +162,7 @@ struct ReservationRelease {
     }
 };
 
-enum class Taken { Reserved, Exists, Refused, TableLocked, Carried, NoneFree };
+enum class Taken { Reserved, Exists, OnFileBesideIndex, Refused, TableLocked, Carried, NoneFree };
 
 // The number, when no job holds it, secured by a locked record of its own, and then,
 // with `raise`, the counter raised to it. The seek and the append are one change of the
@@ -172,6 +173,8 @@ enum class Taken { Reserved, Exists, Refused, TableLocked, Carried, NoneFree };
 // since the proposal moves on to the next free one in the same change: workstations
 // proposed the same number each wait for the table once, not once more for every
 // number taken before them. A counter the user stops waiting for gives the record up.
+// A number the index does not find is looked for in the table itself before it is
+// given: a damaged index never makes a second job of one number.
 Taken takeNumber(dbf::WorkArea& jobs, double& vordf, bool raise, bool movesOn, std::string& carrier) {
     JobContext& js = g<JobContext>();
     JobNumberCarriers carriers;
@@ -184,6 +187,7 @@ Taken takeNumber(dbf::WorkArea& jobs, double& vordf, bool raise, bool movesOn, s
             if (jobs.seek(xb::Value(vordf, 0))) {
                 if (!movesOn) return Taken::Exists;
             } else if (carrier = carriers.carrier(vordf); carrier.empty()) {
+                if (recordWithNumber(jobs, "VORGANG", vordf)) return Taken::OnFileBesideIndex;
                 break;
             } else if (!movesOn) {
                 return Taken::Carried;
@@ -215,6 +219,12 @@ Taken takeNumberAsked(double& vordf, bool raise, bool movesOn, std::string& carr
         taken = takeNumber(jobs, vordf, raise, movesOn, carrier);
     jobsInNumberOrder();
     return taken;
+}
+
+void tellJobBesideIndex(double vordf) {
+    DialogState& ds = g<DialogState>();
+    ds.wnr = "H07-99";
+    tellIndexLacksNumber(jobsInNumberOrder(), "Die Auftragsnummer " + xb::alltrim(xb::str(vordf, 5, 0)), ds.wnr);
 }
 
 void noFreeNumber() {
@@ -258,6 +268,10 @@ void openOrReserve(double vordf) {
                 ds.wnr = "H07-02";
                 ds.esca = true;
             }
+            return;
+        case Taken::OnFileBesideIndex:
+            tellJobBesideIndex(vordf);
+            ds.esca = true;
             return;
         case Taken::Refused: ds.esca = true; return;
         case Taken::Carried:
@@ -386,7 +400,9 @@ bool enterJobWithNumber(double vordf) {
     }
     const ReservationRelease release;
     std::string carrier;
-    if (takeNumberAsked(vordf, false, false, carrier) != Taken::Reserved) {
+    const Taken taken = takeNumberAsked(vordf, false, false, carrier);
+    if (taken == Taken::OnFileBesideIndex) tellJobBesideIndex(vordf);
+    if (taken != Taken::Reserved) {
         ds.esca = true;
         return false;
     }

@@ -13,7 +13,7 @@ TableReport& RunReport::add(std::string table) {
 bool RunReport::nothingSkipped() const {
     if (!stopped_.empty() || partly_) return false;
     for (const TableReport& t : tables_)
-        if (!t.skipped.empty()) return false;
+        if (!t.skipped.empty() || t.leftToUser) return false;
     return true;
 }
 

@@ -18,6 +18,7 @@ struct TableReport {
     // Below the repairs: what they name one by one (the keys of records a repair kept).
     std::vector<std::string> listed;
     std::string skipped;  // why the table was left as it was; empty when treated
+    bool leftToUser = false;  // what the listed lines name is for the user to mend
 };
 
 class RunReport {

@@ -13,6 +13,7 @@
 #include "maintenance/jobnumber.h"
 #include "maintenance/numbergaps.h"
 #include "maintenance/reorgdialogs.h"
+#include "maintenance/repeatednumbers.h"
 #include "masters/personwords.h"
 #include "os/path.h"
 #include "state/firm.h"
@@ -156,10 +157,13 @@ std::vector<Repair> customerRepairs() {
 }
 
 void customerSteps(std::vector<RunStep>& out) {
-    out.push_back(step(table("PERSDAT", "stpfad", customerRepairs())));
+    TableStep customers = table("PERSDAT", "stpfad", customerRepairs());
+    customers.after = nameRepeatedNumbers("PERSNR", "Kundennummer");
+    out.push_back(step(customers));
     Folders& f = g<Folders>();
     f.avstammpfad = f.archpfad + "STAMM\\";
     TableStep archive = table("APERSDAT", "avstammpfad", customerRepairs(), Treatment::Pack, true);
+    archive.after = customers.after;
     out.push_back(step(archive));
     out.push_back(taskStep("KUNDENSUCHDATEI", [](StepContext&, RunReport& rep) {
         const bool ok = pschreibe("K");
@@ -209,13 +213,17 @@ std::vector<Repair> jobRepairs() {
 }
 
 void jobSteps(std::vector<RunStep>& out) {
-    out.push_back(step(table("VORDAT", "stpfad", jobRepairs())));
+    TableStep jobs = table("VORDAT", "stpfad", jobRepairs());
+    jobs.after = nameRepeatedNumbers("VORGANG", "Auftragsnummer");
+    out.push_back(step(jobs));
     out.push_back(step(table("AVORDAT", "avstammpfad", {}, Treatment::IndexOnly, true)));
     out.push_back(taskStep("VNR", [](StepContext&, RunReport& rep) { return raiseJobNumber(rep); }));
 }
 
 void supplierAndLedgerSteps(std::vector<RunStep>& out) {
-    out.push_back(step(table("LIEFDAT", "stpfad", {deleteBlankOrZero("PERSNR", "Lieferanten ohne Nummer gelöscht")})));
+    TableStep suppliers = table("LIEFDAT", "stpfad", {deleteBlankOrZero("PERSNR", "Lieferanten ohne Nummer gelöscht")});
+    suppliers.after = nameRepeatedNumbers("PERSNR", "Lieferernummer");
+    out.push_back(step(suppliers));
     TableStep debit = table("DEBIT", "faktpfad", {}, Treatment::Pack, true);
     debit.repairs.push_back({"Kundennummer aus dem Gegenkonto eingetragen",
                              [](dbf::WorkArea& a) {

@@ -4,6 +4,7 @@
 #include "common/nbox.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
+#include "data/numberintable.h"
 #include "data/readgui.h"
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
@@ -28,7 +29,8 @@ xb::Value numberKey(double n) { return xb::Value(n, 0); }
 
 struct Claimed {
     bool taken = false;
-    std::uint32_t recno = 0;  // the new record, locked; 0 when the table is held
+    std::uint32_t onFile = 0;  // a record of the number the index does not find
+    std::uint32_t recno = 0;   // the new record, locked; 0 when the table is held
 };
 
 // The number looked up and, when free, its record appended, in one change of the table:
@@ -37,6 +39,8 @@ struct Claimed {
 // table lock would wait for a moment when no record at all is locked, which a busy
 // office never has).
 // With `movesOn` a number taken moves on to the next that is free, in the same change.
+// A number the index does not find is looked for in the table itself before it is
+// given: a damaged index never makes a second record of one number.
 Claimed claimInOneChange(dbf::WorkArea& a, double& number, bool movesOn,
                          const std::function<void(dbf::WorkArea&)>& fill) {
     Claimed c;
@@ -46,8 +50,9 @@ Claimed claimInOneChange(dbf::WorkArea& a, double& number, bool movesOn,
         a.setOrder(1);
         c.taken = a.seek(numberKey(number));
         while (c.taken && movesOn && number < kLastNumber) c.taken = a.seek(numberKey(++number));
+        if (!c.taken) c.onFile = recordWithNumber(a, "PERSNR", number);
     }
-    if (c.taken || !a.appendBlank()) return c;
+    if (c.taken || c.onFile || !a.appendBlank()) return c;
     a.fieldPut("PERSNR", xb::Value(numberField(number)));
     if (fill) fill(a);
     c.recno = static_cast<std::uint32_t>(a.recno());
@@ -84,6 +89,10 @@ Claim claimNumber(dbf::WorkArea& a, double& number, bool movesOn, const std::str
         if (c.taken) {
             nbox(g<Messages>().wz, g<DialogState>().wnr, 1,
                  {noun + " " + xb::alltrim(xb::str(number, 5, 0)) + " ist bereits vergeben"});
+            return Claim::Taken;
+        }
+        if (c.onFile) {
+            tellIndexLacksNumber(a, "Die " + noun + " " + xb::alltrim(xb::str(number, 5, 0)), g<DialogState>().wnr);
             return Claim::Taken;
         }
         if (c.recno) {

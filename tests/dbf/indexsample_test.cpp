@@ -4,8 +4,11 @@
 // agrees passes, also when it was looked at before and changed since; records rewritten
 // under an index left as it was are looked at again.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "dbf/filelock.h"
 #include "dbf/table.h"
@@ -43,6 +46,15 @@ protected:
     void SetUp() override {
         make(customers, customerIndex, {5, 4, 3, 2, 1});
         make(suppliers, supplierIndex, {1, 2, 3, 4, 5});
+    }
+    // Until a write to each file would move its change time, whatever the granularity of
+    // the file system's stamps (whole seconds on some).
+    static void waitUntilStampsPassed(const std::vector<std::string>& files) {
+        for (const std::string& f : files) {
+            struct stat st{};
+            ASSERT_EQ(::stat(f.c_str(), &st), 0) << f;
+            while (!os::stampPassed(st.st_ctim)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     }
     // What a shared open of the customers with their index says; empty when it opened.
     std::string sharedOpen() {
@@ -98,11 +110,9 @@ TEST_F(IndexSample, AnIndexFromBeforeTheLastRecordsIsRefused) {
 }
 
 TEST_F(IndexSample, RecordsRewrittenUnderAnUnchangedIndexAreLookedAtAgain) {
-    // Exact stamps: each look that agreed is remembered for its files as they were.
-    os::testing::stampGranularityNanos = 0;
-    struct Restore {
-        ~Restore() { os::testing::stampGranularityNanos = -1; }
-    } restore;
+    // A look that agreed is remembered for its files as they were once their stamps lie
+    // further back than the file system's granularity: then any write moves them.
+    waitUntilStampsPassed({customers, customerIndex});
     EXPECT_EQ(sharedOpen(), "");
     // Customer 5, the first record, becomes customer 9 by a write that left the index out.
     dbf::WorkArea& a = ws.select(1);
@@ -110,6 +120,8 @@ TEST_F(IndexSample, RecordsRewrittenUnderAnUnchangedIndexAreLookedAtAgain) {
     a.goTop();
     a.fieldPut("PERSNR", xb::Value("9"));
     a.close();
+    // Its files as they are now would be remembered too: only their state tells them.
+    waitUntilStampsPassed({customers, customerIndex});
     const std::string why = sharedOpen();
     EXPECT_EQ(why.rfind(customerIndex + ": damaged index: ", 0), 0u) << why;
 }

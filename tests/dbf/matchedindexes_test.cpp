@@ -188,7 +188,7 @@ void expectWalkedAfter(MatchedIndexesIn& f, const SessionChange& c, const std::f
     ASSERT_TRUE(a.open(f.table, "", OpenMode::Exclusive));
     a.addIndex(f.index);
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_NE(told[0].find("named records twice or not at all"), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("did not hold its table's keys"), std::string::npos) << told[0];
     a.setOrder(1);
     for (const char* nr : {"10", "20", "30", "40", "50"}) EXPECT_TRUE(a.seek(xb::Value(nr))) << nr;
 }
@@ -231,7 +231,7 @@ TEST_F(MatchedIndexes, AnIndexChangedBehindTheEngineIsRebuilt) {
          6, "5 keys for 6 records"},
         {"another program put out the page of a key and died before its record",
          [](MatchedIndexes& f) { f.pagesOf({{"10", 1}, {"20", 2}, {"30", 3}, {"40", 4}, {"50", 5}, {"60", 6}}); }, 5,
-         "6 keys for 5 records"},
+         "record 6, past the 5 records"},
         {"another program put out a page without a key and died before the header",
          [](MatchedIndexes& f) { f.pagesOf({{"10", 1}, {"20", 2}, {"40", 4}, {"50", 5}}); }, 5,
          "4 keys for 5 records"},

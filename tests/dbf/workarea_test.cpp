@@ -223,7 +223,8 @@ TEST_F(Fixture, KeysPastTheTableAreADamagedIndex) {
 TEST_F(Fixture, AnIndexMissingRecordsIsRebuiltOnExclusiveOpen) {
     const std::pair<std::vector<std::pair<std::string, std::uint32_t>>, const char*> cases[] = {
         {{{"10", 1}, {"20", 2}, {"30", 3}, {"50", 5}}, "4 keys for 5 records"},
-        {{{"10", 1}, {"20", 2}, {"30", 3}, {"30", 3}, {"50", 5}}, "records twice or not at all"}};
+        {{{"10", 1}, {"20", 2}, {"30", 3}, {"30", 3}, {"50", 5}}, "record 3 has two entries"},
+        {{{"10", 1}, {"20", 2}, {"30", 3}, {"20", 4}, {"50", 5}}, "the key of record 4 is not the one the index holds"}};
     for (const auto& [keys, message] : cases) {
         SCOPED_TRACE(message);
         expectRebuiltOnExclusiveOpen(keys, message);

@@ -148,7 +148,8 @@ TEST_F(DamagedAtStart, ATableWhoseHeaderCountsMoreRecordsThanItHoldsIsNamedAndRe
 // rebuilds it, and the next start is as ever.
 TEST_F(DamagedAtStart, AnIndexOfAnotherTableOrKeyOverTheCustomersIndexIsNamedAndRebuilt) {
     const fs::path stamm = folder("STAMM");
-    // Customers 3, 2, 1 and suppliers 1, 2, with every index of theirs.
+    // Customers 3, 2, 1 and suppliers 2, 3 (beside the installation's own supplier 1), with
+    // every index of theirs.
     const auto fill = [&](const char* table, const std::vector<int>& numbers) {
         dbf::Workspace ws;
         dbf::WorkArea& a = ws.select(1);
@@ -162,7 +163,7 @@ TEST_F(DamagedAtStart, AnIndexOfAnotherTableOrKeyOverTheCustomersIndexIsNamedAnd
         a.close();
     };
     fill("PERSDAT", {3, 2, 1});
-    fill("LIEFDAT", {1, 2});
+    fill("LIEFDAT", {2, 3});
     const fs::path copy = stamm / "PERSDAT.ntx.kept";
     fs::copy_file(stamm / "PERSDAT.NTX", copy);
     for (const char* other : {"LIEFDAT.NTX", "PERSDAT2.NTX"}) {

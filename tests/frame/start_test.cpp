@@ -198,7 +198,7 @@ TEST_F(StartSequence, ARebuiltIndexIsToldInTheMessageWindow) {
     ASSERT_EQ(front.messages().size(), 1u);
     EXPECT_EQ(front.messages()[0].lines[0], "Indexdatei NR.NTX neu aufgebaut");
     EXPECT_EQ(front.messages()[0].lines[1],
-              "Sie nannte nicht jeden Satz der Tabelle genau einmal und wurde aus der Tabelle neu erstellt.")
+              "Sie nannte nicht jeden Satz der Tabelle genau einmal unter seinem Schlüssel und wurde aus der Tabelle neu erstellt.")
         << "said in German";
 }
 

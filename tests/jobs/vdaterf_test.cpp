@@ -18,6 +18,7 @@
 #include "job_fixture.h"
 #include "jobs/vdaterf.h"
 #include "os/path.h"
+#include "support/damagedindex.h"
 #include "os/sysinfo.h"
 #include "jobs/vdaterf1.h"
 #include "ui/keys.h"
@@ -165,6 +166,34 @@ TEST_F(JobEntry, ATypedNumberOfAnArchivedJobIsRefused) {
     script.verify();
     EXPECT_EQ(refused.lines().at(1), "Die Auftragsnummer 10001 gehört einem archivierten Auftrag");
     EXPECT_TRUE(record(10001).empty()) << "not reserved";
+    EXPECT_EQ(counter(), 10004);
+}
+
+// A job the job master's index does not find under its number (its entry under another
+// job's number, in the middle of the table, where a shared open's look does not meet it)
+// is still on file: the number typed is refused naming the damaged index, no second job
+// of that number is made and the counter stays.
+TEST_F(JobEntry, AJobTheIndexMissesIsNotMadeASecondTime) {
+    std::vector<Job> jobs;
+    for (int nr = 10005; nr <= 10016; ++nr) jobs.push_back({nr, "1", "MEIER", "Dach", day(1, 2, 2024)});
+    setJobs(jobs);
+    ws.closeAll();
+    testsupport::fileEntryUnder(os::native(g<Folders>().stpfad + "VORDAT.NTX"), 6, 5);  // job 10010 under 10009
+    openMasters();
+    numberWindow().type("vordf", "10010").press("OK");
+    auto& refused = script.message("H07-99");
+    vdaterf9();
+    script.verify();
+    ASSERT_GE(refused.lines().size(), 2u);
+    EXPECT_EQ(refused.lines()[1], "Die Auftragsnummer 10010 steht in VORDAT.DBF, der Index VORDAT.NTX findet sie nicht: "
+                                  "der Index ist beschädigt");
+    dbf::Workspace other;
+    dbf::WorkArea& a = other.select(1);
+    a.open((stamm / "vordat.dbf").string(), "V", dbf::OpenMode::ReadOnly);
+    int found = 0;
+    for (a.goTop(); !a.eof(); a.skip(1)) found += !a.deleted() && a.fieldGet("VORGANG").number() == 10010;
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(a.recCount(), 12u);
     EXPECT_EQ(counter(), 10004);
 }
 

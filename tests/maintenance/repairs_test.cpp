@@ -151,6 +151,29 @@ TEST_F(RepairsTest, InvoiceNumbersGivenOutButNeverBookedAreNamed) {
     EXPECT_NE(shown.find("Rechnungsnummer 10004 vergeben, nicht gebucht"), std::string::npos) << shown;
 }
 
+// Two records under one customer, supplier or job number (a damaged index let the second
+// take it): both stay, the summary names them with the one to renumber, and the run
+// does not say it did everything.
+TEST_F(RepairsTest, TwoRecordsUnderOneNumberAreNamedAndBothKept) {
+    append("PERSDAT", "stpfad", {{{"PERSNR", t("00002")}, {"KURZNAME", t("ZWEITER")}}});
+    append("LIEFDAT", "stpfad", {{{"PERSNR", t("7")}, {"KURZNAME", t("GROSS")}}, {{"PERSNR", t("7")}, {"KURZNAME", t("KLEIN")}}});
+    append("VORDAT", "stpfad", {{{"VORGANG", n(500)}, {"PERSNR", t("00002")}, {"KURZNAME", t("SCHULZ")}}});
+    expectRun({"J", "J", "J"}, false);
+    run();
+    ASSERT_TRUE(script.done()) << script.transcript();
+    const std::string shown = summary();
+    for (const char* line : {"Kundennummern doppelt vergeben, beide Sätze behalten: 1",
+                             "Kundennummer 2: Satz 3 (ZWEITER) wie Satz 2 (SCHULZ), bitte Satz 3 (ZWEITER) umnummerieren",
+                             "Lieferernummer 7: Satz 3 (KLEIN) wie Satz 2 (GROSS), bitte Satz 3 (KLEIN) umnummerieren",
+                             "Auftragsnummern doppelt vergeben, beide Sätze behalten: 1",
+                             "Auftragsnummer 500: Satz 6 (SCHULZ) wie Satz 3 (MEIER), bitte Satz 6 (SCHULZ) umnummerieren"})
+        EXPECT_NE(shown.find(line), std::string::npos) << line << " in\n" << shown;
+    EXPECT_EQ(records("PERSDAT", "stpfad").size(), 3u);
+    EXPECT_EQ(records("LIEFDAT", "stpfad").size(), 3u);  // with the one the installation has
+    EXPECT_EQ(records("VORDAT", "stpfad").size(), 6u);
+    for (const auto& seen : script.record()) EXPECT_NE(seen.helpId, "H3002") << "reported as all done";
+}
+
 // The job counter after the reorganisation: the highest of itself, the job master and
 // the archive's job master, step by step as jobs come.
 TEST_F(ReorgTest, TheJobCounterReachesTheHighestNumberLiveOrArchived) {

@@ -13,6 +13,7 @@
 #include "masters/liefdel.h"
 #include "masters/mastersactions.h"
 #include "os/launcher.h"
+#include "os/path.h"
 #include "os/syncs.h"
 #include "state/actions.h"
 #include "state/areas.h"
@@ -22,6 +23,7 @@
 #include "state/runstate.h"
 #include "state/session.h"
 #include "support/catalogue_tables.h"
+#include "support/damagedindex.h"
 #include "tables/catalogue.h"
 #include "support/installation.h"
 #include "ui/headless/script.h"
@@ -125,6 +127,34 @@ TEST_F(Suppliers, ByNumberCodeOrAFreeNumberWithTheCopiesWrittenBackOnly) {
     EXPECT_EQ(field("2", "USTZ"), "0.0");  // cancelled
     EXPECT_EQ(field("9", "ANREDE"), "Firma");
     EXPECT_EQ(g<RunState>().parentproc, 0);
+}
+
+// A supplier the index does not find under his number (his entry under another's
+// number, in the middle of the table, where a shared open's look does not meet it) is
+// still on file: the number typed is refused naming the damaged index, and no second
+// supplier 6 is made.
+TEST_F(Suppliers, ASupplierTheIndexMissesIsNotMadeASecondTime) {
+    dbf::workspace().closeAll();
+    std::vector<test::Row> rows;
+    for (int nr = 1; nr <= 12; ++nr)
+        rows.push_back(supplier(std::to_string(nr).c_str(), ("LIEFERER" + std::to_string(nr)).c_str(),
+                                (std::string("L") + char('A' + nr)).c_str()));
+    test::makeCatalogueTable(stamm, "LIEFDAT", rows);
+    testsupport::fileEntryUnder(os::native("F:\\STAMM\\LIEFDAT.NTX"), 6, 5);
+    entry("6");
+    auto& told = script.message("H0600");
+    script.dialog("H0600").key(ui::key::Esc);
+    ldaterf();
+    script.verify();
+    ASSERT_GE(told.lines().size(), 2u);
+    EXPECT_EQ(told.lines()[1], "Die Lieferernummer 6 steht in LIEFDAT.DBF, der Index LIEFDAT.NTX findet sie nicht: der "
+                               "Index ist beschädigt");
+    dbf::WorkArea& a = dbf::workspace().area(area::LIEFDAT);
+    int sixes = 0;
+    a.setOrder(0);
+    for (a.goTop(); !a.eof(); a.skip(1)) sixes += xb::val(a.fieldGet("PERSNR").text()).value == 6;
+    EXPECT_EQ(sixes, 1);
+    EXPECT_EQ(a.recCount(), 12u);
 }
 
 // Another workstation saves supplier 3 (code NE) under the proposal this one still

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "data/netfunkt.h"
@@ -19,12 +20,14 @@
 #include "state/dialogstate.h"
 #include "state/folders.h"
 #include "os/launcher.h"
+#include "os/path.h"
 #include "os/syncs.h"
 #include "state/framestate.h"
 #include "state/printoptions.h"
 #include "state/runstate.h"
 #include "state/session.h"
 #include "support/catalogue_tables.h"
+#include "support/damagedindex.h"
 #include "tables/catalogue.h"
 #include "support/installation.h"
 #include "ui/headless/script.h"
@@ -61,8 +64,10 @@ protected:
                                    {"SZ1", xb::Value(3.0, 1)}, {"FZ", xb::Value(0.0, 0)}}});
         test::makeCatalogueTable(stamm, "FIKONST7", {{{"V706", xb::Value(std::string("N"))}}});
     }
-    void customers(const std::vector<test::Row>& rows, const std::vector<const char*>& deleted = {}) {
+    void customers(const std::vector<test::Row>& rows, const std::vector<const char*>& deleted = {},
+                   const std::function<void()>& beforeOpen = {}) {
         test::makeCatalogueTable(stamm, "PERSDAT", rows);
+        if (beforeOpen) beforeOpen();
         dbf::WorkArea& p = dbf::workspace().select(area::PERSDAT);
         ASSERT_TRUE(netopen("PERSDAT", "S", 9, 2, g<Folders>().stpfad,
                             {"PERSDAT", "PERSKURZ", "PERSDAT2", "PERSPLZ", "PERSORT", "PERSADR3", "PERSTEL", "PERSNAM",
@@ -127,6 +132,30 @@ TEST_F(CustomerEntry, EntriesFindTakeOrRefuseANumber) {
     EXPECT_EQ(field("12", "KURZNAME"), "");
     EXPECT_EQ(field("124", "KURZNAME"), "-");
     EXPECT_EQ(g<FrameState>().bridge3, false);
+}
+
+// A customer the index does not find under his number (his entry under another's number,
+// in the middle of the table, where a shared open's look does not meet it) is still on
+// file: the number typed is refused naming the damaged index, and no second customer 6
+// is made.
+TEST_F(CustomerEntry, ACustomerTheIndexMissesIsNotMadeASecondTime) {
+    std::vector<test::Row> rows;
+    for (int nr = 1; nr <= 12; ++nr) rows.push_back(termsCustomer(std::to_string(nr).c_str(), ("KUNDE" + std::to_string(nr)).c_str()));
+    customers(rows, {}, [] { testsupport::fileEntryUnder(os::native("F:\\STAMM\\PERSDAT.NTX"), 6, 5); });
+    entry("6");
+    auto& told = script.message("H0500");
+    script.dialog("H0500").key(ui::key::Esc);
+    pdaterfneu();
+    script.verify();
+    ASSERT_GE(told.lines().size(), 2u);
+    EXPECT_EQ(told.lines()[1], "Die Kundennummer 6 steht in PERSDAT.DBF, der Index PERSDAT.NTX findet sie nicht: der Index "
+                               "ist beschädigt");
+    dbf::WorkArea& p = dbf::workspace().area(area::PERSDAT);
+    int sixes = 0;
+    p.setOrder(0);
+    for (p.goTop(); !p.eof(); p.skip(1)) sixes += xb::val(p.fieldGet("PERSNR").text()).value == 6;
+    EXPECT_EQ(sixes, 1);
+    EXPECT_EQ(p.recCount(), 12u);
 }
 
 TEST_F(CustomerEntry, EnterConfirmsTheKeyEntry) {

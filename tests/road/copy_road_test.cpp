@@ -2,6 +2,7 @@
 // created with an empty one, job 10000's lines copied into it through "~Übernahme aus
 // anderen Aufträgen", and job 10001's job list printed and read back.
 #include "road/road.h"
+#include "support/damagedindex.h"
 #include "ui/dialog.h"
 #include "xb/text.h"
 
@@ -123,6 +124,34 @@ TEST_F(CopyRoad, TheCopyItemsAsFirstEditorAfterAStartHaveTheirHelpIds) {
         titleBlock();
         choose({"~Bearbeitung", "~Leistungsverzeichnis", "~Kopieren aus Auftragsdatei"});
     });
+}
+
+// Job 10000's job list of twelve lines; then its index holds line 6 under line 5's key
+// (as many entries as lines, each line once: only the keys are wrong). Opening the job
+// again, which holds its list alone, walks the index, finds the key and builds the index
+// anew, saying so; the lines stay as they were.
+TEST_F(CopyRoad, AJobListsIndexHoldingALineUnderAnotherKeyIsRebuiltWhenTheJobIsOpened) {
+    std::vector<std::pair<std::string, std::string>> lines;
+    for (int n = 1; n <= 12; ++n) lines.emplace_back(std::to_string(n), "DOSE1");
+    drive([&] {
+        customer();
+        article("DOSE1", "Schuko-Steckdose weiß", "4.50");
+        job(lines);
+    });
+    const auto before = rows("C:\\VEQ\\VOR\\V10000");
+    ASSERT_EQ(before.size(), 12u);
+    testsupport::fileEntryUnder(os::native("C:\\VEQ\\VOR\\V10000.NTX"), 6, 5);
+    user.tolerateMessages("H9999");
+    drive([&] {
+        user.dialog("H1000").type("cnummerdf", "10000").press("OK");
+        user.dialog(kEditor).key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Vorgangsbearbeitung", "~Bearbeitung bestehender Vorgänge"});
+    });
+    std::vector<std::string> told;
+    for (const auto& seen : user.record())
+        if (seen.helpId == "H9999" && seen.lines.size() > 1) told.push_back(seen.lines[1]);
+    EXPECT_EQ(told, std::vector<std::string>{"Indexdatei V10000.NTX neu aufgebaut"});
+    EXPECT_EQ(rows("C:\\VEQ\\VOR\\V10000"), before);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The masters a new office enters first, through the menu of a fresh installation.
+#include <algorithm>
 #include <fstream>
+#include <functional>
 
 #include "road/road.h"
+#include "support/damagedindex.h"
 
 namespace veq {
 namespace {
@@ -117,6 +120,137 @@ TEST_F(MastersRoad, AHeaderCountingTooFewCustomersIsNamedAndTheReorganisationKee
         }).key(ui::key::Esc);
         choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
     });
+}
+
+// Customers 1 to 12 entered; then PERSDAT.NTX loses customer 6's entry (a copy of
+// another day, a tool that wrote the table without it), or holds it under customer 5's
+// number. Customer 6 typed in "Korrektur/Erfassung Kunden" never becomes a second
+// customer 6: the index is named as damaged. The reorganisation then builds it anew and
+// customer 6 opens as he is.
+TEST_F(MastersRoad, ACustomerTheIndexLacksIsNeverEnteredASecondTime) {
+    const struct {
+        const char* what;
+        std::function<void(const std::string& index)> damage;
+        const char* helpId;  // the message that names the damage
+        const char* told;
+    } cases[] = {
+        {"customer 6's entry missing", [](const std::string& ix) { testsupport::dropEntry(ix, 6); }, "H9999",
+         "PERSDAT.NTX ist beschädigt: der Index ist beschädigt: er hat 11 Schlüssel für 12 Sätze"},
+        {"customer 6 under customer 5's number", [](const std::string& ix) { testsupport::fileEntryUnder(ix, 6, 5); },
+         "H0500", "Die Kundennummer 6 steht in PERSDAT.DBF, der Index PERSDAT.NTX findet sie nicht"},
+    };
+    drive([&] {
+        for (int nr = 1; nr <= 12; ++nr) {
+            user.dialog("H0500").type("persnrsuch", std::to_string(nr)).press("OK");
+            user.dialog("H0501").type("KURZNAME", "KUNDE" + std::to_string(nr)).type("ADR1", "Kunde " + std::to_string(nr))
+                .press("OK");
+            user.dialog("H0503").type("antwort", nr < 12 ? "J" : "N").key(ui::key::Enter);
+        }
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+    });
+    ASSERT_EQ(rows("PERSDAT").size(), 12u);
+    const std::string index = os::native(folderOf("stpfad") + "PERSDAT.NTX");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.damage(index);
+        user.tolerateMessages(c.helpId);
+        drive([&] {
+            if (std::string(c.helpId) == "H0500") {
+                user.dialog("H0500").type("persnrsuch", "6").press("OK");
+                user.message("H0500");
+                user.dialog("H0500").key(ui::key::Esc);
+            }
+            choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+        });
+        std::string told;
+        for (const auto& seen : user.record())
+            if (seen.helpId == c.helpId)
+                for (const std::string& l : seen.lines) told += l + "\n";
+        EXPECT_NE(told.find(c.told), std::string::npos) << told;
+        std::vector<std::string> numbers;
+        for (const auto& customer : rows("PERSDAT")) numbers.push_back(customer.at("PERSNR"));
+        EXPECT_EQ(std::count(numbers.begin(), numbers.end(), "6"), 1) << "one customer 6";
+        EXPECT_EQ(numbers.size(), 12u);
+        // The reorganisation builds the index anew; customer 6 then opens as he is.
+        drive([&] {
+            user.dialog("H3000").type("antwort", "J").type("santwort", "N").press("OK");
+            user.window();
+            user.dialog("H3005").press("OK");
+            user.message("H3002");
+            choose({"~Dienstprogramme", "~Reorganistaion Dateien"});
+            user.dialog("H0500").type("persnrsuch", "6").press("OK");
+            user.dialog("H0501").check([](ui::Dialog& d) {
+                EXPECT_EQ(xb::rtrim(ui::headless::findItem(d, "KURZNAME")->buffer), "KUNDE6");
+            }).press("Abbruch");
+            choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+        });
+    }
+}
+
+// Jobs 10000 to 10011 of customer 1 entered; then VORDAT.NTX loses job 10004's entry,
+// or holds it under job 10003's number. Job 10004 typed in "Korrektur/Erfassung
+// Auftragsstamm" never becomes a second job 10004 (which would take over the first one's
+// documents by their number): the index is named as damaged.
+TEST_F(MastersRoad, AJobTheIndexLacksIsNeverEnteredASecondTime) {
+    const struct {
+        const char* what;
+        std::function<void(const std::string& index)> damage;
+        const char* helpId;  // the message that names the damage
+        const char* told;
+        const char* logged;  // the action ended on the damaged file: its entry in the error log
+    } cases[] = {
+        {"job 10004's entry missing", [](const std::string& ix) { testsupport::dropEntry(ix, 5); }, "H9999",
+         "VORDAT.NTX ist beschädigt: der Index ist beschädigt: er hat 11 Schlüssel für 12 Sätze",
+         "VORDAT.NTX: damaged index: 11 keys for 12 records"},
+        {"job 10004 under job 10003's number", [](const std::string& ix) { testsupport::fileEntryUnder(ix, 5, 4); },
+         "H07-99", "Die Auftragsnummer 10004 steht in VORDAT.DBF, der Index VORDAT.NTX findet sie nicht", ""},
+    };
+    drive([&] {
+        user.dialog("H0500").type("persnrsuch", "1").press("OK");
+        user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+        for (int job = 0; job < 12; ++job) {
+            user.dialog("H0700").press("OK");
+            user.dialog("H0702").type("persnrsuch", "1").press("OK");
+            user.dialog("H0703").type("PROJEKT", "Projekt " + std::to_string(job)).press("OK");
+            user.dialog(kEditor).key(ui::key::Esc);
+            choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
+        }
+    });
+    ASSERT_EQ(rows("VORDAT").size(), 12u);
+    ASSERT_EQ(rows("VORDAT").at(4).at("VORGANG"), "10004");
+    const std::string index = os::native(folderOf("stpfad") + "VORDAT.NTX");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.damage(index);
+        user.tolerateMessages(c.helpId);
+        expectLogged(c.logged);
+        drive([&] {
+            if (std::string(c.helpId) == "H07-99") {
+                user.dialog("H0700").type("vordf", "10004").press("OK");
+                user.message("H07-99");
+            }
+            choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
+        });
+        std::string told;
+        for (const auto& seen : user.record())
+            if (seen.helpId == c.helpId)
+                for (const std::string& l : seen.lines) told += l + "\n";
+        EXPECT_NE(told.find(c.told), std::string::npos) << told;
+        std::vector<std::string> numbers;
+        for (const auto& job : rows("VORDAT")) numbers.push_back(job.at("VORGANG"));
+        EXPECT_EQ(std::count(numbers.begin(), numbers.end(), "10004"), 1) << "one job 10004";
+        EXPECT_EQ(numbers.size(), 12u);
+        // The reorganisation builds the index anew.
+        drive([&] {
+            user.dialog("H3000").type("antwort", "J").type("santwort", "N").press("OK");
+            user.window();
+            user.dialog("H3005").press("OK");
+            user.message("H3002");
+            choose({"~Dienstprogramme", "~Reorganistaion Dateien"});
+        });
+    }
 }
 
 }  // namespace

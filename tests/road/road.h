@@ -109,9 +109,19 @@ protected:
         listenordnerFreigeben();  // an ended program holds no list folder of its own
         ++runs_;
         if (!user.done()) ADD_FAILURE() << "expected, never shown:\n" << user.transcript();
-        if (fs::exists(os::native(errorLogName())))
-            ADD_FAILURE() << "an action failed:\n" << testsupport::capture("cat '" + os::native(errorLogName()) + "'");
+        const std::string log = os::native(errorLogName());
+        const std::string logged = fs::exists(log) ? testsupport::capture("cat '" + log + "'") : std::string();
+        if (!loggedExpected_.empty()) {
+            EXPECT_NE(logged.find(loggedExpected_), std::string::npos) << "the error log lacks " << loggedExpected_;
+            fs::remove(log);
+        } else if (fs::exists(log)) {
+            ADD_FAILURE() << "an action failed:\n" << logged;
+        }
+        loggedExpected_.clear();
     }
+    // The next drive() ends an action on a damaged file, which the error log names with
+    // `text`: the log is read and taken away then, not taken for a failure.
+    void expectLogged(std::string text) { loggedExpected_ = std::move(text); }
 
     // Drive `letter` of the installation at `root` is the folder `folder`, made when
     // missing: the program sees it from its next start on.
@@ -317,6 +327,7 @@ private:
 
     ActionTable saved_;
     int runs_ = 0;
+    std::string loggedExpected_;
     test::FrameInstallation* at_ = &inst;  // the installation the journeys run on
 };
 
