@@ -122,6 +122,18 @@ bool datevAuswahl(DatevRun& run);
 // nothing is left to hand over: then no file is written.
 bool datevBuchen(DatevRun& run);
 
+// The question for the documents `belege` ("Beleg 10000", …) whose bookings have no
+// receivable in FORD: the sibling program removes a paid invoice's receivable, and a
+// reprint would open it again. True when they go as they stand ("J").
+bool ohneForderungUebergeben(const std::vector<std::string>& belege);
+
+// Whether the DEBIT row in `debit` takes back a partial invoice ("…/S"): it goes only
+// with its job's final invoice.
+bool verrechnung(const dbf::WorkArea& debit);
+// The final invoice bookings of job `job` in DEBIT (`debit`, order 3 by job); the
+// area's order and record stay.
+std::vector<std::uint32_t> schlussrechnungen(dbf::WorkArea& debit, const std::string& job);
+
 // The account a booking of DEBIT is handed over under, with the customer number beside
 // it: the debtor account GEGEN when debtor accounts are in use, else the customer number
 // the booking carries, else GEGEN (a booking of the sibling program without customer).
