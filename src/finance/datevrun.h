@@ -115,10 +115,12 @@ bool datevAuswahl(DatevRun& run);
 // before anything is marked, when a row can't be booked (a rate without revenue account,
 // an invoice number that leaves no Belegfeld 1, a batch across the fiscal year's start);
 // the rows are listed; also when FORD can't be opened. A document's booking without its
-// receivable in FORD, a row without a person account DATEV takes or without invoice
-// date, a row whose lock is refused and one changed meanwhile so that it can't go (out
-// of the ranges, booked off, no longer bookable) stay unmarked and out of DATEV; the
-// message lists them and says how many go. False as well, after telling why, when
+// receivable in FORD (asked once for all of them: paid, it goes as it stands), a row
+// without a person account DATEV takes or without invoice date, a row whose lock is
+// refused and one changed meanwhile so that it can't go (out of the ranges, booked off,
+// no longer bookable) stay unmarked and out of DATEV, and with a final invoice the
+// takings back of its job's partial invoices; the message lists them, each taking back
+// with its final invoice, and says how many go. False as well, after telling why, when
 // nothing is left to hand over: then no file is written.
 bool datevBuchen(DatevRun& run);
 

@@ -41,15 +41,13 @@ protected:
         os::setDrives(map);
         os::forgetListings();
     }
-    // This process as a workstation of its own disk: its own folder (where its id is
-    // kept) and its drive D on that disk, its computer name what it was.
-    void eigenePlatte(const std::string& name) const {
+    // This process as a workstation of its own: its own folder (where its id is kept),
+    // its computer name and its drive map what they were.
+    void eigenerOrdner(const std::string& name) const {
         const fs::path platte = inst.root() / name;
         fs::create_directories(platte / "VEQ");
-        fs::create_directories(platte / "D");
         os::DriveMap map = os::drives();
         map.mapDrive('L', platte.string());
-        map.mapDrive('D', (platte / "D").string());
         os::setDrives(map);
         os::forgetListings();
         g<Folders>().localpfad = "L:\\VEQ\\";
@@ -468,9 +466,32 @@ TEST_F(DatevLauf, ADamagedJournalOfARunKilledAfterItsMarksLosesNoBooking) {
         }
 }
 
-// A workstation cloned from another (the same computer name, its own disk) meets the
-// other's run killed after its marks: it is not its own (another id), its work file is
-// not on this disk, so the journal is left as it is, told; the workstation that wrote it
+// A damaged journal whose file lines are lost, of a run killed after its marks: where
+// its bookings went can't be told, so they are named with their documents for the
+// accountant, never offered a second time.
+TEST_F(DatevLauf, ADamagedJournalWithoutItsFilesNamesItsBookedOffDocuments) {
+    buchungen({{"R1", tag(2026, 3, 5), 100}, {"R2", tag(2026, 3, 6), 200}});
+    nachDenMarkenGetoetet({});
+    std::string j = testsupport::readFile(journal());
+    for (std::size_t p = j.find("\nDATEI "); p != std::string::npos; p = j.find("\nDATEI ", p + 1)) j.replace(p, 7, "\nDATEI x");
+    testsupport::writeFile(journal(), j);
+    script.message("H3160");
+    parameter({});
+    auto& m = script.message("H3160");
+    review({});
+    script.message("H3161");
+    callAction("datevaus");
+    script.verify();
+    ASSERT_GE(m.lines().size(), 4u);
+    EXPECT_EQ(m.lines().at(2), "ihre 2 Buchungen sind ausgebucht (Beleg R1, R2);");
+    EXPECT_EQ(m.lines().at(3), "bitte mit der Buchhaltung abgleichen");
+    EXPECT_EQ(marks(), "JJ");
+    EXPECT_EQ(testsupport::readFile(journal()).find("ZEILE"), std::string::npos);
+}
+
+// A workstation cloned from another (the same computer name and drive map, its own disk)
+// meets the other's run killed after its marks: it is not its own (another id), its work
+// file is not on this disk, so the journal is left as it is, told; the workstation that wrote it
 // then puts its file in place, each booking once.
 TEST_F(DatevLauf, AClonedWorkstationLeavesTheRunOfTheOther) {
     buchungen({{"R1", tag(2026, 3, 5), 100}, {"R2", tag(2026, 3, 6), 200}});
@@ -479,8 +500,11 @@ TEST_F(DatevLauf, AClonedWorkstationLeavesTheRunOfTheOther) {
     const std::string meine = kennung();
     ASSERT_EQ(meine.size(), 33u) << "the installation made this workstation's id";
     nachDenMarkenGetoetet(a);
+    // The clone's own disk under the same drive map: D:\DATEV\ there lacks the work file.
+    const fs::path arbeit = os::native("D:\\DATEV\\opos.neu"), beiA = inst.root() / "opos.neu der Platte von A";
+    fs::rename(arbeit, beiA);
     EXPECT_TRUE(imKind([&] {
-        eigenePlatte("klon");
+        eigenerOrdner("klon");
         if (!datopen("S")) return;
         Antworten b = a;
         parameter(b);
@@ -493,6 +517,7 @@ TEST_F(DatevLauf, AClonedWorkstationLeavesTheRunOfTheOther) {
         EXPECT_EQ(m.lines().at(1), "Eine Übergabe am Arbeitsplatz " + os::computerName() +
                                        " wurde nach dem Ausbuchen unterbrochen:");
     }));
+    fs::rename(beiA, arbeit);
     EXPECT_NE(testsupport::readFile(journal()).find("DATEI "), std::string::npos) << "the journal is left for its workstation";
     EXPECT_EQ(kennung(), meine);
     parameter(a);
@@ -536,7 +561,7 @@ TEST_F(DatevLauf, ARunCutAfterItsFileWentInPlaceIsToldAsDoneAtAnotherWorkstation
     const std::string erste = file("F:\\DATEV\\opos.txt");
     ASSERT_FALSE(erste.empty());
     EXPECT_TRUE(imKind([&] {
-        eigenePlatte("zweiter");
+        eigenerOrdner("zweiter");
         const fs::path mount = inst.root() / "mnt_server";
         fs::create_directory_symlink(share, mount);
         os::DriveMap anders = os::drives();
