@@ -265,7 +265,16 @@ void UebergabeLauf::beiseitelegen(const std::string& grund, const Eintraege& geb
     std::string name;
     for (int n = 1; name.empty() || os::entryExists(ordner_ + name); ++n)
         name = std::string(kBeiseite) + (n == 1 ? "" : "." + std::to_string(n)) + ".txt";
-    if (os::renameEntry(pfad_, ordner_ + name) != 0) throw dbf::Error(pfad_, std::strerror(errno));
+    if (const std::optional<std::string> text = lesen(pfad_)) {
+        // A copy beside it: the journal stays until the one that replaces it is written,
+        // so a run killed in between loses nothing it named.
+        const int fd = os::createNewFile(ordner_ + name, O_WRONLY | O_CLOEXEC, rechte_);
+        if (fd < 0) throw dbf::Error(ordner_ + name, std::strerror(errno));
+        const dbf::FileHandle f(fd);
+        f.pwrite(text->data(), text->size(), 0, ordner_ + name);
+    } else if (os::renameEntry(pfad_, ordner_ + name) != 0) {
+        throw dbf::Error(pfad_, std::strerror(errno));
+    }
     const std::string& fakt = g<Folders>().faktpfad;
     schaden_ = {"Das Protokoll der letzten Übergabe " + fakt + kJournal + " ist beschädigt (" + grund + ")",
                 "und liegt jetzt als " + fakt + name + " daneben.",

@@ -89,8 +89,9 @@ private:
     // The entries of a journal taken as the run's own to settle; none: this workstation's.
     void uebernehmen(const std::string& platz, const std::string& kennung, std::vector<Datei> dateien,
                      std::vector<std::uint32_t> zeilen);
-    // The journal moved aside under a name that says so, `geborgen` what of it is taken;
-    // the message to tell says `grund`.
+    // The journal kept aside under a name that says so (a copy; a link or anything but a
+    // file moved there), `geborgen` what of it is taken, for the caller to write as the
+    // journal; the message to tell says `grund`.
     void beiseitelegen(const std::string& grund, const Eintraege& geborgen);
     void schadenMelden();
     // Whether this workstation wrote the files: its id (a journal of an earlier version:

@@ -430,16 +430,31 @@ TEST_F(DatevLauf, ADamagedJournalOfARunKilledAfterItsMarksLosesNoBooking) {
         {"a cut last line", [](const std::string& j) { return j.substr(0, j.size() - 3); }},
         {"a bad row", [](const std::string& j) { return j.substr(0, j.rfind("ENDE\n")) + "ZEILE x\nENDE\n"; }},
     };
+    enum Erster { Keiner, Verlassen, Getoetet };  // a first run that meets the damage first
     int nr = 0;
     for (const auto& f : faelle)
-        for (const bool verlassen : {false, true}) {
-            SCOPED_TRACE(std::string(f.fall) + (verlassen ? ", the first run left at its parameters" : ""));
+        for (const Erster erster : {Keiner, Verlassen, Getoetet}) {
+            SCOPED_TRACE(std::string(f.fall) + (erster == Verlassen  ? ", a first run left at its parameters"
+                                                : erster == Getoetet ? ", a first run killed as it writes its journal anew"
+                                                                     : ""));
+            const bool verlassen = erster == Verlassen;
             const std::string a = "A" + std::to_string(++nr), b = "B" + std::to_string(nr);
             buchungen({{a, tag(2026, 3, 5), 100}, {b, tag(2026, 3, 6), 200}});
             fs::remove(os::native("C:\\DATEV\\opos.txt"));
             nachDenMarkenGetoetet({});
             ASSERT_TRUE(fs::exists(os::native("C:\\DATEV\\opos.neu")));
             testsupport::writeFile(journal(), f.schaden(testsupport::readFile(journal())));
+            if (erster == Getoetet) {
+                ASSERT_TRUE(imKind(
+                    [&] {
+                        dbf::testing::beforeReplace = [](const std::string& ziel) {
+                            if (ziel.find("datevlauf.txt") != std::string::npos) ::kill(::getpid(), SIGKILL);
+                        };
+                        if (datopen("S")) callAction("datevaus");
+                    },
+                    true));
+                EXPECT_TRUE(fs::exists(fakt() / "datevlauf.beschaedigt.txt"));
+            }
             auto& schaden = script.message("H3160");
             if (verlassen) {
                 script.dialog("H3160").key(ui::key::Esc);
