@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 
+#include "data/workstation.h"
 #include "datev_fixture.h"
 #include "dbf/fileops.h"
 #include "dbf/filelock.h"
@@ -430,11 +431,12 @@ TEST_F(DatevLauf, ADamagedJournalOfARunKilledAfterItsMarksLosesNoBooking) {
         {"a cut last line", [](const std::string& j) { return j.substr(0, j.size() - 3); }},
         {"a bad row", [](const std::string& j) { return j.substr(0, j.rfind("ENDE\n")) + "ZEILE x\nENDE\n"; }},
     };
-    enum Erster { Keiner, Verlassen, Getoetet };  // a first run that meets the damage first
+    enum Erster { Keiner, Verlassen, Gesperrt, Getoetet };  // a first run that meets the damage first
     int nr = 0;
     for (const auto& f : faelle)
-        for (const Erster erster : {Keiner, Verlassen, Getoetet}) {
+        for (const Erster erster : {Keiner, Verlassen, Gesperrt, Getoetet}) {
             SCOPED_TRACE(std::string(f.fall) + (erster == Verlassen  ? ", a first run left at its parameters"
+                                                : erster == Gesperrt ? ", a first run ended by DEBIT held elsewhere"
                                                 : erster == Getoetet ? ", a first run killed as it writes its journal anew"
                                                                      : ""));
             const bool verlassen = erster == Verlassen;
@@ -460,6 +462,24 @@ TEST_F(DatevLauf, ADamagedJournalOfARunKilledAfterItsMarksLosesNoBooking) {
                 script.dialog("H3160").key(ui::key::Esc);
                 callAction("datevaus");
                 script.verify();
+                EXPECT_NE(testsupport::readFile(journal()).find("ZEILE"), std::string::npos)
+                    << "what it names waits for the next run";
+            }
+            if (erster == Gesperrt) {
+                dbf::workspace().area(area::DEBIT).close();
+                OtherWorkstation other(
+                    OtherWorkstation::opens(os::native(g<Folders>().faktpfad + "DEBIT.DBF"), dbf::OpenMode::Exclusive));
+                ASSERT_TRUE(other.held());
+                parameter({});
+                script.message("H9010");
+                script.message("H9010");
+                script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+                script.message("H9010");  // the opener gives up
+                script.message("H9010");
+                auto& gesperrt = script.message("H3161");
+                callAction("datevaus");
+                script.verify();
+                EXPECT_NE(gesperrt.lines().at(1).find("DEBIT.DBF fehlt oder ist gesperrt"), std::string::npos);
                 EXPECT_NE(testsupport::readFile(journal()).find("ZEILE"), std::string::npos)
                     << "what it names waits for the next run";
             }
