@@ -8,9 +8,13 @@
 // until the booking-off: the file holds exactly the rows marked "X", with the values
 // they have when they are booked off. A final invoice goes only with the taking back of
 // its job's partial invoices: one beside a partial invoice neither settled nor taken back
-// waits, named, for a run after its reprint. A document's booking without its receivable
-// in FORD is no document the books know: it waits, named, until the receivable is there.
+// waits, named, for a run after its reprint; the taking back of a partial invoice goes
+// only with its final invoice, and waits with it, named once. A document's booking
+// without its receivable in FORD goes as it stands where the user says the invoice is
+// paid (the sibling program removes a paid invoice's receivable); else it waits, named,
+// until the receivable is there.
 // A run with nothing to hand over writes no file.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -213,26 +217,101 @@ BuchungsKonto buchungsKonto(const dbf::WorkArea& debit) {
     return {gegen, gegen};
 }
 
+namespace {
+
+// A row left out of the run, said once: why, and the takings back of partial invoices
+// that wait with it (`mit`, their numbers).
+struct Ausgelassen {
+    std::uint32_t recno = 0;
+    std::string grund;
+    std::vector<std::string> mit;
+};
+
+// A taking back that waits for its job's final invoice.
+struct Wartend {
+    std::uint32_t recno = 0;
+    std::string job, beleg;
+};
+
+// The takings back `wartend` said with the final invoice of their job left out of this
+// run, or, where that is not in the run, each on its own line.
+void mitSchlussrechnung(dbf::WorkArea& debit, std::vector<Ausgelassen>& ausgelassen, const std::vector<Wartend>& wartend) {
+    for (const Wartend& w : wartend) {
+        const std::vector<std::uint32_t> schluss = schlussrechnungen(debit, w.job);
+        const auto bei = std::find_if(ausgelassen.begin(), ausgelassen.end(), [&](const Ausgelassen& a) {
+            return std::find(schluss.begin(), schluss.end(), a.recno) != schluss.end();
+        });
+        if (bei != ausgelassen.end()) bei->mit.push_back(w.beleg);
+        else
+            ausgelassen.push_back({w.recno, "Beleg " + w.beleg + ": geht nur mit der Schlussrechnung zu Auftrag " + w.job +
+                                                ", die nicht in dieser Übergabe ist", {}});
+    }
+}
+
+std::vector<std::string> texte(const std::vector<Ausgelassen>& ausgelassen, std::size_t& buchungen) {
+    std::vector<std::string> out;
+    buchungen = 0;
+    for (const Ausgelassen& a : ausgelassen) {
+        std::string t = a.grund;
+        if (!a.mit.empty()) {
+            t += "; mit ihr bleibt die Verrechnung" + std::string(a.mit.size() > 1 ? "en " : " ");
+            for (std::size_t i = 0; i < a.mit.size(); ++i) t += (i ? ", " : "") + a.mit[i];
+        }
+        out.push_back(std::move(t));
+        buchungen += 1 + a.mit.size();
+    }
+    return out;
+}
+
+// The rows of `recnos` whose documents' receivables are not in FORD.
+std::set<std::uint32_t> ohneForderung(const DatevRun& r, dbf::WorkArea& debit) {
+    std::set<std::uint32_t> out;
+    for (std::uint32_t recno : r.auswahl) {
+        debit.goTo(recno);
+        if (!debit.eof() && gebucht(r, debit) && belegbuchung(debit) && !forderungVorhanden(fieldText(debit, "RNR")))
+            out.insert(recno);
+    }
+    return out;
+}
+
+}  // namespace
+
 bool datevBuchen(DatevRun& r) {
     if (!fordDa()) {
         meldung("H3161", {"Die Forderungsdatei FORD.DBF fehlt oder ist gesperrt", "Es wurde nichts übergeben"});
         return false;
     }
     dbf::WorkArea& debit = selectArea(area::DEBIT);
+    // A document's booking without its receivable: paid (the sibling program removed the
+    // receivable) it goes as it stands, where the user says so; never by a reprint,
+    // which would open the paid invoice again.
+    const std::set<std::uint32_t> ohne = ohneForderung(r, debit);
+    bool wieGebucht = false;
+    if (!ohne.empty()) {
+        std::vector<std::string> belege;
+        for (std::uint32_t recno : ohne) {
+            debit.goTo(recno);
+            belege.push_back("Beleg " + xb::alltrim(fieldText(debit, "RNR")));
+        }
+        wieGebucht = ohneForderungUebergeben(belege);
+        selectArea(area::DEBIT);
+    }
     std::vector<Zeile> zeilen;
-    std::vector<std::string> ausgelassen, gruende;
+    std::vector<Ausgelassen> ausgelassen;
+    std::vector<std::string> gruende;
     bool kontoFehlt = false;
     for (std::uint32_t recno : r.auswahl) {
         debit.goTo(recno);
         if (debit.eof() || !gebucht(r, debit)) continue;
         Zeile z = zeile(r, debit);
-        if (belegbuchung(debit) && !forderungVorhanden(z.beleg1)) {
-            ausgelassen.push_back(belegText(z) + "keine Forderung in FORD; bitte den Beleg erneut drucken");
+        if (ohne.count(recno) && !wieGebucht) {
+            ausgelassen.push_back({recno, belegText(z) + "keine Forderung in FORD; noch offen: bitte den Beleg erneut drucken; "
+                                                         "bezahlt: bei der nächsten Übergabe mit J übergeben", {}});
             continue;
         }
         if (const std::string fehler = zeilenFehler(r, z); !fehler.empty()) {
             kontoFehlt = kontoFehlt || (!z.bdatum.empty() && !z.ohneKunde);
-            ausgelassen.push_back(fehler);
+            ausgelassen.push_back({recno, fehler, {}});
             continue;
         }
         for (std::string& g : hindernisse(z)) gruende.push_back(std::move(g));
@@ -260,11 +339,17 @@ bool datevBuchen(DatevRun& r) {
     // Each row is locked, read again and built anew under its lock, and marked: the file
     // holds the values the row has then. A row changed meanwhile so that it no longer
     // belongs to the run, or can't be booked now, stays out, unmarked and listed. The
-    // locks stay until the booking-off.
+    // locks stay until the booking-off. The takings back of partial invoices come last:
+    // each goes only where its job's final invoice goes too, or went before.
     std::vector<std::uint32_t> recnos;
     for (const Zeile& z : zeilen) recnos.push_back(z.recno);
+    std::stable_partition(recnos.begin(), recnos.end(), [&](std::uint32_t recno) {
+        debit.goTo(recno);
+        return !verrechnung(debit);
+    });
     std::vector<Zeile> gelesen;
-    std::set<std::uint32_t> begruendet;
+    std::set<std::uint32_t> begruendet, angenommen;
+    std::vector<Wartend> wartend;
     r.gebucht = buchungenHalten(debit, recnos, [&](const dbf::WorkArea& d) {
         if (!gebucht(r, d) || !imBereich(r, d)) return false;
         Zeile z = zeile(r, d);
@@ -274,29 +359,56 @@ bool datevBuchen(DatevRun& r) {
             fehler.push_back(belegText(z) + "liegt jetzt in einem anderen Wirtschaftsjahr");
         if (!fehler.empty()) {
             begruendet.insert(z.recno);
-            ausgelassen.push_back(fehler.front() + " (an einem anderen Arbeitsplatz geändert)");
+            ausgelassen.push_back({z.recno, fehler.front() + " (an einem anderen Arbeitsplatz geändert)", {}});
             return false;
         }
         // Under the row's lock, which a reprint of the final invoice takes too: `d` is
-        // `debit`, which the check moves and puts back.
+        // `debit`, which the checks move and put back.
         if (std::string offen = teilrechnungenOffen(debit); !offen.empty()) {
             begruendet.insert(z.recno);
-            ausgelassen.push_back(std::move(offen));
+            ausgelassen.push_back({z.recno, std::move(offen), {}});
             return false;
         }
+        // A taking back without its job (a table of an earlier layout) has nothing that
+        // ties it to its final invoice, and goes as ever.
+        const std::string job = d.hasField("VORGANG") ? xb::alltrim(fieldText(d, "VORGANG")) : std::string();
+        if (verrechnung(d) && !job.empty()) {
+            const std::vector<std::uint32_t> schluss = schlussrechnungen(debit, job);
+            bool mit = !schluss.empty();
+            for (std::uint32_t s : schluss) {
+                if (angenommen.count(s)) continue;
+                debit.goTo(s);
+                mit = mit && xb::alltrim(xb::upper(fieldText(debit, "ERL"))) == "J";
+            }
+            debit.goTo(z.recno);
+            if (!mit) {
+                begruendet.insert(z.recno);
+                wartend.push_back({z.recno, job, xb::alltrim(z.beleg1)});
+                return false;
+            }
+        }
+        angenommen.insert(z.recno);
         gelesen.push_back(std::move(z));
         return true;
     });
     const std::set<std::uint32_t> markiert(r.gebucht.begin(), r.gebucht.end());
     for (const Zeile& z : zeilen)
         if (!begruendet.count(z.recno) && !markiert.count(z.recno))
-            ausgelassen.push_back(belegText(z) + "an einem anderen Arbeitsplatz gesperrt oder geändert");
+            ausgelassen.push_back({z.recno, belegText(z) + "an einem anderen Arbeitsplatz gesperrt oder geändert", {}});
+    mitSchlussrechnung(debit, ausgelassen, wartend);
+    // The file in the order of the selection.
+    std::map<std::uint32_t, std::size_t> stelle;
+    for (std::size_t i = 0; i < r.auswahl.size(); ++i) stelle.emplace(r.auswahl[i], i);
+    std::stable_sort(gelesen.begin(), gelesen.end(),
+                     [&](const Zeile& a, const Zeile& b) { return stelle[a.recno] < stelle[b.recno]; });
     zeitraumDerZeilen(r, gelesen);
     const std::string schluss = hinweis(kontoFehlt);
+    std::size_t bleiben = 0;
+    const std::vector<std::string> gesagt = texte(ausgelassen, bleiben);
     if (gelesen.empty()) {
         // Nothing to hand over: no file, the earlier one stays as it is.
         gruendeMelden("H3161", {"Es wurde nichts übergeben, die Datei " + r.lwziel + "opos.txt bleibt, wie sie ist:"},
-                      ausgelassen, ausgelassen.empty() ? "Im gewählten Bereich ist keine Buchung offen" : schluss);
+                      gesagt, gesagt.empty() ? "Im gewählten Bereich ist keine Buchung offen" : schluss);
         return false;
     }
     dbf::WorkArea& datev = dbf::workspace().area(area::DATEV);
@@ -306,11 +418,11 @@ bool datevBuchen(DatevRun& r) {
         datev.commit();
     }
     selectArea(area::DEBIT);
-    if (!ausgelassen.empty())
+    if (!gesagt.empty())
         gruendeMelden("H3161",
-                      {std::to_string(r.gebucht.size()) + " Buchungen werden übergeben, " +
-                       std::to_string(ausgelassen.size()) + " bleiben für die nächste Übergabe:"},
-                      ausgelassen, schluss);
+                      {std::to_string(r.gebucht.size()) + " Buchungen werden übergeben, " + std::to_string(bleiben) +
+                       " bleiben für die nächste Übergabe:"},
+                      gesagt, schluss);
     return true;
 }
 

@@ -37,8 +37,8 @@ std::string konten(const DatevRun& r) {
 
 void exportListe(const std::string& titel, const std::string& bereich, const std::string& kontenText,
                  const std::vector<Listenzeile>& zeilen, const std::string& ziel) {
-    const dbf::SyncsOff unsynced;  // the list's table, filled afresh for this print
-    if (!openListTable(area::PRINT_LINES, "POPOS", &poposstruct)) return;
+    const dbf::SyncsOff unsynced;  // the list's table, made anew for this print: it holds this run's rows only
+    if (!freshListTable(area::PRINT_LINES, "POPOS", poposstruct())) return;
     dbf::WorkArea& out = dbf::workspace().area(area::PRINT_LINES);
     const std::string kopf = letterheadLine();
     const auto kopfzeile = [&] {

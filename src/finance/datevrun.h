@@ -115,12 +115,26 @@ bool datevAuswahl(DatevRun& run);
 // before anything is marked, when a row can't be booked (a rate without revenue account,
 // an invoice number that leaves no Belegfeld 1, a batch across the fiscal year's start);
 // the rows are listed; also when FORD can't be opened. A document's booking without its
-// receivable in FORD, a row without a person account DATEV takes or without invoice
-// date, a row whose lock is refused and one changed meanwhile so that it can't go (out
-// of the ranges, booked off, no longer bookable) stay unmarked and out of DATEV; the
-// message lists them and says how many go. False as well, after telling why, when
+// receivable in FORD (asked once for all of them: paid, it goes as it stands), a row
+// without a person account DATEV takes or without invoice date, a row whose lock is
+// refused and one changed meanwhile so that it can't go (out of the ranges, booked off,
+// no longer bookable) stay unmarked and out of DATEV, and with a final invoice the
+// takings back of its job's partial invoices; the message lists them, each taking back
+// with its final invoice, and says how many go. False as well, after telling why, when
 // nothing is left to hand over: then no file is written.
 bool datevBuchen(DatevRun& run);
+
+// The question for the documents `belege` ("Beleg 10000", …) whose bookings have no
+// receivable in FORD: the sibling program removes a paid invoice's receivable, and a
+// reprint would open it again. True when they go as they stand ("J").
+bool ohneForderungUebergeben(const std::vector<std::string>& belege);
+
+// Whether the DEBIT row in `debit` takes back a partial invoice ("…/S"): it goes only
+// with its job's final invoice.
+bool verrechnung(const dbf::WorkArea& debit);
+// The final invoice bookings of job `job` in DEBIT (`debit`, order 3 by job); the
+// area's order and record stay.
+std::vector<std::uint32_t> schlussrechnungen(dbf::WorkArea& debit, const std::string& job);
 
 // The account a booking of DEBIT is handed over under, with the customer number beside
 // it: the debtor account GEGEN when debtor accounts are in use, else the customer number

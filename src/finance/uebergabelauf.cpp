@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "common/workareas.h"
+#include "data/arbeitsplatzkennung.h"
 #include "dbf/error.h"
 #include "dbf/fileops.h"
 #include "dbf/workspace.h"
@@ -80,53 +81,62 @@ std::string hex(std::uint64_t n) {
     return fehler == std::errc() ? std::string(buf, ende) : std::string();
 }
 
-struct Eintraege {
-    std::string platz;
-    std::vector<UebergabeLauf::Datei> dateien;
-    std::vector<std::uint32_t> zeilen;
-};
+using Eintraege = UebergabeLauf::Eintraege;
+
+// One entry line of the journal taken into `out`; `ende` set by its end. Answers why it
+// can't be read, empty when it was.
+std::string eintragLesen(std::string_view zeile, Eintraege& out, bool& ende) {
+    const std::size_t blank = zeile.find(' ');
+    const std::string_view art = zeile.substr(0, blank);
+    const std::string_view wert = blank == std::string_view::npos ? std::string_view() : zeile.substr(blank + 1);
+    if (art == "ENDE" && wert.empty()) {
+        ende = true;
+    } else if (art == "PLATZ" && !wert.empty()) {
+        out.platz = std::string(wert);
+    } else if (art == "KENNUNG" && !wert.empty()) {
+        out.kennung = std::string(wert);
+    } else if (art == "ZEILE") {
+        std::uint64_t n = 0;
+        if (!zahl(wert, n) || n == 0 || n > std::numeric_limits<std::uint32_t>::max()) return ": keine Satznummer";
+        out.zeilen.push_back(static_cast<std::uint32_t>(n));
+    } else if (art == "DATEI") {
+        // DATEI <size> <check sum> <path here>\t<system name>
+        UebergabeLauf::Datei d;
+        const std::size_t b1 = wert.find(' '), b2 = b1 == std::string_view::npos ? b1 : wert.find(' ', b1 + 1);
+        const std::size_t tab = b2 == std::string_view::npos ? b2 : wert.find('\t', b2 + 1);
+        if (tab == std::string_view::npos || !zahl(wert.substr(0, b1), d.groesse) ||
+            !zahl(wert.substr(b1 + 1, b2 - b1 - 1), d.summe, 16) || tab == b2 + 1 || tab + 1 == wert.size())
+            return ": keine Datei";
+        d.pfad = std::string(wert.substr(b2 + 1, tab - b2 - 1));
+        d.ziel = std::string(wert.substr(tab + 1));
+        out.dateien.push_back(std::move(d));
+    } else {
+        return " unbekannt";
+    }
+    return {};
+}
 
 // The journal's entries after its first line (what ran): the workstation, the files,
-// the rows, and its end. Answers why it can't be read, empty when it was.
-std::string eintraegeLesen(std::string_view text, Eintraege& out) {
+// the rows, and its end. Answers why it can't be read, empty when it was. `bergen`: what
+// can be read of a damaged one, every whole entry line before its end; the rest is left.
+std::string eintraegeLesen(std::string_view text, Eintraege& out, bool bergen = false) {
     if (text.empty()) return {};
-    if (text.back() != '\n') return "die letzte Zeile ist abgeschnitten";
+    if (text.back() != '\n') {
+        if (!bergen) return "die letzte Zeile ist abgeschnitten";
+        text = text.substr(0, text.rfind('\n') + 1);
+    }
     bool ende = false;
     std::size_t nr = 0;
-    for (std::size_t pos = 0; pos < text.size();) {
+    for (std::size_t pos = 0; pos < text.size() && !(bergen && ende);) {
         const std::size_t eol = text.find('\n', pos);
         const std::string_view zeile = text.substr(pos, eol - pos);
         pos = eol + 1;
         if (++nr == 1) continue;
         const std::string wo = "Zeile " + std::to_string(nr) + " \"" + std::string(zeile) + "\"";
         if (ende) return wo + " nach dem Ende";
-        const std::size_t blank = zeile.find(' ');
-        const std::string_view art = zeile.substr(0, blank);
-        const std::string_view wert = blank == std::string_view::npos ? std::string_view() : zeile.substr(blank + 1);
-        if (art == "ENDE" && wert.empty()) {
-            ende = true;
-        } else if (art == "PLATZ" && !wert.empty()) {
-            out.platz = std::string(wert);
-        } else if (art == "ZEILE") {
-            std::uint64_t n = 0;
-            if (!zahl(wert, n) || n == 0 || n > std::numeric_limits<std::uint32_t>::max())
-                return wo + ": keine Satznummer";
-            out.zeilen.push_back(static_cast<std::uint32_t>(n));
-        } else if (art == "DATEI") {
-            // DATEI <size> <check sum> <path here>\t<system name>
-            UebergabeLauf::Datei d;
-            const std::size_t b1 = wert.find(' '), b2 = b1 == std::string_view::npos ? b1 : wert.find(' ', b1 + 1);
-            const std::size_t tab = b2 == std::string_view::npos ? b2 : wert.find('\t', b2 + 1);
-            if (tab == std::string_view::npos || !zahl(wert.substr(0, b1), d.groesse) ||
-                !zahl(wert.substr(b1 + 1, b2 - b1 - 1), d.summe, 16) || tab == b2 + 1 || tab + 1 == wert.size())
-                return wo + ": keine Datei";
-            d.pfad = std::string(wert.substr(b2 + 1, tab - b2 - 1));
-            d.ziel = std::string(wert.substr(tab + 1));
-            out.dateien.push_back(std::move(d));
-        } else {
-            return wo + " unbekannt";
-        }
+        if (const std::string fehler = eintragLesen(zeile, out, ende); !fehler.empty() && !bergen) return wo + fehler;
     }
+    if (bergen) return {};
     const bool eintraege = !out.dateien.empty() || !out.zeilen.empty();
     if (eintraege && !ende) return "das Ende fehlt";
     if (!out.dateien.empty() && out.platz.empty()) return "der Arbeitsplatz fehlt";
@@ -151,6 +161,13 @@ std::string liste(const std::vector<std::string>& namen) {
 
 UebergabeLauf::UebergabeLauf(const std::string& was)
     : ordner_(os::native(g<Folders>().faktpfad)), pfad_(ordner_ + kJournal), was_(was), platz_(os::computerName()) {
+    try {
+        eigeneKennung_ = kennung_ = arbeitsplatzKennung();
+    } catch (const std::exception& e) {
+        meldung("H3160", {"Die Kennung dieses Arbeitsplatzes lässt sich nicht lesen oder anlegen:", e.what(),
+                          "Die Übergabe wurde nicht begonnen"});
+        return;
+    }
     dbf::FileHandle f = sperrdatei(ordner_ + kSperre);
     if (!f) {
         meldung("H3160", {"Die Datei " + g<Folders>().faktpfad + kSperre + " lässt sich nicht anlegen",
@@ -170,7 +187,8 @@ UebergabeLauf::UebergabeLauf(const std::string& was)
             return;
         }
         sperre_ = std::move(f);
-        // What a run killed on the way left, kept until aufraeumen() settles it.
+        // What a run killed on the way left, kept until aufraeumen() settles it; what a
+        // damaged journal still names, too.
         einlesen();
         geerbt_ = true;
         schreiben();
@@ -179,7 +197,10 @@ UebergabeLauf::UebergabeLauf(const std::string& was)
         sperre_.close();
         meldung("H3160", {"Das Protokoll " + g<Folders>().faktpfad + kJournal + " lässt sich nicht schreiben:",
                           e.what(), "Die Übergabe wurde nicht begonnen"});
+        return;
     }
+    // Told at once, whether or not the run reaches its selection.
+    schadenMelden();
 }
 
 UebergabeLauf::~UebergabeLauf() {
@@ -202,31 +223,63 @@ void UebergabeLauf::einlesen() {
     if (!text) {
         if (errno == ENOENT) return;
         if (errno != ELOOP) throw dbf::Error(pfad_, std::strerror(errno));
-        beiseitelegen("an seinem Platz steht ein Verweis oder keine Datei");
+        beiseitelegen("an seinem Platz steht ein Verweis oder keine Datei", {});
         return;
     }
     Eintraege e;
     if (const std::string grund = eintraegeLesen(*text, e); !grund.empty()) {
-        beiseitelegen(grund);
+        Eintraege geborgen;
+        eintraegeLesen(*text, geborgen, true);
+        beiseitelegen(grund, geborgen);
         return;
     }
-    if (!e.platz.empty()) platz_ = e.platz;
-    dateien_ = std::move(e.dateien);
-    zeilen_ = std::move(e.zeilen);
+    uebernehmen(e.platz, e.kennung, std::move(e.dateien), std::move(e.zeilen));
 }
 
-void UebergabeLauf::beiseitelegen(const std::string& grund) {
+void UebergabeLauf::uebernehmen(const std::string& platz, const std::string& kennung, std::vector<Datei> dateien,
+                                std::vector<std::uint32_t> zeilen) {
+    dateien_ = std::move(dateien);
+    zeilen_ = std::move(zeilen);
+    if (dateien_.empty() && zeilen_.empty()) {
+        platz_ = os::computerName();
+        kennung_ = eigeneKennung_;
+        return;
+    }
+    // A journal of an earlier version names its workstation only; one whose line of the
+    // workstation was lost names none.
+    platz_ = platz.empty() ? std::string("unbekannt") : platz;
+    kennung_ = kennung;
+}
+
+void UebergabeLauf::beiseitelegen(const std::string& grund, const Eintraege& geborgen) {
     std::string name;
     for (int n = 1; name.empty() || os::entryExists(ordner_ + name); ++n)
         name = std::string(kBeiseite) + (n == 1 ? "" : "." + std::to_string(n)) + ".txt";
-    if (os::renameEntry(pfad_, ordner_ + name) != 0) throw dbf::Error(pfad_, std::strerror(errno));
+    if (const std::optional<std::string> text = lesen(pfad_)) {
+        // A copy beside it: the journal stays until the one that replaces it is written,
+        // so a run killed in between loses nothing it named.
+        const int fd = os::createNewFile(ordner_ + name, O_WRONLY | O_CLOEXEC);
+        if (fd < 0) throw dbf::Error(ordner_ + name, std::strerror(errno));
+        const dbf::FileHandle f(fd);
+        os::giveFolderRights(fd, ordner_);
+        f.pwrite(text->data(), text->size(), 0, ordner_ + name);
+    } else if (os::renameEntry(pfad_, ordner_ + name) != 0) {
+        throw dbf::Error(pfad_, std::strerror(errno));
+    }
     const std::string& fakt = g<Folders>().faktpfad;
     schaden_ = {"Das Protokoll der letzten Übergabe " + fakt + kJournal + " ist beschädigt (" + grund + ")",
-                "und liegt jetzt als " + fakt + name + " daneben; keine Datei, die es nennt, wurde an ihren Platz gestellt.",
-                "Die Übergabe geht weiter: Buchungen, die nicht ausgebucht sind, werden erneut angeboten"};
-    dateien_.clear();
-    zeilen_.clear();
-    platz_ = os::computerName();
+                "und liegt jetzt als " + fakt + name + " daneben.",
+                geborgen.dateien.empty() && geborgen.zeilen.empty()
+                    ? "Es nennt keine Buchung mehr; Buchungen, die nicht ausgebucht sind, werden erneut angeboten"
+                    : "Was es noch nennt, wird vor der Auswahl abgeschlossen: jede seiner Buchungen steht danach in "
+                      "ihrer Datei, wird erneut angeboten oder wird mit ihrem Beleg genannt"};
+    uebernehmen(geborgen.platz, geborgen.kennung, geborgen.dateien, geborgen.zeilen);
+}
+
+void UebergabeLauf::schadenMelden() {
+    if (schaden_.empty()) return;
+    meldung("H3160", schaden_);
+    schaden_.clear();
 }
 
 std::string UebergabeLauf::arbeitsname(const std::string& ziel) {
@@ -241,6 +294,7 @@ void UebergabeLauf::schreiben(bool sicher) {
                          xb::dtoc(xb::Date::today(), true) + "\n";
     if (!dateien_.empty() || !zeilen_.empty()) {
         inhalt += "PLATZ " + platz_ + "\n";
+        if (!kennung_.empty()) inhalt += "KENNUNG " + kennung_ + "\n";
         for (const Datei& d : dateien_)
             inhalt += "DATEI " + std::to_string(d.groesse) + " " + hex(d.summe) + " " + d.pfad + "\t" + d.ziel + "\n";
         for (std::uint32_t r : zeilen_) inhalt += "ZEILE " + std::to_string(r) + "\n";
@@ -263,7 +317,8 @@ void UebergabeLauf::schreiben(bool sicher) {
 }
 
 bool UebergabeLauf::eigene() const {
-    if (platz_ != os::computerName()) return false;
+    // Known by its id; a journal of an earlier version by the computer's name.
+    if (kennung_.empty() ? platz_ != os::computerName() : kennung_ != eigeneKennung_) return false;
     try {
         for (const Datei& d : dateien_)
             if (os::native(d.ziel) != d.pfad) return false;
@@ -271,6 +326,14 @@ bool UebergabeLauf::eigene() const {
         return false;
     }
     return true;
+}
+
+bool UebergabeLauf::anSeinemPlatz(const Datei& d) {
+    try {
+        return passt(lesen(os::native(d.ziel)), d);
+    } catch (const std::exception&) {
+        return false;  // a drive this workstation does not have
+    }
 }
 
 std::vector<std::string> UebergabeLauf::dateienEinsetzen(std::vector<std::string>& fehlen) {
@@ -299,11 +362,17 @@ void UebergabeLauf::dateienEntfernen() {
     }
 }
 
-bool UebergabeLauf::aufraeumen(dbf::WorkArea& debit) {
-    if (!schaden_.empty()) {
-        meldung("H3160", schaden_);
-        schaden_.clear();
+std::string UebergabeLauf::belege(dbf::WorkArea& debit) const {
+    std::string s;
+    for (std::uint32_t r : zeilen_) {
+        debit.goTo(r);
+        if (!debit.eof()) s += (s.empty() ? "Beleg " : ", ") + xb::alltrim(fieldText(debit, "RNR"));
     }
+    return s;
+}
+
+bool UebergabeLauf::aufraeumen(dbf::WorkArea& debit) {
+    schadenMelden();
     if (dateien_.empty() && zeilen_.empty()) {
         geerbt_ = false;
         return true;
@@ -311,7 +380,11 @@ bool UebergabeLauf::aufraeumen(dbf::WorkArea& debit) {
     const std::uint32_t saetze = debit.recCount();
     for (std::uint32_t r : zeilen_)
         if (r > saetze) {
-            beiseitelegen("Satz " + std::to_string(r) + " jenseits der " + std::to_string(saetze) + " Sätze von DEBIT");
+            Eintraege geborgen{platz_, kennung_, dateien_, {}};
+            for (std::uint32_t z : zeilen_)
+                if (z <= saetze) geborgen.zeilen.push_back(z);
+            beiseitelegen("Satz " + std::to_string(r) + " jenseits der " + std::to_string(saetze) + " Sätze von DEBIT",
+                          geborgen);
             schreiben();
             return aufraeumen(debit);
         }
@@ -326,34 +399,50 @@ bool UebergabeLauf::aufraeumen(dbf::WorkArea& debit) {
     std::vector<std::string> ziele;
     for (const Datei& d : dateien_) ziele.push_back(d.ziel);
     const std::string dort = hier ? "" : " am Arbeitsplatz " + platz_;
-    std::vector<std::string> arbeit;
-    for (const std::string& z : ziele) arbeit.push_back(arbeitsname(z));
     if (offen) {
         if (hier) dateienEntfernen();
         meldung("H3160", {"Eine Übergabe" + dort + " wurde vor ihrem Ende unterbrochen und ist verworfen:",
-                          "ihre Datei " + liste(ziele) + " blieb, wie sie war;",
+                          ziele.empty() ? "sie hatte noch keine Datei geschrieben;"
+                                        : "ihre Datei " + liste(ziele) + " blieb, wie sie war;",
                           "ihre " + n + " Buchungen werden erneut angeboten"});
+    } else if (ziele.empty()) {
+        // Booked off, and no file named: where they went can't be told from here.
+        meldung("H3160", {"Eine Übergabe" + dort + " wurde nach dem Ausbuchen unterbrochen; ihr Protokoll nennt keine Datei:",
+                          "ihre " + n + " Buchungen sind ausgebucht (" + belege(debit) + ");",
+                          "bitte mit der Buchhaltung abgleichen"});
     } else if (!hier) {
-        // Its files lie on that workstation's drives: only there can they be put in place.
-        meldung("H3160", {"Eine Übergabe" + dort + " wurde nach dem Ausbuchen unterbrochen:",
-                          "ihre " + n + " Buchungen stehen dort in " + liste(arbeit) + ", noch nicht in " + liste(ziele) + ".",
-                          "Bitte die Übergabe am Arbeitsplatz " + platz_ + " aufrufen: sie stellt die Datei an ihren Platz.",
-                          "Bis dahin geht hier keine Übergabe (ihr Protokoll: " + g<Folders>().faktpfad + kJournal + ")"});
-        return false;
+        // Its work files lie on that workstation's drives: only there can they be put in
+        // place. What this one sees in place is done.
+        std::vector<std::string> da, nicht, arbeit;
+        for (const Datei& d : dateien_) {
+            const bool platz = anSeinemPlatz(d);
+            (platz ? da : nicht).push_back(d.ziel);
+            if (!platz) arbeit.push_back(arbeitsname(d.ziel));
+        }
+        if (!nicht.empty()) {
+            std::vector<std::string> zeilen = {"Eine Übergabe" + dort + " wurde nach dem Ausbuchen unterbrochen:"};
+            if (!da.empty()) zeilen.push_back("ihre " + n + " Buchungen stehen in " + liste(da) + ";");
+            zeilen.push_back("ihre " + n + " Buchungen stehen dort in " + liste(arbeit) + "; von hier aus ist " +
+                             liste(nicht) + " nicht mit ihnen zu sehen.");
+            zeilen.push_back("Bitte die Übergabe am Arbeitsplatz " + platz_ + " aufrufen: sie stellt die Datei an ihren Platz.");
+            zeilen.push_back("Bis dahin geht hier keine Übergabe (ihr Protokoll: " + g<Folders>().faktpfad + kJournal + ")");
+            meldung("H3160", zeilen);
+            return false;
+        }
+        meldung("H3160", {"Eine Übergabe" + dort + " wurde nach dem Ausbuchen unterbrochen und ist jetzt abgeschlossen:",
+                          "ihre " + n + " Buchungen stehen in " + liste(da)});
     } else {
         std::vector<std::string> fehlen;
         const std::vector<std::string> da = dateienEinsetzen(fehlen);
         std::vector<std::string> zeilen = {"Eine Übergabe wurde nach dem Ausbuchen unterbrochen und ist jetzt abgeschlossen:"};
         if (!da.empty()) zeilen.push_back("ihre " + n + " Buchungen stehen in " + liste(da));
         for (const std::string& z : fehlen)
-            zeilen.push_back("die Datei " + z + " fehlt oder wurde verändert: ihre " + n +
-                             " Buchungen stehen nicht darin; bitte mit der Buchhaltung abgleichen");
+            zeilen.push_back("die Datei " + z + " fehlt oder wurde verändert: ihre " + n + " Buchungen (" + belege(debit) +
+                             ") stehen nicht darin; bitte mit der Buchhaltung abgleichen");
         meldung("H3160", zeilen);
     }
     geerbt_ = false;
-    dateien_.clear();
-    zeilen_.clear();
-    platz_ = os::computerName();
+    uebernehmen({}, {}, {}, {});
     schreiben();
     return true;
 }
@@ -363,6 +452,7 @@ void UebergabeLauf::vormerken(const std::string& ziel, const std::vector<std::ui
     const std::optional<std::string> inhalt = lesen(neu);
     if (!inhalt) throw dbf::Error(neu, std::strerror(errno));
     platz_ = os::computerName();
+    kennung_ = eigeneKennung_;
     dateien_.push_back({ziel, os::native(ziel), inhalt->size(), pruefsumme(*inhalt)});
     zeilen_ = recnos;
     schreiben();

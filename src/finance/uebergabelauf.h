@@ -8,8 +8,8 @@
 // lock's gate, which a second run passes before it looks, so the line it reads is
 // always the holder's.
 //
-// The journal keeps the workstation that wrote the run's files (its name and each
-// file's path on it), the files written under their work names (opos.neu beside
+// The journal keeps the workstation that wrote the run's files (its id, its name for the
+// messages, and each file's path on it), the files written under their work names (opos.neu beside
 // opos.txt) with their size and check sum, and the DEBIT rows they hold. It is always
 // written whole as a new file and renamed over the old one, with the folder's access
 // rights and never through a link. Only the booking-off puts the files in their places,
@@ -19,11 +19,15 @@
 // A run killed on the way leaves its journal, which the next run settles before it
 // selects anything: one row still "X" tells that the marks did not count, and the files
 // are dropped; else the files are put in place. Only the workstation that wrote them
-// can: the files lie on its drives. Another workstation leaves such a journal as it is,
-// says whose it is, and ends its run. A journal that can't be read is kept aside under
-// a name that says so, and the run goes on: its rows still "X" are offered again. So a
-// booking reaches one file only, none is lost, and no message names a file a booking
-// is not in.
+// can: the files lie on its drives. Another workstation, known by its id whatever its
+// computer is called, takes the run for done where it sees every file in its place;
+// else it leaves the journal as it is, says whose it is, and ends its run. A journal
+// that can't be read is kept aside under a name that says so, told at once, and what
+// it still names whole (its workstation, files and rows) is taken for the journal and
+// settled as any other before the selection: its rows still "X" are offered again,
+// its files put in place where they lie whole, and rows booked off whose file is gone
+// are named with their documents. So a booking reaches one file only, none is lost,
+// and no message names a file a booking is not in.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -69,18 +73,34 @@ public:
         std::string ziel, pfad;
         std::uint64_t groesse = 0, summe = 0;
     };
+    // What a journal names: the workstation (name and id), its files and rows.
+    struct Eintraege {
+        std::string platz, kennung;
+        std::vector<Datei> dateien;
+        std::vector<std::uint32_t> zeilen;
+    };
 
 private:
     // The journal written whole under the lock; `sicher`: on the disk before the call ends.
     void schreiben(bool sicher = false);
     // The journal as the lock's holder found it: its entries taken, or, when it can't be
-    // read, moved aside (told by aufraeumen).
+    // read, moved aside with what it still names whole taken (told by schadenMelden).
     void einlesen();
-    // The journal (moved aside under a name that says so) and what it named forgotten;
-    // the message tells `grund`.
-    void beiseitelegen(const std::string& grund);
-    // Whether this workstation wrote the files: its name, and each file's path here.
+    // The entries of a journal taken as the run's own to settle; none: this workstation's.
+    void uebernehmen(const std::string& platz, const std::string& kennung, std::vector<Datei> dateien,
+                     std::vector<std::uint32_t> zeilen);
+    // The journal kept aside under a name that says so (a copy; a link or anything but a
+    // file moved there), `geborgen` what of it is taken, for the caller to write as the
+    // journal; the message to tell says `grund`.
+    void beiseitelegen(const std::string& grund, const Eintraege& geborgen);
+    void schadenMelden();
+    // Whether this workstation wrote the files: its id (a journal of an earlier version:
+    // its name), and each file's path here.
     bool eigene() const;
+    // Whether the file stands in its place as this workstation sees it, as it was written.
+    static bool anSeinemPlatz(const Datei& d);
+    // "Beleg R1, R2": the documents of the journal's rows in DEBIT (`debit`).
+    std::string belege(dbf::WorkArea& debit) const;
     // The work files put in place; those that are neither there nor in place already are
     // answered in `fehlen`. Answers the names of the files in place.
     std::vector<std::string> dateienEinsetzen(std::vector<std::string>& fehlen);
@@ -88,7 +108,8 @@ private:
 
     std::string ordner_, pfad_, was_;
     dbf::FileHandle sperre_;
-    std::string platz_;  // the workstation whose run the entries are
+    std::string eigeneKennung_;   // this workstation's id
+    std::string platz_, kennung_;  // the workstation whose run the entries are
     std::vector<Datei> dateien_;
     std::vector<std::uint32_t> zeilen_;
     std::vector<std::string> schaden_;  // the damaged journal found and moved aside, to be told

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "data/arbeitsplatzkennung.h"
 #include "data/netfunkt.h"
 #include "dbf/error.h"
 #include "dbf/fileops.h"
@@ -312,6 +313,7 @@ InstallResult upgradeInstallation(const std::string& dir) {
             return result;
         }
         pfadeinlese();
+        arbeitsplatzKennung();  // an older workstation gets its id
         std::string meldungen;
         for (const auto& [table, folder] : kGrown)
             if (const TableDef* def = findTable(table, folder)) {
@@ -390,6 +392,7 @@ InstallResult createInstallation(const std::string& dir) {
         g<Folders>().fensterpfad = g<Folders>().stpfad;
         g<Folders>().druckpfad = g<Folders>().stpfad;
         g<Folders>().progpfad1 = g<Folders>().localpfad;
+        arbeitsplatzKennung();  // made with the workstation's folder
         makeArchiveTree(g<Folders>().archpfad);
         for (const auto& def : catalogue())
             if (installed(def)) result.tables.push_back(makeTable(def));

@@ -120,6 +120,20 @@ protected:
         f.commit();
     }
 
+    // The sibling program clears the receivable of a paid invoice: its record goes.
+    static void forderungAusgebucht(const std::string& rnr) {
+        ASSERT_TRUE(fordDa());
+        dbf::WorkArea& f = dbf::workspace().area(area::FORD);
+        for (f.goTop(); !f.eof(); f.skip(1))
+            if (xb::alltrim(f.fieldGet("RNR").text()) == rnr) {
+                ASSERT_TRUE(f.lockRecord());
+                f.deleteRecord();
+                f.unlock();
+            }
+        f.commit();
+        ASSERT_FALSE(forderungVorhanden(rnr));
+    }
+
     // A date "dd.mm.yyyy" as a date field shows it under the century setting.
     static std::string shown(const std::string& date) {
         const xb::Date d = xb::ctod(date);

@@ -617,13 +617,15 @@ TEST_F(Datevaus, ABookingWithoutItsReceivableIsNamedAndWaitsForIt) {
     a.bvueber = "J";
     parameter(a);
     review(a);
+    script.dialog("H3166").type("ohneford", "N").press("OK");
     auto& m = script.message("H3161");
     datei();
     schluss(a);
     callAction("datevaus");
     script.verify();
     EXPECT_EQ(m.lines().at(1), "4 Buchungen werden übergeben, 1 bleiben für die nächste Übergabe:");
-    EXPECT_EQ(m.lines().at(2), "Beleg R2: keine Forderung in FORD; bitte den Beleg erneut drucken");
+    EXPECT_EQ(m.lines().at(2), "Beleg R2: keine Forderung in FORD; noch offen: bitte den Beleg erneut drucken; "
+                               "bezahlt: bei der nächsten Übergabe mit J übergeben");
     EXPECT_EQ(marks(), "J.JJJ");
     const std::string erste = file("C:\\DATEV\\opos.txt");
     EXPECT_EQ(dataLines(erste).size(), 4u);
@@ -633,6 +635,103 @@ TEST_F(Datevaus, ABookingWithoutItsReceivableIsNamedAndWaitsForIt) {
     ASSERT_EQ(dataLines(zweite).size(), 1u);
     EXPECT_NE(dataLines(zweite).front().find("\"R2\""), std::string::npos) << dataLines(zweite).front();
     EXPECT_EQ(marks(), "JJJJJ");
+}
+
+// An invoice paid and its receivable cleared by the sibling program: the run asks, and
+// on J its booking goes as it stands, once; the receivable stays cleared (no reprint,
+// which would open the paid invoice again). On N it waits, and the message says both ways.
+TEST_F(Datevaus, APaidInvoiceWhoseReceivableWasClearedGoesAsItStandsWhenTheUserSaysSo) {
+    buchungen({{"R1", tag(2026, 3, 2), 327.25}, {"R2", tag(2026, 3, 3), 50}});
+    forderungAusgebucht("R1");
+    for (const char* antwort : {"N", "J"}) {
+        SCOPED_TRACE(antwort);
+        parameter({});
+        review({});
+        std::string gefragt;
+        script.dialog("H3166")
+            .check([&](ui::Dialog& d) {
+                for (const ui::Item& i : d.items()) gefragt += i.caption + "\n";
+            })
+            .type("ohneford", antwort)
+            .press("OK");
+        const ui::headless::MessageExpectation* m = std::string(antwort) == "N" ? &script.message("H3161") : nullptr;
+        datei();
+        schluss({});
+        callAction("datevaus");
+        script.verify();
+        EXPECT_NE(gefragt.find("Beleg R1"), std::string::npos) << gefragt;
+        EXPECT_EQ(gefragt.find("Beleg R2"), std::string::npos) << gefragt;
+        if (m) {
+            ASSERT_GE(m->lines().size(), 3u);
+            EXPECT_EQ(m->lines().at(2).rfind("Beleg R1: keine Forderung in FORD", 0), 0u) << m->lines().at(2);
+        }
+    }
+    const std::string bytes = file("C:\\DATEV\\opos.txt");
+    EXPECT_EQ(extfcheck::sums({bytes}), (std::map<std::string, long long>{{"R1", 32725}}));
+    EXPECT_EQ(marks(), "JJ");
+    EXPECT_FALSE(forderungVorhanden("R1")) << "the paid invoice is not open again";
+}
+
+// The taking back of a partial invoice goes only with its final invoice: the final
+// invoice held back (its receivable cleared, the user not sure it is paid), the offset
+// waits with it, said once with it; both go together once its receivable is there. Over
+// both batches the job's amount once.
+TEST_F(Datevaus, AFinalInvoiceHeldBackHoldsItsOffsetsSaidOnce) {
+    Buchung teil{"10000", tag(2026, 3, 2), 327.25, 19, "TR", "J"};
+    teil.vorgang = "7";
+    Buchung schluss{"10001", tag(2026, 3, 5), 327.25};
+    schluss.vorgang = "7";
+    Buchung zurueck{"10000/S", tag(2026, 3, 5), -327.25, 19, "TR"};
+    zurueck.vorgang = "7";
+    buchungen({teil, schluss, zurueck});
+    forderungAusgebucht("10001");
+    parameter({});
+    review({});
+    script.dialog("H3166").type("ohneford", "N").press("OK");
+    auto& m = script.message("H3161");
+    callAction("datevaus");
+    script.verify();
+    std::string gesagt;
+    for (const std::string& l : m.lines()) gesagt += l + "\n";
+    EXPECT_NE(gesagt.find("Es wurde nichts übergeben"), std::string::npos) << gesagt;
+    EXPECT_NE(gesagt.find("Beleg 10001: keine Forderung in FORD"), std::string::npos) << gesagt;
+    EXPECT_NE(gesagt.find("; mit ihr bleibt die Verrechnung 10000/S\n"), std::string::npos) << gesagt;
+    EXPECT_EQ(gesagt.find("Beleg 10000/S"), std::string::npos) << "said once, with its final invoice: " << gesagt;
+    EXPECT_FALSE(std::filesystem::exists(os::native("C:\\DATEV\\opos.txt")));
+    EXPECT_EQ(marks(), "J..");
+    forderung(schluss);
+    lauf();
+    const std::string bytes = file("C:\\DATEV\\opos.txt");
+    EXPECT_EQ(extfcheck::sums({bytes}, {{"10001", "7"}, {"10000/S", "7"}}), (std::map<std::string, long long>{{"7", 0}}))
+        << "the final invoice and its offset together";
+    EXPECT_EQ(dataLines(bytes).size(), 2u);
+    EXPECT_EQ(marks(), "JJJ");
+}
+
+// Each run's printed list shows what its own file holds: the list's table is made anew
+// for each run, so the second run lists its one booking and its sum is the file's.
+TEST_F(Datevaus, EachRunsListShowsWhatItsFileHolds) {
+    buchungen({{"R1", tag(2026, 3, 2), 100}, {"R2", tag(2026, 3, 3), 200}});
+    lauf();
+    buchungen({{"R3", tag(2026, 3, 4), 50}});
+    parameter({});
+    review({});
+    script.message("H3162");
+    script.message("H9001");
+    auto& liste = script.preview();
+    liste.close();
+    script.message("H3164");
+    schluss({});
+    callAction("datevaus");
+    script.verify();
+    std::string gedruckt;
+    for (const std::string& seite : liste.seen().lines) gedruckt += seite;
+    EXPECT_NE(gedruckt.find("R3"), std::string::npos) << gedruckt;
+    EXPECT_EQ(gedruckt.find("R1"), std::string::npos) << gedruckt;
+    EXPECT_EQ(gedruckt.find("R2"), std::string::npos) << gedruckt;
+    EXPECT_EQ(gedruckt.find("350,00"), std::string::npos) << gedruckt;
+    EXPECT_NE(gedruckt.find("50,00"), std::string::npos) << gedruckt;
+    EXPECT_EQ(extfcheck::sums({file("C:\\DATEV\\opos.txt")}), (std::map<std::string, long long>{{"R3", 5000}}));
 }
 
 // A row whose lock is refused and that another workstation books off meanwhile is read

@@ -9,9 +9,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 
+#include "data/workstation.h"
 #include "datev_fixture.h"
 #include "dbf/fileops.h"
 #include "dbf/filelock.h"
@@ -40,6 +42,31 @@ protected:
         os::setDrives(map);
         os::forgetListings();
     }
+    // This process as a workstation of its own: its own folder (where its id is kept),
+    // its computer name and its drive map what they were.
+    void eigenerOrdner(const std::string& name) const {
+        const fs::path platte = inst.root() / name;
+        fs::create_directories(platte / "VEQ");
+        os::DriveMap map = os::drives();
+        map.mapDrive('L', platte.string());
+        os::setDrives(map);
+        os::forgetListings();
+        g<Folders>().localpfad = "L:\\VEQ\\";
+    }
+    static std::string kennung() { return testsupport::readFile(os::native(g<Folders>().localpfad + "ARBPLATZ.ID")); }
+    // A run in a workstation of its own killed right after its marks, before its files
+    // went in place: its rows "J", its work file beside the place.
+    void nachDenMarkenGetoetet(const Antworten& a) {
+        ASSERT_TRUE(imKind(
+            [&] {
+                dbf::testing::beforeReplace = [](const std::string& ziel) {
+                    if (ziel.size() >= 8 && ziel.compare(ziel.size() - 8, 8, "opos.txt") == 0) ::kill(::getpid(), SIGKILL);
+                };
+                if (datopen("S")) lauf(a);
+            },
+            true));
+        ASSERT_NE(marks().find("JJ"), std::string::npos);
+    }
     // Every message line shown so far, one a line.
     std::string told() const {
         std::string s;
@@ -65,9 +92,10 @@ protected:
     }
 };
 
-// A journal the parser refuses is kept aside under a name that says so, and the run goes
-// on: the rows the damaged run marked are offered again, the work file it named is not
-// put in place, and each booking reaches the new file once.
+// A journal the parser refuses is kept aside under a name that says so, told at once,
+// and the run goes on: what it still names whole is settled first (the rows the damaged
+// run marked are offered again), the work file it named is not put in place, and each
+// booking reaches the new file once.
 TEST_F(DatevLauf, ADamagedJournalIsKeptAsideAndTheRunGoesOn) {
     buchungen({{"R1", tag(2026, 3, 5), 100, 19, "AR", "X"}, {"R2", tag(2026, 3, 6), 200}});
     const std::string kopf = "Übergabe an DATEV am Arbeitsplatz " + os::computerName() + " (x), seit 01.03.2026\nPLATZ " +
@@ -76,15 +104,18 @@ TEST_F(DatevLauf, ADamagedJournalIsKeptAsideAndTheRunGoesOn) {
     const struct {
         const char* fall;
         std::string text, grund;
+        bool geborgen = true;  // row 1 is still named: its run is told as dropped
+        bool sofort = true;    // told when the journal is read, before the parameters
     } faelle[] = {
         {"a row that is no number", kopf + "ZEILE abc\nENDE\n", "Zeile 5 \"ZEILE abc\": keine Satznummer"},
         {"a row past 2^64", kopf + "ZEILE 18446744073709551616\nENDE\n", "keine Satznummer"},
         {"a row past 2^32", kopf + "ZEILE 4294967296\nENDE\n", "keine Satznummer"},
         {"a cut last line", kopf + "ZEILE ", "die letzte Zeile ist abgeschnitten"},
         {"a journal without its end", kopf, "das Ende fehlt"},
-        {"a row beyond the table", kopf + "ZEILE 99\nENDE\n", "Satz 99 jenseits der 2 Sätze von DEBIT"},
-        {"a file line without its name", "x\nPLATZ a\nDATEI 5 1\nENDE\n", "keine Datei"},
-        {"an unknown line", "x\nZEILEN 1\nENDE\n", "unbekannt"},
+        {"a line after its end", kopf + "ENDE\nZEILE 2\n", "Zeile 6 \"ZEILE 2\" nach dem Ende"},
+        {"a row beyond the table", kopf + "ZEILE 99\nENDE\n", "Satz 99 jenseits der 2 Sätze von DEBIT", true, false},
+        {"a file line without its name", "x\nPLATZ a\nDATEI 5 1\nENDE\n", "keine Datei", false},
+        {"an unknown line", "x\nZEILEN 1\nENDE\n", "unbekannt", false},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.fall);
@@ -105,13 +136,17 @@ TEST_F(DatevLauf, ADamagedJournalIsKeptAsideAndTheRunGoesOn) {
         fs::create_directories(os::native("C:\\DATEV\\"));
         testsupport::writeFile(os::native("C:\\DATEV\\opos.neu"), "fremd");
         testsupport::writeFile(journal(), f.text);
+        const ui::headless::MessageExpectation* schaden = nullptr;
+        if (f.sofort) schaden = &script.message("H3160");
         parameter({});
-        auto& m = script.message("H3160");
+        if (!f.sofort) schaden = &script.message("H3160");
+        const ui::headless::MessageExpectation* verworfen = f.geborgen ? &script.message("H3160") : nullptr;
         review({});
         datei();
         schluss({});
         callAction("datevaus");
         script.verify();
+        const auto& m = *schaden;
         ASSERT_GE(m.lines().size(), 4u);
         EXPECT_EQ(m.lines().at(1).rfind("Das Protokoll der letzten Übergabe " + g<Folders>().faktpfad +
                                             "datevlauf.txt ist beschädigt (",
@@ -122,6 +157,10 @@ TEST_F(DatevLauf, ADamagedJournalIsKeptAsideAndTheRunGoesOn) {
         EXPECT_EQ(m.lines().at(2).rfind("und liegt jetzt als " + g<Folders>().faktpfad + "datevlauf.beschaedigt.txt daneben", 0),
                   0u)
             << m.lines().at(2);
+        if (verworfen) {
+            ASSERT_GE(verworfen->lines().size(), 4u);
+            EXPECT_EQ(verworfen->lines().at(3), "ihre 1 Buchungen werden erneut angeboten");
+        }
         const std::string beiseite = testsupport::readFile(fakt() / "datevlauf.beschaedigt.txt");
         EXPECT_NE(beiseite.find(f.text.substr(f.text.size() > 20 ? f.text.size() - 20 : 0)), std::string::npos)
             << "what it named is kept: " << beiseite;
@@ -380,5 +419,240 @@ TEST_F(DatevLauf, FilesPutInPlaceBeforeTheKillAreToldAndAMissingOneIsNot) {
     }
 }
 
+// A damaged journal of a run killed after its marks, before its file went in place:
+// told at once when the journal is read, also where the run is then left at its
+// parameters; what it still names is settled by the run that reaches its selection: the
+// work file put in place, each booking once, none lost.
+TEST_F(DatevLauf, ADamagedJournalOfARunKilledAfterItsMarksLosesNoBooking) {
+    const struct {
+        const char* fall;
+        std::function<std::string(const std::string&)> schaden;
+    } faelle[] = {
+        {"a cut last line", [](const std::string& j) { return j.substr(0, j.size() - 3); }},
+        {"a bad row", [](const std::string& j) { return j.substr(0, j.rfind("ENDE\n")) + "ZEILE x\nENDE\n"; }},
+    };
+    enum Erster { Keiner, Verlassen, Gesperrt, Getoetet };  // a first run that meets the damage first
+    int nr = 0;
+    for (const auto& f : faelle)
+        for (const Erster erster : {Keiner, Verlassen, Gesperrt, Getoetet}) {
+            SCOPED_TRACE(std::string(f.fall) + (erster == Verlassen  ? ", a first run left at its parameters"
+                                                : erster == Gesperrt ? ", a first run ended by DEBIT held elsewhere"
+                                                : erster == Getoetet ? ", a first run killed as it writes its journal anew"
+                                                                     : ""));
+            const bool verlassen = erster == Verlassen;
+            const std::string a = "A" + std::to_string(++nr), b = "B" + std::to_string(nr);
+            buchungen({{a, tag(2026, 3, 5), 100}, {b, tag(2026, 3, 6), 200}});
+            fs::remove(os::native("C:\\DATEV\\opos.txt"));
+            nachDenMarkenGetoetet({});
+            ASSERT_TRUE(fs::exists(os::native("C:\\DATEV\\opos.neu")));
+            testsupport::writeFile(journal(), f.schaden(testsupport::readFile(journal())));
+            if (erster == Getoetet) {
+                ASSERT_TRUE(imKind(
+                    [&] {
+                        dbf::testing::beforeReplace = [](const std::string& ziel) {
+                            if (ziel.find("datevlauf.txt") != std::string::npos) ::kill(::getpid(), SIGKILL);
+                        };
+                        if (datopen("S")) callAction("datevaus");
+                    },
+                    true));
+                EXPECT_TRUE(fs::exists(fakt() / "datevlauf.beschaedigt.txt"));
+            }
+            auto& schaden = script.message("H3160");
+            if (verlassen) {
+                script.dialog("H3160").key(ui::key::Esc);
+                callAction("datevaus");
+                script.verify();
+                EXPECT_NE(testsupport::readFile(journal()).find("ZEILE"), std::string::npos)
+                    << "what it names waits for the next run";
+            }
+            if (erster == Gesperrt) {
+                dbf::workspace().area(area::DEBIT).close();
+                OtherWorkstation other(
+                    OtherWorkstation::opens(os::native(g<Folders>().faktpfad + "DEBIT.DBF"), dbf::OpenMode::Exclusive));
+                ASSERT_TRUE(other.held());
+                parameter({});
+                script.message("H9010");
+                script.message("H9010");
+                script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+                script.message("H9010");  // the opener gives up
+                script.message("H9010");
+                auto& gesperrt = script.message("H3161");
+                callAction("datevaus");
+                script.verify();
+                EXPECT_NE(gesperrt.lines().at(1).find("DEBIT.DBF fehlt oder ist gesperrt"), std::string::npos);
+                EXPECT_NE(testsupport::readFile(journal()).find("ZEILE"), std::string::npos)
+                    << "what it names waits for the next run";
+            }
+            parameter({});
+            auto& m = script.message("H3160");
+            review({});
+            script.message("H3161");
+            callAction("datevaus");
+            script.verify();
+            ASSERT_GE(schaden.lines().size(), 4u);
+            EXPECT_NE(schaden.lines().at(1).find("ist beschädigt"), std::string::npos) << schaden.lines().at(1);
+            ASSERT_GE(m.lines().size(), 3u);
+            EXPECT_EQ(m.lines().at(2).rfind("ihre 2 Buchungen stehen in C:\\DATEV\\opos.txt", 0), 0u) << m.lines().at(2);
+            EXPECT_EQ(extfcheck::sums({file("C:\\DATEV\\opos.txt")}),
+                      (std::map<std::string, long long>{{a, 10000}, {b, 20000}}));
+            EXPECT_FALSE(fs::exists(os::native("C:\\DATEV\\opos.neu")));
+            EXPECT_EQ(marks().find_first_not_of('J'), std::string::npos) << marks();
+            EXPECT_EQ(testsupport::readFile(journal()).find("ZEILE"), std::string::npos);
+        }
+}
+
+// A damaged journal whose file lines are lost, of a run killed after its marks: where
+// its bookings went can't be told, so they are named with their documents for the
+// accountant, never offered a second time.
+TEST_F(DatevLauf, ADamagedJournalWithoutItsFilesNamesItsBookedOffDocuments) {
+    buchungen({{"R1", tag(2026, 3, 5), 100}, {"R2", tag(2026, 3, 6), 200}});
+    nachDenMarkenGetoetet({});
+    std::string j = testsupport::readFile(journal());
+    for (std::size_t p = j.find("\nDATEI "); p != std::string::npos; p = j.find("\nDATEI ", p + 1)) j.replace(p, 7, "\nDATEI x");
+    testsupport::writeFile(journal(), j);
+    script.message("H3160");
+    parameter({});
+    auto& m = script.message("H3160");
+    review({});
+    script.message("H3161");
+    callAction("datevaus");
+    script.verify();
+    ASSERT_GE(m.lines().size(), 4u);
+    EXPECT_EQ(m.lines().at(2), "ihre 2 Buchungen sind ausgebucht (Beleg R1, R2);");
+    EXPECT_EQ(m.lines().at(3), "bitte mit der Buchhaltung abgleichen");
+    EXPECT_EQ(marks(), "JJ");
+    EXPECT_EQ(testsupport::readFile(journal()).find("ZEILE"), std::string::npos);
+}
+
+// A workstation cloned from another (the same computer name and drive map, its own disk)
+// meets the other's run killed after its marks: it is not its own (another id), its work
+// file is not on this disk, so the journal is left as it is, told; the workstation that wrote it
+// then puts its file in place, each booking once.
+TEST_F(DatevLauf, AClonedWorkstationLeavesTheRunOfTheOther) {
+    buchungen({{"R1", tag(2026, 3, 5), 100}, {"R2", tag(2026, 3, 6), 200}});
+    Antworten a;
+    a.lwziel = "D:\\DATEV\\";
+    const std::string meine = kennung();
+    ASSERT_EQ(meine.size(), 33u) << "the installation made this workstation's id";
+    nachDenMarkenGetoetet(a);
+    // The clone's own disk under the same drive map: D:\DATEV\ there lacks the work file.
+    const fs::path arbeit = os::native("D:\\DATEV\\opos.neu"), beiA = inst.root() / "opos.neu der Platte von A";
+    fs::rename(arbeit, beiA);
+    EXPECT_TRUE(imKind([&] {
+        eigenerOrdner("klon");
+        if (!datopen("S")) return;
+        Antworten b = a;
+        parameter(b);
+        auto& m = script.message("H3160");
+        callAction("datevaus");
+        script.verify();
+        EXPECT_NE(kennung(), meine) << "an id of its own, made at its first need";
+        EXPECT_EQ(kennung().size(), 33u);
+        ASSERT_GE(m.lines().size(), 3u);
+        EXPECT_EQ(m.lines().at(1), "Eine Übergabe am Arbeitsplatz " + os::computerName() +
+                                       " wurde nach dem Ausbuchen unterbrochen:");
+    }));
+    fs::rename(beiA, arbeit);
+    EXPECT_NE(testsupport::readFile(journal()).find("DATEI "), std::string::npos) << "the journal is left for its workstation";
+    EXPECT_EQ(kennung(), meine);
+    parameter(a);
+    auto& m = script.message("H3160");
+    review(a);
+    script.message("H3161");
+    callAction("datevaus");
+    script.verify();
+    ASSERT_GE(m.lines().size(), 3u);
+    EXPECT_EQ(m.lines().at(2).rfind("ihre 2 Buchungen stehen in D:\\DATEV\\opos.txt", 0), 0u) << m.lines().at(2);
+    EXPECT_EQ(extfcheck::sums({file("D:\\DATEV\\opos.txt")}), (std::map<std::string, long long>{{"R1", 10000}, {"R2", 20000}}));
+}
+
+// A run cut after its file went in place, met at another workstation that reaches the
+// same share under another mount: decided from the file it sees there, the run is told
+// as done, its bookings in the file, and the next run goes on.
+TEST_F(DatevLauf, ARunCutAfterItsFileWentInPlaceIsToldAsDoneAtAnotherWorkstation) {
+    buchungen({{"R1", tag(2026, 3, 5), 100}});
+    const fs::path share = inst.root() / "server";
+    fs::create_directories(share / "DATEV");
+    os::DriveMap map = os::drives();
+    map.mapDrive('F', share.string());
+    os::setDrives(map);
+    os::forgetListings();
+    Antworten a;
+    a.lwziel = "F:\\DATEV\\";
+    ASSERT_TRUE(imKind(
+        [&] {
+            // Killed at the journal's last write, after the file went in place.
+            static int nach;
+            nach = 0;
+            dbf::testing::beforeReplace = [](const std::string& ziel) {
+                if (ziel.find("opos.txt") != std::string::npos) ++nach;
+                else if (nach > 0 && ziel.find("datevlauf.txt") != std::string::npos) ::kill(::getpid(), SIGKILL);
+            };
+            if (datopen("S")) lauf(a);
+        },
+        true));
+    ASSERT_EQ(marks(), "J");
+    ASSERT_NE(testsupport::readFile(journal()).find("DATEI "), std::string::npos);
+    const std::string erste = file("F:\\DATEV\\opos.txt");
+    ASSERT_FALSE(erste.empty());
+    EXPECT_TRUE(imKind([&] {
+        eigenerOrdner("zweiter");
+        const fs::path mount = inst.root() / "mnt_server";
+        fs::create_directory_symlink(share, mount);
+        os::DriveMap anders = os::drives();
+        anders.mapDrive('F', mount.string());
+        os::setDrives(anders);
+        os::forgetListings();
+        if (!datopen("S")) return;
+        parameter(a);
+        auto& m = script.message("H3160");
+        review(a);
+        script.message("H3161");
+        callAction("datevaus");
+        script.verify();
+        std::string gesagt;
+        for (const std::string& l : m.lines()) gesagt += l + "\n";
+        EXPECT_NE(gesagt.find("ist jetzt abgeschlossen"), std::string::npos) << gesagt;
+        EXPECT_NE(gesagt.find("ihre 1 Buchungen stehen in F:\\DATEV\\opos.txt"), std::string::npos) << gesagt;
+        EXPECT_EQ(gesagt.find("noch nicht"), std::string::npos) << gesagt;
+    }));
+    EXPECT_EQ(testsupport::readFile(journal()).find("DATEI "), std::string::npos) << "settled";
+    EXPECT_EQ(file("F:\\DATEV\\opos.txt"), erste);
+}
+
+// The workstation's id where a kill or someone else left its file: empty (killed before
+// its write), cut, a link to a colleague's file. The run makes a whole id anew, the
+// colleague's file stays as it was, and the run goes through.
+TEST_F(DatevLauf, AnIdFileLeftEmptyCutOrLinkedIsMadeAnew) {
+    const fs::path id = os::native(g<Folders>().localpfad + "ARBPLATZ.ID");
+    const fs::path kollege = inst.root() / "kollege.txt";
+    const struct {
+        const char* fall;
+        std::function<void()> hinterlassen;
+    } faelle[] = {
+        {"empty", [&] { testsupport::writeFile(id, ""); }},
+        {"cut", [&] { testsupport::writeFile(id, "0123456789abcdef"); }},
+        {"a link", [&] {
+             testsupport::writeFile(kollege, "des Kollegen\n");
+             fs::create_symlink(kollege, id);
+         }},
+    };
+    int nr = 0;
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        fs::remove(id);
+        f.hinterlassen();
+        buchungen({{"R" + std::to_string(++nr), tag(2026, 3, 5), 10}});
+        lauf();
+        EXPECT_EQ(marks().find_first_not_of('J'), std::string::npos) << marks();
+        EXPECT_FALSE(fs::is_symlink(id));
+        const std::string k = testsupport::readFile(id);
+        ASSERT_EQ(k.size(), 33u) << k;
+        EXPECT_EQ(k.find_first_not_of("0123456789abcdef"), 32u);
+        if (fs::exists(kollege)) EXPECT_EQ(testsupport::readFile(kollege), "des Kollegen\n");
+    }
+}
+
 }  // namespace
 }  // namespace veq::test
+

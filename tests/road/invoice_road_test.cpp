@@ -22,6 +22,7 @@
 #include "finance/extf_checker.h"
 #include "data/workstation.h"
 #include "dbf/filelock.h"
+#include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "os/syncs.h"
 #include "os/sysinfo.h"
@@ -32,6 +33,7 @@
 #include "support/scopedhook.h"
 #include "support/tempdir.h"
 #include "road/road.h"
+#include "state/folders.h"
 
 namespace veq {
 namespace {
@@ -175,8 +177,9 @@ protected:
     }
     // A run of "Übergabe an ~DATEV" over this month, everything booked off; `first`: the
     // consultant and client typed, as the first run asks them; `before` looks at the
-    // dialog first.
-    void datevRun(bool first, const std::function<void()>& before = {}) {
+    // dialog first; `ohneForderung`: the answer to the question for bookings without
+    // their receivable, where it comes.
+    void datevRun(bool first, const std::function<void()>& before = {}, const char* ohneForderung = nullptr) {
         const xb::Date heute = xb::Date::today();
         const xb::Date erster = xb::Date::fromYmd(heute.year(), heute.month(), 1);
         auto& d = user.dialog("H3160").check([before](ui::Dialog&) {
@@ -186,6 +189,7 @@ protected:
         if (first) d.type("berater", "29098").type("mandant", "55003");
         d.press("OK");
         user.dialog("H3161").key(ui::key::Enter);
+        if (ohneForderung) user.dialog("H3166").type("ohneford", ohneForderung).press("OK");
         user.message("H3162");
         user.message("H9001");
         user.preview().close();
@@ -2610,6 +2614,66 @@ TEST_F(InvoiceRoad, APartialInvoiceHandedOverBeforeItsFinalInvoiceReachesTheBook
     const std::map<std::string, std::string> job = {{"10000", "V10000"}, {"10001", "V10000"}, {"10000/S", "V10000"}};
     EXPECT_EQ(test::extfcheck::sums({erste, zweite}, job), (std::map<std::string, long long>{{"V10000", 32725}}));
     for (const auto& b : rows("DEBIT")) EXPECT_EQ(b.at("ERL"), "J") << b.at("RNR");
+}
+
+// The partial invoice handed to DATEV, its final invoice printed, and the final invoice's
+// receivable cleared by the sibling program (paid). The next run asks: not sure it is
+// paid (N), the final invoice and the taking back of its partial invoice wait together,
+// said once, and no file is written; handed over as it stands (J), both go together and
+// the receivable stays cleared. Over all batches the job's total once.
+TEST_F(InvoiceRoad, AFinalInvoiceWhoseReceivableWasClearedGoesOnlyWithTheTakingBackOfItsPartialInvoice) {
+    std::string erste;
+    const ui::headless::MessageExpectation* gewartet = nullptr;
+    const auto ausgebucht = [] {
+        dbf::Workspace briskal;
+        dbf::WorkArea& f = briskal.select(1);
+        ASSERT_TRUE(f.open(os::native(g<Folders>().faktpfad + "FORD.DBF"), "FORD", dbf::OpenMode::Shared));
+        for (f.goTop(); !f.eof(); f.skip(1))
+            if (xb::alltrim(f.fieldGet("RNR").text()) == "10001") {
+                ASSERT_TRUE(f.lockRecord());
+                f.deleteRecord();
+                f.unlock();
+            }
+    };
+    drive([&] {
+        customer();
+        article();
+        job();
+        partialInvoice();
+        datevRun(true);
+        finalInvoiceCopied();
+        printInvoice("", "10001");
+        const xb::Date heute = xb::Date::today();
+        user.dialog("H3160")
+            .check([&](ui::Dialog&) {
+                erste = readBytes("C:\\DATEV\\opos.txt");
+                ausgebucht();
+            })
+            .type("lwziel", "C:\\DATEV\\")
+            .type("rechab", xb::dtoc(xb::Date::fromYmd(heute.year(), heute.month(), 1)))
+            .type("rechbis", xb::dtoc(heute))
+            .press("OK");
+        user.dialog("H3161").key(ui::key::Enter);
+        user.dialog("H3166").type("ohneford", "N").press("OK");
+        gewartet = &user.message("H3161");
+        choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "Übergabe an ~DATEV"});
+        datevRun(false, {}, "J");
+    });
+    ASSERT_NE(gewartet, nullptr);
+    std::string gesagt;
+    for (const std::string& l : gewartet->lines()) gesagt += l + "\n";
+    EXPECT_NE(gesagt.find("Es wurde nichts übergeben"), std::string::npos) << gesagt;
+    EXPECT_NE(gesagt.find("Beleg 10001: keine Forderung in FORD"), std::string::npos) << gesagt;
+    EXPECT_NE(gesagt.find("mit ihr bleibt die Verrechnung 10000/S"), std::string::npos) << gesagt;
+    EXPECT_EQ(gesagt.find("Beleg 10000/S"), std::string::npos) << gesagt;
+    const std::string zweite = readBytes("C:\\DATEV\\opos.txt");
+    EXPECT_NE(zweite.find("\"10000/S\""), std::string::npos) << zweite;
+    EXPECT_NE(zweite.find(";10001;"), std::string::npos) << zweite;
+    EXPECT_EQ(test::extfcheck::twice({erste, zweite}), std::vector<std::string>{});
+    const std::map<std::string, std::string> job = {{"10000", "V10000"}, {"10001", "V10000"}, {"10000/S", "V10000"}};
+    EXPECT_EQ(test::extfcheck::sums({erste, zweite}, job), (std::map<std::string, long long>{{"V10000", 32725}}));
+    for (const auto& b : rows("DEBIT")) EXPECT_EQ(b.at("ERL"), "J") << b.at("RNR");
+    for (const auto& f : rows("FORD")) EXPECT_NE(f.at("RNR"), "10001") << "the paid invoice is not open again";
 }
 
 // The partial invoice "1. Abschlag" of job 10000 printed and not handed over, then its
