@@ -159,12 +159,20 @@ Kunde kundeZu(double persnr) {
 }
 
 // The receivable's amounts. A reprint keeps what was paid and whether it was settled: its
-// open amount moves only by what the gross amount changed.
-void betraegeSchreiben(dbf::WorkArea& ford, bool neu) {
+// open amount moves only by what the gross amount changed; so does the receivable made
+// anew for a document whose receivable was settled and cleared (`bezahlt`: what its
+// bookings held).
+void betraegeSchreiben(dbf::WorkArea& ford, bool neu, std::optional<double> bezahlt) {
     const double brutto = xb::round(doc().al_sbrutto, 2);
     const double bisher = ford.fieldGet("RBETRAG").number();
     ford.fieldPut("RBETRAG", xb::Value(brutto, 2));
     putIfThere(ford, "RBABTZ", xb::Value(xb::round(doc().msumme - g<DocumentContext>().tzminus, 2), 2));
+    if (bezahlt) {
+        // Settled once and cleared: open is only what the amount changed since.
+        ford.fieldPut("OPSUMME", xb::Value(xb::round(brutto - *bezahlt, 2), 2));
+        ford.fieldPut("ERL", xb::Value(false));
+        return;
+    }
     if (neu) {
         // Payments on account that cover the whole amount leave it open in full: the
         // sibling program takes an open amount of 0 for a receivable settled.
@@ -178,7 +186,8 @@ void betraegeSchreiben(dbf::WorkArea& ford, bool neu) {
     if (aenderung != 0) ford.fieldPut("ERL", xb::Value(false));
 }
 
-void forderungSchreiben(dbf::WorkArea& ford, bool neu, const Zuordnung& z, const Kunde& k) {
+void forderungSchreiben(dbf::WorkArea& ford, bool neu, std::optional<double> bezahlt, const Zuordnung& z,
+                        const Kunde& k) {
     if (k.da) {
         ford.fieldPut("PERSNR", xb::Value(k.persnr));
         ford.fieldPut("FA", xb::Value(k.kurzname));
@@ -190,7 +199,7 @@ void forderungSchreiben(dbf::WorkArea& ford, bool neu, const Zuordnung& z, const
     ford.fieldPut("VORGANG", xb::Value(z.auftragstext));
     ford.fieldPut("RNR", xb::Value(xb::upper(doc().annummer)));
     ford.fieldPut("WAEHRUNG", xb::Value(waehrung()));
-    betraegeSchreiben(ford, neu);
+    betraegeSchreiben(ford, neu, bezahlt);
     ford.fieldPut("TRNR", xb::Value(doc().trnrdf));
     ford.fieldPut("RDAT", xb::Value(g<JobContext>().datumdf));
     ford.fieldPut("REINDAT", xb::Value(g<Session>().arbdatum));
@@ -334,6 +343,8 @@ struct Buchungsplan {
     bool schreiben = true;      // false: a correction of nothing is not written
     bool berichtigung = false;  // the document went to the accountant: `nummer` corrects it
     double uebergeben = 0;      // what of the document went, with a correction
+    bool gebucht = false;       // the document has its booking already
+    double bisher = 0;          // what its booking and corrections hold, with `gebucht`
     std::vector<std::uint32_t> zuruecknehmen;  // partial invoices taken back with it ("…/S")
     std::vector<std::uint32_t> erledigen;      // of those, the ones no batch carried: settled with it
 };
@@ -356,6 +367,8 @@ Buchungsplan planen(dbf::WorkArea& debit, const std::string& rnr, double brutto,
     p.umsatz = brutto;
     if (seekText(debit, 1, "RNR", rnr)) {
         p.satz = static_cast<std::uint32_t>(debit.recno());
+        p.gebucht = true;
+        p.bisher = debit.fieldGet("UMSATZ").number();
         if (uebergeben(debit)) {
             p.berichtigung = true;
             p.uebergeben = debit.fieldGet("UMSATZ").number();
@@ -365,9 +378,11 @@ Buchungsplan planen(dbf::WorkArea& debit, const std::string& rnr, double brutto,
                 if (!seekText(debit, 1, "RNR", p.nummer)) break;
                 if (!uebergeben(debit)) {
                     p.satz = static_cast<std::uint32_t>(debit.recno());
+                    p.bisher = xb::round(p.uebergeben + debit.fieldGet("UMSATZ").number(), 2);
                     break;
                 }
                 p.uebergeben += debit.fieldGet("UMSATZ").number();
+                p.bisher = xb::round(p.uebergeben, 2);
             }
             p.umsatz = xb::round(brutto - p.uebergeben, 2);
             p.schreiben = p.satz != 0 || p.umsatz != 0;
@@ -493,7 +508,7 @@ void datevdebit(dbf::WorkArea& debit, const dbf::WorkArea& ford, const Buchungsp
                       ford.fieldGet("RDAT").date());
 }
 
-enum class Ausgang { Geschrieben, ForderungGesperrt, BuchungGesperrt };
+enum class Ausgang { Geschrieben, Ausgeglichen, ForderungGesperrt, BuchungGesperrt };
 
 // The receivable and the booking of the document, with a final invoice's taking back of
 // its partial invoices, written as one change of FORD and DEBIT: each row it changes is
@@ -501,7 +516,8 @@ enum class Ausgang { Geschrieben, ForderungGesperrt, BuchungGesperrt };
 // missing customer come before the change, and the change decides once more, under the
 // tables' change locks, from the rows as they stand then. So a kill anywhere leaves all
 // of it or nothing, and no booking is decided from a row another workstation changed
-// meanwhile. Every lock is released on the way out. `neu`: the receivable is new;
+// meanwhile. Every lock is released on the way out. `neu`: the receivable is new to the
+// outside program (not one settled and cleared before, which it had at its first print);
 // `plan`: what was booked.
 Ausgang buchen(bool& neu, std::optional<Buchungsplan>& plan) {
     dbf::WorkArea& ford = selectArea(area::FORD);
@@ -521,40 +537,55 @@ Ausgang buchen(bool& neu, std::optional<Buchungsplan>& plan) {
     const std::string job = xb::alltrim(doc().trnrdf) == "AR" ? xb::ltrim(xb::str(doc().vorgangdf, 5)) : std::string();
     std::set<std::uint32_t> gehalten;
     selectArea(area::DEBIT);
+    // Booked before but no receivable: the sibling program cleared it, settled. It is
+    // not opened again; only a changed amount leaves its difference open.
+    const auto bezahlt = [&](const Buchungsplan& p) { return neu && p.gebucht ? std::optional(p.bisher) : std::nullopt; };
+    const auto ausgeglichen = [&](const Buchungsplan& p) { return bezahlt(p) && xb::round(brutto - p.bisher, 2) == 0; };
     plan = gesperrtPlanen(debit, rnr, brutto, job, gehalten, true);
     if (!plan) return Ausgang::BuchungGesperrt;
+    if (ausgeglichen(*plan)) {
+        neu = false;
+        return Ausgang::Ausgeglichen;
+    }
     const bool haengtAn = (plan->schreiben && plan->satz == 0) || !plan->zuruecknehmen.empty();
     if (haengtAn && !anhaengbar(debit)) return Ausgang::BuchungGesperrt;
     dbf::ChangeGroup aenderung({&ford, &debit});
     plan = gesperrtPlanen(debit, rnr, brutto, job, gehalten, false);
     if (!plan) return Ausgang::BuchungGesperrt;
+    if (ausgeglichen(*plan)) {
+        neu = false;
+        return Ausgang::Ausgeglichen;
+    }
     if (neu && !ford.appendBlank()) throw dbf::Error("FORD", "the receivable can't be added");
-    forderungSchreiben(ford, neu, z, k);
+    forderungSchreiben(ford, neu, bezahlt(*plan), z, k);
     datevdebit(debit, ford, *plan);
     aenderung.commit();
+    // The outside program had the settled one at its first print.
+    if (bezahlt(*plan)) neu = false;
     return Ausgang::Geschrieben;
 }
 
-// The hand-over's writes (buchen), then what it tells. False when nothing was written.
-bool forderungUndBuchung(bool& neu) {
+// The hand-over's writes (buchen), then what it tells: what was written, or nothing to
+// write (Ausgeglichen), or nothing written for a lock (ForderungGesperrt, BuchungGesperrt).
+Ausgang forderungUndBuchung(bool& neu) {
     std::optional<Buchungsplan> plan;
     const Ausgang ausgang = buchen(neu, plan);
     selectArea(area::DOCUMENT);
     const std::string rnr = xb::left(belegschluessel(doc().annummer), 15);
-    if (ausgang == Ausgang::ForderungGesperrt) {
+    if (ausgang == Ausgang::ForderungGesperrt)
         verweigert("Die Forderungsdatei ist an einem anderen Arbeitsplatz gesperrt", "sobald sie frei ist");
-        return false;
-    }
-    if (ausgang == Ausgang::BuchungGesperrt) {
+    if (ausgang == Ausgang::BuchungGesperrt)
         verweigert("Die Buchungsdatei ist an einem anderen Arbeitsplatz gesperrt", "sobald sie frei ist");
-        return false;
-    }
+    if (ausgang == Ausgang::Ausgeglichen)
+        melde({"Beleg " + rnr + " ist gebucht und seine Forderung ausgeglichen:",
+               "sie wird nicht wieder eröffnet, der Betrag ist unverändert"});
+    if (ausgang != Ausgang::Geschrieben) return ausgang;
     if (plan->berichtigung && plan->schreiben)
         melde({"Beleg " + rnr + " ist mit " + betragText(plan->uebergeben) + " an die Buchhaltung übergeben",
                "und bleibt dort so; der Unterschied zu " + betragText(xb::round(doc().al_sbrutto, 2)) + " von " +
                    betragText(plan->umsatz),
                "geht als Buchung " + plan->nummer + " mit der nächsten Übergabe"});
-    return true;
+    return ausgang;
 }
 
 }  // namespace
@@ -582,12 +613,15 @@ Uebergabe SORECH3(JobWriteBack* job) {
             selectArea(area::DOCUMENT);
             return Uebergabe::Verweigert;
         }
-        if (!forderungUndBuchung(neu)) return Uebergabe::Verweigert;
-        const dbf::WorkArea& ford = dbf::workspace().area(area::FORD);
-        const std::string umsatz = belegBetrag(ford.fieldGet("RBETRAG").number());
-        const std::string kunde = ford.fieldGet("PERSNR").text() + "   " + ford.fieldGet("FA").text();
-        selectArea(area::DOCUMENT);
-        nbox(4, g<DialogState>().wnr, 2, {"Umsatz: " + umsatz, "Kunde : " + kunde});
+        const Ausgang ausgang = forderungUndBuchung(neu);
+        if (ausgang != Ausgang::Geschrieben && ausgang != Ausgang::Ausgeglichen) return Uebergabe::Verweigert;
+        if (ausgang == Ausgang::Geschrieben) {
+            const dbf::WorkArea& ford = dbf::workspace().area(area::FORD);
+            const std::string umsatz = belegBetrag(ford.fieldGet("RBETRAG").number());
+            const std::string kunde = ford.fieldGet("PERSNR").text() + "   " + ford.fieldGet("FA").text();
+            selectArea(area::DOCUMENT);
+            nbox(4, g<DialogState>().wnr, 2, {"Umsatz: " + umsatz, "Kunde : " + kunde});
+        }
         geschrieben = true;
     }
     g<PrintOptions>().ruebergabe = true;

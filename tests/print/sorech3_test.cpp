@@ -302,6 +302,80 @@ TEST_F(HandOver, ReprintKeepsPaymentsAndImportsOnce) {
     EXPECT_EQ(rows("LEDRA", "import.dbf").size(), 1u);
 }
 
+// An invoice whose receivable the sibling program cleared (paid) printed again: with its
+// amount unchanged nothing is written and the receivable stays cleared, whether its
+// booking went to the accountant or not; with another amount only the difference is
+// open, and the booking takes it as any reprint does. The outside program is never
+// handed the invoice again.
+TEST_F(HandOver, AReprintOfAnInvoiceWhoseReceivableWasClearedOpensNoPaidAmount) {
+    const auto clear = [&] {
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        a.open((inst_.folder("FAKT") / "ford.dbf").string(), "X", dbf::OpenMode::Shared);
+        for (a.goTop(); !a.eof(); a.skip())
+            if (xb::rtrim(a.fieldGet("RNR").text()) == "R7" && !a.deleted()) {
+                ASSERT_TRUE(a.lockRecord());
+                a.deleteRecord();
+                a.unlock();
+            }
+    };
+    const auto open = [&] {
+        std::vector<std::string> got;
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        a.open((inst_.folder("FAKT") / "ford.dbf").string(), "X", dbf::OpenMode::Shared);
+        for (a.goTop(); !a.eof(); a.skip())
+            if (!a.deleted())
+                got.push_back(xb::rtrim(a.fieldGet("RNR").text()) + " " +
+                              xb::alltrim(xb::str(a.fieldGet("RBETRAG").number(), 12, 2)) + " " +
+                              xb::alltrim(xb::str(a.fieldGet("OPSUMME").number(), 12, 2)));
+        return got;
+    };
+    const auto handedOver = [&] {
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        a.open((inst_.folder("FAKT") / "debit.dbf").string(), "X", dbf::OpenMode::Shared);
+        for (a.goTop(); !a.eof(); a.skip())
+            if (xb::left(a.fieldGet("RNR").text(), 2) == "R7") {
+                ASSERT_TRUE(a.lockRecord());
+                a.fieldPut("ERL", xb::Value(std::string("J")));
+                a.unlock();
+            }
+    };
+    const struct {
+        bool handedOverFirst;
+        double again;
+        std::vector<std::string> receivables, bookings;
+    } cases[] = {
+        {false, 100, {}, {"R7 100.00"}},
+        {true, 100, {}, {"R7 100.00 J"}},
+        {false, 110, {"R7 110.00 10.00"}, {"R7 110.00"}},
+        {true, 110, {"R7 110.00 10.00"}, {"R7 100.00 J", "R7/K1 10.00"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.handedOverFirst) + " " + std::to_string(c.again));
+        TearDown();
+        SetUp();
+        invoice("R7", "AR", 100, 4444);
+        g<Session>().persnrdf = 12345;
+        ASSERT_TRUE(handOver(1));
+        if (c.handedOverFirst) handedOver();
+        clear();
+        const std::size_t imported = rows("LEDRA", "import.dbf").size();
+        invoice("R7", "AR", c.again, 4444);
+        g<Session>().persnrdf = 12345;
+        const bool correction = c.handedOverFirst && c.again != 100;
+        ASSERT_TRUE(handOver(correction ? 2 : 1));
+        EXPECT_EQ(open(), c.receivables) << "a paid amount is never open again";
+        std::vector<std::string> got;
+        for (const std::string& b : bookings())
+            if (b.rfind("R7", 0) == 0) got.push_back(b);
+        EXPECT_EQ(got, c.bookings);
+        EXPECT_EQ(rows("LEDRA", "import.dbf").size(), imported) << "the outside program had it at its first print";
+        if (c.receivables.empty()) EXPECT_EQ(lastMessage(1), "sie wird nicht wieder eröffnet, der Betrag ist unverändert");
+    }
+}
+
 // A booking handed over to the accountant ("J") stays as it went when its invoice is
 // printed again with another amount: the difference is one correcting booking, brought
 // to each later reprint until a run carries it, then the next one begins. A booking not

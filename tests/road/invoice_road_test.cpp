@@ -2676,6 +2676,50 @@ TEST_F(InvoiceRoad, AFinalInvoiceWhoseReceivableWasClearedGoesOnlyWithTheTakingB
     for (const auto& f : rows("FORD")) EXPECT_NE(f.at("RNR"), "10001") << "the paid invoice is not open again";
 }
 
+// Invoice 10000 printed, paid and its receivable cleared by the sibling program, then
+// printed again under its number, as a run's advice may lead a user to: the print says
+// the invoice is settled, opens no receivable and books nothing again.
+TEST_F(InvoiceRoad, APaidInvoicePrintedAgainIsNotOpenAgain) {
+    const auto cleared = [] {
+        dbf::Workspace sibling;
+        dbf::WorkArea& f = sibling.select(1);
+        ASSERT_TRUE(f.open(os::native(g<Folders>().faktpfad + "FORD.DBF"), "FORD", dbf::OpenMode::Shared));
+        for (f.goTop(); !f.eof(); f.skip(1))
+            if (xb::alltrim(f.fieldGet("RNR").text()) == "10000") {
+                ASSERT_TRUE(f.lockRecord());
+                f.deleteRecord();
+                f.unlock();
+            }
+    };
+    const ui::headless::MessageExpectation* settled = nullptr;
+    drive([&] {
+        customer();
+        article();
+        job();
+        invoiceFromOffer();
+        printInvoice("");
+        user.dialog("H2300").check([&](ui::Dialog&) { cleared(); }).type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").check([](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "annummer")->buffer), "10000") << "printed again";
+        }).press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        settled = &user.message("H9111");  // in the place of the turnover it tells of a print it books
+        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Rechnung"});
+    });
+    ASSERT_NE(settled, nullptr);
+    std::string said;
+    for (const std::string& l : settled->lines()) said += l + "\n";
+    EXPECT_NE(said.find("Beleg 10000 ist gebucht und seine Forderung ausgeglichen"), std::string::npos) << said;
+    for (const auto& f : rows("FORD")) EXPECT_NE(f.at("RNR"), "10000") << "the paid invoice is not open again";
+    std::vector<std::string> bookings;
+    for (const auto& b : rows("DEBIT")) bookings.push_back(b.at("RNR") + " " + b.at("UMSATZ"));
+    EXPECT_EQ(bookings, std::vector<std::string>{"10000 327.25"});
+}
+
 // The partial invoice "1. Abschlag" of job 10000 printed and not handed over, then its
 // final invoice printed, the print killed at each write of its hand-over in turn, and the
 // next "Übergabe an DATEV": over the batch the job's amount once, whether the final
