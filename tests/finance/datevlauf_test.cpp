@@ -649,7 +649,9 @@ TEST_F(DatevLauf, AnIdFileLeftEmptyCutOrLinkedIsMadeAnew) {
         const std::string k = testsupport::readFile(id);
         ASSERT_EQ(k.size(), 33u) << k;
         EXPECT_EQ(k.find_first_not_of("0123456789abcdef"), 32u);
-        if (fs::exists(kollege)) EXPECT_EQ(testsupport::readFile(kollege), "des Kollegen\n");
+        if (fs::exists(kollege)) {
+            EXPECT_EQ(testsupport::readFile(kollege), "des Kollegen\n");
+        }
     }
 }
 

@@ -2891,7 +2891,9 @@ void InvoiceRoad::killedAtEachWriteOfItsPrint(const KilledPrint& k) {
         const road::Record theJob = rows("VORDAT").at(0);
         EXPECT_EQ(theJob.at(k.status), "D");
         EXPECT_EQ(receivables.count(theJob.at(k.number)), 1u) << "the job's document " << theJob.at(k.number) << " booked";
-        if (given) EXPECT_EQ(receivables.count(std::string(k.pdf).substr(1)), 1u) << "what the killed print put out booked";
+        if (given) {
+            EXPECT_EQ(receivables.count(std::string(k.pdf).substr(1)), 1u) << "what the killed print put out booked";
+        }
         if (HasFailure()) return;
     }
     EXPECT_GT(leftUnreadable, 0) << "kills inside the print work tables";
