@@ -48,13 +48,25 @@ ui::Rule reverseChargeRule(const std::string& revcharge, std::string& mitust, st
     };
 }
 
+namespace {
+
+// Whether the user typed into the field whose rule runs; a rule run outside a dialog
+// counts as typed.
+bool typedIntoTheFieldLeft() {
+    ui::Dialog* d = ui::runningDialog();
+    const ui::Item* f = d ? d->focus() : nullptr;
+    return !f || f->typedWhenLeft;
+}
+
+}  // namespace
+
 ui::Rule vatChargedRule(const std::string& mitust, const std::string& revcharge, std::string* mitustBefore) {
     const ui::Rule letter = oneOf(mitust, "JN");
     return [letter, &mitust, &revcharge, mitustBefore] {
         if (!letter()) return false;
         if (!reverseChargeChosen(revcharge)) return true;
         if (xb::alltrim(mitust) != "J") {
-            if (mitustBefore) mitustBefore->clear();
+            if (mitustBefore && typedIntoTheFieldLeft()) mitustBefore->clear();
             return true;
         }
         nbox(g<Messages>().wz, g<DialogState>().wnr, 2,

@@ -26,9 +26,10 @@ std::string noVatWithReverseCharge(const std::string& revcharge, std::string& mi
 ui::Rule reverseChargeRule(const std::string& revcharge, std::string& mitust, std::string& mitustBefore);
 
 // The rule of the field "mit USt": "J" or "N"; "J" beside § 13b chosen is refused with
-// a message that says why. Left at "N" beside § 13b chosen, the "N" is the user's own:
+// a message that says why. Typed "N" beside § 13b chosen, the "N" is the user's own:
 // `mitustBefore` (the page's value of reverseChargeRule, where it has the field) is
-// forgotten, and taking § 13b back leaves "mit USt" as it stands.
+// forgotten, and taking § 13b back leaves "mit USt" as it stands; passed over, the "N"
+// is still the one § 13b set.
 ui::Rule vatChargedRule(const std::string& mitust, const std::string& revcharge, std::string* mitustBefore = nullptr);
 
 // Whether an invoice or credit note that charges VAT (`charged`) or not may go to the

@@ -68,6 +68,7 @@ void Dialog::commit(Item& it) {
 bool Dialog::leaveFocus() {
     Item* f = focus();
     if (!f) return true;
+    f->typedWhenLeft = f->changed;
     commit(*f);
     if (f->valid && !f->valid()) {
         // The rule refused: the field keeps the focus, showing what the rule left.

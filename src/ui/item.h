@@ -111,6 +111,7 @@ struct Item {
     int cursor = 0;                // 0-based character position in the buffer
     int selectionAnchor = -1;      // memos: where the selection began (0-based); -1: none
     bool changed = false;          // typed into since the buffer was filled
+    bool typedWhenLeft = false;    // typed into when the focus last left it (for its rule)
     bool fresh = true;             // no key yet since the field got the focus ("@K")
 
     // Setters for chained building: gl.get(...).id("X").valid(rule).

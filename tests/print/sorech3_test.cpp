@@ -372,7 +372,9 @@ TEST_F(HandOver, AReprintOfAnInvoiceWhoseReceivableWasClearedOpensNoPaidAmount) 
             if (b.rfind("R7", 0) == 0) got.push_back(b);
         EXPECT_EQ(got, c.bookings);
         EXPECT_EQ(rows("LEDRA", "import.dbf").size(), imported) << "the outside program had it at its first print";
-        if (c.receivables.empty()) EXPECT_EQ(lastMessage(1), "sie wird nicht wieder eröffnet, der Betrag ist unverändert");
+        if (c.receivables.empty()) {
+            EXPECT_EQ(lastMessage(1), "sie wird nicht wieder eröffnet, der Betrag ist unverändert");
+        }
     }
 }
 

@@ -1725,6 +1725,10 @@ protected:
         page.check(mitust("J", "as proposed"));
         page.type("revchargedf", "J").key(ui::key::Tab).check(mitust("N", "with the reverse charge"));
         page.type("revchargedf", "N").key(ui::key::Tab).check(mitust("J", "the reverse charge taken back"));
+        // Again, "mit USt" passed over on the way: the N there is still the one § 13b set.
+        page.type("revchargedf", "J").key(ui::key::Tab).check(mitust("N", "with the reverse charge again"));
+        page.focus("mitust").key(ui::key::Tab);
+        page.type("revchargedf", "N").key(ui::key::Tab).check(mitust("J", "taken back after passing over it"));
     }
     void invoice() {
         job();
