@@ -395,40 +395,33 @@ TEST_F(ArticleWordIndex, TheReorganisationBuildsItWhateverLinksStandAtItsNames) 
     EXPECT_EQ(fillArttemp({"kabelbinder"}, "  "), 1);
 }
 
-// A build that fails (the disk takes no more) is named in the summary.
+// A build that fails (the disk takes no more) is named in the summary. The limit holds
+// for the library's writes alone: from the first change of a folder after artvoll.txt is
+// there (the build's folder made) to the next (that folder taken away again); the soft
+// limit only, so that it can be put back.
 TEST_F(ArticleWordIndex, AFailedBuildIsNamedInTheSummary) {
     dbf::workspace().closeAll();
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        // Once the search files are being written (artvoll.txt, the first of them, is
-        // there), no file grows past 4 KB: the word index's first block is not written.
-        static std::string artvoll;
-        artvoll = os::native(g<Folders>().veqpfad) + "artvoll.txt";
-        std::filesystem::remove(artvoll);
-        ::signal(SIGXFSZ, SIG_IGN);
-        os::testing::beforeOwnChange = [] {
-            const rlimit small{4096, 4096};
-            if (std::filesystem::exists(artvoll)) ::setrlimit(RLIMIT_FSIZE, &small);
-        };
-        std::string summary;
-        try {
-            summary = searchFilesRun(script);
-        } catch (const std::exception& e) {
-            summary = e.what();
-        }
-        (void)!::write(fds[1], summary.data(), summary.size());
-        ::_exit(0);
-    }
-    ::close(fds[1]);
+    const std::string artvoll = os::native(g<Folders>().veqpfad) + "artvoll.txt";
+    std::filesystem::remove(artvoll);
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto signalBefore = ::signal(SIGXFSZ, SIG_IGN);
+    int changes = 0;
+    const testsupport::ScopedHook limit(os::testing::beforeOwnChange, [&] {
+        if (!std::filesystem::exists(artvoll)) return;
+        ++changes;
+        const rlimit small{changes == 1 ? 4096 : before.rlim_cur, before.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    });
     std::string summary;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) summary.append(buf, static_cast<std::size_t>(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    try {
+        summary = searchFilesRun(script);
+    } catch (const std::exception& e) {
+        summary = e.what();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    ::signal(SIGXFSZ, signalBefore);
+    EXPECT_GE(changes, 2) << "the limit was lifted again";
     EXPECT_NE(summary.find("Suchindex ARTIKEL.WRT nicht aufgebaut"), std::string::npos) << summary;
 }
 
