@@ -62,21 +62,9 @@ bool verrechnung(const dbf::WorkArea& debit) {
 }
 
 std::vector<std::uint32_t> schlussrechnungen(dbf::WorkArea& debit, const std::string& job) {
-    std::vector<std::uint32_t> out;
-    if (job.empty() || !debit.hasField("VORGANG")) return out;
-    const auto recno = debit.recno();
-    const int order = debit.order();
-    debit.setOrder(3);
-    std::size_t breite = job.size();
-    for (const auto& f : debit.structure())
-        if (xb::eq(f.name, "VORGANG")) breite = f.len;
-    bool weiter = debit.seek(xb::Value(xb::padr(job, static_cast<long>(breite))));
-    for (; weiter && !debit.eof() && xb::alltrim(fieldText(debit, "VORGANG")) == job; debit.skip())
-        if (xb::alltrim(fieldText(debit, "ART")) == "AR" && belegbuchung(debit))
-            out.push_back(static_cast<std::uint32_t>(debit.recno()));
-    debit.setOrder(order);
-    debit.goTo(recno);
-    return out;
+    return auftragsbuchungen(debit, job, [](const dbf::WorkArea& d) {
+        return xb::alltrim(fieldText(d, "ART")) == "AR" && belegbuchung(d);
+    });
 }
 
 }  // namespace veq

@@ -303,14 +303,24 @@ bool forderungVorhanden(const std::string& rnr) {
     return da;
 }
 
-std::vector<std::uint32_t> teilrechnungenOhneVerrechnung(dbf::WorkArea& debit, const std::string& job) {
-    std::vector<std::uint32_t> teile, ohne;
-    if (!debit.hasField("VORGANG") || job.empty()) return ohne;
+std::vector<std::uint32_t> auftragsbuchungen(dbf::WorkArea& debit, const std::string& job,
+                                             const std::function<bool(const dbf::WorkArea&)>& welche) {
+    std::vector<std::uint32_t> out;
+    if (job.empty() || !debit.hasField("VORGANG")) return out;
+    const auto recno = debit.recno();
+    const int order = debit.order();
     debit.setOrder(3);
     bool weiter = debit.seek(fullKey(debit, "VORGANG", job));
-    for (; weiter && !debit.eof() && xb::rtrim(debit.fieldGet("VORGANG").text()) == job; debit.skip())
-        if (teilrechnung(debit)) teile.push_back(static_cast<std::uint32_t>(debit.recno()));
-    for (std::uint32_t recno : teile) {
+    for (; weiter && !debit.eof() && xb::alltrim(debit.fieldGet("VORGANG").text()) == job; debit.skip())
+        if (welche(debit)) out.push_back(static_cast<std::uint32_t>(debit.recno()));
+    debit.setOrder(order);
+    debit.goTo(recno);
+    return out;
+}
+
+std::vector<std::uint32_t> teilrechnungenOhneVerrechnung(dbf::WorkArea& debit, const std::string& job) {
+    std::vector<std::uint32_t> ohne;
+    for (std::uint32_t recno : auftragsbuchungen(debit, job, teilrechnung)) {
         debit.goTo(recno);
         if (!seekText(debit, 1, "RNR", verrechnungsnummer(xb::alltrim(debit.fieldGet("RNR").text())))) ohne.push_back(recno);
     }

@@ -5,6 +5,7 @@
 // (state/invoice.h) before the call.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,11 @@ bool belegbuchung(const dbf::WorkArea& debit);
 // Whether FORD (area 14, open) holds the receivable of document `rnr` (the number of its
 // booking). FORD's order is left at 1.
 bool forderungVorhanden(const std::string& rnr);
+
+// The bookings of job `job` in DEBIT (`debit`, by its job order) that `welche` takes, in
+// that order; none where DEBIT has no job field. The area's order and record stay.
+std::vector<std::uint32_t> auftragsbuchungen(dbf::WorkArea& debit, const std::string& job,
+                                             const std::function<bool(const dbf::WorkArea&)>& welche);
 
 // The partial-invoice bookings of job `job` in DEBIT (`debit`; its order is left at 1)
 // that no booking "…/S" takes back yet: a final invoice of the job takes them back.
