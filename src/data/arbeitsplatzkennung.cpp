@@ -83,11 +83,7 @@ std::string arbeitsplatzKennung() {
         }
         // Damaged (a cut write, something else at the name): made anew beside it and
         // put in its place.
-        const std::string neu = os::sharedWorkName(ordner + kDatei);
-        const int w = os::createWorkFile(neu, O_WRONLY | O_CLOEXEC, 0644);
-        if (w < 0) throw os::Error(neu, std::strerror(errno));
-        schreiben(w, neu, inhalt);
-        if (os::replaceEntry(neu, pfad, os::Rights::AsMade) != 0) throw os::Error(pfad, std::strerror(errno));
+        if (os::writeWholeSharedFileCode(pfad, inhalt) != os::code::kOk) throw os::Error(pfad, "lässt sich nicht schreiben");
         dbf::syncDisks({pfad});
     } else {
         throw os::Error(pfad, std::strerror(errno));
