@@ -3,13 +3,11 @@
 #include <exception>
 #include <filesystem>
 
-#include "common/nbox.h"
 #include "data/unopenedfile.h"
 #include "os/path.h"
 #include "os/sysinfo.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
-#include "state/messages.h"
 
 namespace veq {
 
@@ -33,10 +31,9 @@ BackupMark::BackupMark(const std::string& what) {
     const std::string file = backupMarkFile();
     if (file.empty()) return;
     if (!slot_.take(file, kBackupSlots)) {
-        if (slot_.refusal() == 0) return;
-        std::vector<std::string> lines = unopenedFileLines(file, slot_.refusal());
-        lines.push_back("Die Sicherung läuft, ohne dass die anderen Arbeitsplätze sie sehen");
-        nbox(g<Messages>().wz, g<DialogState>().wnr, static_cast<int>(lines.size()), lines);
+        if (slot_.refusal() != 0)
+            tellUnopenedFile(g<DialogState>().wnr, file, slot_.refusal(),
+                             "Die Sicherung läuft, ohne dass die anderen Arbeitsplätze sie sehen");
         return;
     }
     const std::string station = os::computerName();

@@ -1,12 +1,10 @@
 #include "data/listfolder.h"
 
-#include "common/nbox.h"
 #include "data/unopenedfile.h"
 #include "os/filetools.h"
 #include "os/folderrights.h"
 #include "os/lockslot.h"
 #include "os/path.h"
-#include "state/messages.h"
 
 namespace veq {
 
@@ -46,11 +44,9 @@ std::string eigenerListenordner(const std::string& shared) {
     const std::string lockFile = nativeOrEmpty(shared + "VEQLISTE.LCK");
     if (lockFile.empty() || !os::isFolder(shared)) return shared;
     if (!slot().take(lockFile, kSlots)) {
-        if (slot().refusal() != 0) {
-            std::vector<std::string> lines = unopenedFileLines(lockFile, slot().refusal());
-            lines.push_back("Die Listen werden im gemeinsamen Ordner " + shared + " geschrieben");
-            nbox(g<Messages>().wz, "H9016", static_cast<int>(lines.size()), lines);
-        }
+        if (slot().refusal() != 0)
+            tellUnopenedFile("H9016", lockFile, slot().refusal(),
+                             "Die Listen werden im gemeinsamen Ordner " + shared + " geschrieben");
         return shared;
     }
     const int n = slot().no() + 1;

@@ -2,9 +2,10 @@
 
 #include <cerrno>
 
-#include "os/folderrights.h"
+#include "common/nbox.h"
 #include "os/path.h"
 #include "os/sysinfo.h"
+#include "state/messages.h"
 
 namespace veq {
 
@@ -32,6 +33,13 @@ std::vector<std::string> unopenedFileLines(const std::string& nativePath, int er
     const std::string folderOwner = os::ownerName(os::folderOf(nativePath));
     return {"Die Datei " + name + " lässt sich nicht anlegen: " + reason(error),
             "Der Ordner gehört dem Benutzer " + (folderOwner.empty() ? std::string("?") : folderOwner)};
+}
+
+void tellUnopenedFile(const std::string& helpId, const std::string& nativePath, int error,
+                      const std::string& consequence) {
+    std::vector<std::string> lines = unopenedFileLines(nativePath, error);
+    lines.push_back(consequence);
+    nbox(g<Messages>().wz, helpId, static_cast<int>(lines.size()), lines);
 }
 
 }  // namespace veq

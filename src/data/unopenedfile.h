@@ -12,4 +12,9 @@ namespace veq {
 // file that could not be made, whose its folder is.
 std::vector<std::string> unopenedFileLines(const std::string& nativePath, int error);
 
+// Those lines and what follows for the action (`consequence`), in the message window
+// under the help id `helpId`.
+void tellUnopenedFile(const std::string& helpId, const std::string& nativePath, int error,
+                      const std::string& consequence);
+
 }  // namespace veq

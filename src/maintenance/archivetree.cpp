@@ -116,9 +116,7 @@ ArchiveLock::ArchiveLock(const ArchiveFolders& folders)
         return;
     }
     if (slot_.refusal() != 0) {
-        std::vector<std::string> lines = unopenedFileLines(lockFile, slot_.refusal());
-        lines.push_back("Das Archiv wird nicht bearbeitet");
-        nbox(g<Messages>().wz, "H31599", static_cast<int>(lines.size()), lines);
+        tellUnopenedFile("H31599", lockFile, slot_.refusal(), "Das Archiv wird nicht bearbeitet");
         return;
     }
     std::string holder;

@@ -77,9 +77,7 @@ void reorg(bool isnorm) {
     std::string holder;
     if (!journal.take(holder)) {
         if (journal.refusal() != 0) {
-            std::vector<std::string> lines = unopenedFileLines(journal.path(), journal.refusal());
-            lines.push_back("Die Reorganisation wird nicht begonnen");
-            nbox(m.wz, "H3004", static_cast<int>(lines.size()), lines);
+            tellUnopenedFile("H3004", journal.path(), journal.refusal(), "Die Reorganisation wird nicht begonnen");
             return;
         }
         nbox(m.wz, "H3004", 2,
