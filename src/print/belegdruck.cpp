@@ -160,7 +160,9 @@ std::string ungebuchteAuftragsnummer(const dbf::WorkArea& job, const char* feld)
     if (!job.used() || job.eof() || !job.hasField(feld)) return {};
     const std::string nummer = xb::alltrim(fieldText(job, feld));
     const KeepSelected keep;
-    if (nummer.empty() || !dbf::workspace().area(area::FORD).used() || forderungVorhanden(nummer)) return {};
+    if (nummer.empty() || !dbf::workspace().area(area::FORD).used() || forderungVorhanden(nummer) ||
+        buchungVorhanden(nummer))
+        return {};
     return nummer;
 }
 

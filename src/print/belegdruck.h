@@ -74,8 +74,9 @@ bool vorschlagBehalten(const std::string& annummer, const std::string& vorschlag
 // why); a counter or job held elsewhere gives the printout up, never the program.
 GezogeneNummer belegVorbereiten(const Beleg& b);
 
-// The job's number in its field `feld` ("RNR", "GNR") of a document that no receivable
-// carries (FORD open in its area): printed, or drawn, and not handed over. The
+// The job's number in its field `feld` ("RNR", "GNR") of a document that neither a
+// receivable nor a booking carries (FORD open in its area; DEBIT where it is open):
+// printed, or drawn, and not handed over; one paid and its receivable cleared is not. The
 // printout proposes it: printed again under it, it is handed over. Empty when the job
 // has no such number.
 std::string ungebuchteAuftragsnummer(const dbf::WorkArea& job, const char* feld);

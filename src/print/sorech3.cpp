@@ -303,6 +303,14 @@ bool forderungVorhanden(const std::string& rnr) {
     return da;
 }
 
+bool buchungVorhanden(const std::string& rnr) {
+    dbf::WorkArea& debit = dbf::workspace().area(area::DEBIT);
+    if (!debit.used()) return false;
+    const bool da = seekText(debit, 1, "RNR", xb::left(belegschluessel(rnr), 15));
+    debit.setOrder(1);
+    return da;
+}
+
 std::vector<std::uint32_t> auftragsbuchungen(dbf::WorkArea& debit, const std::string& job,
                                              const std::function<bool(const dbf::WorkArea&)>& welche) {
     std::vector<std::uint32_t> out;

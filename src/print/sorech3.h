@@ -65,6 +65,10 @@ bool belegbuchung(const dbf::WorkArea& debit);
 // Whether FORD (area 14, open) holds the receivable of document `rnr` (the number of its
 // booking). FORD's order is left at 1.
 bool forderungVorhanden(const std::string& rnr);
+// Whether DEBIT (open in its area) holds the booking of document `rnr`: it was handed
+// over with its receivable, even where the receivable was cleared since (paid). DEBIT's
+// order is left at 1; false where DEBIT is not open.
+bool buchungVorhanden(const std::string& rnr);
 
 // The bookings of job `job` in DEBIT (`debit`, by its job order) that `welche` takes, in
 // that order; none where DEBIT has no job field. The area's order and record stay.

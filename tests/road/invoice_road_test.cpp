@@ -2681,8 +2681,9 @@ TEST_F(InvoiceRoad, AFinalInvoiceWhoseReceivableWasClearedGoesOnlyWithTheTakingB
 }
 
 // Invoice 10000 printed, paid and its receivable cleared by the sibling program, then
-// printed again under its number, as a run's advice may lead a user to: the print says
-// the invoice is settled, opens no receivable and books nothing again.
+// printed again under its number typed (the counter's next one is proposed: it was
+// booked), as a run's advice may lead a user to: the print says the invoice is settled,
+// opens no receivable and books nothing again.
 TEST_F(InvoiceRoad, APaidInvoicePrintedAgainIsNotOpenAgain) {
     const auto cleared = [] {
         dbf::Workspace sibling;
@@ -2704,8 +2705,9 @@ TEST_F(InvoiceRoad, APaidInvoicePrintedAgainIsNotOpenAgain) {
         printInvoice("");
         user.dialog("H2300").check([&](ui::Dialog&) { cleared(); }).type("nummerdf", "10000").press("OK");
         user.dialog("H2302").check([](ui::Dialog& d) {
-            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "annummer")->buffer), "10000") << "printed again";
-        }).press("OK");
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "annummer")->buffer), "10001")
+                << "a booked invoice's number is not proposed again";
+        }).type("annummer", "10000").press("OK");
         user.dialog("H1057").key(ui::key::Enter);
         user.message("H9001");
         user.preview().close();
