@@ -1,5 +1,6 @@
 #include "exchange/gaeb90records.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -38,16 +39,9 @@ std::string euros(double amount) { return xb::strtran(xb::alltrim(xb::str(amount
 
 }  // namespace
 
-std::string longestNumber(const std::vector<std::string>& numbers) {
-    std::string longest;
-    for (const auto& n : numbers)
-        if (xb::len(xb::rtrim(n)) > xb::len(longest)) longest = xb::rtrim(n);
-    return longest;
-}
-
-Scheme schemeOf(std::string_view longest) {
+Scheme schemeOf(std::string_view number) {
     Scheme s;
-    std::string e = xb::rtrim(longest);
+    std::string e = xb::rtrim(number);
     const long lastDot = static_cast<long>(xb::rat(".", e));
     // A number without points is all position part.
     s.position = static_cast<int>(xb::len(e)) - (lastDot > 0 ? lastDot : 0);
@@ -59,6 +53,30 @@ Scheme schemeOf(std::string_view longest) {
     }
     return s;
 }
+
+Scheme widest(const Scheme& a, const Scheme& b) {
+    Scheme s;
+    for (std::size_t k = 0; k < s.levels.size(); ++k) s.levels[k] = std::max(a.levels[k], b.levels[k]);
+    s.position = std::max(a.position, b.position);
+    s.index = a.index || b.index;
+    return s;
+}
+
+int ordinalWidth(const Scheme& s, bool index) {
+    int w = s.position + (index ? 1 : 0);
+    for (int level : s.levels) w += level;
+    return w;
+}
+
+std::string widthsText(const Scheme& s, bool index) {
+    std::string out;
+    for (int level : s.levels)
+        if (level > 0) out += std::to_string(level) + "+";
+    out += std::to_string(s.position);
+    return index ? out + "+Index" : out;
+}
+
+bool fitsGaeb90(const Scheme& s, bool index) { return s.levels[4] == 0 && ordinalWidth(s, index) <= kGaeb90Ordinal; }
 
 std::string maskOf(const Scheme& s, bool index) {
     std::string m;
@@ -77,18 +95,25 @@ std::string ordinal(std::string_view oz, const Scheme& s, bool title) {
         position = p.back();
         p.pop_back();
     }
+    if (p.size() > 4) throw NotWritable{"die Ordnungszahl " + xb::alltrim(oz) + " hat mehr Titelebenen als die vier einer GAEB-90-Datei"};
+    // A part wider than its level would shift the parts behind it into other columns.
+    const auto aligned = [&](const std::string& part, int w) {
+        if (static_cast<int>(xb::len(part)) > w)
+            throw NotWritable{"die Ordnungszahl " + xb::alltrim(oz) + " hat einen Teil \"" + part + "\", breiter als die " +
+                              std::to_string(w) + " Stellen seiner Ebene"};
+        return xb::padl(part, w);
+    };
     std::string out;
     for (std::size_t k = 0; k < 4; ++k) {
         const int w = s.levels[k];
-        if (w <= 0) continue;
-        const std::string part = k < p.size() ? xb::alltrim(p[k]) : std::string();
-        out += static_cast<long>(xb::len(part)) >= w ? part : xb::padl(part, w);
+        if (w > 0) out += aligned(k < p.size() ? xb::alltrim(p[k]) : std::string(), w);
+        else if (k < p.size() && !xb::alltrim(p[k]).empty()) out += aligned(xb::alltrim(p[k]), 0);
     }
-    if (!title) {
-        const std::string q = xb::alltrim(position);
-        out += (static_cast<long>(xb::len(q)) >= s.position ? q : xb::padl(q, s.position)) + item.index;
-    }
-    return cell(out, 9);
+    if (!title) out += aligned(xb::alltrim(position), s.position) + item.index;
+    if (xb::len(out) > kGaeb90Ordinal)
+        throw NotWritable{"die Ordnungszahl " + xb::alltrim(oz) + " hat mehr als " + std::to_string(kGaeb90Ordinal) +
+                          " Stellen, die eine GAEB-90-Datei für sie hat"};
+    return cell(out, kGaeb90Ordinal);
 }
 
 std::string hundredths(double amount, int width, std::string_view what) {

@@ -18,23 +18,36 @@ struct NotWritable {
 };
 
 // The numbering of a document's ordinal numbers: the widths of title levels 1 to 5 and of
-// the position part, found on its longest number (01.02.0010 gives 2, 2 and 4), an item's
-// index (exchange/itemindex.h) not counted; whether items carry an index.
+// the position part, an item's index (exchange/itemindex.h) not counted; whether items
+// carry an index. One number gives its own widths (01.02.0010 gives 2, 2 and 4; a title's
+// number ends in "." and has no position part, 01.02. gives 2 and 2); a document's scheme
+// is the widest of each level over all its numbers (`widest`), so that a position at
+// depth 1 beside one at depth 2 (1.100 beside 2.1.10) keeps every part whole.
 struct Scheme {
     std::array<int, 5> levels{};
     int position = 0;
     bool index = false;
 };
-Scheme schemeOf(std::string_view longest);
-// The longest of the numbers (the first of equal ones), without trailing blanks.
-std::string longestNumber(const std::vector<std::string>& numbers);
+Scheme schemeOf(std::string_view number);
+// Each width the wider of the two, an index where either has one.
+Scheme widest(const Scheme& a, const Scheme& b);
+
+// The characters of the ordinal numbers of a GAEB 90 file and of its mask.
+inline constexpr int kGaeb90Ordinal = 9;
+// How many characters the scheme's numbers take, the index column (`index`) included,
+// and the widths as the user reads them ("3+3+4+Index").
+int ordinalWidth(const Scheme& s, bool index);
+std::string widthsText(const Scheme& s, bool index);
+// Whether its numbers fit GAEB 90's nine characters, of at most four title levels.
+bool fitsGaeb90(const Scheme& s, bool index);
 
 // The ordinal-number mask: "1" per character of level 1 ... "4" of level 4, "P" per
 // character of the position part, then "I" for a D82 (`index`), filled with "0" to 9.
 std::string maskOf(const Scheme& s, bool index);
 // The 9 characters of an ordinal number: the parts of `oz` (split at ".") right-aligned to
-// their widths, the last the position part unless it is a title's number, a position's
-// index behind it.
+// their widths (a level the number lacks left blank), the last the position part unless
+// it is a title's number, a position's index behind it. Throws NotWritable for a number
+// the nine characters can't hold: cut, it would name another position.
 std::string ordinal(std::string_view oz, const Scheme& s, bool title);
 
 // The columns' number forms.

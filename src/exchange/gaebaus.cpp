@@ -221,6 +221,46 @@ void twinRefused(const std::string& gdatei, const std::string& xdatei, const std
     nbox(g<Messages>().wz, ds.wnr, static_cast<double>(lines.size()), lines);
 }
 
+// A document holding numbers its tender lacks (exchange/gaebrows.h) writes no file: the
+// user learns which numbers, and that the tender is to be read into it again.
+void readAgain(const std::string& gaufnr, const std::vector<std::string>& numbers) {
+    constexpr std::size_t kNamed = 5;
+    std::string named;
+    for (std::size_t i = 0; i < numbers.size() && i < kNamed; ++i) named += (i ? ", " : "") + numbers[i];
+    if (numbers.size() > kNamed) named += " und " + std::to_string(numbers.size() - kNamed) + " weitere";
+    failed({"Das Dokument " + gaufnr + " hält Ordnungszahlen, die die Ausschreibung so nicht hat",
+            "(Position und Index zusammengeschrieben): " + named,
+            "Lesen Sie die Ausschreibung erneut in das Dokument " + gaufnr + " ein;",
+            "es wird keine Datei geschrieben"});
+}
+
+// Numbers wider than GAEB 90's nine characters: the twin goes out alone, the GAEB 90 file
+// not (an older one, which no longer answers to the document, removed), and the user
+// learns which file to send. A twin that can't be written either leaves every file as it was.
+void twinOnly(const std::string& gdatei, const std::string& xdatei, const Twin& twin, const gaeb::Scheme& scheme,
+              bool index) {
+    const std::string widths = "Die Ordnungszahlen brauchen " + std::to_string(gaeb::ordinalWidth(scheme, index)) +
+                               " Stellen (" + gaeb::widthsText(scheme, index) + "), eine GAEB-90-Datei hat " +
+                               std::to_string(gaeb::kGaeb90Ordinal);
+    if (!twin.refused.empty()) {
+        failed({widths, "und die GAEB-XML-Datei " + xdatei + " geht nicht:", twin.refused,
+                "es wird keine Datei geschrieben"});
+        return;
+    }
+    if (const int code = os::writeWholeSharedFileCode(xdatei, twin.xml); code != os::code::kOk) {
+        failed({xdatei + ": " + writeFailure(code), "eine vorhandene Datei bleibt unverändert"});
+        return;
+    }
+    const bool olderFile = os::isFile(gdatei);
+    if (olderFile) os::deleteFile(gdatei);
+    DialogState& ds = g<DialogState>();
+    ds.wnr = "H10-34    ";
+    std::vector<std::string> lines = {widths + ":", "die GAEB-90-Datei " + gdatei + " ist nicht geschrieben.",
+                                      "Senden Sie die GAEB-XML-Datei " + xdatei + ", sie ist geschrieben."};
+    if (olderFile) lines.push_back("Die ältere GAEB-90-Datei " + gdatei + " ist entfernt");
+    nbox(g<Messages>().wz, ds.wnr, static_cast<double>(lines.size()), lines);
+}
+
 void gaebaus(Vormaske& v, const Phase& phase) {
     DialogState& ds = g<DialogState>();
     ds.titelzeile = xb::padr("Ausgabe GAEB84 Datei", 24);
@@ -229,8 +269,13 @@ void gaebaus(Vormaske& v, const Phase& phase) {
     dbf::WorkArea& doc = ws.select(v.vorselect);
     byLineNumber(doc);
     const std::string gaufnr = xb::alltrim(doc.alias());
-    const std::vector<gaeb::DocLine> lines = gaeb::numbered(gaeb::docLines(doc));
+    const gaeb::JoinedNumbers answered = gaeb::answeredNumbers(gaeb::numbered(gaeb::docLines(doc)));
     doc.goTop();
+    if (!answered.unanswerable.empty()) {
+        readAgain(gaufnr, answered.unanswerable);
+        return;
+    }
+    const std::vector<gaeb::DocLine>& lines = answered.lines;
     bool prices = true;
     if (offer) {
         const auto answer = listPrices();
@@ -243,6 +288,8 @@ void gaebaus(Vormaske& v, const Phase& phase) {
     opened.add(area::GAEB84);
     opened.add(area::GAEB9084);
     const gaeb::Scheme scheme = offer ? gaeb::scheme84(lines) : gaeb::scheme82(lines);
+    // A cost estimate's mask always has its index column.
+    const bool indexColumn = !offer || scheme.index;
     const std::string gdatei = g<Folders>().gaebpfad + gaufnr + ".d" + phase.number;
     const std::string xdatei = g<Folders>().gaebpfad + gaufnr + ".x" + phase.number;
     try {
@@ -254,6 +301,11 @@ void gaebaus(Vormaske& v, const Phase& phase) {
         const std::vector<ExportRow> rows = gaeb::readRows(table);
         const auto head = fileHead();
         if (!head) return;
+        if (!gaeb::fitsGaeb90(scheme, indexColumn)) {
+            twinOnly(gdatei, xdatei, twinOf(rows, *head, scheme, phase, gaufnr), scheme, indexColumn);
+            ws.select(v.vorselect);
+            return;
+        }
         if (!openListTable(area::GAEB84S, "GAEB84S", &gaeb84sstruct)) return;
         if (!openListTable(area::GAEB84, "GAEB84", &listLayout)) return;
         const Written w = offer ? gaeb::writeD84(rows, *head, scheme, prices) : gaeb::writeD82(rows, *head, scheme);

@@ -26,22 +26,74 @@ ExportRow row(std::string id, std::string art) {
 
 double price(const DocLine& l) { return xb::round(l.bpreis + l.lohn, 2); }
 
-// The scheme of the longest of `numbers`, their indexes apart; `fallback` without numbers.
-Scheme schemeWithIndex(const std::vector<std::string>& numbers, const Scheme& fallback) {
-    std::vector<std::string> own;
-    bool index = false;
-    for (const std::string& n : numbers) {
-        Indexed i = indexed(n);
-        index = index || !i.index.empty();
-        own.push_back(std::move(i.number));
+// The widest of each level over the numbers of the document's titles and positions (as
+// `form` gives them), an index where a position carries one; `fallback` without numbers.
+Scheme widestScheme(const std::vector<DocLine>& lines, std::string (*form)(const std::string&), const Scheme& fallback) {
+    Scheme s;
+    bool any = false;
+    for (const DocLine& l : lines) {
+        const bool title = is(l, "TITELANFANG") || is(l, "TITELENDE");
+        if ((!title && !position(l)) || xb::blank(l.epos)) continue;
+        const Indexed own = title ? Indexed{form(l.epos), {}} : indexed(form(l.epos));
+        Scheme one = schemeOf(title ? own.number + "." : own.number);
+        one.index = !own.index.empty();
+        s = widest(s, one);
+        any = true;
     }
-    const std::string longest = longestNumber(own);
-    Scheme s = longest.empty() ? fallback : schemeOf(longest);
-    s.index = index;
-    return s;
+    return any ? s : fallback;
 }
 
+std::string asStored(const std::string& number) { return xb::alltrim(number); }
+
+// A position's number split into the numbers of its titles and its own part.
+struct Parted {
+    std::string titles, own;
+};
+Parted parted(const std::string& number) {
+    const std::size_t dot = number.rfind('.');
+    if (dot == std::string::npos) return {{}, number};
+    return {number.substr(0, dot + 1), number.substr(dot + 1)};
+}
+
+// A position with a number: one read from a tender keeps it when it is priced (its key
+// then the priced article's), so none is told apart by its key.
+bool numberedPosition(const DocLine& l) { return position(l) && !xb::blank(l.epos); }
+
 }  // namespace
+
+JoinedNumbers answeredNumbers(std::vector<DocLine> lines) {
+    JoinedNumbers out;
+    // The item width the tender's numbers show: the narrowest own part written with
+    // leading zeros ("0010" is as wide as the tender's items are).
+    std::size_t width = 0;
+    std::set<std::string> standing;  // the numbers with index as the document holds them
+    for (const DocLine& l : lines) {
+        if (!numberedPosition(l)) continue;
+        const Indexed i = indexed(dotted(l.epos));
+        standing.insert(withIndex(i.number, i.index));
+        const std::string own = parted(i.number).own;
+        if (own.size() > 1 && own[0] == '0' && (width == 0 || own.size() < width)) width = own.size();
+    }
+    for (DocLine& l : lines) {
+        if (!numberedPosition(l)) continue;
+        const Indexed i = indexed(dotted(l.epos));
+        if (!i.index.empty()) continue;
+        // Numbers of their own widths (10, 100) show no item width: each stands whole.
+        const Parted p = parted(i.number);
+        if (width == 0 || p.own.size() <= width) continue;
+        const std::string number = p.titles + p.own.substr(0, width);
+        const std::string index = p.own.substr(width);
+        const std::string split = withIndex(number, index);
+        if (p.own.size() > width + 1 || !indexCharacter(index[0]) || standing.count(split)) {
+            out.unanswerable.push_back(xb::alltrim(l.epos));
+            continue;
+        }
+        standing.insert(split);
+        l.epos = split;
+    }
+    out.lines = std::move(lines);
+    return out;
+}
 
 std::vector<DocLine> docLines(dbf::WorkArea& doc) {
     std::vector<DocLine> out;
@@ -180,17 +232,11 @@ std::vector<ExportRow> rows82(const std::vector<DocLine>& lines, bool islv) {
 }
 
 Scheme scheme84(const std::vector<DocLine>& lines) {
-    std::vector<std::string> numbers;
-    for (const DocLine& l : lines) numbers.push_back(dotted(l.epos));
     // A document without numbers keeps the mask an offer file has by default, 11PPP0000.
-    return schemeWithIndex(numbers, Scheme{{2}, 3});
+    return widestScheme(lines, dotted, Scheme{{2}, 3});
 }
 
-Scheme scheme82(const std::vector<DocLine>& lines) {
-    std::vector<std::string> numbers;
-    for (const DocLine& l : lines) numbers.push_back(l.epos);
-    return schemeWithIndex(numbers, schemeOf(""));
-}
+Scheme scheme82(const std::vector<DocLine>& lines) { return widestScheme(lines, asStored, schemeOf("")); }
 
 void putRows(dbf::WorkArea& table, const std::vector<ExportRow>& rows) {
     for (const ExportRow& r : rows) {

@@ -29,6 +29,20 @@ std::vector<DocLine> docLines(dbf::WorkArea& doc);
 // the document gives stay.
 std::vector<DocLine> numbered(std::vector<DocLine> lines);
 
+// The positions under the tender's own numbers. A document read before an item's index
+// was kept apart holds the two joined ("01.0010a", "01.00401" for 0010 with index a, 0040
+// with index 1). Where the numbers show the tender's item width, written with leading
+// zeros to it ("0010"), a number one character wider is split into the number and its
+// index ("01.0010 a"); numbers of their own widths (10, 100) show none and stand whole. A
+// number that can't be the tender's is named: wider still, or one that split would stand
+// beside the same number and index. Such a document is read from the tender again: no
+// bid is written under numbers it lacks.
+struct JoinedNumbers {
+    std::vector<DocLine> lines;
+    std::vector<std::string> unanswerable;  // numbers as the document holds them
+};
+JoinedNumbers answeredNumbers(std::vector<DocLine> lines);
+
 struct ExportRow {
     std::string id, oz, epos, kurztext, art, einheit;
     double menge = 0, ep = 0, gb = 0;
@@ -40,8 +54,10 @@ std::vector<ExportRow> rows84(const std::vector<DocLine>& lines);
 // The cost estimate's rows; a bill of quantities (`islv`) carries no prices.
 std::vector<ExportRow> rows82(const std::vector<DocLine>& lines, bool islv);
 
-// The numbering of the document: the scheme of its longest number. For an offer a "-"
-// counts as a ".", so 01-001 and 01.001 give the same ordinal number.
+// The numbering of the document: each level as wide as its widest part over the numbers
+// of its titles and positions, the position part as its positions' widest own part, an
+// index column where a position carries an index. For an offer a "-" counts as a ".", so
+// 01-001 and 01.001 give the same ordinal number.
 Scheme scheme84(const std::vector<DocLine>& lines);
 Scheme scheme82(const std::vector<DocLine>& lines);
 // A number of an offer's row with "-" read as "." and without blanks around it.

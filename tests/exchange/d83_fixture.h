@@ -48,4 +48,35 @@ inline std::vector<std::string> twoLevelBill() {
             rec("99", {}, 16)};
 }
 
+// The ordinal numbers of the records of `type` ("21", "23") of a GAEB 90 file as a
+// receiver reads them, by the mask of its record 00 (columns 63-71; "1" … "4" the title
+// levels, "P" the position part, "I" the index, "0" unused): the non-blank parts joined by
+// ".", an index behind one blank ("1.100", "01.0010 a").
+inline std::vector<std::string> maskedNumbers(const std::string& bytes, const std::string& type) {
+    std::vector<std::string> out;
+    std::string mask;
+    for (std::size_t at = 0; at + 80 <= bytes.size(); at += 82) {
+        if (bytes.compare(at, 2, "00") == 0) mask = bytes.substr(at + 62, 9);
+        if (bytes.compare(at, 2, type) != 0) continue;
+        const std::string ordinal = bytes.substr(at + 2, 9);
+        std::string number, part, index;
+        char group = 0;
+        const auto close = [&] {
+            const std::string p = xb::alltrim(part);
+            if (!p.empty()) number += (number.empty() ? "" : ".") + p;
+            part.clear();
+        };
+        for (std::size_t k = 0; k < mask.size(); ++k) {
+            if (mask[k] == 'I') index = xb::alltrim(ordinal.substr(k, 1));
+            if (mask[k] == 'I' || mask[k] == '0') continue;
+            if (mask[k] != group) close();
+            group = mask[k];
+            part += ordinal[k];
+        }
+        close();
+        out.push_back(index.empty() ? number : number + " " + index);
+    }
+    return out;
+}
+
 }  // namespace veq::test

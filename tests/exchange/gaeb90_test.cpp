@@ -127,6 +127,109 @@ TEST(GaebD84, AnItemsIndexStandsInTheMasksIndexColumn) {
     EXPECT_NE(d84(offer()).find(rec("00", {{11, "84L"}, {63, "11PPP000090"}}, 1)), std::string::npos);
 }
 
+// The shape of a public flat-roof tender (levels 1 and 1, items 3): items 1.10 … 1.120
+// and 3.10, 3.110 at depth 1 beside 2.1.10 at depth 2. Each level is as wide as its widest
+// part, so no number loses a character: under the mask of the longest number (12PP)
+// 1.100 would be read back as 1.10 and stand twice. The cost estimate's index column
+// stays blank: no item is read with index "0".
+std::vector<DocLine> mixedDepths() {
+    std::vector<DocLine> lines = {docLine("TITELANFANG", "1", "Dach")};
+    for (const char* n : {"1.10", "1.100", "1.110", "1.120"}) lines.push_back(docLine("GAEB", n, n, 1, 2));
+    for (const auto& l : {docLine("TITELENDE", "1", ""), docLine("TITELANFANG", "2", "Öffnungen"),
+                          docLine("TITELANFANG", "2.1", "Lichtkuppeln"), docLine("GAEB", "2.1.10", "2.1.10", 1, 3),
+                          docLine("TITELENDE", "2.1", ""), docLine("TITELENDE", "2", ""),
+                          docLine("TITELANFANG", "3", "Blitzschutz"), docLine("GAEB", "3.10", "3.10", 1, 4),
+                          docLine("GAEB", "3.110", "3.110", 1, 5), docLine("TITELENDE", "3", "")})
+        lines.push_back(l);
+    return lines;
+}
+
+// The ordinal numbers of the records of `type` in a GAEB 90 file, their columns 3-11.
+std::vector<std::string> ordinalsOf(const std::string& bytes, const std::string& type) {
+    std::vector<std::string> out;
+    for (std::size_t at = 0; at + 80 <= bytes.size(); at += 82)
+        if (bytes.compare(at, 2, type) == 0) out.push_back(bytes.substr(at + 2, 9));
+    return out;
+}
+
+TEST(GaebD84, EachLevelIsAsWideAsItsWidestPart) {
+    const std::vector<DocLine> lines = mixedDepths();
+    const std::vector<std::string> items = {"1  10    ", "1 100    ", "1 110    ", "1 120    ", "21 10    ",
+                                            "3  10    ", "3 110    "};
+    const std::string offer = d84(lines);
+    EXPECT_NE(offer.find(rec("00", {{11, "84L"}, {63, "12PPP000090"}}, 1)), std::string::npos) << offer;
+    EXPECT_EQ(ordinalsOf(offer, "21"), items);
+    EXPECT_EQ(ordinalsOf(offer, "23"), items);
+    EXPECT_EQ(ordinalsOf(offer, "11"), (std::vector<std::string>{"1        ", "2        ", "21       ", "3        "}));
+    EXPECT_NE(offer.find(xb::left(rec("23", {{3, "1 100"}, {13, "0000000200"}, {25, "000000000200"}}), 74)), std::string::npos);
+    const std::string estimate = gaeb::fileBytes(gaeb::writeD82(gaeb::rows82(lines, false), head(), gaeb::scheme82(lines)));
+    EXPECT_NE(estimate.find(rec("00", {{11, "82"}, {63, "12PPPI000"}, {72, "90"}}, 1)), std::string::npos) << estimate;
+    EXPECT_EQ(ordinalsOf(estimate, "23"), items) << "the index column (column 8) blank";
+    // Read back under its mask, every item stands under its own number, once.
+    const std::vector<std::string> numbers = {"1.10", "1.100", "1.110", "1.120", "2.1.10", "3.10", "3.110"};
+    EXPECT_EQ(maskedNumbers(offer, "21"), numbers);
+    EXPECT_EQ(maskedNumbers(estimate, "23"), numbers);
+}
+
+// Three title levels of 3, 3 and items of 4 with an index take 11 characters: GAEB 90
+// has 9 for them, and no number is cut to fit.
+TEST(Gaeb90Columns, NumbersWiderThanNineCharactersDontFit) {
+    const std::vector<DocLine> lines = {docLine("TITELANFANG", "001.001", "Trassen"),
+                                        docLine("GAEB", "001.001.0010", "Trasse", 1, 2),
+                                        docLine("GAEB", "001.001.0010 a", "Trasse verzinkt", 1, 3, 0, "", "A"),
+                                        docLine("TITELENDE", "001.001", "")};
+    const gaeb::Scheme s = gaeb::scheme84(lines);
+    EXPECT_EQ(s.levels, (std::array<int, 5>{3, 3}));
+    EXPECT_EQ(s.position, 4);
+    EXPECT_TRUE(s.index);
+    EXPECT_EQ(gaeb::ordinalWidth(s, true), 11);
+    EXPECT_EQ(gaeb::widthsText(s, true), "3+3+4+Index");
+    EXPECT_FALSE(gaeb::fitsGaeb90(s, true));
+    EXPECT_FALSE(gaeb::fitsGaeb90(gaeb::scheme82(lines), true));
+    EXPECT_TRUE(gaeb::fitsGaeb90(gaeb::scheme84(mixedDepths()), false));
+    EXPECT_TRUE(gaeb::fitsGaeb90(gaeb::schemeOf("12.34.5678"), true));
+    EXPECT_FALSE(gaeb::fitsGaeb90(gaeb::schemeOf("1.2.3.4.5.6"), false)) << "five title levels";
+    // Nor is a number written into columns that can't hold it.
+    for (const char* oz : {"001.001.0010 a", "001.001.0010"})
+        EXPECT_THROW(gaeb::ordinal(oz, s, false), gaeb::NotWritable) << oz;
+    EXPECT_THROW(gaeb::ordinal("1.100", gaeb::schemeOf("1.1.10"), false), gaeb::NotWritable) << "a part wider than its level";
+    EXPECT_THROW(gaeb::ordinal("1.2.3.4.5.6", gaeb::schemeOf("1.2.3.4.5.6"), false), gaeb::NotWritable);
+}
+
+// An offer read before an item's index was kept apart holds it joined to the number.
+// Where the numbers show the item width (written with leading zeros), one character
+// more is the index; numbers of their own widths stand whole; a number that can't be the
+// tender's is named.
+TEST(GaebNumbers, JoinedIndexesAreSplitWhereTheNumbersShowTheItemWidth) {
+    const struct Case {
+        const char* what;
+        std::vector<const char*> numbers;
+        std::vector<const char*> answered;
+        std::vector<const char*> unanswerable;
+    } cases[] = {
+        {"an alternative and a digit index", {"01.0010", "01.0010a", "01.0040", "01.00401", "02.0010"},
+         {"01.0010", "01.0010 a", "01.0040", "01.0040 1", "02.0010"}, {}},
+        {"an index without its base", {"01.0010", "01.00201"}, {"01.0010", "01.0020 1"}, {}},
+        {"kept apart already", {"01.0010", "01.0010 a", "01.0020b"}, {"01.0010", "01.0010 a", "01.0020 b"}, {}},
+        {"numbers of their own widths", {"1.10", "1.100", "1.110", "2.1.10", "10a"}, {"1.10", "1.100", "1.110", "2.1.10", "10a"}, {}},
+        {"wider than number and index", {"01.0010", "01.001011"}, {"01.0010", "01.001011"}, {"01.001011"}},
+        {"split, it would stand twice", {"01.0010", "01.0010 a", "01.0010a"}, {"01.0010", "01.0010 a", "01.0010a"}, {"01.0010a"}},
+        {"without titles", {"0010", "0010a"}, {"0010", "0010 a"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<DocLine> lines = {docLine("TITELANFANG", "01", "Titel")};
+        for (const char* n : c.numbers) lines.push_back(docLine("E", n, "Position", 1, 2));
+        lines.push_back(docLine("TEXTZEILE", "", "Text"));
+        const gaeb::JoinedNumbers answered = gaeb::answeredNumbers(lines);
+        std::vector<std::string> numbers;
+        for (std::size_t i = 1; i + 1 < answered.lines.size(); ++i) numbers.push_back(xb::rtrim(answered.lines[i].epos));
+        EXPECT_EQ(numbers, std::vector<std::string>(c.answered.begin(), c.answered.end()));
+        EXPECT_EQ(answered.unanswerable, std::vector<std::string>(c.unanswerable.begin(), c.unanswerable.end()));
+        EXPECT_EQ(xb::rtrim(answered.lines.front().epos), "01") << "a title's number stays";
+    }
+}
+
 TEST(GaebD84, DottedTitleLevelsKeepTheirPositionsApart) {
     // Under a fixed mask 11PPP0000 both positions would be 0010; the document's own
     // numbering gives the mask and keeps each title's positions apart.
@@ -255,7 +358,10 @@ TEST(Gaeb90Columns, NumberFormsAndOrdinals) {
                                            {"1.10.100.5", {1, 2, 3}, 1, "1.10.100.5", false, "1101005  "},
                                            {"0010", {}, 4, "0010", false, "0010     "},
                                            {"01.0010", {2}, 4, "1.10 a", false, " 1  10a  "},
-                                           {"01.0010", {2}, 4, "01 a", true, "01 a     "}}) {
+                                           {"01 a.0010", {4}, 4, "01 a", true, "01 a     "},
+                                           {"1.1.100", {1, 1}, 3, "1.100", false, "1 100    "},
+                                           {"1.1.100", {1, 1}, 3, "2.1.10", false, "21 10    "},
+                                           {"1.1.100", {1, 1}, 3, "2.1", true, "21       "}}) {
         const gaeb::Scheme s = gaeb::schemeOf(c.longest);
         EXPECT_EQ(s.levels, c.levels) << c.longest;
         EXPECT_EQ(s.position, c.position) << c.longest;

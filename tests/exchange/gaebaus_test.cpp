@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "d83_fixture.h"
 #include "editor/editor_fixture.h"
 #include "exchange/d83.h"
 #include "exchange/gaeb2000read.h"
@@ -220,6 +221,93 @@ TEST_F(GaebausTest, AFileIsWrittenWhereItsTwinCantBe) {
     EXPECT_NE(told82.lines().at(3).find("Positionen und Titel stehen auf einer Ebene"), std::string::npos);
     EXPECT_EQ(offered90("A1234.d82"), "2 Positionen, Summe 45.50");
     EXPECT_FALSE(fs::exists(gaebDir / "A1234.x82"));
+}
+
+// An offer read from a tender before an item's index was kept apart: the number and its
+// index joined (0010a, 00401), priced. All four files answer each item under the tender's
+// number and index, with the breakdown's index level, none twice.
+TEST_F(GaebausTest, AnOfferOfJoinedNumbersIsAnsweredUnderTheTendersNumbers) {
+    Row alternative = docRow(300, "E", "01.0010a", "Alternative", 2, 12);
+    alternative["GA"] = xb::Value("A");
+    document({docRow(100, "TITELANFANG", "01", "Module"), docRow(200, "E", "01.0010", "Modul", 2, 10), alternative,
+              docRow(400, "E", "01.0040", "Optimierer", 1, 5), docRow(500, "E", "01.00401", "Optimierer groß", 1, 6),
+              docRow(600, "TITELENDE", "01", "")});
+    exportBoth();
+    const std::vector<std::string> items = {"0010|", "0010|a", "0040|", "0040|1"};
+    const std::vector<std::string> numbers = {"01.0010", "01.0010 a", "01.0040", "01.0040 1"};
+    for (const char* name : {"A1234.x84", "A1234.x82"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(test::itemsOf(bytes(name)), items);
+        EXPECT_EQ(test::breakdownOf(bytes(name)), (std::vector<std::string>{"BoQLevel 2", "Item 4", "Index 1"}));
+    }
+    EXPECT_EQ(offeredXml("A1234.x84", "84"), "4 Positionen, Summe 31.00");
+    EXPECT_EQ(offeredXml("A1234.x82", "82"), "4 Positionen, Summe 55.00");
+    EXPECT_EQ(test::maskedNumbers(bytes("A1234.d84"), "21"), numbers);
+    EXPECT_EQ(test::maskedNumbers(bytes("A1234.d82"), "23"), numbers);
+    EXPECT_EQ(offered90("A1234.d84"), "4 Positionen, Summe 31.00");
+    EXPECT_EQ(offered90("A1234.d82"), "4 Positionen, Summe 55.00");
+}
+
+// A number the tender can't have (wider than its item width and an index, or one that
+// split would stand beside the same number and index): no file is written, an older one
+// stays, and the message names the numbers and the document to read the tender into again.
+TEST_F(GaebausTest, AnOfferHoldingNumbersTheTenderLacksWritesNoFile) {
+    std::ofstream(gaebDir / "A1234.x84", std::ios::binary) << "alt";
+    const struct {
+        const char* number;
+        void (*exportIt)(Vormaske&);
+    } cases[] = {{"01.001011", gaebaus84}, {"01.0010a", gaebaus82}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        document({docRow(100, "E", "01.0010", "Modul", 2, 10), docRow(200, "E", "01.0010 a", "Alternative", 2, 12),
+                  docRow(300, "E", c.number, "Modul", 1, 5)});
+        const auto& told = script.message("H10-34");
+        c.exportIt(v);
+        script.verify();
+        EXPECT_EQ(std::vector<std::string>(told.lines().begin() + 1, told.lines().end()), (std::vector<std::string>{
+                      "Ausgabe GAEB-Datei nicht erfolgreich",
+                      "Das Dokument A1234 hält Ordnungszahlen, die die Ausschreibung so nicht hat",
+                      "(Position und Index zusammengeschrieben): " + std::string(c.number),
+                      "Lesen Sie die Ausschreibung erneut in das Dokument A1234 ein;", "es wird keine Datei geschrieben"}));
+    }
+    EXPECT_EQ(bytes("A1234.x84"), "alt");
+    for (const char* name : {"A1234.d84", "A1234.d82", "A1234.x82"}) EXPECT_FALSE(fs::exists(gaebDir / name)) << name;
+}
+
+// Numbers of 3 + 3 + 4 characters and an index take 11 of GAEB 90's 9: no D84 or D82 is
+// written, none cut, an older one removed; the twin is, and the message names it.
+TEST_F(GaebausTest, NumbersWiderThanGaeb90GetTheTwinAndAMessageNamingIt) {
+    Row alternative = docRow(300, "E", "001.001.0010 a", "Trasse verzinkt", 2, 12);
+    alternative["GA"] = xb::Value("A");
+    document({docRow(100, "TITELANFANG", "001", "Elektro"), docRow(110, "TITELANFANG", "001.001", "Trassen"),
+              docRow(200, "E", "001.001.0010", "Trasse", 2, 10), alternative,
+              docRow(400, "E", "001.001.0020", "Rinne", 1, 5), docRow(500, "TITELENDE", "001.001", ""),
+              docRow(600, "TITELENDE", "001", "")});
+    for (const char* name : {"A1234.d84", "A1234.d82"}) std::ofstream(gaebDir / name, std::ios::binary) << "alt";
+    const struct {
+        const char* phase;
+        void (*exportIt)(Vormaske&);
+    } cases[] = {{"84", gaebaus84}, {"82", gaebaus82}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.phase);
+        const std::string d = "F:\\VEQ\\GAEB\\A1234.d" + std::string(c.phase);
+        const std::string x = "F:\\VEQ\\GAEB\\A1234.x" + std::string(c.phase);
+        if (std::string(c.phase) == "84") script.dialog("H9054").press("OK");
+        const auto& told = script.message("H10-34");
+        c.exportIt(v);
+        script.verify();
+        EXPECT_EQ(std::vector<std::string>(told.lines().begin() + 1, told.lines().end()), (std::vector<std::string>{
+                      "Die Ordnungszahlen brauchen 11 Stellen (3+3+4+Index), eine GAEB-90-Datei hat 9:",
+                      "die GAEB-90-Datei " + d + " ist nicht geschrieben.",
+                      "Senden Sie die GAEB-XML-Datei " + x + ", sie ist geschrieben.",
+                      "Die ältere GAEB-90-Datei " + d + " ist entfernt"}));
+        EXPECT_FALSE(fs::exists(gaebDir / ("A1234.d" + std::string(c.phase))));
+        const std::string xml = bytes("A1234.x" + std::string(c.phase));
+        EXPECT_EQ(test::itemsOf(xml), (std::vector<std::string>{"0010|", "0010|a", "0020|"}));
+        EXPECT_EQ(test::breakdownOf(xml), (std::vector<std::string>{"BoQLevel 3", "BoQLevel 3", "Item 4", "Index 1"}));
+    }
+    EXPECT_EQ(offeredXml("A1234.x84", "84"), "3 Positionen, Summe 25.00");
+    EXPECT_EQ(offeredXml("A1234.x82", "82"), "3 Positionen, Summe 49.00");
 }
 
 TEST_F(GaebausTest, TheCancelledPriceQuestionWritesNothing) {

@@ -118,4 +118,26 @@ private:
     }
 };
 
+// The items of a GAEB DA XML file, in their order: number and index ("0010|a"), and with
+// `priced` the unit price ("0010|a|12.00", empty in a tender).
+inline std::vector<std::string> itemsOf(const std::string& xml, bool priced = false) {
+    pugi::xml_document doc;
+    if (!doc.load_string(xml.c_str())) return {"kein wohlgeformtes XML"};
+    std::vector<std::string> out;
+    for (const pugi::xpath_node& n : doc.select_nodes("//*[local-name()='Item']"))
+        out.push_back(std::string(n.node().attribute("RNoPart").value()) + "|" + n.node().attribute("RNoIndex").value() +
+                      (priced ? "|" + std::string(n.node().child_value("UP")) : ""));
+    return out;
+}
+
+// A GAEB DA XML file's breakdown of its ordinal numbers: each level's type and length.
+inline std::vector<std::string> breakdownOf(const std::string& xml) {
+    pugi::xml_document doc;
+    if (!doc.load_string(xml.c_str())) return {"kein wohlgeformtes XML"};
+    std::vector<std::string> out;
+    for (const pugi::xpath_node& n : doc.select_nodes("//*[local-name()='BoQBkdn']"))
+        out.push_back(std::string(n.node().child_value("Type")) + " " + n.node().child_value("Length"));
+    return out;
+}
+
 }  // namespace veq::test

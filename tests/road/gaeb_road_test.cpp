@@ -20,7 +20,9 @@ namespace veq {
 namespace {
 
 using road::Road;
+using test::breakdownOf;
 using test::d83;
+using test::itemsOf;
 using test::rec;
 
 class GaebRoad : public Road {
@@ -125,26 +127,6 @@ protected:
     std::string fixture(const std::string& name) {
         std::ifstream in(std::string(VEQ_FIXTURES) + "/gaeb/" + name, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-    // The items of a GAEB DA XML file, in their order: number and index ("0010|a"), and
-    // with `priced` the unit price ("0010|a|12.00", empty in a tender).
-    static std::vector<std::string> itemsOf(const std::string& xml, bool priced = false) {
-        pugi::xml_document doc;
-        EXPECT_TRUE(doc.load_string(xml.c_str()));
-        std::vector<std::string> out;
-        for (const pugi::xpath_node& n : doc.select_nodes("//*[local-name()='Item']"))
-            out.push_back(std::string(n.node().attribute("RNoPart").value()) + "|" + n.node().attribute("RNoIndex").value() +
-                          (priced ? "|" + std::string(n.node().child_value("UP")) : ""));
-        return out;
-    }
-    // A GAEB DA XML file's breakdown of its ordinal numbers: each level's type and length.
-    static std::vector<std::string> breakdownOf(const std::string& xml) {
-        pugi::xml_document doc;
-        EXPECT_TRUE(doc.load_string(xml.c_str()));
-        std::vector<std::string> out;
-        for (const pugi::xpath_node& n : doc.select_nodes("//*[local-name()='BoQBkdn']"))
-            out.push_back(std::string(n.node().child_value("Type")) + " " + n.node().child_value("Length"));
-        return out;
     }
     // A new job of customer 1, its job list left at once.
     void newJob() {
@@ -352,6 +334,95 @@ TEST_F(GaebExportRoad, ATenderNumberedWithoutLeadingZerosIsAnsweredUnderItsOwnNu
     const std::string d84 = gaebBytes("A10000.d84");
     EXPECT_NE(d84.find(d83({rec("00", {{11, "84L"}, {63, "11PPP000090"}}, 1)})), std::string::npos) << d84;
     EXPECT_NE(d84.find("\r\n2301100     0000000700  000000007000"), std::string::npos) << d84;
+}
+
+// The shape of a public flat-roof tender (levels 1 and 1, items 3): items 1.10 … 1.120
+// and 3.10, 3.110 at depth 1 beside 2.1.10 at depth 2, three of them priced. Every file of
+// the bid answers each item once under its own number with its own price, the XML files
+// under the tender's breakdown, the GAEB 90 files under a mask of the same widths.
+TEST_F(GaebExportRoad, ATenderOfMixedDepthsIsAnsweredUnderItsOwnNumbersInAllFourFiles) {
+    drive([&] {
+        customer();
+        newJob();
+        user.dialog("Neu-/Wiederanlage eines Auftrags").type("nummerdf", "10000").type("minschalter", "J").press("OK");
+        user.dialog("H10712").press("OK");
+        auto& editor = user.dialog(kEditor);
+        editor.key(kInterfaceKey);
+        importInto("gemischt.x83", fixture("gemischt.x83"));
+        // 1.10 (1 Stck) at 2, 1.100 (3 Stck) at 3, 3.110 (9 Stck) at 9.
+        price(editor, 1, "Dampfsperre", "2");
+        price(editor, 2, "Dachabdichtung", "3");
+        price(editor, 12, "Fangstange", "9");
+        for (const char* choice : {"5", "8"}) {
+            editor.key(kInterfaceKey);
+            user.dialog("H1996").type("uebers", choice).key(ui::key::PgDn);
+            if (std::string(choice) == "5") user.dialog("H9054").press("OK");
+            user.dialog("H10-34").type("ldruck", "N").press("OK");
+        }
+        editor.key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Angebotsbearbeitung", "~Wieder-/ Neuanlage Angebot"});
+    });
+    const std::vector<std::string> priced = {"10||2.00", "20||0.00", "100||3.00", "110||0.00", "120||0.00",
+                                             "10||0.00", "20||0.00", "10||0.00", "110||9.00"};
+    for (const char* phase : {"84", "82"}) {
+        SCOPED_TRACE(phase);
+        const std::string twin = gaebBytes(std::string("A10000.x") + phase);
+        EXPECT_EQ(testsupport::gaebSchemaProblems(twin, phase), "") << twin;
+        EXPECT_EQ(test::GaebXmlChecker().check(twin, phase), std::vector<std::string>{});
+        EXPECT_EQ(itemsOf(twin, true), priced);
+        EXPECT_EQ(breakdownOf(twin), breakdownOf(fixture("gemischt.x83")));
+    }
+    const std::vector<std::string> numbers = {"1.10", "1.20", "1.100", "1.110", "1.120", "2.1.10", "2.1.20", "3.10", "3.110"};
+    const std::string d84 = gaebBytes("A10000.d84");
+    const std::string d82 = gaebBytes("A10000.d82");
+    EXPECT_NE(d84.find(d83({rec("00", {{11, "84L"}, {63, "12PPP000090"}}, 1)})), std::string::npos) << d84;
+    EXPECT_NE(d82.find(d83({rec("00", {{11, "82"}, {63, "12PPPI000"}, {72, "90"}}, 1)})), std::string::npos) << d82;
+    EXPECT_EQ(test::maskedNumbers(d84, "21"), numbers);
+    EXPECT_EQ(test::maskedNumbers(d84, "23"), numbers);
+    EXPECT_EQ(test::maskedNumbers(d82, "23"), numbers) << "no item read with an index";
+    EXPECT_NE(d84.find("\r\n231 100     0000000300  000000000900"), std::string::npos) << "item 100 with its own price";
+    EXPECT_NE(d82.find("\r\n233 110     0000000900  000000008100"), std::string::npos) << d82;
+}
+
+// A tender of 3 + 3 + 4 characters and an index (11 of GAEB 90's 9): the offer and the
+// cost estimate go out as their XML files alone, every item under its number and index,
+// and the message names the file to send; no GAEB 90 file is cut to fit.
+TEST_F(GaebExportRoad, ATenderOfNumbersWiderThanGaeb90GoesOutAsItsXmlFilesAlone) {
+    drive([&] {
+        customer();
+        newJob();
+        user.dialog("Neu-/Wiederanlage eines Auftrags").type("nummerdf", "10000").type("minschalter", "J").press("OK");
+        user.dialog("H10712").press("OK");
+        auto& editor = user.dialog(kEditor);
+        editor.key(kInterfaceKey);
+        importInto("elfstellig.x83", fixture("elfstellig.x83"));
+        price(editor, 2, "Kabeltrasse", "4");
+        for (const char* choice : {"5", "8"}) {
+            editor.key(kInterfaceKey);
+            user.dialog("H1996").type("uebers", choice).key(ui::key::PgDn);
+            if (std::string(choice) == "5") user.dialog("H9054").press("OK");
+            user.message("H10-34");
+        }
+        editor.key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Angebotsbearbeitung", "~Wieder-/ Neuanlage Angebot"});
+    });
+    for (const char* phase : {"84", "82"}) {
+        SCOPED_TRACE(phase);
+        const std::string twin = gaebBytes(std::string("A10000.x") + phase);
+        EXPECT_EQ(testsupport::gaebSchemaProblems(twin, phase), "") << twin;
+        EXPECT_EQ(test::GaebXmlChecker().check(twin, phase), std::vector<std::string>{});
+        EXPECT_EQ(itemsOf(twin), itemsOf(fixture("elfstellig.x83")));
+        EXPECT_EQ(breakdownOf(twin), breakdownOf(fixture("elfstellig.x83")));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(gaebPath(std::string("A10000.x") + phase))
+                                                 .replace_extension(std::string(".d") + phase)));
+        bool named = false;
+        for (const auto& shown : user.record())
+            for (const auto& l : shown.lines)
+                named = named || (l.find("Senden Sie die GAEB-XML-Datei") != std::string::npos &&
+                                  l.find(std::string("A10000.x") + phase) != std::string::npos);
+        EXPECT_TRUE(named) << "the message names the XML file to send";
+    }
+    EXPECT_EQ(itemsOf(gaebBytes("A10000.x84"), true).at(0), "0010||4.00");
 }
 
 TEST_F(GaebExportRoad, AGaeb2000FileReplacesTheOfferAndAFullDiskLeavesTheLastExportAsItWas) {
