@@ -239,9 +239,10 @@ void readAgain(const std::string& gaufnr, const std::vector<std::string>& number
 // learns which file to send. A twin that can't be written either leaves every file as it was.
 void twinOnly(const std::string& gdatei, const std::string& xdatei, const Twin& twin, const gaeb::Scheme& scheme,
               bool index) {
-    const std::string widths = "Die Ordnungszahlen brauchen " + std::to_string(gaeb::ordinalWidth(scheme, index)) +
-                               " Stellen (" + gaeb::widthsText(scheme, index) + "), eine GAEB-90-Datei hat " +
-                               std::to_string(gaeb::kGaeb90Ordinal);
+    const std::string widths = "Die Ordnungszahlen (" + gaeb::widthsText(scheme, index) + ", " +
+                               std::to_string(gaeb::ordinalWidth(scheme, index)) +
+                               " Stellen) passen nicht in eine GAEB-90-Datei (" + std::to_string(gaeb::kGaeb90Ordinal) +
+                               " Stellen, bis zu vier Titelebenen)";
     if (!twin.refused.empty()) {
         failed({widths, "und die GAEB-XML-Datei " + xdatei + " geht nicht:", twin.refused,
                 "es wird keine Datei geschrieben"});

@@ -7,7 +7,11 @@
 // old one and renamed over it: a failure names the file and its cause and leaves the old
 // file as it was. A twin the schema would refuse (a position beside a title, a firm
 // without its full address) is not written, an older one removed, and the user told why:
-// the GAEB 90 file goes out alone.
+// the GAEB 90 file goes out alone. All four files (D84, X84, D82, X82) answer the items
+// under the numbers `answeredNumbers` gives (exchange/gaebrows.h), each level as wide as
+// its widest part; numbers GAEB 90's nine characters can't hold get no D84 or D82 (an
+// older one removed), the twin goes out alone and the message names it; a document
+// holding numbers its tender lacks writes no file and names the numbers.
 namespace veq {
 
 struct Vormaske;

@@ -297,7 +297,8 @@ TEST_F(GaebausTest, NumbersWiderThanGaeb90GetTheTwinAndAMessageNamingIt) {
         c.exportIt(v);
         script.verify();
         EXPECT_EQ(std::vector<std::string>(told.lines().begin() + 1, told.lines().end()), (std::vector<std::string>{
-                      "Die Ordnungszahlen brauchen 11 Stellen (3+3+4+Index), eine GAEB-90-Datei hat 9:",
+                      "Die Ordnungszahlen (3+3+4+Index, 11 Stellen) passen nicht in eine GAEB-90-Datei (9 Stellen, "
+                      "bis zu vier Titelebenen):",
                       "die GAEB-90-Datei " + d + " ist nicht geschrieben.",
                       "Senden Sie die GAEB-XML-Datei " + x + ", sie ist geschrieben.",
                       "Die ältere GAEB-90-Datei " + d + " ist entfernt"}));
