@@ -127,6 +127,17 @@ bool vatIdPrefixKnown(const std::string& vatId) {
     return vatId.size() > 2 && kPrefixes.count(vatId.substr(0, 2)) > 0;
 }
 
+bool germanTaxNumber(const std::string& typed) {
+    const std::string t = xb::alltrim(typed);
+    std::size_t digits = 0, separators = 0;
+    for (const char ch : t) {
+        if (ch >= '0' && ch <= '9') ++digits;
+        else if (ch == '/' || ch == ' ') ++separators;
+        else return false;
+    }
+    return digits >= 10 && digits <= 13 && (separators > 0 || digits == 13);
+}
+
 std::string vatIdPrefixFault(const std::string& vatId) {
     if (vatId.empty() || vatIdPrefixKnown(vatId)) return {};
     const std::string field = " (Feld „USt-IdNr.“ der Kundenstammdaten)";

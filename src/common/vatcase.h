@@ -31,6 +31,12 @@ bool euBusinessAbroad(const std::string& buyerIso, const std::string& buyerVatId
 // alpha-2 code, "EL" for Greece, "XI" for Northern Ireland (EN 16931, BR-CO-09).
 bool vatIdPrefixKnown(const std::string& vatId);
 
+// Whether what a VAT id field holds is a German tax number, which identifies no one
+// abroad and is no VAT id: 10 to 13 digits parted by "/" or blanks ("12/345/67890",
+// "013 815 08153"), or the 13 digits of the uniform federal form. A VAT id begins with
+// its country's letters; digits alone of another count stay a VAT id without them.
+bool germanTaxNumber(const std::string& typed);
+
 // Why the customer's VAT id can't stand on an invoice as it is entered: one German line
 // naming the field (and, for "UK…", the code to type), empty where nothing is wrong.
 std::string vatIdPrefixFault(const std::string& vatId);

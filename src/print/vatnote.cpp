@@ -26,6 +26,11 @@ std::string vatIdOf(const dbf::WorkArea& a, const char* field) {
     return xb::upper(xb::strtran(trimmed(a, field), " ", ""));
 }
 
+// The customer's VAT id in `field`: none where it holds his tax number.
+std::string customerVatIdIn(const dbf::WorkArea& a, const char* field) {
+    return germanTaxNumber(trimmed(a, field)) ? std::string() : vatIdOf(a, field);
+}
+
 // What the note says in place of a reason when the customer's country mark is none the
 // masters know: which one, so that the office sees it on the preview and mends the
 // customer before the paper leaves (the e-invoice is refused for the same mark).
@@ -36,8 +41,8 @@ std::string unknownCountryNote(const std::string& mark) {
 }  // namespace
 
 std::string customerVatId(const dbf::WorkArea& persdat) {
-    const std::string id = vatIdOf(persdat, "USTID");
-    return id.empty() ? vatIdOf(persdat, "STEUERID") : id;
+    const std::string id = customerVatIdIn(persdat, "USTID");
+    return id.empty() ? customerVatIdIn(persdat, "STEUERID") : id;
 }
 
 std::string jobReverseCharge(const dbf::WorkArea& job) {

@@ -13,7 +13,10 @@ class WorkArea;
 namespace veq {
 
 // The customer's VAT id as his record holds it (USTID, before it an installation's own
-// STEUERID), upper case and without blanks; empty when it has none.
+// STEUERID), upper case and without blanks; empty when it has none. A German tax number
+// in either field (germanTaxNumber of common/vatcase.h) is no VAT id: a business at
+// home known by it gets its invoice and e-invoice without one (BT-48 is optional with
+// VAT charged), and a VAT case that asks the VAT id finds none.
 std::string customerVatId(const dbf::WorkArea& persdat);
 
 // The reverse-charge choice the job's invoice or partial invoice stated ("J"/"N"), as

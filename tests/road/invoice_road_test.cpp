@@ -96,11 +96,16 @@ protected:
     }
 
     // Customer 1, Hans Meier in Berlin (or `number` with the short name `shortName`);
-    // with `mail` his e-mail address, where his e-invoices go.
-    void customer(const std::string& mail = "", const std::string& number = "1", const std::string& shortName = "MEIER") {
+    // with `mail` his e-mail address, where his e-invoices go; `vatId` typed into his
+    // VAT id field.
+    void customer(const std::string& mail = "", const std::string& number = "1", const std::string& shortName = "MEIER",
+                  const std::string& vatId = "") {
         user.dialog("H0500").type("persnrsuch", number).press("OK");
-        user.dialog("H0501").type("KURZNAME", shortName).type("ADR1", "Hans Meier").type("ADR3", "Bahnhofstraße 5")
-            .type("plzdf", "10115").type("ortdf", "Berlin").type("ADR4", mail).press("OK");
+        auto& d = user.dialog("H0501");
+        d.type("KURZNAME", shortName).type("ADR1", "Hans Meier").type("ADR3", "Bahnhofstraße 5")
+            .type("plzdf", "10115").type("ortdf", "Berlin").type("ADR4", mail);
+        if (!vatId.empty()) d.type("USTID", vatId);
+        d.press("OK");
         user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
         choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
     }
@@ -1019,6 +1024,26 @@ TEST_F(InvoiceRoad, ThePrintedInvoiceWritesItsEInvoice) {
     EXPECT_EQ(value("//ram:BuyerTradeParty//ram:CityName"), "Berlin");
     EXPECT_EQ(value("//ram:BuyerTradeParty//ram:CountryID"), "DE");
     EXPECT_EQ(std::system(("xmllint --noout " + xml.string() + " 2>/dev/null").c_str()), 0) << "well formed";
+}
+
+// A business at home known by its tax number, typed into his VAT id field: the invoice
+// with VAT leaves its e-invoice, which the published checks pass, without a buyer VAT
+// id (the tax number is none); the master keeps what was typed.
+TEST_F(InvoiceRoad, ABusinessKnownByItsTaxNumberGetsItsEInvoice) {
+    drive([&] {
+        customer(kMeierMail, "1", "MEIER", "12/345/67890");
+        article();
+        job();
+        invoiceFromOffer();
+        einvoiceOn();
+        printInvoice("", "10000", "10000", true);
+    });
+    EXPECT_EQ(rows("PERSDAT").at(0).at("USTID"), "12/345/67890");
+    expectIn(pdf("R10000"), {"275,00", "52,25", "327,25"});
+    const fs::path xml = einvoice("10000");
+    ASSERT_FALSE(xml.empty());
+    EXPECT_EQ(einvoiceValue(xml, "//ram:BuyerTradeParty/ram:Name"), "Hans Meier");
+    EXPECT_EQ(einvoiceValue(xml, "//ram:BuyerTradeParty/ram:SpecifiedTaxRegistration/ram:ID"), "");
 }
 
 // With "E-Rechnung im PDF" on as well, the invoice PDF is a Factur-X PDF/A-3b that
