@@ -83,6 +83,12 @@ std::string vatIdFault(bool charged, const std::string& kdnr) {
     return country ? missingVatIdFault(*country, vatId) : std::string();
 }
 
+bool outsideVatTerritory(const dbf::WorkArea& persdat) {
+    if (!persdat.used() || persdat.eof()) return false;
+    const std::optional<std::string> country = isoCountry(trimmed(persdat, "IKZ"));
+    return country && !placeOutsideVatTerritory(*country, trimmed(persdat, "PLZ")).empty();
+}
+
 bool readFirmRecord(const std::function<void(const dbf::WorkArea&)>& read) {
     const KeepSelected keep;
     OpenedTables tables;
@@ -111,8 +117,9 @@ VatNote vatNote(bool charged, const std::string& kdnr, const std::string& choice
         return n;
     }
     const std::string buyerId = known ? customerVatId(*k) : std::string();
-    const std::string category = vatCategory(0, *country, buyerId, known && reverseChargeChosen(choice));
-    n.reason = exemptionReason(category);
+    const std::string postcode = known ? trimmed(*k, "PLZ") : std::string();
+    const std::string category = vatCategory(0, *country, postcode, buyerId, known && reverseChargeChosen(choice));
+    n.reason = exemptionReason(category, placeOutsideVatTerritory(*country, postcode));
     if (category != "K" && category != "AE") return n;
     std::string firmId;
     readFirmRecord([&firmId](const dbf::WorkArea& f) { firmId = vatIdOf(f, "USTID"); });

@@ -210,6 +210,9 @@ std::vector<InvoiceCase> invoiceCases() {
                      {"zero-monaco-work", "MCO", "FR40303265045", true, "AE"},
                      {"zero-northern-ireland-goods", "GB", "XI123456789", false, "K"},
                      {"zero-northern-ireland-work", "UK", "XI123456789", true, "AE"},
+                     {"zero-northern-ireland-by-xi-goods", "XI", "XI123456789", false, "K"},
+                     {"zero-northern-ireland-by-xi-work", "XI", "XI123456789", true, "AE"},
+                     {"zero-northern-ireland-by-xi-without-an-xi-id", "XI", "GB123456789", false, "G"},
                      {"zero-greece-goods", "GR", "EL123456789", false, "K"},
                      {"zero-greece-work", "EL", "EL123456789", true, "AE"},
                      {"zero-london-goods", "GB", "GB123456789", false, "G"}};

@@ -353,6 +353,57 @@ TEST_F(EInvoiceFile, ThePrintoutStatesTheVatCaseOfTheEInvoice) {
     }
 }
 
+// Büsingen and Heligoland belong to Germany and lie outside its VAT territory (§ 1 Abs. 2
+// UStG), known by their post codes: an invoice there charges no German VAT, and the
+// note on paper, the e-invoice's category (G) and its reason say why, whatever the
+// reverse-charge switch; both published rule sets pass the file. The town beside
+// Büsingen is at home.
+TEST_F(EInvoiceFile, BuesingenAndHeligolandLieOutsideTheGermanVatTerritory) {
+    struct Case {
+        const char* name;
+        const char* postcode;
+        const char* reverse;
+        const char* place;  // empty: at home
+    };
+    testsupport::TempDir dir;
+    testsupport::CiiBatch batch(dir.path());
+    std::vector<std::string> written;
+    for (const Case& c : {Case{"Büsingen", "78266", "", "Büsingen am Hochrhein"},
+                          Case{"Büsingen, § 13b on his record", "78266", "J", "Büsingen am Hochrhein"},
+                          Case{"Heligoland", "27498", "", "Helgoland"}, Case{"Gailingen", "78262", "", ""}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        customer({{"IKZ", "D"}, {"PLZ", c.postcode}, {"ORT", c.name}, {"REVCHARGE", c.reverse}});
+        const std::string place = c.place;
+        EXPECT_EQ(outsideVatTerritory(dbf::workspace().area(area::PERSDAT)), !place.empty());
+        PrintedInvoice& p = printedInvoice();
+        p.walk.mitust = "N", p.walk.al_sust = 0;
+        p.reverseCharge = reverseChargeProposal({}, dbf::workspace().area(area::PERSDAT), true);
+        const CiiInvoice inv = einvoiceOf(p, partiesOf(p));
+        const VatNote note = vatNote(false, "1", p.reverseCharge);
+        EXPECT_EQ(note.reason, exemptionReason(inv)) << "paper and file state one case";
+        EXPECT_EQ(vatIdFault(false, "1"), "");
+        if (place.empty()) {
+            EXPECT_EQ(vatCategory(inv), "E");
+            continue;
+        }
+        EXPECT_EQ(vatCategory(inv), "G");
+        EXPECT_EQ(note.reason, "Ohne deutsche USt: " + place + " ist Ausland (§ 1 Abs. 2 UStG)");
+        EXPECT_EQ(note.vatIds, "");
+        const std::vector<std::string> missing = ciiMissing(inv);
+        EXPECT_TRUE(missing.empty()) << missing.front();
+        written.push_back(std::string("outside-the-territory-") + c.postcode + c.reverse);
+        batch.add(written.back(), ciiXml(inv));
+    }
+    std::string error;
+    const auto verdicts = batch.check(error);
+    ASSERT_TRUE(error.empty()) << error;
+    for (const std::string& name : written) {
+        ASSERT_TRUE(verdicts.count(name)) << name;
+        EXPECT_EQ(verdicts.at(name), "") << name;
+    }
+}
+
 // An invoice without VAT to a customer in another EU country is a reverse charge or an
 // intra-community supply, and both ask his VAT id: without it the print is refused,
 // naming the field, whichever the choice. At home (a builder under § 13b) and outside

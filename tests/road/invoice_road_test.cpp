@@ -1046,6 +1046,66 @@ TEST_F(InvoiceRoad, ABusinessKnownByItsTaxNumberGetsItsEInvoice) {
     EXPECT_EQ(einvoiceValue(xml, "//ram:BuyerTradeParty/ram:SpecifiedTaxRegistration/ram:ID"), "");
 }
 
+// A customer in Büsingen, at home by his address and outside the German VAT territory:
+// the invoice's header page proposes it without VAT, the invoice says why, and its
+// e-invoice (G, the same reason) passes the published checks.
+TEST_F(InvoiceRoad, ACustomerInBuesingenIsChargedNoGermanVat) {
+    const std::string reason = "Ohne deutsche USt: Büsingen am Hochrhein ist Ausland (§ 1 Abs. 2 UStG)";
+    drive([&] {
+        user.dialog("H0500").type("persnrsuch", "1").press("OK");
+        user.dialog("H0501").type("KURZNAME", "WEBER").type("ADR1", "Weber Holzbau").type("ADR3", "Junkerstraße 3")
+            .type("plzdf", "78266").type("ortdf", "Büsingen am Hochrhein").type("ADR4", "info@weber-holzbau.de")
+            .press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+        article();
+        job();
+        invoiceFromOffer();
+        einvoiceOn();
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").check([](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "mitust")->buffer), "N") << "no German VAT proposed";
+        }).press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        user.message("H9001");
+        user.preview().close();
+        afterThePrint(true);
+        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Rechnung"});
+    });
+    const std::string invoice = pdf("R10000");
+    expectIn(invoice, {reason, "275,00"});
+    EXPECT_EQ(invoice.find("19,0 % MwSt"), std::string::npos) << invoice;
+    const fs::path xml = einvoice("10000");
+    ASSERT_FALSE(xml.empty());
+    const std::string tax = "//ram:ApplicableHeaderTradeSettlement/ram:ApplicableTradeTax/";
+    EXPECT_EQ(einvoiceValue(xml, tax + "ram:CategoryCode"), "G");
+    EXPECT_EQ(einvoiceValue(xml, tax + "ram:ExemptionReason"), reason);
+}
+
+// A VAT id longer than the customer's field ("CHE-123.456.789 MWST", 20 characters
+// against 14) is refused with a message naming both lengths, never cut to the field;
+// typed without its points, dashes and suffix it is stored as typed.
+TEST_F(InvoiceRoad, AVatIdLongerThanItsFieldIsRefusedNotCut) {
+    const ui::headless::MessageExpectation* refused = nullptr;
+    drive([&] {
+        user.dialog("H0500").type("persnrsuch", "1").press("OK");
+        auto& d = user.dialog("H0501");
+        d.type("KURZNAME", "KELLER").type("ADR1", "Keller AG").type("ADR3", "Bahnhofstrasse 1").type("ikzdf", "CH")
+            .type("plzdf", "8001").type("ortdf", "Zürich").type("USTID", "CHE-123.456.789 MWST").key(ui::key::Enter);
+        user.message("H0501");  // no postcode search abroad
+        refused = &user.message("");
+        d.type("USTID", "CHE123456789").press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+    });
+    ASSERT_NE(refused, nullptr);
+    const std::string lines = ::testing::PrintToString(refused->lines());
+    EXPECT_NE(lines.find("„CHE-123.456.789 MWST“ hat 20 Zeichen"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("fasst 14"), std::string::npos) << lines;
+    EXPECT_EQ(rows("PERSDAT").at(0).at("USTID"), "CHE123456789");
+}
+
 // With "E-Rechnung im PDF" on as well, the invoice PDF is a Factur-X PDF/A-3b that
 // carries the same XML file: qpdf finds it sound and the checker every PDF/A-3 item.
 TEST_F(InvoiceRoad, ThePrintedInvoiceCarriesItsEInvoiceInItsPdf) {
