@@ -1046,6 +1046,48 @@ TEST_F(InvoiceRoad, ABusinessKnownByItsTaxNumberGetsItsEInvoice) {
     EXPECT_EQ(einvoiceValue(xml, "//ram:BuyerTradeParty/ram:SpecifiedTaxRegistration/ram:ID"), "");
 }
 
+// Titles nest in the job editor: title 01 over both lines, and inside it the alternative
+// title 02 over the fitter's line (Satzart A). The invoice to the business in Vienna
+// lists both and bills the cable alone, on paper and in its e-invoice: goods, so an
+// intra-community supply (K), not a reverse charge for work.
+TEST_F(InvoiceRoad, AnAlternativeSubTitleIsShownNotBilled) {
+    drive([&] {
+        viennaCustomer("");
+        article();
+        user.dialog("H0700").press("OK");
+        user.dialog("H0702").type("persnrsuch", "1").press("OK");
+        user.dialog("H0703").type("PROJEKT", "Neubau Huber").press("OK");
+        // The second title block from the line below the first title's head: a new title.
+        user.dialog(kEditor).key('n').key('b').key(ui::key::Down).key('b').key(ui::key::fn(2));
+        user.dialog("H1005").type("menge1df", "10").type("artschdf", "KABEL1").key(ui::key::Enter);
+        user.dialog("H0706").type("mindf", "0").press("OK");
+        user.dialog("H1008").type("antwort", "J").key(ui::key::Enter);
+        user.dialog("H1005").type("menge1df", "2").type("artschdf", "KABEL1").key(ui::key::Enter);
+        user.dialog("H0706").type("mindf", "60").press("OK");
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        user.dialog("H10-07").type("aposver1", "100").type("aposver2", "200").type("neupos1", "01")
+            .type("titeltext1", "Installation").type("gadf", "N").press("OK");
+        user.dialog("H10-07").type("aposver1", "200").type("aposver2", "200").type("neupos1", "02")
+            .type("titeltext1", "Montage").type("gadf", "A").press("OK");
+        user.dialog(kEditor).key(ui::key::Esc);
+        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
+        invoiceFromOffer();
+        einvoiceOn();
+        invoiceWithoutVat(true, "", "N");
+    });
+    const std::string invoice = pdf("R10000");
+    expectIn(invoice, {"Summe Titel 01", "Nettobetrag", "125,00", "Steuerfreie innergemeinschaftliche Lieferung"});
+    const fs::path xml = einvoice("10000");
+    ASSERT_FALSE(xml.empty());
+    const std::string sums = "//ram:SpecifiedTradeSettlementHeaderMonetarySummation/";
+    EXPECT_EQ(einvoiceValue(xml, sums + "ram:LineTotalAmount"), "125.00");
+    EXPECT_EQ(einvoiceValue(xml, sums + "ram:TaxBasisTotalAmount"), "125.00");
+    EXPECT_EQ(einvoiceValue(xml, "//ram:ApplicableHeaderTradeSettlement/ram:ApplicableTradeTax/ram:CategoryCode"), "K");
+    pugi::xml_document d;
+    ASSERT_TRUE(d.load_file(xml.c_str()));
+    EXPECT_EQ(d.select_nodes("//ram:IncludedSupplyChainTradeLineItem").size(), 1u) << "the cable alone";
+}
+
 // A customer in Büsingen, at home by his address and outside the German VAT territory:
 // the invoice's header page proposes it without VAT, the invoice says why, and its
 // e-invoice (G, the same reason) passes the published checks.
