@@ -1076,7 +1076,8 @@ TEST_F(InvoiceRoad, AnAlternativeSubTitleIsShownNotBilled) {
         invoiceWithoutVat(true, "", "N");
     });
     const std::string invoice = pdf("R10000");
-    expectIn(invoice, {"Summe Titel 01", "Nettobetrag", "125,00", "Steuerfreie innergemeinschaftliche Lieferung"});
+    expectIn(invoice, {"Titel 02: Montage", "Summe Titel 01", "Nettobetrag", "125,00 EUR",
+                       "Steuerfreie innergemeinschaftliche Lieferung"});
     const fs::path xml = einvoice("10000");
     ASSERT_FALSE(xml.empty());
     const std::string sums = "//ram:SpecifiedTradeSettlementHeaderMonetarySummation/";
