@@ -31,6 +31,9 @@ const Country kCountries[] = {
     {"SE", {"S", "SWE"}, "SCHWEDEN"},         {"NO", {"N", "NOR"}, "NORWEGEN"},
     {"FI", {"FIN"}, "FINNLAND"},              {"IE", {"IRL"}, "IRLAND"},
     {"GB", {"UK", "GBR"}, "VEREINIGTES KÖNIGREICH"}, {"GR", {"EL", "GRC"}, "GRIECHENLAND"},
+    // Northern Ireland under its own code of the EU's VAT rules (EN 16931 takes it as a
+    // country code); its post goes to the United Kingdom.
+    {"XI", {}, "VEREINIGTES KÖNIGREICH"},
     {"RO", {"ROU"}, "RUMÄNIEN"},              {"BG", {"BGR"}, "BULGARIEN"},
     {"LT", {"LTU"}, "LITAUEN"},               {"LV", {"LVA"}, "LETTLAND"},
     {"EE", {"EST"}, "ESTLAND"},               {"MT", {"M", "MLT"}, "MALTA"},
@@ -84,9 +87,10 @@ namespace {
 bool inEuVatTerritory(const std::string& iso) { return inEu(iso) || iso == "MC"; }
 
 // A buyer the EU's VAT rules reach: one in its VAT territory, or a business in Northern
-// Ireland (its VAT id begins with "XI"), whose goods follow the EU's rules.
+// Ireland (its VAT id begins with "XI", his country the United Kingdom's or Northern
+// Ireland's own code), whose goods follow the EU's rules.
 bool underEuVatRules(const std::string& iso, const std::string& vatId) {
-    return inEuVatTerritory(iso) || (iso == "GB" && vatId.rfind("XI", 0) == 0);
+    return inEuVatTerritory(iso) || ((iso == "GB" || iso == "XI") && vatId.rfind("XI", 0) == 0);
 }
 
 }  // namespace
@@ -127,6 +131,17 @@ bool vatIdPrefixKnown(const std::string& vatId) {
     return vatId.size() > 2 && kPrefixes.count(vatId.substr(0, 2)) > 0;
 }
 
+bool germanTaxNumber(const std::string& typed) {
+    const std::string t = xb::alltrim(typed);
+    std::size_t digits = 0, separators = 0;
+    for (const char ch : t) {
+        if (ch >= '0' && ch <= '9') ++digits;
+        else if (ch == '/' || ch == ' ') ++separators;
+        else return false;
+    }
+    return digits >= 10 && digits <= 13 && (separators > 0 || digits == 13);
+}
+
 std::string vatIdPrefixFault(const std::string& vatId) {
     if (vatId.empty() || vatIdPrefixKnown(vatId)) return {};
     const std::string field = " (Feld „USt-IdNr.“ der Kundenstammdaten)";
@@ -137,15 +152,27 @@ std::string vatIdPrefixFault(const std::string& vatId) {
            "“ beginnt nicht mit der Länderkennung ihres Landes (ISO 3166-1; Griechenland EL, Nordirland XI)" + field;
 }
 
-std::string vatCategory(double rate, const std::string& buyerIso, const std::string& buyerVatId, bool reverse) {
+std::string placeOutsideVatTerritory(const std::string& buyerIso, const std::string& buyerPostcode) {
+    if (buyerIso != "DE") return {};
+    const std::string plz = xb::alltrim(buyerPostcode);
+    if (plz == "78266") return "Büsingen am Hochrhein";
+    if (plz == "27498") return "Helgoland";
+    return {};
+}
+
+std::string vatCategory(double rate, const std::string& buyerIso, const std::string& buyerPostcode,
+                        const std::string& buyerVatId, bool reverse) {
     if (std::abs(rate) >= 0.005) return "S";
+    if (!placeOutsideVatTerritory(buyerIso, buyerPostcode).empty()) return "G";
     if (reverse && (buyerIso == "DE" || underEuVatRules(buyerIso, buyerVatId))) return "AE";
     if (buyerIso.empty() || buyerIso == "DE") return "E";
     if (euBusinessAbroad(buyerIso, buyerVatId)) return "K";
     return inEuVatTerritory(buyerIso) ? "E" : "G";
 }
 
-std::string exemptionReason(const std::string& category) {
+std::string exemptionReason(const std::string& category, const std::string& place) {
+    if (category == "G" && !place.empty())
+        return "Ohne deutsche USt: " + place + " ist Ausland (§ 1 Abs. 2 UStG)";
     if (category == "AE") return "Steuerschuldnerschaft des Leistungsempfängers (§ 13b UStG)";
     if (category == "K") return "Steuerfreie innergemeinschaftliche Lieferung (§ 4 Nr. 1b UStG)";
     if (category == "G") return "Steuerfreie Ausfuhrlieferung (§ 4 Nr. 1a UStG)";

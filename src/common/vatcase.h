@@ -10,7 +10,8 @@ namespace veq {
 
 // The ISO 3166 code of a country mark as the masters keep it: blank is Germany; the
 // vehicle marks ("D", "A", "CH", "FL", "SLO"), the ISO two-letter codes ("AT", "DE") and
-// the ISO three-letter codes ("AUT", "DEU") of the countries a trades firm invoices.
+// the ISO three-letter codes ("AUT", "DEU") of the countries a trades firm invoices,
+// and "XI", Northern Ireland's code under the EU's VAT rules, kept as it is.
 // None for a mark it does not know: never a guess.
 std::optional<std::string> isoCountry(const std::string& mark);
 
@@ -30,6 +31,12 @@ bool euBusinessAbroad(const std::string& buyerIso, const std::string& buyerVatId
 // Whether a VAT id begins with the code of the country that issued it: an ISO 3166-1
 // alpha-2 code, "EL" for Greece, "XI" for Northern Ireland (EN 16931, BR-CO-09).
 bool vatIdPrefixKnown(const std::string& vatId);
+
+// Whether what a VAT id field holds is a German tax number, which identifies no one
+// abroad and is no VAT id: 10 to 13 digits parted by "/" or blanks ("12/345/67890",
+// "013 815 08153"), or the 13 digits of the uniform federal form. A VAT id begins with
+// its country's letters; digits alone of another count stay a VAT id without them.
+bool germanTaxNumber(const std::string& typed);
 
 // Why the customer's VAT id can't stand on an invoice as it is entered: one German line
 // naming the field (and, for "UK…", the code to type), empty where nothing is wrong.
@@ -54,14 +61,25 @@ bool reverseChargeChosen(const std::string& choice);
 // owes the VAT under § 13b without one.
 std::string missingVatIdFault(const std::string& buyerIso, const std::string& buyerVatId);
 
-// "S" at a rate above 0; at 0 % "AE" where the customer at home or in another EU
-// country owes the VAT (`reverse`), "K" for a business in another EU country
-// (euBusinessAbroad: intra-community supply), "G" for a buyer outside the EU (export),
-// otherwise "E".
-std::string vatCategory(double rate, const std::string& buyerIso, const std::string& buyerVatId, bool reverse);
+// The place of a buyer in Germany that lies outside the German VAT territory (§ 1 Abs.
+// 2 UStG), by his post code: "Büsingen am Hochrhein" (78266), "Helgoland" (27498). Empty
+// for every other post code and abroad. The territory's rule passes here for every
+// path: the VAT a header page proposes (noVatProposed of print/vatchoice.h), the
+// printed note (vatNote of print/vatnote.h) and the e-invoice's category and reason.
+std::string placeOutsideVatTerritory(const std::string& buyerIso, const std::string& buyerPostcode);
 
-// The reason an invoice of the category charges no VAT; empty for "S".
-std::string exemptionReason(const std::string& category);
+// "S" at a rate above 0; at 0 % "G" for a buyer outside the German VAT territory at
+// home (placeOutsideVatTerritory: no German VAT, like a supply abroad outside the EU),
+// "AE" where the customer at home or in another EU country owes the VAT (`reverse`),
+// "K" for a business in another EU country (euBusinessAbroad: intra-community supply),
+// "G" for a buyer outside the EU (export), otherwise "E".
+std::string vatCategory(double rate, const std::string& buyerIso, const std::string& buyerPostcode,
+                        const std::string& buyerVatId, bool reverse);
+
+// The reason an invoice of the category charges no VAT; empty for "S". For a buyer at
+// `place` outside the German VAT territory (placeOutsideVatTerritory) the place and the
+// law that leaves it outside.
+std::string exemptionReason(const std::string& category, const std::string& place = {});
 
 // The VATEX code (CEF) of the category's exemption reason, where the receivers' rules
 // ask for one; empty otherwise.

@@ -34,7 +34,8 @@ TitleComposition composeTitles(const PassVars& walk, double pm) {
     for (const TitleEntry& e : walk.titles)
         if (std::trunc(e.grupplohn) != std::trunc(e.gruppmin * pm)) t.ldiff = true;
     for (const TitleEntry& e : walk.titles) {
-        if (e.gruppsumme == 0 || alternative(e)) continue;  // an alternative title is listed, not added
+        // An alternative title is listed, not added; a sub-title's sum stands in its title's.
+        if (e.gruppsumme == 0 || alternative(e) || e.depth > 0) continue;
         t.gruppsummen += e.gruppsumme;
         t.minsummen += e.gruppmin;
         t.lohnsummen += e.grupplohn;

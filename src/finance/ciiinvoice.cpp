@@ -262,10 +262,13 @@ void setCountry(CiiParty& party, const std::string& mark) {
 }
 
 std::string vatCategory(const CiiInvoice& inv) {
-    return veq::vatCategory(inv.vatRate, inv.buyer.country, inv.buyer.vatId, inv.buyer.reverseCharge);
+    return veq::vatCategory(inv.vatRate, inv.buyer.country, inv.buyer.postcode, inv.buyer.vatId,
+                            inv.buyer.reverseCharge);
 }
 
-std::string exemptionReason(const CiiInvoice& inv) { return veq::exemptionReason(vatCategory(inv)); }
+std::string exemptionReason(const CiiInvoice& inv) {
+    return veq::exemptionReason(vatCategory(inv), placeOutsideVatTerritory(inv.buyer.country, inv.buyer.postcode));
+}
 
 namespace {
 

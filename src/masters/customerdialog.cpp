@@ -4,6 +4,7 @@
 #include "common/leitwegid.h"
 #include "common/nbox.h"
 #include "common/vatcase.h"
+#include "common/workareas.h"
 #include "data/myhandler.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
@@ -56,6 +57,8 @@ ui::Rule recordJN(dbf::WorkArea& pers, std::string field, bool blankToo = false)
 
 // The longest Leitweg-ID and a place for the cursor behind it.
 constexpr double kLeitwegIdShown = 47;
+// A VAT id as long as a Swiss one with its points and suffix, and a place for the cursor.
+constexpr double kVatIdShown = 21;
 
 // The Leitweg-ID as typed: blank, or of the published form, then written to the record;
 // anything else is refused with what is wrong.
@@ -70,6 +73,24 @@ bool leitwegEntry(CustomerEntry& e, dbf::WorkArea& pers) {
     }
     e.leitwegdf = id;
     pers.fieldPut("LEITWEGID", xb::Value(id));
+    return true;
+}
+
+// The VAT id as typed, upper case, written to the record where its field holds it whole;
+// a longer one is refused with a message, never cut to the field (a cut number names
+// someone else or no one).
+bool vatIdEntry(CustomerEntry& e, dbf::WorkArea& pers) {
+    const std::string id = xb::upper(xb::alltrim(e.ustiddf));
+    const std::size_t length = xb::len(id), width = static_cast<std::size_t>(fieldWidth(pers, "USTID"));
+    if (length > width) {
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
+             {"Die USt-IdNr. „" + id + "“ hat " + std::to_string(length) + " Zeichen, das Feld „USt-IdNr.“ fasst " +
+                  std::to_string(width) + ": sie wird nicht gekürzt gespeichert.",
+              "Bitte die Nummer ohne Leer- und Satzzeichen eingeben, soweit sie dann in das Feld passt."});
+        return false;
+    }
+    e.ustiddf = id;
+    pers.fieldPut("USTID", xb::Value(id));
     return true;
 }
 
@@ -150,8 +171,13 @@ void bankAndTermItems(MasterLayout& l, CustomerEntry& e, dbf::WorkArea& pers) {
     l.prompt(24, 5, "Bank", false);
     l.field(24, 23, "BANKNAME");
     if (pers.hasField("USTID")) {
+        // Typed into an entry of no fixed width, so that nothing typed is cut to the field.
         l.prompt(24, l.scaled(a2), "USt-IdNr.");
-        l.field(24, l.scaled(a3), "USTID", "@!");
+        e.ustiddf.clear();
+        ui::Item& entry =
+            l.copy(24, l.scaled(a3), e.ustiddf, "USTID", "@!").withValid([&e, &pers] { return vatIdEntry(e, pers); });
+        entry.width = kVatIdShown;
+        e.ustiddf = xb::alltrim(pers.fieldGet("USTID").text());
     }
     l.prompt(25.5, 5, "IBAN");
     // The IBAN holds 22 characters, letters among them.

@@ -13,6 +13,7 @@ struct CustomerEntry {
     std::string m_blz;                       // bank code of the customer's IBAN, once checked
     std::string ktobezdf = std::string(40, ' ');  // name of the customer's debtor account
     std::string leitwegdf;                   // the Leitweg-ID as typed, of no fixed width
+    std::string ustiddf;                     // the VAT id as typed, of no fixed width
 };
 
 // Runs the dialog on the locked record of work area 9 (PERSDAT), which its fields bound

@@ -248,9 +248,13 @@ TitleText titleText(const PassVars& c, std::string_view word) {
 
 }  // namespace
 
+// A title's start: the title around it (when one is open) keeps its sums while this
+// one sums its own lines; lines in an alternative title at any depth are shown only.
 void anmaske20(PassVars& c) {
+    if (c.intitel && !c.ohnetitel) c.openTitles.push_back({c.grsum, c.glohnsum, c.gruplst, c.alttitel});
     c.intitel = true;
-    c.grsum = 0;
+    c.alttitel = c.pos < c.inAlternativeTitle.size() && c.inAlternativeTitle[c.pos];
+    c.grsum = c.glohnsum = c.gruplst = 0;
     const TitleText t = titleText(c, "Titel ");
     spacer(c);
     c.gz = true;
@@ -261,15 +265,18 @@ void anmaske20(PassVars& c) {
     spacer(c);
 }
 
+// A title's end: its sum, listed; a sub-title's sum goes on in the title around it,
+// unless it lies in an alternative title (shown, not billed).
 void anmaske21(PassVars& c) {
     const DocLine& l = c.cur();
-    c.intitel = false;
+    const bool alternative = c.alttitel || xb::upper(l.GA) == "A";
     TitleEntry& e = c.titles.emplace_back();
+    e.depth = c.openTitles.size();
     const TitleText t = titleText(c, "Summe Titel ");
     c.gz = true;
     textLine(c, c.zeilentext);
     spacer(c);
-    if (xb::upper(l.GA) != "A") {
+    if (!alternative) {
         e.tl = l.TEIL;
         ppaus(c, {.text = t.text, .gp = c.grsum, .ttext = t.label});
         if (!xb::alltrim(t.x2).empty()) textLine(c, t.x2);
@@ -290,6 +297,15 @@ void anmaske21(PassVars& c) {
     e.grupplohn1 = e.grupplohn;
     e.grupplohn += l.LOHN;
     e.lohndiff = e.grupplohn - e.grupplohn1;
+    c.intitel = !c.openTitles.empty();
+    c.alttitel = false;
+    if (c.openTitles.empty()) return;
+    const OpenTitle around = c.openTitles.back();
+    c.openTitles.pop_back();
+    c.alttitel = around.alternative;
+    c.grsum = around.grsum + (alternative ? 0 : e.gruppsumme);
+    c.glohnsum = around.glohnsum + (alternative ? 0 : e.grupplohn);
+    c.gruplst = around.gruplst + (alternative ? 0 : e.gruppmin);
 }
 
 }  // namespace veq

@@ -100,7 +100,8 @@ void anmaske26(PassVars& c) {
         const bool alternative = startsWith(e.tl, "A");
         c.al_text = alternative ? "Summe Alternativtitel " + xb::substr(e.tl, 2, 2) + " " + e.tx
                                 : "Summe Titel " + xb::padr(e.tl, 4) + " " + e.tx;
-        if (e.gruppsumme == 0 && e.asumme == 0) continue;
+        // A sub-title's sum stands in its title's: the summary adds up to the document.
+        if ((e.gruppsumme == 0 && e.asumme == 0) || e.depth > 0) continue;
         if (alternative) ppaus(c, {.text = c.al_text, .ep = e.gruppsumme});
         else ppaus(c, {.artsch = "XTITELENDE ", .text = c.al_text, .gp = e.gruppsumme});
         textLine(c, "");

@@ -150,7 +150,7 @@ void takeJob(CreditVars& v) {
     v.al_adr1 = known ? fieldText(customer, "ADR1") : "";
     // A job from before the choice was kept: as the header page of its invoice proposes.
     v.reverseCharge = proposedReverseCharge(jobReverseCharge(job));
-    noVatWithReverseCharge(v.reverseCharge, v.o.mitust);
+    noVatProposed(v.reverseCharge, v.o.mitust);
     const std::string& title = g<LabelTexts>().masktex38a;
     v.xpform = xb::alltrim(title).empty() ? xb::padr("Gutschrift", 30)
                                           : (xb::len(title) >= 30 ? title : xb::padr(title, 30));

@@ -51,6 +51,14 @@ struct TitleEntry {
     std::string tl = "   ";                 // title number; "A" + number for an alternative title
     std::string tx = std::string(40, ' ');  // title text
     double gruppsumme = 0, asumme = 0, grupplohn = 0, grupplohn1 = 0, lohndiff = 0, gruppmin = 0, altwert = 0;
+    std::size_t depth = 0;                  // the titles around it: a sub-title's sum stands in theirs
+};
+
+// A title the walk stands in, kept while a sub-title runs: the sums of its own lines so
+// far, and whether it lies in an alternative title.
+struct OpenTitle {
+    double grsum = 0, glohnsum = 0, gruplst = 0;
+    bool alternative = false;
 };
 
 // One instalment of the list mode of the remaining payments.
@@ -122,6 +130,8 @@ struct PassVars : WalkInput {
     bool intitel = false, ohnetitel = true, insgemein = false, progemein = false, nachlass = false;
     bool alter = false, altartikel = true, gaplus = false, gminex = false, gz = false, dimtextja = false;
     bool alttitel = false;                   // the walk is inside an alternative title: shown, not billed
+    std::vector<OpenTitle> openTitles;       // the titles around the one the walk stands in, outermost first
+    std::vector<bool> inAlternativeTitle;    // per line of `doc`: it lies in an alternative title (titleModel)
     std::string gruppsa = "N", p_alt = "S", al_text, al_artsch;
     std::size_t zahl = 0;                    // the title being listed (1-based)
     std::string insteil, nachteil, proteil, insepos, nachepos, proepos;

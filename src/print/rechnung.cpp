@@ -240,7 +240,7 @@ void takeJob(InvoiceVars& v) {
             v.kommex = true;
         }
     }
-    v.mitustBefore = noVatWithReverseCharge(v.revchargedf, v.o.mitust);
+    v.mitustBefore = noVatProposed(v.revchargedf, v.o.mitust);
     g<PrintOptions>().kopfbildmeldung = std::string(25, ' ');
     const std::string& title = g<LabelTexts>().masktex33a;
     v.xpform = xb::alltrim(title).empty() ? xb::padr("Rechnung", 30)

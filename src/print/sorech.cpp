@@ -212,7 +212,7 @@ void sorech() {
         if (dbf::workspace().area(area::DOCUMENT).used()) {
             kundeDesBelegs(v.beleg.kdnr);
             v.p.revchargedf = proposedReverseCharge({});
-            v.p.mitustBefore = noVatWithReverseCharge(v.p.revchargedf, v.p.mitust);
+            v.p.mitustBefore = noVatProposed(v.p.revchargedf, v.p.mitust);
             ds.wnr = "H2100";
             if (sorech1(v.p)) {
                 const SofortErgebnis r = sofortDrucken(v.p, v.beleg);

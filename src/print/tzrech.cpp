@@ -376,7 +376,7 @@ void tzrech() {
         kundeDesBelegs(v.beleg.kdnr);
         v.p.kunde = v.beleg.kdnr;
         v.p.revchargedf = proposedReverseCharge(v.revchargeStated);
-        v.p.mitustBefore = noVatWithReverseCharge(v.p.revchargedf, v.p.mitust);
+        v.p.mitustBefore = noVatProposed(v.p.revchargedf, v.p.mitust);
         if (!sorech1(v.p)) return endAction();
         const SofortErgebnis r = sofortDrucken(v.p, v.beleg);
         zuneu(area::DOCUMENT);

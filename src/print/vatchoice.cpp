@@ -23,7 +23,11 @@ std::string proposedReverseCharge(const std::string& stated) {
     return reverseChargeProposal(stated, ws.area(area::PERSDAT), work);
 }
 
-std::string noVatWithReverseCharge(const std::string& revcharge, std::string& mitust) {
+std::string noVatProposed(const std::string& revcharge, std::string& mitust) {
+    if (outsideVatTerritory(dbf::workspace().area(area::PERSDAT))) {
+        mitust = "N";
+        return {};
+    }
     if (!reverseChargeChosen(revcharge)) return {};
     const std::string before = mitust;
     mitust = "N";

@@ -26,6 +26,11 @@ std::string vatIdOf(const dbf::WorkArea& a, const char* field) {
     return xb::upper(xb::strtran(trimmed(a, field), " ", ""));
 }
 
+// The customer's VAT id in `field`: none where it holds his tax number.
+std::string customerVatIdIn(const dbf::WorkArea& a, const char* field) {
+    return germanTaxNumber(trimmed(a, field)) ? std::string() : vatIdOf(a, field);
+}
+
 // What the note says in place of a reason when the customer's country mark is none the
 // masters know: which one, so that the office sees it on the preview and mends the
 // customer before the paper leaves (the e-invoice is refused for the same mark).
@@ -36,8 +41,8 @@ std::string unknownCountryNote(const std::string& mark) {
 }  // namespace
 
 std::string customerVatId(const dbf::WorkArea& persdat) {
-    const std::string id = vatIdOf(persdat, "USTID");
-    return id.empty() ? vatIdOf(persdat, "STEUERID") : id;
+    const std::string id = customerVatIdIn(persdat, "USTID");
+    return id.empty() ? customerVatIdIn(persdat, "STEUERID") : id;
 }
 
 std::string jobReverseCharge(const dbf::WorkArea& job) {
@@ -78,6 +83,12 @@ std::string vatIdFault(bool charged, const std::string& kdnr) {
     return country ? missingVatIdFault(*country, vatId) : std::string();
 }
 
+bool outsideVatTerritory(const dbf::WorkArea& persdat) {
+    if (!persdat.used() || persdat.eof()) return false;
+    const std::optional<std::string> country = isoCountry(trimmed(persdat, "IKZ"));
+    return country && !placeOutsideVatTerritory(*country, trimmed(persdat, "PLZ")).empty();
+}
+
 bool readFirmRecord(const std::function<void(const dbf::WorkArea&)>& read) {
     const KeepSelected keep;
     OpenedTables tables;
@@ -106,8 +117,9 @@ VatNote vatNote(bool charged, const std::string& kdnr, const std::string& choice
         return n;
     }
     const std::string buyerId = known ? customerVatId(*k) : std::string();
-    const std::string category = vatCategory(0, *country, buyerId, known && reverseChargeChosen(choice));
-    n.reason = exemptionReason(category);
+    const std::string postcode = known ? trimmed(*k, "PLZ") : std::string();
+    const std::string category = vatCategory(0, *country, postcode, buyerId, known && reverseChargeChosen(choice));
+    n.reason = exemptionReason(category, placeOutsideVatTerritory(*country, postcode));
     if (category != "K" && category != "AE") return n;
     std::string firmId;
     readFirmRecord([&firmId](const dbf::WorkArea& f) { firmId = vatIdOf(f, "USTID"); });

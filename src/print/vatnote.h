@@ -13,7 +13,10 @@ class WorkArea;
 namespace veq {
 
 // The customer's VAT id as his record holds it (USTID, before it an installation's own
-// STEUERID), upper case and without blanks; empty when it has none.
+// STEUERID), upper case and without blanks; empty when it has none. A German tax number
+// in either field (germanTaxNumber of common/vatcase.h) is no VAT id: a business at
+// home known by it gets its invoice and e-invoice without one (BT-48 is optional with
+// VAT charged), and a VAT case that asks the VAT id finds none.
 std::string customerVatId(const dbf::WorkArea& persdat);
 
 // The reverse-charge choice the job's invoice or partial invoice stated ("J"/"N"), as
@@ -35,6 +38,11 @@ std::string reverseChargeProposal(const std::string& stated, const dbf::WorkArea
 // country asks it (missingVatIdFault); empty with VAT, for a customer the masters do
 // not hold and where nothing is wrong.
 std::string vatIdFault(bool charged, const std::string& kdnr);
+
+// Whether the customer the customer master stands on lives at home outside the German
+// VAT territory (placeOutsideVatTerritory of common/vatcase.h, by his country and post
+// code); false without a customer.
+bool outsideVatTerritory(const dbf::WorkArea& persdat);
 
 // `read` with the firm's record (EFIRMA) on its one record, the table opened for the
 // moment when no one has it open; false when there is none to read.

@@ -15,6 +15,7 @@ void startValues(PassVars& c, const Document& d) {
     c = PassVars{};
     static_cast<WalkInput&>(c) = input;
     c.doc = &d;
+    c.inAlternativeTitle = titleModel(d).alternative;
     c.fdf1 = c.f1alt = c.faktor1 != 0 ? c.faktor1 : 1;
     c.fdf2 = c.f2alt = c.faktor2 != 0 ? c.faktor2 : 1;
     c.nachtexte.assign(30, std::string(40, ' '));
@@ -78,14 +79,6 @@ void position(PassVars& c) {
     }
 }
 
-// Whether the title that begins at line `start` is an alternative title: the end line
-// that closes it, the first after it, is of kind "A".
-bool alternativeTitle(const Document& d, std::size_t start) {
-    for (std::size_t i = start + 1; i < d.lines.size(); ++i)
-        if (isKey(d.lines[i].ARTSCH, "TITELENDE")) return xb::upper(d.lines[i].GA) == "A";
-    return false;
-}
-
 void dispatch(PassVars& c) {
     const DocLine& l = c.cur();
     const std::string& a = l.ARTSCH;
@@ -110,14 +103,10 @@ void dispatch(PassVars& c) {
     else if (isKey(a, "SEITENUMBRUCH")) pageBreakLine(c);
     else if (isKey(a, "TITELANFANG")) {
         c.artohnetitel = false;
-        c.intitel = true;
-        c.alttitel = alternativeTitle(*c.doc, c.pos);
         anmaske20(c);
     } else if (isKey(a, "TITELENDE")) {
-        c.artohnetitel = true;
-        c.intitel = false;
         anmaske21(c);
-        c.alttitel = false;
+        c.artohnetitel = !c.intitel;
     } else {
         position(c);
     }
@@ -167,8 +156,10 @@ void walkDocument(PassVars& c, const Document& d) {
     while (!c.eof()) oneLine(c);
     c.gz = false;
     if (!c.ohnetitel) {
+        // A sub-title's sum stands in the sum of the title around it.
         c.summe = 0;
-        for (const TitleEntry& e : c.titles) c.summe += e.gruppsumme - e.asumme;
+        for (const TitleEntry& e : c.titles)
+            if (e.depth == 0) c.summe += e.gruppsumme - e.asumme;
     } else {
         c.summe = c.grsum;
     }
@@ -182,18 +173,47 @@ void walkDocument(PassVars& c, const Document& d) {
         ppaus(c, {.text = c.nachtexte[i], .alt = "NT"});
 }
 
+TitleModel titleModel(const Document& d) {
+    const std::size_t n = d.lines.size();
+    auto start = [&d](std::size_t i) { return d.lines[i].APOS != 0 && isKey(d.lines[i].ARTSCH, "TITELANFANG"); };
+    auto end = [&d](std::size_t i) { return d.lines[i].APOS != 0 && isKey(d.lines[i].ARTSCH, "TITELENDE"); };
+    // Each title's end line: the one that closes it when the title opened last closes first.
+    std::vector<std::size_t> endOf(n, n), open;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (start(i)) {
+            open.push_back(i);
+        } else if (end(i) && !open.empty()) {
+            endOf[open.back()] = i;
+            open.pop_back();
+        }
+    }
+    TitleModel m;
+    m.depth.assign(n, 0);
+    m.alternative.assign(n, false);
+    std::vector<bool> alternativeAround;  // per open title: it or one around it is alternative
+    for (std::size_t i = 0; i < n; ++i) {
+        if (start(i)) {
+            const bool own = endOf[i] < n && xb::upper(d.lines[endOf[i]].GA) == "A";
+            alternativeAround.push_back(own || (!alternativeAround.empty() && alternativeAround.back()));
+        }
+        m.depth[i] = alternativeAround.size();
+        m.alternative[i] = !alternativeAround.empty() && alternativeAround.back();
+        if (end(i) && !alternativeAround.empty()) alternativeAround.pop_back();
+    }
+    return m;
+}
+
 std::vector<std::string> linesOutsideTitles(const Document& d) {
     std::vector<std::string> outside;
     if (!hasTitleStart(d)) return outside;
-    bool intitel = false;
+    const TitleModel titles = titleModel(d);
     static const char* const kKeys[] = {"KUPFERBASIS", "TEXTZEILE", "DIMTEXT",     "LEERZEILE",
                                         "NACHTEXT",    "INSTEXT",   "PROTEXT",     "INSGEMEIN", "NACHLASS",
                                         "PAUSCHALE",   "RESTZAHLUNG", "PROJEKT",   "SEITENUMBRUCH"};
-    for (const DocLine& l : d.lines) {
+    for (std::size_t i = 0; i < d.lines.size(); ++i) {
+        const DocLine& l = d.lines[i];
         if (l.APOS == 0) continue;
-        if (isKey(l.ARTSCH, "TITELANFANG")) intitel = true;
-        else if (isKey(l.ARTSCH, "TITELENDE")) intitel = false;
-        if (intitel || xb::alltrim(l.ARTSCH).empty() || isKey(l.ARTSCH, "TITELENDE")) continue;
+        if (titles.depth[i] > 0 || xb::alltrim(l.ARTSCH).empty() || isKey(l.ARTSCH, "TITELENDE")) continue;
         bool key = false;
         for (const char* k : kKeys) key = key || isKey(l.ARTSCH, k);
         if (!key) outside.push_back(xb::alltrim(l.EPOS).empty() ? xb::str(l.APOS, 6, 0) : xb::alltrim(l.EPOS));
@@ -208,12 +228,10 @@ bool holdsWork(const Document& d) {
                                            "NACHTEXT", "INSTEXT", "PROTEXT", "INSGEMEIN", "NACHLASS",
                                            "PAUSCHALE", "PROJEKT", "SEITENUMBRUCH", "KUPFERBASIS",
                                            "TITELANFANG", "TITELENDE"};
-    bool inAlternativeTitle = false;
+    const std::vector<bool> inAlternativeTitle = titleModel(d).alternative;
     for (std::size_t i = 0; i < d.lines.size(); ++i) {
         const DocLine& l = d.lines[i];
-        if (isKey(l.ARTSCH, "TITELANFANG")) inAlternativeTitle = alternativeTitle(d, i);
-        else if (isKey(l.ARTSCH, "TITELENDE")) inAlternativeTitle = false;
-        if (l.APOS == 0 || l.MENGE == 0 || inAlternativeTitle || xb::upper(l.GA) == "A") continue;
+        if (l.APOS == 0 || l.MENGE == 0 || inAlternativeTitle[i] || xb::upper(l.GA) == "A") continue;
         bool marker = false;
         for (const char* k : kMarkers) marker = marker || isKey(l.ARTSCH, k);
         if (!marker && (xb::upper(l.GA) == "L" || l.MIN != 0)) return true;

@@ -15,6 +15,22 @@ namespace veq {
 // go to `c.sink` when one is given. The caller's inputs in `c` are kept.
 void walkDocument(PassVars& c, const Document& d);
 
+// The titles of a document as its lines nest them: an end line closes the title opened
+// last, so every title ends at its own end line, a sub-title's end closing the
+// sub-title alone. Per line: how many titles hold it (a title's start and end lines
+// held by it), and whether one of them is an alternative title (its own end line of
+// kind "A"): a line inside an alternative title at any depth is shown, neither billed
+// nor work. An end line no title opened is held by none. Every path that asks where a
+// title ends or whether a line is billed asks this model: the print walk (paper, the
+// e-invoice's lines, the editor's totals and title composition), the lines outside
+// every title (linesOutsideTitles) and the work a document bills (holdsWork, which the
+// VAT proposal follows).
+struct TitleModel {
+    std::vector<std::size_t> depth;
+    std::vector<bool> alternative;
+};
+TitleModel titleModel(const Document& d);
+
 // The printed position numbers of the lines that lie outside every title of a
 // document with titles: they are neither printed nor summed.
 std::vector<std::string> linesOutsideTitles(const Document& d);

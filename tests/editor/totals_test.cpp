@@ -4,6 +4,7 @@
 #include "editor/summzeige.h"
 #include "editor/teilsumme.h"
 #include "editor/titelsumme.h"
+#include "print/walk.h"
 #include "editor/totalsactions.h"
 #include "editor/vornum.h"
 #include "editor/zielsumme.h"
@@ -180,6 +181,24 @@ TEST_F(TotalsTest, TitleCompositionListsAlternativesWithoutAddingThem) {
     EXPECT_DOUBLE_EQ(same.gruppsummen, 100);
     EXPECT_DOUBLE_EQ(same.outside, 16);
     EXPECT_TRUE(composeTitles(walk, 11.05 / 60).ldiff);
+}
+
+// A sub-title's sum stands in its title's: the composition of a walked document adds the
+// sub-title once, through its title, as the printed summary does.
+TEST_F(TotalsTest, TitleCompositionAddsASubTitleOnceThroughItsTitle) {
+    auto line = [](double apos, const char* artsch, double menge, double bpreis, const char* teil) {
+        DocLine l;
+        l.APOS = apos, l.ARTSCH = artsch, l.GA = "N", l.MENGE = menge, l.BPREIS = bpreis, l.TEIL = teil;
+        return l;
+    };
+    Document d;
+    d.lines = {line(1, "TITELANFANG", 0, 0, "01"), line(2, "KABEL1", 10, 12.5, "01"),
+               line(3, "TITELANFANG", 0, 0, "01.1"), line(4, "DOSE1", 5, 2, "01.1"),
+               line(5, "TITELENDE", 0, 0, "01.1"), line(6, "TITELENDE", 0, 0, "01")};
+    PassVars walk;
+    walkDocument(walk, d);
+    EXPECT_DOUBLE_EQ(walk.summe, 135);
+    EXPECT_DOUBLE_EQ(composeTitles(walk, 0).gruppsummen, 135);
 }
 
 TEST(TargetSum, JobFactorsFromHalfToThreeBothIncluded) {

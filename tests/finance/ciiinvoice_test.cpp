@@ -142,13 +142,13 @@ TEST(CiiInvoice, UnitsAndCountriesByTheirTables) {
         {"St", "H87"}, {"Stk.", "H87"}, {"m", "MTR"}, {"lfm", "MTR"}, {"m2", "MTK"}, {"kg", "KGM"},
         {"Std", "HUR"}, {"h", "HUR"}, {"psch", "LS"}, {"", "C62"}, {"Dose", "C62"}};
     for (const auto& [unit, code] : units) EXPECT_EQ(unitCode(unit), code) << unit;
-    // The vehicle marks, the ISO codes of two and of three letters; "" for a mark no one
-    // knows, which is never taken as Germany.
+    // The vehicle marks, the ISO codes of two and of three letters, Northern Ireland's
+    // "XI"; "" for a mark no one knows, which is never taken as Germany.
     const std::pair<const char*, const char*> countries[] = {
         {"", "DE"},     {"D", "DE"},    {"DEU", "DE"},  {"de", "DE"},  {"A", "AT"},   {"AT", "AT"},
         {"AUT", "AT"},  {" aut ", "AT"}, {"CH", "CH"},  {"CHE", "CH"}, {"FL", "LI"},  {"SLO", "SI"},
         {"EL", "GR"},   {"UK", "GB"},   {"NL", "NL"},   {"F", "FR"},   {"USA", "US"}, {"XY", ""},
-        {"???", ""},    {"Q", ""},      {"DDR", ""}};
+        {"???", ""},    {"Q", ""},      {"DDR", ""},    {"XI", "XI"},  {" xi", "XI"}};
     for (const auto& [mark, iso] : countries) EXPECT_EQ(isoCountry(mark).value_or(""), iso) << mark;
 }
 

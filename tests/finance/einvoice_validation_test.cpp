@@ -114,6 +114,27 @@ Document cableWithAnAlternativeFitterTitle() {
     return d;
 }
 
+// Nested titles, each ended by its own end line: the fitter's 3 hours in a normal
+// sub-title of the alternative title 02 (`alternativeAround`), or in the alternative
+// sub-title 01.1 of title 01 with a box after it; the cable in title 01 either way.
+Document nestedTitles(bool alternativeAround) {
+    auto title = [](double apos, const char* word, const std::string& ga, const char* teil) {
+        return documentLine(apos, word, ga, 0, 0, 0, std::string("Titel ") + teil, teil);
+    };
+    const DocLine cable = documentLine(2, "KABEL1", "N", 10, 12.5, 0, "Mantelleitung NYM 3x1,5", "01");
+    const DocLine fitter = documentLine(5, "MONTEUR", "L", 3, 0, 55, "Monteurstunde", "02");
+    Document d;
+    if (alternativeAround)
+        d.lines = {title(1, "TITELANFANG", "N", "01"),   cable, title(3, "TITELENDE", "N", "01"),
+                   title(3.5, "TITELANFANG", "A", "02"), title(4, "TITELANFANG", "N", "02.1"), fitter,
+                   title(6, "TITELENDE", "N", "02.1"),   title(6.5, "TITELENDE", "A", "02")};
+    else
+        d.lines = {title(1, "TITELANFANG", "N", "01"), cable, title(4, "TITELANFANG", "A", "01.1"), fitter,
+                   title(6, "TITELENDE", "A", "01.1"), documentLine(7, "DOSE", "N", 5, 2, 0, "Abzweigdose", "01"),
+                   title(8, "TITELENDE", "N", "01")};
+    return d;
+}
+
 struct InvoiceCase {
     std::string name;
     PrintedInvoice invoice;
@@ -189,6 +210,9 @@ std::vector<InvoiceCase> invoiceCases() {
                      {"zero-monaco-work", "MCO", "FR40303265045", true, "AE"},
                      {"zero-northern-ireland-goods", "GB", "XI123456789", false, "K"},
                      {"zero-northern-ireland-work", "UK", "XI123456789", true, "AE"},
+                     {"zero-northern-ireland-by-xi-goods", "XI", "XI123456789", false, "K"},
+                     {"zero-northern-ireland-by-xi-work", "XI", "XI123456789", true, "AE"},
+                     {"zero-northern-ireland-by-xi-without-an-xi-id", "XI", "GB123456789", false, "G"},
                      {"zero-greece-goods", "GR", "EL123456789", false, "K"},
                      {"zero-greece-work", "EL", "EL123456789", true, "AE"},
                      {"zero-london-goods", "GB", "GB123456789", false, "G"}};
@@ -275,6 +299,37 @@ std::vector<InvoiceCase> invoiceCases() {
                          EXPECT_TRUE(inv.adjustments.empty()) << inv.adjustments.front().reason;
                          EXPECT_EQ(ciiXml(inv).find("Monteurstunde"), std::string::npos);
                      }});
+    }
+    {
+        // Nested titles to a business in another EU country, his switch blank: the file
+        // bills the lines outside every alternative title, as the paper does, and the
+        // fitter's hours in the alternative make no work of the goods (K, not AE).
+        const struct {
+            const char* name;
+            bool alternativeAround;
+            std::vector<std::string> billed;
+            double net;
+        } nestings[] = {{"normal-sub-title-in-an-alternative-title", true, {"Mantelleitung NYM 3x1,5"}, 125},
+                        {"alternative-sub-title-in-a-normal-title", false, {"Mantelleitung NYM 3x1,5", "Abzweigdose"}, 135}};
+        for (const auto& n : nestings) {
+            const Document doc = nestedTitles(n.alternativeAround);
+            EinvoiceParties eu = parties();
+            eu.buyer.country = "AT", eu.buyer.vatId = "ATU12345678", eu.buyer.town = "Wien", eu.buyer.postcode = "1010";
+            eu.buyer.reverseCharge = reverseCharge("", eu.buyer.country, eu.buyer.vatId, holdsWork(doc));
+            const std::vector<std::string> billed = n.billed;
+            const double net = n.net;
+            c.push_back({n.name, walkedWithoutVat(doc), eu, [billed, net](const CiiInvoice& inv) {
+                             EXPECT_EQ(vatCategory(inv), "K");
+                             std::vector<std::string> names;
+                             double lines = 0;
+                             for (const CiiLine& l : inv.lines) names.push_back(l.name), lines += l.lineNet;
+                             EXPECT_EQ(names, billed);
+                             EXPECT_DOUBLE_EQ(inv.net, net);
+                             EXPECT_DOUBLE_EQ(lines, net) << "paper net equals the file's lines";
+                             EXPECT_TRUE(inv.adjustments.empty()) << inv.adjustments.front().reason;
+                             EXPECT_EQ(ciiXml(inv).find("Monteurstunde"), std::string::npos);
+                         }});
+        }
     }
     {
         // The three-letter mark of Austria, as a customer's master may hold it.

@@ -223,6 +223,65 @@ TEST_F(EInvoiceFile, TheVatIdInAnInstallationsSteuerIdIsTheCustomers) {
     for (const auto& [name, verdict] : verdicts) EXPECT_EQ(verdict, "") << name;
 }
 
+// A business at home known by its tax number, typed into the VAT id field or held in an
+// installation's STEUERID: the invoice with VAT goes out as an e-invoice without a buyer
+// VAT id (the tax number is none), and both published rule sets pass it. Without VAT
+// under § 13b the e-invoice still asks his VAT id.
+TEST_F(EInvoiceFile, ABusinessAtHomeKnownByItsTaxNumberGetsItsEInvoice) {
+    struct Case {
+        const char* name;
+        const char* ustid;
+        const char* steuerid;
+    };
+    testsupport::TempDir dir;
+    testsupport::CiiBatch batch(dir.path());
+    std::vector<std::string> written;
+    for (const Case& c : {Case{"in the VAT id field", "12/345/67890", ""}, Case{"in STEUERID", "", "12/345/67890"},
+                          Case{"parted by blanks", "013 815 08153", ""}, Case{"the federal form", "2893081508152", ""}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        dbf::workspace().area(area::PERSDAT).close();
+        dbf::Structure s = *layoutStructure(findTable("PERSDAT")->layout, 40);
+        s.push_back({"STEUERID", 'C', 20, 0});
+        testsupport::makeTableByName(test::catalogueFile(inst_.folder("STAMM"), "PERSDAT"), s,
+                                     {{{"PERSNR", "1"}, {"ADR1", "Müller & Söhne"}, {"ADR3", "Bahnhofstraße 5"},
+                                       {"PLZ", "10115"}, {"ORT", "Berlin"}, {"USTID", c.ustid},
+                                       {"STEUERID", c.steuerid}, {"ADR4", "einkauf@mueller-soehne.de"}}});
+        dbf::workspace().select(area::PERSDAT);
+        ASSERT_TRUE(netopen("PERSDAT", "S", 0, 0, g<Folders>().stpfad));
+        PrintedInvoice& p = printedInvoice();
+        p.walk.mitust = "J";
+        const CiiInvoice inv = einvoiceOf(p, partiesOf(p));
+        EXPECT_EQ(inv.buyer.vatId, "") << "a tax number is no VAT id";
+        EXPECT_EQ(vatCategory(inv), "S");
+        const std::vector<std::string> missing = ciiMissing(inv);
+        EXPECT_TRUE(missing.empty()) << missing.front();
+        const std::string xml = ciiXml(inv);
+        ASSERT_NE(xml.find("<ram:BuyerTradeParty>"), std::string::npos) << xml;
+        const std::string buyerPart = xml.substr(xml.find("<ram:BuyerTradeParty>"));
+        EXPECT_EQ(buyerPart.substr(0, buyerPart.find("</ram:BuyerTradeParty>")).find("SpecifiedTaxRegistration"),
+                  std::string::npos);
+        EXPECT_EQ(xml.find("67890"), std::string::npos) << "the tax number is written as nothing";
+        EXPECT_EQ(vatIdFault(false, "1"), "") << "at home no VAT id is asked";
+        written.push_back(std::string("tax-number-") + c.name);
+        batch.add(written.back(), xml);
+        // § 13b: the customer's VAT id is asked, the tax number does not stand for it.
+        p.walk.mitust = "N", p.walk.al_sust = 0, p.reverseCharge = "J";
+        EXPECT_TRUE(names(ciiMissing(einvoiceOf(p, partiesOf(p))), "USt-IdNr. des Kunden (Steuerschuldnerschaft"));
+        p.walk.mitust = "J", p.walk.al_sust = 52.25, p.reverseCharge.clear();
+    }
+    std::string error;
+    const auto verdicts = batch.check(error);
+    ASSERT_TRUE(error.empty()) << error;
+    for (const std::string& name : written) {
+        ASSERT_TRUE(verdicts.count(name)) << name;
+        EXPECT_EQ(verdicts.at(name), "") << name;
+    }
+    // What stays a VAT id: letters before the digits, or digits alone of another count.
+    for (const char* vatId : {"DE123456789", "123456789", "12345678", "CHE123456789", "12/34"})
+        EXPECT_FALSE(germanTaxNumber(vatId)) << vatId;
+}
+
 // The printout of an invoice without VAT and its e-invoice state one VAT case: the
 // printed reason is the XML's exemption reason, and an intra-community supply or a
 // reverse charge prints the customer's VAT id beside the firm's; with VAT the printout
@@ -291,6 +350,57 @@ TEST_F(EInvoiceFile, ThePrintoutStatesTheVatCaseOfTheEInvoice) {
         } else {
             EXPECT_EQ(printed.vatIds, "");
         }
+    }
+}
+
+// Büsingen and Heligoland belong to Germany and lie outside its VAT territory (§ 1 Abs. 2
+// UStG), known by their post codes: an invoice there charges no German VAT, and the
+// note on paper, the e-invoice's category (G) and its reason say why, whatever the
+// reverse-charge switch; both published rule sets pass the file. The town beside
+// Büsingen is at home.
+TEST_F(EInvoiceFile, BuesingenAndHeligolandLieOutsideTheGermanVatTerritory) {
+    struct Case {
+        const char* name;
+        const char* postcode;
+        const char* reverse;
+        const char* place;  // empty: at home
+    };
+    testsupport::TempDir dir;
+    testsupport::CiiBatch batch(dir.path());
+    std::vector<std::string> written;
+    for (const Case& c : {Case{"Büsingen", "78266", "", "Büsingen am Hochrhein"},
+                          Case{"Büsingen, § 13b on his record", "78266", "J", "Büsingen am Hochrhein"},
+                          Case{"Heligoland", "27498", "", "Helgoland"}, Case{"Gailingen", "78262", "", ""}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        customer({{"IKZ", "D"}, {"PLZ", c.postcode}, {"ORT", c.name}, {"REVCHARGE", c.reverse}});
+        const std::string place = c.place;
+        EXPECT_EQ(outsideVatTerritory(dbf::workspace().area(area::PERSDAT)), !place.empty());
+        PrintedInvoice& p = printedInvoice();
+        p.walk.mitust = "N", p.walk.al_sust = 0;
+        p.reverseCharge = reverseChargeProposal({}, dbf::workspace().area(area::PERSDAT), true);
+        const CiiInvoice inv = einvoiceOf(p, partiesOf(p));
+        const VatNote note = vatNote(false, "1", p.reverseCharge);
+        EXPECT_EQ(note.reason, exemptionReason(inv)) << "paper and file state one case";
+        EXPECT_EQ(vatIdFault(false, "1"), "");
+        if (place.empty()) {
+            EXPECT_EQ(vatCategory(inv), "E");
+            continue;
+        }
+        EXPECT_EQ(vatCategory(inv), "G");
+        EXPECT_EQ(note.reason, "Ohne deutsche USt: " + place + " ist Ausland (§ 1 Abs. 2 UStG)");
+        EXPECT_EQ(note.vatIds, "");
+        const std::vector<std::string> missing = ciiMissing(inv);
+        EXPECT_TRUE(missing.empty()) << missing.front();
+        written.push_back(std::string("outside-the-territory-") + c.postcode + c.reverse);
+        batch.add(written.back(), ciiXml(inv));
+    }
+    std::string error;
+    const auto verdicts = batch.check(error);
+    ASSERT_TRUE(error.empty()) << error;
+    for (const std::string& name : written) {
+        ASSERT_TRUE(verdicts.count(name)) << name;
+        EXPECT_EQ(verdicts.at(name), "") << name;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "print/anmaske1.h"
 #include "print/walk.h"
 #include "print/walkroutines.h"
+#include "xb/text.h"
 
 namespace veq {
 namespace {
@@ -282,6 +283,69 @@ TEST(PrintWalk, TitlesSumTheirLinesAndAlternativesDoNotCount) {
     bool summary = false;
     for (const PrintLine& l : w.sink.lines) summary = summary || Walk::xb_text(l.TITEL) == "Zusammenstellung der Titel";
     EXPECT_TRUE(summary);
+}
+
+// Titles nest, each ending at its own end line: a sub-title's sum stands in the sum of
+// its title, a line in an alternative title at any depth is shown and neither billed nor
+// work, and every priced line the paper lists outside them is billed. Title 01 holds the
+// cable; the fitter's 3 hours lie in title 02 or a sub-title.
+TEST(PrintWalk, NestedTitlesEndAtTheirOwnEndLines) {
+    auto title = [](double apos, const char* word, const char* teil, const char* ga) {
+        DocLine l = key(apos, word, 0, std::string("Titel ") + teil);
+        l.TEIL = teil, l.GA = ga;
+        return l;
+    };
+    const DocLine cable = pos(2, "N", 10, 12.5), fitter = pos(5, "L", 3, 0, 55, "MONTEUR"), box = pos(7, "N", 5, 2);
+    const struct {
+        const char* name;
+        std::vector<DocLine> lines;
+        double net;
+        std::vector<std::string> billed;  // the lines with a quantity that are not alternative
+        double outerSum;                  // "Summe Titel 01" as listed
+        bool work;
+    } cases[] = {
+        {"a normal sub-title inside an alternative title",
+         {title(1, "TITELANFANG", "01", "N"), cable, title(3, "TITELENDE", "01", "N"),
+          title(3.5, "TITELANFANG", "02", "A"), title(4, "TITELANFANG", "02.1", "N"), fitter,
+          title(6, "TITELENDE", "02.1", "N"), title(6.5, "TITELENDE", "02", "A")},
+         125, {"Artikel 2"}, 125, false},
+        {"an alternative sub-title inside a normal title, a line after it",
+         {title(1, "TITELANFANG", "01", "N"), cable, title(4, "TITELANFANG", "01.1", "A"), fitter,
+          title(6, "TITELENDE", "01.1", "A"), box, title(8, "TITELENDE", "01", "N")},
+         135, {"Artikel 2", "Artikel 7"}, 135, false},
+        {"a normal sub-title inside a normal title",
+         {title(1, "TITELANFANG", "01", "N"), cable, title(4, "TITELANFANG", "01.1", "N"), fitter,
+          title(6, "TITELENDE", "01.1", "N"), box, title(8, "TITELENDE", "01", "N")},
+         300, {"Artikel 2", "Artikel 5", "Artikel 7"}, 300, true},
+        {"an alternative title three deep",
+         {title(1, "TITELANFANG", "01", "N"), cable, title(3, "TITELANFANG", "01.1", "A"),
+          title(4, "TITELANFANG", "01.1.1", "N"), fitter, title(6, "TITELENDE", "01.1.1", "N"),
+          title(6.5, "TITELENDE", "01.1", "A"), box, title(8, "TITELENDE", "01", "N")},
+         135, {"Artikel 2", "Artikel 7"}, 135, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        Walk w;
+        w.c.kurz = "E";
+        w.doc.lines = k.lines;
+        const PassVars& c = w.run();
+        EXPECT_DOUBLE_EQ(c.summe, k.net);
+        EXPECT_DOUBLE_EQ(c.netsumme, k.net);
+        std::vector<std::string> billed;
+        double outer = -1, summary = 0;
+        for (const PrintLine& l : w.sink.lines) {
+            if (l.MENGE != 0 && !l.alternative) billed.push_back(Walk::xb_text(l.ARTTEXT));
+            if (Walk::xb_text(l.TITEL) == "Summe Titel 01: Titel 01") outer = l.GPREIS;
+            if (xb::rtrim(l.ARTSCH) == "XTITELENDE") summary += l.GPREIS;
+        }
+        EXPECT_EQ(billed, k.billed);
+        EXPECT_DOUBLE_EQ(outer, k.outerSum);
+        EXPECT_DOUBLE_EQ(summary, k.net) << "the title summary adds up to the document";
+        EXPECT_TRUE(linesOutsideTitles(w.doc).empty());
+        Document d;
+        d.lines = k.lines;
+        EXPECT_EQ(holdsWork(d), k.work);
+    }
 }
 
 TEST(PrintWalk, AnalysisPassWritesNoLinesAndGivesTheSameTotals) {

@@ -96,11 +96,16 @@ protected:
     }
 
     // Customer 1, Hans Meier in Berlin (or `number` with the short name `shortName`);
-    // with `mail` his e-mail address, where his e-invoices go.
-    void customer(const std::string& mail = "", const std::string& number = "1", const std::string& shortName = "MEIER") {
+    // with `mail` his e-mail address, where his e-invoices go; `vatId` typed into his
+    // VAT id field.
+    void customer(const std::string& mail = "", const std::string& number = "1", const std::string& shortName = "MEIER",
+                  const std::string& vatId = "") {
         user.dialog("H0500").type("persnrsuch", number).press("OK");
-        user.dialog("H0501").type("KURZNAME", shortName).type("ADR1", "Hans Meier").type("ADR3", "Bahnhofstraße 5")
-            .type("plzdf", "10115").type("ortdf", "Berlin").type("ADR4", mail).press("OK");
+        auto& d = user.dialog("H0501");
+        d.type("KURZNAME", shortName).type("ADR1", "Hans Meier").type("ADR3", "Bahnhofstraße 5")
+            .type("plzdf", "10115").type("ortdf", "Berlin").type("ADR4", mail);
+        if (!vatId.empty()) d.type("USTID", vatId);
+        d.press("OK");
         user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
         choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
     }
@@ -1019,6 +1024,129 @@ TEST_F(InvoiceRoad, ThePrintedInvoiceWritesItsEInvoice) {
     EXPECT_EQ(value("//ram:BuyerTradeParty//ram:CityName"), "Berlin");
     EXPECT_EQ(value("//ram:BuyerTradeParty//ram:CountryID"), "DE");
     EXPECT_EQ(std::system(("xmllint --noout " + xml.string() + " 2>/dev/null").c_str()), 0) << "well formed";
+}
+
+// A business at home known by its tax number, typed into his VAT id field: the invoice
+// with VAT leaves its e-invoice, which the published checks pass, without a buyer VAT
+// id (the tax number is none); the master keeps what was typed.
+TEST_F(InvoiceRoad, ABusinessKnownByItsTaxNumberGetsItsEInvoice) {
+    drive([&] {
+        customer(kMeierMail, "1", "MEIER", "12/345/67890");
+        article();
+        job();
+        invoiceFromOffer();
+        einvoiceOn();
+        printInvoice("", "10000", "10000", true);
+    });
+    EXPECT_EQ(rows("PERSDAT").at(0).at("USTID"), "12/345/67890");
+    expectIn(pdf("R10000"), {"275,00", "52,25", "327,25"});
+    const fs::path xml = einvoice("10000");
+    ASSERT_FALSE(xml.empty());
+    EXPECT_EQ(einvoiceValue(xml, "//ram:BuyerTradeParty/ram:Name"), "Hans Meier");
+    EXPECT_EQ(einvoiceValue(xml, "//ram:BuyerTradeParty/ram:SpecifiedTaxRegistration/ram:ID"), "");
+}
+
+// Titles nest in the job editor: title 01 over both lines, and inside it the alternative
+// title 02 over the fitter's line (Satzart A). The invoice to the business in Vienna
+// lists both and bills the cable alone, on paper and in its e-invoice: goods, so an
+// intra-community supply (K), not a reverse charge for work.
+TEST_F(InvoiceRoad, AnAlternativeSubTitleIsShownNotBilled) {
+    drive([&] {
+        viennaCustomer("");
+        article();
+        user.dialog("H0700").press("OK");
+        user.dialog("H0702").type("persnrsuch", "1").press("OK");
+        user.dialog("H0703").type("PROJEKT", "Neubau Huber").press("OK");
+        // The second title block from the line below the first title's head: a new title.
+        user.dialog(kEditor).key('n').key('b').key(ui::key::Down).key('b').key(ui::key::fn(2));
+        user.dialog("H1005").type("menge1df", "10").type("artschdf", "KABEL1").key(ui::key::Enter);
+        user.dialog("H0706").type("mindf", "0").press("OK");
+        user.dialog("H1008").type("antwort", "J").key(ui::key::Enter);
+        user.dialog("H1005").type("menge1df", "2").type("artschdf", "KABEL1").key(ui::key::Enter);
+        user.dialog("H0706").type("mindf", "60").press("OK");
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        user.dialog("H10-07").type("aposver1", "100").type("aposver2", "200").type("neupos1", "01")
+            .type("titeltext1", "Installation").type("gadf", "N").press("OK");
+        user.dialog("H10-07").type("aposver1", "200").type("aposver2", "200").type("neupos1", "02")
+            .type("titeltext1", "Montage").type("gadf", "A").press("OK");
+        user.dialog(kEditor).key(ui::key::Esc);
+        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
+        invoiceFromOffer();
+        einvoiceOn();
+        invoiceWithoutVat(true, "", "N");
+    });
+    const std::string invoice = pdf("R10000");
+    expectIn(invoice, {"Titel 02: Montage", "Summe Titel 01", "Nettobetrag", "125,00 EUR",
+                       "Steuerfreie innergemeinschaftliche Lieferung"});
+    const fs::path xml = einvoice("10000");
+    ASSERT_FALSE(xml.empty());
+    const std::string sums = "//ram:SpecifiedTradeSettlementHeaderMonetarySummation/";
+    EXPECT_EQ(einvoiceValue(xml, sums + "ram:LineTotalAmount"), "125.00");
+    EXPECT_EQ(einvoiceValue(xml, sums + "ram:TaxBasisTotalAmount"), "125.00");
+    EXPECT_EQ(einvoiceValue(xml, "//ram:ApplicableHeaderTradeSettlement/ram:ApplicableTradeTax/ram:CategoryCode"), "K");
+    pugi::xml_document d;
+    ASSERT_TRUE(d.load_file(xml.c_str()));
+    EXPECT_EQ(d.select_nodes("//ram:IncludedSupplyChainTradeLineItem").size(), 1u) << "the cable alone";
+}
+
+// A customer in Büsingen, at home by his address and outside the German VAT territory:
+// the invoice's header page proposes it without VAT, the invoice says why, and its
+// e-invoice (G, the same reason) passes the published checks.
+TEST_F(InvoiceRoad, ACustomerInBuesingenIsChargedNoGermanVat) {
+    const std::string reason = "Ohne deutsche USt: Büsingen am Hochrhein ist Ausland (§ 1 Abs. 2 UStG)";
+    drive([&] {
+        user.dialog("H0500").type("persnrsuch", "1").press("OK");
+        user.dialog("H0501").type("KURZNAME", "WEBER").type("ADR1", "Weber Holzbau").type("ADR3", "Junkerstraße 3")
+            .type("plzdf", "78266").type("ortdf", "Büsingen am Hochrhein").type("ADR4", "info@weber-holzbau.de")
+            .press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+        article();
+        job();
+        invoiceFromOffer();
+        einvoiceOn();
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").check([](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "mitust")->buffer), "N") << "no German VAT proposed";
+        }).press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        user.message("H9001");
+        user.preview().close();
+        afterThePrint(true);
+        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Rechnung"});
+    });
+    const std::string invoice = pdf("R10000");
+    expectIn(invoice, {reason, "275,00"});
+    EXPECT_EQ(invoice.find("19,0 % MwSt"), std::string::npos) << invoice;
+    const fs::path xml = einvoice("10000");
+    ASSERT_FALSE(xml.empty());
+    const std::string tax = "//ram:ApplicableHeaderTradeSettlement/ram:ApplicableTradeTax/";
+    EXPECT_EQ(einvoiceValue(xml, tax + "ram:CategoryCode"), "G");
+    EXPECT_EQ(einvoiceValue(xml, tax + "ram:ExemptionReason"), reason);
+}
+
+// A VAT id longer than the customer's field ("CHE-123.456.789 MWST", 20 characters
+// against 14) is refused with a message naming both lengths, never cut to the field;
+// typed without its points, dashes and suffix it is stored as typed.
+TEST_F(InvoiceRoad, AVatIdLongerThanItsFieldIsRefusedNotCut) {
+    const ui::headless::MessageExpectation* refused = nullptr;
+    drive([&] {
+        user.dialog("H0500").type("persnrsuch", "1").press("OK");
+        auto& d = user.dialog("H0501");
+        d.type("KURZNAME", "KELLER").type("ADR1", "Keller AG").type("ADR3", "Bahnhofstrasse 1").type("ikzdf", "CH")
+            .type("plzdf", "8001").type("ortdf", "Zürich").type("USTID", "CHE-123.456.789 MWST").key(ui::key::Enter);
+        user.message("H0501");  // no postcode search abroad
+        refused = &user.message("");
+        d.type("USTID", "CHE123456789").press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+    });
+    ASSERT_NE(refused, nullptr);
+    const std::string lines = ::testing::PrintToString(refused->lines());
+    EXPECT_NE(lines.find("„CHE-123.456.789 MWST“ hat 20 Zeichen"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("fasst 14"), std::string::npos) << lines;
+    EXPECT_EQ(rows("PERSDAT").at(0).at("USTID"), "CHE123456789");
 }
 
 // With "E-Rechnung im PDF" on as well, the invoice PDF is a Factur-X PDF/A-3b that
