@@ -4,11 +4,13 @@
 // its record's lock at print time, a number another document carries refused, and a
 // number given back when its document was not put out and nobody drew after it.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dbf/workspace.h"
+#include "xb/date.h"
 
 namespace veq {
 
@@ -31,13 +33,20 @@ std::string zaehlerstand(const dbf::WorkArea& fikonst1, const std::string& feld)
 // then that run by its value; below 0, 0 or above 0.
 int belegnummernVergleich(std::string_view a, std::string_view b);
 
+// A job's document number and date fields, as a draw found or left them.
+struct AuftragsBeleg {
+    std::string nummer;
+    xb::Date datum;
+    bool operator==(const AuftragsBeleg&) const = default;
+};
+
 struct GezogeneNummer {
     bool ok = false;
     std::string nummer;         // the number the document carries
     std::string feld;           // its counter field
     std::string zaehlerVorher;  // the counter before the draw
     bool vorgerueckt = false;   // the counter moved for this number
-    std::string imAuftragVorher;  // the job's number field before the draw, where the job took the number
+    std::optional<AuftragsBeleg> imAuftragVorher;  // the job's fields before the draw, where the job took the number
 };
 
 // Draws the number of a document of job `vorgang`, type code `trnr` ("AR", "GR", "SR",

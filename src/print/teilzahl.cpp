@@ -77,29 +77,47 @@ bool tzsuch(bool xauftrag) {
     return true;
 }
 
-bool teilzahlungSchreiben(const Teilzahlung& t) {
-    const std::string& folder = g<Folders>().veqpfad;
-    if (!os::isFile(folder + "teilzahl.dbf")) return true;
+bool teilzahlungenGefuehrt() { return os::isFile(g<Folders>().veqpfad + "teilzahl.dbf"); }
+
+bool teilzahlungenDa() {
+    dbf::WorkArea& a = dbf::workspace().area(area::TEILZAHL);
+    if (a.used()) return true;
     const KeepSelected keep;
-    OpenedTables tables;
-    dbf::WorkArea& a = tables.add(area::TEILZAHL);
-    if (!netopen("teilzahl", "S", 2, g<Network>().netdf, folder, {"teilzahl", "teilzahl2"}) || !a.used())
-        return false;
+    dbf::workspace().select(area::TEILZAHL);
+    return netopen("teilzahl", "S", 2, g<Network>().netdf, g<Folders>().veqpfad, {"teilzahl", "teilzahl2"}) &&
+           a.used();
+}
+
+std::uint32_t teilzahlungssatz(dbf::WorkArea& a, const std::string& rnr) {
     // Each partial invoice has its own record, found by its number: a second partial
     // invoice of the same day never overwrites the first.
     a.setOrder(2);
-    std::string key = t.rnr;
+    std::string key = rnr;
     for (const auto& f : a.structure())
-        if (f.name == "RNR") key = xb::padr(t.rnr, f.len);
-    const bool found = a.seek(xb::Value(key)) && xb::rtrim(fieldText(a, "RNR")) == t.rnr;
-    const RecordLock lock(found ? RecordLock::CurrentRecord : RecordLock::NewRecord);
-    if (!lock.held()) return false;
+        if (f.name == "RNR") key = xb::padr(rnr, f.len);
+    const bool found = a.seek(xb::Value(key)) && xb::rtrim(fieldText(a, "RNR")) == rnr;
+    return found ? static_cast<std::uint32_t>(a.recno()) : 0;
+}
+
+void teilzahlungEintragen(dbf::WorkArea& a, const Teilzahlung& t) {
     a.fieldPut("VORGANG", xb::Value(wholeNumberRounded(t.vorgang)));
     a.fieldPut("DATUM", xb::Value(t.datum));
     a.fieldPut("BETRAG", xb::Value(t.betrag, 2));
     a.fieldPut("UST", xb::Value(t.ust, 1));
     a.fieldPut("BEMERKUNG", xb::Value(t.bemerkung));
     a.fieldPut("RNR", xb::Value(t.rnr));
+}
+
+bool teilzahlungSchreiben(const Teilzahlung& t) {
+    if (!teilzahlungenGefuehrt()) return true;
+    const KeepSelected keep;
+    OpenedTables tables;
+    dbf::WorkArea& a = tables.add(area::TEILZAHL);
+    if (!teilzahlungenDa()) return false;
+    const bool found = teilzahlungssatz(a, t.rnr) != 0;
+    const RecordLock lock(found ? RecordLock::CurrentRecord : RecordLock::NewRecord);
+    if (!lock.held()) return false;
+    teilzahlungEintragen(a, t);
     a.commit();
     return true;
 }
