@@ -2789,6 +2789,162 @@ TEST_F(InvoiceRoad, AnInvoiceWhoseReceivablesAreLockedIsBookedWhenPrintedAgainUn
     invoiceWithALockedTable("FORD", "Die Forderungsdatei ist an einem anderen Arbeitsplatz gesperrt");
 }
 
+// The partial invoice "1. Abschlag" of job 10000 printed while another workstation holds
+// the partial payments (TEILZAHL) from its mail offer on: the hand-over asks, and given
+// up it writes neither receivable nor booking nor payment record, says so, and the
+// program goes on. Printed again once the table is free it is booked with its payment
+// record, and the final invoice deducts it: the customer is asked for the job's amount
+// once.
+TEST_F(InvoiceRoad, APartialInvoiceWhosePaymentRecordIsLockedIsDeductedOnceHandedOver) {
+    std::vector<std::string> told;
+    drive([&] {
+        customer();
+        article();
+        job();
+        const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
+        std::unique_ptr<test::OtherWorkstation> other;
+        user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
+        user.dialog("H1701").type("tztext", "1. Abschlag").key(ui::key::PgDn);
+        user.dialog(kEditor).press("OK");
+        user.dialog("H1710").key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").check([&](ui::Dialog&) {
+            other = std::make_unique<test::OtherWorkstation>(test::OtherWorkstation::locksTable(
+                os::native(folderOf(findTable("TEILZAHL")->folder) + "TEILZAHL.DBF")));
+            EXPECT_TRUE(other->held()) << "TEILZAHL held by the other workstation";
+        }).type("mailversand", "N").press("OK");
+        user.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+        user.message("H9010");
+        const ui::headless::MessageExpectation& nichtUebergeben = user.message("H9010");
+        user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
+        told = nichtUebergeben.lines();
+        other.reset();
+        EXPECT_TRUE(rows("FORD").empty()) << "no receivable";
+        EXPECT_TRUE(rows("DEBIT").empty()) << "no booking";
+        EXPECT_TRUE(rows("TEILZAHL").empty()) << "no payment record";
+        partialInvoice();
+        finalInvoiceCopied();
+        printInvoice("", "");
+    });
+    ASSERT_GE(told.size(), 3u);
+    EXPECT_EQ(told.at(2), "Die Teilzahlungsdatei TEILZAHL.DBF ist an einem anderen Arbeitsplatz gesperrt");
+    const auto payments = rows("TEILZAHL");
+    ASSERT_EQ(payments.size(), 1u);
+    EXPECT_EQ(payments.at(0).at("BETRAG"), "327.25");
+    std::string partial, final;
+    for (const auto& f : rows("FORD")) (f.at("TRNR") == "TR" ? partial : final) = f.at("RNR");
+    ASSERT_FALSE(partial.empty());
+    ASSERT_FALSE(final.empty());
+    expectIn(pdf("R" + final), {"Gesamtbetrag 327,25 EUR", "abzüglich Abschlagszahlungen 327,25",
+                                "1. Abschlag 275,00 19,0 % 52,25 327,25"});
+    std::vector<std::string> bookings;
+    for (const auto& b : rows("DEBIT")) bookings.push_back(b.at("RNR") + " " + b.at("UMSATZ"));
+    EXPECT_EQ(bookings, (std::vector<std::string>{partial + " 327.25", final + " 327.25", partial + "/S -327.25"}));
+}
+
+// Invoice 10000 handed over while another workstation holds its job's record from the
+// mail offer on: the job's write-back asks and, given up, the invoice is booked but the
+// job not marked, which the print says. The next print of the job proposes 10000 again
+// and, printed under it, marks the job: one receivable and one booking, no number but
+// 10000 given.
+TEST_F(InvoiceRoad, AnInvoiceWhoseJobIsHeldAtItsWriteBackIsProposedAgainUnderItsNumber) {
+    std::vector<std::string> told;
+    drive([&] {
+        customer();
+        article();
+        job();
+        invoiceFromOffer();
+        const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
+        std::unique_ptr<test::OtherWorkstation> other;
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").check([&](ui::Dialog&) {
+            other = std::make_unique<test::OtherWorkstation>(
+                test::OtherWorkstation::locksRecord(os::native(folderOf(findTable("VORDAT")->folder) + "VORDAT.DBF"), 1));
+            EXPECT_TRUE(other->held()) << "the job held by the other workstation";
+        }).type("mailversand", "N").press("OK");
+        user.message("H9111");  // the turnover booked
+        user.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+        user.message("H9010");
+        const ui::headless::MessageExpectation& nichtVermerkt = user.message("");
+        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Rechnung"});
+        told = nichtVermerkt.lines();
+        other.reset();
+        EXPECT_NE(rows("VORDAT").at(0).at("R"), "D") << "the job is not marked printed";
+        printInvoice("", "10000");
+    });
+    ASSERT_GE(told.size(), 2u);
+    EXPECT_EQ(told.at(1), "Beleg 10000 ist gedruckt, aber nicht im Auftrag 10000 vermerkt");
+    const auto receivables = rows("FORD");
+    ASSERT_EQ(receivables.size(), 1u);
+    EXPECT_EQ(receivables.at(0).at("RNR"), "10000");
+    EXPECT_EQ(receivables.at(0).at("OPSUMME"), "327.25");
+    ASSERT_EQ(rows("DEBIT").size(), 1u);
+    const road::Record theJob = rows("VORDAT").at(0);
+    EXPECT_EQ(theJob.at("R"), "D");
+    EXPECT_EQ(theJob.at("RNR"), "10000");
+    EXPECT_FALSE(theJob.at("RDAT").empty());
+    EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10001") << "no number but 10000 given";
+}
+
+// Invoice 10000 of job 10000 printed while another workstation holds the bookings: its
+// PDF is out, its hand-over refused, and the job keeps the number. Deleting the job then
+// names that number and keeps the job; printed again under 10000 it is booked, and the
+// job may go.
+TEST_F(InvoiceRoad, AJobHoldingAnUnbookedInvoiceNumberIsKeptByItsDeletionUntilPrintedAgain) {
+    const ui::headless::MessageExpectation* kept = nullptr;
+    drive([&] {
+        customer();
+        article();
+        job();
+        invoiceFromOffer();
+        {
+            const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
+            std::unique_ptr<test::OtherWorkstation> other;
+            user.dialog("H2300").type("nummerdf", "10000").press("OK");
+            user.dialog("H2302").press("OK");
+            user.dialog("H1057").key(ui::key::Enter);
+            user.message("H9001");
+            user.preview().close();
+            user.dialog("H9111").check([&](ui::Dialog&) {
+                other = std::make_unique<test::OtherWorkstation>(test::OtherWorkstation::locksTable(
+                    os::native(folderOf(findTable("DEBIT")->folder) + "DEBIT.DBF")));
+                EXPECT_TRUE(other->held());
+            }).type("mailversand", "N").press("OK");
+            user.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+            user.message("H9010");
+            user.message("H9010");
+            user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+            choose({"~Ausdrucke", "~Rechnung"});
+        }
+        ASSERT_FALSE(pdfFile("R10000").empty()) << "the invoice went out";
+        user.dialog("H0725").type("vordf1", "10000").type("vordf2", "10000").press("OK");
+        kept = &user.message("H0723");
+        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Löschungen Auftragsstammdaten"});
+        ASSERT_EQ(rows("VORDAT").size(), 1u) << "the job stays";
+        printInvoice("", "10000");
+        user.dialog("H0725").type("vordf1", "10000").type("vordf2", "10000").press("OK");
+        user.dialog("H0723").type("antwort", "J").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Löschungen Auftragsstammdaten"});
+    });
+    ASSERT_NE(kept, nullptr);
+    ASSERT_GE(kept->lines().size(), 4u);
+    EXPECT_EQ(kept->lines().at(1), "Auftrag 10000 wird nicht gelöscht: er trägt Rechnung 10000,");
+    EXPECT_EQ(kept->lines().at(3), "Bitte den Beleg unter derselben Nummer erneut drucken, danach kann der Auftrag gelöscht werden");
+    EXPECT_TRUE(rows("VORDAT").empty()) << "deleted once its invoice was booked";
+    const auto receivables = rows("FORD");
+    ASSERT_EQ(receivables.size(), 1u);
+    EXPECT_EQ(receivables.at(0).at("RNR"), "10000");
+    EXPECT_EQ(rows("DEBIT").size(), 1u);
+}
+
 // Another workstation holds the invoice counter, the job master, the receivables or the
 // bookings (a table lock) from the moment the invoice's job is chosen: the print asks
 // for the lock before or when it draws the number, and given up it stops before
