@@ -36,6 +36,17 @@ void auftragsfelder(const Beleg& b, const std::string& nummer, JobWriteBack& job
 // Whether the document's job keeps its number: a job's invoice or credit note.
 bool mitNummer(const Beleg& b) { return !b.nummerFeld.empty() && b.vorgang > 0; }
 
+// Whether a partial invoice's record in TEILZAHL keeps its number for its job (99998
+// and 99999 stand for none).
+bool mitTeilzahlung(const Beleg& b) {
+    return b.teilzahlungstext && b.vorgang > 0 && b.vorgang < 99998 && teilzahlungenGefuehrt();
+}
+
+// The partial invoice's record of the number drawn, before the amount is known.
+Teilzahlung teilzahlungDes(const Beleg& b, const std::string& nummer, double betrag) {
+    return {b.vorgang, b.datum, betrag, b.ustzdf, b.teilzahlungstext.value_or(std::string()), nummer};
+}
+
 // The job's number and date fields as they stand; empty when the job is not open or not found.
 AuftragsBeleg auftragsbeleg(const Beleg& b) {
     dbf::WorkArea& vordat = dbf::workspace().area(area::VORDAT);
@@ -102,6 +113,7 @@ WalkOutcome belegDrucken(const Beleg& b, const GezogeneNummer& n, DocumentHeader
     p.druckseite = p.druckseit2 = 0;
     if (!out.printed) {
         belegnummerZurueckgeben(n);
+        if (n.teilzahlungVorgemerkt) teilzahlungsvormerkungZuruecknehmen(n.nummer);
         // Nothing went out under the number: the job's number and date are as before the draw.
         if (mitNummer(b) && n.imAuftragVorher && auftragsbeleg(b) == AuftragsBeleg{xb::alltrim(n.nummer), {}})
             auftragsbelegSchreiben(b, *n.imAuftragVorher);
@@ -145,7 +157,17 @@ GezogeneNummer belegVorbereiten(const Beleg& b) {
     const LockGivesUp givesUp;  // a counter held elsewhere gives up the printout, never the program
     if (!uebergabeBereit()) return {};
     GezogeneNummer n = belegnummerZiehen(b.art, b.rkreis, b.annummer, b.vorschlagBehalten, b.vorgang, b.trnr);
-    if (!n.ok || !mitNummer(b)) return n;
+    if (!n.ok) return n;
+    // A partial invoice's record takes the number before anything goes out under it,
+    // for the same reason as the job below.
+    if (mitTeilzahlung(b) && !teilzahlungVormerken(teilzahlungDes(b, n.nummer, 0), n.teilzahlungVorgemerkt)) {
+        belegnummerZurueckgeben(n);
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
+             {"Die Nummer " + xb::alltrim(n.nummer) + " kann nicht bei den Teilzahlungen vermerkt werden",
+              "Die Teilzahlungsdatei TEILZAHL.DBF wird an einem anderen Arbeitsplatz bearbeitet; der Beleg wird nicht gedruckt"});
+        return {};
+    }
+    if (!mitNummer(b)) return n;
     // The job takes the number before anything goes out under it, its date blank until
     // the write-back: a document whose hand-over or write-back did not come (a kill, a
     // refusal) is the job's own, to be printed again under that number and handed over
@@ -196,7 +218,7 @@ bool belegZurueckschreiben(const Beleg& b, const GezogeneNummer& n, const PassVa
     h.skdat2 = b.terms.skdat2;
     h.sk1 = b.terms.sk1;
     h.al_adr1 = b.al_adr1;
-    h.nummerBleibt = mitNummer(b);
+    h.nummerBleibt = mitNummer(b) || mitTeilzahlung(b);
     g<JobContext>().datumdf = b.datum;
     g<FirmSettings>().ustzdf = b.ustzdf;
     selectArea(area::DOCUMENT);
@@ -207,8 +229,7 @@ bool belegZurueckschreiben(const Beleg& b, const GezogeneNummer& n, const PassVa
     // turnover nor stock; it keeps the number as its document (from the draw), so that
     // the document printed again under it is handed over then (the hand-over has said so).
     std::optional<Teilzahlung> teilzahlung;
-    if (b.teilzahlungstext)
-        teilzahlung = Teilzahlung{b.vorgang, b.datum, c.msumme, b.ustzdf, *b.teilzahlungstext, n.nummer};
+    if (b.teilzahlungstext) teilzahlung = teilzahlungDes(b, n.nummer, c.msumme);
     if (SORECH3(&job, teilzahlung ? &*teilzahlung : nullptr) == Uebergabe::Verweigert) return false;
     const JobWriteBack turnover = jobTurnover(c);
     if (turnover.vorgang == job.vorgang) job.take(turnover);

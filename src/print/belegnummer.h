@@ -47,6 +47,7 @@ struct GezogeneNummer {
     std::string zaehlerVorher;  // the counter before the draw
     bool vorgerueckt = false;   // the counter moved for this number
     std::optional<AuftragsBeleg> imAuftragVorher;  // the job's fields before the draw, where the job took the number
+    bool teilzahlungVorgemerkt = false;  // a partial invoice's record in TEILZAHL made for the number
 };
 
 // Draws the number of a document of job `vorgang`, type code `trnr` ("AR", "GR", "SR",

@@ -21,6 +21,7 @@
 #include "print/sofortdruck.h"
 #include "print/sorech.h"
 #include "print/sorech3.h"
+#include "print/teilzahl.h"
 #include "state/actions.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -376,6 +377,8 @@ void tzrech() {
         v.p.kunde = v.beleg.kdnr;
         v.p.revchargedf = proposedReverseCharge(v.revchargeStated);
         v.p.mitustBefore = noVatWithReverseCharge(v.p.revchargedf, v.p.mitust);
+        // The job's partial invoice that went out without its hand-over is printed again under its number.
+        v.p.eigeneNummer = offeneTeilrechnung(v.beleg.vorgang);
         if (!sorech1(v.p)) return endAction();
         v.beleg.teilzahlungstext = v.tztext;
         const SofortErgebnis r = sofortDrucken(v.p, v.beleg);
