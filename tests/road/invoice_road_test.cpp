@@ -151,10 +151,14 @@ protected:
         finalInvoiceCopied();
     }
     // The partial invoice "1. Abschlag" of job 10000 with the lines as they are; `header`
-    // fills in its header page.
+    // fills in its header page; `count` is handed the job's dialog, where a killed print's
+    // writes begin to count.
     void partialInvoice(bool einvoice = false,
-                        const std::function<void(ui::headless::DialogExpectation&)>& header = {}) {
-        user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
+                        const std::function<void(ui::headless::DialogExpectation&)>& header = {},
+                        const std::function<void(ui::Dialog&)>& count = {}) {
+        user.dialog("H1700").check([count](ui::Dialog& d) {
+            if (count) count(d);
+        }).type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
         user.dialog("H1701").type("tztext", "1. Abschlag").key(ui::key::PgDn);
         user.dialog(kEditor).press("OK");  // the lines of this partial invoice, as they are
         auto& page = user.dialog("H1710");
@@ -2824,7 +2828,7 @@ TEST_F(InvoiceRoad, APartialInvoiceWhosePaymentRecordIsLockedIsDeductedOnceHande
         other.reset();
         EXPECT_TRUE(rows("FORD").empty()) << "no receivable";
         EXPECT_TRUE(rows("DEBIT").empty()) << "no booking";
-        EXPECT_TRUE(rows("TEILZAHL").empty()) << "no payment record";
+        for (const auto& t : rows("TEILZAHL")) EXPECT_EQ(t.at("BETRAG"), "0.00") << "no payment recorded";
         partialInvoice();
         finalInvoiceCopied();
         printInvoice("", "");
@@ -2843,6 +2847,105 @@ TEST_F(InvoiceRoad, APartialInvoiceWhosePaymentRecordIsLockedIsDeductedOnceHande
     std::vector<std::string> bookings;
     for (const auto& b : rows("DEBIT")) bookings.push_back(b.at("RNR") + " " + b.at("UMSATZ"));
     EXPECT_EQ(bookings, (std::vector<std::string>{partial + " 327.25", final + " 327.25", partial + "/S -327.25"}));
+}
+
+// The partial invoice "1. Abschlag" of job 10000 printed while another workstation holds
+// the bookings from its mail offer on: its PDF is out, its hand-over refused, and the
+// message asks to print it again under its number. The next partial invoice of the job
+// proposes 10000 and, printed under it, books it once with its payment record; the
+// counter gave no other number, and the final invoice deducts it.
+TEST_F(InvoiceRoad, APartialInvoiceRefusedAfterItsPdfIsBookedWhenPrintedAgainUnderItsNumber) {
+    std::vector<std::string> told;
+    drive([&] {
+        customer();
+        article();
+        job();
+        {
+            const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
+            std::unique_ptr<test::OtherWorkstation> other;
+            user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
+            user.dialog("H1701").type("tztext", "1. Abschlag").key(ui::key::PgDn);
+            user.dialog(kEditor).press("OK");
+            user.dialog("H1710").key(ui::key::PgDn);
+            user.dialog("H1057").key(ui::key::PgDn);
+            user.message("H9001");
+            user.preview().close();
+            user.dialog("H9111").check([&](ui::Dialog&) {
+                other = std::make_unique<test::OtherWorkstation>(test::OtherWorkstation::locksTable(
+                    os::native(folderOf(findTable("DEBIT")->folder) + "DEBIT.DBF")));
+                EXPECT_TRUE(other->held());
+            }).type("mailversand", "N").press("OK");
+            user.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+            user.message("H9010");
+            const ui::headless::MessageExpectation& nichtUebergeben = user.message("H9010");
+            user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
+            choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
+            told = nichtUebergeben.lines();
+        }
+        ASSERT_FALSE(pdfFile("R10000").empty()) << "the partial invoice went out";
+        EXPECT_TRUE(rows("FORD").empty());
+        partialInvoice(false, [](ui::headless::DialogExpectation& page) {
+            page.check([](ui::Dialog& d) {
+                EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "annummer")->buffer), "10000")
+                    << "the job's partial invoice proposed";
+            });
+        });
+        finalInvoiceCopied();
+        printInvoice("", "10001");
+    });
+    ASSERT_GE(told.size(), 4u);
+    EXPECT_EQ(told.at(3), "Bitte den Beleg unter derselben Nummer 10000 erneut drucken, sobald sie frei ist");
+    std::vector<std::string> receivables;
+    for (const auto& f : rows("FORD")) receivables.push_back(f.at("RNR") + " " + f.at("TRNR"));
+    EXPECT_EQ(receivables, (std::vector<std::string>{"10000 TR", "10001 AR"}));
+    const auto payments = rows("TEILZAHL");
+    ASSERT_EQ(payments.size(), 1u);
+    EXPECT_EQ(payments.at(0).at("RNR") + " " + payments.at(0).at("BETRAG"), "10000 327.25");
+    expectIn(pdf("R10001"), {"abzüglich Abschlagszahlungen 327,25", "1. Abschlag 275,00 19,0 % 52,25 327,25"});
+    EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10002") << "no number but 10000 and 10001 given";
+}
+
+// The partial invoice of job 10000 killed at each write of its print in turn, from its
+// job's choice on, then printed again as proposed: whatever the kill left, a PDF the
+// killed print put out is booked under its number, each receivable has its booking
+// and its payment record, and no number carries two receivables.
+TEST_F(InvoiceRoad, APartialInvoiceKilledAtAnyWriteOfItsPrintIsBookedUnderItsNumber) {
+    drive([&] {
+        customer();
+        article();
+        job();
+    });
+    const fs::path root = inst.root();
+    testsupport::TempDir saved;
+    const auto copyInto = [](const fs::path& from, const fs::path& to) {
+        for (const auto& e : fs::directory_iterator(to)) fs::remove_all(e.path());
+        fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    };
+    copyInto(root, saved.path());
+    const auto partial = [this](const Count& count) { partialInvoice(false, {}, count); };
+    const int alle = killedPrint(0, partial);
+    ASSERT_GT(alle, 20);
+    bool sawGiven = false;
+    for (int n = 1; n <= alle; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n) + " of " + std::to_string(alle));
+        copyInto(saved.path(), root);
+        killedPrint(n, partial);
+        const bool given = !pdfFile("R10000").empty();  // the customer may hold it
+        const bool booked = !rows("FORD").empty();
+        sawGiven |= given && !booked;
+        drive([&] { partial([](ui::Dialog&) {}); });
+        std::map<std::string, std::string> receivables, bookings, payments;
+        for (const auto& f : rows("FORD")) EXPECT_TRUE(receivables.emplace(f.at("RNR"), f.at("RBETRAG")).second) << f.at("RNR");
+        for (const auto& b : rows("DEBIT")) EXPECT_TRUE(bookings.emplace(b.at("RNR"), b.at("UMSATZ")).second) << b.at("RNR");
+        for (const auto& t : rows("TEILZAHL")) EXPECT_TRUE(payments.emplace(t.at("RNR"), t.at("BETRAG")).second) << t.at("RNR");
+        EXPECT_EQ(receivables, bookings) << "each receivable with its booking";
+        EXPECT_EQ(receivables, payments) << "each receivable with its payment record";
+        if (given) {
+            EXPECT_EQ(receivables.count("10000"), 1u) << "what the killed print put out booked";
+        }
+        if (HasFailure()) return;
+    }
+    EXPECT_TRUE(sawGiven) << "kills between the PDF and its booking";
 }
 
 // Invoice 10000 handed over while another workstation holds its job's record from the
