@@ -91,9 +91,6 @@ std::string belegschluessel(std::string_view nummer) { return xb::upper(xb::allt
 // A partial invoice's booking; the booking that takes one back is a partial booking
 // ("TR") of the opposite amount, numbered after it with "/S".
 std::string verrechnungsnummer(const std::string& rnr) { return xb::left(rnr, 13) + "/S"; }
-bool teilrechnung(const dbf::WorkArea& a) {
-    return xb::alltrim(a.fieldGet("ART").text()) == "TR" && xb::right(xb::alltrim(a.fieldGet("RNR").text()), 2) != "/S";
-}
 bool nichtUebergeben(const dbf::WorkArea& a) {
     const std::string erl = xb::alltrim(a.fieldGet("ERL").text());
     return erl.empty() || erl == "N";
@@ -311,6 +308,11 @@ bool buchungVorhanden(const std::string& rnr) {
     return da;
 }
 
+bool teilrechnungsbuchung(const dbf::WorkArea& debit) {
+    return xb::alltrim(debit.fieldGet("ART").text()) == "TR" &&
+           xb::right(xb::alltrim(debit.fieldGet("RNR").text()), 2) != "/S";
+}
+
 std::vector<std::uint32_t> auftragsbuchungen(dbf::WorkArea& debit, const std::string& job,
                                              const std::function<bool(const dbf::WorkArea&)>& welche) {
     std::vector<std::uint32_t> out;
@@ -328,7 +330,7 @@ std::vector<std::uint32_t> auftragsbuchungen(dbf::WorkArea& debit, const std::st
 
 std::vector<std::uint32_t> teilrechnungenOhneVerrechnung(dbf::WorkArea& debit, const std::string& job) {
     std::vector<std::uint32_t> ohne;
-    for (std::uint32_t recno : auftragsbuchungen(debit, job, teilrechnung)) {
+    for (std::uint32_t recno : auftragsbuchungen(debit, job, teilrechnungsbuchung)) {
         debit.goTo(recno);
         if (!seekText(debit, 1, "RNR", verrechnungsnummer(xb::alltrim(debit.fieldGet("RNR").text())))) ohne.push_back(recno);
     }

@@ -74,6 +74,10 @@ bool forderungVorhanden(const std::string& rnr);
 // order is left at 1; false where DEBIT is not open.
 bool buchungVorhanden(const std::string& rnr);
 
+// Whether the DEBIT row in `debit` is a partial invoice's booking ("TR"), not the taking
+// back of one ("…/S").
+bool teilrechnungsbuchung(const dbf::WorkArea& debit);
+
 // The bookings of job `job` in DEBIT (`debit`, by its job order) that `welche` takes, in
 // that order; none where DEBIT has no job field. The area's order and record stay.
 std::vector<std::uint32_t> auftragsbuchungen(dbf::WorkArea& debit, const std::string& job,

@@ -2948,6 +2948,33 @@ TEST_F(InvoiceRoad, APartialInvoiceKilledAtAnyWriteOfItsPrintIsBookedUnderItsNum
     EXPECT_TRUE(sawGiven) << "kills between the PDF and its booking";
 }
 
+// The partial invoice "1. Abschlag" of job 10000 booked, then its partial payment taken
+// off the job's list by hand ("Teilzahlungen austragen"): the final invoice deducts it
+// all the same, as its booking takes it back, and the list records it again.
+TEST_F(InvoiceRoad, AFinalInvoiceDeductsEveryPartialInvoiceBookedWhateverThePaymentsListHolds) {
+    drive([&] {
+        customer();
+        article();
+        job();
+        partialInvoice();
+        user.dialog("H1708").type("nummerdf", "10000").key(ui::key::PgDn);
+        user.dialog("H1708").key(ui::key::PgDn);
+        user.message("H1708");
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Teilzahlungen austragen"});
+        EXPECT_TRUE(rows("TEILZAHL").empty()) << "the partial payment taken off";
+        finalInvoiceCopied();
+        printInvoice("", "10001");
+    });
+    expectIn(pdf("R10001"), {"Gesamtbetrag 327,25 EUR", "abzüglich Abschlagszahlungen 327,25",
+                             "Teilrechnung 10000 275,00 19,0 % 52,25 327,25", "verbleibende Umsatzsteuer 0,00 0,00"});
+    const auto payments = rows("TEILZAHL");
+    ASSERT_EQ(payments.size(), 1u);
+    EXPECT_EQ(payments.at(0).at("RNR") + " " + payments.at(0).at("BETRAG"), "10000 327.25");
+    std::vector<std::string> bookings;
+    for (const auto& b : rows("DEBIT")) bookings.push_back(b.at("RNR") + " " + b.at("UMSATZ") + " " + b.at("ERL"));
+    EXPECT_EQ(bookings, (std::vector<std::string>{"10000 327.25 J", "10001 327.25 ", "10000/S -327.25 J"}));
+}
+
 // Invoice 10000 handed over while another workstation holds its job's record from the
 // mail offer on: the job's write-back asks and, given up, the invoice is booked but the
 // job not marked, which the print says. The next print of the job proposes 10000 again
