@@ -2794,115 +2794,79 @@ TEST_F(InvoiceRoad, AnInvoiceWhoseReceivablesAreLockedIsBookedWhenPrintedAgainUn
 }
 
 // The partial invoice "1. Abschlag" of job 10000 printed while another workstation holds
-// the partial payments (TEILZAHL) from its mail offer on: the hand-over asks, and given
-// up it writes neither receivable nor booking nor payment record, says so, and the
-// program goes on. Printed again once the table is free it is booked with its payment
-// record, and the final invoice deducts it: the customer is asked for the job's amount
-// once.
-TEST_F(InvoiceRoad, APartialInvoiceWhosePaymentRecordIsLockedIsDeductedOnceHandedOver) {
-    std::vector<std::string> told;
-    drive([&] {
-        customer();
-        article();
-        job();
-        const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
-        std::unique_ptr<test::OtherWorkstation> other;
-        user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
-        user.dialog("H1701").type("tztext", "1. Abschlag").key(ui::key::PgDn);
-        user.dialog(kEditor).press("OK");
-        user.dialog("H1710").key(ui::key::PgDn);
-        user.dialog("H1057").key(ui::key::PgDn);
-        user.message("H9001");
-        user.preview().close();
-        user.dialog("H9111").check([&](ui::Dialog&) {
-            other = std::make_unique<test::OtherWorkstation>(test::OtherWorkstation::locksTable(
-                os::native(folderOf(findTable("TEILZAHL")->folder) + "TEILZAHL.DBF")));
-            EXPECT_TRUE(other->held()) << "TEILZAHL held by the other workstation";
-        }).type("mailversand", "N").press("OK");
-        user.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
-        user.message("H9010");
-        const ui::headless::MessageExpectation& nichtUebergeben = user.message("H9010");
-        user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
-        told = nichtUebergeben.lines();
-        other.reset();
-        EXPECT_TRUE(rows("FORD").empty()) << "no receivable";
-        EXPECT_TRUE(rows("DEBIT").empty()) << "no booking";
-        for (const auto& t : rows("TEILZAHL")) EXPECT_EQ(t.at("BETRAG"), "0.00") << "no payment recorded";
-        partialInvoice();
-        finalInvoiceCopied();
-        printInvoice("", "");
-    });
-    ASSERT_GE(told.size(), 3u);
-    EXPECT_EQ(told.at(2), "Die Teilzahlungsdatei TEILZAHL.DBF ist an einem anderen Arbeitsplatz gesperrt");
-    const auto payments = rows("TEILZAHL");
-    ASSERT_EQ(payments.size(), 1u);
-    EXPECT_EQ(payments.at(0).at("BETRAG"), "327.25");
-    std::string partial, final;
-    for (const auto& f : rows("FORD")) (f.at("TRNR") == "TR" ? partial : final) = f.at("RNR");
-    ASSERT_FALSE(partial.empty());
-    ASSERT_FALSE(final.empty());
-    expectIn(pdf("R" + final), {"Gesamtbetrag 327,25 EUR", "abzüglich Abschlagszahlungen 327,25",
-                                "1. Abschlag 275,00 19,0 % 52,25 327,25"});
-    std::vector<std::string> bookings;
-    for (const auto& b : rows("DEBIT")) bookings.push_back(b.at("RNR") + " " + b.at("UMSATZ"));
-    EXPECT_EQ(bookings, (std::vector<std::string>{partial + " 327.25", final + " 327.25", partial + "/S -327.25"}));
-}
-
-// The partial invoice "1. Abschlag" of job 10000 printed while another workstation holds
-// the bookings from its mail offer on: its PDF is out, its hand-over refused, and the
-// message asks to print it again under its number. The next partial invoice of the job
-// proposes 10000 and, printed under it, books it once with its payment record; the
-// counter gave no other number, and the final invoice deducts it.
+// the receivables, the bookings or the partial payments from its mail offer on: its PDF
+// is out, its hand-over asks and, given up, writes none of the three, says which table
+// refused and asks to print it again under its number; the program goes on. The next
+// partial invoice of the job proposes 10000 and, printed under it, books it once with
+// its payment record; the counter gave no other number, and the final invoice deducts it.
 TEST_F(InvoiceRoad, APartialInvoiceRefusedAfterItsPdfIsBookedWhenPrintedAgainUnderItsNumber) {
-    std::vector<std::string> told;
-    drive([&] {
-        customer();
-        article();
-        job();
-        {
-            const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
-            std::unique_ptr<test::OtherWorkstation> other;
-            user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
-            user.dialog("H1701").type("tztext", "1. Abschlag").key(ui::key::PgDn);
-            user.dialog(kEditor).press("OK");
-            user.dialog("H1710").key(ui::key::PgDn);
-            user.dialog("H1057").key(ui::key::PgDn);
-            user.message("H9001");
-            user.preview().close();
-            user.dialog("H9111").check([&](ui::Dialog&) {
-                other = std::make_unique<test::OtherWorkstation>(test::OtherWorkstation::locksTable(
-                    os::native(folderOf(findTable("DEBIT")->folder) + "DEBIT.DBF")));
-                EXPECT_TRUE(other->held());
-            }).type("mailversand", "N").press("OK");
-            user.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
-            user.message("H9010");
-            const ui::headless::MessageExpectation& nichtUebergeben = user.message("H9010");
-            user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
-            choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
-            told = nichtUebergeben.lines();
-        }
-        ASSERT_FALSE(pdfFile("R10000").empty()) << "the partial invoice went out";
-        EXPECT_TRUE(rows("FORD").empty());
-        partialInvoice(false, [](ui::headless::DialogExpectation& page) {
-            page.check([](ui::Dialog& d) {
-                EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "annummer")->buffer), "10000")
-                    << "the job's partial invoice proposed";
+    struct Case {
+        const char* table;
+        const char* why;
+    };
+    for (const Case& c : {Case{"FORD", "Die Forderungsdatei ist an einem anderen Arbeitsplatz gesperrt"},
+                          Case{"DEBIT", "Die Buchungsdatei ist an einem anderen Arbeitsplatz gesperrt"},
+                          Case{"TEILZAHL", "Die Teilzahlungsdatei TEILZAHL.DBF ist an einem anderen Arbeitsplatz gesperrt"}}) {
+        SCOPED_TRACE(c.table);
+        test::FrameInstallation office{true, false};
+        moveTo(office);
+        std::vector<std::string> told;
+        drive([&] {
+            customer();
+            article();
+            job();
+            {
+                const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
+                std::unique_ptr<test::OtherWorkstation> other;
+                user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
+                user.dialog("H1701").type("tztext", "1. Abschlag").key(ui::key::PgDn);
+                user.dialog(kEditor).press("OK");
+                user.dialog("H1710").key(ui::key::PgDn);
+                user.dialog("H1057").key(ui::key::PgDn);
+                user.message("H9001");
+                user.preview().close();
+                user.dialog("H9111").check([&](ui::Dialog&) {
+                    other = std::make_unique<test::OtherWorkstation>(test::OtherWorkstation::locksTable(
+                        os::native(folderOf(findTable(c.table)->folder) + c.table + ".DBF")));
+                    EXPECT_TRUE(other->held());
+                }).type("mailversand", "N").press("OK");
+                user.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+                user.message("H9010");
+                const ui::headless::MessageExpectation& nichtUebergeben = user.message("H9010");
+                user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
+                choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
+                told = nichtUebergeben.lines();
+            }
+            ASSERT_FALSE(pdfFile("R10000").empty()) << "the partial invoice went out";
+            EXPECT_TRUE(rows("FORD").empty()) << "no receivable";
+            EXPECT_TRUE(rows("DEBIT").empty()) << "no booking";
+            for (const auto& t : rows("TEILZAHL")) EXPECT_EQ(t.at("BETRAG"), "0.00") << "no payment recorded";
+            partialInvoice(false, [](ui::headless::DialogExpectation& page) {
+                page.check([](ui::Dialog& d) {
+                    EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "annummer")->buffer), "10000")
+                        << "the job's partial invoice proposed";
+                });
             });
+            finalInvoiceCopied();
+            printInvoice("", "10001");
         });
-        finalInvoiceCopied();
-        printInvoice("", "10001");
-    });
-    ASSERT_GE(told.size(), 4u);
-    EXPECT_EQ(told.at(3), "Bitte den Beleg unter derselben Nummer 10000 erneut drucken, sobald sie frei ist");
-    std::vector<std::string> receivables;
-    for (const auto& f : rows("FORD")) receivables.push_back(f.at("RNR") + " " + f.at("TRNR"));
-    EXPECT_EQ(receivables, (std::vector<std::string>{"10000 TR", "10001 AR"}));
-    const auto payments = rows("TEILZAHL");
-    ASSERT_EQ(payments.size(), 1u);
-    EXPECT_EQ(payments.at(0).at("RNR") + " " + payments.at(0).at("BETRAG"), "10000 327.25");
-    expectIn(pdf("R10001"), {"abzüglich Abschlagszahlungen 327,25", "1. Abschlag 275,00 19,0 % 52,25 327,25"});
-    EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10002") << "no number but 10000 and 10001 given";
+        ASSERT_GE(told.size(), 4u);
+        EXPECT_EQ(told.at(1), "Beleg 10000 wurde nicht übergeben: weder die Forderung noch die Buchung sind geschrieben");
+        EXPECT_EQ(told.at(2), c.why);
+        EXPECT_EQ(told.at(3), "Bitte den Beleg unter derselben Nummer 10000 erneut drucken, sobald sie frei ist");
+        std::vector<std::string> receivables;
+        for (const auto& f : rows("FORD")) receivables.push_back(f.at("RNR") + " " + f.at("TRNR"));
+        EXPECT_EQ(receivables, (std::vector<std::string>{"10000 TR", "10001 AR"}));
+        const auto payments = rows("TEILZAHL");
+        ASSERT_EQ(payments.size(), 1u);
+        EXPECT_EQ(payments.at(0).at("RNR") + " " + payments.at(0).at("BETRAG"), "10000 327.25");
+        expectIn(pdf("R10001"), {"abzüglich Abschlagszahlungen 327,25", "1. Abschlag 275,00 19,0 % 52,25 327,25"});
+        std::vector<std::string> bookings;
+        for (const auto& b : rows("DEBIT")) bookings.push_back(b.at("RNR") + " " + b.at("UMSATZ"));
+        EXPECT_EQ(bookings, (std::vector<std::string>{"10000 327.25", "10001 327.25", "10000/S -327.25"}));
+        EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10002") << "no number but 10000 and 10001 given";
+        if (HasFailure()) return;
+    }
 }
 
 // The partial invoice of job 10000 killed at each write of its print in turn, from its
