@@ -12,12 +12,15 @@
 //              invoice date, status, number and date as one change (JobWriteBack);
 //   FORD       the receivable,
 //   DEBIT      the booking and a final invoice's taking back of its partial invoices,
-//   TEILZAHL   a partial invoice's payment record: these three as one change (SORECH3);
+//   TEILZAHL   a partial invoice's payment record: its reservation without an amount at
+//              the draw (teilzahl.cpp), then these three as one change (SORECH3);
 //   BUCHFIKO's import table of the accounting program, after that change (buchuebergabe);
 //   ARTIKEL    the stock (aktbestand).
-// A refusal at FORD, DEBIT or TEILZAHL writes none of the three, and the job keeps the
-// number without the printed mark, so that the next print proposes it and books it; so
-// does a refusal at the job's write-back after the booking.
+// A refusal at FORD, DEBIT or TEILZAHL writes none of the three, and the job (its number
+// field, its date blank) or the partial invoice's reservation keeps the number, so that
+// the next print of the job proposes it and books it; so does a refusal at the job's
+// write-back after the booking. The immediate invoice has no such record: refused or
+// killed after its output, it is printed again under a new number.
 #include <functional>
 #include <optional>
 #include <string>

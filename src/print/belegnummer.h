@@ -52,8 +52,10 @@ struct GezogeneNummer {
 
 // Draws the number of a document of job `vorgang`, type code `trnr` ("AR", "GR", "SR",
 // "TR"). A kept proposal takes the counter as it stands now; a typed number at or above
-// it moves the counter past it; one below is a reprint of this job's own document. A
-// number another document carries is refused with a message, as is a refused lock.
+// it moves the counter past it; one below is a reprint of this job's own document (its
+// receivable, the job's number field or, for a partial invoice, its record in TEILZAHL
+// carries it). A number another document carries is refused with a message, as is a
+// refused lock.
 // A cash sale (`vorgang` and `trnr` unused): every number up to the counter or to the
 // highest of a turnover row of BVUMSATZ (open in its area) counts as issued and is
 // refused; a kept proposal takes the next, a typed higher number moves the counter
