@@ -149,11 +149,12 @@ void vdatdel() {
         g<DialogState>().esca = true;
         return;
     }
-    // The receivables and bookings, to tell a job's number that neither carries.
+    // The receivables and bookings, to tell a job's number that neither carries; held
+    // elsewhere, they give the deletion up, never the program.
     OpenedTables ledgers;
     for (int a : {area::FORD, area::DEBIT})
         if (!dbf::workspace().area(a).used()) ledgers.add(a);
-    if (!forderungstabellen()) return;
+    if (const LockGivesUp givesUp; !forderungstabellen()) return;
     dbf::WorkArea& jobs = dbf::workspace().select(area::VORDAT);
     jobs.setOrder(1);
     std::vector<std::string> kept;

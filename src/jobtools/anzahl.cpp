@@ -85,6 +85,7 @@ std::vector<Row> bookedWithoutRecord(const std::string& job, const std::set<std:
     std::vector<Row> rows;
     if (!buchungsdateiDa()) return rows;
     const KeepSelected keep;
+    const LockGivesUp givesUp;
     OpenedTables tables;
     if (!dbf::workspace().area(area::DEBIT).used()) tables.add(area::DEBIT);
     if (!debitDa()) return rows;
