@@ -4,7 +4,12 @@
 #include <vector>
 
 #include "common/format.h"
+#include "common/nbox.h"
+#include "data/guards.h"
+#include "print/belegdruck.h"
+#include "print/sorech3.h"
 #include "state/areas.h"
+#include "state/messages.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
 #include "state/dialogstate.h"
@@ -59,6 +64,31 @@ bool asked(double x, const std::vector<JobTable>& tables, std::string& antwort2)
                  antwort2, ds.titelzeile);
 }
 
+// The documents of the job in `jobs` that went out, or may have, under a number that
+// neither a receivable nor a booking carries ("Rechnung 10000"): the job holds that
+// number, for the document to be printed again under it and booked.
+std::vector<std::string> ungebuchteBelege(const dbf::WorkArea& jobs) {
+    std::vector<std::string> out;
+    for (const auto& [feld, art] : {std::pair{"RNR", "Rechnung"}, std::pair{"GNR", "Gutschrift"}})
+        if (const std::string nr = ungebuchteAuftragsnummer(jobs, feld); !nr.empty())
+            out.push_back(std::string(art) + " " + nr);
+    return out;
+}
+
+// A job holding an unbooked number is kept, and the user told why and what to do.
+bool behaeltUngebuchtenBeleg(double x, const dbf::WorkArea& jobs) {
+    const std::vector<std::string> belege = ungebuchteBelege(jobs);
+    if (belege.empty()) return false;
+    std::string namen;
+    for (const std::string& b : belege) namen += (namen.empty() ? "" : " und ") + b;
+    g<DialogState>().wnr = "H0723";
+    nbox(g<Messages>().wz, "H0723", 3,
+         {"Auftrag " + wholeNumberRounded(x) + " wird nicht gelöscht: er trägt " + namen + ",",
+          "gedruckt oder begonnen, aber weder als Forderung noch als Buchung übergeben",
+          "Bitte den Beleg unter derselben Nummer erneut drucken, danach kann der Auftrag gelöscht werden"});
+    return true;
+}
+
 enum class Run { Complete, Ended };
 
 // One question per job of the range; the job's record is locked while it is asked about.
@@ -73,6 +103,10 @@ Run deleteRange(std::vector<std::string>& kept) {
         x = jobs.fieldGet("VORGANG").number();
         if (x > js.vordf2) return Run::Ended;
         if (!reclockOrSkip()) return Run::Ended;
+        if (behaeltUngebuchtenBeleg(x, jobs)) {
+            jobs.unlock();
+            continue;
+        }
         const std::vector<JobTable> tables = tablesOf(x);
         if (!asked(x, tables, antwort2) || ds.esca) {
             ds.esca = true;
@@ -115,6 +149,12 @@ void vdatdel() {
         g<DialogState>().esca = true;
         return;
     }
+    // The receivables and bookings, to tell a job's number that neither carries; held
+    // elsewhere, they give the deletion up, never the program.
+    OpenedTables ledgers;
+    for (int a : {area::FORD, area::DEBIT})
+        if (!dbf::workspace().area(a).used()) ledgers.add(a);
+    if (const LockGivesUp givesUp; !forderungstabellen()) return;
     dbf::WorkArea& jobs = dbf::workspace().select(area::VORDAT);
     jobs.setOrder(1);
     std::vector<std::string> kept;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "editor/linefields.h"
 #include "jobtools/markerlines.h"
 #include "os/filetools.h"
+#include "print/sorech3.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
@@ -57,6 +59,7 @@ struct Entry {
 struct Row : Entry {
     std::uint32_t record = 0;  // the TEILZAHL record behind the row; 0: none
     Entry loaded;              // the record as the list read it
+    std::string rnr;           // a partial invoice booked without its record: its number
 };
 
 Entry entryOf(dbf::WorkArea& t) {
@@ -74,13 +77,47 @@ bool typedPayment(const Row& r) { return r.record == 0 && !r.datum.empty() && r.
 // another workstation wrote into a record meanwhile is not overwritten by an old copy.
 bool changedPayment(const Row& r) { return r.record != 0 && static_cast<const Entry&>(r) != r.loaded; }
 
+// The partial invoices booked for job `job` (DEBIT, where the invoicing folder has it)
+// that no record of TEILZAHL carries (`recorded`, upper case): a payment on account
+// each, whatever TEILZAHL holds, since the final invoice's booking takes each of them
+// back. Typed rows for the list, recorded in TEILZAHL with its OK.
+std::vector<Row> bookedWithoutRecord(const std::string& job, const std::set<std::string>& recorded) {
+    std::vector<Row> rows;
+    if (!buchungsdateiDa()) return rows;
+    const KeepSelected keep;
+    const LockGivesUp givesUp;
+    OpenedTables tables;
+    if (!dbf::workspace().area(area::DEBIT).used()) tables.add(area::DEBIT);
+    if (!debitDa()) return rows;
+    dbf::WorkArea& debit = dbf::workspace().area(area::DEBIT);
+    for (std::uint32_t recno : auftragsbuchungen(debit, job, teilrechnungsbuchung)) {
+        debit.goTo(recno);
+        const std::string rnr = xb::upper(xb::alltrim(debit.fieldGet("RNR").text()));
+        if (recorded.count(rnr)) continue;
+        Row r;
+        r.datum = debit.fieldGet("RDAT").date();
+        r.ust = debit.hasField("USTZ") ? fieldNumber(debit, "USTZ") : 0;
+        r.betrag = fieldNumber(debit, "UMSATZ");
+        r.text = xb::padr("Teilrechnung " + rnr, 50);
+        r.rnr = rnr;
+        rows.push_back(r);
+    }
+    return rows;
+}
+
 std::vector<Row> paymentsOf(dbf::WorkArea& t, const std::string& job) {
     std::vector<Row> rows;
+    std::set<std::string> recorded;
     t.setOrder(1);
     for (t.seek(xb::Value(job), true); !t.eof() && xb::alltrim(fieldText(t, "VORGANG")) == job; t.skip()) {
+        const std::string rnr = xb::upper(xb::alltrim(fieldText(t, "RNR")));
+        if (!rnr.empty()) recorded.insert(rnr);
+        // A partial invoice drawn and not handed over has no amount yet: no payment.
+        if (!rnr.empty() && fieldNumber(t, "BETRAG") == 0) continue;
         const Entry e = entryOf(t);
         rows.push_back({e, static_cast<std::uint32_t>(t.recno()), e});
     }
+    for (Row& r : bookedWithoutRecord(job, recorded)) rows.push_back(std::move(r));
     // Every payment gets its row, and one empty row at least is left to type a new one.
     const std::size_t pages = rows.size() / kRowsPerPage + 1;
     rows.resize(pages * kRowsPerPage);
@@ -143,6 +180,7 @@ void putPayments(dbf::WorkArea& t, const std::vector<Row>& rows, const std::stri
         if (!typedPayment(r)) continue;
         if (!t.appendBlank()) throw AppendRefused();
         t.fieldPut("VORGANG", xb::Value(job));
+        if (!r.rnr.empty()) t.fieldPut("RNR", xb::Value(r.rnr));
         put(r);
     }
 }

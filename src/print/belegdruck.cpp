@@ -36,19 +36,33 @@ void auftragsfelder(const Beleg& b, const std::string& nummer, JobWriteBack& job
 // Whether the document's job keeps its number: a job's invoice or credit note.
 bool mitNummer(const Beleg& b) { return !b.nummerFeld.empty() && b.vorgang > 0; }
 
-// The job's number field as it stands; empty when the job is not open or not found.
-std::string auftragsnummer(const Beleg& b) {
+// Whether a partial invoice's record in TEILZAHL keeps its number for its job (99998
+// and 99999 stand for none).
+bool mitTeilzahlung(const Beleg& b) {
+    return b.teilzahlungstext && b.vorgang > 0 && b.vorgang < 99998 && teilzahlungenGefuehrt();
+}
+
+// The partial invoice's record of the number drawn, before the amount is known.
+Teilzahlung teilzahlungDes(const Beleg& b, const std::string& nummer, double betrag) {
+    return {b.vorgang, b.datum, betrag, b.ustzdf, b.teilzahlungstext.value_or(std::string()), nummer};
+}
+
+// The job's number and date fields as they stand; empty when the job is not open or not found.
+AuftragsBeleg auftragsbeleg(const Beleg& b) {
     dbf::WorkArea& vordat = dbf::workspace().area(area::VORDAT);
     if (!vordat.used() || !vordat.hasField(b.nummerFeld)) return {};
     const KeepSelected keep;
     vordat.setOrder(1);
-    return vordat.seek(xb::Value(b.vorgang, 0)) ? xb::alltrim(fieldText(vordat, b.nummerFeld)) : std::string();
+    if (!vordat.seek(xb::Value(b.vorgang, 0))) return {};
+    const bool datum = vordat.hasField(b.datumFeld);
+    return {xb::alltrim(fieldText(vordat, b.nummerFeld)), datum ? vordat.fieldGet(b.datumFeld).date() : xb::Date()};
 }
 
-// `nummer` in the job's number field, alone; false when the job could not take it.
-bool auftragsnummerSchreiben(const Beleg& b, const std::string& nummer) {
+// The job's number and date fields as `a`, one change; false when the job could not take them.
+bool auftragsbelegSchreiben(const Beleg& b, const AuftragsBeleg& a) {
     JobWriteBack job{b.vorgang, {}};
-    job.set(b.nummerFeld, xb::Value(nummer));
+    job.set(b.nummerFeld, xb::Value(a.nummer));
+    if (dbf::workspace().area(area::VORDAT).hasField(b.datumFeld)) job.set(b.datumFeld, xb::Value(a.datum));
     return job.write();
 }
 
@@ -99,9 +113,10 @@ WalkOutcome belegDrucken(const Beleg& b, const GezogeneNummer& n, DocumentHeader
     p.druckseite = p.druckseit2 = 0;
     if (!out.printed) {
         belegnummerZurueckgeben(n);
-        // Nothing went out under the number: the job's number is as before the draw.
-        if (mitNummer(b) && n.imAuftragVorher != xb::alltrim(n.nummer) && auftragsnummer(b) == xb::alltrim(n.nummer))
-            auftragsnummerSchreiben(b, n.imAuftragVorher);
+        if (n.teilzahlungVorgemerkt) teilzahlungsvormerkungZuruecknehmen(n.nummer);
+        // Nothing went out under the number: the job's number and date are as before the draw.
+        if (mitNummer(b) && n.imAuftragVorher && auftragsbeleg(b) == AuftragsBeleg{xb::alltrim(n.nummer), {}})
+            auftragsbelegSchreiben(b, *n.imAuftragVorher);
     } else if (!belegZurueckschreiben(b, n, c)) {
         out.printed = false;  // not out until it is handed over
     }
@@ -142,12 +157,27 @@ GezogeneNummer belegVorbereiten(const Beleg& b) {
     const LockGivesUp givesUp;  // a counter held elsewhere gives up the printout, never the program
     if (!uebergabeBereit()) return {};
     GezogeneNummer n = belegnummerZiehen(b.art, b.rkreis, b.annummer, b.vorschlagBehalten, b.vorgang, b.trnr);
-    if (!n.ok || !mitNummer(b)) return n;
-    // The job takes the number before anything goes out under it: a document whose
-    // hand-over did not come (a kill, a refusal) is the job's own, to be printed again
-    // under that number and handed over then.
-    n.imAuftragVorher = auftragsnummer(b);
-    if (n.imAuftragVorher == xb::alltrim(n.nummer) || auftragsnummerSchreiben(b, xb::alltrim(n.nummer))) return n;
+    if (!n.ok) return n;
+    // A partial invoice's record takes the number before anything goes out under it,
+    // for the same reason as the job below.
+    if (mitTeilzahlung(b) && !teilzahlungVormerken(teilzahlungDes(b, n.nummer, 0), n.teilzahlungVorgemerkt)) {
+        belegnummerZurueckgeben(n);
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
+             {"Die Nummer " + xb::alltrim(n.nummer) + " kann nicht bei den Teilzahlungen vermerkt werden",
+              "Die Teilzahlungsdatei TEILZAHL.DBF wird an einem anderen Arbeitsplatz bearbeitet; der Beleg wird nicht gedruckt"});
+        return {};
+    }
+    if (!mitNummer(b)) return n;
+    // The job takes the number before anything goes out under it, its date blank until
+    // the write-back: a document whose hand-over or write-back did not come (a kill, a
+    // refusal) is the job's own, to be printed again under that number and handed over
+    // and written back then.
+    const AuftragsBeleg vorher = auftragsbeleg(b), gezogen{xb::alltrim(n.nummer), {}};
+    if (vorher == gezogen) return n;
+    if (auftragsbelegSchreiben(b, gezogen)) {
+        n.imAuftragVorher = vorher;
+        return n;
+    }
     belegnummerZurueckgeben(n);
     nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
          {"Die Nummer " + xb::alltrim(n.nummer) + " kann nicht im Auftrag " + wholeNumberRounded(b.vorgang) +
@@ -166,6 +196,13 @@ std::string ungebuchteAuftragsnummer(const dbf::WorkArea& job, const char* feld)
     return nummer;
 }
 
+std::string auftragsnummerZumNachdruck(const dbf::WorkArea& job, const char* feld, const char* datumFeld) {
+    if (job.used() && !job.eof() && job.hasField(feld) && job.hasField(datumFeld) &&
+        job.fieldGet(datumFeld).date().empty())
+        return xb::alltrim(fieldText(job, feld));  // drawn, its write-back did not come
+    return ungebuchteAuftragsnummer(job, feld);
+}
+
 bool belegZurueckschreiben(const Beleg& b, const GezogeneNummer& n, const PassVars& c) {
     const double sign = b.negiert ? -1 : 1;
     InvoiceHandOver& h = g<InvoiceHandOver>();
@@ -181,7 +218,7 @@ bool belegZurueckschreiben(const Beleg& b, const GezogeneNummer& n, const PassVa
     h.skdat2 = b.terms.skdat2;
     h.sk1 = b.terms.sk1;
     h.al_adr1 = b.al_adr1;
-    h.nummerBleibt = mitNummer(b);
+    h.nummerBleibt = mitNummer(b) || mitTeilzahlung(b);
     g<JobContext>().datumdf = b.datum;
     g<FirmSettings>().ustzdf = b.ustzdf;
     selectArea(area::DOCUMENT);
@@ -191,7 +228,9 @@ bool belegZurueckschreiben(const Beleg& b, const GezogeneNummer& n, const PassVa
     // Refused, nothing is booked: the job is not marked printed and takes neither
     // turnover nor stock; it keeps the number as its document (from the draw), so that
     // the document printed again under it is handed over then (the hand-over has said so).
-    if (SORECH3(&job) == Uebergabe::Verweigert) return false;
+    std::optional<Teilzahlung> teilzahlung;
+    if (b.teilzahlungstext) teilzahlung = teilzahlungDes(b, n.nummer, c.msumme);
+    if (SORECH3(&job, teilzahlung ? &*teilzahlung : nullptr) == Uebergabe::Verweigert) return false;
     const JobWriteBack turnover = jobTurnover(c);
     if (turnover.vorgang == job.vorgang) job.take(turnover);
     else turnover.write();

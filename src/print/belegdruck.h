@@ -4,7 +4,25 @@
 // before anything is printed, and after the print pass either the number given back
 // (no output) or the hand-over to receivables and bookings, the document's status,
 // number and date in the job and the stock.
+//
+// Every table such a print writes from its number on, each under the print's give-up
+// (a lock held elsewhere asks, and refused it gives up the hand-over, never the program):
+//   FIKONST1   the counter, at the draw and when the number goes back (belegnummer.cpp);
+//   VORDAT     the job taking the number at the draw, and at the write-back its turnover,
+//              invoice date, status, number and date as one change (JobWriteBack);
+//   FORD       the receivable,
+//   DEBIT      the booking and a final invoice's taking back of its partial invoices,
+//   TEILZAHL   a partial invoice's payment record: its reservation without an amount at
+//              the draw (teilzahl.cpp), then these three as one change (SORECH3);
+//   BUCHFIKO's import table of the accounting program, after that change (buchuebergabe);
+//   ARTIKEL    the stock (aktbestand).
+// A refusal at FORD, DEBIT or TEILZAHL writes none of the three, and the job (its number
+// field, its date blank) or the partial invoice's reservation keeps the number, so that
+// the next print of the job proposes it and books it; so does a refusal at the job's
+// write-back after the booking. The immediate invoice has no such record: refused or
+// killed after its output, it is printed again under a new number.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "print/anmaske1.h"
@@ -32,6 +50,8 @@ struct Beleg {
     double ustzdf = 0;              // VAT rate of the document
     const char* rechart = "R";      // stock: "R" leaves, "G" returns; nullptr: none booked
     std::string reverseCharge;      // the invoice's reverse-charge choice (J/N) kept in its job; blank: none
+    // A partial invoice: the text of its payment record in TEILZAHL, written with its booking.
+    std::optional<std::string> teilzahlungstext;
 };
 
 // The header record of a printed document: the letterhead copied, the print work tables
@@ -70,16 +90,25 @@ bool vorschlagBehalten(const std::string& annummer, const std::string& vorschlag
 // number is drawn under the counter's lock, and a job's invoice or credit note takes it
 // into the job's number field at once (put back when nothing went out), so that a
 // document whose hand-over did not come is the job's own, printed again under that
-// number. Not ok: the printout stops, nothing written (the functions called have said
-// why); a counter or job held elsewhere gives the printout up, never the program.
+// number, its date field blank until the write-back. Not ok: the printout stops,
+// nothing written (the functions called have said why); a counter or job held
+// elsewhere gives the printout up, never the program.
 GezogeneNummer belegVorbereiten(const Beleg& b);
 
 // The job's number in its field `feld` ("RNR", "GNR") of a document that neither a
 // receivable nor a booking carries (FORD open in its area; DEBIT where it is open):
-// printed, or drawn, and not handed over; one paid and its receivable cleared is not. The
-// printout proposes it: printed again under it, it is handed over. Empty when the job
-// has no such number.
+// printed, or drawn, and not handed over; one paid and its receivable cleared is not.
+// Empty when the job has no such number.
 std::string ungebuchteAuftragsnummer(const dbf::WorkArea& job, const char* feld);
+
+// The job's number in its field `feld` ("RNR", "GNR") that the job's next print takes
+// again: a document that neither a receivable nor a booking carries (FORD open in its
+// area; DEBIT where it is open), printed, or drawn, and not handed over; or one whose
+// write-back into the job did not come, its date field `datumFeld` ("RDAT", "GDAT")
+// blank as the draw left it. One written back, paid and its receivable cleared, is not.
+// Printed again under it, it is handed over and written back. Empty when the job has no
+// such number.
+std::string auftragsnummerZumNachdruck(const dbf::WorkArea& job, const char* feld, const char* datumFeld);
 
 // After the print pass with output: receivable and booking (`SORECH3`), then the job's
 // turnover, invoice date, status, number and date as one change of its record, the

@@ -15,6 +15,7 @@
 #include "os/filetools.h"
 #include "os/path.h"
 #include "print/sorech3.h"
+#include "print/teilzahl.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
@@ -177,10 +178,19 @@ GezogeneNummer barverkaufZiehen(dbf::WorkArea& satz, std::string_view vorschlag,
     return n;
 }
 
+// A partial invoice's record in TEILZAHL carries its number from its draw on, before
+// any receivable does: this job's own partial invoice, or another document's number.
+void teilzahlungenPruefen(const std::string& nummer, double vorgang, std::string_view trnr, Traeger& t) {
+    const std::string job = teilrechnungsauftrag(nummer);
+    if (job.empty()) return;
+    (xb::alltrim(trnr) == "TR" && job == auftragstext(vorgang) ? t.eigen : t.fremd) = true;
+}
+
 Traeger traeger(const std::string& nummer, double vorgang, std::string_view trnr) {
     Traeger t;
     fordPruefen(nummer, vorgang, trnr, t);
     auftraegePruefen(nummer, vorgang, trnr, t);
+    teilzahlungenPruefen(nummer, vorgang, trnr, t);
     return t;
 }
 

@@ -4,11 +4,13 @@
 // its record's lock at print time, a number another document carries refused, and a
 // number given back when its document was not put out and nobody drew after it.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dbf/workspace.h"
+#include "xb/date.h"
 
 namespace veq {
 
@@ -31,19 +33,29 @@ std::string zaehlerstand(const dbf::WorkArea& fikonst1, const std::string& feld)
 // then that run by its value; below 0, 0 or above 0.
 int belegnummernVergleich(std::string_view a, std::string_view b);
 
+// A job's document number and date fields, as a draw found or left them.
+struct AuftragsBeleg {
+    std::string nummer;
+    xb::Date datum;
+    bool operator==(const AuftragsBeleg&) const = default;
+};
+
 struct GezogeneNummer {
     bool ok = false;
     std::string nummer;         // the number the document carries
     std::string feld;           // its counter field
     std::string zaehlerVorher;  // the counter before the draw
     bool vorgerueckt = false;   // the counter moved for this number
-    std::string imAuftragVorher;  // the job's number field before the draw, where the job took the number
+    std::optional<AuftragsBeleg> imAuftragVorher;  // the job's fields before the draw, where the job took the number
+    bool teilzahlungVorgemerkt = false;  // a partial invoice's record in TEILZAHL made for the number
 };
 
 // Draws the number of a document of job `vorgang`, type code `trnr` ("AR", "GR", "SR",
 // "TR"). A kept proposal takes the counter as it stands now; a typed number at or above
-// it moves the counter past it; one below is a reprint of this job's own document. A
-// number another document carries is refused with a message, as is a refused lock.
+// it moves the counter past it; one below is a reprint of this job's own document (its
+// receivable, the job's number field or, for a partial invoice, its record in TEILZAHL
+// carries it). A number another document carries is refused with a message, as is a
+// refused lock.
 // A cash sale (`vorgang` and `trnr` unused): every number up to the counter or to the
 // highest of a turnover row of BVUMSATZ (open in its area) counts as issued and is
 // refused; a kept proposal takes the next, a typed higher number moves the counter

@@ -168,8 +168,8 @@ bool readCounter(CreditVars& v) {
         v.proposal = zaehlerstand(k1, zaehlerfeld(Belegart::Gutschrift, 0));
         v.annummer = xb::padr(v.proposal, static_cast<long>(xb::len(v.annummer)));
     }
-    // The job's credit note that went out without its hand-over is printed again under its number.
-    if (const std::string eigene = ungebuchteAuftragsnummer(dbf::workspace().area(area::VORDAT), "GNR"); !eigene.empty())
+    // The job's credit note that went out without its hand-over or write-back is printed again under its number.
+    if (const std::string eigene = auftragsnummerZumNachdruck(dbf::workspace().area(area::VORDAT), "GNR", "GDAT"); !eigene.empty())
         v.annummer = xb::padr(eigene, static_cast<long>(xb::len(v.annummer)));
     const xb::Date today = g<Session>().arbdatum;
     v.terms.sk1 = fieldNumber(k1, "SZ1");

@@ -227,8 +227,8 @@ void takeJob(InvoiceVars& v) {
         v.annummer = xb::padr(v.proposal, width);
         zuneu(area::FIKONST1);
     }
-    // The job's invoice that went out without its hand-over is printed again under its number.
-    if (const std::string eigene = ungebuchteAuftragsnummer(job, "RNR"); !eigene.empty())
+    // The job's invoice that went out without its hand-over or write-back is printed again under its number.
+    if (const std::string eigene = auftragsnummerZumNachdruck(job, "RNR", "RDAT"); !eigene.empty())
         v.annummer = xb::padr(eigene, width);
     v.o.ustzdf = v.o.mitust == "J" ? g<FirmSettings>().mustz : 0;
     v.kommex = false;

@@ -143,6 +143,7 @@ SofortErgebnis sofortDrucken(SofortParameter& p, const SofortBeleg& s) {
     b.ustzdf = p.mitust == "J" ? p.ustzdf : 0;
     b.rechart = s.bestand ? "R" : nullptr;
     b.reverseCharge = p.revchargedf;
+    b.teilzahlungstext = s.teilzahlungstext;
     r.nummer = belegVorbereiten(b);
     if (!r.nummer.ok) return r;
 
@@ -177,7 +178,6 @@ SofortErgebnis sofortDrucken(SofortParameter& p, const SofortBeleg& s) {
     r.weiter = out.walked;
     if (!out.printed) return r;
     r.gedruckt = true;
-    r.msumme = c.msumme;
     PrintedInvoice e;
     e.kind = s.trnr == "TR" ? PrintedInvoice::Kind::PartialInvoice : PrintedInvoice::Kind::Invoice;
     e.number = r.nummer.nummer;

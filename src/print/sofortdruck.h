@@ -4,6 +4,7 @@
 // drawn, the header, the print pass with its copy, and with output the hand-over (and
 // for the immediate invoice the stock); without output the number goes back.
 #include <array>
+#include <optional>
 #include <string>
 
 #include "print/belegnummer.h"
@@ -21,6 +22,7 @@ struct SofortBeleg {
     std::string nachtext = std::string(254, ' ');
     std::string seite1 = "J";       // the print form of the first page
     bool bestand = true;            // the quantities leave the stock
+    std::optional<std::string> teilzahlungstext;  // a partial invoice: its payment record's text
 };
 
 // What the start of either invoice kind reads beside the parameters and the document.
@@ -39,7 +41,6 @@ struct SofortErgebnis {
     bool gedruckt = false;          // printed (or a PDF written) and handed over
     bool weiter = true;             // false: the action is to end
     GezogeneNummer nummer;
-    double msumme = 0;              // the gross total handed over
 };
 
 // The lines are the table open in work area 8, the customer the current record of area 9.

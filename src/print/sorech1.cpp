@@ -31,14 +31,18 @@ bool readDefaults() {
     return true;
 }
 
-// The counter of the circle as the proposal; false when FIKONST1 can't be read.
+// The document's own number, else the counter of the circle as the proposal; false when
+// FIKONST1 can't be read.
 bool propose(SofortParameter& p) {
-    if (g<FirmSettings>().rn != "J") return true;
-    const KeepSelected keep;
-    if (!openSettingsShared(area::FIKONST1, "FIKONST1")) return false;
-    p.vorschlag = zaehlerstand(dbf::workspace().area(area::FIKONST1), zaehlerfeld(Belegart::Rechnung, p.rkreis));
-    p.annummer = xb::padr(p.vorschlag, static_cast<long>(xb::len(p.annummer)));
-    zuneu(area::FIKONST1);
+    const long breite = static_cast<long>(xb::len(p.annummer));
+    if (g<FirmSettings>().rn == "J") {
+        const KeepSelected keep;
+        if (!openSettingsShared(area::FIKONST1, "FIKONST1")) return false;
+        p.vorschlag = zaehlerstand(dbf::workspace().area(area::FIKONST1), zaehlerfeld(Belegart::Rechnung, p.rkreis));
+        p.annummer = xb::padr(p.vorschlag, breite);
+        zuneu(area::FIKONST1);
+    }
+    if (!p.eigeneNummer.empty()) p.annummer = xb::padr(p.eigeneNummer, breite);
     return true;
 }
 

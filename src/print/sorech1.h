@@ -16,6 +16,7 @@ struct SofortParameter {
     int rkreis = 1;                // invoice circle
     std::string annummer;          // the number, at the width the job keeps it
     std::string vorschlag;         // the counter's value proposed, empty when none
+    std::string eigeneNummer;      // the document's own number, drawn and not handed over: proposed instead
     xb::Date datumdf;
     std::string xpform, kurz = "N", lz = "N", oart = "N", rkopie = "N", mitust = "J", skzeige = "N",
                 mitlang = "N", formular = std::string(8, ' ');
@@ -33,7 +34,8 @@ struct SofortParameter {
 // Always true.
 bool islsdruck(SofortParameter& p);
 
-// The dialog, again while the number is blank. False when it was cancelled or a
+// The dialog, again while the number is blank; the number proposed is the document's own
+// where it has one, else the counter's. False when it was cancelled or a
 // settings table could not be opened (the printout prints nothing then).
 bool sorech1(SofortParameter& p);
 

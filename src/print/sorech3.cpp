@@ -91,9 +91,6 @@ std::string belegschluessel(std::string_view nummer) { return xb::upper(xb::allt
 // A partial invoice's booking; the booking that takes one back is a partial booking
 // ("TR") of the opposite amount, numbered after it with "/S".
 std::string verrechnungsnummer(const std::string& rnr) { return xb::left(rnr, 13) + "/S"; }
-bool teilrechnung(const dbf::WorkArea& a) {
-    return xb::alltrim(a.fieldGet("ART").text()) == "TR" && xb::right(xb::alltrim(a.fieldGet("RNR").text()), 2) != "/S";
-}
 bool nichtUebergeben(const dbf::WorkArea& a) {
     const std::string erl = xb::alltrim(a.fieldGet("ERL").text());
     return erl.empty() || erl == "N";
@@ -311,6 +308,11 @@ bool buchungVorhanden(const std::string& rnr) {
     return da;
 }
 
+bool teilrechnungsbuchung(const dbf::WorkArea& debit) {
+    return xb::alltrim(debit.fieldGet("ART").text()) == "TR" &&
+           xb::right(xb::alltrim(debit.fieldGet("RNR").text()), 2) != "/S";
+}
+
 std::vector<std::uint32_t> auftragsbuchungen(dbf::WorkArea& debit, const std::string& job,
                                              const std::function<bool(const dbf::WorkArea&)>& welche) {
     std::vector<std::uint32_t> out;
@@ -328,7 +330,7 @@ std::vector<std::uint32_t> auftragsbuchungen(dbf::WorkArea& debit, const std::st
 
 std::vector<std::uint32_t> teilrechnungenOhneVerrechnung(dbf::WorkArea& debit, const std::string& job) {
     std::vector<std::uint32_t> ohne;
-    for (std::uint32_t recno : auftragsbuchungen(debit, job, teilrechnung)) {
+    for (std::uint32_t recno : auftragsbuchungen(debit, job, teilrechnungsbuchung)) {
         debit.goTo(recno);
         if (!seekText(debit, 1, "RNR", verrechnungsnummer(xb::alltrim(debit.fieldGet("RNR").text())))) ohne.push_back(recno);
     }
@@ -526,23 +528,48 @@ void datevdebit(dbf::WorkArea& debit, const dbf::WorkArea& ford, const Buchungsp
                       ford.fieldGet("RDAT").date());
 }
 
-enum class Ausgang { Geschrieben, Ausgeglichen, ForderungGesperrt, BuchungGesperrt };
+enum class Ausgang { Geschrieben, Ausgeglichen, ForderungGesperrt, BuchungGesperrt, TeilzahlungGesperrt };
+
+const char* const kTeilzahlungGesperrt = "Die Teilzahlungsdatei TEILZAHL.DBF ist an einem anderen Arbeitsplatz gesperrt";
+
+// Another workstation wrote the row the hand-over found missing (`vorher` 0) meanwhile:
+// it is locked now, without asking (the change holds the table's change lock), or the
+// hand-over is given up. True when the row in `recno` (0: none) can be written.
+bool dazugekommenGesperrt(dbf::WorkArea& a, std::uint32_t vorher, std::uint32_t recno) {
+    if (recno == 0 || recno == vorher || !g<Network>().netz) return true;
+    a.goTo(recno);
+    return a.lockAlso();
+}
 
 // The receivable and the booking of the document, with a final invoice's taking back of
-// its partial invoices, written as one change of FORD and DEBIT: each row it changes is
-// locked first and read again under its lock, the questions of the locks and of a
-// missing customer come before the change, and the change decides once more, under the
-// tables' change locks, from the rows as they stand then. So a kill anywhere leaves all
-// of it or nothing, and no booking is decided from a row another workstation changed
-// meanwhile. Every lock is released on the way out. `neu`: the receivable is new to the
-// outside program (not one settled and cleared before, which it had at its first print);
-// `plan`: what was booked.
-Ausgang buchen(bool& neu, std::optional<Buchungsplan>& plan) {
+// its partial invoices and a partial invoice's payment record (`teilzahlung`, TEILZAHL
+// open in its area), written as one change of FORD, DEBIT and TEILZAHL: each row it
+// changes is locked first and read again under its lock, the questions of the locks and
+// of a missing customer come before the change, and the change decides once more, under
+// the tables' change locks, from the rows as they stand then: whether the receivable and
+// the payment record are new too, so that two workstations handing one document over at
+// once write one of each. So a kill anywhere leaves all of it or nothing, and no booking
+// is decided from a row another workstation changed meanwhile. Every lock is released
+// on the way out. `neu`: the receivable is new to the outside program (not one settled
+// and cleared before, which it had at its first print); `plan`: what was booked.
+Ausgang buchen(bool& neu, std::optional<Buchungsplan>& plan, const Teilzahlung* teilzahlung) {
     dbf::WorkArea& ford = selectArea(area::FORD);
     dbf::WorkArea& debit = dbf::workspace().area(area::DEBIT);
-    const Freigabe freigabe{{&ford, &debit}};
+    dbf::WorkArea& teilzahl = dbf::workspace().area(area::TEILZAHL);
+    Freigabe freigabe{{&ford, &debit}};
+    std::vector<dbf::WorkArea*> tabellen = {&ford, &debit};
+    std::uint32_t tzSatz = 0;
+    if (teilzahlung) {
+        freigabe.areas.push_back(&teilzahl);
+        tabellen.push_back(&teilzahl);
+        selectArea(area::TEILZAHL);
+        tzSatz = teilzahlungssatz(teilzahl, teilzahlung->rnr);
+        if (!(tzSatz ? reclock() : anhaengbar(teilzahl))) return Ausgang::TeilzahlungGesperrt;
+        selectArea(area::FORD);
+    }
     const std::string schluessel = belegschluessel(doc().annummer);
     neu = !seekText(ford, 6, "RNR", schluessel);
+    const std::uint32_t fordSatz = neu ? 0 : static_cast<std::uint32_t>(ford.recno());
     if (!(neu ? anhaengbar(ford) : reclock())) return Ausgang::ForderungGesperrt;
     const Zuordnung z = auftragUndKunde();
     const Kunde k = kundeZu(g<Session>().persnrdf);
@@ -567,16 +594,28 @@ Ausgang buchen(bool& neu, std::optional<Buchungsplan>& plan) {
     }
     const bool haengtAn = (plan->schreiben && plan->satz == 0) || !plan->zuruecknehmen.empty();
     if (haengtAn && !anhaengbar(debit)) return Ausgang::BuchungGesperrt;
-    dbf::ChangeGroup aenderung({&ford, &debit});
+    dbf::ChangeGroup aenderung(tabellen);
+    // Under the change locks: the receivable and the payment record as they stand now.
+    const std::uint32_t fordJetzt = seekText(ford, 6, "RNR", schluessel) ? static_cast<std::uint32_t>(ford.recno()) : 0;
+    if (!dazugekommenGesperrt(ford, fordSatz, fordJetzt)) return Ausgang::ForderungGesperrt;
+    neu = fordJetzt == 0;
+    const std::uint32_t tzJetzt = teilzahlung ? teilzahlungssatz(teilzahl, teilzahlung->rnr) : 0;
+    if (teilzahlung && !dazugekommenGesperrt(teilzahl, tzSatz, tzJetzt)) return Ausgang::TeilzahlungGesperrt;
     plan = gesperrtPlanen(debit, rnr, brutto, job, gehalten, false);
     if (!plan) return Ausgang::BuchungGesperrt;
     if (ausgeglichen(*plan)) {
         neu = false;
         return Ausgang::Ausgeglichen;
     }
-    if (neu && !ford.appendBlank()) throw dbf::Error("FORD", "the receivable can't be added");
+    if (!neu) ford.goTo(fordJetzt);
+    else if (!ford.appendBlank()) throw dbf::Error("FORD", "the receivable can't be added");
     forderungSchreiben(ford, neu, bezahlt(*plan), z, k);
     datevdebit(debit, ford, *plan);
+    if (teilzahlung) {
+        if (tzJetzt) teilzahl.goTo(tzJetzt);
+        else if (!teilzahl.appendBlank()) throw dbf::Error("TEILZAHL", "the partial payment can't be added");
+        teilzahlungEintragen(teilzahl, *teilzahlung);
+    }
     aenderung.commit();
     // The outside program had the settled one at its first print.
     if (bezahlt(*plan)) neu = false;
@@ -585,15 +624,16 @@ Ausgang buchen(bool& neu, std::optional<Buchungsplan>& plan) {
 
 // The hand-over's writes (buchen), then what it tells: what was written, or nothing to
 // write (Ausgeglichen), or nothing written for a lock (ForderungGesperrt, BuchungGesperrt).
-Ausgang forderungUndBuchung(bool& neu) {
+Ausgang forderungUndBuchung(bool& neu, const Teilzahlung* teilzahlung) {
     std::optional<Buchungsplan> plan;
-    const Ausgang ausgang = buchen(neu, plan);
+    const Ausgang ausgang = buchen(neu, plan, teilzahlung);
     selectArea(area::DOCUMENT);
     const std::string rnr = xb::left(belegschluessel(doc().annummer), 15);
     if (ausgang == Ausgang::ForderungGesperrt)
         verweigert("Die Forderungsdatei ist an einem anderen Arbeitsplatz gesperrt", "sobald sie frei ist");
     if (ausgang == Ausgang::BuchungGesperrt)
         verweigert("Die Buchungsdatei ist an einem anderen Arbeitsplatz gesperrt", "sobald sie frei ist");
+    if (ausgang == Ausgang::TeilzahlungGesperrt) verweigert(kTeilzahlungGesperrt, "sobald sie frei ist");
     if (ausgang == Ausgang::Ausgeglichen)
         melde({"Beleg " + rnr + " ist gebucht und seine Forderung ausgeglichen:",
                "sie wird nicht wieder eröffnet, der Betrag ist unverändert"});
@@ -608,7 +648,7 @@ Ausgang forderungUndBuchung(bool& neu) {
 
 }  // namespace
 
-Uebergabe SORECH3(JobWriteBack* job) {
+Uebergabe SORECH3(JobWriteBack* job, const Teilzahlung* teilzahlung) {
     InvoiceHandOver& d = doc();
     d.betrag = d.msumme;
     d.faktant = "J";
@@ -616,7 +656,17 @@ Uebergabe SORECH3(JobWriteBack* job) {
         g<DialogState>().esca = true;
         return verweigert("Die Übergabe wurde abgebrochen");
     }
+    if (!teilzahlungenGefuehrt()) teilzahlung = nullptr;
+    OpenedTables tables;
+    if (teilzahlung && !dbf::workspace().area(area::TEILZAHL).used()) {
+        const KeepSelected keep;
+        tables.add(area::TEILZAHL);
+        if (!teilzahlungenDa()) return verweigert("Die Teilzahlungsdatei TEILZAHL.DBF ist gesperrt", "sobald sie frei ist");
+    }
+    // The payment record alone, where no receivable is written with it.
+    const auto teilzahlungAllein = [teilzahlung] { return !teilzahlung || teilzahlungSchreiben(*teilzahlung); };
     if (!buchungsdateiDa()) {
+        if (!teilzahlungAllein()) return verweigert(kTeilzahlungGesperrt, "sobald sie frei ist");
         selectArea(area::DOCUMENT);
         nichtUebergeben("Die Buchungsdatei DEBIT.DBF fehlt in " + g<Folders>().faktpfad);
         return Uebergabe::Keine;
@@ -631,8 +681,10 @@ Uebergabe SORECH3(JobWriteBack* job) {
             selectArea(area::DOCUMENT);
             return Uebergabe::Verweigert;
         }
-        const Ausgang ausgang = forderungUndBuchung(neu);
+        const Ausgang ausgang = forderungUndBuchung(neu, teilzahlung);
         if (ausgang != Ausgang::Geschrieben && ausgang != Ausgang::Ausgeglichen) return Uebergabe::Verweigert;
+        if (ausgang == Ausgang::Ausgeglichen && !teilzahlungAllein())
+            return verweigert(kTeilzahlungGesperrt, "sobald sie frei ist");
         if (ausgang == Ausgang::Geschrieben) {
             const dbf::WorkArea& ford = dbf::workspace().area(area::FORD);
             const std::string umsatz = belegBetrag(ford.fieldGet("RBETRAG").number());
@@ -641,6 +693,8 @@ Uebergabe SORECH3(JobWriteBack* job) {
             nbox(4, g<DialogState>().wnr, 2, {"Umsatz: " + umsatz, "Kunde : " + kunde});
         }
         geschrieben = true;
+    } else if (!teilzahlungAllein()) {
+        return verweigert(kTeilzahlungGesperrt, "sobald sie frei ist");
     }
     g<PrintOptions>().ruebergabe = true;
     // The outside program takes each receivable once, as this run wrote it.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "print/jobwriteback.h"
+#include "print/teilzahl.h"
 
 namespace dbf {
 class WorkArea;
@@ -55,7 +56,10 @@ enum class Uebergabe { Geschrieben, Keine, Verweigert };
 // how the document is handed over yet: printed again (under its number, where
 // `nummerBleibt` keeps it with the job). The invoice date goes into the job: into `job`
 // when given, for the caller to write with the rest of its write-back; else at once.
-Uebergabe SORECH3(JobWriteBack* job = nullptr);
+// A partial invoice's payment record (`teilzahlung`, where the firm keeps them) goes
+// with its receivable and booking in their change, or alone where none is written; a
+// record that can't be written refuses the hand-over like a receivable.
+Uebergabe SORECH3(JobWriteBack* job = nullptr, const Teilzahlung* teilzahlung = nullptr);
 
 // Whether the DEBIT row in `debit` is the booking of a printed invoice or credit note
 // itself, which the print wrote with its receivable: not a cash sale's turnover ("BV"),
@@ -69,6 +73,10 @@ bool forderungVorhanden(const std::string& rnr);
 // over with its receivable, even where the receivable was cleared since (paid). DEBIT's
 // order is left at 1; false where DEBIT is not open.
 bool buchungVorhanden(const std::string& rnr);
+
+// Whether the DEBIT row in `debit` is a partial invoice's booking ("TR"), not the taking
+// back of one ("…/S").
+bool teilrechnungsbuchung(const dbf::WorkArea& debit);
 
 // The bookings of job `job` in DEBIT (`debit`, by its job order) that `welche` takes, in
 // that order; none where DEBIT has no job field. The area's order and record stay.

@@ -1,5 +1,7 @@
 #include "print/teilzahl.h"
 
+#include <functional>
+
 #include "common/docnumbers.h"
 #include "common/format.h"
 #include "common/nbox.h"
@@ -77,31 +79,117 @@ bool tzsuch(bool xauftrag) {
     return true;
 }
 
-bool teilzahlungSchreiben(const Teilzahlung& t) {
-    const std::string& folder = g<Folders>().veqpfad;
-    if (!os::isFile(folder + "teilzahl.dbf")) return true;
+bool teilzahlungenGefuehrt() { return os::isFile(g<Folders>().veqpfad + "teilzahl.dbf"); }
+
+bool teilzahlungenDa() {
+    dbf::WorkArea& a = dbf::workspace().area(area::TEILZAHL);
+    if (a.used()) return true;
     const KeepSelected keep;
-    OpenedTables tables;
-    dbf::WorkArea& a = tables.add(area::TEILZAHL);
-    if (!netopen("teilzahl", "S", 2, g<Network>().netdf, folder, {"teilzahl", "teilzahl2"}) || !a.used())
-        return false;
+    dbf::workspace().select(area::TEILZAHL);
+    return netopen("teilzahl", "S", 2, g<Network>().netdf, g<Folders>().veqpfad, {"teilzahl", "teilzahl2"}) &&
+           a.used();
+}
+
+std::uint32_t teilzahlungssatz(dbf::WorkArea& a, const std::string& rnr) {
     // Each partial invoice has its own record, found by its number: a second partial
     // invoice of the same day never overwrites the first.
     a.setOrder(2);
-    std::string key = t.rnr;
+    std::string key = rnr;
     for (const auto& f : a.structure())
-        if (f.name == "RNR") key = xb::padr(t.rnr, f.len);
-    const bool found = a.seek(xb::Value(key)) && xb::rtrim(fieldText(a, "RNR")) == t.rnr;
-    const RecordLock lock(found ? RecordLock::CurrentRecord : RecordLock::NewRecord);
-    if (!lock.held()) return false;
+        if (f.name == "RNR") key = xb::padr(rnr, f.len);
+    const bool found = a.seek(xb::Value(key)) && xb::rtrim(fieldText(a, "RNR")) == rnr;
+    return found ? static_cast<std::uint32_t>(a.recno()) : 0;
+}
+
+void teilzahlungEintragen(dbf::WorkArea& a, const Teilzahlung& t) {
     a.fieldPut("VORGANG", xb::Value(wholeNumberRounded(t.vorgang)));
     a.fieldPut("DATUM", xb::Value(t.datum));
     a.fieldPut("BETRAG", xb::Value(t.betrag, 2));
     a.fieldPut("UST", xb::Value(t.ust, 1));
     a.fieldPut("BEMERKUNG", xb::Value(t.bemerkung));
     a.fieldPut("RNR", xb::Value(t.rnr));
-    a.commit();
-    return true;
+}
+
+namespace {
+
+// `use` on TEILZAHL, opened for it where it is not open and closed after; false when the
+// firm keeps no partial payments or it could not be opened.
+bool mitTeilzahlungen(const std::function<bool(dbf::WorkArea&)>& use) {
+    if (!teilzahlungenGefuehrt()) return false;
+    const KeepSelected keep;
+    OpenedTables tables;
+    dbf::WorkArea& a = dbf::workspace().area(area::TEILZAHL);
+    if (!a.used()) tables.add(area::TEILZAHL);
+    dbf::workspace().select(area::TEILZAHL);
+    return teilzahlungenDa() && use(a);
+}
+
+// The record of `rnr` as a reservation: there, and without an amount.
+bool vorgemerkt(dbf::WorkArea& a, const std::string& rnr) {
+    return teilzahlungssatz(a, rnr) != 0 && fieldNumber(a, "BETRAG") == 0;
+}
+
+}  // namespace
+
+bool teilzahlungVormerken(const Teilzahlung& t, bool& vorgemerkt) {
+    vorgemerkt = false;
+    if (!teilzahlungenGefuehrt()) return true;
+    return mitTeilzahlungen([&](dbf::WorkArea& a) {
+        if (teilzahlungssatz(a, t.rnr) != 0) return true;
+        const RecordLock lock(RecordLock::NewRecord);
+        if (!lock.held()) return false;
+        Teilzahlung ohneBetrag = t;
+        ohneBetrag.betrag = 0;
+        teilzahlungEintragen(a, ohneBetrag);
+        a.commit();
+        vorgemerkt = true;
+        return true;
+    });
+}
+
+void teilzahlungsvormerkungZuruecknehmen(const std::string& rnr) {
+    mitTeilzahlungen([&](dbf::WorkArea& a) {
+        if (!vorgemerkt(a, rnr)) return true;
+        const RecordLock lock;
+        if (!lock.held() || !vorgemerkt(a, rnr)) return false;
+        a.deleteRecord();
+        a.commit();
+        return true;
+    });
+}
+
+std::string offeneTeilrechnung(double job) {
+    std::string offen;
+    mitTeilzahlungen([&](dbf::WorkArea& a) {
+        const std::string vorgang = wholeNumberRounded(job);
+        a.setOrder(1);
+        for (a.seek(xb::Value(vorgang), true); !a.eof() && xb::alltrim(fieldText(a, "VORGANG")) == vorgang; a.skip())
+            if (fieldNumber(a, "BETRAG") == 0 && !xb::alltrim(fieldText(a, "RNR")).empty())
+                offen = xb::alltrim(fieldText(a, "RNR"));
+        return true;
+    });
+    return offen;
+}
+
+std::string teilrechnungsauftrag(const std::string& rnr) {
+    std::string vorgang;
+    mitTeilzahlungen([&](dbf::WorkArea& a) {
+        if (teilzahlungssatz(a, rnr) != 0) vorgang = xb::alltrim(fieldText(a, "VORGANG"));
+        return true;
+    });
+    return vorgang;
+}
+
+bool teilzahlungSchreiben(const Teilzahlung& t) {
+    if (!teilzahlungenGefuehrt()) return true;
+    return mitTeilzahlungen([&](dbf::WorkArea& a) {
+        const bool found = teilzahlungssatz(a, t.rnr) != 0;
+        const RecordLock lock(found ? RecordLock::CurrentRecord : RecordLock::NewRecord);
+        if (!lock.held()) return false;
+        teilzahlungEintragen(a, t);
+        a.commit();
+        return true;
+    });
 }
 
 }  // namespace veq

@@ -1,7 +1,7 @@
 // The partial invoice: per pass a job, its positions taken from the last partial invoice
 // or from the job list or offer (all lines or the marked ones, with their measured
-// quantities when asked), edited, printed, numbered, handed over and recorded as a
-// partial payment of the job, until the user wants no other.
+// quantities when asked), edited, printed, numbered, and handed over with its record as
+// a partial payment of the job, until the user wants no other.
 #include <map>
 
 #include "common/dialogkit.h"
@@ -377,14 +377,13 @@ void tzrech() {
         v.p.kunde = v.beleg.kdnr;
         v.p.revchargedf = proposedReverseCharge(v.revchargeStated);
         v.p.mitustBefore = noVatProposed(v.p.revchargedf, v.p.mitust);
+        // The job's partial invoice that went out without its hand-over is printed again under its number.
+        v.p.eigeneNummer = offeneTeilrechnung(v.beleg.vorgang);
         if (!sorech1(v.p)) return endAction();
+        v.beleg.teilzahlungstext = v.tztext;
         const SofortErgebnis r = sofortDrucken(v.p, v.beleg);
         zuneu(area::DOCUMENT);
         if (!r.weiter) return endAction();
-        if (r.gedruckt &&
-            !teilzahlungSchreiben({v.beleg.vorgang, v.p.datumdf, r.msumme, v.p.mitust == "J" ? v.p.ustzdf : 0,
-                                   v.tztext, r.nummer.nummer}))
-            return endAction();
         ds.wnr = "H1706";
         v.antwort = "J";
         if (!askAgain(v.antwort, "Noch eine Teilrechnung J/N", 3 + g<Workstation>().hz, 33, kPartialInvoiceTitle)) {

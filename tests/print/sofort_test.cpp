@@ -264,7 +264,13 @@ TEST_F(Partial, EachWayOutBooksAndRecordsNothingAndKeepsTheNumber) {
         ASSERT_TRUE(s.done()) << way << "\n" << s.transcript();
         EXPECT_EQ(counter("RNUMMER"), "R1000") << way;
         EXPECT_TRUE(records(g<Folders>().faktpfad, "FORD").empty()) << way;
-        EXPECT_TRUE(records(g<Folders>().veqpfad, "teilzahl").empty()) << way;
+        // The number's reservation among the partial payments is taken back: marked deleted.
+        dbf::Workspace reader;
+        reader.setHideDeleted(true);
+        dbf::WorkArea& payments = reader.select(1);
+        ASSERT_TRUE(payments.open(os::native(g<Folders>().veqpfad + "teilzahl.DBF"), "T", dbf::OpenMode::ReadOnly));
+        payments.goTop();
+        EXPECT_TRUE(payments.eof()) << way << ": a partial payment recorded";
         EXPECT_FALSE(g<DocumentContext>().issorech) << way;
     }
 }

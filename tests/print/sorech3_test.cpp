@@ -588,6 +588,93 @@ TEST_F(HandOver, APartialInvoiceBookedWhileTheHandOverWaitsIsTakenBackWithIt) {
     EXPECT_EQ(carriedWith(0), 11900 + 3000);
 }
 
+// Another workstation hands the same document over while this one waits at the lock
+// question of the bookings, after it found no receivable: the change decides again under
+// the tables' change locks and takes the receivable and booking written meanwhile, one
+// of each under the number, with this print's amount.
+TEST_F(HandOver, TwoHandOversOfOneDocumentAtOnceWriteOneReceivable) {
+    const fs::path fakt = inst_.folder("FAKT");
+    g<Network>().netdf = 1;
+    const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
+    test::OtherWorkstation holder(test::OtherWorkstation::locksTable((fakt / "debit.dbf").string()));
+    ASSERT_TRUE(holder.held());
+    std::unique_ptr<test::OtherWorkstation> second;
+    s.dialog("Netzzugriff gesperrt")
+        .check([&](ui::Dialog&) {
+            holder.release();
+            second = std::make_unique<test::OtherWorkstation>([fakt] {
+                const auto appended = [&](const char* name, std::vector<const char*> indexes, const Row& row) {
+                    dbf::Workspace elsewhere;
+                    dbf::WorkArea& a = elsewhere.select(1);
+                    if (!a.open((fakt / (std::string(name) + ".dbf")).string(), name, dbf::OpenMode::Shared)) return false;
+                    for (const char* ix : indexes) a.addIndex((fakt / (std::string(ix) + ".ntx")).string());
+                    if (!a.appendBlank()) return false;
+                    for (const auto& [field, value] : row) a.fieldPut(field, value);
+                    a.commit();
+                    a.unlock();
+                    return true;
+                };
+                return appended("ford", {"ford", "fordfa", "fordfal", "forddat", "fordnr", "fordrnr", "fordpnr", "fordvor", "fordsort"},
+                                {{"RNR", "R-2026/100"}, {"VORGANG", "815"}, {"TRNR", "AR"}, {"RBETRAG", xb::Value(100.0, 2)},
+                                 {"OPSUMME", xb::Value(100.0, 2)}}) &&
+                       appended("debit", {"debitd", "debitz", "debita", "debitk"},
+                                bookingRow("R-2026/100", "AR", "815", 100, " "));
+            });
+        })
+        .type("zugriff", "J")
+        .key(ui::key::Enter);
+    ASSERT_TRUE(handOver(1));
+    ASSERT_TRUE(second && second->held()) << "the same document handed over elsewhere";
+    int receivables = 0;
+    for (auto& r : rows("FAKT", "ford.dbf"))
+        if (xb::rtrim(r["RNR"].text()) == "R-2026/100") ++receivables;
+    EXPECT_EQ(receivables, 1);
+    EXPECT_DOUBLE_EQ(receivable("R-2026/100")["RBETRAG"].number(), 119);
+    EXPECT_DOUBLE_EQ(receivable("R-2026/100")["OPSUMME"].number(), 119) << "open by what this print changed";
+    int booked = 0;
+    for (auto& r : rows("FAKT", "debit.dbf"))
+        if (xb::rtrim(r["RNR"].text()) == "R-2026/100") ++booked;
+    EXPECT_EQ(booked, 1);
+    EXPECT_DOUBLE_EQ(booking("R-2026/100")["UMSATZ"].number(), 119);
+}
+
+// A partial invoice's payment record goes with its receivable and booking: while another
+// workstation holds TEILZAHL the hand-over asks and, given up, writes none of the three
+// and says so; once TEILZAHL is free all three are written as one change.
+TEST_F(HandOver, APartialInvoicesPaymentRecordGoesWithItsBooking) {
+    g<Folders>().veqpfad = inst_.driveFolder("VEQ");
+    test::makeCatalogueTable(inst_.folder("VEQ"), "TEILZAHL");
+    const fs::path teilzahl = inst_.folder("VEQ") / "teilzahl.dbf";
+    invoice("T7", "TR", 59.5, 815);
+    const Teilzahlung t{815, xb::Date::fromYmd(2026, 12, 18), 59.5, 19, "1. Abschlag", "T7"};
+    g<Network>().netdf = 1;
+    g<Network>().abbart = "H";
+    const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
+    {
+        test::OtherWorkstation other(test::OtherWorkstation::locksTable(teilzahl.string()));
+        ASSERT_TRUE(other.held());
+        s.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+        s.message("H9010");
+        s.message("");
+        EXPECT_EQ(SORECH3(nullptr, &t), Uebergabe::Verweigert);
+        EXPECT_TRUE(s.done()) << s.transcript();
+    }
+    EXPECT_EQ(lastMessage(1), "Die Teilzahlungsdatei TEILZAHL.DBF ist an einem anderen Arbeitsplatz gesperrt");
+    EXPECT_TRUE(receivable("T7").empty());
+    EXPECT_TRUE(booking("T7").empty());
+    EXPECT_TRUE(rows("VEQ", "teilzahl.dbf").empty());
+    s.message("");
+    EXPECT_EQ(SORECH3(nullptr, &t), Uebergabe::Geschrieben);
+    EXPECT_TRUE(s.done()) << s.transcript();
+    EXPECT_DOUBLE_EQ(receivable("T7")["RBETRAG"].number(), 59.5);
+    EXPECT_DOUBLE_EQ(booking("T7")["UMSATZ"].number(), 59.5);
+    const auto records = rows("VEQ", "teilzahl.dbf");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(xb::rtrim(records[0].at("RNR").text()), "T7");
+    EXPECT_DOUBLE_EQ(records[0].at("BETRAG").number(), 59.5);
+    EXPECT_EQ(xb::rtrim(records[0].at("BEMERKUNG").text()), "1. Abschlag");
+}
+
 TEST_F(HandOver, TheOpenAmountIsWhatThePaymentsOnAccountLeaveOrTheFullAmount) {
     struct Case {
         const char* nr;

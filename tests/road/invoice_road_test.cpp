@@ -156,10 +156,14 @@ protected:
         finalInvoiceCopied();
     }
     // The partial invoice "1. Abschlag" of job 10000 with the lines as they are; `header`
-    // fills in its header page.
+    // fills in its header page; `count` is handed the job's dialog, where a killed print's
+    // writes begin to count.
     void partialInvoice(bool einvoice = false,
-                        const std::function<void(ui::headless::DialogExpectation&)>& header = {}) {
-        user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
+                        const std::function<void(ui::headless::DialogExpectation&)>& header = {},
+                        const std::function<void(ui::Dialog&)>& count = {}) {
+        user.dialog("H1700").check([count](ui::Dialog& d) {
+            if (count) count(d);
+        }).type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
         user.dialog("H1701").type("tztext", "1. Abschlag").key(ui::key::PgDn);
         user.dialog(kEditor).press("OK");  // the lines of this partial invoice, as they are
         auto& page = user.dialog("H1710");
@@ -2915,6 +2919,252 @@ TEST_F(InvoiceRoad, AnInvoiceWhoseBookingTableIsLockedIsBookedWhenPrintedAgainUn
 }
 TEST_F(InvoiceRoad, AnInvoiceWhoseReceivablesAreLockedIsBookedWhenPrintedAgainUnderItsNumber) {
     invoiceWithALockedTable("FORD", "Die Forderungsdatei ist an einem anderen Arbeitsplatz gesperrt");
+}
+
+// The partial invoice "1. Abschlag" of job 10000 printed while another workstation holds
+// the receivables, the bookings or the partial payments from its mail offer on: its PDF
+// is out, its hand-over asks and, given up, writes none of the three, says which table
+// refused and asks to print it again under its number; the program goes on. The next
+// partial invoice of the job proposes 10000 and, printed under it, books it once with
+// its payment record; the counter gave no other number, and the final invoice deducts it.
+TEST_F(InvoiceRoad, APartialInvoiceRefusedAfterItsPdfIsBookedWhenPrintedAgainUnderItsNumber) {
+    struct Case {
+        const char* table;
+        const char* why;
+    };
+    for (const Case& c : {Case{"FORD", "Die Forderungsdatei ist an einem anderen Arbeitsplatz gesperrt"},
+                          Case{"DEBIT", "Die Buchungsdatei ist an einem anderen Arbeitsplatz gesperrt"},
+                          Case{"TEILZAHL", "Die Teilzahlungsdatei TEILZAHL.DBF ist an einem anderen Arbeitsplatz gesperrt"}}) {
+        SCOPED_TRACE(c.table);
+        test::FrameInstallation office{true, false};
+        moveTo(office);
+        std::vector<std::string> told;
+        drive([&] {
+            customer();
+            article();
+            job();
+            {
+                const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
+                std::unique_ptr<test::OtherWorkstation> other;
+                user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
+                user.dialog("H1701").type("tztext", "1. Abschlag").key(ui::key::PgDn);
+                user.dialog(kEditor).press("OK");
+                user.dialog("H1710").key(ui::key::PgDn);
+                user.dialog("H1057").key(ui::key::PgDn);
+                user.message("H9001");
+                user.preview().close();
+                user.dialog("H9111").check([&](ui::Dialog&) {
+                    other = std::make_unique<test::OtherWorkstation>(test::OtherWorkstation::locksTable(
+                        os::native(folderOf(findTable(c.table)->folder) + c.table + ".DBF")));
+                    EXPECT_TRUE(other->held());
+                }).type("mailversand", "N").press("OK");
+                user.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+                user.message("H9010");
+                const ui::headless::MessageExpectation& nichtUebergeben = user.message("H9010");
+                user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
+                choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
+                told = nichtUebergeben.lines();
+            }
+            ASSERT_FALSE(pdfFile("R10000").empty()) << "the partial invoice went out";
+            EXPECT_TRUE(rows("FORD").empty()) << "no receivable";
+            EXPECT_TRUE(rows("DEBIT").empty()) << "no booking";
+            for (const auto& t : rows("TEILZAHL")) EXPECT_EQ(t.at("BETRAG"), "0.00") << "no payment recorded";
+            partialInvoice(false, [](ui::headless::DialogExpectation& page) {
+                page.check([](ui::Dialog& d) {
+                    EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "annummer")->buffer), "10000")
+                        << "the job's partial invoice proposed";
+                });
+            });
+            finalInvoiceCopied();
+            printInvoice("", "10001");
+        });
+        ASSERT_GE(told.size(), 4u);
+        EXPECT_EQ(told.at(1), "Beleg 10000 wurde nicht übergeben: weder die Forderung noch die Buchung sind geschrieben");
+        EXPECT_EQ(told.at(2), c.why);
+        EXPECT_EQ(told.at(3), "Bitte den Beleg unter derselben Nummer 10000 erneut drucken, sobald sie frei ist");
+        std::vector<std::string> receivables;
+        for (const auto& f : rows("FORD")) receivables.push_back(f.at("RNR") + " " + f.at("TRNR"));
+        EXPECT_EQ(receivables, (std::vector<std::string>{"10000 TR", "10001 AR"}));
+        const auto payments = rows("TEILZAHL");
+        ASSERT_EQ(payments.size(), 1u);
+        EXPECT_EQ(payments.at(0).at("RNR") + " " + payments.at(0).at("BETRAG"), "10000 327.25");
+        expectIn(pdf("R10001"), {"abzüglich Abschlagszahlungen 327,25", "1. Abschlag 275,00 19,0 % 52,25 327,25"});
+        std::vector<std::string> bookings;
+        for (const auto& b : rows("DEBIT")) bookings.push_back(b.at("RNR") + " " + b.at("UMSATZ"));
+        EXPECT_EQ(bookings, (std::vector<std::string>{"10000 327.25", "10001 327.25", "10000/S -327.25"}));
+        EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10002") << "no number but 10000 and 10001 given";
+        if (HasFailure()) return;
+    }
+}
+
+// The partial invoice of job 10000 killed at each write of its print in turn, from its
+// job's choice on, then printed again as proposed: whatever the kill left, a PDF the
+// killed print put out is booked under its number, each receivable has its booking
+// and its payment record, and no number carries two receivables.
+TEST_F(InvoiceRoad, APartialInvoiceKilledAtAnyWriteOfItsPrintIsBookedUnderItsNumber) {
+    drive([&] {
+        customer();
+        article();
+        job();
+    });
+    const fs::path root = inst.root();
+    testsupport::TempDir saved;
+    const auto copyInto = [](const fs::path& from, const fs::path& to) {
+        for (const auto& e : fs::directory_iterator(to)) fs::remove_all(e.path());
+        fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    };
+    copyInto(root, saved.path());
+    const auto partial = [this](const Count& count) { partialInvoice(false, {}, count); };
+    const int alle = killedPrint(0, partial);
+    ASSERT_GT(alle, 20);
+    bool sawGiven = false;
+    for (int n = 1; n <= alle; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n) + " of " + std::to_string(alle));
+        copyInto(saved.path(), root);
+        killedPrint(n, partial);
+        const bool given = !pdfFile("R10000").empty();  // the customer may hold it
+        const bool booked = !rows("FORD").empty();
+        sawGiven |= given && !booked;
+        drive([&] { partial([](ui::Dialog&) {}); });
+        std::map<std::string, std::string> receivables, bookings, payments;
+        for (const auto& f : rows("FORD")) EXPECT_TRUE(receivables.emplace(f.at("RNR"), f.at("RBETRAG")).second) << f.at("RNR");
+        for (const auto& b : rows("DEBIT")) EXPECT_TRUE(bookings.emplace(b.at("RNR"), b.at("UMSATZ")).second) << b.at("RNR");
+        for (const auto& t : rows("TEILZAHL")) EXPECT_TRUE(payments.emplace(t.at("RNR"), t.at("BETRAG")).second) << t.at("RNR");
+        EXPECT_EQ(receivables, bookings) << "each receivable with its booking";
+        EXPECT_EQ(receivables, payments) << "each receivable with its payment record";
+        if (given) {
+            EXPECT_EQ(receivables.count("10000"), 1u) << "what the killed print put out booked";
+        }
+        if (HasFailure()) return;
+    }
+    EXPECT_TRUE(sawGiven) << "kills between the PDF and its booking";
+}
+
+// The partial invoice "1. Abschlag" of job 10000 booked, then its partial payment taken
+// off the job's list by hand ("Teilzahlungen austragen"): the final invoice deducts it
+// all the same, as its booking takes it back, and the list records it again.
+TEST_F(InvoiceRoad, AFinalInvoiceDeductsEveryPartialInvoiceBookedWhateverThePaymentsListHolds) {
+    drive([&] {
+        customer();
+        article();
+        job();
+        partialInvoice();
+        user.dialog("H1708").type("nummerdf", "10000").key(ui::key::PgDn);
+        user.dialog("H1708").key(ui::key::PgDn);
+        user.message("H1708");
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Teilzahlungen austragen"});
+        EXPECT_TRUE(rows("TEILZAHL").empty()) << "the partial payment taken off";
+        finalInvoiceCopied();
+        printInvoice("", "10001");
+    });
+    expectIn(pdf("R10001"), {"Gesamtbetrag 327,25 EUR", "abzüglich Abschlagszahlungen 327,25",
+                             "Teilrechnung 10000 275,00 19,0 % 52,25 327,25", "verbleibende Umsatzsteuer 0,00 0,00"});
+    const auto payments = rows("TEILZAHL");
+    ASSERT_EQ(payments.size(), 1u);
+    EXPECT_EQ(payments.at(0).at("RNR") + " " + payments.at(0).at("BETRAG"), "10000 327.25");
+    std::vector<std::string> bookings;
+    for (const auto& b : rows("DEBIT")) bookings.push_back(b.at("RNR") + " " + b.at("UMSATZ") + " " + b.at("ERL"));
+    EXPECT_EQ(bookings, (std::vector<std::string>{"10000 327.25 J", "10001 327.25 ", "10000/S -327.25 J"}));
+}
+
+// Invoice 10000 handed over while another workstation holds its job's record from the
+// mail offer on: the job's write-back asks and, given up, the invoice is booked but the
+// job not marked, which the print says. The next print of the job proposes 10000 again
+// and, printed under it, marks the job: one receivable and one booking, no number but
+// 10000 given.
+TEST_F(InvoiceRoad, AnInvoiceWhoseJobIsHeldAtItsWriteBackIsProposedAgainUnderItsNumber) {
+    std::vector<std::string> told;
+    drive([&] {
+        customer();
+        article();
+        job();
+        invoiceFromOffer();
+        const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
+        std::unique_ptr<test::OtherWorkstation> other;
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").check([&](ui::Dialog&) {
+            other = std::make_unique<test::OtherWorkstation>(
+                test::OtherWorkstation::locksRecord(os::native(folderOf(findTable("VORDAT")->folder) + "VORDAT.DBF"), 1));
+            EXPECT_TRUE(other->held()) << "the job held by the other workstation";
+        }).type("mailversand", "N").press("OK");
+        user.message("H9111");  // the turnover booked
+        user.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+        user.message("H9010");
+        const ui::headless::MessageExpectation& nichtVermerkt = user.message("");
+        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Rechnung"});
+        told = nichtVermerkt.lines();
+        other.reset();
+        EXPECT_NE(rows("VORDAT").at(0).at("R"), "D") << "the job is not marked printed";
+        printInvoice("", "10000");
+    });
+    ASSERT_GE(told.size(), 2u);
+    EXPECT_EQ(told.at(1), "Beleg 10000 ist gedruckt, aber nicht im Auftrag 10000 vermerkt");
+    const auto receivables = rows("FORD");
+    ASSERT_EQ(receivables.size(), 1u);
+    EXPECT_EQ(receivables.at(0).at("RNR"), "10000");
+    EXPECT_EQ(receivables.at(0).at("OPSUMME"), "327.25");
+    ASSERT_EQ(rows("DEBIT").size(), 1u);
+    const road::Record theJob = rows("VORDAT").at(0);
+    EXPECT_EQ(theJob.at("R"), "D");
+    EXPECT_EQ(theJob.at("RNR"), "10000");
+    EXPECT_FALSE(theJob.at("RDAT").empty());
+    EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10001") << "no number but 10000 given";
+}
+
+// Invoice 10000 of job 10000 printed while another workstation holds the bookings: its
+// PDF is out, its hand-over refused, and the job keeps the number. Deleting the job then
+// names that number and keeps the job; printed again under 10000 it is booked, and the
+// job may go.
+TEST_F(InvoiceRoad, AJobHoldingAnUnbookedInvoiceNumberIsKeptByItsDeletionUntilPrintedAgain) {
+    const ui::headless::MessageExpectation* kept = nullptr;
+    drive([&] {
+        customer();
+        article();
+        job();
+        invoiceFromOffer();
+        {
+            const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
+            std::unique_ptr<test::OtherWorkstation> other;
+            user.dialog("H2300").type("nummerdf", "10000").press("OK");
+            user.dialog("H2302").press("OK");
+            user.dialog("H1057").key(ui::key::Enter);
+            user.message("H9001");
+            user.preview().close();
+            user.dialog("H9111").check([&](ui::Dialog&) {
+                other = std::make_unique<test::OtherWorkstation>(test::OtherWorkstation::locksTable(
+                    os::native(folderOf(findTable("DEBIT")->folder) + "DEBIT.DBF")));
+                EXPECT_TRUE(other->held());
+            }).type("mailversand", "N").press("OK");
+            user.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+            user.message("H9010");
+            user.message("H9010");
+            user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+            choose({"~Ausdrucke", "~Rechnung"});
+        }
+        ASSERT_FALSE(pdfFile("R10000").empty()) << "the invoice went out";
+        user.dialog("H0725").type("vordf1", "10000").type("vordf2", "10000").press("OK");
+        kept = &user.message("H0723");
+        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Löschungen Auftragsstammdaten"});
+        ASSERT_EQ(rows("VORDAT").size(), 1u) << "the job stays";
+        printInvoice("", "10000");
+        user.dialog("H0725").type("vordf1", "10000").type("vordf2", "10000").press("OK");
+        user.dialog("H0723").type("antwort", "J").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Löschungen Auftragsstammdaten"});
+    });
+    ASSERT_NE(kept, nullptr);
+    ASSERT_GE(kept->lines().size(), 4u);
+    EXPECT_EQ(kept->lines().at(1), "Auftrag 10000 wird nicht gelöscht: er trägt Rechnung 10000,");
+    EXPECT_EQ(kept->lines().at(3), "Bitte den Beleg unter derselben Nummer erneut drucken, danach kann der Auftrag gelöscht werden");
+    EXPECT_TRUE(rows("VORDAT").empty()) << "deleted once its invoice was booked";
+    const auto receivables = rows("FORD");
+    ASSERT_EQ(receivables.size(), 1u);
+    EXPECT_EQ(receivables.at(0).at("RNR"), "10000");
+    EXPECT_EQ(rows("DEBIT").size(), 1u);
 }
 
 // Another workstation holds the invoice counter, the job master, the receivables or the
