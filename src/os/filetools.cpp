@@ -12,6 +12,7 @@
 
 #include "os/drivemap.h"
 #include "os/error.h"
+#include "os/folderrights.h"
 #include "os/listing.h"
 #include "os/path.h"
 #include "os/syncs.h"
@@ -143,6 +144,8 @@ int changeFolder(const std::string& name) {
 int makeFolder(const std::string& name) {
     std::string path = native(name);
     if (makeFolderEntry(path, 0777) != 0) return failureCode(errno, path);
+    // The folder's rights, so that the office's group makes its files in it too.
+    giveFolderRightsAt(path);
     return code::kOk;
 }
 
