@@ -24,7 +24,6 @@
 //   change of the library leaves them.
 // One table test walks them (tests/dbf/maderights_test.cpp).
 #include <string>
-#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace os {
@@ -45,8 +44,6 @@ int giveRights(int fd, mode_t mode, gid_t group);
 // the folder's permissions with its set-group bit. 0 when done, else the errno of the
 // failure.
 int giveFolderRights(int fd, const std::string& folder, mode_t most = 07777);
-// The same in the folder held open as `folder` (a descriptor).
-int giveHeldFolderRights(int fd, int folder);
 
 // The entry at `path` (native; a folder's may end in a slash), reached without following
 // a link, given the rights of its folder where it is this user's (a folder this user
