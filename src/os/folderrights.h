@@ -19,10 +19,12 @@
 //   under another umask, is mended at its next open;
 // - the tables' journals (dbf::Journal::openFile): made by os::createNewFile, then given
 //   the rights of their table;
-// - os::makeFolder, for the folders the program makes there (a job's, a customer's);
+// - os::makeFolder and os::makeFolderPath, for the folders the program makes there (a
+//   job's, a customer's, the installation's, the archive's, a backup's);
 // - the word index (src/wordindex): its folder and its files as each build and each
 //   change of the library leaves them.
-// One table test walks them (tests/dbf/maderights_test.cpp).
+// One table test walks them (tests/report/maderights_test.cpp); the word index's own
+// test plays two users of the group (tests/wordindex/sharedindex_test.cpp).
 #include <string>
 #include <sys/types.h>
 

@@ -135,6 +135,11 @@ const std::vector<Maker>& makers() {
              if (os::makeFolder(folder + "/A10000") != os::code::kOk) return std::vector<Seen>{};
              return std::vector<Seen>{seen(folder + "/A10000")};
          }},
+        {"a folder with the folders on the way to it",
+         [](const std::string& folder) {
+             if (os::makeFolderPath(folder + "/ARCHIV/RECHNUNG/") != 0) return std::vector<Seen>{};
+             return std::vector<Seen>{seen(folder + "/ARCHIV"), seen(folder + "/ARCHIV/RECHNUNG")};
+         }},
     };
     return all;
 }
