@@ -11,7 +11,9 @@
 // folder is one every user of the office's group writes, so anyone may put such a thing
 // at one of those names: before the library is let in, whatever stands in the folder
 // that is neither a file nor a folder goes, and the lock file is made as a file of this
-// program's own where it is missing. The library makes its files under the umask of the
+// program's own where it is missing. (What someone puts there in the moment between
+// this look and the library's own open is beyond it: the library opens by name, and
+// the folder is the group's to write.) The library makes its files under the umask of the
 // process; after each of its changes those of this user's are given the rights of the
 // folder the index lies in, so that every user of the group reads and writes them.
 #include <string>
