@@ -147,7 +147,8 @@ std::string textPdf(std::string_view text) {
 
 void writeHelpDocuments(const std::string& dir) {
     namespace fs = std::filesystem;
-    fs::create_directories(dir);
+    // A folder that can't be made is told by the first document's write.
+    os::makeFolderPath(dir);
     for (const auto& f : helpFiles()) {
         if (f.name == "hilfen") continue;
         const fs::path target = fs::path(dir) / (std::string(f.name) + ".pdf");

@@ -1,6 +1,7 @@
 #include "frame/install.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 
@@ -14,6 +15,7 @@
 #include "frame/hfarbsele.h"
 #include "frame/pfadein.h"
 #include "jobs/jobdocuments.h"
+#include "os/error.h"
 #include "os/filetools.h"
 #include "os/path.h"
 #include "state/areas.h"
@@ -242,7 +244,8 @@ std::string makeTable(const TableDef& def) {
     if (!layout) throw std::runtime_error("no layout " + std::string(def.layout) + " for " + std::string(def.name));
     const std::string folder = folderOf(def.folder);
     const std::string name = netpath(std::string(def.name), folder);
-    fs::create_directories(fs::path(os::native(name)).parent_path());
+    // A folder that can't be made is told by the table's.
+    os::makeFolderPath(fs::path(os::native(name)).parent_path().string());
     dbf::Table::create(os::native(name + ".DBF"), *layout);
     dbf::WorkArea& a = dbf::workspace().area(250);
     a.open(os::native(name + ".DBF"), std::string(def.name), dbf::OpenMode::Exclusive);
@@ -354,9 +357,7 @@ bool installationExists(const std::string& dir) {
 
 InstallResult createInstallation(const std::string& dir) {
     InstallResult result;
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (!fs::is_directory(dir)) {
+    if (os::makeFolderPath(dir) != 0) {
         result.message = "Ordner " + dir + " konnte nicht angelegt werden";
         return result;
     }
@@ -374,7 +375,7 @@ InstallResult createInstallation(const std::string& dir) {
     auto& ws = dbf::workspace();
     try {
         // The path table, seeded with every key; seeding makes every folder.
-        fs::create_directories(os::native("C:\\VEQ\\"));
+        os::makeFolderPath(os::native("C:\\VEQ\\"));  // told by the table's make where it fails
         dbf::Table::create(os::native("C:\\VEQ\\PFADE.DBF"), pfadestruct());
         {
             dbf::WorkArea& a = ws.area(250);
@@ -398,8 +399,9 @@ InstallResult createInstallation(const std::string& dir) {
             if (installed(def)) result.tables.push_back(makeTable(def));
         installForms();
         // Where the DATANORM files of the suppliers are put for the import.
-        if (!xb::alltrim(g<Folders>().datanormpfad).empty())
-            fs::create_directories(os::native(g<Folders>().datanormpfad));
+        if (const std::string datanorm = xb::alltrim(g<Folders>().datanormpfad); !datanorm.empty())
+            if (const int error = os::makeFolderPath(os::native(datanorm)))
+                throw os::Error(os::native(datanorm), std::string("cannot make the folder: ") + std::strerror(error));
         writeHelpDocuments(os::native(g<Folders>().hilfenpfad));
     } catch (const std::exception& e) {
         ws.closeAll();

@@ -120,9 +120,9 @@ bool pfadsuch(std::string_view anwend, std::string_view pf) {
     std::error_code ec;
     const std::string native = os::native(path);
     if (!std::filesystem::is_directory(native, ec)) {
-        std::filesystem::create_directories(native, ec);
+        const int made = os::makeFolderPath(native);
         os::forgetListings();
-        if (ec || !std::filesystem::is_directory(native)) {
+        if (made != 0) {
             g<DialogState>().wnr = "H9002";
             nbox(g<Messages>().wz, "H9002", 1, {"Pfad " + path + " konnte nicht angelegt werden"});
         }

@@ -1,10 +1,12 @@
 #include "jobs/jobdocuments.h"
 
-#include <filesystem>
+#include <cstring>
 
 #include "common/format.h"
 #include "dbf/error.h"
 #include "dbf/fileops.h"
+#include "os/error.h"
+#include "os/filetools.h"
 #include "state/folders.h"
 #include "os/path.h"
 #include "xb/number.h"
@@ -56,7 +58,9 @@ std::string tableStem(const JobTable& t, double job) { return stemOf(t.folder, t
 void makeArchiveTree(const std::string& archpfad) {
     std::vector<std::string> folders = {kArchiveMeasurementFolder, kArchiveMasterFolder};
     for (const DocumentKind& k : documentKinds()) folders.push_back(k.archiveFolder);
-    for (const std::string& f : folders) std::filesystem::create_directories(os::native(archpfad + f));
+    for (const std::string& f : folders)
+        if (const int error = os::makeFolderPath(os::native(archpfad + f)))
+            throw os::Error(os::native(archpfad + f), std::string("cannot make the folder: ") + std::strerror(error));
 }
 
 bool eraseDocument(const std::string& stem) {

@@ -84,12 +84,10 @@ std::string ArchiveFolders::ofKind(std::string_view kind) const {
 }
 
 std::string ArchiveFolders::workFor(std::string_view kind) const {
-    std::error_code ec;
     const std::string native = os::native(work);
-    std::filesystem::create_directories(native, ec);
     struct stat own {}, target {};
-    if (ec || ::stat(native.c_str(), &own) != 0 || ::stat(os::native(ofKind(kind)).c_str(), &target) != 0 ||
-        own.st_dev != target.st_dev)
+    if (os::makeFolderPath(native) != 0 || ::stat(native.c_str(), &own) != 0 ||
+        ::stat(os::native(ofKind(kind)).c_str(), &target) != 0 || own.st_dev != target.st_dev)
         return {};
     return work;
 }

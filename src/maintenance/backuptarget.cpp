@@ -7,6 +7,7 @@
 #include "common/nbox.h"
 #include "common/popfile.h"
 #include "data/readgui.h"
+#include "os/filetools.h"
 #include "os/path.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
@@ -91,8 +92,7 @@ std::optional<std::string> prepareBackupFolder(const std::string& lwziel, const 
         d.esca = true;
         return std::nullopt;
     }
-    fs::create_directories(native, ec);
-    if (ec || !fs::is_directory(native, ec)) {
+    if (os::makeFolderPath(native) != 0) {
         tell("H3115", {"Verzeichnis " + name + " kann nicht angelegt werden"});
         d.esca = true;
         return std::nullopt;

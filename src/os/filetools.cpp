@@ -12,6 +12,7 @@
 
 #include "os/drivemap.h"
 #include "os/error.h"
+#include "os/folderrights.h"
 #include "os/listing.h"
 #include "os/path.h"
 #include "os/syncs.h"
@@ -140,10 +141,35 @@ int changeFolder(const std::string& name) {
     return code::kOk;
 }
 
+namespace {
+
+// One folder made at `path` (native) with the rights of the folder it lies in, so that
+// the office's group makes its files in it too: 0, else -1 with errno.
+int makeFolderWithItsRights(const std::string& path) {
+    if (makeFolderEntry(path, 0777) != 0) return -1;
+    giveFolderRightsAt(path);
+    return 0;
+}
+
+}  // namespace
+
 int makeFolder(const std::string& name) {
     std::string path = native(name);
-    if (makeFolderEntry(path, 0777) != 0) return failureCode(errno, path);
+    if (makeFolderWithItsRights(path) != 0) return failureCode(errno, path);
     return code::kOk;
+}
+
+int makeFolderPath(const std::string& nativePath) {
+    std::string path = nativePath;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    if (errno != ENOENT) return errno;
+    if (const std::string parent = folderOf(path); parent != path)
+        if (const int error = makeFolderPath(parent)) return error;
+    // Another program may make it at the same moment: then it stands.
+    if (makeFolderWithItsRights(path) != 0 && errno != EEXIST) return errno;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
 }
 
 std::string folderName() {

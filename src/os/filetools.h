@@ -39,8 +39,13 @@ std::string sharedWorkName(const std::string& name);
 void copyFileUnsynced(const std::string& from, const std::string& to);
 // Makes a folder the current folder.
 int changeFolder(const std::string& name);
-// Makes one folder; its parent must exist. kAlreadyExists when it is there.
+// Makes one folder, with the access rights of the folder it lies in (os/folderrights.h);
+// its parent must exist. kAlreadyExists when it is there.
 int makeFolder(const std::string& name);
+// Makes the folder `nativePath` (native) and every folder missing on the way to it,
+// each as makeFolder makes one. 0 when a folder stands there at the end, else the errno
+// of the failure.
+int makeFolderPath(const std::string& nativePath);
 // The current folder in the system's form without the drive ("\VEQ\DATEN"; "\"
 // at the drive's root). A current folder outside every drive is answered as its
 // path on this machine.

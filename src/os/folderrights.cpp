@@ -21,14 +21,16 @@ int giveRights(int fd, mode_t mode, gid_t group) {
     return ::fchmod(fd, mode) == 0 ? 0 : errno;
 }
 
-int giveFolderRights(int fd, const std::string& folder) {
+int giveFolderRights(int fd, const std::string& folder, mode_t most) {
     struct stat made, where;
     if (::fstat(fd, &made) != 0 || ::stat(folder.c_str(), &where) != 0) return errno;
-    if (S_ISDIR(made.st_mode)) return giveRights(fd, where.st_mode & 02777, where.st_gid);
-    // A folder everybody may write in but nobody may clear of another's files (sticky, as
-    // /tmp) gives a file no write for anybody but its owner.
-    const mode_t writers = (where.st_mode & S_ISVTX) ? mode_t(022) : mode_t(0);
-    return giveRights(fd, where.st_mode & 0666 & ~writers, where.st_gid);
+    if (S_ISDIR(made.st_mode)) return giveRights(fd, where.st_mode & 02777 & most, where.st_gid);
+    // A folder everybody may write in but nobody may clear of another's files (sticky and
+    // writable by all, as /tmp) gives a file no write for anybody but its owner; one only
+    // the office's group writes keeps the group's write, sticky or not.
+    const bool everybodyWrites = (where.st_mode & S_ISVTX) && (where.st_mode & S_IWOTH);
+    const mode_t writers = everybodyWrites ? mode_t(022) : mode_t(0);
+    return giveRights(fd, where.st_mode & 0666 & ~writers & most, where.st_gid);
 }
 
 int giveFolderRightsAt(const std::string& path) {

@@ -1,8 +1,30 @@
 #pragma once
-// The access rights of what this program makes in a folder other users work in too: a
-// lock file, a log, an index. They are the folder's, whatever the umask of the process
-// that made it: in a folder the office's group may write (2770), every member of the
-// group opens the lock file the first of them made, under the usual umask 022 too.
+// The access rights of what this program makes in a folder other users work in too. They
+// are the folder's, whatever the umask of the process that made it: in a folder the
+// office's group may write (2770), every member of the group opens, writes and replaces
+// what the first of them made, under the usual umask 022 and under 077 too.
+//
+// Every file and folder this program makes in such a folder is given them here, through
+// these makers and the paths that call them:
+// - os::createNewFile and os::createWorkFile (os/workfile.h), which make every file the
+//   program puts there: the tables and memo files dbf::Table::create and
+//   dbf::MemoFile::create make, the indexes dbf's build writes (dbf/ntxbuild.cpp), the
+//   change group's marker (dbf/changegroup.cpp), a table's count mended
+//   (dbf/recordcount.cpp), a whole shared file (os::writeWholeSharedFileCode), the
+//   printouts and exports (report::WorkFile); a file put in place of one of this user's
+//   own then takes that one's rights instead (os::takeAccessRights), a copy its source's;
+// - os::openSharedFile, for the files several programs hold open: the lock files
+//   (os::LockSlot), the logs and run journals (maintenance/runjournal.cpp, the error log
+//   of frame/menuframe.cpp, finance/uebergabelauf.cpp); one of this user's made before,
+//   under another umask, is mended at its next open;
+// - the tables' journals (dbf::Journal::openFile): made by os::createNewFile, then given
+//   the rights of their table;
+// - os::makeFolder and os::makeFolderPath, for the folders the program makes there (a
+//   job's, a customer's, the installation's, the archive's, a backup's);
+// - the word index (src/wordindex): its folder and its files as each build and each
+//   change of the library leaves them.
+// One table test walks them (tests/report/maderights_test.cpp); the word index's own
+// test plays two users of the group (tests/wordindex/sharedindex_test.cpp).
 #include <string>
 #include <sys/types.h>
 
@@ -15,11 +37,15 @@ namespace os {
 int giveRights(int fd, mode_t mode, gid_t group);
 
 // The file or folder `fd`, which this user made in the folder `folder` (native), given
-// the folder's permissions (a file without the execute bits, and without write for the
-// group and others in a sticky folder; a folder with its set-group bit) and the folder's group where this user may give it (a group of
-// theirs); where it may not, the group's permissions become those the folder gives
-// everybody else. 0 when done, else the errno of the failure.
-int giveFolderRights(int fd, const std::string& folder);
+// the folder's permissions, within `most`, and the folder's group where this user may
+// give it (a group of theirs); where it may not, the group's permissions become those the
+// folder gives everybody else. A file gets the folder's permissions without the execute
+// bits, and without write for the group and others in a folder everybody may write in
+// and nobody may clear of another's files (sticky and writable by all, as /tmp); a sticky
+// folder only the office's group writes (3770) keeps the group's write. A folder gets
+// the folder's permissions with its set-group bit. 0 when done, else the errno of the
+// failure.
+int giveFolderRights(int fd, const std::string& folder, mode_t most = 07777);
 
 // The entry at `path` (native; a folder's may end in a slash), reached without following
 // a link, given the rights of its folder where it is this user's (a folder this user

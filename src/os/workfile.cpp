@@ -18,7 +18,11 @@ std::string workNameBeside(const std::string& path, std::string_view kind) {
 }
 
 int createNewFile(const std::string& path, int flags, mode_t mode) {
-    return createEntry(path, flags | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+    const int fd = createEntry(path, flags | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+    // A folder whose file system keeps rights of its own (a share mounted with fixed
+    // ones) refuses the change: the file made there stays as it is.
+    if (fd >= 0) giveFolderRights(fd, folderOf(path), mode);
+    return fd;
 }
 
 int createWorkFile(const std::string& path, int flags, mode_t mode) {
@@ -69,7 +73,7 @@ int openSharedFile(const std::string& path, int flags) {
         if (fd >= 0) return withFolderRights(fd, path);
         if (errno != ENOENT && errno != ELOOP) return -1;
         if (errno == ELOOP && removeEntry(path) != 0 && errno != ENOENT) return -1;
-        const int made = createNewFile(path, flags, 0600);
+        const int made = createNewFile(path, flags);
         if (made >= 0) return withFolderRights(made, path);
         if (errno != EEXIST) return -1;
     }

@@ -16,6 +16,10 @@
 //   missing or anything else, with the folder's access rights (openSharedFile), so
 //   that every user of the office's group opens what the first of them made.
 //
+// Every file made here gets the access rights of its folder, not those the umask of
+// this process would give (os/folderrights.h): a table, index or printout one user of
+// the office makes, the others write too.
+//
 // A file put in place of another (a table packed, an index rebuilt, a file restored)
 // keeps the access rights of the one it replaces where that one is this user's own: its
 // permissions, and its group where the user may set it, rather than those this process's
@@ -38,14 +42,16 @@ namespace os {
 std::string workNameBeside(const std::string& path, std::string_view kind);
 
 // A work file made new at `path` (native) for writing with `flags` (O_CREAT, O_EXCL and
-// O_NOFOLLOW added), `mode` under the umask. The descriptor, or -1 with errno.
+// O_NOFOLLOW added), with the rights createNewFile gives. The descriptor, or -1 with
+// errno.
 int createWorkFile(const std::string& path, int flags, mode_t mode = 0666);
 
 // A file made at `path` (native) only where no entry of that name is (a lock file whose
 // being there says who holds something, a journal whose opener must know it made it):
 // exclusively and without following a link, for `flags` (O_CREAT, O_EXCL and O_NOFOLLOW
-// added), `mode` under the umask. -1 with errno EEXIST where anything, a link too, is
-// there; nothing is removed.
+// added), with the access rights of its folder within `mode`, whatever the umask
+// (os/folderrights.h). -1 with errno EEXIST where anything, a link too, is there;
+// nothing is removed.
 int createNewFile(const std::string& path, int flags, mode_t mode = 0666);
 
 // The file at `path` (native) that several programs open and keep, for `flags` (O_RDWR,
@@ -77,7 +83,8 @@ int replaceEntry(const std::string& work, const std::string& target, Rights righ
 // become those `from` gives everybody else, so that nobody reads the file who could not
 // read `from`. Anything else at `from` (another user's file, a link, a folder) gives the
 // folder's rights instead: the folder's permissions without the right to run, and its
-// group as above. 0 when done or nothing is at `from`, else the errno of the failure.
+// group as above. 0 when done or nothing is at `from` (the file keeps the rights it was
+// made with: its folder's), else the errno of the failure.
 int takeAccessRights(int fd, const std::string& from);
 // The same from the open file `source` a copy is made of: the file read, however it was
 // reached.

@@ -1,6 +1,7 @@
 #include "wordindex/engine.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 #include <xapian.h>
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 #include <charconv>
 #include <chrono>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -22,8 +22,6 @@
 #include "wordindex/protocol.h"
 
 namespace wordindex {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -136,6 +134,13 @@ HeldFolder heldIndex(const std::string& name) {
     return folder;
 }
 
+// The held index folder `folder` at `name` made ready for the library to read, or
+// `forChanges` to change it (HeldFolder::readyForLibrary), or the failure.
+void readyForLibrary(const HeldFolder& folder, const std::string& name, bool forChanges) {
+    if (const int error = folder.readyForLibrary(forChanges); error != 0)
+        fail(error::kFailed, name + ": cannot clear its folder for the index: " + std::strerror(error));
+}
+
 }  // namespace
 
 struct Engine::State {
@@ -145,8 +150,9 @@ struct Engine::State {
     std::optional<Xapian::Database> reader;
     std::vector<int> groups;              // group of each field of the open index
 
-    // A build in progress.
+    // A build in progress, in the folder held (buildFolder) made at buildPath.
     std::optional<Xapian::WritableDatabase> build;
+    HeldFolder buildFolder;
     std::string buildPath, buildTarget;
     std::vector<int> buildGroups;
 
@@ -188,6 +194,7 @@ void Engine::State::open(std::string_view rest) {
     std::string name = indexName(rest, "&1");
     close();
     HeldFolder held = heldIndex(name);
+    readyForLibrary(held, name, false);
     try {
         Xapian::Database db(held.path(), Xapian::DB_BACKEND_GLASS);
         std::string fields = db.get_metadata(kFieldsKey);
@@ -223,14 +230,20 @@ void Engine::State::create(std::string_view rest) {
     close();
     // The new index is built beside the old one, in a folder of this process's own that
     // nobody else enters, and replaces it only when it is complete, so a failed build
-    // leaves the old index as it was.
+    // leaves the old index as it was. The library is given the folder held, never its
+    // name, which somebody may move away and replace by a link meanwhile.
     buildPath = os::makeOwnFolder(target, "new");
     if (buildPath.empty()) fail(error::kFailed, target + ": cannot make the folder of its build: " + std::strerror(errno));
+    if (!buildFolder.holdMade(buildPath)) {
+        const std::string why = buildPath + ": the folder of its build was replaced: " + std::strerror(errno);
+        buildPath.clear();
+        fail(error::kFailed, why);
+    }
     buildTarget = target;
     buildGroups = fieldGroups;
     try {
         batchLargeBuilds();
-        build.emplace(buildPath, Xapian::DB_CREATE | Xapian::DB_BACKEND_GLASS);
+        build.emplace(buildFolder.path(), Xapian::DB_CREATE | Xapian::DB_BACKEND_GLASS);
         build->set_metadata(kFieldsKey, joinGroups(buildGroups));
         build->set_metadata(kWordRuleKey, std::string(kWordRule));
     } catch (const Xapian::Error& e) {
@@ -248,10 +261,13 @@ void Engine::State::abandonBuild() {
         }
         build.reset();
     }
-    if (!buildPath.empty()) {
-        std::error_code ec;
-        fs::remove_all(buildPath, ec);
+    // The build's files go through the folder held; its name is removed only where it
+    // still names that folder (one moved away stays where it was put, empty).
+    if (buildFolder.held()) {
+        buildFolder.empty();
+        if (buildFolder.standsAt(buildPath)) ::rmdir(buildPath.c_str());
     }
+    buildFolder.release();
     buildPath.clear();
     buildTarget.clear();
     buildGroups.clear();
@@ -267,10 +283,11 @@ void Engine::State::finishBuild() {
         abandonBuild();
         fail(error::kFailed, why);
     }
-    if (std::string why = putInPlace(buildPath, buildTarget); !why.empty()) {
+    if (std::string why = putInPlace(buildFolder, buildPath, buildTarget); !why.empty()) {
         abandonBuild();
         fail(error::kFailed, why);
     }
+    buildFolder.release();
     buildPath.clear();
     buildTarget.clear();
     buildGroups.clear();
@@ -321,9 +338,11 @@ Answer Engine::State::search(std::string_view rest) {
     for (int attempt = 0;; ++attempt) {
         try {
             if (attempt == 0 && folder.standsAt(path)) {
+                readyForLibrary(folder, path, false);
                 reader->reopen();
             } else {
                 HeldFolder held = heldIndex(path);
+                readyForLibrary(held, path, false);
                 reader = Xapian::Database(held.path(), Xapian::DB_BACKEND_GLASS);
                 folder = std::move(held);
             }
@@ -410,10 +429,15 @@ template <class F> void Engine::State::write(F change) {
         try {
             // The folder at the name now: never one a link there points to.
             const HeldFolder held = heldIndex(path);
+            readyForLibrary(held, path, true);
             Xapian::WritableDatabase db(held.path(), Xapian::DB_OPEN | Xapian::DB_BACKEND_GLASS);
             change(db);
             db.commit();
             db.close();
+            // What the library made or wrote anew (the version file, a table it began)
+            // under this process's umask: every user of the group goes on with it. The
+            // change stands where that fails (a share that keeps rights of its own).
+            held.giveRightsOf(os::folderOf(path));
             break;
         } catch (const Xapian::DatabaseLockError&) {
             if (attempt >= 40) fail(error::kBusy, path + ": locked by another workstation");

@@ -5,6 +5,17 @@
 // there. So the folder is opened first, without following a link at its name, and the
 // library is given the path of the folder held (/proc/self/fd/N), which names that
 // folder and no other, whatever is renamed to the index's name meanwhile.
+//
+// Inside the folder the library opens its files by their names too, following a link
+// there (its lock file "flintlock" it even cuts to nothing), and it blocks on a fifo. The
+// folder is one every user of the office's group writes, so anyone may put such a thing
+// at one of those names: before the library is let in, whatever stands in the folder
+// that is neither a file nor a folder goes, and the lock file is made as a file of this
+// program's own where it is missing. (What someone puts there in the moment between
+// this look and the library's own open is beyond it: the library opens by name, and
+// the folder is the group's to write.) The library makes its files under the umask of the
+// process; after each of its changes those of this user's are given the rights of the
+// folder the index lies in, so that every user of the group reads and writes them.
 #include <string>
 
 namespace wordindex {
@@ -21,12 +32,29 @@ public:
     // The folder at `name` (native), held; false with errno where there is none or
     // anything else stands there (a link: ELOOP, a file: ENOTDIR).
     bool hold(const std::string& name);
+    // The folder this process has just made at `name` (os::makeOwnFolder), held: false
+    // with errno EEXIST where what stands there now is not an empty folder of this
+    // user's that nobody else may enter (another was renamed to the name meanwhile).
+    bool holdMade(const std::string& name);
     void release();
     bool held() const { return fd_ >= 0; }
     // The path the library is given: the held folder's, never its name's.
     const std::string& path() const { return path_; }
     // Whether `name` still names the held folder (no other was renamed to it since).
     bool standsAt(const std::string& name) const;
+
+    // The folder made ready for the library: every entry that is neither a regular file
+    // nor a folder removed (a link, never what it names; a fifo), and, `forChanges`,
+    // the library's lock file made where it is missing. 0, else the errno of the
+    // failure (ELOOP where something other than a file stands at the lock file's name
+    // again at once).
+    int readyForLibrary(bool forChanges) const;
+    // The held folder and the regular files of this user's in it given the access rights
+    // of the folder `folder` (native; os::giveFolderRights). 0, else the errno of the
+    // first failure.
+    int giveRightsOf(const std::string& folder) const;
+    // Every entry of the held folder removed (a link as itself), the folder itself kept.
+    void empty() const;
 
 private:
     int fd_ = -1;

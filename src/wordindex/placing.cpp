@@ -1,15 +1,12 @@
 #include "wordindex/placing.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
-#include "os/folderrights.h"
 #include "os/listing.h"
 #include "os/ownfolder.h"
 #include "os/path.h"
@@ -20,30 +17,6 @@ namespace wordindex {
 namespace {
 
 std::string why(const std::string& what, int error) { return what + ": " + std::strerror(error); }
-
-// The folder `built` and the regular files in it given the rights of `folder`. The
-// errno of the first failure, 0 when done.
-int giveRights(const std::string& built, const std::string& folder) {
-    const int dir = ::open(built.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (dir < 0) return errno;
-    int error = 0;
-    if (DIR* listing = ::fdopendir(::dup(dir))) {
-        while (const dirent* e = ::readdir(listing)) {
-            const int fd = ::openat(dir, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-            if (fd < 0) continue;
-            struct stat st;
-            // "." and ".." are no regular files: the folder itself is given its rights below.
-            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && error == 0) error = os::giveFolderRights(fd, folder);
-            ::close(fd);
-        }
-        ::closedir(listing);
-    } else {
-        error = errno;
-    }
-    if (error == 0) error = os::giveFolderRights(dir, folder);
-    ::close(dir);
-    return error;
-}
 
 int syncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -59,10 +32,10 @@ bool standsInTheWay(int error) { return error == EEXIST || error == ENOTEMPTY ||
 
 }  // namespace
 
-std::string putInPlace(const std::string& built, const std::string& target) {
+std::string putInPlace(const HeldFolder& built, const std::string& builtName, const std::string& target) {
     const std::string folder = os::folderOf(target);
-    if (const int error = giveRights(built, folder); error != 0)
-        return why(built + ": cannot give it the rights of its folder", error);
+    if (const int error = built.giveRightsOf(folder); error != 0)
+        return why(builtName + ": cannot give it the rights of its folder", error);
     std::string aside, failure;
     bool placed = false;
     // A few rounds meet another program that puts something at the name between the
@@ -80,8 +53,19 @@ std::string putInPlace(const std::string& built, const std::string& target) {
             }
             ++moved;
         }
-        if (os::renameEntry(built, target) == 0) placed = true;
+        if (!built.standsAt(builtName)) {
+            failure = builtName + ": moved away during the build";
+            break;
+        }
+        if (os::renameEntry(builtName, target) == 0) placed = true;
         else if (!standsInTheWay(errno)) failure = why(target + ": cannot put the new index in place", errno);
+    }
+    // Another folder renamed to the build's name in the moment before the rename goes
+    // back to that name: only the build takes the index's.
+    if (placed && !built.standsAt(target)) {
+        os::renameEntry(target, builtName);
+        placed = false;
+        failure = builtName + ": moved away during the build";
     }
     if (!placed && failure.empty()) failure = target + ": another program keeps putting something at its name";
     // What stood there first goes back where it stood, when nothing took its place.

@@ -1,8 +1,9 @@
 // The lock files and logs of the shared folders as two plain users of the office's group
-// meet them, one after the other under the usual umask 022: what the first made, the
-// second opens (its backup is named, its reorganisation runs, its list folder is its own,
-// it archives, its failures are logged); a file the second may not open is refused,
-// named with its owner, and never taken for a workstation that holds it.
+// meet them, one after the other under the usual umask 022, in the office's folders and
+// in sticky ones: what the first made, the second opens (its backup is named, its
+// reorganisation runs, its list folder is its own, it archives, its failures are
+// logged); a file the second may not open is refused, named with its owner, and never
+// taken for a workstation that holds it.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -134,18 +135,23 @@ std::string asSecondUser(SharedLocks& t, const Case& c) {
     });
 }
 
+// In the office's folders (2770) and in those where nobody may clear another's files
+// (sticky, 3770) alike: only a folder everybody writes keeps the group from writing.
 TEST_F(SharedLocks, WhatTheFirstUserMadeTheSecondOpens) {
-    for (const Case& c : cases()) {
-        SCOPED_TRACE(c.what);
-        const std::string file = c.file();
-        madeByFirstUser(*this, c, file);
-        if (HasFatalFailure()) return;
-        EXPECT_EQ(testsupport::permissionsOf(file), mode_t(0660)) << "the folder's rights, not the umask's";
-        const std::string second = asSecondUser(*this, c);
-        EXPECT_EQ(second.substr(0, second.find('\n')), c.done) << second;
-        EXPECT_EQ(second.find("lässt sich nicht"), std::string::npos) << second;
-        if (std::string(c.what) == "the error log") {
-            EXPECT_NE(second.find("Eintrag im Fehlerprotokoll " + errorLogName()), std::string::npos) << second;
+    for (const mode_t folderMode : {mode_t(02770), mode_t(03770)}) {
+        testsupport::shareWithOffice(inst.root(), folderMode);
+        for (const Case& c : cases()) {
+            SCOPED_TRACE(std::string(c.what) + " in folders of " + testsupport::octal(folderMode));
+            const std::string file = c.file();
+            madeByFirstUser(*this, c, file);
+            if (HasFatalFailure()) return;
+            EXPECT_EQ(testsupport::permissionsOf(file), mode_t(0660)) << "the folder's rights, not the umask's";
+            const std::string second = asSecondUser(*this, c);
+            EXPECT_EQ(second.substr(0, second.find('\n')), c.done) << second;
+            EXPECT_EQ(second.find("lässt sich nicht"), std::string::npos) << second;
+            if (std::string(c.what) == "the error log") {
+                EXPECT_NE(second.find("Eintrag im Fehlerprotokoll " + errorLogName()), std::string::npos) << second;
+            }
         }
     }
 }

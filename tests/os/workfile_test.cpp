@@ -120,9 +120,9 @@ TEST_F(WorkFiles, ASharedFileThatIsThereIsKept) {
 }
 
 // The office's group writes the shared tables (0660); under the usual umask a file
-// written over one of this user's keeps 0660, a new one gets what the umask gives, one
-// written where a link stands the folder's rights (the file the link names is not
-// asked), and a copy its source's, whatever the file it replaces allowed.
+// written over one of this user's keeps 0660, a new one gets the folder's rights, not
+// what the umask gives, as does one written where a link stands (the file the link names
+// is not asked), and a copy its source's, whatever the file it replaces allowed.
 TEST_F(WorkFiles, AFileKeepsTheRightsOfTheFileItReplacesAndACopyThoseOfItsSource) {
     const testsupport::ScopedUmask mask(022);
     fs::permissions(at("VEQ"), fs::perms(0750));
@@ -141,7 +141,7 @@ TEST_F(WorkFiles, AFileKeepsTheRightsOfTheFileItReplacesAndACopyThoseOfItsSource
         mode_t rights;
     } cases[] = {
         {"written over a 0660 file", [] { EXPECT_EQ(os::writeWholeSharedFileCode("C:\\VEQ\\LIEFDAT.TXT", "neu"), os::code::kOk); }, "VEQ/LIEFDAT.TXT", 0660},
-        {"written new", [] { EXPECT_EQ(os::writeWholeSharedFileCode("C:\\VEQ\\NEU.TXT", "neu"), os::code::kOk); }, "VEQ/NEU.TXT", 0644},
+        {"written new", [] { EXPECT_EQ(os::writeWholeSharedFileCode("C:\\VEQ\\NEU.TXT", "neu"), os::code::kOk); }, "VEQ/NEU.TXT", 0640},
         {"written where a link to a 0600 file stands", [] { EXPECT_EQ(os::writeWholeSharedFileCode("C:\\VEQ\\LINK.TXT", "neu"), os::code::kOk); },
          "VEQ/LINK.TXT", 0640},
         {"a 0660 source copied over a 0644 copy",

@@ -26,6 +26,13 @@ private:
     mode_t was_;
 };
 
+// Permissions as they are written, in octal ("02770").
+inline std::string octal(mode_t mode) {
+    std::string digits;
+    for (mode_t m = mode; m != 0; m /= 8) digits.insert(digits.begin(), static_cast<char>('0' + m % 8));
+    return "0" + digits;
+}
+
 // The permission bits of `path` (not following a link).
 inline mode_t permissionsOf(const std::string& path) {
     struct stat st {};

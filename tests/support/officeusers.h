@@ -1,9 +1,9 @@
 #pragma once
 // Two plain users of one group, as the workstations of an office share their folder:
 // each is played by a forked child of a test that runs as root, which takes the user's
-// and the group's ids and the usual umask 022, does its part and answers a text through a
-// pipe. Without root they can't be played: the test says so and is skipped
-// (whyNoOfficeUsers).
+// and the group's ids and a umask (the usual 022 unless told), does its part and
+// answers a text through a pipe. Without root they can't be played: the test says so
+// and is skipped (whyNoOfficeUsers).
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -44,30 +44,32 @@ inline std::string whyNoOfficeUsers(const std::filesystem::path& root) {
 }
 
 // The folder tree `root` given to the office: every folder the group kOfficeGroup with
-// 02770, every file that group with 0660, as an administrator sets up the shared folder.
-inline void shareWithOffice(const std::filesystem::path& root) {
+// `folderMode` (02770 unless told; 03770 where nobody may clear another's files), every
+// file that group with 0660, as an administrator sets up the shared folder.
+inline void shareWithOffice(const std::filesystem::path& root, mode_t folderMode = 02770) {
     auto give = [](const std::filesystem::path& p, mode_t mode) {
         (void)!::lchown(p.c_str(), static_cast<uid_t>(-1), kOfficeGroup);
         ::chmod(p.c_str(), mode);
     };
-    give(root, 02770);
+    give(root, folderMode);
     for (auto it = std::filesystem::recursive_directory_iterator(root); it != std::filesystem::recursive_directory_iterator();
          ++it) {
         if (it->is_symlink()) continue;
-        give(it->path(), it->is_directory() ? 02770 : 0660);
+        give(it->path(), it->is_directory() ? folderMode : 0660);
     }
 }
 
-// Runs `part` in a child process as `user` of the group kOfficeGroup, under umask 022:
-// what it answers; "no answer" when the child ended without one.
-inline std::string runAs(const OfficeUser& user, const std::function<std::string()>& part) {
+// Runs `part` in a child process as `user` of the group kOfficeGroup, under `umask`
+// (the usual 022 unless told): what it answers; "no answer" when the child ended
+// without one.
+inline std::string runAs(const OfficeUser& user, const std::function<std::string()>& part, mode_t umask = 022) {
     int fds[2];
     if (::pipe(fds) != 0) return "no pipe";
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);
         if (::setgroups(1, &kOfficeGroup) != 0 || ::setgid(kOfficeGroup) != 0 || ::setuid(user.uid) != 0) ::_exit(1);
-        ::umask(022);
+        ::umask(umask);
         std::string answer;
         try {
             answer = part();
