@@ -3,6 +3,7 @@
 #include "print/installforms.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -216,7 +217,9 @@ void installForms() {
     const fs::path shipped = shippedFormsFolder();
     if (!fs::is_regular_file(shipped / kDocumentForm))
         throw std::runtime_error("Formulare nicht gefunden in " + shipped.string());
-    fs::create_directories(os::native(g<PrintOptions>().rrwpfad));
+    const std::string forms = os::native(g<PrintOptions>().rrwpfad);
+    if (const int err = os::makeFolderPath(forms))
+        throw std::runtime_error("Formularordner " + forms + " nicht angelegt: " + std::strerror(err));
     for (const auto& entry : fs::directory_iterator(shipped))
         if (entry.path().extension() == ".rrw") putForm(entry.path().filename().string(), readWhole(entry.path()));
     for (const DocumentForm& f : kDocumentForms) putForm(std::string(f.name) + ".rrw", readWhole(shipped / f.source));
