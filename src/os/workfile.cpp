@@ -23,8 +23,7 @@ namespace {
 
 struct Letters {
     std::mutex mutex;
-    std::string text;
-    pid_t drawnIn = 0;  // the process that drew them
+    std::string text;  // none yet, or forgotten in a forked child
 };
 
 Letters& letters() {
@@ -48,25 +47,21 @@ std::string drawLetters() {
 }  // namespace
 
 std::string ownLetters() {
-    // A child forked after the draw draws its own: the fork handlers clear the mark of
-    // the drawing process (and keep the lock from being copied held); the process number
-    // is compared too for a child made without them. It alone would not tell where the
-    // child is the first process of a namespace of its own and its parent the first of
-    // another.
+    // A child forked after the draw draws its own: the fork handlers make it forget its
+    // parent's (and keep the lock from being copied held). Its process number would not
+    // tell it where the child is the first process of a namespace of its own, and its
+    // parent was the first of another.
     static const bool forgetInChild = [] {
         return ::pthread_atfork([] { letters().mutex.lock(); }, [] { letters().mutex.unlock(); },
                                 [] {
-                                    letters().drawnIn = 0;
+                                    letters().text.clear();
                                     letters().mutex.unlock();
                                 }) == 0;
     }();
     (void)forgetInChild;
     Letters& l = letters();
     const std::lock_guard<std::mutex> hold(l.mutex);
-    if (l.drawnIn != ::getpid()) {
-        l.text = drawLetters();
-        l.drawnIn = ::getpid();
-    }
+    if (l.text.empty()) l.text = drawLetters();
     return l.text;
 }
 
