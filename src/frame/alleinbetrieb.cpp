@@ -26,7 +26,6 @@ namespace veq {
 
 namespace {
 
-
 // The workstation a lock file names (its id and its name), the process there, the
 // process namespace it ran in and the letters of the start that wrote it; `noFile` for
 // an entry at its name that is no file of its own (a link someone planted), which no

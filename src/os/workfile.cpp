@@ -11,7 +11,6 @@
 #include <mutex>
 
 #include "os/error.h"
-
 #include "os/folderrights.h"
 #include "os/listing.h"
 #include "os/path.h"

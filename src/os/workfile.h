@@ -2,10 +2,9 @@
 // The one way this program makes a file in a folder other users write too. Names there
 // are predictable (a table's name with this program's letters once one of its work
 // files was seen, ".new", ".pdf.part", a lock file's fixed name), so anyone may plant a
-// link at one before we open it: a write
-// through it would land in a file of the user who planted it, with our rights, and a
-// file made through a dangling one would lie outside the folder. So nothing here follows
-// a link:
+// link at one before we open it: a write through it would land in a file of the user
+// who planted it, with our rights, and a file made through a dangling one would lie
+// outside the folder. So nothing here follows a link:
 // - a work file is always made new (createWorkFile): a stale entry of the name (this
 //   program's own work file an earlier write left, or a planted link: the link goes,
 //   never what it points at) is removed first, and the file is then made exclusively;
