@@ -2,7 +2,13 @@
 // An installation on a file system that keeps byte-range locks on each computer (sshfs,
 // NFS without locking): there the workstations can't see each other's locks, so the
 // program says so and opens the installation for one workstation only, marked by the
-// lock file VEQEIN.LCK in the master data folder, which names the workstation holding it.
+// lock file VEQEIN.LCK in the master data folder, which names the workstation holding it:
+// by its id (data/arbeitsplatzkennung.h) and its computer name together, the process
+// namespace and number of the start there, and that start's own letters
+// (os::ownLetters). Only a lock file naming this workstation, left by a start whose
+// process this one sees ended, is taken over; a computer of the same name (a clone) or a
+// program sharing the id where it can't see the holder's process (a container made
+// from the same image) finds it held.
 namespace veq {
 
 // At the start: true where locks are shared, or where this workstation now holds the

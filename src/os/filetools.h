@@ -30,7 +30,8 @@ int deleteFile(const std::string& name);
 // disk, a folder that cannot be written, a missing folder); a failure leaves the old file
 // as it was and no work file behind.
 int writeWholeSharedFileCode(const std::string& name, std::string_view content);
-// The work file of this program on this workstation beside the file `name`, native.
+// The work file of this program (its own letters, workNameBeside) beside the file
+// `name`, native.
 std::string sharedWorkName(const std::string& name);
 // Copies a file whole, into this program's own work file beside the target first
 // (workNameBeside), renamed over the target without a sync: a power failure soon after

@@ -1,11 +1,16 @@
 #include "os/workfile.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <mutex>
 
+#include "os/error.h"
 #include "os/folderrights.h"
 #include "os/listing.h"
 #include "os/path.h"
@@ -13,8 +18,54 @@
 
 namespace os {
 
+namespace {
+
+struct Letters {
+    std::mutex mutex;
+    std::string text;  // none yet, or forgotten in a forked child
+};
+
+Letters& letters() {
+    static Letters l;
+    return l;
+}
+
+std::string drawLetters() {
+    unsigned char random[16];
+    for (std::size_t n = 0; n < sizeof random;) {
+        const ssize_t r = ::getrandom(random + n, sizeof random - n, 0);
+        if (r < 0 && errno != EINTR) throw Error("getrandom", std::strerror(errno));
+        if (r > 0) n += static_cast<std::size_t>(r);
+    }
+    static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string text;
+    for (const unsigned char c : random) text += kAlphabet[c % (sizeof kAlphabet - 1)];
+    return text;
+}
+
+}  // namespace
+
+std::string ownLetters() {
+    // A child forked after the draw draws its own: the fork handlers make it forget its
+    // parent's (and keep the lock from being copied held). Its process number would not
+    // tell it where the child is the first process of a namespace of its own, and its
+    // parent was the first of another.
+    static const bool forgetInChild = [] {
+        return ::pthread_atfork([] { letters().mutex.lock(); }, [] { letters().mutex.unlock(); },
+                                [] {
+                                    letters().text.clear();
+                                    letters().mutex.unlock();
+                                }) == 0;
+    }();
+    (void)forgetInChild;
+    Letters& l = letters();
+    const std::lock_guard<std::mutex> hold(l.mutex);
+    if (l.text.empty()) l.text = drawLetters();
+    return l.text;
+}
+
 std::string workNameBeside(const std::string& path, std::string_view kind) {
-    return path + "." + computerName() + "-" + std::to_string(::getpid()) + std::string(kind);
+    return path + "." + computerName() + "-" + ownLetters() + std::string(kind);
 }
 
 int createNewFile(const std::string& path, int flags, mode_t mode) {

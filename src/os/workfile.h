@@ -1,14 +1,15 @@
 #pragma once
 // The one way this program makes a file in a folder other users write too. Names there
-// are predictable (a table's name with this process's number, ".new", ".pdf.part", a lock
-// file's fixed name), so anyone may plant a link at one before we open it: a write
-// through it would land in a file of the user who planted it, with our rights, and a
-// file made through a dangling one would lie outside the folder. So nothing here follows
-// a link:
-// - a work file is always made new (createWorkFile): a stale entry of the name (a work
-//   file a killed run left, or a planted link: the link goes, never what it points at)
-//   is removed first, and the file is then made exclusively; a file made otherwise
-//   meanwhile makes the call fail;
+// are predictable (a table's name with this program's letters once one of its work
+// files was seen, ".new", ".pdf.part", a lock file's fixed name), so anyone may plant a
+// link at one before we open it: a write through it would land in a file of the user
+// who planted it, with our rights, and a file made through a dangling one would lie
+// outside the folder. So nothing here follows a link:
+// - a work file is always made new (createWorkFile): a stale entry of the name (this
+//   program's own work file an earlier write left, or a planted link: the link goes,
+//   never what it points at) is removed first, and the file is then made exclusively;
+//   a file made otherwise meanwhile makes the call fail. Another program's work file is
+//   never at the name: its letters are its own (ownLetters);
 // - a file whose being there says something is made only where nothing is
 //   (createNewFile);
 // - a file several programs hold open at once and keep (a lock file, a journal, a log)
@@ -35,10 +36,21 @@
 
 namespace os {
 
-// The name of this program's work file beside `path` (native) on this workstation:
-// "<path>.<computer>-<process><kind>" (kind ".new", ".part" …), so that two workstations,
-// or two programs on one, writing the same file at once each write their own work file
-// and never remove, take or rename another's.
+// This program's own letters: 16 drawn from the system's random source at the first
+// need, and drawn again in a process forked from it. No two programs have the same,
+// wherever their names and numbers repeat: two containers made from one image share
+// the computer name, the workstation's id and the process number 1, a cloned disk
+// image the name and the id.
+std::string ownLetters();
+
+// The name of this program's work file beside `path` (native):
+// "<path>.<computer>-<own letters><kind>" (kind ".new", ".part" …), so that two
+// workstations, or two programs on one, writing the same file at once each write their
+// own work file and never remove, take or rename another's. The computer's name only
+// tells people whose leftover a work file is; the letters make it this program's. Its
+// paths: the whole file written (os::writeWholeSharedFileCode, ".new"), the copy
+// (os::copyFileUnsynced, ".veqtmp") and the printout (report::WorkFile, ".part",
+// ".fx"); each makes it by createWorkFile, exclusively.
 std::string workNameBeside(const std::string& path, std::string_view kind);
 
 // A work file made new at `path` (native) for writing with `flags` (O_CREAT, O_EXCL and

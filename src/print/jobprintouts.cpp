@@ -15,6 +15,7 @@ struct Naming {
     bool jobList = false;         // a job list, named by the letter of its document kind
     bool supplierTail = false;    // "-" and the supplier's code may follow the number
     bool ownNumberNames = false;  // printouts named by their own numbers share the name
+    bool heldAsProposed = false;  // the number as its dialog holds it (deliveryNoteNumber)
 };
 
 Naming naming(JobPrintout kind) {
@@ -34,17 +35,27 @@ Naming naming(JobPrintout kind) {
     case JobPrintout::ServiceJob: return {"KD"};
     case JobPrintout::PartsList: return {"S"};
     case JobPrintout::MaterialOrder: return {"MB", false, true};
+    case JobPrintout::DeliveryNote: return {"LS-", false, false, false, true};
     }
     throw std::logic_error("unknown job printout");
 }
 
 bool digits(std::string_view s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos; }
 
+// A delivery note's number as its dialog holds it, without the letters and the dash it
+// is proposed with and without blanks ("LS-   42": "42").
+std::string deliveryNoteNumber(const std::string& held) {
+    std::string rest = xb::alltrim(held);
+    for (const std::string_view part : {"LS", "-"})
+        if (rest.rfind(part, 0) == 0) rest = xb::alltrim(rest.substr(part.size()));
+    return rest;
+}
+
 }  // namespace
 
 std::string jobPrintoutName(JobPrintout kind, const std::string& number, const std::string& supplier) {
     const Naming n = naming(kind);
-    std::string name = std::string(n.stem) + number;
+    std::string name = std::string(n.stem) + (n.heldAsProposed ? deliveryNoteNumber(number) : number);
     if (n.supplierTail && !supplier.empty()) name += "-" + supplier;
     return name;
 }

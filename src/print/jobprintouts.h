@@ -25,6 +25,7 @@ enum class JobPrintout {
     ServiceJob,
     PartsList,
     MaterialOrder,  // "-" and the supplier's code after the job, where the order names one
+    DeliveryNote,   // "LS-" and its own number, which is proposed as the job's
 };
 
 // Every kind, for the readers of the names.
@@ -34,10 +35,13 @@ inline constexpr JobPrintout kJobPrintouts[] = {
     JobPrintout::OfferCopy,    JobPrintout::BillOfQuantities, JobPrintout::BillOfQuantitiesCopy,
     JobPrintout::Confirmation, JobPrintout::ConfirmationCopy, JobPrintout::MeasurementList,
     JobPrintout::ServiceJob,   JobPrintout::PartsList,        JobPrintout::MaterialOrder,
+    JobPrintout::DeliveryNote,
 };
 
 // The base name of the printout of `kind` for the job (or confirmation) `number`, with the
-// supplier's code for a material order ("MB10000-GR"; none: "MB10000").
+// supplier's code for a material order ("MB10000-GR"; none: "MB10000"). A delivery note's
+// number is taken as its dialog holds it, the letters and the dash it is proposed with
+// and blanks around dropped ("LS-   42", "-42" and "42": "LS-42").
 std::string jobPrintoutName(JobPrintout kind, const std::string& number, const std::string& supplier = "");
 
 // The job list of a document kind ("V", "A", "L", "R", "G").

@@ -11,6 +11,7 @@
 #include "data/readgui.h"
 #include "dbf/workspace.h"
 #include "lookup/numsuch.h"
+#include "print/jobprintouts.h"
 #include "print/liefmask.h"
 #include "print/offerprint.h"
 #include "print/pkorval.h"
@@ -221,7 +222,7 @@ void printRun(LieferVars& v, LieferFrom from) {
     const std::string lsnummer = xb::left(number, 2) == "LS" ? number.substr(2) : number;
     d.lsnummer = lsnummer;
     // The mail step looks for the PDF under the name it was written under.
-    p.dokname1 = ctargetpruef("LS" + xb::alltrim(lsnummer));
+    p.dokname1 = ctargetpruef(jobPrintoutName(JobPrintout::DeliveryNote, lsnummer));
     p.persnrdff = g<Session>().persnrdf;
     const int altselect = static_cast<int>(d.vorselect);
     dbf::WorkArea& doc = dbf::workspace().select(altselect);

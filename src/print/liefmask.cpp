@@ -8,6 +8,7 @@
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
 #include "print/anmaske1.h"
+#include "print/jobprintouts.h"
 #include "print/listkopf.h"
 #include "print/offerprint.h"
 #include "print/pkorval.h"
@@ -194,7 +195,7 @@ bool liefmask(int altselect, const LiefOptions& o, const LiefHeader& hd) {
     p.rkopie = "N";
     p.schacht = "J";
     g<DialogState>().wnr = "H2802";
-    p.ctarget = "LS" + xb::alltrim(g<DocumentContext>().lsnummer);
+    p.ctarget = jobPrintoutName(JobPrintout::DeliveryNote, g<DocumentContext>().lsnummer);
     p.cbetreff = p.ctarget;
     const bool printed = rrdruck("LS", "M");
     p.ctarget = ctarget;

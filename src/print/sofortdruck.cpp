@@ -8,6 +8,7 @@
 #include "data/guards.h"
 #include "dbf/workspace.h"
 #include "print/anmaske1.h"
+#include "print/jobprintouts.h"
 #include "print/vatchoice.h"
 #include "print/belegdruck.h"
 #include "print/offerprint.h"
@@ -40,7 +41,7 @@ void deliveryNote(const SofortParameter& p) {
     const std::string kurz = d.kurz;
     d.lsnummer = p.lsnummer;
     o.cbetreff = xb::alltrim(g<LabelTexts>().masktex35) + " " + p.lsnummer + "    vom: " + dtoc4(p.datumdf);
-    o.dokname1 = "LS" + xb::alltrim(p.lsnummer);
+    o.dokname1 = jobPrintoutName(JobPrintout::DeliveryNote, p.lsnummer);
     o.persnrdff = g<Session>().persnrdf;
     g<FrameState>().mfilter = "N";
     const KeepSelected keep;

@@ -1,6 +1,6 @@
 #pragma once
 // The work file a printout is written to before it takes its name beside it
-// ("<name>.pdf.<computer>-<process>.part", os::workNameBeside): two workstations printing
+// ("<name>.pdf.<computer>-<letters>.part", os::workNameBeside): two workstations printing
 // the same document at once each write their own, and the name holds one whole printout
 // at every moment. The names are predictable (the document's number), and the folder
 // is one other users write too: the work file is made new by os::createWorkFile (a link

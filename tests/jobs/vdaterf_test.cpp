@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "job_fixture.h"
 #include "jobs/vdaterf.h"
 #include "os/path.h"
+#include "print/jobprintouts.h"
 #include "support/damagedindex.h"
 #include "os/sysinfo.h"
 #include "jobs/vdaterf1.h"
@@ -206,11 +208,12 @@ TEST_F(JobEntry, AJobTheIndexMissesIsNotMadeASecondTime) {
 TEST_F(JobEntry, ANumberSomethingStillCarriesIsNeverGivenAgain) {
     g<Folders>().faktpfad = inst.driveFolder("FAKT");
     const std::filesystem::path veq = os::native(g<Folders>().veqpfad);
-    const struct {
-        const char* what;
+    struct Case {
+        std::string what;
         std::function<void()> make;
-        const char* carrier;
-    } cases[] = {
+        std::string carrier;
+    };
+    std::vector<Case> cases = {
         {"a receivable", [&] { test::makeCatalogueTable(inst.folder("FAKT"), "FORD", {{{"VORGANG", xb::Value("10007")}, {"RNR", xb::Value("10000")}}}); },
          "einer Forderung"},
         {"a booking", [&] { test::makeCatalogueTable(inst.folder("FAKT"), "DEBIT", {{{"VORGANG", xb::Value("10007")}}}); },
@@ -232,20 +235,20 @@ TEST_F(JobEntry, ANumberSomethingStillCarriesIsNeverGivenAgain) {
              printout("MAIL", "LV10007.PDF");
          },
          "dem gedruckten Beleg LV10007.PDF"},
-        // Each kind of printout named after its job.
-        {"a job list", [&] { printout("PDF", "V10007.PDF"); }, "dem gedruckten Beleg V10007.PDF"},
-        {"a bill of quantities' job list", [&] { printout("PDF", "L10007.PDF"); }, "dem gedruckten Beleg L10007.PDF"},
-        {"an offer's copy", [&] { printout("MAIL", "AK10007.PDF"); }, "dem gedruckten Beleg AK10007.PDF"},
-        {"a bill of quantities' copy", [&] { printout("PDF", "LVK10007.PDF"); }, "dem gedruckten Beleg LVK10007.PDF"},
-        {"an order confirmation", [&] { printout("PDF", "AB10007.PDF"); }, "dem gedruckten Beleg AB10007.PDF"},
-        {"an order confirmation's copy", [&] { printout("MAIL", "ABK10007.PDF"); }, "dem gedruckten Beleg ABK10007.PDF"},
-        {"a measurement list", [&] { printout("PDF", "M10007.PDF"); }, "dem gedruckten Beleg M10007.PDF"},
-        {"a customer-service job", [&] { printout("MAIL", "KD10007.PDF"); }, "dem gedruckten Beleg KD10007.PDF"},
-        {"a parts list", [&] { printout("PDF", "S10007.PDF"); }, "dem gedruckten Beleg S10007.PDF"},
-        {"a material order to one supplier", [&] { printout("MAIL", "MB10007-GR.PDF"); },
-         "dem gedruckten Beleg MB10007-GR.PDF"},
-        {"a material order to every supplier", [&] { printout("MAIL", "MB10007.PDF"); }, "dem gedruckten Beleg MB10007.PDF"},
     };
+    // Each kind of printout named after its job, as the one function names it, with and
+    // without a supplier's code, in the PDF and the mail folder in turn. The job lists
+    // of invoices and credit notes share the names of those printed under their own
+    // numbers (placed below in every case).
+    for (const JobPrintout kind : kJobPrintouts) {
+        if (kind == JobPrintout::JobListR || kind == JobPrintout::JobListG) continue;
+        for (const char* supplier : {"", "GR"}) {
+            const std::string name = jobPrintoutName(kind, "10007", supplier) + ".PDF";
+            if (std::any_of(cases.begin(), cases.end(), [&](const Case& c) { return c.what == name; })) continue;
+            const char* folder = cases.size() % 2 ? "PDF" : "MAIL";
+            cases.push_back({name, [this, folder, name] { printout(folder, name.c_str()); }, "dem gedruckten Beleg " + name});
+        }
+    }
     g<Folders>().masspfad = inst.driveFolder("AUFMASS");
     g<PrintOptions>().pdfpfad = inst.driveFolder("PDF");
     g<PrintOptions>().mailpfad = inst.driveFolder("MAIL");
@@ -273,7 +276,7 @@ TEST_F(JobEntry, ANumberSomethingStillCarriesIsNeverGivenAgain) {
         auto& refused = script.message("H07-99");
         vdaterf9();
         script.verify();
-        EXPECT_EQ(refused.lines().at(1), std::string("Die Auftragsnummer 10007 gehört ") + c.carrier);
+        EXPECT_EQ(refused.lines().at(1), "Die Auftragsnummer 10007 gehört " + c.carrier);
         EXPECT_TRUE(record(10007).empty()) << "not reserved";
     }
 }

@@ -18,6 +18,7 @@
 
 #include "os/error.h"
 #include "os/filetools.h"
+#include "support/clones.h"
 #include "support/files.h"
 #include "support/tempdir.h"
 
@@ -61,11 +62,11 @@ pid_t inChild(const std::function<int()>& work) {
     return pid;
 }
 
-int exitCodeOf(pid_t pid) {
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
+using testsupport::exitCodeOf;
+
+// How a writer is started: `work` in a process of its own; its exit code is what `work`
+// answers.
+using StartWriter = std::function<pid_t(const std::function<int()>& work)>;
 
 // True once the other end of `fd` is closed (the parent's word that the writers ended).
 bool closed(int fd) {
@@ -73,9 +74,10 @@ bool closed(int fd) {
     return ::poll(&p, 1, 0) == 1;
 }
 
-// Two writers and a reader at one name: each writer puts its whole file there kWrites
-// times by `write` (true when written), while the reader looks at the name.
-void writeAtOnce(const std::string& name, const std::function<bool(int no)>& write) {
+// Two writers started by `start` and a reader at one name: each writer puts its whole
+// file there kWrites times by `write` (true when written), while the reader looks at the
+// name.
+void writeAtOnce(const std::string& name, const std::function<bool(int no)>& write, const StartWriter& start) {
     const fs::path folder = fs::path(name).parent_path();
     ASSERT_EQ(os::writeWholeSharedFileCode(name, contentOf(0)), os::code::kOk);
 
@@ -107,7 +109,7 @@ void writeAtOnce(const std::string& name, const std::function<bool(int no)>& wri
 
     std::vector<pid_t> writers;
     for (int no = 0; no < 2; ++no) {
-        writers.push_back(inChild([&write, no] {
+        writers.push_back(start([&write, no] {
             int failed = 0;
             for (int n = 0; n < kWrites; ++n)
                 if (!write(no)) ++failed;
@@ -125,7 +127,8 @@ void writeAtOnce(const std::string& name, const std::function<bool(int no)>& wri
     EXPECT_EQ(left, std::vector<fs::path>{name}) << "a work file was left behind";
 }
 
-TEST(SharedWholeFiles, TwoWritersAtOnceNeitherFailsNorLeaveAHalfFile) {
+// Each kind of whole-file write, by two writers that `start` starts.
+void eachWriteAtOnce(const StartWriter& start) {
     const testsupport::TempDir sources;
     for (int no = 0; no < 2; ++no) testsupport::writeFile(sources.file(std::to_string(no)), contentOf(no));
     const struct {
@@ -150,8 +153,18 @@ TEST(SharedWholeFiles, TwoWritersAtOnceNeitherFailsNorLeaveAHalfFile) {
         SCOPED_TRACE(w.what);
         const testsupport::TempDir shared;
         const std::string name = shared.file("kunden.wrt");
-        writeAtOnce(name, [&](int no) { return w.write(name, no); });
+        writeAtOnce(name, [&](int no) { return w.write(name, no); }, start);
     }
+}
+
+TEST(SharedWholeFiles, TwoWritersAtOnceNeitherFailsNorLeaveAHalfFile) { eachWriteAtOnce(inChild); }
+
+// Two clones of one computer (two containers made from one image, or computers made
+// from one disk image): one computer name, and each program the first process of its
+// own namespace, number 1. Their work files are their own all the same.
+TEST(SharedWholeFiles, TwoClonesOfOneComputerAtOnceNeitherFailsNorLeaveAHalfFile) {
+    if (const std::string why = testsupport::whyNoClones(); !why.empty()) GTEST_SKIP() << why;
+    eachWriteAtOnce([](const std::function<int()>& work) { return testsupport::startClone("KLON", work); });
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "os/filetools.h"
 #include "os/lockslot.h"
 #include "os/workfile.h"
+#include "os/sysinfo.h"
+#include "support/clones.h"
 #include "support/filerights.h"
 #include "support/files.h"
 #include "temp_install.h"
@@ -200,6 +202,31 @@ TEST_F(WorkFiles, AFileWrittenOverAnotherKeepsItsGroup) {
     ASSERT_NE(testsupport::groupOf(at("VEQ")), *group) << "a new file of the folder would have the group anyway";
     ASSERT_EQ(os::writeWholeSharedFileCode("C:\\VEQ\\LIEFDAT.TXT", "neu"), os::code::kOk);
     EXPECT_EQ(testsupport::groupOf(target), *group);
+}
+
+// A program's work names carry letters of its own: the same for its life, and others in
+// a process forked from it, which writes beside it at once.
+TEST(OwnLetters, AreAProgramsOwnForItsLifeAndAForkedChildDrawsItsOwn) {
+    const std::string mine = os::ownLetters();
+    EXPECT_EQ(mine.size(), 16u);
+    EXPECT_EQ(mine.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789"), std::string::npos) << mine;
+    EXPECT_EQ(os::ownLetters(), mine);
+    EXPECT_EQ(os::workNameBeside("/v/K.DBF", ".new"), "/v/K.DBF." + os::computerName() + "-" + mine + ".new");
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const std::string theirs = os::ownLetters();
+        (void)!::write(pipe[1], theirs.data(), theirs.size());
+        ::_exit(0);
+    }
+    ::close(pipe[1]);
+    char theirs[32] = {};
+    const ssize_t n = ::read(pipe[0], theirs, sizeof theirs);
+    ::close(pipe[0]);
+    EXPECT_EQ(testsupport::exitCodeOf(child), 0);
+    ASSERT_EQ(n, 16);
+    EXPECT_NE(std::string(theirs, 16), mine);
 }
 
 }  // namespace

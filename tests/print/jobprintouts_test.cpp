@@ -33,6 +33,7 @@ TEST(JobPrintouts, EachKindIsNamedAfterItsJobAndReadBackToIt) {
         {JobPrintout::PartsList, "", "S10007", 10007},
         {JobPrintout::MaterialOrder, "GR", "MB10007-GR", 10007},
         {JobPrintout::MaterialOrder, "", "MB10007", 10007},
+        {JobPrintout::DeliveryNote, "", "LS-10007", 10007},
     };
     std::size_t kinds = 0;
     for (const JobPrintout kind : veq::kJobPrintouts) {
@@ -50,6 +51,26 @@ TEST(JobPrintouts, EachKindIsNamedAfterItsJobAndReadBackToIt) {
     }
     EXPECT_EQ(veq::jobListPrintout("V"), JobPrintout::JobListV);
     EXPECT_EQ(veq::jobListPrintout("R"), JobPrintout::JobListR);
+}
+
+// A delivery note is named by its own number as its dialog holds it: proposed as
+// "LS-" and the job's number (blanks before a short one), or typed.
+TEST(JobPrintouts, ADeliveryNoteIsNamedByItsNumberAsItsDialogHoldsIt) {
+    const struct {
+        const char* held;
+        const char* name;
+        std::size_t job;
+    } cases[] = {
+        {"LS-10000", "LS-10000", 10000}, {"LS-   42", "LS-42", 42},   {"-10000", "LS-10000", 10000},
+        {"  LS-77 ", "LS-77", 77},       {"4711", "LS-4711", 4711},   {"LS10000", "LS-10000", 10000},
+        {"LS-10000/2", "LS-10000/2", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.held);
+        const std::string name = veq::jobPrintoutName(JobPrintout::DeliveryNote, c.held);
+        EXPECT_EQ(name, c.name);
+        EXPECT_EQ(veq::printedJob(name + ".PDF"), c.job);
+    }
 }
 
 TEST(JobPrintouts, ANameOfNoJobCarriesNone) {

@@ -14,6 +14,7 @@
 #include "lookup/numsuch.h"
 #include "print/aufbest.h"
 #include "print/aufmlist.h"
+#include "print/jobprintouts.h"
 #include "print/stcklist.h"
 #include "print/liefer.h"
 #include "print/liefmask.h"
@@ -208,7 +209,7 @@ TEST_F(DeliveryNote, SixtyLinesSpanTwoPagesWithoutAnAmount) {
     confirm({{"ntdf1", "Lieferung frei Baustelle"}});
     liefer(0);
     ASSERT_TRUE(s.done()) << s.transcript();
-    const std::string text = pdf("LS-___42");
+    const std::string text = pdf("LS-42");
     for (const char* shown : {"Lieferschein", "LS- 42", "Kommission:", "Neubau Halle", "Muster GmbH", "Artikel 60",
                               "Seite 1 von 2", "Seite 2 von 2", "Lieferung frei Baustelle",
                               "Datum und Unterschrift"})
@@ -218,7 +219,8 @@ TEST_F(DeliveryNote, SixtyLinesSpanTwoPagesWithoutAnAmount) {
     EXPECT_EQ(jobText("LS"), "D");
     EXPECT_EQ(job("LSNR").text().substr(0, 8), "LS-   42");
     EXPECT_EQ(job("LSDAT"), xb::Value(xb::Date::fromYmd(2024, 3, 5)));
-    EXPECT_EQ(g<PrintOptions>().dokname1, "LS-___42");
+    EXPECT_EQ(g<PrintOptions>().dokname1, "LS-42");
+    EXPECT_EQ(printedJob(g<PrintOptions>().dokname1 + ".PDF"), 42u) << "the name carries its job";
 }
 
 // The note prints with its own mode and key-word list: the next printout and the
@@ -263,7 +265,7 @@ TEST_F(DeliveryNote, TheTypedTitleAlternativesAndTheMarkFilterReachThePrint) {
         confirm({{"xpform", "Materialschein"}, {"mitalt", k.mitalt}, {"mfilter", k.mfilter}});
         liefer(0);
         ASSERT_TRUE(s.done()) << s.transcript();
-        const std::string text = pdf("LS-___42");
+        const std::string text = pdf("LS-42");
         EXPECT_NE(text.find("Materialschein"), std::string::npos) << text;
         for (const char* shown : k.shown) EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
         for (const char* hidden : k.hidden) EXPECT_EQ(text.find(hidden), std::string::npos) << hidden << "\n" << text;
@@ -316,7 +318,7 @@ TEST_F(DeliveryNote, FromTheEditorItPrintsTheEditorsDocumentAndLeavesItOpen) {
     ASSERT_TRUE(s.done()) << s.transcript();
     EXPECT_TRUE(doc.used());
     EXPECT_EQ(xb::upper(doc.alias()), "A42");
-    EXPECT_NE(pdf("LS-___42").find("Artikel 1"), std::string::npos);
+    EXPECT_NE(pdf("LS-42").find("Artikel 1"), std::string::npos);
     EXPECT_EQ(jobText("LS"), "D");
 }
 

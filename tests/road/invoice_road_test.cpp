@@ -2244,6 +2244,31 @@ TEST_F(InvoiceRoad, ADeletedJobsNumberStaysWithItsPrintedOfferAndItsMeasurementG
     EXPECT_FALSE(fs::exists(os::native(folderOf("masspfad") + "M10001.DBF"))) << "no measurement taken up";
 }
 
+// Job 10000's delivery note printed, the job deleted through the menu: the note (the
+// firm's record of what it delivered) stays and keeps the number, so the next job is
+// 10001 and its delivery note never takes the old one's name.
+TEST_F(InvoiceRoad, ADeletedJobsNumberStaysWithItsDeliveryNote) {
+    drive([&] {
+        customer();
+        article();
+        job();
+        invoiceFromOffer();
+        print({"~Ausdrucke", "L~ieferschein"}, false);
+    });
+    const std::string note = pdf("LS-10000");
+    ASSERT_NE(note.find("LS-10000"), std::string::npos) << note;
+    drive([&] {
+        user.dialog("H0725").type("vordf1", "10000").type("vordf2", "10000").press("OK");
+        user.dialog("H0723").type("antwort", "J").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Löschungen Auftragsstammdaten"});
+        job("10001");
+    });
+    EXPECT_EQ(pdf("LS-10000"), note) << "the delivery note stays as it was";
+    const auto jobs = rows("VORDAT");
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].at("VORGANG"), "10001");
+}
+
 // The installation work for a business in Vienna, the reverse-charge switch left as
 // his kind proposes: the customer owes the VAT (AE, § 13b UStG), on paper with both VAT
 // ids as in the e-invoice inside the PDF, which both published rule sets pass.

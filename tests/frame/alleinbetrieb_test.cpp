@@ -1,0 +1,189 @@
+// The installation on a mount that keeps its locks on each computer is held for one
+// workstation by VEQEIN.LCK, which names it by its id and its computer name together:
+// another start of the workstation, running, finds it held, and takes it over only once
+// that start has ended without letting go. Whoever can't see the holder's process finds
+// it held and leaves it as it is: a clone of the computer (its name, another id), a
+// renamed clone that kept the id, a program sharing the id and the name in a process
+// namespace of its own (a container made from the same image), and the second of two
+// such containers, each program process 1.
+#include <sched.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "data/workstation.h"
+#include "frame/alleinbetrieb.h"
+#include "frame_fixture.h"
+#include "os/mounts.h"
+#include "os/sysinfo.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
+#include "support/clones.h"
+#include "support/files.h"
+#include "support/tempdir.h"
+
+namespace veq {
+namespace {
+
+class OneWorkstation : public test::FrameTest {
+protected:
+    testsupport::TempDir tmp;
+    std::string lock;
+
+    void SetUp() override {
+        FrameTest::SetUp();
+        g<Folders>().stpfad = inst.driveFolder("STAMM");
+        lock = (inst.folder("STAMM") / "VEQEIN.LCK").string();
+        const std::string mounts = tmp.file("mounts");
+        testsupport::writeFile(mounts, "user@nas:/veq " + inst.root().string() + " fuse.sshfs rw,nosuid 0 0\n");
+        os::testing::mountTableFile = mounts;
+        g<DialogState>().wnr = "H9999";
+    }
+    void TearDown() override {
+        alleinBetriebEnde();
+        os::testing::mountTableFile = "/proc/self/mounts";
+        FrameTest::TearDown();
+    }
+    // The start here, as the frame makes it: whether it holds the installation.
+    bool start() {
+        front.clear();
+        front.expectMessage("H9999", 2);
+        const bool held = alleinBetrieb();
+        if (held) front.clear();  // only the first message came
+        return held;
+    }
+    // Whether the last start was refused naming the workstation `computer`.
+    bool refusedFor(const std::string& computer) const {
+        const auto shown = front.messages();
+        return shown.size() == 2 && shown[1].lines.at(0) == "Die Installation ist am Arbeitsplatz " + computer + " geöffnet.";
+    }
+};
+
+TEST_F(OneWorkstation, AnotherStartOfThisWorkstationHoldsItUntilItEnded) {
+    front.expectMessage("H9999");  // the other start's
+    test::OtherWorkstation other([] { return alleinBetrieb(); });
+    ASSERT_TRUE(other.held());
+    const std::string written = testsupport::readFile(lock);
+    EXPECT_FALSE(start()) << "held by a start that runs";
+    EXPECT_TRUE(refusedFor(os::computerName()));
+    EXPECT_EQ(testsupport::readFile(lock), written);
+    other.release();  // ended without letting go, as a start that was killed
+    EXPECT_TRUE(start()) << "taken over from a start that ended";
+    EXPECT_NE(testsupport::readFile(lock), written);
+    alleinBetriebEnde();
+    EXPECT_FALSE(std::filesystem::exists(lock)) << "let go at the end";
+}
+
+// A clone of this computer that sees no process of the holder's (every computer's first
+// process namespace looks alike, and the holder's process number names none there)
+// finds it held: one with the computer's name and an id of its own, and one renamed
+// that kept the id. Renaming needs a name namespace of its own (root): without it that
+// case is skipped.
+TEST_F(OneWorkstation, AClonedComputerThatSeesNoProcessOfTheHoldersFindsItHeld) {
+    const struct {
+        const char* what;
+        std::string localFolder;  // the folder of the clone's id
+        std::string computer;     // its name, where it was renamed
+    } clones[] = {
+        {"a clone with the computer's name and an id of its own", inst.driveFolder("LOCAL2"), ""},
+        {"a renamed clone that kept the id", inst.driveFolder("LOCAL"), "ANDERER"},
+    };
+    for (const auto& c : clones) {
+        SCOPED_TRACE(c.what);
+        if (!c.computer.empty())
+            if (const std::string why = testsupport::whyNoClones(); !why.empty()) GTEST_SKIP() << why;
+        std::filesystem::remove(lock);
+        g<Folders>().localpfad = c.localFolder;
+        front.clear();
+        front.expectMessage("H9999");  // the clone's start
+        test::OtherWorkstation clone([&c] {
+            if (!c.computer.empty() &&
+                (::unshare(CLONE_NEWUTS) != 0 || ::sethostname(c.computer.data(), c.computer.size()) != 0))
+                return false;
+            return alleinBetrieb();
+        });
+        ASSERT_TRUE(clone.held());
+        clone.release();  // its process gone from this one's sight
+        const std::string written = testsupport::readFile(lock);
+        g<Folders>().localpfad = inst.driveFolder("LOCAL");
+        EXPECT_FALSE(start());
+        EXPECT_TRUE(refusedFor(c.computer.empty() ? os::computerName() : c.computer));
+        EXPECT_EQ(testsupport::readFile(lock), written);
+    }
+}
+
+// Without its id a workstation can't tell its own lock file from a clone's: the start
+// says why and ends, and makes no lock file.
+TEST_F(OneWorkstation, AWorkstationWithoutItsIdSaysSoAndEnds) {
+    g<Folders>().localpfad.clear();
+    EXPECT_FALSE(start());
+    const auto shown = front.messages();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].lines.at(0), "Die Kennung dieses Arbeitsplatzes lässt sich nicht lesen oder anlegen:");
+    EXPECT_EQ(shown[1].lines.at(2), "Programm wird beendet.");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(lock)));
+}
+
+TEST_F(OneWorkstation, AClonedComputerOrAContainerOfTheSameImageFindsItHeld) {
+    if (const std::string why = testsupport::whyNoClones(); !why.empty()) GTEST_SKIP() << why;
+    const std::string ownId = inst.driveFolder("LOCAL"), otherId = inst.driveFolder("LOCAL2");
+    const struct {
+        const char* what;
+        std::string localFolder;  // the folder of the clone's id
+    } clones[] = {
+        {"a clone of this computer: its name, an id of its own", otherId},
+        {"a container of the same image: the name and the id", ownId},
+    };
+    ASSERT_TRUE(start());
+    const std::string written = testsupport::readFile(lock);
+    for (const auto& c : clones) {
+        SCOPED_TRACE(c.what);
+        const std::string computer = os::computerName();
+        const pid_t clone = testsupport::startClone(computer, [&] {
+            g<Folders>().localpfad = c.localFolder;
+            // 0: refused, naming this computer; 1: taken over; 2: refused otherwise.
+            return start() ? 1 : refusedFor(computer) ? 0 : 2;
+        });
+        EXPECT_EQ(testsupport::exitCodeOf(clone), 0) << "0 refused, 1 taken over, 2 refused saying something else";
+        EXPECT_EQ(testsupport::readFile(lock), written) << "the holder's file stays";
+    }
+    alleinBetriebEnde();
+    EXPECT_FALSE(std::filesystem::exists(lock)) << "the holder lets go at its end";
+}
+
+// Two containers made from one image, each program process 1 under the same name and
+// id: the second finds the installation held by the first.
+TEST_F(OneWorkstation, TheSecondOfTwoContainersOfOneImageFindsItHeld) {
+    if (const std::string why = testsupport::whyNoClones(); !why.empty()) GTEST_SKIP() << why;
+    const std::string computer = os::computerName();
+    int ready[2], stop[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(stop), 0);
+    const pid_t first = testsupport::startClone(computer, [&] {
+        ::close(ready[0]);
+        ::close(stop[1]);
+        const char held = start() ? 'J' : 'N';
+        (void)!::write(ready[1], &held, 1);
+        char go;
+        (void)!::read(stop[0], &go, 1);  // holds it until the test lets go
+        return 0;
+    });
+    ::close(ready[1]);
+    ::close(stop[0]);
+    char held = '?';
+    (void)!::read(ready[0], &held, 1);
+    ::close(ready[0]);
+    EXPECT_EQ(held, 'J') << "the first container holds it";
+    const std::string written = testsupport::readFile(lock);
+    const pid_t second = testsupport::startClone(computer, [&] { return start() ? 1 : refusedFor(computer) ? 0 : 2; });
+    EXPECT_EQ(testsupport::exitCodeOf(second), 0) << "0 refused, 1 taken over, 2 refused saying something else";
+    EXPECT_EQ(testsupport::readFile(lock), written);
+    (void)!::write(stop[1], "x", 1);  // a word, not the pipe's end: the clone's maker holds that open too
+    ::close(stop[1]);
+    EXPECT_EQ(testsupport::exitCodeOf(first), 0);
+}
+
+}  // namespace
+}  // namespace veq
