@@ -305,6 +305,10 @@ private:
     // key allows (directkey.h), else evaluated.
     void keyInto(Order& o, const char* rec, std::string& out);
     std::string seekBytes(const Order& o, const xb::Value& key) const;
+    // Whether a seek of `bytes` still stands on a record (looked at again when the one it
+    // landed on did not carry its entry's key); throws the index's damage where the record
+    // the entry names carries another key.
+    bool landedOnCarrier(Order& o, const std::string& bytes);
     // `built`: the file was just built over this table, so its keys aren't counted.
     void openOrder(const std::string& path, bool built = false);
     // `mismatch`: what the walk or the look of sampleMismatch found, when it failed.
