@@ -53,7 +53,8 @@ std::uint32_t recordWithNumber(dbf::WorkArea& a, const std::string& field, doubl
     return found;
 }
 
-void tellIndexMissesNumber(dbf::WorkArea& a, const std::string& what, NumberOnFile how, const std::string& helpId) {
+void tellIndexMissesNumber(dbf::WorkArea& a, const std::string& what, NumberOnFile how, const std::string& helpId,
+                           const std::string& undone) {
     const std::string table = fileName(a.path());
     const std::string index = fileName(a.orderInfo(1).path);
     const std::string fault =
@@ -62,7 +63,7 @@ void tellIndexMissesNumber(dbf::WorkArea& a, const std::string& what, NumberOnFi
                   " mit einer anderen Nummer: der Index ist beschädigt"
             : "Die " + what + " steht in " + table + ", der Index " + index + " findet sie nicht: der Index ist beschädigt";
     nbox(g<Messages>().wz, helpId, 3,
-         {fault, "Die Nummer wird nicht noch einmal vergeben.",
+         {fault, undone,
           "Abhilfe: Dienstprogramme - Reorganistaion Dateien baut die Indexdateien neu auf"});
 }
 

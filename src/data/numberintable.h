@@ -55,8 +55,9 @@ std::uint32_t recordWithNumber(dbf::WorkArea& a, const std::string& field, doubl
 
 // Tells the user that `what` ("Kundennummer 6") can't be given: the index of `a`
 // (the area's order 1) does not find it on file (BesideIndex), or holds it for another
-// number's record (UnderOther). The index is damaged, the number is not given again,
-// and the reorganisation mends the index.
-void tellIndexMissesNumber(dbf::WorkArea& a, const std::string& what, NumberOnFile how, const std::string& helpId);
+// number's record (UnderOther). The index is damaged, what the action leaves undone is
+// said (`undone`: the number is not given again), and the reorganisation mends the index.
+void tellIndexMissesNumber(dbf::WorkArea& a, const std::string& what, NumberOnFile how, const std::string& helpId,
+                           const std::string& undone = "Die Nummer wird nicht noch einmal vergeben.");
 
 }  // namespace veq

@@ -1219,7 +1219,7 @@ bool WorkArea::seek(const xb::Value& key, bool soft) {
     o.index->seek(bytes, true);
     bool ok = loadVisibleFromCursor(true);
     found_ = ok && o.index->key().compare(0, bytes.size(), bytes) == 0;
-    if (ok && (found_ || soft)) {
+    if (found_) {
         ok = landedOnCarrier(o, bytes);
         found_ = ok && o.index->key().compare(0, bytes.size(), bytes) == 0;
     }

@@ -196,6 +196,8 @@ public:
     // Seeks a key in the controlling order. Exact: the first record whose key starts with
     // `key`; soft: otherwise the first record with a larger key (eof when none). found()
     // tells whether the key was met. A text key meets a numeric order as its number.
+    // A key met in an entry whose record carries another key throws the index's damage
+    // (the area then at eof): a seek answers only a record that carries its key.
     bool seek(const xb::Value& key, bool soft = false);
     bool found() const { return found_; }  // false again after any other move
     // Position of the current record in the controlling order (1-based, 0 when none)

@@ -67,7 +67,7 @@ TEST_F(SeekCarrier, ASeekNamesTheIndexDamagedWhereItsRecordCarriesAnotherNumber)
         const char* what;
         std::function<void()> write;
         std::vector<std::pair<int, std::string>> seeks;  // number sought, what it answers
-        std::string soft;                                // what a soft seek of 55 lands on
+        std::string soft;                                // what a soft seek of 60 answers
     } cases[] = {
         {"customer 60 made 30 by a writer without the index",
          [&] { testsupport::rewriteWithoutIndex(table, 6, "PERSNR", xb::Value(std::string("30"))); },
@@ -90,8 +90,8 @@ TEST_F(SeekCarrier, ASeekNamesTheIndexDamagedWhereItsRecordCarriesAnotherNumber)
         c.write();
         dbf::WorkArea& a = sharedOpen();
         for (const auto& [nr, answer] : c.seeks) EXPECT_EQ(seekOf(a, nr), answer) << nr;
-        // A soft seek lands on no record that carries another key than its entry either.
-        EXPECT_EQ(seekOf(a, 55, true), c.soft);
+        // A soft seek that meets the number answers no other number's record either.
+        EXPECT_EQ(seekOf(a, 60, true), c.soft);
         a.close();
     }
 }
