@@ -9,6 +9,7 @@
 #include "data/netfunkt.h"
 #include "dbf/fileops.h"
 #include "dbf/workspace.h"
+#include "jobs/jobdocuments.h"
 #include "maintenance/articlesteps.h"
 #include "maintenance/jobnumber.h"
 #include "maintenance/numbergaps.h"
@@ -158,12 +159,18 @@ std::vector<Repair> customerRepairs() {
 
 void customerSteps(std::vector<RunStep>& out) {
     TableStep customers = table("PERSDAT", "stpfad", customerRepairs());
-    customers.after = nameRepeatedNumbers("PERSNR", "Kundennummer");
+    customers.after = renumberRepeatedNumbers({"PERSNR", "Kundennummer",
+                                               [](const std::string& was, const std::string& now) {
+                                                   return "seine Aufträge bitte in Korrektur/Erfassung Auftragsstamm von "
+                                                          "Kunde " + was + " auf " + now + " umstellen";
+                                               },
+                                               {}, {}});
     out.push_back(step(customers));
     Folders& f = g<Folders>();
     f.avstammpfad = f.archpfad + "STAMM\\";
     TableStep archive = table("APERSDAT", "avstammpfad", customerRepairs(), Treatment::Pack, true);
-    archive.after = customers.after;
+    // The archive's jobs keep their customer's number as they were archived.
+    archive.after = renumberRepeatedNumbers({"PERSNR", "Kundennummer", {}, {}, {}});
     out.push_back(step(archive));
     out.push_back(taskStep("KUNDENSUCHDATEI", [](StepContext&, RunReport& rep) {
         const bool ok = pschreibe("K");
@@ -214,7 +221,17 @@ std::vector<Repair> jobRepairs() {
 
 void jobSteps(std::vector<RunStep>& out) {
     TableStep jobs = table("VORDAT", "stpfad", jobRepairs());
-    jobs.after = nameRepeatedNumbers("VORGANG", "Auftragsnummer");
+    // The later job's documents lie under the number both carried, where every function
+    // finds the earlier: under its new number it has none yet.
+    jobs.after = renumberRepeatedNumbers({"VORGANG", "Auftragsnummer",
+                                          [](const std::string& was, const std::string&) {
+                                              return "seine Positionen bitte mit Übernahme aus anderen Aufträgen aus "
+                                                     "Auftrag " + was + " holen";
+                                          },
+                                          highestJobGivenBeside, [](dbf::WorkArea& a) {
+                                              for (const DocumentKind& k : documentKinds())
+                                                  if (a.hasField(k.letter)) a.fieldPut(k.letter, xb::Value(std::string("N")));
+                                          }});
     out.push_back(step(jobs));
     out.push_back(step(table("AVORDAT", "avstammpfad", {}, Treatment::IndexOnly, true)));
     out.push_back(taskStep("VNR", [](StepContext&, RunReport& rep) { return raiseJobNumber(rep); }));
@@ -222,7 +239,7 @@ void jobSteps(std::vector<RunStep>& out) {
 
 void supplierAndLedgerSteps(std::vector<RunStep>& out) {
     TableStep suppliers = table("LIEFDAT", "stpfad", {deleteBlankOrZero("PERSNR", "Lieferanten ohne Nummer gelöscht")});
-    suppliers.after = nameRepeatedNumbers("PERSNR", "Lieferernummer");
+    suppliers.after = renumberRepeatedNumbers({"PERSNR", "Lieferernummer", {}, {}, {}});
     out.push_back(step(suppliers));
     TableStep debit = table("DEBIT", "faktpfad", {}, Treatment::Pack, true);
     debit.repairs.push_back({"Kundennummer aus dem Gegenkonto eingetragen",
