@@ -61,7 +61,8 @@ void tellIndexMissesNumber(dbf::WorkArea& a, const std::string& what, NumberOnFi
         how == NumberOnFile::UnderOther
             ? "Der Index " + index + " führt die " + what + " für einen Satz von " + table +
                   " mit einer anderen Nummer: der Index ist beschädigt"
-            : "Die " + what + " steht in " + table + ", der Index " + index + " findet sie nicht: der Index ist beschädigt";
+            : "Die " + what + " steht in " + table + ", der Index " + index +
+                  " findet sie nicht: der Index ist beschädigt";
     nbox(g<Messages>().wz, helpId, 3,
          {fault, undone,
           "Abhilfe: Dienstprogramme - Reorganistaion Dateien baut die Indexdateien neu auf"});

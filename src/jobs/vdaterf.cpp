@@ -233,8 +233,8 @@ bool toldBesideIndex(Taken taken, double vordf) {
     if (taken != Taken::OnFileBesideIndex && taken != Taken::IndexHoldsOther) return false;
     DialogState& ds = g<DialogState>();
     ds.wnr = "H07-99";
-    tellIndexMissesNumber(jobsInNumberOrder(), "Auftragsnummer " + xb::alltrim(xb::str(vordf, 5, 0)),
-                          taken == Taken::IndexHoldsOther ? NumberOnFile::UnderOther : NumberOnFile::BesideIndex, ds.wnr);
+    const NumberOnFile how = taken == Taken::IndexHoldsOther ? NumberOnFile::UnderOther : NumberOnFile::BesideIndex;
+    tellIndexMissesNumber(jobsInNumberOrder(), "Auftragsnummer " + xb::alltrim(xb::str(vordf, 5, 0)), how, ds.wnr);
     return true;
 }
 

@@ -530,8 +530,9 @@ void importJob(const Drive& drive) {
             const Written w = writeMaster(kCustomerNumber, r, on);
             if (w == Written::Done) continue;
             dropDocs(docs);
-            if (w == Written::BesideIndex) tellBesideIndex(kCustomerNumber, numberOf(r, kCustomerNumber), on, "Es wurde nichts eingelesen.");
-            else tell("H3502", {"Kundensatz " + xb::alltrim(r.at("PERSNR").text()) + " gesperrt", "Es wurde nichts eingelesen."});
+            const std::string nothing = "Es wurde nichts eingelesen.";
+            if (w == Written::BesideIndex) tellBesideIndex(kCustomerNumber, numberOf(r, kCustomerNumber), on, nothing);
+            else tell("H3502", {"Kundensatz " + xb::alltrim(r.at("PERSNR").text()) + " gesperrt", nothing});
             return;
         }
         msg2 = "Stammdaten Kunden " + job + " neu eingelesen";
@@ -541,7 +542,8 @@ void importJob(const Drive& drive) {
         if (w != Written::Done) {
             dropDocs(docs);
             if (w == Written::BesideIndex)
-                tellBesideIndex(kJobNumber, vordf, on, msg2.empty() ? "Es wurde nichts eingelesen." : msg2 + ", Auftragsdateien nicht eingelesen");
+                tellBesideIndex(kJobNumber, vordf, on,
+                                msg2.empty() ? "Es wurde nichts eingelesen." : msg2 + ", Auftragsdateien nicht eingelesen");
             else tell("H3502", {msg2, "Auftragsstamm " + job + " gesperrt, Auftragsdateien nicht eingelesen"});
             return;
         }

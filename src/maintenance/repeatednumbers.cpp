@@ -76,7 +76,8 @@ std::function<void(dbf::WorkArea&, TableReport&)> renumberRepeatedNumbers(Repeat
                                      (advice.empty() ? "" : ": " + advice));
             }
         }
-        if (renumbered > 0) rep.repairs.emplace_back(r.noun + "n doppelt vergeben, spätere Sätze umnummeriert", renumbered);
+        if (renumbered > 0)
+            rep.repairs.emplace_back(r.noun + "n doppelt vergeben, spätere Sätze umnummeriert", renumbered);
         rep.leftToUser = static_cast<bool>(r.advice) || renumbered < static_cast<long>(repeated.size());
     };
 }

@@ -219,19 +219,21 @@ std::vector<Repair> jobRepairs() {
             clearOver("PMIN", 9.99, "Minutenpreis über 9,99 auf 0 gesetzt")};
 }
 
+// A job renumbered by the run: its documents lie under the number it carried with
+// another job, where every function finds that one; under its new number it has none.
+void withoutDocuments(dbf::WorkArea& a) {
+    for (const DocumentKind& k : documentKinds())
+        if (a.hasField(k.letter)) a.fieldPut(k.letter, xb::Value(std::string("N")));
+}
+
 void jobSteps(std::vector<RunStep>& out) {
     TableStep jobs = table("VORDAT", "stpfad", jobRepairs());
-    // The later job's documents lie under the number both carried, where every function
-    // finds the earlier: under its new number it has none yet.
     jobs.after = renumberRepeatedNumbers({"VORGANG", "Auftragsnummer",
                                           [](const std::string& was, const std::string&) {
                                               return "seine Positionen bitte mit Übernahme aus anderen Aufträgen aus "
                                                      "Auftrag " + was + " holen";
                                           },
-                                          highestJobGivenBeside, [](dbf::WorkArea& a) {
-                                              for (const DocumentKind& k : documentKinds())
-                                                  if (a.hasField(k.letter)) a.fieldPut(k.letter, xb::Value(std::string("N")));
-                                          }});
+                                          highestJobGivenBeside, withoutDocuments});
     out.push_back(step(jobs));
     out.push_back(step(table("AVORDAT", "avstammpfad", {}, Treatment::IndexOnly, true)));
     out.push_back(taskStep("VNR", [](StepContext&, RunReport& rep) { return raiseJobNumber(rep); }));

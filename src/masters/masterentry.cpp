@@ -46,7 +46,8 @@ Claimed claimInOneChange(dbf::WorkArea& a, double& number, bool movesOn,
     {
         const AllRecords all(a);
         c.on = numberOnFile(a, "PERSNR", number);
-        while (c.on == NumberOnFile::Indexed && movesOn && number < kLastNumber) c.on = numberOnFile(a, "PERSNR", ++number);
+        while (c.on == NumberOnFile::Indexed && movesOn && number < kLastNumber)
+            c.on = numberOnFile(a, "PERSNR", ++number);
     }
     if (c.on != NumberOnFile::Free || !a.appendBlank()) return c;
     a.fieldPut("PERSNR", xb::Value(numberField(number)));

@@ -30,8 +30,9 @@ enum class Claim { Appended, Opened, Taken, Refused };
 // then holds it). A number the index does not find while a record of the table carries
 // it, or one the index holds for a record of another number, is Taken too: the index is
 // named as damaged, and no second record is made (data/numberintable.h). Refused: the
-// table held by another workstation, or the new record's lock, was given up. `fill` writes the new record's first values in the same change:
-// the record reaches the table once, not once more before its dialog.
+// table held by another workstation, or the new record's lock, was given up. `fill`
+// writes the new record's first values in the same change: the record reaches the table
+// once, not once more before its dialog.
 Claim claimNumber(dbf::WorkArea& a, double& number, bool movesOn, const std::string& noun,
                   const std::function<void(dbf::WorkArea&)>& fill = {});
 
