@@ -9,8 +9,8 @@
 // asks numberOnFile() inside the change that writes the record (its change lock keeps
 // the other workstations' appends out meanwhile) and writes only a number that is Free,
 // or into the record the index found (Indexed):
-//   - the customer and supplier entry (masters/masterentry.cpp, claimNumber), which the
-//     lookup's new numbers and the job entry's new customer go through as well;
+//   - the customer and supplier entry (masters/masterentry.cpp, openOrClaim and
+//     claimNumber), also as the lookup's list opens it for a new record;
 //   - the job entry and a job made under a given number (jobs/vdaterf.cpp, takeNumber),
 //     seeking the numbers carried elsewhere first;
 //   - the job import "Import/ Export Aufträge", its job master and its customers
