@@ -52,6 +52,14 @@ std::function<void(dbf::WorkArea&, TableReport&)> renumberRepeatedNumbers(Repeat
             if (!isFirst) repeated.push_back({static_cast<std::uint32_t>(a.recno()), number, at->second});
         }
         if (repeated.empty()) return;
+        if (r.keepsNumbers) {
+            for (const Repeated& p : repeated) {
+                a.goTo(p.recno);
+                rep.listed.push_back(r.noun + " " + digits(p.number) + ": " + recordNamed(a) + " wie " + p.first);
+            }
+            rep.repairs.emplace_back(r.noun + "n doppelt vergeben, beide Sätze behalten", static_cast<long>(repeated.size()));
+            return;
+        }
         const bool text = a.fieldGet(r.field).isText();
         long renumbered = 0;
         {

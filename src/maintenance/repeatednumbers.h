@@ -30,12 +30,15 @@ struct RepeatedNumbers {
     std::function<double()> givenBeside;
     // What else a renumbered record gets (a job: no documents under its new number).
     std::function<void(dbf::WorkArea&)> renumbered;
+    // The records keep their number (the archive's copies of a customer, which its
+    // archived jobs name): both are named only.
+    bool keepsNumbers = false;
 };
 
 // For a table step's `after`: the records of the table open alone in `a` whose field
 // holds the number of an earlier record get, one after the other, the number after the
 // highest any record carries or was given beside, in one change of the table; each is
-// named in `rep` with that earlier one.
+// named in `rep` with that earlier one (with `keepsNumbers` only named).
 std::function<void(dbf::WorkArea&, TableReport&)> renumberRepeatedNumbers(RepeatedNumbers r);
 
 }  // namespace veq

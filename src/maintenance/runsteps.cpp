@@ -164,13 +164,12 @@ void customerSteps(std::vector<RunStep>& out) {
                                                    return "seine Aufträge bitte in Korrektur/Erfassung Auftragsstamm von "
                                                           "Kunde " + was + " auf " + now + " umstellen";
                                                },
-                                               {}, {}});
+                                               {}, {}, false});
     out.push_back(step(customers));
     Folders& f = g<Folders>();
     f.avstammpfad = f.archpfad + "STAMM\\";
     TableStep archive = table("APERSDAT", "avstammpfad", customerRepairs(), Treatment::Pack, true);
-    // The archive's jobs keep their customer's number as they were archived.
-    archive.after = renumberRepeatedNumbers({"PERSNR", "Kundennummer", {}, {}, {}});
+    archive.after = renumberRepeatedNumbers({"PERSNR", "Kundennummer", {}, {}, {}, true});
     out.push_back(step(archive));
     out.push_back(taskStep("KUNDENSUCHDATEI", [](StepContext&, RunReport& rep) {
         const bool ok = pschreibe("K");
@@ -233,7 +232,7 @@ void jobSteps(std::vector<RunStep>& out) {
                                               return "seine Positionen bitte mit Übernahme aus anderen Aufträgen aus "
                                                      "Auftrag " + was + " holen";
                                           },
-                                          highestJobGivenBeside, withoutDocuments});
+                                          highestJobGivenBeside, withoutDocuments, false});
     out.push_back(step(jobs));
     out.push_back(step(table("AVORDAT", "avstammpfad", {}, Treatment::IndexOnly, true)));
     out.push_back(taskStep("VNR", [](StepContext&, RunReport& rep) { return raiseJobNumber(rep); }));
@@ -241,7 +240,7 @@ void jobSteps(std::vector<RunStep>& out) {
 
 void supplierAndLedgerSteps(std::vector<RunStep>& out) {
     TableStep suppliers = table("LIEFDAT", "stpfad", {deleteBlankOrZero("PERSNR", "Lieferanten ohne Nummer gelöscht")});
-    suppliers.after = renumberRepeatedNumbers({"PERSNR", "Lieferernummer", {}, {}, {}});
+    suppliers.after = renumberRepeatedNumbers({"PERSNR", "Lieferernummer", {}, {}, {}, false});
     out.push_back(step(suppliers));
     TableStep debit = table("DEBIT", "faktpfad", {}, Treatment::Pack, true);
     debit.repairs.push_back({"Kundennummer aus dem Gegenkonto eingetragen",

@@ -159,6 +159,9 @@ TEST_F(RepairsTest, TwoRecordsUnderOneNumberAreKeptTheLaterUnderTheNextFreeNumbe
     append("PERSDAT", "stpfad", {{{"PERSNR", t("00002")}, {"KURZNAME", t("ZWEITER")}}});
     append("LIEFDAT", "stpfad", {{{"PERSNR", t("7")}, {"KURZNAME", t("GROSS")}}, {{"PERSNR", t("7")}, {"KURZNAME", t("KLEIN")}}});
     append("VORDAT", "stpfad", {{{"VORGANG", n(500)}, {"PERSNR", t("00002")}, {"KURZNAME", t("SCHULZ")}, {"V", t("J")}}});
+    // The archive's copies keep the number its archived jobs carry.
+    g<Folders>().avstammpfad = g<Folders>().archpfad + "STAMM\\";
+    append("APERSDAT", "avstammpfad", {{{"PERSNR", t("4")}, {"KURZNAME", t("ALT")}}, {{"PERSNR", t("4")}, {"KURZNAME", t("NEU")}}});
     expectRun({"J", "J", "J"}, false);
     run();
     ASSERT_TRUE(script.done()) << script.transcript();
@@ -168,18 +171,21 @@ TEST_F(RepairsTest, TwoRecordsUnderOneNumberAreKeptTheLaterUnderTheNextFreeNumbe
           "Kundennummer 2: Satz 3 (ZWEITER) wie Satz 2 (SCHULZ), Satz 3 (ZWEITER) hat jetzt die Kundennummer 3: seine "
           "Aufträge bitte in Korrektur/Erfassung Auftragsstamm von Kunde 2 auf 3 umstellen",
           "Lieferernummer 7: Satz 3 (KLEIN) wie Satz 2 (GROSS), Satz 3 (KLEIN) hat jetzt die Lieferernummer 8",
-          "Auftragsnummer 500: Satz 6 (SCHULZ) wie Satz 3 (MEIER), keine freie Nummer mehr für Satz 6 (SCHULZ)"})
+          "Auftragsnummer 500: Satz 6 (SCHULZ) wie Satz 3 (MEIER), keine freie Nummer mehr für Satz 6 (SCHULZ)",
+          "Kundennummern doppelt vergeben, beide Sätze behalten: 1", "Kundennummer 4: Satz 2 (NEU) wie Satz 1 (ALT)"})
         EXPECT_NE(shown.find(line), std::string::npos) << line << " in\n" << shown;
-    const auto numbers = [](const char* table, const char* field) {
+    const auto numbers = [](const char* table, const char* var) {
         std::vector<std::string> out;
-        for (const auto& r : records(table, "stpfad")) out.push_back(xb::alltrim(r.at(field)) + " " + r.at("KURZNAME"));
+        for (const auto& r : records(table, var)) out.push_back(xb::alltrim(r.at("PERSNR")) + " " + r.at("KURZNAME"));
         return out;
     };
-    const std::vector<std::string> customers = numbers("PERSDAT", "PERSNR");
+    const std::vector<std::string> customers = numbers("PERSDAT", "stpfad");
     EXPECT_NE(std::find(customers.begin(), customers.end(), "3 ZWEITER"), customers.end()) << ::testing::PrintToString(customers);
-    const std::vector<std::string> suppliers = numbers("LIEFDAT", "PERSNR");
+    const std::vector<std::string> suppliers = numbers("LIEFDAT", "stpfad");
     EXPECT_NE(std::find(suppliers.begin(), suppliers.end(), "8 KLEIN"), suppliers.end()) << ::testing::PrintToString(suppliers);
     EXPECT_EQ(customers.size(), 3u);
+    const std::vector<std::string> archived = numbers("APERSDAT", "avstammpfad");
+    EXPECT_EQ(archived, (std::vector<std::string>{"4 ALT", "4 NEU"}));
     EXPECT_EQ(suppliers.size(), 3u);  // with the one the installation has
     EXPECT_EQ(records("VORDAT", "stpfad").size(), 6u);
     for (const auto& seen : script.record()) EXPECT_NE(seen.helpId, "H3002") << "reported as all done";
