@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include "common/enginetext.h"
 #include "common/nbox.h"
+#include "dbf/error.h"
 #include "dbf/workspace.h"
 #include "state/messages.h"
 #include "xb/number.h"
@@ -15,6 +17,25 @@ namespace {
 std::string fileName(const std::string& path) { return xb::upper(std::filesystem::path(path).filename().string()); }
 
 }  // namespace
+
+NumberOnFile seekNumber(dbf::WorkArea& a, double number) {
+    a.setOrder(1);
+    try {
+        return a.seek(xb::Value(number, 0)) ? NumberOnFile::Indexed : NumberOnFile::Free;
+    } catch (const dbf::Error& e) {
+        // Only the index's own damage is an answer here; anything else ends the action.
+        const std::string what = e.what();
+        if (e.file() != a.orderInfo(1).path || !isFileDamage(what.substr(std::min(what.size(), e.file().size() + 2))))
+            throw;
+        return NumberOnFile::UnderOther;
+    }
+}
+
+NumberOnFile numberOnFile(dbf::WorkArea& a, const std::string& field, double number) {
+    const NumberOnFile sought = seekNumber(a, number);
+    if (sought != NumberOnFile::Free) return sought;
+    return recordWithNumber(a, field, number) ? NumberOnFile::BesideIndex : NumberOnFile::Free;
+}
 
 std::uint32_t recordWithNumber(dbf::WorkArea& a, const std::string& field, double number) {
     const int order = a.order();
@@ -32,12 +53,18 @@ std::uint32_t recordWithNumber(dbf::WorkArea& a, const std::string& field, doubl
     return found;
 }
 
-void tellIndexLacksNumber(dbf::WorkArea& a, const std::string& what, const std::string& helpId) {
+void tellIndexMissesNumber(dbf::WorkArea& a, const std::string& what, NumberOnFile how, const std::string& helpId,
+                           const std::string& undone) {
     const std::string table = fileName(a.path());
     const std::string index = fileName(a.orderInfo(1).path);
+    const std::string fault =
+        how == NumberOnFile::UnderOther
+            ? "Der Index " + index + " führt die " + what + " für einen Satz von " + table +
+                  " mit einer anderen Nummer: der Index ist beschädigt"
+            : "Die " + what + " steht in " + table + ", der Index " + index +
+                  " findet sie nicht: der Index ist beschädigt";
     nbox(g<Messages>().wz, helpId, 3,
-         {what + " steht in " + table + ", der Index " + index + " findet sie nicht: der Index ist beschädigt",
-          "Die Nummer wird nicht noch einmal vergeben.",
+         {fault, undone,
           "Abhilfe: Dienstprogramme - Reorganistaion Dateien baut die Indexdateien neu auf"});
 }
 

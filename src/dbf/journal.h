@@ -187,6 +187,8 @@ public:
 
     // Whether the journal file holds a change (running, or left by a dead process).
     bool holdsChange();
+    // Whether this opener runs a change of the shared table now (holds its change lock).
+    bool changeLocked() const { return locked_; }
     // A shared opener holds the journal open when there is one, so that the check
     // before a read from the files is a look at a mapped page. (The first change makes
     // it; the last opener to close removes it.)

@@ -1219,9 +1219,48 @@ bool WorkArea::seek(const xb::Value& key, bool soft) {
     o.index->seek(bytes, true);
     bool ok = loadVisibleFromCursor(true);
     found_ = ok && o.index->key().compare(0, bytes.size(), bytes) == 0;
+    if (found_) {
+        ok = landedOnCarrier(o, bytes);
+        found_ = ok && o.index->key().compare(0, bytes.size(), bytes) == 0;
+    }
     if (!ok || (!found_ && !soft)) setEof();
     afterMove(Notice::Moved);
     return found_;
+}
+
+// A seek answers only a record that carries the key its entry holds: an index whose
+// entry names a record another writer gave another key without the index (a number
+// changed, two numbers swapped) would else hand that record out as the one sought, and
+// the shared open's look meets only a few entries. Another workstation's change may be
+// landing its records and keys one after the other just now: a record that differs is
+// looked at again once no change of another runs (a shared look at the change lock,
+// where this opener runs none itself), and only a hit that still differs is damage.
+bool WorkArea::landedOnCarrier(Order& o, const std::string& bytes) {
+    thread_local std::string carried;
+    keyInto(o, cur_, carried);
+    if (carried == o.index->key()) return true;
+    const FileHandle& tf = table_->file();
+    const bool look = !table_->exclusive() && !table_->journal().changeLocked();
+    if (look) tf.waitLock(region::change, 1, false);
+    struct Unlock {
+        const FileHandle& fd;
+        bool held;
+        ~Unlock() {
+            if (held) fd.unlock(region::change, 1);
+        }
+    } unlock{tf, look};
+    if (look) {
+        table_->refresh();
+        o.index->seek(bytes, true);
+        if (!loadVisibleFromCursor(true)) return false;  // the change took the entry away
+        keyInto(o, cur_, carried);
+        if (carried == o.index->key()) return true;
+    }
+    const std::uint32_t r = o.index->recno();
+    setEof();
+    found_ = false;
+    afterMove(Notice::Moved);
+    throw damage::otherKey(*o.index, r);
 }
 
 std::uint32_t WorkArea::keyNo() {

@@ -196,6 +196,8 @@ public:
     // Seeks a key in the controlling order. Exact: the first record whose key starts with
     // `key`; soft: otherwise the first record with a larger key (eof when none). found()
     // tells whether the key was met. A text key meets a numeric order as its number.
+    // A key met in an entry whose record carries another key throws the index's damage
+    // (the area then at eof): a seek answers only a record that carries its key.
     bool seek(const xb::Value& key, bool soft = false);
     bool found() const { return found_; }  // false again after any other move
     // Position of the current record in the controlling order (1-based, 0 when none)
@@ -305,6 +307,10 @@ private:
     // key allows (directkey.h), else evaluated.
     void keyInto(Order& o, const char* rec, std::string& out);
     std::string seekBytes(const Order& o, const xb::Value& key) const;
+    // Whether a seek of `bytes` still stands on a record (looked at again when the one it
+    // landed on did not carry its entry's key); throws the index's damage where the record
+    // the entry names carries another key.
+    bool landedOnCarrier(Order& o, const std::string& bytes);
     // `built`: the file was just built over this table, so its keys aren't counted.
     void openOrder(const std::string& path, bool built = false);
     // `mismatch`: what the walk or the look of sampleMismatch found, when it failed.

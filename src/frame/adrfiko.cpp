@@ -11,6 +11,7 @@
 #include "data/readgui.h"
 #include "dbf/workspace.h"
 #include "frame/fikoerf.h"
+#include "masters/masterentry.h"
 #include "os/filetools.h"
 #include "print/printkit.h"
 #include "state/areas.h"
@@ -143,17 +144,24 @@ void nameOwnSupplier(const FirmData& before, const FirmData& after) {
         lief.setOrder(order);
         return;  // a name of the firm's own choosing
     }
-    {
-        const RecordLock lock(found ? RecordLock::CurrentRecord : RecordLock::NewRecord);
+    const auto named = [&name](dbf::WorkArea& a) {
+        a.fieldPut("ADR1", xb::Value(name));
+        a.fieldPut("KURZNAME", xb::Value(xb::upper(xb::left(name, 15))));
+    };
+    if (found) {
+        const RecordLock lock(RecordLock::CurrentRecord);
         if (lock.held()) {
-            if (!found) {
-                lief.fieldPut("PERSNR", xb::Value(wholeNumberRounded(highest + 1)));
-                lief.fieldPut("LI", xb::Value(std::string(kOwnSupplier)));
-            }
-            lief.fieldPut("ADR1", xb::Value(name));
-            lief.fieldPut("KURZNAME", xb::Value(xb::upper(xb::left(name, 15))));
+            named(lief);
             lief.commit();
         }
+    } else {
+        // Under the next free number, claimed as the supplier entry claims one.
+        double number = highest + 1;
+        const Claim claim = claimNumber(lief, number, true, "Lieferernummer", [&named](dbf::WorkArea& a) {
+            a.fieldPut("LI", xb::Value(std::string(kOwnSupplier)));
+            named(a);
+        });
+        if (claim == Claim::Appended) lief.unlock();
     }
     lief.setOrder(order);
 }

@@ -162,7 +162,9 @@ struct ReservationRelease {
     }
 };
 
-enum class Taken { Reserved, Exists, OnFileBesideIndex, Refused, TableLocked, Carried, NoneFree };
+// OnFileBesideIndex: a job carries the number the index does not find; IndexHoldsOther:
+// the index holds the number for a job that carries another.
+enum class Taken { Reserved, Exists, OnFileBesideIndex, IndexHoldsOther, Refused, TableLocked, Carried, NoneFree };
 
 // The number, when no job holds it, secured by a locked record of its own, and then,
 // with `raise`, the counter raised to it. The seek and the append are one change of the
@@ -174,7 +176,8 @@ enum class Taken { Reserved, Exists, OnFileBesideIndex, Refused, TableLocked, Ca
 // proposed the same number each wait for the table once, not once more for every
 // number taken before them. A counter the user stops waiting for gives the record up.
 // A number the index does not find is looked for in the table itself before it is
-// given: a damaged index never makes a second job of one number.
+// given, and one it holds for a job of another number is not given (numberintable.h):
+// a damaged index never makes a second job of one number.
 Taken takeNumber(dbf::WorkArea& jobs, double& vordf, bool raise, bool movesOn, std::string& carrier) {
     JobContext& js = g<JobContext>();
     JobNumberCarriers carriers;
@@ -184,10 +187,14 @@ Taken takeNumber(dbf::WorkArea& jobs, double& vordf, bool raise, bool movesOn, s
     {
         const dbf::TableChange change(jobs);
         for (;; ++vordf) {
-            if (jobs.seek(xb::Value(vordf, 0))) {
+            // The numbers the printouts carry are passed over before the table is read.
+            const NumberOnFile sought = seekNumber(jobs, vordf);
+            if (sought == NumberOnFile::Indexed) {
                 if (!movesOn) return Taken::Exists;
+            } else if (sought == NumberOnFile::UnderOther) {
+                return Taken::IndexHoldsOther;
             } else if (carrier = carriers.carrier(vordf); carrier.empty()) {
-                if (recordWithNumber(jobs, "VORGANG", vordf)) return Taken::OnFileBesideIndex;
+                if (numberOnFile(jobs, "VORGANG", vordf) != NumberOnFile::Free) return Taken::OnFileBesideIndex;
                 break;
             } else if (!movesOn) {
                 return Taken::Carried;
@@ -221,10 +228,14 @@ Taken takeNumberAsked(double& vordf, bool raise, bool movesOn, std::string& carr
     return taken;
 }
 
-void tellJobBesideIndex(double vordf) {
+// Whether `taken` is a number the damaged index misses or holds for another job; told so.
+bool toldBesideIndex(Taken taken, double vordf) {
+    if (taken != Taken::OnFileBesideIndex && taken != Taken::IndexHoldsOther) return false;
     DialogState& ds = g<DialogState>();
     ds.wnr = "H07-99";
-    tellIndexLacksNumber(jobsInNumberOrder(), "Die Auftragsnummer " + xb::alltrim(xb::str(vordf, 5, 0)), ds.wnr);
+    const NumberOnFile how = taken == Taken::IndexHoldsOther ? NumberOnFile::UnderOther : NumberOnFile::BesideIndex;
+    tellIndexMissesNumber(jobsInNumberOrder(), "Auftragsnummer " + xb::alltrim(xb::str(vordf, 5, 0)), how, ds.wnr);
+    return true;
 }
 
 void noFreeNumber() {
@@ -255,7 +266,12 @@ void openOrReserve(double vordf) {
     dropReservation();
     const bool proposed = vordf == js.vordfneu;
     std::string carrier;
-    switch (takeNumberAsked(vordf, true, proposed, carrier)) {
+    const Taken taken = takeNumberAsked(vordf, true, proposed, carrier);
+    if (toldBesideIndex(taken, vordf)) {
+        ds.esca = true;
+        return;
+    }
+    switch (taken) {
         case Taken::Reserved:
             if (proposed) js.vordf = js.vordfneu = vordf;
             js.neusatz = true;
@@ -270,9 +286,7 @@ void openOrReserve(double vordf) {
             }
             return;
         case Taken::OnFileBesideIndex:
-            tellJobBesideIndex(vordf);
-            ds.esca = true;
-            return;
+        case Taken::IndexHoldsOther:
         case Taken::Refused: ds.esca = true; return;
         case Taken::Carried:
             ds.wnr = "H07-99";
@@ -401,7 +415,7 @@ bool enterJobWithNumber(double vordf) {
     const ReservationRelease release;
     std::string carrier;
     const Taken taken = takeNumberAsked(vordf, false, false, carrier);
-    if (taken == Taken::OnFileBesideIndex) tellJobBesideIndex(vordf);
+    toldBesideIndex(taken, vordf);
     if (taken != Taken::Reserved) {
         ds.esca = true;
         return false;

@@ -5,6 +5,7 @@
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
+#include "data/numberintable.h"
 #include "data/readgui.h"
 #include "dbf/error.h"
 #include "dbf/fileops.h"
@@ -89,8 +90,14 @@ MoveSummary srueberJob(double job, const TakeOutAnswers& answers, const ArchiveF
         return skip("nicht im Archivstamm");
     }
     dbf::WorkArea& jobs = ws.select(area::VORDAT);
-    jobs.setOrder(1);
-    const bool live = jobs.seek(xb::Value(job, 0), false);
+    // The job's number as the job master holds it: a damaged index never makes a second
+    // job of it (numberintable.h).
+    const NumberOnFile on = numberOnFile(jobs, "VORGANG", job);
+    if (on == NumberOnFile::BesideIndex || on == NumberOnFile::UnderOther) {
+        tellIndexMissesNumber(jobs, "Auftragsnummer " + name, on, "H31539", "Der Auftrag bleibt im Archiv.");
+        return skip("Index des Auftragsstamms beschädigt");
+    }
+    const bool live = on == NumberOnFile::Indexed;
     if (live) {
         const bool same = fieldText(jobs, "PERSNR") == fieldText(archived, "PERSNR") &&
                           jobs.fieldGet("DATUM").date() == archived.fieldGet("DATUM").date();

@@ -12,12 +12,14 @@
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
+#include "data/numberintable.h"
 #include "data/readgui.h"
 #include "dbf/error.h"
 #include "dbf/filelock.h"
 #include "dbf/fileops.h"
 #include "dbf/journal.h"
 #include "dbf/table.h"
+#include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "jobs/vdaterf.h"
 #include "lookup/numsuch.h"
@@ -39,6 +41,7 @@
 #include "tables/neudat.h"
 #include "ui/getlist.h"
 #include "xb/date.h"
+#include "xb/number.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -370,18 +373,58 @@ void switchDoc(const DocPlan& p) {
     }
 }
 
-// Writes `r` into the record of `area` whose first order holds `key`, or into a new
-// record; under the record's lock. False when the lock was refused (nothing written).
-bool writeMaster(int area, const xb::Value& key, const Record& r) {
+// A customer's or the job's number as the import writes it.
+struct MasterNumber {
+    int area;
+    const char* field;  // "PERSNR", "VORGANG"
+    const char* noun;   // "Kundennummer"
+};
+constexpr MasterNumber kCustomerNumber{area::PERSDAT, "PERSNR", "Kundennummer"};
+constexpr MasterNumber kJobNumber{area::VORDAT, "VORGANG", "Auftragsnummer"};
+
+double numberOf(const Record& r, const MasterNumber& m) {
+    const xb::Value& v = r.at(m.field);
+    return v.isText() ? xb::val(v.text()).value : v.number();
+}
+
+// A number the damaged index of `m`'s table misses, or holds for another number's
+// record: told, with what the import leaves undone.
+void tellBesideIndex(const MasterNumber& m, double number, NumberOnFile how, const std::string& undone) {
     KeepSelected keep;
-    dbf::WorkArea& a = dbf::workspace().select(area);
-    a.setOrder(1);
-    const bool found = a.seek(key);
-    RecordLock lock(found ? RecordLock::CurrentRecord : RecordLock::NewRecord);
-    if (!lock.held()) return false;
-    putRecord(a, r);
-    a.commit();
-    return true;
+    tellIndexMissesNumber(dbf::workspace().select(m.area), std::string(m.noun) + " " + wholeNumberCut(number), how,
+                          "H3502", undone);
+}
+
+// Whether the table of `m` lets the import write `number`: the record the index finds
+// under it, or a new one where no record carries it; `on` says which. Otherwise told,
+// and nothing is read in.
+bool numberWritable(const MasterNumber& m, double number, NumberOnFile& on) {
+    KeepSelected keep;
+    on = numberOnFile(dbf::workspace().select(m.area), m.field, number);
+    if (on == NumberOnFile::Indexed || on == NumberOnFile::Free) return true;
+    tellBesideIndex(m, number, on, "Es wurde nichts eingelesen.");
+    return false;
+}
+
+enum class Written { Done, Locked, BesideIndex };
+
+// Writes `r` into the record that carries its number, or into a new record, in one
+// change of the table: its number looked up under the change lock (numberintable.h), so
+// that no other workstation appends it meanwhile and a damaged index makes no second
+// record of it (`on` then says how the index fails). Locked where another workstation
+// holds the record or the table. Nothing is written but on Done.
+Written writeMaster(const MasterNumber& m, const Record& r, NumberOnFile& on) {
+    KeepSelected keep;
+    dbf::WorkArea& a = dbf::workspace().select(m.area);
+    {
+        const dbf::TableChange change(a);
+        on = numberOnFile(a, m.field, numberOf(r, m));
+        if (on == NumberOnFile::BesideIndex || on == NumberOnFile::UnderOther) return Written::BesideIndex;
+        if (!(on == NumberOnFile::Indexed ? a.lockRecord() : a.appendBlank())) return Written::Locked;
+        putRecord(a, r);
+    }
+    a.unlock();
+    return Written::Done;
 }
 
 void importJob(const Drive& drive) {
@@ -429,10 +472,14 @@ void importJob(const Drive& drive) {
         tell("H3502", {"Übergabe auf " + drive.name + " nicht lesbar", e.what(), "Es wurde nichts eingelesen."});
         return;
     }
-    dbf::WorkArea& jobs = dbf::workspace().area(area::VORDAT);
-    jobs.setOrder(1);
+    // The job and the customers by their numbers, as the tables hold them.
+    NumberOnFile on = NumberOnFile::Free;
+    if (!numberWritable(kJobNumber, vordf, on)) return;
     std::optional<Record> liveJob;
-    if (jobs.seek(xb::Value(vordf, 0))) liveJob = recordOf(jobs);
+    if (on == NumberOnFile::Indexed) liveJob = recordOf(dbf::workspace().area(area::VORDAT));
+    if (lpers == "J")
+        for (const Record& r : broughtCustomers)
+            if (!numberWritable(kCustomerNumber, numberOf(r, kCustomerNumber), on)) return;
     if (!liveJob && broughtJob.empty() && withJobMaster) {
         tell("H3502", {"Die Übergabe enthält keinen Auftragsstamm zu Auftrag " + job,
                        "und der Auftrag ist hier nicht angelegt.", "Es wurde nichts eingelesen."});
@@ -479,18 +526,25 @@ void importJob(const Drive& drive) {
         }
     }
     if (lpers == "J" && !broughtCustomers.empty()) {
-        for (const Record& r : broughtCustomers)
-            if (!writeMaster(area::PERSDAT, r.at("PERSNR"), r)) {
-                dropDocs(docs);
-                tell("H3502", {"Kundensatz " + xb::alltrim(r.at("PERSNR").text()) + " gesperrt", "Es wurde nichts eingelesen."});
-                return;
-            }
+        for (const Record& r : broughtCustomers) {
+            const Written w = writeMaster(kCustomerNumber, r, on);
+            if (w == Written::Done) continue;
+            dropDocs(docs);
+            const std::string nothing = "Es wurde nichts eingelesen.";
+            if (w == Written::BesideIndex) tellBesideIndex(kCustomerNumber, numberOf(r, kCustomerNumber), on, nothing);
+            else tell("H3502", {"Kundensatz " + xb::alltrim(r.at("PERSNR").text()) + " gesperrt", nothing});
+            return;
+        }
         msg2 = "Stammdaten Kunden " + job + " neu eingelesen";
     }
     if (lvor == "J" && !broughtJob.empty()) {
-        if (!writeMaster(area::VORDAT, xb::Value(vordf, 0), broughtJob.back())) {
+        const Written w = writeMaster(kJobNumber, broughtJob.back(), on);
+        if (w != Written::Done) {
             dropDocs(docs);
-            tell("H3502", {msg2, "Auftragsstamm " + job + " gesperrt, Auftragsdateien nicht eingelesen"});
+            if (w == Written::BesideIndex)
+                tellBesideIndex(kJobNumber, vordf, on,
+                                msg2.empty() ? "Es wurde nichts eingelesen." : msg2 + ", Auftragsdateien nicht eingelesen");
+            else tell("H3502", {msg2, "Auftragsstamm " + job + " gesperrt, Auftragsdateien nicht eingelesen"});
             return;
         }
         msg1 = "Stammdaten Auftrag " + job + " neu eingelesen";

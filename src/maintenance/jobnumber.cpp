@@ -28,7 +28,24 @@ double highestJob(const char* name, const std::string& folder, int areaNo) {
     return n;
 }
 
+// The counter VNR of FIKONST1; 0 where the table does not open.
+double counterVnr() {
+    const std::string folder = g<Folders>().stpfad;
+    if (!dbf::fileExists(os::native(netpath("FIKONST1", folder) + ".dbf"))) return 0;
+    OpenedTables opened;
+    dbf::WorkArea& a = opened.add(area::FIKONST1);
+    a.close();
+    if (!netopen("FIKONST1", "S", 0, g<Network>().netdf, folder, {}, "A")) return 0;
+    a.goTop();
+    return a.eof() ? 0 : a.fieldGet("VNR").number();
+}
+
 }  // namespace
+
+double highestJobGivenBeside() {
+    const KeepSelected keep;
+    return std::max(counterVnr(), highestJob("AVORDAT", g<Folders>().avstammpfad, area::AVORDAT));
+}
 
 bool jobsByUpdate() {
     dbf::WorkArea& a = dbf::workspace().select(area::FIKONST7);

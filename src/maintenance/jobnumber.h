@@ -8,6 +8,10 @@ namespace veq {
 // V850 of FIKONST7 is "U" or blank, or the table has no such field.
 bool jobsByUpdate();
 
+// The highest job number given beside the job master: the counter VNR of FIKONST1 and
+// the archive's job master; a table that does not open counts 0.
+double highestJobGivenBeside();
+
 // Raises VNR in FIKONST1, under its record lock, to the highest job number of the job
 // master and its archive copy; never lowers it (numbers of archived or deleted jobs are
 // not given out again).

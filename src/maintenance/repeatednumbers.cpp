@@ -1,8 +1,12 @@
 #include "maintenance/repeatednumbers.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
+#include <vector>
 
+#include "data/numberintable.h"
+#include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "xb/number.h"
 #include "xb/text.h"
@@ -11,6 +15,8 @@ namespace veq {
 
 namespace {
 
+constexpr double kLastNumber = 99999;
+
 // "Satz 13 (SCHULZ)": the record and, where the table has one, its short name.
 std::string recordNamed(dbf::WorkArea& a) {
     std::string s = "Satz " + std::to_string(static_cast<std::uint32_t>(a.recno()));
@@ -18,25 +24,69 @@ std::string recordNamed(dbf::WorkArea& a) {
     return s;
 }
 
+std::string digits(double number) { return xb::alltrim(xb::str(number, 5, 0)); }
+
+double numberIn(dbf::WorkArea& a, const std::string& field) {
+    const xb::Value v = a.fieldGet(field);
+    return v.isText() ? xb::val(v.text()).value : v.number();
+}
+
+struct Repeated {
+    std::uint32_t recno;
+    double number;
+    std::string first;  // the earlier record that carries it
+};
+
 }  // namespace
 
-std::function<void(dbf::WorkArea&, TableReport&)> nameRepeatedNumbers(std::string field, std::string noun) {
-    return [field, noun](dbf::WorkArea& a, TableReport& rep) {
+std::function<void(dbf::WorkArea&, TableReport&)> renumberRepeatedNumbers(RepeatedNumbers r) {
+    return [r](dbf::WorkArea& a, TableReport& rep) {
         std::map<double, std::string> first;  // each number with the record that carries it first
-        long repeated = 0;
+        std::vector<Repeated> repeated;
+        double highest = r.givenBeside ? r.givenBeside() : 0;
         a.setOrder(0);
         for (a.goTop(); !a.eof(); a.skip(1)) {
-            const xb::Value v = a.fieldGet(field);
-            const double number = v.isText() ? xb::val(v.text()).value : v.number();
+            const double number = numberIn(a, r.field);
+            highest = std::max(highest, number);
             const auto [at, isFirst] = first.emplace(number, recordNamed(a));
-            if (isFirst) continue;
-            ++repeated;
-            rep.listed.push_back(noun + " " + xb::alltrim(xb::str(number, 5, 0)) + ": " + recordNamed(a) + " wie " +
-                                 at->second + ", bitte " + recordNamed(a) + " umnummerieren");
+            if (!isFirst) repeated.push_back({static_cast<std::uint32_t>(a.recno()), number, at->second});
         }
-        if (repeated == 0) return;
-        rep.repairs.emplace_back(noun + "n doppelt vergeben, beide Sätze behalten", repeated);
-        rep.leftToUser = true;
+        if (repeated.empty()) return;
+        if (r.keepsNumbers) {
+            for (const Repeated& p : repeated) {
+                a.goTo(p.recno);
+                rep.listed.push_back(r.noun + " " + digits(p.number) + ": " + recordNamed(a) + " wie " + p.first);
+            }
+            rep.repairs.emplace_back(r.noun + "n doppelt vergeben, beide Sätze behalten", static_cast<long>(repeated.size()));
+            return;
+        }
+        const bool text = a.fieldGet(r.field).isText();
+        long renumbered = 0;
+        {
+            const dbf::TableChange change(a);
+            for (const Repeated& p : repeated) {
+                double next = highest + 1;
+                while (next <= kLastNumber && numberOnFile(a, r.field, next) != NumberOnFile::Free) ++next;
+                a.setOrder(0);
+                a.goTo(p.recno);
+                const std::string named = recordNamed(a);
+                const std::string line = r.noun + " " + digits(p.number) + ": " + named + " wie " + p.first;
+                if (next > kLastNumber) {
+                    rep.listed.push_back(line + ", keine freie Nummer mehr für " + named);
+                    continue;
+                }
+                a.fieldPut(r.field, text ? xb::Value(digits(next)) : xb::Value(next, 0));
+                if (r.renumbered) r.renumbered(a);
+                highest = next;
+                ++renumbered;
+                const std::string advice = r.advice ? r.advice(digits(p.number), digits(next)) : std::string();
+                rep.listed.push_back(line + ", " + named + " hat jetzt die " + r.noun + " " + digits(next) +
+                                     (advice.empty() ? "" : ": " + advice));
+            }
+        }
+        if (renumbered > 0)
+            rep.repairs.emplace_back(r.noun + "n doppelt vergeben, spätere Sätze umnummeriert", renumbered);
+        rep.leftToUser = static_cast<bool>(r.advice) || renumbered < static_cast<long>(repeated.size());
     };
 }
 

@@ -1,8 +1,13 @@
 #pragma once
 // The records of a table that carry a number another record carries too: a customer's,
-// a supplier's or a job's number names one record alone, and only a damaged index lets a
-// second record take it. The run keeps both (each has its own work on it) and names
-// them, the later one to be renumbered; the run is then not reported as done.
+// a supplier's or a job's number names one record alone, and only a damaged index (or a
+// program that wrote the table without it) lets a second record take it. Every function
+// of the program finds a record by its number, so the later of two can neither be opened
+// nor deleted: the run, which holds the table alone, gives it the next number nobody was
+// given (asked through the claim's look, data/numberintable.h) and keeps both records.
+// Each is named with its new number and with what the user finishes by the program's
+// own functions (the jobs of a customer moved to his new number in the job master); the
+// run is then not reported as done.
 #include <functional>
 #include <string>
 
@@ -14,9 +19,26 @@ class WorkArea;
 
 namespace veq {
 
-// For a table step's `after`: the records of the table open in `a` whose field `field`
-// holds the number of an earlier record, each named in `rep` with that earlier one.
-// `noun` says what the number is ("Kundennummer").
-std::function<void(dbf::WorkArea&, TableReport&)> nameRepeatedNumbers(std::string field, std::string noun);
+struct RepeatedNumbers {
+    std::string field;  // "PERSNR", "VORGANG"
+    std::string noun;   // "Kundennummer"
+    // What the user finishes for the renumbered record ("seine Aufträge ... umstellen"),
+    // given its old and new number; empty: nothing.
+    std::function<std::string(const std::string& was, const std::string& now)> advice;
+    // The highest number given beside the table (the counter, the archive's jobs), which
+    // no renumbered record takes; empty: none.
+    std::function<double()> givenBeside;
+    // What else a renumbered record gets (a job: no documents under its new number).
+    std::function<void(dbf::WorkArea&)> renumbered;
+    // The records keep their number (the archive's copies of a customer, which its
+    // archived jobs name): both are named only.
+    bool keepsNumbers = false;
+};
+
+// For a table step's `after`: the records of the table open alone in `a` whose field
+// holds the number of an earlier record get, one after the other, the number after the
+// highest any record carries or was given beside, in one change of the table; each is
+// named in `rep` with that earlier one (with `keepsNumbers` only named).
+std::function<void(dbf::WorkArea&, TableReport&)> renumberRepeatedNumbers(RepeatedNumbers r);
 
 }  // namespace veq

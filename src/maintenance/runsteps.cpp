@@ -9,6 +9,7 @@
 #include "data/netfunkt.h"
 #include "dbf/fileops.h"
 #include "dbf/workspace.h"
+#include "jobs/jobdocuments.h"
 #include "maintenance/articlesteps.h"
 #include "maintenance/jobnumber.h"
 #include "maintenance/numbergaps.h"
@@ -158,12 +159,17 @@ std::vector<Repair> customerRepairs() {
 
 void customerSteps(std::vector<RunStep>& out) {
     TableStep customers = table("PERSDAT", "stpfad", customerRepairs());
-    customers.after = nameRepeatedNumbers("PERSNR", "Kundennummer");
+    customers.after = renumberRepeatedNumbers({"PERSNR", "Kundennummer",
+                                               [](const std::string& was, const std::string& now) {
+                                                   return "seine Aufträge bitte in Korrektur/Erfassung Auftragsstamm von "
+                                                          "Kunde " + was + " auf " + now + " umstellen";
+                                               },
+                                               {}, {}, false});
     out.push_back(step(customers));
     Folders& f = g<Folders>();
     f.avstammpfad = f.archpfad + "STAMM\\";
     TableStep archive = table("APERSDAT", "avstammpfad", customerRepairs(), Treatment::Pack, true);
-    archive.after = customers.after;
+    archive.after = renumberRepeatedNumbers({"PERSNR", "Kundennummer", {}, {}, {}, true});
     out.push_back(step(archive));
     out.push_back(taskStep("KUNDENSUCHDATEI", [](StepContext&, RunReport& rep) {
         const bool ok = pschreibe("K");
@@ -212,9 +218,21 @@ std::vector<Repair> jobRepairs() {
             clearOver("PMIN", 9.99, "Minutenpreis über 9,99 auf 0 gesetzt")};
 }
 
+// A job renumbered by the run: its documents lie under the number it carried with
+// another job, where every function finds that one; under its new number it has none.
+void withoutDocuments(dbf::WorkArea& a) {
+    for (const DocumentKind& k : documentKinds())
+        if (a.hasField(k.letter)) a.fieldPut(k.letter, xb::Value(std::string("N")));
+}
+
 void jobSteps(std::vector<RunStep>& out) {
     TableStep jobs = table("VORDAT", "stpfad", jobRepairs());
-    jobs.after = nameRepeatedNumbers("VORGANG", "Auftragsnummer");
+    jobs.after = renumberRepeatedNumbers({"VORGANG", "Auftragsnummer",
+                                          [](const std::string& was, const std::string&) {
+                                              return "seine Positionen bitte mit Übernahme aus anderen Aufträgen aus "
+                                                     "Auftrag " + was + " holen";
+                                          },
+                                          highestJobGivenBeside, withoutDocuments, false});
     out.push_back(step(jobs));
     out.push_back(step(table("AVORDAT", "avstammpfad", {}, Treatment::IndexOnly, true)));
     out.push_back(taskStep("VNR", [](StepContext&, RunReport& rep) { return raiseJobNumber(rep); }));
@@ -222,7 +240,7 @@ void jobSteps(std::vector<RunStep>& out) {
 
 void supplierAndLedgerSteps(std::vector<RunStep>& out) {
     TableStep suppliers = table("LIEFDAT", "stpfad", {deleteBlankOrZero("PERSNR", "Lieferanten ohne Nummer gelöscht")});
-    suppliers.after = nameRepeatedNumbers("PERSNR", "Lieferernummer");
+    suppliers.after = renumberRepeatedNumbers({"PERSNR", "Lieferernummer", {}, {}, {}, false});
     out.push_back(step(suppliers));
     TableStep debit = table("DEBIT", "faktpfad", {}, Treatment::Pack, true);
     debit.repairs.push_back({"Kundennummer aus dem Gegenkonto eingetragen",

@@ -25,12 +25,9 @@ namespace {
 
 constexpr double kLastNumber = 99999;
 
-xb::Value numberKey(double n) { return xb::Value(n, 0); }
-
 struct Claimed {
-    bool taken = false;
-    std::uint32_t onFile = 0;  // a record of the number the index does not find
-    std::uint32_t recno = 0;   // the new record, locked; 0 when the table is held
+    NumberOnFile on = NumberOnFile::Free;  // the number as the table holds it
+    std::uint32_t recno = 0;               // the new record, locked; 0 when the table is held
 };
 
 // The number looked up and, when free, its record appended, in one change of the table:
@@ -39,24 +36,30 @@ struct Claimed {
 // table lock would wait for a moment when no record at all is locked, which a busy
 // office never has).
 // With `movesOn` a number taken moves on to the next that is free, in the same change.
-// A number the index does not find is looked for in the table itself before it is
-// given: a damaged index never makes a second record of one number.
+// The number is looked for in the table itself where the index does not find it, and an
+// index that holds it for another record is damaged (numberintable.h): a damaged index
+// never makes a second record of one number.
 Claimed claimInOneChange(dbf::WorkArea& a, double& number, bool movesOn,
                          const std::function<void(dbf::WorkArea&)>& fill) {
     Claimed c;
     dbf::TableChange change(a);
     {
         const AllRecords all(a);
-        a.setOrder(1);
-        c.taken = a.seek(numberKey(number));
-        while (c.taken && movesOn && number < kLastNumber) c.taken = a.seek(numberKey(++number));
-        if (!c.taken) c.onFile = recordWithNumber(a, "PERSNR", number);
+        c.on = numberOnFile(a, "PERSNR", number);
+        while (c.on == NumberOnFile::Indexed && movesOn && number < kLastNumber)
+            c.on = numberOnFile(a, "PERSNR", ++number);
     }
-    if (c.taken || c.onFile || !a.appendBlank()) return c;
+    if (c.on != NumberOnFile::Free || !a.appendBlank()) return c;
     a.fieldPut("PERSNR", xb::Value(numberField(number)));
     if (fill) fill(a);
     c.recno = static_cast<std::uint32_t>(a.recno());
     return c;
+}
+
+// A number the damaged index misses or holds for another record: told, and not given.
+Claim refusedBesideIndex(dbf::WorkArea& a, double number, const std::string& noun, NumberOnFile how) {
+    tellIndexMissesNumber(a, noun + " " + xb::alltrim(xb::str(number, 5, 0)), how, g<DialogState>().wnr);
+    return Claim::Taken;
 }
 
 }  // namespace
@@ -66,10 +69,13 @@ std::string numberField(double n) { return xb::padr(xb::alltrim(xb::str(n, 5, 0)
 Claim openOrClaim(dbf::WorkArea& a, double& number, bool asProposed, const std::string& noun,
                   const std::function<void(dbf::WorkArea&)>& fill) {
     dbf::workspace().select(a.number());
-    a.setOrder(1);
     // The proposal names a new record: one another workstation took since it was made is
     // that workstation's, never opened here.
-    if (!asProposed && a.seek(numberKey(number))) return reclock() ? Claim::Opened : Claim::Refused;
+    if (!asProposed) {
+        const NumberOnFile on = seekNumber(a, number);
+        if (on == NumberOnFile::Indexed) return reclock() ? Claim::Opened : Claim::Refused;
+        if (on == NumberOnFile::UnderOther) return refusedBesideIndex(a, number, noun, on);
+    }
     return claimNumber(a, number, asProposed, noun, fill);
 }
 
@@ -86,15 +92,12 @@ Claim claimNumber(dbf::WorkArea& a, double& number, bool movesOn, const std::str
     dbf::workspace().select(a.number());
     for (;;) {
         const Claimed c = claimInOneChange(a, number, movesOn, fill);
-        if (c.taken) {
+        if (c.on == NumberOnFile::Indexed) {
             nbox(g<Messages>().wz, g<DialogState>().wnr, 1,
                  {noun + " " + xb::alltrim(xb::str(number, 5, 0)) + " ist bereits vergeben"});
             return Claim::Taken;
         }
-        if (c.onFile) {
-            tellIndexLacksNumber(a, "Die " + noun + " " + xb::alltrim(xb::str(number, 5, 0)), g<DialogState>().wnr);
-            return Claim::Taken;
-        }
+        if (c.on != NumberOnFile::Free) return refusedBesideIndex(a, number, noun, c.on);
         if (c.recno) {
             a.goTo(c.recno);
             return reclock() ? Claim::Appended : Claim::Refused;

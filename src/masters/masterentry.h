@@ -28,9 +28,11 @@ enum class Claim { Appended, Opened, Taken, Refused };
 // number some record carries, also one marked deleted, is refused with "<noun> n ist
 // bereits vergeben", or, with `movesOn`, moves on to the next free number (`number`
 // then holds it). A number the index does not find while a record of the table carries
-// it is Taken too: the index is named as damaged, and no second record is made. Refused: the table held by another workstation, or the new record's
-// lock, was given up. `fill` writes the new record's first values in the same change:
-// the record reaches the table once, not once more before its dialog.
+// it, or one the index holds for a record of another number, is Taken too: the index is
+// named as damaged, and no second record is made (data/numberintable.h). Refused: the
+// table held by another workstation, or the new record's lock, was given up. `fill`
+// writes the new record's first values in the same change: the record reaches the table
+// once, not once more before its dialog.
 Claim claimNumber(dbf::WorkArea& a, double& number, bool movesOn, const std::string& noun,
                   const std::function<void(dbf::WorkArea&)>& fill = {});
 

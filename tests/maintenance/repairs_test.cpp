@@ -152,26 +152,72 @@ TEST_F(RepairsTest, InvoiceNumbersGivenOutButNeverBookedAreNamed) {
 }
 
 // Two records under one customer, supplier or job number (a damaged index let the second
-// take it): both stay, the summary names them with the one to renumber, and the run
-// does not say it did everything.
-TEST_F(RepairsTest, TwoRecordsUnderOneNumberAreNamedAndBothKept) {
+// take it): both stay, the later under the next number nobody was given, which the
+// summary names with what the user finishes in the program's own dialogs; the run does
+// not say it did everything. A job number beyond the highest ever given is none.
+TEST_F(RepairsTest, TwoRecordsUnderOneNumberAreKeptTheLaterUnderTheNextFreeNumber) {
     append("PERSDAT", "stpfad", {{{"PERSNR", t("00002")}, {"KURZNAME", t("ZWEITER")}}});
     append("LIEFDAT", "stpfad", {{{"PERSNR", t("7")}, {"KURZNAME", t("GROSS")}}, {{"PERSNR", t("7")}, {"KURZNAME", t("KLEIN")}}});
-    append("VORDAT", "stpfad", {{{"VORGANG", n(500)}, {"PERSNR", t("00002")}, {"KURZNAME", t("SCHULZ")}}});
+    append("VORDAT", "stpfad", {{{"VORGANG", n(500)}, {"PERSNR", t("00002")}, {"KURZNAME", t("SCHULZ")}, {"V", t("J")}}});
+    // The archive's copies keep the number its archived jobs carry.
+    g<Folders>().avstammpfad = g<Folders>().archpfad + "STAMM\\";
+    append("APERSDAT", "avstammpfad", {{{"PERSNR", t("4")}, {"KURZNAME", t("ALT")}}, {{"PERSNR", t("4")}, {"KURZNAME", t("NEU")}}});
     expectRun({"J", "J", "J"}, false);
     run();
     ASSERT_TRUE(script.done()) << script.transcript();
     const std::string shown = summary();
-    for (const char* line : {"Kundennummern doppelt vergeben, beide Sätze behalten: 1",
-                             "Kundennummer 2: Satz 3 (ZWEITER) wie Satz 2 (SCHULZ), bitte Satz 3 (ZWEITER) umnummerieren",
-                             "Lieferernummer 7: Satz 3 (KLEIN) wie Satz 2 (GROSS), bitte Satz 3 (KLEIN) umnummerieren",
-                             "Auftragsnummern doppelt vergeben, beide Sätze behalten: 1",
-                             "Auftragsnummer 500: Satz 6 (SCHULZ) wie Satz 3 (MEIER), bitte Satz 6 (SCHULZ) umnummerieren"})
+    for (const char* line :
+         {"Kundennummern doppelt vergeben, spätere Sätze umnummeriert: 1",
+          "Kundennummer 2: Satz 3 (ZWEITER) wie Satz 2 (SCHULZ), Satz 3 (ZWEITER) hat jetzt die Kundennummer 3: seine "
+          "Aufträge bitte in Korrektur/Erfassung Auftragsstamm von Kunde 2 auf 3 umstellen",
+          "Lieferernummer 7: Satz 3 (KLEIN) wie Satz 2 (GROSS), Satz 3 (KLEIN) hat jetzt die Lieferernummer 8",
+          "Auftragsnummer 500: Satz 6 (SCHULZ) wie Satz 3 (MEIER), keine freie Nummer mehr für Satz 6 (SCHULZ)",
+          "Kundennummern doppelt vergeben, beide Sätze behalten: 1", "Kundennummer 4: Satz 2 (NEU) wie Satz 1 (ALT)"})
         EXPECT_NE(shown.find(line), std::string::npos) << line << " in\n" << shown;
-    EXPECT_EQ(records("PERSDAT", "stpfad").size(), 3u);
-    EXPECT_EQ(records("LIEFDAT", "stpfad").size(), 3u);  // with the one the installation has
+    const auto numbers = [](const char* table, const char* var) {
+        std::vector<std::string> out;
+        for (const auto& r : records(table, var)) out.push_back(xb::alltrim(r.at("PERSNR")) + " " + r.at("KURZNAME"));
+        return out;
+    };
+    const std::vector<std::string> customers = numbers("PERSDAT", "stpfad");
+    EXPECT_NE(std::find(customers.begin(), customers.end(), "3 ZWEITER"), customers.end()) << ::testing::PrintToString(customers);
+    const std::vector<std::string> suppliers = numbers("LIEFDAT", "stpfad");
+    EXPECT_NE(std::find(suppliers.begin(), suppliers.end(), "8 KLEIN"), suppliers.end()) << ::testing::PrintToString(suppliers);
+    EXPECT_EQ(customers.size(), 3u);
+    const std::vector<std::string> archived = numbers("APERSDAT", "avstammpfad");
+    EXPECT_EQ(archived, (std::vector<std::string>{"4 ALT", "4 NEU"}));
+    EXPECT_EQ(suppliers.size(), 3u);  // with the one the installation has
     EXPECT_EQ(records("VORDAT", "stpfad").size(), 6u);
     for (const auto& seen : script.record()) EXPECT_NE(seen.helpId, "H3002") << "reported as all done";
+
+    // Below the highest job ever given, the later job takes the next number: without
+    // documents of its own, its lines to be taken over from the job both carried.
+    dbf::workspace().closeAll();
+    dbf::WorkArea& a = openForWrite("VORDAT", "stpfad");
+    ASSERT_TRUE(a.used());
+    for (a.goTop(); !a.eof(); a.skip(1))
+        if (a.fieldGet("VORGANG").number() == 99999) a.deleteRecord();
+    a.close();
+    append("VORDAT", "stpfad", {{{"VORGANG", n(500)}, {"PERSNR", t("00003")}, {"KURZNAME", t("ZWEITER")}, {"V", t("J")}}});
+    ASSERT_TRUE(a.open(tablePath("FIKONST1", "stpfad"), "FIKONST1", dbf::OpenMode::Exclusive));
+    a.goTop();
+    a.fieldPut("VNR", n(90010));
+    a.close();
+    expectRun({}, false);
+    run();
+    ASSERT_TRUE(script.done()) << script.transcript();
+    const std::string again = summary();
+    for (const char* line : {"Satz 5 (SCHULZ) hat jetzt die Auftragsnummer 90011: seine Positionen bitte mit Übernahme "
+                             "aus anderen Aufträgen aus Auftrag 500 holen",
+                             "Satz 6 (ZWEITER) hat jetzt die Auftragsnummer 90012: seine Positionen bitte mit "
+                             "Übernahme aus anderen Aufträgen aus Auftrag 500 holen"})
+        EXPECT_NE(again.find(line), std::string::npos) << line << " in\n" << again;
+    std::vector<std::string> jobs;
+    for (const auto& r : records("VORDAT", "stpfad"))
+        if (r.at("*").empty()) jobs.push_back(xb::alltrim(r.at("VORGANG")) + " " + r.at("KURZNAME") + " " + r.at("V"));
+    EXPECT_EQ(jobs, (std::vector<std::string>{"90000.0000 MEIER ", "500.0000 MEIER ", "499.0000 MEIER ", "100.0000 MEIER ",
+                                              "90011.0000 SCHULZ N", "90012.0000 ZWEITER N"}));
+    EXPECT_EQ(records("FIKONST1", "stpfad").at(0).at("VNR"), "90012.0000") << "not given again";
 }
 
 // The job counter after the reorganisation: the highest of itself, the job master and

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "dbf/ntx.h"
+#include "dbf/workspace.h"
 
 namespace testsupport {
 
@@ -36,6 +37,18 @@ inline void fileEntryUnder(const std::string& index, std::uint32_t recno, std::u
     ASSERT_TRUE(ix->remove(own, recno));
     ASSERT_TRUE(ix->insert(other, recno));
     ix->flush();
+}
+
+// Record `recno` of `table` given `value` in `field` by a writer that opened the table
+// without its indexes (another program, a tool): the indexes still hold its old key.
+inline void rewriteWithoutIndex(const std::string& table, std::uint32_t recno, const std::string& field,
+                                const xb::Value& value) {
+    dbf::Workspace ws;
+    dbf::WorkArea& a = ws.select(1);
+    ASSERT_TRUE(a.open(table, "", dbf::OpenMode::Exclusive)) << table;
+    a.goTo(recno);
+    a.fieldPut(field, value);
+    a.close();
 }
 
 }  // namespace testsupport
