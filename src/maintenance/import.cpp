@@ -1,5 +1,6 @@
 #include "maintenance/import.h"
 
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <map>
@@ -28,6 +29,7 @@
 #include "maintenance/jobfiles.h"
 #include "maintenance/masterset.h"
 #include "maintenance/setcheck.h"
+#include "os/filetools.h"
 #include "os/listing.h"
 #include "os/path.h"
 #include "state/areas.h"
@@ -348,7 +350,8 @@ std::string prepareDoc(DocPlan& p) {
         }
         p.area = a.number();
     }
-    fs::create_directories(fs::path(p.live).parent_path());
+    const std::string folder = fs::path(p.live).parent_path().string();
+    if (const int err = os::makeFolderPath(folder)) return "Ordner " + folder + " nicht angelegt: " + std::strerror(err);
     p.work = dbf::siblingTemp(p.live);
     dbf::WorkArea& s = dbf::workspace().area(kImportArea);
     s.close();
