@@ -831,7 +831,13 @@ bool Table::lockRecord(std::uint32_t recno) {
     }
     if (tableLocked_) {
         // Under the table lock the change took for its locks: still to be held after it.
-        if (tableLockForChange_) lockedRecords_.add(recno);
+        if (tableLockForChange_) {
+            lockedRecords_.add(recno);
+            if (++locksUnderTableLock_ >= kLocksBetweenOpenerLooks) {
+                locksUnderTableLock_ = 0;
+                if (openedElsewhere()) rangeInPlaceOfTableLock();
+            }
+        }
         return true;
     }
     if (heldRanges_.covers(recno)) {
@@ -907,14 +913,36 @@ void Table::gatherLocksForChange() {
     if (mode_ != OpenMode::Shared) return;
     if (lockedRecords_.runs() >= nextTableLockTry_) {
         nextTableLockTry_ = lockedRecords_.runs() + kRunsBeforeTableLock;
-        if (fd_.tryLock(region::records, region::recordSpan, true)) {
+        // A table lock beside another opener would refuse it every record and append.
+        if (!openedElsewhere() && fd_.tryLock(region::records, region::recordSpan, true)) {
             tableLocked_ = tableLockForChange_ = true;
+            locksUnderTableLock_ = 0;
             heldRanges_.clear();
             return;
         }
         rangesForChange_ = true;
     }
     heldRanges_.gather(otherLockAmong(), takeRecords(), giveBackStretch());
+}
+
+bool Table::openedElsewhere() const { return fd_.lockedElsewhere(region::open, 1); }
+
+// Under the table lock no other opener holds a record lock: the records from the first
+// held to the last form one range, taken within the lock held, and the lock around it
+// goes (the reservation of an append under way kept, as shared as it was taken).
+void Table::rangeInPlaceOfTableLock() {
+    const auto [first, last] = lockedRecords_.span();
+    tableLocked_ = tableLockForChange_ = false;
+    rangesForChange_ = true;
+    runsBesideRanges_ = 0;
+    heldRanges_.clear();
+    heldRanges_.note(first);
+    heldRanges_.note(last);
+    heldRanges_.gather(otherLockAmong(), takeRecords(), giveBackStretch());
+    if (appendReserved_) fd_.tryLock(appendReservation, 1, false);  // ours alone: never refused
+    fd_.unlock(region::records, first);
+    fd_.unlock(region::records + last + 1, appendReservation - (region::records + last + 1));
+    if (!appendReserved_) fd_.unlock(appendReservation, 1);
 }
 
 void Table::unlockRecord(std::uint32_t recno) {
