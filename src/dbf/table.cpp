@@ -480,12 +480,15 @@ void Table::followDrops() {
 }
 
 void Table::forgetUnwritten() {
+    ++recordChanges_;
     pending_.clear();
     dirtyHeader_ = false;
     blockCount_ = 0;
     unmapWindows();
     recCount_ = countOnFile();
 }
+
+bool Table::scratch() const { return journal_->scratch(); }
 
 void Table::blankRecord(char* buf) const { std::memset(buf, ' ', recordLen_); }
 
@@ -597,6 +600,7 @@ bool Table::readRecord(std::uint32_t recno, char* buf, Read how) {
 void Table::writeRecord(std::uint32_t recno, const char* buf, const char* original) {
     if (readOnly()) throw Error(path_, "the table is open read-only");
     if (recno == 0 || recno > recCount_) throw Error(path_, "record " + std::to_string(recno) + " doesn't exist");
+    ++recordChanges_;
     if (!pending_.empty() && recno >= pendingFirst_) {
         std::memcpy(&pending_[static_cast<std::size_t>(recno - pendingFirst_) * recordLen_], buf, recordLen_);
         return;
@@ -642,6 +646,7 @@ void Table::setLanguageDriver(unsigned char id) {
 
 std::uint32_t Table::appendRecord(const char* buf, bool lock) {
     if (readOnly()) throw Error(path_, "the table is open read-only");
+    ++recordChanges_;
     if (mode_ == OpenMode::Exclusive) {
         // Alone on the file: gather appends and write them in large blocks.
         limits::checkTable(path_, headerLen_, recordLen_, std::uint64_t(recCount_) + 1);
@@ -1082,6 +1087,7 @@ void Table::rewrite(const std::vector<std::uint32_t>* sequence, const char* chan
                     const KeptRecord& kept, const NewFiles& newFiles, RewriteBatch* batch) {
     requireExclusive(change);
     flush();
+    ++recordChanges_;
     removeDeadWorkFiles(path_);
     std::string tmp = siblingTemp(path_);
     std::string mtmp;

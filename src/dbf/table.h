@@ -60,6 +60,8 @@ public:
     OpenMode mode() const { return mode_; }
     bool readOnly() const { return mode_ == OpenMode::ReadOnly; }
     bool exclusive() const { return mode_ == OpenMode::Exclusive; }
+    // A work table of this workstation, opened as one (tryOpen's `scratch`).
+    bool scratch() const;
 
     Structure structure() const;
     const std::vector<Field>& fields() const { return fields_; }
@@ -112,6 +114,9 @@ public:
     void forgetUnwritten();
     // A blank record: deleted flag " ", every field blank.
     void blankRecord(char* buf) const;
+    // Moves on at every change of this opener's records: a write, an append, a pack, zap
+    // or sort, a rollback.
+    std::uint64_t recordChanges() const { return recordChanges_; }
 
     // Field values. Texts keep their width (blank-padded), numbers their decimals, memos
     // are read from the memo file. `out` keeps its storage where it can.
@@ -223,6 +228,7 @@ private:
     int headerLen_ = 0;
     int recordLen_ = 0;
     std::uint32_t recCount_ = 0;
+    std::uint64_t recordChanges_ = 0;
     bool tableLocked_ = false;
     // The kernel keeps each run of a table's record locks apart in one list, which it
     // walks at every lock of the file: a change holding thousands of records here and

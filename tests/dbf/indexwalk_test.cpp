@@ -112,4 +112,57 @@ TEST_F(IndexWalk, AnIndexLackingAnEntryOrHoldingOneUnderAnotherKeyIsRebuilt) {
     }
 }
 
+// A work table's index let go while the table is held (clearIndexes) and added again is
+// walked again where the records changed meanwhile (each way the area changes them), and
+// rebuilt; unchanged, it opens as it is. A table of the shared folder is walked at every
+// add, so that a file another program wrote meanwhile is found however coarse its stamps
+// (on whole-second stamps the file written within the second keeps its state).
+TEST_F(IndexWalk, AnIndexLetGoAndAddedAgainIsWalkedWhereItCouldHaveGoneStale) {
+    struct Case {
+        const char* what;
+        bool workTable;
+        std::function<void(dbf::WorkArea&)> meanwhile;
+        const char* walk;  // what the rebuild says (empty: any reason); nullptr: no rebuild
+    };
+    const Case cases[] = {
+        {"a work table, nothing changed", true, [](dbf::WorkArea&) {}, nullptr},
+        {"a work table, customer 6 renumbered 60", true,
+         [](dbf::WorkArea& a) {
+             a.goTo(6);
+             a.fieldPut("PERSNR", xb::Value(std::string("60")));
+             a.commit();
+         },
+         "the key of record 6 is not the one the index holds for it"},
+        {"a work table, customer 13 appended", true,
+         [](dbf::WorkArea& a) {
+             a.appendBlank();
+             a.fieldPut("PERSNR", xb::Value(std::string("13")));
+             a.commit();
+         },
+         "12 keys for 13 records"},
+        {"a work table, the deleted customer 7 packed away", true, [](dbf::WorkArea& a) { a.pack(); }, ""},
+        {"a table of the shared folder, customer 6's entry dropped from its file", false,
+         [this](dbf::WorkArea&) { testsupport::dropEntry(index, 6); }, "11 keys for 12 records"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        make(false);
+        told.clear();
+        dbf::WorkArea& a = ws.select(4);
+        ASSERT_TRUE(a.open(table, "", OpenMode::Exclusive, c.workTable));
+        a.addIndex(index);
+        a.clearIndexes();
+        c.meanwhile(a);
+        a.addIndex(index);
+        if (!c.walk) {
+            EXPECT_TRUE(told.empty()) << told.front();
+        } else {
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_NE(told[0].find(c.walk), std::string::npos) << told[0];
+        }
+        EXPECT_EQ(a.keyCount(), a.recCount()) << "every record under its key";
+        a.close();
+    }
+}
+
 }  // namespace
