@@ -154,6 +154,9 @@ bool WorkArea::open(const std::string& path, std::string_view alias, OpenMode mo
     }
     table_ = std::move(t);
     letGo_.clear();
+    // A work table's indexes as its last opener left them, with its records.
+    if (table_->scratch())
+        for (const IndexState& left : takeWorkIndexNotes(table_->file())) letGo_.push_back({left, 0});
     alias_ = name;
     rec_.assign(table_->recordLength(), ' ');
     blank_ = rec_;
@@ -1067,6 +1070,14 @@ bool WorkArea::checksKeys(const NtxIndex& ix) const { return table_->exclusive()
 // afresh are not noted.)
 void WorkArea::noteCheckedOrders() {
     if (indexesDeferred_) return;
+    if (table_->scratch()) {
+        std::vector<IndexState> left;
+        for (const auto& o : orders_)
+            if (checksKeys(*o->index))
+                if (const auto now = stateOf(o->index->file(), table_->recCount(), false)) left.push_back(*now);
+        if (!left.empty()) noteLeftWorkIndexes(table_->file(), left);
+        return;
+    }
     std::vector<CheckedIndex> checked;
     for (const auto& o : orders_)
         if (checksKeys(*o->index)) checked.push_back({&o->index->file(), o->seen});

@@ -317,10 +317,10 @@ private:
     std::optional<Error> sampleMismatch(Order& o);
     bool checksKeys(const NtxIndex& ix) const;
     void noteCheckedOrders();
-    // The indexes of a work table of this workstation this area let go of while it held
-    // the table (clearIndexes), each as it left the file, with the table's
-    // recordChanges() then: opened again as they are, their walk is spared (the look of
-    // sampleMismatch is not).
+    // The indexes of a work table of this workstation as this area let go of them while
+    // it held the table (clearIndexes), or as the table's last opener left them at its
+    // close (matchedindexes.h), each with the table's recordChanges() then: opened again
+    // as they are, their walk is spared (the look of sampleMismatch is not).
     struct LetGoOrder;
     std::vector<LetGoOrder> letGo_;
     void rememberLetGo(const Order& o);

@@ -4,6 +4,8 @@
 // one under another key is rebuilt and said so. A shared opener refuses a small index
 // with fewer entries than its table has records.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -163,6 +165,44 @@ TEST_F(IndexWalk, AnIndexLetGoAndAddedAgainIsWalkedWhereItCouldHaveGoneStale) {
         EXPECT_EQ(a.keyCount(), a.recCount()) << "every record under its key";
         a.close();
     }
+}
+
+// A work table's index as its last opener left it at its close opens without a walk;
+// a run that opened the table and was killed after writing (no close) leaves no note of
+// it, and the next open walks the index and rebuilds it.
+TEST_F(IndexWalk, AWorkTablesIndexAfterARunKilledMidwayIsWalked) {
+    make(false);
+    told.clear();
+    {
+        // Closed as a work table: the index is noted as it was left.
+        dbf::WorkArea& a = ws.select(4);
+        ASSERT_TRUE(a.open(table, "", OpenMode::Exclusive, true));
+        a.addIndex(index);
+        a.close();
+    }
+    EXPECT_TRUE(told.empty()) << told.front();
+    const pid_t run = ::fork();
+    ASSERT_GE(run, 0);
+    if (run == 0) {
+        dbf::Workspace other;
+        dbf::WorkArea& a = other.select(1);
+        if (!a.open(table, "", OpenMode::Exclusive, true)) ::_exit(1);
+        a.goTo(6);
+        a.fieldPut("PERSNR", xb::Value(std::string("60")));
+        a.commit();
+        ::_exit(0);  // killed: no close
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(run, &status, 0), run);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    dbf::WorkArea& a = ws.select(4);
+    ASSERT_TRUE(a.open(table, "", OpenMode::Exclusive, true));
+    a.addIndex(index);
+    ASSERT_EQ(told.size(), 1u) << "the run killed after its open left no note";
+    EXPECT_NE(told[0].find("the key of record 6 is not the one the index holds for it"), std::string::npos) << told[0];
+    EXPECT_TRUE(a.seek(xb::Value(xb::Number{60, 0, 0})));
+    EXPECT_EQ(a.recno(), 6);
+    a.close();
 }
 
 }  // namespace
