@@ -5,7 +5,8 @@
 // Prints `held_locks_N <value> us` per record for N = 100, 10,000 and 100,000 held
 // neighbours (as a batch over the records it appended, one lock in the kernel), and
 // `held_locks_spread_N` for every other record (where the kernel would keep one lock
-// each; past 1,000 the change holds the table lock instead), each with its syncs;
+// each; past 1,000 the change holds the table lock instead, nobody else having the
+// table open), each with its syncs;
 // `held_locks_spread_beside_a_lock_N` the same while another opener (a workstation of
 // its own to the kernel) holds record 100, between them, so that the table lock is
 // refused and the change joins its records into ranges around it; then
@@ -71,19 +72,17 @@ int main() {
     dbf::Workspace ws;
     dbf::WorkArea& a = ws.select(1);
     a.open(table, "", dbf::OpenMode::Shared);
+    // Opened for the runs beside a lock only: beside another opener the change never
+    // takes the table lock.
     dbf::WorkArea& other = ws.select(2);
-    other.open(table, "OTHER", dbf::OpenMode::Shared);
     // The lockers of many records: openers of their own, each holding 100 even records
     // (the change takes the odd ones) spread over the table, locker k at 2 + 2k + 2,000j.
     constexpr int kLockers = 20;
     std::vector<dbf::WorkArea*> lockers;
-    for (int k = 0; k < kLockers; ++k) {
-        dbf::WorkArea& l = ws.select(3 + k);
-        l.open(table, "LOCKER" + std::to_string(k), dbf::OpenMode::Shared);
-        lockers.push_back(&l);
-    }
+    for (int k = 0; k < kLockers; ++k) lockers.push_back(&ws.select(3 + k));
     auto lockMany = [&](int count) {
-        for (int k = 0; k < count; ++k)
+        for (int k = 0; k < count; ++k) {
+            if (!lockers[k]->used()) lockers[k]->open(table, "LOCKER" + std::to_string(k), dbf::OpenMode::Shared);
             for (std::uint32_t j = 0; j < 100; ++j) {
                 lockers[k]->goTo(2 + 2 * static_cast<std::uint32_t>(k) + 2000 * j);
                 if (!lockers[k]->lockAlso()) {
@@ -91,6 +90,7 @@ int main() {
                     std::exit(1);
                 }
             }
+        }
     };
     struct Run {
         const char* kind;
@@ -107,6 +107,7 @@ int main() {
                            Run{"held_locks_spread_beside_20_lockers", 2, {100, 10000, 100000}, true, 20}}) {
         if (run.besideALock && !otherHolds100) {
             otherHolds100 = true;
+            other.open(table, "OTHER", dbf::OpenMode::Shared);
             other.goTo(100);
             if (!other.lockRecord()) {
                 std::fprintf(stderr, "record 100 refused to the other opener\n");

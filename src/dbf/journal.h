@@ -58,6 +58,7 @@ public:
     // Whether the writes of the table's changes reach the disk in the order a power cut
     // survives (syncs on, and no scratch table).
     bool durable() const { return !scratch_ && syncedChanges(); }
+    bool scratch() const { return scratch_; }
 
     // A change of a shared table, nesting: the outermost takes the change lock (and
     // rolls back what a dead process left), its end commits and releases it. A failure

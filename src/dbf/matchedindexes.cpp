@@ -16,6 +16,7 @@ namespace dbf {
 namespace {
 
 constexpr const char* kAttribute = "user.veq.indexes";
+constexpr const char* kWorkAttribute = "user.veq.workindexes";
 // The second form: with the index's size. A note of the first is no note.
 constexpr std::uint32_t kMatchedIndexesMagic = 0x32495156;  // "VQI2"
 // A table has a few indexes; notes of files long gone are dropped past these.
@@ -35,9 +36,9 @@ struct Notes {
 constexpr std::size_t kHead = 8;
 
 // None where the table has no attribute or one of another form.
-Notes read(const FileHandle& table) {
+Notes read(const FileHandle& table, const char* attribute = kAttribute) {
     unsigned char buf[kHead + kMaxNotes * sizeof(Note)];
-    const ssize_t n = ::fgetxattr(table.fd(), kAttribute, buf, sizeof buf);
+    const ssize_t n = ::fgetxattr(table.fd(), attribute, buf, sizeof buf);
     std::uint32_t magic = 0;
     if (n < ssize_t(kHead) || (std::size_t(n) - kHead) % sizeof(Note) != 0) return {};
     std::memcpy(&magic, buf, 4);
@@ -49,14 +50,14 @@ Notes read(const FileHandle& table) {
     return out;
 }
 
-bool write(const FileHandle& table, Notes& notes) {
-    if (notes.list.empty()) return ::fremovexattr(table.fd(), kAttribute) == 0;
+bool write(const FileHandle& table, Notes& notes, const char* attribute = kAttribute) {
+    if (notes.list.empty()) return ::fremovexattr(table.fd(), attribute) == 0;
     ++notes.writes;
     std::vector<unsigned char> buf(kHead + notes.list.size() * sizeof(Note));
     std::memcpy(buf.data(), &kMatchedIndexesMagic, 4);
     std::memcpy(buf.data() + 4, &notes.writes, 4);
     std::memcpy(buf.data() + kHead, notes.list.data(), notes.list.size() * sizeof(Note));
-    return ::fsetxattr(table.fd(), kAttribute, buf.data(), buf.size(), 0) == 0;
+    return ::fsetxattr(table.fd(), attribute, buf.data(), buf.size(), 0) == 0;
 }
 
 // The table's change time, as the file system's clock gave it.
@@ -142,6 +143,20 @@ void noteMatching(const FileHandle& table, const std::vector<CheckedIndex>& chec
     }
     // What a failed step may have left is no note to trust.
     ::fremovexattr(table.fd(), kAttribute);
+}
+
+void noteLeftWorkIndexes(const FileHandle& table, const std::vector<IndexState>& left) {
+    Notes notes;
+    notes.list.assign(left.begin(), left.begin() + std::ptrdiff_t(std::min(left.size(), kMaxNotes)));
+    if (!write(table, notes, kWorkAttribute)) ::fremovexattr(table.fd(), kWorkAttribute);
+}
+
+std::vector<IndexState> takeWorkIndexNotes(const FileHandle& table) {
+    Notes notes = read(table, kWorkAttribute);
+    if (notes.list.empty()) return {};
+    // Gone before any write of this opener; where it can't be removed, none is trusted.
+    if (::fremovexattr(table.fd(), kWorkAttribute) != 0) return {};
+    return notes.list;
 }
 
 }  // namespace dbf

@@ -62,4 +62,12 @@ struct CheckedIndex {
 };
 void noteMatching(const FileHandle& table, const std::vector<CheckedIndex>& checked, std::uint32_t records);
 
+// A work table of this workstation (Table::scratch) has no writer but its one opener, and
+// no journal: its opener notes, at its close, each index as it leaves it (`left`), and the
+// next opener takes the notes before any write of its own, so that a run killed after its
+// open leaves none, whatever the stamps. An attribute of its own, which no opener of
+// another kind reads.
+void noteLeftWorkIndexes(const FileHandle& table, const std::vector<IndexState>& left);
+std::vector<IndexState> takeWorkIndexNotes(const FileHandle& table);
+
 }  // namespace dbf

@@ -16,6 +16,16 @@ std::vector<std::uint32_t> RecordLocks::wanted() const {
     return out;
 }
 
+std::pair<std::uint32_t, std::uint32_t> RecordLocks::span() const {
+    if (held_.empty()) return {0, 0};
+    std::uint32_t lowest = UINT32_MAX, highest = 0;
+    for (const auto& [recno, state] : held_) {
+        lowest = std::min(lowest, recno);
+        highest = std::max(highest, recno);
+    }
+    return {lowest, highest};
+}
+
 std::size_t RecordLocks::neighbours(std::uint32_t first, std::uint32_t count) const {
     return (first > 0 && holds(first - 1) ? 1 : 0) + (holds(first + count) ? 1 : 0);
 }

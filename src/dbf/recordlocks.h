@@ -8,6 +8,7 @@
 #include <functional>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace dbf {
@@ -24,6 +25,9 @@ public:
     std::size_t runs() const { return runs_; }
     // The locks held and not due, in ascending order.
     std::vector<std::uint32_t> wanted() const;
+    // The lowest and the highest record held, due or not ({0, 0} where none is): a look
+    // at every lock held.
+    std::pair<std::uint32_t, std::uint32_t> span() const;
     // A lock newly taken.
     void add(std::uint32_t recno);
     // A lock given up outright (none held now).

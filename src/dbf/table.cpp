@@ -480,12 +480,15 @@ void Table::followDrops() {
 }
 
 void Table::forgetUnwritten() {
+    ++recordChanges_;
     pending_.clear();
     dirtyHeader_ = false;
     blockCount_ = 0;
     unmapWindows();
     recCount_ = countOnFile();
 }
+
+bool Table::scratch() const { return journal_->scratch(); }
 
 void Table::blankRecord(char* buf) const { std::memset(buf, ' ', recordLen_); }
 
@@ -597,6 +600,7 @@ bool Table::readRecord(std::uint32_t recno, char* buf, Read how) {
 void Table::writeRecord(std::uint32_t recno, const char* buf, const char* original) {
     if (readOnly()) throw Error(path_, "the table is open read-only");
     if (recno == 0 || recno > recCount_) throw Error(path_, "record " + std::to_string(recno) + " doesn't exist");
+    ++recordChanges_;
     if (!pending_.empty() && recno >= pendingFirst_) {
         std::memcpy(&pending_[static_cast<std::size_t>(recno - pendingFirst_) * recordLen_], buf, recordLen_);
         return;
@@ -642,6 +646,7 @@ void Table::setLanguageDriver(unsigned char id) {
 
 std::uint32_t Table::appendRecord(const char* buf, bool lock) {
     if (readOnly()) throw Error(path_, "the table is open read-only");
+    ++recordChanges_;
     if (mode_ == OpenMode::Exclusive) {
         // Alone on the file: gather appends and write them in large blocks.
         limits::checkTable(path_, headerLen_, recordLen_, std::uint64_t(recCount_) + 1);
@@ -831,7 +836,13 @@ bool Table::lockRecord(std::uint32_t recno) {
     }
     if (tableLocked_) {
         // Under the table lock the change took for its locks: still to be held after it.
-        if (tableLockForChange_) lockedRecords_.add(recno);
+        if (tableLockForChange_) {
+            lockedRecords_.add(recno);
+            if (++locksUnderTableLock_ >= kLocksBetweenOpenerLooks) {
+                locksUnderTableLock_ = 0;
+                if (openedElsewhere()) rangeInPlaceOfTableLock();
+            }
+        }
         return true;
     }
     if (heldRanges_.covers(recno)) {
@@ -907,14 +918,36 @@ void Table::gatherLocksForChange() {
     if (mode_ != OpenMode::Shared) return;
     if (lockedRecords_.runs() >= nextTableLockTry_) {
         nextTableLockTry_ = lockedRecords_.runs() + kRunsBeforeTableLock;
-        if (fd_.tryLock(region::records, region::recordSpan, true)) {
+        // A table lock beside another opener would refuse it every record and append.
+        if (!openedElsewhere() && fd_.tryLock(region::records, region::recordSpan, true)) {
             tableLocked_ = tableLockForChange_ = true;
+            locksUnderTableLock_ = 0;
             heldRanges_.clear();
             return;
         }
         rangesForChange_ = true;
     }
     heldRanges_.gather(otherLockAmong(), takeRecords(), giveBackStretch());
+}
+
+bool Table::openedElsewhere() const { return fd_.lockedElsewhere(region::open, 1); }
+
+// Under the table lock no other opener holds a record lock: the records from the first
+// held to the last form one range, taken within the lock held, and the lock around it
+// goes (the reservation of an append under way kept, as shared as it was taken).
+void Table::rangeInPlaceOfTableLock() {
+    const auto [first, last] = lockedRecords_.span();
+    tableLocked_ = tableLockForChange_ = false;
+    rangesForChange_ = true;
+    runsBesideRanges_ = 0;
+    heldRanges_.clear();
+    heldRanges_.note(first);
+    heldRanges_.note(last);
+    heldRanges_.gather(otherLockAmong(), takeRecords(), giveBackStretch());
+    if (appendReserved_) fd_.tryLock(appendReservation, 1, false);  // ours alone: never refused
+    fd_.unlock(region::records, first);
+    fd_.unlock(region::records + last + 1, appendReservation - (region::records + last + 1));
+    if (!appendReserved_) fd_.unlock(appendReservation, 1);
 }
 
 void Table::unlockRecord(std::uint32_t recno) {
@@ -1054,6 +1087,7 @@ void Table::rewrite(const std::vector<std::uint32_t>* sequence, const char* chan
                     const KeptRecord& kept, const NewFiles& newFiles, RewriteBatch* batch) {
     requireExclusive(change);
     flush();
+    ++recordChanges_;
     removeDeadWorkFiles(path_);
     std::string tmp = siblingTemp(path_);
     std::string mtmp;

@@ -60,6 +60,8 @@ public:
     OpenMode mode() const { return mode_; }
     bool readOnly() const { return mode_ == OpenMode::ReadOnly; }
     bool exclusive() const { return mode_ == OpenMode::Exclusive; }
+    // A work table of this workstation, opened as one (tryOpen's `scratch`).
+    bool scratch() const;
 
     Structure structure() const;
     const std::vector<Field>& fields() const { return fields_; }
@@ -112,6 +114,9 @@ public:
     void forgetUnwritten();
     // A blank record: deleted flag " ", every field blank.
     void blankRecord(char* buf) const;
+    // Moves on at every change of this opener's records: a write, an append, a pack, zap
+    // or sort, a rollback.
+    std::uint64_t recordChanges() const { return recordChanges_; }
 
     // Field values. Texts keep their width (blank-padded), numbers their decimals, memos
     // are read from the memo file. `out` keeps its storage where it can.
@@ -223,17 +228,21 @@ private:
     int headerLen_ = 0;
     int recordLen_ = 0;
     std::uint32_t recCount_ = 0;
+    std::uint64_t recordChanges_ = 0;
     bool tableLocked_ = false;
     // The kernel keeps each run of a table's record locks apart in one list, which it
     // walks at every lock of the file: a change holding thousands of records here and
     // there would pay for all of them at each new one, and so would every other
     // workstation's lock of the table. Past that many runs the change takes the table
-    // lock for the rest of its life where nobody else holds a lock of the table, and
-    // else joins the records it holds into ranges around the other openers' locks
-    // (heldRanges_), again at every kRunsBeforeRanges runs it adds to the kernel's list;
-    // it gives them up at its end. Other workstations meanwhile are refused record locks
-    // where they lie (to write they would wait for the change lock in any case). The
-    // table lock is tried again at every further kRunsBeforeTableLock runs.
+    // lock where nobody else has the table open, and else joins the records it holds
+    // into ranges around the other openers' locks (heldRanges_), again at every
+    // kRunsBeforeRanges runs it adds to the kernel's list; it gives them up at its end.
+    // Other workstations meanwhile are refused record locks where the ranges lie (to
+    // write they would wait for the change lock in any case), never a record past them
+    // nor an append. The table lock is tried again at every further kRunsBeforeTableLock
+    // runs; held, it is looked past at every kLocksBetweenOpenerLooks locks: once another
+    // workstation has opened the table, the change holds the range from its first record
+    // held to its last instead, and lets go of the rest.
     // Once it holds ranges, a record outside them is locked with the stretch after it
     // (HeldRanges::lockAhead), in one look and one lock: the kernel is asked once a
     // stretch, not once a record, so that each record costs the same however many the
@@ -243,7 +252,13 @@ private:
     // it, and never for a change that waits for that workstation.
     static constexpr std::size_t kRunsBeforeTableLock = 1000;
     static constexpr std::size_t kRunsBeforeRanges = 64;
+    static constexpr std::size_t kLocksBetweenOpenerLooks = 64;
     void gatherLocksForChange();
+    // Whether another opener (another workstation, or another area of this process) has
+    // the table open: a look at the open region, which takes no lock.
+    bool openedElsewhere() const;
+    // The table lock of the change given up for a range over the records it holds.
+    void rangeInPlaceOfTableLock();
     HeldRanges::OtherLock otherLockAmong() const;
     HeldRanges::Take takeRecords() const;
     HeldRanges::GiveBack giveBackStretch() const;
@@ -256,6 +271,7 @@ private:
     int holdDepth_ = 0;
     std::size_t nextTableLockTry_ = kRunsBeforeTableLock;
     bool tableLockForChange_ = false;  // the table lock taken by gatherLocksForChange()
+    std::size_t locksUnderTableLock_ = 0;  // since the last look for another opener
     bool appendReserved_ = false;      // reserveAppend() holds its lock
     bool tableUnlockDue_ = false;
     // Read-ahead block: records [blockFirst_, blockFirst_ + blockCount_).

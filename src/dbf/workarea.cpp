@@ -34,6 +34,11 @@ struct WorkArea::Order {
     std::optional<IndexState> seen;
 };
 
+struct WorkArea::LetGoOrder {
+    IndexState state;
+    std::uint64_t recordChanges = 0;
+};
+
 namespace {
 
 bool sameText(std::string_view a, std::string_view b) { return xb::upper(a) == xb::upper(b); }
@@ -148,6 +153,10 @@ bool WorkArea::open(const std::string& path, std::string_view alias, OpenMode mo
         return false;
     }
     table_ = std::move(t);
+    letGo_.clear();
+    // A work table's indexes as its last opener left them, with its records.
+    if (table_->scratch())
+        for (const IndexState& left : takeWorkIndexNotes(table_->file())) letGo_.push_back({left, 0});
     alias_ = name;
     rec_.assign(table_->recordLength(), ' ');
     blank_ = rec_;
@@ -171,6 +180,7 @@ void WorkArea::close() {
     noteCheckedOrders();
     table_->unlockAll();
     orders_.clear();
+    letGo_.clear();
     table_.reset();
     useOwnRecord();  // the mapped window went with the table
     order_ = 0;
@@ -815,6 +825,7 @@ void WorkArea::clearIndexes() {
     if (!table_) return;
     flushRecord();
     for (auto& o : orders_) o->index->flush();
+    for (const auto& o : orders_) rememberLetGo(*o);
     orders_.clear();
     order_ = 0;
     cursorOk_ = false;
@@ -876,23 +887,67 @@ bool WorkArea::keysMatchRecords(Order& o, std::optional<Error>& mismatch) {
     if (!checksKeys(ix)) return true;
     // Taken before the look: a change during the walk is a change since.
     const std::optional<IndexState> before = stateOf(ix.file(), table_->recCount(), true);
-    const bool known = knownToMatch(table_->file(), ix.file(), table_->recCount());
+    const bool noted = knownToMatch(table_->file(), ix.file(), table_->recCount());
+    const bool known = noted || letGoAsItIs(ix);
     mismatch = known ? sampleMismatch(o) : walkMismatch(o);
     if (mismatch) return false;
     // A note found vouched for this state already, when a write would have moved it.
-    o.seen = known ? before : vouchable(before);
+    o.seen = noted ? before : vouchable(before);
     return true;
 }
 
+// An order open while the table is held alone names every record under its key as
+// long as it stays open (every write of the area changes its keys too): so it still
+// does when opened again, where neither its file nor the table's records changed since.
+// Only a work table's: nobody but this workstation writes its files, while another
+// program may write a shared folder's index within the tick of its stamp (see
+// matchedindexes.h). Orders left alone while a change group builds them afresh are not.
+void WorkArea::rememberLetGo(const Order& o) {
+    if (indexesDeferred_ || !checksKeys(*o.index) || !table_->scratch()) return;
+    const std::optional<IndexState> now = stateOf(o.index->file(), table_->recCount(), false);
+    if (!now) return;
+    const auto same = [&](const LetGoOrder& l) { return l.state.dev == now->dev && l.state.ino == now->ino; };
+    letGo_.erase(std::remove_if(letGo_.begin(), letGo_.end(), same), letGo_.end());
+    letGo_.push_back({*now, table_->recordChanges()});
+}
+
+bool WorkArea::letGoAsItIs(const NtxIndex& ix) const {
+    const std::optional<IndexState> now = stateOf(ix.file(), table_->recCount(), false);
+    return now && std::any_of(letGo_.begin(), letGo_.end(), [&](const LetGoOrder& l) {
+               return l.state == *now && l.recordChanges == table_->recordChanges();
+           });
+}
+
+// Every record's key first, in one pass through the table in its own order with the
+// records read where they lie: the walk in the index's order then compares keys alone,
+// instead of copying a record from anywhere in the file for each entry.
 std::optional<Error> WorkArea::walkMismatch(Order& o) {
     NtxIndex& ix = *o.index;
     const std::uint32_t records = table_->recCount();
-    std::vector<char> rec(table_->recordLength());
-    std::string key;
-    const auto keyOfRecord = [&](std::uint32_t r) -> const std::string& {
-        table_->readRecord(r, rec.data());
-        keyInto(o, rec.data(), key);
-        return key;
+    const auto width = static_cast<std::size_t>(ix.header().keyLen);
+    std::vector<char> recordKeys(std::size_t(records) * width);
+    {
+        std::vector<char> copy(table_->recordLength());
+        std::string key;
+        const char* rec = nullptr;
+        std::uint32_t following = 0;
+        for (std::uint32_t r = 1; r <= records; ++r) {
+            if (following > 0) {
+                rec += table_->recordLength();
+                --following;
+            } else if (!(rec = table_->recordsInPlace(r, following))) {
+                table_->readRecord(r, copy.data(), Table::Read::Sequential);
+                rec = copy.data();
+            }
+            char* const out = recordKeys.data() + std::size_t(r - 1) * width;
+            if (o.direct && o.direct->make(rec, out)) continue;
+            keyInto(o, rec, key);
+            if (key.size() != width) return damage::otherKey(ix, r);
+            std::memcpy(out, key.data(), width);
+        }
+    }
+    const auto keyOfRecord = [&](std::uint32_t r) {
+        return std::string_view(recordKeys.data() + std::size_t(r - 1) * width, width);
     };
     std::vector<bool> named(std::size_t(records) + 1);
     std::uint32_t keys = 0;
@@ -1015,6 +1070,14 @@ bool WorkArea::checksKeys(const NtxIndex& ix) const { return table_->exclusive()
 // afresh are not noted.)
 void WorkArea::noteCheckedOrders() {
     if (indexesDeferred_) return;
+    if (table_->scratch()) {
+        std::vector<IndexState> left;
+        for (const auto& o : orders_)
+            if (checksKeys(*o->index))
+                if (const auto now = stateOf(o->index->file(), table_->recCount(), false)) left.push_back(*now);
+        if (!left.empty()) noteLeftWorkIndexes(table_->file(), left);
+        return;
+    }
     std::vector<CheckedIndex> checked;
     for (const auto& o : orders_)
         if (checksKeys(*o->index)) checked.push_back({&o->index->file(), o->seen});

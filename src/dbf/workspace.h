@@ -323,6 +323,14 @@ private:
     std::optional<Error> sampleMismatch(Order& o);
     bool checksKeys(const NtxIndex& ix) const;
     void noteCheckedOrders();
+    // The indexes of a work table of this workstation as this area let go of them while
+    // it held the table (clearIndexes), or as the table's last opener left them at its
+    // close (matchedindexes.h), each with the table's recordChanges() then: opened again
+    // as they are, their walk is spared (the look of sampleMismatch is not).
+    struct LetGoOrder;
+    std::vector<LetGoOrder> letGo_;
+    void rememberLetGo(const Order& o);
+    bool letGoAsItIs(const NtxIndex& ix) const;
     void buildOrder(const std::string& path, const std::string& keyExpr, bool unique, bool descending);
     // A change group's build of indexes at its commit (changegroup.h): the writes leave
     // the index files alone from deferIndexes() on; buildDeferredIndexes() writes each

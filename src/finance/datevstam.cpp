@@ -84,6 +84,7 @@ void stammAuswahl(dbf::WorkArea& cont, dbf::WorkArea& opos2, const char* schlues
         const std::string konto = cont.hasField("KONTO") ? xb::alltrim(fieldText(cont, "KONTO")) : key;
         kunde[fieldText(kunden, "PERSNR")] = {static_cast<std::uint32_t>(kunden.recno()), konto.empty() ? key : konto};
     }
+    const dbf::SyncsOff unsynced;  // the run's work table (finance/worktables.h)
     for (const auto& [persnr, t] : kunde) {
         kunden.goTo(t.recno);
         opos2.appendBlank();
@@ -128,6 +129,7 @@ bool stammPruefen(dbf::WorkArea& opos2, std::vector<std::uint32_t>& zeilen) {
     const auto oposkeyL = [source, &opos2](ui::Dialog& d) {
         if (source->atEnd()) return;
         source->field("PERSNR");  // stands the table on the row under the cursor
+        const dbf::SyncsOff unsynced;  // the run's work table (finance/worktables.h)
         opos2.deleteRecord();
         opos2.commit();
         source->leaveOut();
@@ -252,10 +254,14 @@ void stammProtokoll(const std::string& titel, const std::string& ziel, const std
         out.fieldPut("HINWEIS", xb::Value(z->hinweis));
         out.fieldPut("ANZAHL", xb::Value(1.0, 0));
     };
-    for (const auto& z : zeilen) zeile(&z);
-    if (zeilen.empty()) zeile(nullptr);
-    out.commit();
-    out.close();
+    {
+        // The protocol's table, made anew for this print: it holds this run's customers only.
+        const dbf::SyncsOff unsynced;
+        for (const auto& z : zeilen) zeile(&z);
+        if (zeilen.empty()) zeile(nullptr);
+        out.commit();
+        out.close();
+    }
     PrintOptions& po = g<PrintOptions>();
     po.rkopie = "N";
     po.schacht = "N";

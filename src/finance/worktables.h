@@ -3,7 +3,7 @@
 // run at a time uses them, and emptied.
 namespace veq {
 
-// A run's work tables (DATEV, OPOS1, OPOS, the list's POPOS) are written under
+// A run's work tables (DATEV, OPOS1, OPOS, OPOS2, the lists' POPOS and POPSTAM) are written under
 // dbf::SyncsOff: nothing but the run itself reads them, it fills them afresh, and a crash
 // leaves a table the next run empties at its start. What other stages and programs read
 // (the marks in DEBIT, the settings, OPOSCONT, the files) is written outside it, durable

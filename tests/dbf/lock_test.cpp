@@ -180,8 +180,8 @@ TEST_F(Locks, ABatchKeepsTheRecordsItWroteLockedUntilItsChangeCommits) {
 // However many records a change holds, here and there or side by side: each is locked
 // against the others until the commit, every one is free after it but the records the
 // area still holds; a change holding records in more runs than the kernel walks at ease
-// holds the table lock instead, where nobody else holds a lock of the table, and else
-// ranges over the records it holds, the records between held with them until the commit.
+// holds ranges over the records it holds, the records between held with them until the
+// commit (beside another opener it never takes the table lock: see below).
 TEST(HeldLocks, EveryRecordOfAChangeHeldUntilItsCommitThenFreeButTheOneStillHeld) {
     struct Case {
         const char* name;
@@ -192,7 +192,7 @@ TEST(HeldLocks, EveryRecordOfAChangeHeldUntilItsCommitThenFreeButTheOneStillHeld
     };
     const Case cases[] = {
         {"1,500 side by side", 1, 1500, 0, false, false},
-        {"1,200 here and there", 2, 1200, 0, true, true},
+        {"1,200 here and there, another opener holding none", 2, 1200, 0, false, true},
         {"1,200 here and there, another opener holding one beyond them", 2, 1200, 2999, false, true},
         // The ranges split at the other's lock, which only a look for it finds.
         {"1,200 here and there, another opener holding one among them", 2, 1200, 1000, false, true},
@@ -246,6 +246,95 @@ TEST(HeldLocks, EveryRecordOfAChangeHeldUntilItsCommitThenFreeButTheOneStillHeld
         batch.unlock();
         EXPECT_TRUE(freeFor(2997));
         EXPECT_TRUE(freeFor(2998));
+    }
+}
+
+// A long change beside another workstation that has the table open, or opens it while
+// the change runs, never holds the table lock: the other workstation locks the records
+// past those the change holds and appends as it would without the change (its append
+// written once the change has committed), and is refused the records the change wrote.
+// Where nobody else has the table open, the change holds the table lock, and gives it up
+// for a range over its records once another workstation opens the table.
+TEST(HeldLocks, ALongChangeLeavesAnotherWorkstationTheRecordsPastItsOwnAndItsAppends) {
+    struct Case {
+        const char* name;
+        bool opensFirst;  // the other workstation has the table open before the change
+    };
+    const Case cases[] = {{"open before the change", true}, {"opened while the change runs", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string table = dir.file("ARTIKEL.DBF");
+        testsupport::makeTable(table, {{"NR", 'N', 6, 0}}, std::vector<testsupport::Row>(4000, {xb::Value(0)}));
+        // The other workstation opens the table at its first turn; at its second it tries
+        // records past the change's and two the change wrote, reserves an append, tells
+        // the batch and writes the append (behind the change's commit). Its exit code:
+        // 1 a record past the change's refused, 2 the append refused, 4 a record the
+        // change wrote granted.
+        Station other([&](Station& s) {
+            if (!s.waitStep()) return 90;
+            dbf::Workspace ws;
+            dbf::WorkArea& a = ws.select(1);
+            if (!a.open(table, "", OpenMode::Shared)) return 91;
+            s.step();
+            if (!s.waitStep()) return 92;
+            int rc = 0;
+            for (std::uint32_t r = 3000; r <= 4000; ++r) {
+                a.goTo(r);
+                if (!a.lockAlso()) rc |= 1;
+                else a.table().unlockRecord(r);
+            }
+            for (std::uint32_t r : {1u, 2599u}) {
+                a.goTo(r);
+                if (a.lockAlso()) rc |= 4;
+            }
+            a.unlock();
+            const bool appended = a.appendBlank();
+            if (!appended) rc |= 2;
+            s.step();
+            if (appended) {
+                a.fieldPut("NR", xb::Value(4711));
+                a.commit();
+            }
+            return rc;
+        });
+        dbf::Workspace ws;
+        dbf::WorkArea& batch = ws.area(1);
+        ASSERT_TRUE(batch.open(table, "", OpenMode::Shared));
+        auto lockAndWrite = [&batch](std::uint32_t from, std::uint32_t to) {
+            for (std::uint32_t r = from; r <= to; r += 2) {
+                batch.goTo(r);
+                ASSERT_TRUE(batch.lockRecord()) << r;
+                batch.fieldPut("NR", xb::Value(int(r)));
+                batch.unlock();
+            }
+        };
+        if (c.opensFirst) {
+            other.step();
+            ASSERT_TRUE(other.waitStep()) << "the other workstation could not open the table";
+        }
+        {
+            dbf::TableChange change(batch);
+            // 1,200 records here and there: more runs than the kernel walks at ease.
+            lockAndWrite(1, 2399);
+            EXPECT_EQ(batch.table().tableLocked(), !c.opensFirst) << "the table lock where nobody else has it open";
+            if (!c.opensFirst) {
+                other.step();
+                ASSERT_TRUE(other.waitStep()) << "the other workstation could not open the table";
+            }
+            lockAndWrite(2401, 2599);
+            EXPECT_FALSE(batch.table().tableLocked()) << "another workstation has the table open";
+            other.step();
+            ASSERT_TRUE(other.waitStep()) << "the other workstation ended at its tries";
+        }
+        EXPECT_EQ(other.finish(), 0) << "1: a record past the change's refused, 2: the append refused, "
+                                        "4: a record the change wrote granted";
+        batch.table().refresh();
+        ASSERT_EQ(batch.table().recCount(), 4001u);
+        batch.goTo(4001);
+        EXPECT_DOUBLE_EQ(batch.fieldGet("NR").number(), 4711);
+        batch.goTo(2599);
+        EXPECT_DOUBLE_EQ(batch.fieldGet("NR").number(), 2599);
     }
 }
 

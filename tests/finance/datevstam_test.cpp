@@ -12,6 +12,7 @@
 #include "finance/uebergabelauf.h"
 #include "finance/debitorzeile.h"
 #include "finance/extf.h"
+#include "os/syncs.h"
 #include "datev_fixture.h"
 #include "extf_checker.h"
 #include "state/firm.h"
@@ -102,6 +103,8 @@ TEST(DebitorZeile, TheColumnLineIsThePublishedOne) {
 
 class Datevstam : public DatevTest {
 protected:
+    // The syncs of the master data, from the question to its last message.
+    std::uint64_t syncsBefore = 0, stammSyncs = 0;
     static void kunden(const std::vector<std::pair<std::string, std::string>>& nrName) {
         dbf::WorkArea& k = dbf::workspace().area(area::PERSDAT);
         for (const auto& [nr, name] : nrName) {
@@ -122,7 +125,7 @@ protected:
         parameter(a);
         review(a);
         datei();
-        script.dialog("H3163").type("stamja", "J").press("OK");
+        script.dialog("H3163").type("stamja", "J").check([this](ui::Dialog&) { syncsBefore = os::syncCount(); }).press("OK");
         auto& b = script.dialog("H3164");
         for (int k : keys) b.key(k);
         if (abbruch) {
@@ -133,7 +136,7 @@ protected:
             script.message("H3165");
             script.message("H9001");
             script.preview().close();
-            script.message("H3166");
+            script.message("H3166").check([this] { stammSyncs = os::syncCount() - syncsBefore; });
         }
         script.dialog("H3165").type("ausbuch", "J").press("OK");
         callAction("datevaus");
@@ -163,6 +166,24 @@ TEST_F(Datevstam, OneLinePerCustomerInTextOrderWithoutTheRemovedRow) {
     EXPECT_EQ(file(g<Folders>().localpfad + "oposstam.txt"), bytes) << "both files equal";
     EXPECT_EQ(rows("OPOSCONT", g<Folders>().faktpfad).size(), 0u) << "the run's rows used up";
     EXPECT_EQ(marks(), "JJJJJ") << "the booking-off follows";
+}
+
+// The review's OPOS2 and the protocol's POPSTAM are work tables of the run: they carry no
+// journal's syncs, and the master data syncs what others read (the file in both folders,
+// OPOSCONT emptied), within a batch's 10 whatever the customers.
+TEST_F(Datevstam, TheWorkTablesOfTheMasterDataSyncNothing) {
+    std::vector<std::pair<std::string, std::string>> viele;
+    std::vector<Buchung> rows;
+    for (int n = 1; n <= 40; ++n) {
+        viele.emplace_back(std::to_string(n), "Kunde" + std::to_string(n));
+        rows.push_back({"R" + std::to_string(n), tag(2026, 3, 5), 10, 19, "AR", "", std::to_string(n), double(n)});
+    }
+    kunden(viele);
+    buchungen(rows);
+    stammlauf({}, false);
+    EXPECT_EQ(dataLines(file("C:\\DATEV\\oposstam.txt")).size(), 40u);
+    EXPECT_GT(stammSyncs, 0u) << "the files and OPOSCONT are synced";
+    EXPECT_LE(stammSyncs, 10u + 40u / 500u);
 }
 
 TEST_F(Datevstam, TheDebtorAccountNamesTheCustomer) {
