@@ -115,7 +115,7 @@ std::vector<Row> paymentsOf(dbf::WorkArea& t, const std::string& job) {
         // A partial invoice drawn and not handed over has no amount yet: no payment.
         if (!rnr.empty() && fieldNumber(t, "BETRAG") == 0) continue;
         const Entry e = entryOf(t);
-        rows.push_back({e, static_cast<std::uint32_t>(t.recno()), e});
+        rows.push_back({e, static_cast<std::uint32_t>(t.recno()), e, {}});
     }
     for (Row& r : bookedWithoutRecord(job, recorded)) rows.push_back(std::move(r));
     // Every payment gets its row, and one empty row at least is left to type a new one.
