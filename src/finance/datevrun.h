@@ -177,6 +177,11 @@ void exportListe(const std::string& titel, const std::string& bereich, const std
 // booking with its amount under Soll or Haben, and the sums.
 void datevListe(const DatevRun& run);
 
+// The last line of the message of a run ended by a failure: what it leaves of the rows
+// it took (none marked, none booked off, or booked off with their files still to go in
+// place by the next run).
+std::string abbruchFolge(const DatevRun& run);
+
 // Stage 9's booking-off: each row this run posted, held under its lock since the
 // posting, becomes "J" (`ausbuchen`) or "N"; then the locks are released and the run's
 // files put in their places.

@@ -291,8 +291,7 @@ void oposaus() {
     try {
         lauf(r);
     } catch (const dbf::Error& e) {
-        meldung("H3160", {"Die Übergabe an OPOS wurde abgebrochen:", e.what(),
-                          r.gebucht.empty() ? "Keine Buchung wurde markiert" : "Keine Buchung wurde ausgebucht"});
+        meldung("H3160", {"Die Übergabe an OPOS wurde abgebrochen:", e.what(), abbruchFolge(r)});
     }
     for (int a : {area::FAKTFIK3, area::OPOS1, area::OPOS, area::OPOSCONT}) dbf::workspace().area(a).close();
 }

@@ -21,6 +21,7 @@
 #include "finance/uebergabelauf.h"
 #include "os/drivemap.h"
 #include "os/sysinfo.h"
+#include "support/filerights.h"
 #include "support/files.h"
 
 namespace veq::test {
@@ -67,13 +68,23 @@ protected:
             true));
         ASSERT_NE(marks().find("JJ"), std::string::npos);
     }
-    // Every message line shown so far, one a line.
-    std::string told() const {
+    // Every message line shown so far (from the `ab`th window seen on), one a line.
+    std::string told(std::size_t ab = 0) const {
         std::string s;
-        for (const auto& seen : script.record())
-            if (seen.kind == ui::headless::SeenKind::Message)
-                for (const std::string& l : seen.lines) s += l + "\n";
+        for (std::size_t i = ab; i < script.record().size(); ++i)
+            if (script.record()[i].kind == ui::headless::SeenKind::Message)
+                for (const std::string& l : script.record()[i].lines) s += l + "\n";
         return s;
+    }
+    // A journal's lines, each with its line end.
+    static std::vector<std::string> zeilenVon(const std::string& text) {
+        std::vector<std::string> out;
+        for (std::size_t pos = 0; pos < text.size();) {
+            const std::size_t eol = text.find('\n', pos);
+            out.push_back(text.substr(pos, eol == std::string::npos ? std::string::npos : eol + 1 - pos));
+            pos = eol == std::string::npos ? text.size() : eol + 1;
+        }
+        return out;
     }
     // `body` in a child process (a workstation of its own), after the tables here are
     // closed; answers whether it ended by itself without a failed check.
@@ -161,8 +172,11 @@ TEST_F(DatevLauf, ADamagedJournalIsKeptAsideAndTheRunGoesOn) {
             ASSERT_GE(verworfen->lines().size(), 4u);
             EXPECT_EQ(verworfen->lines().at(3), "ihre 1 Buchungen werden erneut angeboten");
         }
+        // What it named is kept: its last entry (a journal found whole first, then
+        // refused, is kept as this run wrote it again).
         const std::string beiseite = testsupport::readFile(fakt() / "datevlauf.beschaedigt.txt");
-        EXPECT_NE(beiseite.find(f.text.substr(f.text.size() > 20 ? f.text.size() - 20 : 0)), std::string::npos)
+        const std::string eintraege = f.text.substr(0, f.text.rfind("ENDE\n") + 5 == f.text.size() ? f.text.size() - 5 : f.text.size());
+        EXPECT_NE(beiseite.find(eintraege.substr(eintraege.size() > 15 ? eintraege.size() - 15 : 0)), std::string::npos)
             << "what it named is kept: " << beiseite;
         EXPECT_EQ(marks(), "JJ");
         const std::string datei = file("C:\\DATEV\\opos.txt");
@@ -655,6 +669,139 @@ TEST_F(DatevLauf, AnIdFileLeftEmptyCutOrLinkedIsMadeAnew) {
     }
 }
 
+// Any one line of the journal of a run killed between its marks and its file damaged:
+// one byte changed (in the rows, a file's path, the workstation's name or id), the line
+// lost or written twice, or the journal cut inside a line or at a line's end. The
+// damage is told, nothing blocks the hand-over, and where one line alone is damaged
+// (or the cut leaves the first copy whole) the work file is put in place: each booking
+// stands in the file once. A cut in the first copy keeps what stands before it, told.
+TEST_F(DatevLauf, AnyOneLineOfAJournalDamagedLosesNoBooking) {
+    buchungen({{"R1", tag(2026, 3, 5), 100}, {"R2", tag(2026, 3, 6), 200}});
+    nachDenMarkenGetoetet({});
+    const std::string gesund = testsupport::readFile(journal());
+    const fs::path neu = os::native("C:\\DATEV\\opos.neu"), ziel = os::native("C:\\DATEV\\opos.txt");
+    const std::string arbeit = testsupport::readFile(neu);
+    ASSERT_FALSE(fs::exists(ziel));
+    const std::vector<std::string> zeilen = zeilenVon(gesund);
+    // The line that closes the first copy: a cut after it leaves that copy whole.
+    std::size_t ersteEnde = 0;
+    while (ersteEnde < zeilen.size() && zeilen[ersteEnde].rfind("ENDE", 0) != 0) ++ersteEnde;
+    ASSERT_LT(ersteEnde + 1, zeilen.size()) << gesund;
+    const auto ohne = [&](std::size_t i, const std::string& statt) {
+        std::string t;
+        for (std::size_t j = 0; j < zeilen.size(); ++j) t += j == i ? statt : zeilen[j];
+        return t;
+    };
+    const auto bis = [&](std::size_t i, std::size_t dazu) {
+        std::string t;
+        for (std::size_t j = 0; j < i; ++j) t += zeilen[j];
+        return t + zeilen[i].substr(0, dazu);
+    };
+    struct Fall {
+        std::string name, text;
+        bool ganz;     // the work file must be put in place
+        bool gesagt;   // the damage must be told
+    };
+    std::vector<Fall> faelle;
+    for (std::size_t i = 0; i < zeilen.size(); ++i) {
+        const std::string& z = zeilen[i];
+        std::string geaendert = z;
+        char& c = geaendert[geaendert.size() / 2];
+        c = c == 'x' ? 'y' : 'x';
+        const std::string nr = "line " + std::to_string(i + 1) + " ";
+        // The first line only says what ran: a byte changed there changes nothing else.
+        faelle.push_back({nr + "one byte changed", ohne(i, geaendert), true, i > 0});
+        faelle.push_back({nr + "lost", ohne(i, ""), true, true});
+        faelle.push_back({nr + "twice", ohne(i, z + z), true, true});
+        faelle.push_back({nr + "cut inside", bis(i, z.size() / 2), i > ersteEnde, true});
+        if (i + 1 < zeilen.size()) faelle.push_back({nr + "cut after it", bis(i + 1, 0), i >= ersteEnde, true});
+    }
+    script.tolerateMessages("H3160");
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name + ":\n" + f.text);
+        fs::remove(ziel);
+        testsupport::writeFile(neu, arbeit);
+        for (const auto& e : fs::directory_iterator(fakt()))
+            if (e.path().filename().string().rfind("datevlauf.beschaedigt", 0) == 0) fs::remove(e.path());
+        testsupport::writeFile(journal(), f.text);
+        const std::size_t ab = script.record().size();
+        parameter({});
+        review({});
+        script.message("H3161");  // nothing new to hand over
+        callAction("datevaus");
+        script.verify();
+        const std::string gesagt = told(ab);
+        EXPECT_EQ(gesagt.find("Bis dahin geht hier keine Übergabe"), std::string::npos) << gesagt;
+        if (f.gesagt) EXPECT_NE(gesagt.find("ist beschädigt"), std::string::npos) << gesagt;
+        if (f.ganz) {
+            EXPECT_EQ(testsupport::readFile(ziel), arbeit) << gesagt;
+            EXPECT_FALSE(fs::exists(neu));
+            EXPECT_NE(gesagt.find("ihre 2 Buchungen stehen in C:\\DATEV\\opos.txt"), std::string::npos) << gesagt;
+            EXPECT_EQ(gesagt.find("fehlt oder wurde verändert"), std::string::npos) << gesagt;
+        } else if (!fs::exists(ziel)) {
+            EXPECT_EQ(gesagt.find("stehen in C:\\DATEV\\opos.txt"), std::string::npos) << gesagt;
+        }
+        EXPECT_EQ(marks(), "JJ");
+        EXPECT_EQ(testsupport::readFile(journal()).find("ZEILE"), std::string::npos) << "settled";
+    }
+}
+
+// A program with this workstation's id under another computer's name: the workstation
+// renamed by the office, or a clone that kept the id. It settles the run killed after
+// its marks only where it sees that run's work file whole; on a clone's own disk it
+// leaves the journal, says whose it is, and the workstation that wrote it then puts the
+// file in place. Each booking once.
+TEST_F(DatevLauf, TheSameIdUnderAnotherNameSettlesOnlyTheRunWhoseFilesItSees) {
+    Antworten a;
+    a.lwziel = "D:\\DATEV\\";
+    const std::string hier = os::computerName();
+    int nr = 0;
+    for (const bool sieht : {false, true}) {
+        SCOPED_TRACE(sieht ? "renamed: it sees the work file" : "a clone with the id: its own disk");
+        const std::string r1 = "R" + std::to_string(++nr), r2 = "R" + std::to_string(++nr);
+        buchungen({{r1, tag(2026, 3, 5), 100}, {r2, tag(2026, 3, 6), 200}});
+        const fs::path ziel = os::native("D:\\DATEV\\opos.txt"), arbeit = os::native("D:\\DATEV\\opos.neu");
+        fs::remove(ziel);
+        nachDenMarkenGetoetet(a);
+        const fs::path beiA = inst.root() / "opos.neu der Platte von A";
+        if (!sieht) fs::rename(arbeit, beiA);
+        EXPECT_TRUE(imKind([&] {
+            os::testing::computerName = "umbenannt";
+            if (!datopen("S")) return;
+            parameter(a);
+            auto& m = script.message("H3160");
+            if (sieht) {
+                review(a);
+                script.message("H3161");
+            }
+            callAction("datevaus");
+            script.verify();
+            ASSERT_GE(m.lines().size(), 3u);
+            if (sieht) {
+                EXPECT_EQ(m.lines().at(2).rfind("ihre 2 Buchungen stehen in D:\\DATEV\\opos.txt", 0), 0u) << m.lines().at(2);
+            } else {
+                EXPECT_EQ(m.lines().at(1), "Eine Übergabe am Arbeitsplatz " + hier + " wurde nach dem Ausbuchen unterbrochen:");
+                EXPECT_NE(m.lines().at(3).find("Bitte die Übergabe am Arbeitsplatz " + hier + " aufrufen"), std::string::npos);
+            }
+        }));
+        if (!sieht) {
+            EXPECT_FALSE(fs::exists(ziel));
+            EXPECT_NE(testsupport::readFile(journal()).find("DATEI "), std::string::npos) << "left for its workstation";
+            fs::rename(beiA, arbeit);
+            parameter(a);
+            auto& m = script.message("H3160");
+            review(a);
+            script.message("H3161");
+            callAction("datevaus");
+            script.verify();
+            ASSERT_GE(m.lines().size(), 3u);
+            EXPECT_EQ(m.lines().at(2).rfind("ihre 2 Buchungen stehen in D:\\DATEV\\opos.txt", 0), 0u) << m.lines().at(2);
+        }
+        EXPECT_EQ(testsupport::readFile(journal()).find("DATEI "), std::string::npos) << "settled";
+        EXPECT_FALSE(fs::exists(arbeit));
+        EXPECT_EQ(extfcheck::sums({file("D:\\DATEV\\opos.txt")}), (std::map<std::string, long long>{{r1, 10000}, {r2, 20000}}));
+    }
+}
+
 }  // namespace
 }  // namespace veq::test
-
