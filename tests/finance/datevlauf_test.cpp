@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 
 #include "data/workstation.h"
@@ -19,6 +20,7 @@
 #include "dbf/filelock.h"
 #include "extf_checker.h"
 #include "finance/uebergabelauf.h"
+#include "data/arbeitsplatzkennung.h"
 #include "os/drivemap.h"
 #include "os/sysinfo.h"
 #include "support/filerights.h"
@@ -732,7 +734,9 @@ TEST_F(DatevLauf, AnyOneLineOfAJournalDamagedLosesNoBooking) {
         script.verify();
         const std::string gesagt = told(ab);
         EXPECT_EQ(gesagt.find("Bis dahin geht hier keine Übergabe"), std::string::npos) << gesagt;
-        if (f.gesagt) EXPECT_NE(gesagt.find("ist beschädigt"), std::string::npos) << gesagt;
+        if (f.gesagt) {
+            EXPECT_NE(gesagt.find("ist beschädigt"), std::string::npos) << gesagt;
+        }
         if (f.ganz) {
             EXPECT_EQ(testsupport::readFile(ziel), arbeit) << gesagt;
             EXPECT_FALSE(fs::exists(neu));
@@ -800,6 +804,187 @@ TEST_F(DatevLauf, TheSameIdUnderAnotherNameSettlesOnlyTheRunWhoseFilesItSees) {
         EXPECT_EQ(testsupport::readFile(journal()).find("DATEI "), std::string::npos) << "settled";
         EXPECT_FALSE(fs::exists(arbeit));
         EXPECT_EQ(extfcheck::sums({file("D:\\DATEV\\opos.txt")}), (std::map<std::string, long long>{{r1, 10000}, {r2, 20000}}));
+    }
+}
+
+// The run's file can't replace what stands at its name: a colleague's opos.txt (from
+// their own run, 0644 under umask 022), a read-only link to it, a folder. The run says
+// so before its marks, naming the owner, and marks nothing: no message says the rows
+// were not booked off while they were, the rows are offered again, and once the place
+// is free the next run hands them over, each once. (The superuser may write anything:
+// there the run goes as another user, the colleague's file a third's.)
+TEST_F(DatevLauf, AFileTheRunCantReplaceIsToldBeforeItsMarksNamingItsOwner) {
+    const bool root = ::geteuid() == 0;
+    const uid_t kollege = 4242, benutzer = 4243;
+    const fs::path ziel = os::native("C:\\DATEV\\opos.txt"), anderswo = inst.root() / "kollege" / "opos.txt";
+    const std::string besitzer = root ? std::to_string(kollege) : os::userName();
+    const auto kollegenDatei = [&](const fs::path& p) {
+        fs::create_directories(p.parent_path());
+        testsupport::writeFile(p, "des Kollegen\r\n");
+        if (root) {
+            ASSERT_EQ(::chown(p.c_str(), kollege, kollege), 0) << std::strerror(errno);
+        }
+        fs::permissions(p, fs::perms(root ? 0644 : 0444));
+    };
+    const struct {
+        const char* fall;
+        std::function<void()> hinstellen;
+        std::string grund;
+    } faelle[] = {
+        {"a colleague's file", [&] { kollegenDatei(ziel); },
+         "sie gehört dem Benutzer " + besitzer + " und ist für den Benutzer "},
+        {"a read-only link", [&] {
+             kollegenDatei(anderswo);
+             fs::create_symlink(anderswo, ziel);
+             if (root) {
+                 ASSERT_EQ(::lchown(ziel.c_str(), kollege, kollege), 0);
+             }
+         },
+         "sie gehört dem Benutzer " + besitzer + " und ist für den Benutzer "},
+        {"a folder", [&] {
+             fs::create_directory(ziel);
+             if (root) {
+                 ASSERT_EQ(::chown(ziel.c_str(), kollege, kollege), 0);
+             }
+         },
+         "an ihrem Platz steht ein Verzeichnis des Benutzers " + besitzer},
+    };
+    int nr = 0;
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        const std::string rnr = "R" + std::to_string(++nr);
+        buchungen({{rnr, tag(2026, 3, 5), 100}});
+        fs::create_directories(ziel.parent_path());
+        fs::remove(ziel);
+        f.hinstellen();
+        EXPECT_TRUE(imKind([&] {
+            if (root) {
+                // The run's user owns the installation, as the office's users do.
+                for (const auto& e : fs::recursive_directory_iterator(inst.root()))
+                    if (e.path() != ziel && e.path() != anderswo && e.path() != anderswo.parent_path())
+                        (void)::lchown(e.path().c_str(), benutzer, benutzer);
+                (void)::chown(inst.root().c_str(), benutzer, benutzer);
+                if (::setgid(benutzer) != 0 || ::setuid(benutzer) != 0) FAIL() << "no other user to run as";
+            }
+            if (!datopen("S")) return;
+            parameter({});
+            review({});
+            datei();
+            schluss({});
+            auto& m = script.message("H3160");
+            callAction("datevaus");
+            script.verify();
+            ASSERT_GE(m.lines().size(), 4u) << told();
+            EXPECT_EQ(m.lines().at(1).rfind("Die Datei C:\\DATEV\\opos.txt lässt sich nicht ersetzen: " + f.grund, 0), 0u)
+                << m.lines().at(1);
+            EXPECT_EQ(m.lines().at(2), "Es wurde nichts ausgebucht; die Buchungen werden beim nächsten Aufruf erneut angeboten.");
+            EXPECT_EQ(told().find("Keine Buchung wurde ausgebucht"), std::string::npos) << told();
+        }));
+        EXPECT_EQ(marks().back(), 'X') << marks();
+        EXPECT_FALSE(fs::exists(os::native("C:\\DATEV\\opos.neu")));
+        if (fs::is_regular_file(ziel)) {
+            EXPECT_EQ(testsupport::readFile(ziel), "des Kollegen\r\n");
+        }
+        EXPECT_EQ(testsupport::readFile(journal()).find("ZEILE"), std::string::npos);
+        // The colleague's thing taken away: the next run hands the row over.
+        fs::remove(ziel);
+        lauf();
+        EXPECT_EQ(marks().find_first_not_of('J'), std::string::npos) << marks();
+        EXPECT_EQ(extfcheck::sums({file("C:\\DATEV\\opos.txt")}), (std::map<std::string, long long>{{rnr, 10000}}));
+    }
+}
+
+// This workstation's id where something else than a file stands at its name (a fifo, a
+// folder): the hand-over's start refuses it at once, without waiting on the fifo, says
+// why, and begins nothing; the thing stays as it was.
+TEST_F(DatevLauf, AnIdNameHoldingAFifoOrAFolderIsRefusedAtOnce) {
+    buchungen({{"R1", tag(2026, 3, 5), 100}});
+    const fs::path id = os::native(g<Folders>().localpfad + "ARBPLATZ.ID");
+    const struct {
+        const char* fall;
+        std::function<void()> hinstellen;
+        fs::file_type art;
+    } faelle[] = {
+        {"a fifo", [&] { ASSERT_EQ(::mkfifo(id.c_str(), 0600), 0); }, fs::file_type::fifo},
+        {"a folder", [&] { fs::create_directory(id); }, fs::file_type::directory},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        fs::remove(id);
+        f.hinstellen();
+        // In a child that a hang can't keep: it is ended after a minute, and fails.
+        dbf::workspace().closeAll();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::alarm(60);
+            if (!datopen("S")) ::_exit(2);
+            auto& m = script.message("H3160");
+            callAction("datevaus");
+            script.verify();
+            EXPECT_EQ(m.lines().at(1), "Die Kennung dieses Arbeitsplatzes lässt sich nicht lesen oder anlegen:");
+            EXPECT_EQ(m.lines().back(), "Die Übergabe wurde nicht begonnen");
+            ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(datopen("S"));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "hung or failed: " << status;
+        EXPECT_EQ(fs::symlink_status(id).type(), f.art);
+        EXPECT_EQ(marks(), ".");
+    }
+    fs::remove(id);
+}
+
+// Programs of one workstation that meet its id damaged at one moment (cut by a kill, or
+// gone) make it once: every one of them runs with the same id, the one kept.
+TEST_F(DatevLauf, ProgramsMeetingADamagedIdTogetherMakeOne) {
+    const fs::path id = os::native(g<Folders>().localpfad + "ARBPLATZ.ID");
+    constexpr int kProgramme = 6;
+    for (int runde = 0; runde < 8; ++runde) {
+        SCOPED_TRACE("round " + std::to_string(runde));
+        fs::remove(id);
+        if (runde % 2 == 0) testsupport::writeFile(id, "0123456789abcdef");  // cut
+        int los[2], antwort[2];
+        ASSERT_EQ(::pipe(los), 0);
+        ASSERT_EQ(::pipe(antwort), 0);
+        std::vector<pid_t> kinder;
+        for (int k = 0; k < kProgramme; ++k) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                ::close(los[1]);
+                ::close(antwort[0]);
+                char c;
+                (void)!::read(los[0], &c, 1);  // all at once
+                std::string k;
+                try {
+                    k = arbeitsplatzKennung();
+                } catch (const std::exception& e) {
+                    k = std::string("Fehler ") + e.what();
+                }
+                k.resize(64, ' ');
+                (void)!::write(antwort[1], k.data(), k.size());
+                ::_exit(0);
+            }
+            kinder.push_back(pid);
+        }
+        ::close(los[0]);
+        ::close(antwort[1]);
+        ::close(los[1]);  // every child reads its end: off they go
+        std::set<std::string> kennungen;
+        char buf[64];
+        for (int k = 0; k < kProgramme; ++k) {
+            std::size_t n = 0;
+            while (n < sizeof buf) {
+                const ssize_t r = ::read(antwort[0], buf + n, sizeof buf - n);
+                if (r <= 0) break;
+                n += static_cast<std::size_t>(r);
+            }
+            kennungen.insert(xb::alltrim(std::string(buf, n)));
+        }
+        ::close(antwort[0]);
+        for (pid_t pid : kinder) ::waitpid(pid, nullptr, 0);
+        ASSERT_EQ(kennungen.size(), 1u) << *kennungen.begin() << " / " << *kennungen.rbegin();
+        EXPECT_EQ(testsupport::readFile(id), *kennungen.begin() + "\n");
     }
 }
 
