@@ -236,7 +236,11 @@ std::string zweifachLesen(std::string_view text, Eintraege& out, bool bergen = f
                 if (!eintragLesen(zeile, e, ende).empty()) continue;
                 for (std::uint32_t r : e.zeilen)
                     if (std::find(out.zeilen.begin(), out.zeilen.end(), r) == out.zeilen.end()) out.zeilen.push_back(r);
-                for (UebergabeLauf::Datei& d : e.dateien) out.dateien.push_back(std::move(d));
+                for (UebergabeLauf::Datei& d : e.dateien)
+                    if (std::none_of(out.dateien.begin(), out.dateien.end(), [&](const UebergabeLauf::Datei& x) {
+                            return x.ziel == d.ziel && x.pfad == d.pfad && x.groesse == d.groesse && x.summe == d.summe;
+                        }))
+                        out.dateien.push_back(std::move(d));
             }
         return {};
     }

@@ -24,6 +24,7 @@
 #include "os/drivemap.h"
 #include "os/sysinfo.h"
 #include "support/filerights.h"
+#include "state/messages.h"
 #include "support/files.h"
 
 namespace veq::test {
@@ -718,7 +719,20 @@ TEST_F(DatevLauf, AnyOneLineOfAJournalDamagedLosesNoBooking) {
         faelle.push_back({nr + "cut inside", bis(i, z.size() / 2), i > ersteEnde, true});
         if (i + 1 < zeilen.size()) faelle.push_back({nr + "cut after it", bis(i + 1, 0), i >= ersteEnde, true});
     }
+    // Beyond one line: the workstation's name or id damaged in both copies. Whose run it
+    // was can't be told; it is settled here, never left to block every run.
+    for (const char* art : {"PLATZ ", "KENNUNG "}) {
+        std::string t;
+        for (std::string z : zeilen) {
+            if (z.rfind(art, 0) == 0) z[z.size() - 2] = z[z.size() - 2] == 'x' ? 'y' : 'x';
+            t += z;
+        }
+        faelle.push_back({std::string(art) + "damaged in both copies", t, true, true});
+    }
     script.tolerateMessages("H3160");
+    // The tolerated messages are shown for no time: the many cases, not a user, read them.
+    const double gezeigt = g<Messages>().wz;
+    g<Messages>().wz = 0;
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name + ":\n" + f.text);
         fs::remove(ziel);
@@ -748,6 +762,7 @@ TEST_F(DatevLauf, AnyOneLineOfAJournalDamagedLosesNoBooking) {
         EXPECT_EQ(marks(), "JJ");
         EXPECT_EQ(testsupport::readFile(journal()).find("ZEILE"), std::string::npos) << "settled";
     }
+    g<Messages>().wz = gezeigt;
 }
 
 // A program with this workstation's id under another computer's name: the workstation
