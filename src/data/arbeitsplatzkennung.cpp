@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string_view>
 
+#include "dbf/filelock.h"
 #include "dbf/fileops.h"
 #include "os/error.h"
 #include "os/filetools.h"
@@ -21,19 +23,29 @@ namespace veq {
 namespace {
 
 constexpr const char* kDatei = "ARBPLATZ.ID";
+constexpr const char* kSperre = "ARBPLATZ.LCK";
 constexpr std::size_t kStellen = 32;
 
 bool kennung(std::string_view s) {
     return s.size() == kStellen && s.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
-// The id kept at `pfad` (native), none when the file is missing or holds no id.
+// The id kept at `pfad` (native), none when the name holds none: nothing there, a link
+// (never followed), a file that is cut or holds something else. Anything else at the
+// name (a folder, a fifo) is never opened to wait on and refused, as a file that can't
+// be read: throws os::Error.
 std::optional<std::string> lesen(const std::string& pfad) {
-    const int fd = ::open(pfad.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    const int fd = ::open(pfad.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ELOOP) return std::nullopt;
+        throw os::Error(pfad, std::strerror(errno));
+    }
+    const dbf::FileHandle f(fd);
+    struct stat st;
+    if (::fstat(fd, &st) != 0) throw os::Error(pfad, std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) throw os::Error(pfad, "an ihrem Platz steht keine Datei, sondern etwas anderes");
     char buf[kStellen + 2];
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    ::close(fd);
+    const ssize_t n = ::pread(fd, buf, sizeof buf, 0);
     if (n != static_cast<ssize_t>(kStellen + 1) || buf[kStellen] != '\n') return std::nullopt;
     const std::string k(buf, kStellen);
     return kennung(k) ? std::optional<std::string>(k) : std::nullopt;
@@ -55,15 +67,6 @@ std::string neueKennung(const std::string& pfad) {
     return k;
 }
 
-// `inhalt` whole in the new file `fd` at `pfad`, on the disk with its name.
-void schreiben(int fd, const std::string& pfad, const std::string& inhalt) {
-    const bool ganz = ::write(fd, inhalt.data(), inhalt.size()) == static_cast<ssize_t>(inhalt.size()) && ::fsync(fd) == 0;
-    const int fehler = errno;
-    ::close(fd);
-    if (!ganz) throw os::Error(pfad, std::strerror(fehler));
-    dbf::syncDisks({pfad});
-}
-
 }  // namespace
 
 std::string arbeitsplatzKennung() {
@@ -71,23 +74,18 @@ std::string arbeitsplatzKennung() {
     if (ordner.empty()) throw os::Error(kDatei, "kein Ordner des Arbeitsplatzes");
     const std::string pfad = os::native(ordner + kDatei);
     if (const auto k = lesen(pfad)) return *k;
-    const std::string inhalt = neueKennung(pfad) + "\n";
-    // Made only where nothing is: a second program of this workstation making it at the
-    // same moment keeps the first one's.
-    if (const int fd = os::createNewFile(pfad, O_WRONLY | O_CLOEXEC, 0644); fd >= 0) {
-        schreiben(fd, pfad, inhalt);
-    } else if (errno == EEXIST) {
-        for (int versuch = 0; versuch < 50; ++versuch) {
-            if (const auto k = lesen(pfad)) return *k;
-            ::usleep(10 * 1000);  // the other program is writing it
-        }
-        // Damaged (a cut write, something else at the name): made anew beside it and
-        // put in its place.
-        if (os::writeWholeSharedFileCode(pfad, inhalt) != os::code::kOk) throw os::Error(pfad, "lässt sich nicht schreiben");
-        dbf::syncDisks({pfad});
-    } else {
-        throw os::Error(pfad, std::strerror(errno));
-    }
+    // Made under the lock of ARBPLATZ.LCK beside it, and always whole under its name
+    // (written beside it, renamed over it): programs of this workstation that meet it
+    // missing or damaged at one moment make it once, the later ones read the first's.
+    const std::string sperrpfad = os::native(ordner + kSperre);
+    const int fd = os::openSharedFile(sperrpfad, O_RDWR | O_CLOEXEC);
+    if (fd < 0) throw os::Error(sperrpfad, std::strerror(errno));
+    const dbf::FileHandle sperre(fd);
+    sperre.waitLock(0, 1, true);
+    if (const auto k = lesen(pfad)) return *k;
+    if (os::writeWholeSharedFileCode(pfad, neueKennung(pfad) + "\n") != os::code::kOk)
+        throw os::Error(pfad, "lässt sich nicht schreiben");
+    dbf::syncDisks({pfad});
     if (const auto k = lesen(pfad)) return *k;
     throw os::Error(pfad, "die Kennung des Arbeitsplatzes lässt sich nicht lesen");
 }

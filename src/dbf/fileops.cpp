@@ -330,6 +330,28 @@ void switchInFile(const std::string& target, const std::string& fresh, NameSafe 
     if (c && isTable(real)) Journal::settle(real, false);
 }
 
+SwitchInRefusal switchInRefusal(const std::string& target) {
+    const std::string real = findFile(target);
+    const std::string dir = folderOfPath(fs::path(real));
+    struct stat folder{};
+    if (::stat(dir.c_str(), &folder) != 0 || ::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return SwitchInRefusal::FolderNotWritable;
+    struct stat st{};
+    if (::lstat(real.c_str(), &st) != 0) return SwitchInRefusal::None;
+    if (S_ISDIR(st.st_mode)) return SwitchInRefusal::NotAFile;
+    // In a folder with the sticky bit only the owner of an entry (or of the folder)
+    // renames over it.
+    const uid_t self = ::geteuid();
+    if ((folder.st_mode & S_ISVTX) && self != 0 && st.st_uid != self && folder.st_uid != self)
+        return SwitchInRefusal::NotWritable;
+    if (!fileExists(real)) return SwitchInRefusal::None;  // a link to nothing, replaced itself
+    try {
+        return OpenClaim::tryClaim(real, true) ? SwitchInRefusal::None : SwitchInRefusal::InUse;
+    } catch (const Error&) {
+        return SwitchInRefusal::NotWritable;  // what the claim must open to write
+    }
+}
+
 void giveAccessRights(const std::string& work, const FileHandle& source) {
     const FileHandle made = FileHandle::open(work, false);
     if (const int error = os::takeAccessRightsOfSource(made.fd(), source.fd()))

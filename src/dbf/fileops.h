@@ -42,6 +42,14 @@ bool inUse(const std::string& path);
 void switchInFile(const std::string& target, const std::string& fresh, NameSafe safe = NameSafe::Now,
                   os::Rights rights = os::Rights::OfReplaced);
 
+// What keeps switchInFile from putting a file in at `target` now: nothing (None), the
+// folder this user may not write in, an entry at the name that is no file (a folder),
+// a file this user may not write (another user's, a read-only file or a link to one),
+// which switchInFile must take exclusively first, or one another opener holds. A caller
+// that must not start what it can't finish (a hand-over's marks) asks first.
+enum class SwitchInRefusal { None, FolderNotWritable, NotAFile, NotWritable, InUse };
+SwitchInRefusal switchInRefusal(const std::string& target);
+
 // The work file `work` of a copy (this process's, not yet in place) given the access
 // rights of the open file `source` it copies (os::takeAccessRightsOfSource); throws
 // dbf::Error when it can't.

@@ -88,7 +88,7 @@ void lauf(bool online) {
     } catch (const dbf::Error& e) {
         nbox(g<Messages>().wz, g<DialogState>().wnr, 3,
              {"Die DATEV-Übergabe wurde abgebrochen:", e.what(),
-              r.gebucht.empty() ? "Keine Buchung wurde markiert" : "Keine Buchung wurde ausgebucht"});
+              abbruchFolge(r)});
     }
     // The tables the run opened for itself, on every way out of it.
     for (int a : {area::FAKTFIK3, area::DATEVFIK, area::DATEV, area::OPOS, area::OPOSCONT})
@@ -96,6 +96,12 @@ void lauf(bool online) {
 }
 
 }  // namespace
+
+std::string abbruchFolge(const DatevRun& r) {
+    if (r.lauf.ausgebucht())
+        return "Die Buchungen sind ausgebucht; ihre Datei stellt die nächste Übergabe an ihren Platz";
+    return r.gebucht.empty() ? "Keine Buchung wurde markiert" : "Keine Buchung wurde ausgebucht";
+}
 
 void datevAusbuchen(const DatevRun& r, bool ausbuchen) {
     r.lauf.abschliessen(selectArea(area::DEBIT), r.gebucht, ausbuchen ? "J" : "N");

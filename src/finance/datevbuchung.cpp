@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -102,30 +103,6 @@ Zeile zeile(const DatevRun& r, const dbf::WorkArea& debit) {
 }
 
 std::string belegText(const Zeile& z) { return "Beleg " + xb::alltrim(z.beleg1) + ": "; }
-
-// Why the final invoice in the current row of DEBIT can't go yet: a partial invoice of its
-// job that no booking settles or takes back would reach the books beside it, the job
-// twice. Empty when it can go, or is no final invoice. The area's order and record stay.
-std::string teilrechnungenOffen(dbf::WorkArea& debit) {
-    if (!debit.hasField("VORGANG") || xb::alltrim(fieldText(debit, "ART")) != "AR") return {};
-    const std::string job = xb::alltrim(fieldText(debit, "VORGANG"));
-    if (job.empty()) return {};
-    const auto recno = debit.recno();
-    const int order = debit.order();
-    const std::string beleg = xb::alltrim(fieldText(debit, "RNR"));
-    std::string teile;
-    for (std::uint32_t teil : teilrechnungenOhneVerrechnung(debit, job)) {
-        debit.goTo(teil);
-        teile += (teile.empty() ? "" : ", ") + xb::alltrim(fieldText(debit, "RNR"));
-    }
-    debit.setOrder(order);
-    debit.goTo(recno);
-    if (teile.empty()) return {};
-    const bool eine = teile.find(',') == std::string::npos;
-    return "Beleg " + beleg + ": Schlussrechnung zu Auftrag " + job + " neben " +
-           (eine ? "der Teilrechnung " + teile + ", die" : "den Teilrechnungen " + teile + ", die") + " weder " +
-           "verrechnet noch zurückgenommen " + (eine ? "ist" : "sind") + "; bitte die Schlussrechnung erneut drucken";
-}
 
 // Why DATEV can't take this one row; empty when it can.
 std::string zeilenFehler(const DatevRun& r, const Zeile& z) {
@@ -219,57 +196,12 @@ BuchungsKonto buchungsKonto(const dbf::WorkArea& debit) {
 
 namespace {
 
-// A row left out of the run, said once: why, and the takings back of partial invoices
-// that wait with it (`mit`, their numbers).
-struct Ausgelassen {
-    std::uint32_t recno = 0;
-    std::string grund;
-    std::vector<std::string> mit;
-};
-
-// A taking back that waits for its job's final invoice.
-struct Wartend {
-    std::uint32_t recno = 0;
-    std::string job, beleg;
-};
-
-// The takings back `wartend` said with the final invoice of their job left out of this
-// run, or, where that is not in the run, each on its own line.
-void mitSchlussrechnung(dbf::WorkArea& debit, std::vector<Ausgelassen>& ausgelassen, const std::vector<Wartend>& wartend) {
-    for (const Wartend& w : wartend) {
-        const std::vector<std::uint32_t> schluss = schlussrechnungen(debit, w.job);
-        const auto bei = std::find_if(ausgelassen.begin(), ausgelassen.end(), [&](const Ausgelassen& a) {
-            return std::find(schluss.begin(), schluss.end(), a.recno) != schluss.end();
-        });
-        if (bei != ausgelassen.end()) bei->mit.push_back(w.beleg);
-        else
-            ausgelassen.push_back({w.recno, "Beleg " + w.beleg + ": geht nur mit der Schlussrechnung zu Auftrag " + w.job +
-                                                ", die nicht in dieser Übergabe ist", {}});
-    }
-}
-
-std::vector<std::string> texte(const std::vector<Ausgelassen>& ausgelassen, std::size_t& buchungen) {
-    std::vector<std::string> out;
-    buchungen = 0;
-    for (const Ausgelassen& a : ausgelassen) {
-        std::string t = a.grund;
-        if (!a.mit.empty()) {
-            t += "; mit ihr bleibt die Verrechnung" + std::string(a.mit.size() > 1 ? "en " : " ");
-            for (std::size_t i = 0; i < a.mit.size(); ++i) t += (i ? ", " : "") + a.mit[i];
-        }
-        out.push_back(std::move(t));
-        buchungen += 1 + a.mit.size();
-    }
-    return out;
-}
-
-// The rows of `recnos` whose documents' receivables are not in FORD.
-std::set<std::uint32_t> ohneForderung(const DatevRun& r, dbf::WorkArea& debit) {
-    std::set<std::uint32_t> out;
+// The rows of `recnos` the run could book whose bookings are a document's.
+std::vector<std::uint32_t> belegbuchungen(const DatevRun& r, dbf::WorkArea& debit) {
+    std::vector<std::uint32_t> out;
     for (std::uint32_t recno : r.auswahl) {
         debit.goTo(recno);
-        if (!debit.eof() && gebucht(r, debit) && belegbuchung(debit) && !forderungVorhanden(fieldText(debit, "RNR")))
-            out.insert(recno);
+        if (!debit.eof() && gebucht(r, debit)) out.push_back(recno);
     }
     return out;
 }
@@ -277,41 +209,27 @@ std::set<std::uint32_t> ohneForderung(const DatevRun& r, dbf::WorkArea& debit) {
 }  // namespace
 
 bool datevBuchen(DatevRun& r) {
-    if (!fordDa()) {
-        meldung("H3161", {"Die Forderungsdatei FORD.DBF fehlt oder ist gesperrt", "Es wurde nichts übergeben"});
-        return false;
-    }
     dbf::WorkArea& debit = selectArea(area::DEBIT);
     // A document's booking without its receivable: paid (the sibling program removed the
-    // receivable) it goes as it stands, where the user says so; never by a reprint,
-    // which would open the paid invoice again.
-    const std::set<std::uint32_t> ohne = ohneForderung(r, debit);
-    bool wieGebucht = false;
-    if (!ohne.empty()) {
-        std::vector<std::string> belege;
-        for (std::uint32_t recno : ohne) {
-            debit.goTo(recno);
-            belege.push_back("Beleg " + xb::alltrim(fieldText(debit, "RNR")));
-        }
-        wieGebucht = ohneForderungUebergeben(belege);
-        selectArea(area::DEBIT);
-    }
+    // receivable) it goes as it stands, where the user says so.
+    const std::optional<std::set<std::uint32_t>> ohne = aufForderungWarten(debit, belegbuchungen(r, debit));
+    if (!ohne) return false;
+    selectArea(area::DEBIT);
+    Zusammengehoerig zusammen;
     std::vector<Zeile> zeilen;
-    std::vector<Ausgelassen> ausgelassen;
     std::vector<std::string> gruende;
     bool kontoFehlt = false;
     for (std::uint32_t recno : r.auswahl) {
         debit.goTo(recno);
         if (debit.eof() || !gebucht(r, debit)) continue;
         Zeile z = zeile(r, debit);
-        if (ohne.count(recno) && !wieGebucht) {
-            ausgelassen.push_back({recno, belegText(z) + "keine Forderung in FORD; noch offen: bitte den Beleg erneut drucken; "
-                                                         "bezahlt: bei der nächsten Übergabe mit J übergeben", {}});
+        if (ohne->count(recno)) {
+            zusammen.auslassen(recno, belegText(z) + ohneForderungGrund());
             continue;
         }
         if (const std::string fehler = zeilenFehler(r, z); !fehler.empty()) {
             kontoFehlt = kontoFehlt || (!z.bdatum.empty() && !z.ohneKunde);
-            ausgelassen.push_back({recno, fehler, {}});
+            zusammen.auslassen(recno, fehler);
             continue;
         }
         for (std::string& g : hindernisse(z)) gruende.push_back(std::move(g));
@@ -343,13 +261,8 @@ bool datevBuchen(DatevRun& r) {
     // each goes only where its job's final invoice goes too, or went before.
     std::vector<std::uint32_t> recnos;
     for (const Zeile& z : zeilen) recnos.push_back(z.recno);
-    std::stable_partition(recnos.begin(), recnos.end(), [&](std::uint32_t recno) {
-        debit.goTo(recno);
-        return !verrechnung(debit);
-    });
+    verrechnungenZuletzt(debit, recnos);
     std::vector<Zeile> gelesen;
-    std::set<std::uint32_t> begruendet, angenommen;
-    std::vector<Wartend> wartend;
     r.gebucht = buchungenHalten(debit, recnos, [&](const dbf::WorkArea& d) {
         if (!gebucht(r, d) || !imBereich(r, d)) return false;
         Zeile z = zeile(r, d);
@@ -358,44 +271,19 @@ bool datevBuchen(DatevRun& r) {
         if (fehler.empty() && !r.online && wjBeginn(r, z.bdatum) != wj)
             fehler.push_back(belegText(z) + "liegt jetzt in einem anderen Wirtschaftsjahr");
         if (!fehler.empty()) {
-            begruendet.insert(z.recno);
-            ausgelassen.push_back({z.recno, fehler.front() + " (an einem anderen Arbeitsplatz geändert)", {}});
+            zusammen.auslassen(z.recno, fehler.front() + " (an einem anderen Arbeitsplatz geändert)");
             return false;
         }
         // Under the row's lock, which a reprint of the final invoice takes too: `d` is
-        // `debit`, which the checks move and put back.
-        if (std::string offen = teilrechnungenOffen(debit); !offen.empty()) {
-            begruendet.insert(z.recno);
-            ausgelassen.push_back({z.recno, std::move(offen), {}});
-            return false;
-        }
-        // A taking back without its job (a table of an earlier layout) has nothing that
-        // ties it to its final invoice, and goes as ever.
-        const std::string job = d.hasField("VORGANG") ? xb::alltrim(fieldText(d, "VORGANG")) : std::string();
-        if (verrechnung(d) && !job.empty()) {
-            const std::vector<std::uint32_t> schluss = schlussrechnungen(debit, job);
-            bool mit = !schluss.empty();
-            for (std::uint32_t s : schluss) {
-                if (angenommen.count(s)) continue;
-                debit.goTo(s);
-                mit = mit && xb::alltrim(xb::upper(fieldText(debit, "ERL"))) == "J";
-            }
-            debit.goTo(z.recno);
-            if (!mit) {
-                begruendet.insert(z.recno);
-                wartend.push_back({z.recno, job, xb::alltrim(z.beleg1)});
-                return false;
-            }
-        }
-        angenommen.insert(z.recno);
+        // `debit`, which the check moves and puts back.
+        if (!zusammen.geht(debit)) return false;
         gelesen.push_back(std::move(z));
         return true;
     });
     const std::set<std::uint32_t> markiert(r.gebucht.begin(), r.gebucht.end());
     for (const Zeile& z : zeilen)
-        if (!begruendet.count(z.recno) && !markiert.count(z.recno))
-            ausgelassen.push_back({z.recno, belegText(z) + "an einem anderen Arbeitsplatz gesperrt oder geändert", {}});
-    mitSchlussrechnung(debit, ausgelassen, wartend);
+        if (!zusammen.begruendet(z.recno) && !markiert.count(z.recno))
+            zusammen.auslassen(z.recno, belegText(z) + "an einem anderen Arbeitsplatz gesperrt oder geändert");
     // The file in the order of the selection.
     std::map<std::uint32_t, std::size_t> stelle;
     for (std::size_t i = 0; i < r.auswahl.size(); ++i) stelle.emplace(r.auswahl[i], i);
@@ -404,7 +292,7 @@ bool datevBuchen(DatevRun& r) {
     zeitraumDerZeilen(r, gelesen);
     const std::string schluss = hinweis(kontoFehlt);
     std::size_t bleiben = 0;
-    const std::vector<std::string> gesagt = texte(ausgelassen, bleiben);
+    const std::vector<std::string> gesagt = zusammen.texte(debit, bleiben);
     if (gelesen.empty()) {
         // Nothing to hand over: no file, the earlier one stays as it is.
         gruendeMelden("H3161", {"Es wurde nichts übergeben, die Datei " + r.lwziel + "opos.txt bleibt, wie sie ist:"},

@@ -5,6 +5,8 @@
 // the stages fill in order: settings and dialog, target folder, selection and review,
 // posting, the file with its list, the summary and the booking-off.
 #include <cstdint>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -129,6 +131,51 @@ bool datevBuchen(DatevRun& run);
 // reprint would open it again. True when they go as they stand ("J").
 bool ohneForderungUebergeben(const std::vector<std::string>& belege);
 
+// Why a document's booking without its receivable waits (after "Beleg <number>: "),
+// and how it goes: its receivable back in FORD, or the user saying it is paid.
+std::string ohneForderungGrund();
+// The rows among `rows` (DEBIT, `debit`) that wait for their receivable: the bookings
+// of documents whose receivable is not in FORD, unless the user says they are paid
+// (ohneForderungUebergeben, asked once for all of them). None when FORD can't be
+// opened: told, and the run hands nothing over.
+std::optional<std::set<std::uint32_t>> aufForderungWarten(dbf::WorkArea& debit, const std::vector<std::uint32_t>& rows);
+
+// What goes only together in a run, decided under each row's lock: a final invoice only
+// where every partial invoice of its job is settled or taken back; the taking back of a
+// partial invoice only with its job's final invoice, booked off before or taken in this
+// run (so the takings back are held last: verrechnungenZuletzt). What stays out is said
+// once, each taking back with its final invoice.
+class Zusammengehoerig {
+public:
+    // Under the lock of the row `debit` stands at, after the run's own checks: whether
+    // it goes now; else why is kept. The area's order and record stay.
+    bool geht(dbf::WorkArea& debit);
+    // A row the run leaves out for a reason of its own, `grund`.
+    void auslassen(std::uint32_t recno, std::string grund);
+    // Whether the row is left out with a reason.
+    bool begruendet(std::uint32_t recno) const;
+    // The reasons, each row once, the takings back with their final invoices (`debit`,
+    // whose order and record stay); `buchungen`: how many rows stay out.
+    std::vector<std::string> texte(dbf::WorkArea& debit, std::size_t& buchungen);
+
+private:
+    struct Ausgelassen {
+        std::uint32_t recno = 0;
+        std::string grund;
+        std::vector<std::string> mit;  // the takings back that wait with it
+    };
+    struct Wartend {
+        std::uint32_t recno = 0;
+        std::string job, beleg;
+    };
+    std::vector<Ausgelassen> ausgelassen_;
+    std::vector<Wartend> wartend_;
+    std::set<std::uint32_t> angenommen_, begruendet_;
+};
+// `recnos` (DEBIT, `debit`) with the takings back of partial invoices last, in their
+// order otherwise.
+void verrechnungenZuletzt(dbf::WorkArea& debit, std::vector<std::uint32_t>& recnos);
+
 // Whether the DEBIT row in `debit` takes back a partial invoice ("…/S"): it goes only
 // with its job's final invoice.
 bool verrechnung(const dbf::WorkArea& debit);
@@ -176,6 +223,11 @@ void exportListe(const std::string& titel, const std::string& bereich, const std
 // The export list "oposdruck" of the rows of DATEV: the period, the accounts, a row per
 // booking with its amount under Soll or Haben, and the sums.
 void datevListe(const DatevRun& run);
+
+// The last line of the message of a run ended by a failure: what it leaves of the rows
+// it took (none marked, none booked off, or booked off with their files still to go in
+// place by the next run).
+std::string abbruchFolge(const DatevRun& run);
 
 // Stage 9's booking-off: each row this run posted, held under its lock since the
 // posting, becomes "J" (`ausbuchen`) or "N"; then the locks are released and the run's

@@ -2,10 +2,15 @@
 // DATEV runs in FAKTFIK3), every booking not yet booked out reviewed (L leaves one out
 // of this run), the rows of OPOS1 marked "X" and held under their locks to the
 // booking-off, opos.txt in the root of the chosen drive written beside its place, renamed
-// and read back, the list, the master data on request and the booking-off. A file that
-// can't be written books nothing off; a run with nothing to hand over writes none.
+// and read back, the list, the master data on request and the booking-off. It follows
+// the rules of the DATEV runs (datevzugehoerig.cpp): a booking without its receivable
+// waits unless the user says it is paid, a final invoice goes only with the takings back
+// of its job's partial invoices and they only with it. A file that can't be written
+// books nothing off; a run with nothing to hand over writes none.
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -235,17 +240,36 @@ void lauf(DatevRun& r) {
         nichtsUebergeben(r, {}, "Keine offene Buchung hat einen Betrag");
         return;
     }
+    // The rules of every hand-over: a booking without its receivable waits unless the
+    // user says it is paid; a final invoice and the takings back of its partial
+    // invoices go together.
+    const std::optional<std::set<std::uint32_t>> ohne = aufForderungWarten(debit, r.auswahl);
+    if (!ohne) return;
+    Zusammengehoerig zusammen;
+    std::vector<std::uint32_t> recnos;
+    for (std::uint32_t recno : r.auswahl) {
+        debit.goTo(recno);
+        if (ohne->count(recno)) zusammen.auslassen(recno, "Beleg " + xb::alltrim(fieldText(debit, "RNR")) + ": " + ohneForderungGrund());
+        else recnos.push_back(recno);
+    }
+    verrechnungenZuletzt(debit, recnos);
     // Held from here to the booking-off: the lines are read under the locks.
-    r.gebucht = buchungenHalten(selectArea(area::DEBIT), r.auswahl,
-                                [](const dbf::WorkArea& d) { return xb::upper(xb::alltrim(fieldText(d, "ERL"))) != "J"; });
-    std::vector<std::string> ausgelassen;
+    r.gebucht = buchungenHalten(debit, recnos, [&](const dbf::WorkArea& d) {
+        return xb::upper(xb::alltrim(fieldText(d, "ERL"))) != "J" && zusammen.geht(debit);
+    });
     const std::set<std::uint32_t> markiert(r.gebucht.begin(), r.gebucht.end());
-    for (std::uint32_t recno : r.auswahl)
-        if (!markiert.count(recno)) {
+    for (std::uint32_t recno : recnos)
+        if (!markiert.count(recno) && !zusammen.begruendet(recno)) {
             debit.goTo(recno);
-            ausgelassen.push_back("Rechnung " + xb::alltrim(fieldText(debit, "RNR")) +
-                                  ": an einem anderen Arbeitsplatz gesperrt oder ausgebucht");
+            zusammen.auslassen(recno, "Rechnung " + xb::alltrim(fieldText(debit, "RNR")) +
+                                          ": an einem anderen Arbeitsplatz gesperrt oder ausgebucht");
         }
+    std::size_t bleiben = 0;
+    const std::vector<std::string> ausgelassen = zusammen.texte(debit, bleiben);
+    // The list and the file in invoice-number order, the takings back among them.
+    std::map<std::uint32_t, std::size_t> stelle;
+    for (std::size_t i = 0; i < r.auswahl.size(); ++i) stelle.emplace(r.auswahl[i], i);
+    std::sort(r.gebucht.begin(), r.gebucht.end(), [&](std::uint32_t a, std::uint32_t b) { return stelle[a] < stelle[b]; });
     dbf::WorkArea& opos1 = dbf::workspace().area(area::OPOS1);
     dbf::WorkArea& opos = dbf::workspace().area(area::OPOS);
     const std::vector<Listenzeile> liste = buchen(r, debit, opos1);
@@ -258,8 +282,8 @@ void lauf(DatevRun& r) {
     }
     if (!ausgelassen.empty())
         gruendeMelden("H3161",
-                      {std::to_string(liste.size()) + " Buchungen werden übergeben, " +
-                       std::to_string(ausgelassen.size()) + " bleiben für die nächste Übergabe:"},
+                      {std::to_string(liste.size()) + " Buchungen werden übergeben, " + std::to_string(bleiben) +
+                       " bleiben für die nächste Übergabe:"},
                       ausgelassen, hinweis);
     oposcontAus(area::OPOS1);
     if (!datei(r, opos1, opos)) return;
@@ -291,8 +315,7 @@ void oposaus() {
     try {
         lauf(r);
     } catch (const dbf::Error& e) {
-        meldung("H3160", {"Die Übergabe an OPOS wurde abgebrochen:", e.what(),
-                          r.gebucht.empty() ? "Keine Buchung wurde markiert" : "Keine Buchung wurde ausgebucht"});
+        meldung("H3160", {"Die Übergabe an OPOS wurde abgebrochen:", e.what(), abbruchFolge(r)});
     }
     for (int a : {area::FAKTFIK3, area::OPOS1, area::OPOS, area::OPOSCONT}) dbf::workspace().area(a).close();
 }

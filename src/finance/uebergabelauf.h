@@ -8,27 +8,38 @@
 // lock's gate, which a second run passes before it looks, so the line it reads is
 // always the holder's.
 //
-// The journal keeps the workstation that wrote the run's files (its id, its name for the
-// messages, and each file's path on it), the files written under their work names (opos.neu beside
-// opos.txt) with their size and check sum, and the DEBIT rows they hold. It is always
-// written whole as a new file and renamed over the old one, with the folder's access
-// rights and never through a link. Only the booking-off puts the files in their places,
-// right after the rows' marks are set as one change; a run that ends before (Esc at the
-// summary, a failure) removes them, and the rows keep their "X" for the next run.
+// The journal keeps the DEBIT rows of the run, the files written under their work names
+// (opos.neu beside opos.txt) with their size and check sum, and the workstation that
+// wrote them (its name, its id, and each file's path on it): in that order, and twice,
+// each copy closed by its check sum, so that any one line damaged leaves a copy whole
+// and a cut keeps the rows before it; its first line (what runs) ends with a mark
+// that says so, and a journal of an earlier version (once, without sums) is read as it
+// was. It is always written whole as a new file and renamed over the old one, with the
+// folder's access rights and never through a link. Only the booking-off puts the files
+// in their places, right after the rows' marks are set as one change, and only once it
+// knows it can (a colleague's file, a read-only one, a folder at the name: told with
+// its owner, nothing marked); a run that ends before (Esc at the summary, a failure)
+// removes them, and the rows keep their "X" for the next run.
 //
 // A run killed on the way leaves its journal, which the next run settles before it
 // selects anything: one row still "X" tells that the marks did not count, and the files
 // are dropped; else the files are put in place. Only the workstation that wrote them
-// can: the files lie on its drives. Another workstation, known by its id whatever its
-// computer is called, takes the run for done where it sees every file in its place;
-// else it leaves the journal as it is, says whose it is, and ends its run. A journal
-// that can't be read is kept aside under a name that says so, told at once, and what
-// it still names whole (its workstation, files and rows) is taken for the journal and
-// settled as any other before the selection: its rows still "X" are offered again,
-// its files put in place where they lie whole, and rows booked off whose file is gone
-// are named with their documents. So a booking reaches one file only, none is lost,
-// and no message names a file a booking is not in.
+// can: the files lie on its drives. It is known by its id and its computer's name
+// together: the same id under another name is this workstation renamed or a clone of
+// it, and settles the run only where it sees the run's files whole (beside their places
+// or in them). Another workstation takes the run for done where it sees every file in
+// its place; else it leaves the journal as it is, says whose it is, and ends its run. A
+// journal that can't be read (cut, its end missing, a line or its id, name or paths
+// unreadable, a copy's check sum wrong) is kept aside under a name that says so, told at
+// once, and what it still names (a whole copy; else the rows and files of every line
+// read, whose workstation can't be told and which is settled here) is taken for the
+// journal and settled as any other before the selection: its rows still "X" are
+// offered again, its files put in place where they lie whole, and rows booked off whose
+// file is gone are named with their documents. So a booking reaches one file only, none
+// is lost, no damage blocks the hand-over for good, and no message names a file a
+// booking is not in.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,8 +75,12 @@ public:
     void vormerken(const std::string& ziel, const std::vector<std::uint32_t>& recnos);
 
     // The rows set to `mark` as one change of DEBIT (`debit`), then the run's files put
-    // in their places.
+    // in their places; where a file can't be put in its place (see einsetzenVerweigert),
+    // told, and nothing marked.
     void abschliessen(dbf::WorkArea& debit, const std::vector<std::uint32_t>& recnos, const std::string& mark);
+    // Whether the rows' marks are set while their files are not all in place yet: the
+    // next run puts them there.
+    bool ausgebucht() const { return markiert_; }
 
     // One file of the run: its system name, its path on the workstation that wrote it,
     // and the size and check sum of the work file written.
@@ -94,16 +109,25 @@ private:
     // journal; the message to tell says `grund`.
     void beiseitelegen(const std::string& grund, const Eintraege& geborgen);
     void schadenMelden();
-    // Whether this workstation wrote the files: its id (a journal of an earlier version:
-    // its name), and each file's path here.
+    // Whether this workstation wrote the files: its id and its name (a journal of an
+    // earlier version: its name), and each file's path here.
     bool eigene() const;
+    // Whether the run is settled here: its own, one whose workstation can't be told, or
+    // one of this id under another name whose files this workstation sees whole.
+    bool hierAbzuschliessen() const;
+    // The file `ziel` (system name) as this workstation reads it; none where it can't.
+    static std::optional<std::string> lesenHier(const std::string& ziel);
     // Whether the file stands in its place as this workstation sees it, as it was written.
     static bool anSeinemPlatz(const Datei& d);
+    // Why no file can be put at `ziel` (system name) now, naming the file, the owner of
+    // what stands there and the user; empty where one can.
+    static std::string einsetzenVerweigert(const std::string& ziel);
     // "Beleg R1, R2": the documents of the journal's rows in DEBIT (`debit`).
     std::string belege(dbf::WorkArea& debit) const;
     // The work files put in place; those that are neither there nor in place already are
-    // answered in `fehlen`. Answers the names of the files in place.
-    std::vector<std::string> dateienEinsetzen(std::vector<std::string>& fehlen);
+    // answered in `fehlen`, those whose place can't take them now in `verweigert` (why).
+    // Answers the names of the files in place.
+    std::vector<std::string> dateienEinsetzen(std::vector<std::string>& fehlen, std::vector<std::string>& verweigert);
     void dateienEntfernen();
 
     std::string ordner_, pfad_, was_;

@@ -9,7 +9,12 @@
 
 namespace os {
 
+namespace testing {
+std::string computerName;
+}
+
 std::string computerName() {
+    if (!testing::computerName.empty()) return testing::computerName;
     std::vector<char> buf(256, '\0');
     if (::gethostname(buf.data(), buf.size() - 1) != 0) return {};
     return buf.data();

@@ -13,4 +13,10 @@ std::string userName();
 // entry.
 std::string ownerName(const std::string& nativePath);
 
+namespace testing {
+// The computer's name computerName() answers, where set: lets a test run a program as
+// on a computer the office renamed.
+extern std::string computerName;
+}  // namespace testing
+
 }  // namespace os

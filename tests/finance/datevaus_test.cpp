@@ -624,8 +624,9 @@ TEST_F(Datevaus, ABookingWithoutItsReceivableIsNamedAndWaitsForIt) {
     callAction("datevaus");
     script.verify();
     EXPECT_EQ(m.lines().at(1), "4 Buchungen werden übergeben, 1 bleiben für die nächste Übergabe:");
-    EXPECT_EQ(m.lines().at(2), "Beleg R2: keine Forderung in FORD; noch offen: bitte den Beleg erneut drucken; "
-                               "bezahlt: bei der nächsten Übergabe mit J übergeben");
+    // Not "print it again": a reprint books nothing, its booking stands.
+    EXPECT_EQ(m.lines().at(2), "Beleg R2: keine Forderung in FORD; noch offen: sie geht, sobald ihre Forderung wieder "
+                               "in FORD steht; bezahlt: bei der nächsten Übergabe mit J übergeben");
     EXPECT_EQ(marks(), "J.JJJ");
     const std::string erste = file("C:\\DATEV\\opos.txt");
     EXPECT_EQ(dataLines(erste).size(), 4u);
@@ -661,6 +662,7 @@ TEST_F(Datevaus, APaidInvoiceWhoseReceivableWasClearedGoesAsItStandsWhenTheUserS
         script.verify();
         EXPECT_NE(gefragt.find("Beleg R1"), std::string::npos) << gefragt;
         EXPECT_EQ(gefragt.find("Beleg R2"), std::string::npos) << gefragt;
+        EXPECT_EQ(gefragt.find("erneut gedruckt"), std::string::npos) << "a reprint books nothing: " << gefragt;
         if (m) {
             ASSERT_GE(m->lines().size(), 3u);
             EXPECT_EQ(m->lines().at(2).rfind("Beleg R1: keine Forderung in FORD", 0), 0u) << m->lines().at(2);

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 
 #include "data/workstation.h"
@@ -19,8 +20,11 @@
 #include "dbf/filelock.h"
 #include "extf_checker.h"
 #include "finance/uebergabelauf.h"
+#include "data/arbeitsplatzkennung.h"
 #include "os/drivemap.h"
 #include "os/sysinfo.h"
+#include "support/filerights.h"
+#include "state/messages.h"
 #include "support/files.h"
 
 namespace veq::test {
@@ -67,13 +71,23 @@ protected:
             true));
         ASSERT_NE(marks().find("JJ"), std::string::npos);
     }
-    // Every message line shown so far, one a line.
-    std::string told() const {
+    // Every message line shown so far (from the `ab`th window seen on), one a line.
+    std::string told(std::size_t ab = 0) const {
         std::string s;
-        for (const auto& seen : script.record())
-            if (seen.kind == ui::headless::SeenKind::Message)
-                for (const std::string& l : seen.lines) s += l + "\n";
+        for (std::size_t i = ab; i < script.record().size(); ++i)
+            if (script.record()[i].kind == ui::headless::SeenKind::Message)
+                for (const std::string& l : script.record()[i].lines) s += l + "\n";
         return s;
+    }
+    // A journal's lines, each with its line end.
+    static std::vector<std::string> zeilenVon(const std::string& text) {
+        std::vector<std::string> out;
+        for (std::size_t pos = 0; pos < text.size();) {
+            const std::size_t eol = text.find('\n', pos);
+            out.push_back(text.substr(pos, eol == std::string::npos ? std::string::npos : eol + 1 - pos));
+            pos = eol == std::string::npos ? text.size() : eol + 1;
+        }
+        return out;
     }
     // `body` in a child process (a workstation of its own), after the tables here are
     // closed; answers whether it ended by itself without a failed check.
@@ -161,8 +175,11 @@ TEST_F(DatevLauf, ADamagedJournalIsKeptAsideAndTheRunGoesOn) {
             ASSERT_GE(verworfen->lines().size(), 4u);
             EXPECT_EQ(verworfen->lines().at(3), "ihre 1 Buchungen werden erneut angeboten");
         }
+        // What it named is kept: its last entry (a journal found whole first, then
+        // refused, is kept as this run wrote it again).
         const std::string beiseite = testsupport::readFile(fakt() / "datevlauf.beschaedigt.txt");
-        EXPECT_NE(beiseite.find(f.text.substr(f.text.size() > 20 ? f.text.size() - 20 : 0)), std::string::npos)
+        const std::string eintraege = f.text.substr(0, f.text.rfind("ENDE\n") + 5 == f.text.size() ? f.text.size() - 5 : f.text.size());
+        EXPECT_NE(beiseite.find(eintraege.substr(eintraege.size() > 15 ? eintraege.size() - 15 : 0)), std::string::npos)
             << "what it named is kept: " << beiseite;
         EXPECT_EQ(marks(), "JJ");
         const std::string datei = file("C:\\DATEV\\opos.txt");
@@ -655,6 +672,336 @@ TEST_F(DatevLauf, AnIdFileLeftEmptyCutOrLinkedIsMadeAnew) {
     }
 }
 
+// Any one line of the journal of a run killed between its marks and its file damaged:
+// one byte changed (in the rows, a file's path, the workstation's name or id), the line
+// lost or written twice, or the journal cut inside a line or at a line's end. The
+// damage is told, nothing blocks the hand-over, and where one line alone is damaged
+// (or the cut leaves the first copy whole) the work file is put in place: each booking
+// stands in the file once. A cut in the first copy keeps what stands before it, told.
+TEST_F(DatevLauf, AnyOneLineOfAJournalDamagedLosesNoBooking) {
+    buchungen({{"R1", tag(2026, 3, 5), 100}, {"R2", tag(2026, 3, 6), 200}});
+    nachDenMarkenGetoetet({});
+    const std::string gesund = testsupport::readFile(journal());
+    const fs::path neu = os::native("C:\\DATEV\\opos.neu"), ziel = os::native("C:\\DATEV\\opos.txt");
+    const std::string arbeit = testsupport::readFile(neu);
+    ASSERT_FALSE(fs::exists(ziel));
+    const std::vector<std::string> zeilen = zeilenVon(gesund);
+    // The line that closes the first copy: a cut after it leaves that copy whole.
+    std::size_t ersteEnde = 0;
+    while (ersteEnde < zeilen.size() && zeilen[ersteEnde].rfind("ENDE", 0) != 0) ++ersteEnde;
+    ASSERT_LT(ersteEnde + 1, zeilen.size()) << gesund;
+    const auto ohne = [&](std::size_t i, const std::string& statt) {
+        std::string t;
+        for (std::size_t j = 0; j < zeilen.size(); ++j) t += j == i ? statt : zeilen[j];
+        return t;
+    };
+    const auto bis = [&](std::size_t i, std::size_t dazu) {
+        std::string t;
+        for (std::size_t j = 0; j < i; ++j) t += zeilen[j];
+        return t + zeilen[i].substr(0, dazu);
+    };
+    struct Fall {
+        std::string name, text;
+        bool ganz;     // the work file must be put in place
+        bool gesagt;   // the damage must be told
+    };
+    std::vector<Fall> faelle;
+    for (std::size_t i = 0; i < zeilen.size(); ++i) {
+        const std::string& z = zeilen[i];
+        std::string geaendert = z;
+        char& c = geaendert[geaendert.size() / 2];
+        c = c == 'x' ? 'y' : 'x';
+        const std::string nr = "line " + std::to_string(i + 1) + " ";
+        // The first line only says what ran: a byte changed there changes nothing else.
+        faelle.push_back({nr + "one byte changed", ohne(i, geaendert), true, i > 0});
+        faelle.push_back({nr + "lost", ohne(i, ""), true, true});
+        faelle.push_back({nr + "twice", ohne(i, z + z), true, true});
+        faelle.push_back({nr + "cut inside", bis(i, z.size() / 2), i > ersteEnde, true});
+        if (i + 1 < zeilen.size()) faelle.push_back({nr + "cut after it", bis(i + 1, 0), i >= ersteEnde, true});
+    }
+    // Beyond one line: the workstation's name or id damaged in both copies. Whose run it
+    // was can't be told; it is settled here, never left to block every run.
+    for (const char* art : {"PLATZ ", "KENNUNG "}) {
+        std::string t;
+        for (std::string z : zeilen) {
+            if (z.rfind(art, 0) == 0) z[z.size() - 2] = z[z.size() - 2] == 'x' ? 'y' : 'x';
+            t += z;
+        }
+        faelle.push_back({std::string(art) + "damaged in both copies", t, true, true});
+    }
+    script.tolerateMessages("H3160");
+    // The tolerated messages are shown for no time: the many cases, not a user, read them.
+    const double gezeigt = g<Messages>().wz;
+    g<Messages>().wz = 0;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name + ":\n" + f.text);
+        fs::remove(ziel);
+        testsupport::writeFile(neu, arbeit);
+        for (const auto& e : fs::directory_iterator(fakt()))
+            if (e.path().filename().string().rfind("datevlauf.beschaedigt", 0) == 0) fs::remove(e.path());
+        testsupport::writeFile(journal(), f.text);
+        const std::size_t ab = script.record().size();
+        parameter({});
+        review({});
+        script.message("H3161");  // nothing new to hand over
+        callAction("datevaus");
+        script.verify();
+        const std::string gesagt = told(ab);
+        EXPECT_EQ(gesagt.find("Bis dahin geht hier keine Übergabe"), std::string::npos) << gesagt;
+        if (f.gesagt) {
+            EXPECT_NE(gesagt.find("ist beschädigt"), std::string::npos) << gesagt;
+        }
+        if (f.ganz) {
+            EXPECT_EQ(testsupport::readFile(ziel), arbeit) << gesagt;
+            EXPECT_FALSE(fs::exists(neu));
+            EXPECT_NE(gesagt.find("ihre 2 Buchungen stehen in C:\\DATEV\\opos.txt"), std::string::npos) << gesagt;
+            EXPECT_EQ(gesagt.find("fehlt oder wurde verändert"), std::string::npos) << gesagt;
+        } else if (!fs::exists(ziel)) {
+            EXPECT_EQ(gesagt.find("stehen in C:\\DATEV\\opos.txt"), std::string::npos) << gesagt;
+        }
+        EXPECT_EQ(marks(), "JJ");
+        EXPECT_EQ(testsupport::readFile(journal()).find("ZEILE"), std::string::npos) << "settled";
+    }
+    g<Messages>().wz = gezeigt;
+}
+
+// A program with this workstation's id under another computer's name: the workstation
+// renamed by the office, or a clone that kept the id. It settles the run killed after
+// its marks only where it sees that run's work file whole; on a clone's own disk it
+// leaves the journal, says whose it is, and the workstation that wrote it then puts the
+// file in place. Each booking once.
+TEST_F(DatevLauf, TheSameIdUnderAnotherNameSettlesOnlyTheRunWhoseFilesItSees) {
+    Antworten a;
+    a.lwziel = "D:\\DATEV\\";
+    const std::string hier = os::computerName();
+    int nr = 0;
+    for (const bool sieht : {false, true}) {
+        SCOPED_TRACE(sieht ? "renamed: it sees the work file" : "a clone with the id: its own disk");
+        const std::string r1 = "R" + std::to_string(++nr), r2 = "R" + std::to_string(++nr);
+        buchungen({{r1, tag(2026, 3, 5), 100}, {r2, tag(2026, 3, 6), 200}});
+        const fs::path ziel = os::native("D:\\DATEV\\opos.txt"), arbeit = os::native("D:\\DATEV\\opos.neu");
+        fs::remove(ziel);
+        nachDenMarkenGetoetet(a);
+        const fs::path beiA = inst.root() / "opos.neu der Platte von A";
+        if (!sieht) fs::rename(arbeit, beiA);
+        EXPECT_TRUE(imKind([&] {
+            os::testing::computerName = "umbenannt";
+            if (!datopen("S")) return;
+            parameter(a);
+            auto& m = script.message("H3160");
+            if (sieht) {
+                review(a);
+                script.message("H3161");
+            }
+            callAction("datevaus");
+            script.verify();
+            ASSERT_GE(m.lines().size(), 3u);
+            if (sieht) {
+                EXPECT_EQ(m.lines().at(2).rfind("ihre 2 Buchungen stehen in D:\\DATEV\\opos.txt", 0), 0u) << m.lines().at(2);
+            } else {
+                EXPECT_EQ(m.lines().at(1), "Eine Übergabe am Arbeitsplatz " + hier + " wurde nach dem Ausbuchen unterbrochen:");
+                EXPECT_NE(m.lines().at(3).find("Bitte die Übergabe am Arbeitsplatz " + hier + " aufrufen"), std::string::npos);
+            }
+        }));
+        if (!sieht) {
+            EXPECT_FALSE(fs::exists(ziel));
+            EXPECT_NE(testsupport::readFile(journal()).find("DATEI "), std::string::npos) << "left for its workstation";
+            fs::rename(beiA, arbeit);
+            parameter(a);
+            auto& m = script.message("H3160");
+            review(a);
+            script.message("H3161");
+            callAction("datevaus");
+            script.verify();
+            ASSERT_GE(m.lines().size(), 3u);
+            EXPECT_EQ(m.lines().at(2).rfind("ihre 2 Buchungen stehen in D:\\DATEV\\opos.txt", 0), 0u) << m.lines().at(2);
+        }
+        EXPECT_EQ(testsupport::readFile(journal()).find("DATEI "), std::string::npos) << "settled";
+        EXPECT_FALSE(fs::exists(arbeit));
+        EXPECT_EQ(extfcheck::sums({file("D:\\DATEV\\opos.txt")}), (std::map<std::string, long long>{{r1, 10000}, {r2, 20000}}));
+    }
+}
+
+// The run's file can't replace what stands at its name: a colleague's opos.txt (from
+// their own run, 0644 under umask 022), a read-only link to it, a folder. The run says
+// so before its marks, naming the owner, and marks nothing: no message says the rows
+// were not booked off while they were, the rows are offered again, and once the place
+// is free the next run hands them over, each once. (The superuser may write anything:
+// there the run goes as another user, the colleague's file a third's.)
+TEST_F(DatevLauf, AFileTheRunCantReplaceIsToldBeforeItsMarksNamingItsOwner) {
+    const bool root = ::geteuid() == 0;
+    const uid_t kollege = 4242, benutzer = 4243;
+    const fs::path ziel = os::native("C:\\DATEV\\opos.txt"), anderswo = inst.root() / "kollege" / "opos.txt";
+    const std::string besitzer = root ? std::to_string(kollege) : os::userName();
+    const auto kollegenDatei = [&](const fs::path& p) {
+        fs::create_directories(p.parent_path());
+        testsupport::writeFile(p, "des Kollegen\r\n");
+        if (root) {
+            ASSERT_EQ(::chown(p.c_str(), kollege, kollege), 0) << std::strerror(errno);
+        }
+        fs::permissions(p, fs::perms(root ? 0644 : 0444));
+    };
+    const struct {
+        const char* fall;
+        std::function<void()> hinstellen;
+        std::string grund;
+    } faelle[] = {
+        {"a colleague's file", [&] { kollegenDatei(ziel); },
+         "sie gehört dem Benutzer " + besitzer + " und ist für den Benutzer "},
+        {"a read-only link", [&] {
+             kollegenDatei(anderswo);
+             fs::create_symlink(anderswo, ziel);
+             if (root) {
+                 ASSERT_EQ(::lchown(ziel.c_str(), kollege, kollege), 0);
+             }
+         },
+         "sie gehört dem Benutzer " + besitzer + " und ist für den Benutzer "},
+        {"a folder", [&] {
+             fs::create_directory(ziel);
+             if (root) {
+                 ASSERT_EQ(::chown(ziel.c_str(), kollege, kollege), 0);
+             }
+         },
+         "an ihrem Platz steht ein Verzeichnis des Benutzers " + besitzer},
+    };
+    int nr = 0;
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        const std::string rnr = "R" + std::to_string(++nr);
+        buchungen({{rnr, tag(2026, 3, 5), 100}});
+        fs::create_directories(ziel.parent_path());
+        fs::remove(ziel);
+        f.hinstellen();
+        EXPECT_TRUE(imKind([&] {
+            if (root) {
+                // The run's user owns the installation, as the office's users do.
+                for (const auto& e : fs::recursive_directory_iterator(inst.root()))
+                    if (e.path() != ziel && e.path() != anderswo && e.path() != anderswo.parent_path())
+                        (void)::lchown(e.path().c_str(), benutzer, benutzer);
+                (void)::chown(inst.root().c_str(), benutzer, benutzer);
+                if (::setgid(benutzer) != 0 || ::setuid(benutzer) != 0) FAIL() << "no other user to run as";
+            }
+            if (!datopen("S")) return;
+            parameter({});
+            review({});
+            datei();
+            schluss({});
+            auto& m = script.message("H3160");
+            callAction("datevaus");
+            script.verify();
+            ASSERT_GE(m.lines().size(), 4u) << told();
+            EXPECT_EQ(m.lines().at(1).rfind("Die Datei C:\\DATEV\\opos.txt lässt sich nicht ersetzen: " + f.grund, 0), 0u)
+                << m.lines().at(1);
+            EXPECT_EQ(m.lines().at(2), "Es wurde nichts ausgebucht; die Buchungen werden beim nächsten Aufruf erneut angeboten.");
+            EXPECT_EQ(told().find("Keine Buchung wurde ausgebucht"), std::string::npos) << told();
+        }));
+        EXPECT_EQ(marks().back(), 'X') << marks();
+        EXPECT_FALSE(fs::exists(os::native("C:\\DATEV\\opos.neu")));
+        if (fs::is_regular_file(ziel)) {
+            EXPECT_EQ(testsupport::readFile(ziel), "des Kollegen\r\n");
+        }
+        EXPECT_EQ(testsupport::readFile(journal()).find("ZEILE"), std::string::npos);
+        // The colleague's thing taken away: the next run hands the row over.
+        fs::remove(ziel);
+        lauf();
+        EXPECT_EQ(marks().find_first_not_of('J'), std::string::npos) << marks();
+        EXPECT_EQ(extfcheck::sums({file("C:\\DATEV\\opos.txt")}), (std::map<std::string, long long>{{rnr, 10000}}));
+    }
+}
+
+// This workstation's id where something else than a file stands at its name (a fifo, a
+// folder): the hand-over's start refuses it at once, without waiting on the fifo, says
+// why, and begins nothing; the thing stays as it was.
+TEST_F(DatevLauf, AnIdNameHoldingAFifoOrAFolderIsRefusedAtOnce) {
+    buchungen({{"R1", tag(2026, 3, 5), 100}});
+    const fs::path id = os::native(g<Folders>().localpfad + "ARBPLATZ.ID");
+    const struct {
+        const char* fall;
+        std::function<void()> hinstellen;
+        fs::file_type art;
+    } faelle[] = {
+        {"a fifo", [&] { ASSERT_EQ(::mkfifo(id.c_str(), 0600), 0); }, fs::file_type::fifo},
+        {"a folder", [&] { fs::create_directory(id); }, fs::file_type::directory},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        fs::remove(id);
+        f.hinstellen();
+        // In a child that a hang can't keep: it is ended after a minute, and fails.
+        dbf::workspace().closeAll();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::alarm(60);
+            if (!datopen("S")) ::_exit(2);
+            auto& m = script.message("H3160");
+            callAction("datevaus");
+            script.verify();
+            EXPECT_EQ(m.lines().at(1), "Die Kennung dieses Arbeitsplatzes lässt sich nicht lesen oder anlegen:");
+            EXPECT_EQ(m.lines().back(), "Die Übergabe wurde nicht begonnen");
+            ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(datopen("S"));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "hung or failed: " << status;
+        EXPECT_EQ(fs::symlink_status(id).type(), f.art);
+        EXPECT_EQ(marks(), ".");
+    }
+    fs::remove(id);
+}
+
+// Programs of one workstation that meet its id damaged at one moment (cut by a kill, or
+// gone) make it once: every one of them runs with the same id, the one kept.
+TEST_F(DatevLauf, ProgramsMeetingADamagedIdTogetherMakeOne) {
+    const fs::path id = os::native(g<Folders>().localpfad + "ARBPLATZ.ID");
+    constexpr int kProgramme = 6;
+    for (int runde = 0; runde < 8; ++runde) {
+        SCOPED_TRACE("round " + std::to_string(runde));
+        fs::remove(id);
+        if (runde % 2 == 0) testsupport::writeFile(id, "0123456789abcdef");  // cut
+        int los[2], antwort[2];
+        ASSERT_EQ(::pipe(los), 0);
+        ASSERT_EQ(::pipe(antwort), 0);
+        std::vector<pid_t> kinder;
+        for (int k = 0; k < kProgramme; ++k) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                ::close(los[1]);
+                ::close(antwort[0]);
+                char c;
+                (void)!::read(los[0], &c, 1);  // all at once
+                std::string k;
+                try {
+                    k = arbeitsplatzKennung();
+                } catch (const std::exception& e) {
+                    k = std::string("Fehler ") + e.what();
+                }
+                k.resize(64, ' ');
+                (void)!::write(antwort[1], k.data(), k.size());
+                ::_exit(0);
+            }
+            kinder.push_back(pid);
+        }
+        ::close(los[0]);
+        ::close(antwort[1]);
+        ::close(los[1]);  // every child reads its end: off they go
+        std::set<std::string> kennungen;
+        char buf[64];
+        for (int k = 0; k < kProgramme; ++k) {
+            std::size_t n = 0;
+            while (n < sizeof buf) {
+                const ssize_t r = ::read(antwort[0], buf + n, sizeof buf - n);
+                if (r <= 0) break;
+                n += static_cast<std::size_t>(r);
+            }
+            kennungen.insert(xb::alltrim(std::string(buf, n)));
+        }
+        ::close(antwort[0]);
+        for (pid_t pid : kinder) ::waitpid(pid, nullptr, 0);
+        ASSERT_EQ(kennungen.size(), 1u) << *kennungen.begin() << " / " << *kennungen.rbegin();
+        EXPECT_EQ(testsupport::readFile(id), *kennungen.begin() + "\n");
+    }
+}
+
 }  // namespace
 }  // namespace veq::test
-

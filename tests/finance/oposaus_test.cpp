@@ -584,5 +584,73 @@ TEST(OposZeile, DatesAndAmounts) {
     EXPECT_FALSE(oposBetrag(-1234567890.12, ","));
 }
 
+// The rules of the DATEV runs hold here too: the bookings whose receivables the sibling
+// program removed are asked for once; on N each waits, named with the way it goes, and
+// a final invoice held so keeps the taking back of its partial invoice with it, said
+// once with it; once its receivable is there, the next run hands both over together.
+// On J a paid one goes as it stands. Over both runs every booking once.
+TEST_F(Oposaus, ABookingWithoutItsReceivableIsAskedForAndHoldsItsOffsets) {
+    Buchung ohne{"4730", tag(2024, 3, 3), 50.00, 19, "AR", "", "2", 2};
+    ohne.forderung = false;
+    Buchung teil{"4731", tag(2024, 3, 2), 100.00, 19, "TR", "J", "2", 2};
+    teil.vorgang = "7";
+    Buchung schluss{"4732", tag(2024, 3, 5), 300.00, 19, "AR", "", "2", 2};
+    schluss.vorgang = "7";
+    Buchung zurueck{"4731/S", tag(2024, 3, 5), -100.00, 19, "TR", "", "2", 2};
+    zurueck.vorgang = "7";
+    buchungen({{"4729", tag(2024, 3, 2), 10.00, 19, "AR", "", "2", 2}, ohne, teil, schluss, zurueck});
+    forderungAusgebucht("4732");
+    einstellungen(";", "6");
+    script.dialog("H3161").key(ui::key::Enter);
+    std::string gefragt;
+    script.dialog("H3166")
+        .check([&](ui::Dialog& d) {
+            for (const ui::Item& i : d.items()) gefragt += i.caption + "\n";
+        })
+        .type("ohneford", "N")
+        .press("OK");
+    auto& m = script.message("H3161");
+    script.message("H3162");
+    script.message("H9001");
+    script.preview().close();
+    script.message("H3164");
+    script.dialog("H3163").type("stamja", "N").press("OK");
+    script.dialog("H3165").type("ausbuch", "J").press("OK");
+    callAction("oposaus");
+    script.verify();
+    EXPECT_NE(gefragt.find("Beleg 4730, Beleg 4732"), std::string::npos) << gefragt;
+    std::string gesagt;
+    for (const std::string& l : m.lines()) gesagt += l + "\n";
+    EXPECT_NE(gesagt.find("1 Buchungen werden übergeben, 3 bleiben für die nächste Übergabe:"), std::string::npos) << gesagt;
+    EXPECT_NE(gesagt.find("Beleg 4730: keine Forderung in FORD; noch offen: sie geht, sobald ihre Forderung wieder in "
+                          "FORD steht"),
+              std::string::npos)
+        << gesagt;
+    EXPECT_NE(gesagt.find("Beleg 4732: keine Forderung in FORD; noch offen: sie geht, sobald ihre Forderung wieder in "
+                          "FORD steht; bezahlt: bei der nächsten Übergabe mit J übergeben; mit ihr bleibt die "
+                          "Verrechnung 4731/S\n"),
+              std::string::npos)
+        << gesagt;
+    EXPECT_EQ(opos(), zeile("EUR;10,00;4401;4729;020324;2;;;;SCHMIDT        ") + "\x1A");
+    EXPECT_EQ(marks(), "J.J..");
+    // The final invoice's receivable back, the other one paid: both jobs' rows go now.
+    forderung(schluss);
+    einstellungen(";", "6");
+    script.dialog("H3161").key(ui::key::Enter);
+    script.dialog("H3166").type("ohneford", "J").press("OK");
+    script.message("H3162");
+    script.message("H9001");
+    script.preview().close();
+    script.message("H3164");
+    script.dialog("H3163").type("stamja", "N").press("OK");
+    script.dialog("H3165").type("ausbuch", "J").press("OK");
+    callAction("oposaus");
+    script.verify();
+    EXPECT_EQ(opos(), zeile("EUR;50,00;4401;4730;030324;2;;;;SCHMIDT        ") +
+                          zeile("EUR;-100,00;4401;4731/S;050324;2;;;;SCHMIDT        ") +
+                          zeile("EUR;300,00;4401;4732;050324;2;;;;SCHMIDT        ") + "\x1A");
+    EXPECT_EQ(marks(), "JJJJJ");
+}
+
 }  // namespace
 }  // namespace veq::test
