@@ -1,5 +1,5 @@
 // The older open-items hand-over at full size on a new installation: 200,000 bookings in
-// DEBIT of which 5,000 are not booked out yet. Prints "name value unit": the selection,
+// DEBIT of which 5,000 are not booked out yet, their receivables in FORD. Prints "name value unit": the selection,
 // the review, the marks, opos.txt in the root of drive C: and the list (goal 1 s).
 #include <chrono>
 #include <cstdio>
@@ -51,6 +51,13 @@ int run(int bookings, int open) {
         a.fieldPut("USTZ", xb::Value(19.0, 1));
         a.fieldPut("WAEHRUNG", xb::Value(std::string("1")));
         a.fieldPut("ERL", xb::Value(std::string(n % step == 0 ? " " : "J")));
+    });
+    // Each open booking's receivable stands in FORD, as the print left it: none waits.
+    bench::fillCatalogueTable("FORD", open, [step](dbf::WorkArea& a, int n) {
+        a.fieldPut("RNR", xb::Value(std::to_string(100000 + n * step)));
+        a.fieldPut("PERSNR", xb::Value(std::to_string(n * step % 1000 + 1)));
+        a.fieldPut("RBETRAG", xb::Value(100.0 + n * step % 900, 2));
+        a.fieldPut("OPSUMME", xb::Value(100.0 + n * step % 900, 2));
     });
     if (!datopen("S")) return 1;
     ui::headless::Script script;
