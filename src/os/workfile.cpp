@@ -85,12 +85,12 @@ namespace {
 
 // The regular file at `path` opened for `flags` without following a link (a fifo
 // planted there neither blocks the open nor is taken): the descriptor; -1 with errno
-// ELOOP for anything but a regular file, with the open's errno else.
+// ELOOP for anything but a regular file of that one name, with the open's errno else.
 int openRegular(const std::string& path, int flags) {
     const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return errno == ENXIO ? (errno = ELOOP, -1) : -1;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !soleRegularFile(st)) {
         ::close(fd);
         errno = ELOOP;
         return -1;
@@ -113,6 +113,8 @@ int withFolderRights(int fd, const std::string& path) {
 }
 
 }  // namespace
+
+bool soleRegularFile(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_nlink == 1; }
 
 int openSharedFile(const std::string& path, int flags) {
     flags &= ~(O_CREAT | O_TRUNC | O_EXCL);

@@ -32,6 +32,7 @@
 // by its group only, whatever an older backup of it allowed.
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace os {
@@ -69,12 +70,18 @@ int createNewFile(const std::string& path, int flags, mode_t mode = 0666);
 // The file at `path` (native) that several programs open and keep, for `flags` (O_RDWR,
 // O_WRONLY, O_APPEND; O_CREAT and O_TRUNC are not taken: a lock lies on the file, and a
 // journal is cut through its descriptor): the regular file there opened without following
-// a link, else (nothing there, a link, anything but a regular file) a file made new as
-// createWorkFile makes one. A file of this user's, made now or before, gets the access
+// a link, else (nothing there, a link, anything but a regular file, one with a second
+// name) a file made new as createWorkFile makes one. A file of this user's, made now or before, gets the access
 // rights of its folder, whatever the umask (os/folderrights.h). Another program making
 // it at the same moment is met: its file is opened. The descriptor, or -1 with errno
 // (EACCES: a file of another user that this one may not open so).
 int openSharedFile(const std::string& path, int flags);
+
+// Whether `st` is a regular file no other name shares. A second name (a hard link a
+// colleague made in the shared folder to a file of someone else's, where the file system
+// lets them) makes it as foreign as a planted link: writing it, or giving it the folder's
+// rights, would reach that file.
+bool soleRegularFile(const struct stat& st);
 
 // Whose access rights a file put in place of another gets.
 enum class Rights {

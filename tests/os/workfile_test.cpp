@@ -85,14 +85,25 @@ TEST_F(WorkFiles, NoWriteGoesThroughALinkPlantedAtAnyNameItWrites) {
         {"a shared file appended to", "VEQ/QEXERROR.LOG", "VEQ/QEXERROR.LOG",
          [this] { writeThrough(os::openSharedFile(at("VEQ/QEXERROR.LOG"), O_WRONLY | O_APPEND | O_CLOEXEC), "log"); }},
     };
+    // What a colleague may plant: a link to their file, a dangling one, and a second name
+    // of their file (a hard link, where the file system lets them make one).
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> plant;
+    } plants[] = {
+        {", a link to a colleague's file", [this](const std::string& name) { plantLink(victim, name); }},
+        {", a dangling link", [this](const std::string& name) { plantLink(absent, name); }},
+        {", a second name of a colleague's file", [this](const std::string& name) { fs::create_hard_link(victim, name); }},
+    };
     for (const auto& w : writes) {
-        for (const std::string& target : {victim, absent}) {
-            SCOPED_TRACE(std::string(w.what) + (target == victim ? ", a link to a colleague's file" : ", a dangling link"));
+        for (const auto& p : plants) {
+            SCOPED_TRACE(std::string(w.what) + p.what);
             for (const std::string& name : {w.planted, std::string(w.written)}) fs::remove(at(name));
-            plantLink(target, at(w.planted));
+            p.plant(at(w.planted));
             w.write();
             expectUntouched();
             EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(at(w.written))));
+            EXPECT_EQ(fs::hard_link_count(victim), 1u) << "the colleague's file is still written under the shared name";
         }
     }
 }

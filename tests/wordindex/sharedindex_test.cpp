@@ -72,6 +72,7 @@ protected:
     void expectVictimUntouched() const {
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(victim_)));
         EXPECT_EQ(testsupport::readFile(victim_), "Brief an die Bank");
+        EXPECT_EQ(testsupport::permissionsOf(victim_), 0600u) << "the colleague's file was given the index's rights";
     }
 
     testsupport::TempDir dir_, home_;
@@ -86,18 +87,21 @@ protected:
 // writes through none, and reads none.
 TEST_F(SharedIndex, NoChangeWritesThroughALinkInsideTheIndexsFolder) {
     for (const char* name : {"flintlock", "postlist.glass", "termlist.glass", "docdata.glass", "iamglass"}) {
-        for (const bool fifo : {false, true}) {
-            SCOPED_TRACE(std::string(name) + (fifo ? " (a fifo)" : " (a link)"));
+        for (const char* const kind : {"a link", "a fifo", "a second name of a colleague's file"}) {
+            SCOPED_TRACE(std::string(name) + " (" + kind + ")");
+            const bool fifo = kind == std::string("a fifo"), hardLink = kind[0] == 's';
             fs::remove_all(folder_);
             fs::create_directories(folder_);
             buildIndex();
             if (HasFatalFailure()) return;
             testsupport::writeFile(victim_, "Brief an die Bank");
+            fs::permissions(victim_, fs::perms(0600));
             Engine e;
             ASSERT_EQ(e.run(kOpen).error, error::kOk);
             const fs::path at = index_ / name;
             if (fs::exists(fs::symlink_status(at))) fs::rename(at, home_.path() / "weggeräumt");
             if (fifo) ASSERT_EQ(::mkfifo(at.c_str(), 0666), 0);
+            else if (hardLink) fs::create_hard_link(victim_, at);
             else testsupport::plantLink(victim_, at.string());
             e.run("I\\1\\" + record(2, "A2", "Kabelschuh"));
             e.run("S\\1\\\\0\\kabel");
@@ -105,6 +109,7 @@ TEST_F(SharedIndex, NoChangeWritesThroughALinkInsideTheIndexsFolder) {
             EXPECT_FALSE(fs::is_symlink(at)) << "the link still stands";
             const bool pipe = fs::is_fifo(fs::symlink_status(at));
             EXPECT_FALSE(pipe) << "the fifo still stands";
+            EXPECT_EQ(fs::hard_link_count(victim_), 1u) << "the colleague's file is still a file of the index";
             fs::remove(home_.path() / "weggeräumt");
         }
     }
