@@ -1,6 +1,9 @@
 #include "exchange/gaebrows.h"
 
+#include <algorithm>
+#include <cctype>
 #include <set>
+#include <string_view>
 
 #include "common/workareas.h"
 #include "dbf/workspace.h"
@@ -59,28 +62,58 @@ Parted parted(const std::string& number) {
 // then the priced article's), so none is told apart by its key.
 bool numberedPosition(const DocLine& l) { return position(l) && !xb::blank(l.epos); }
 
+bool digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+bool allDigits(std::string_view part) { return !part.empty() && std::all_of(part.begin(), part.end(), digit); }
+
+// An own part in the shape of a number and index joined ("0010a", "12a"): digits, then
+// one index character that is no digit.
+bool joinedShape(std::string_view own) {
+    return own.size() > 1 && allDigits(own.substr(0, own.size() - 1)) && indexCharacter(own.back()) &&
+           !digit(own.back());
+}
+
+// The tender's item width as the items' own parts show it, 0 when they show none. Only
+// parts of digits alone tell it (one holding a letter may hold an index joined): the
+// narrowest written with leading zeros ("0010" is as wide as the tender's items are), else
+// the one width all of them share ("1000", "1010"). Parts of several widths without
+// leading zeros (10 … 90, 100) are numbered without padding: each stands whole, and no
+// width splits an item of them.
+std::size_t itemWidth(const std::vector<std::string>& items) {
+    std::size_t padded = 0;
+    std::set<std::size_t> widths;
+    for (const std::string& own : items) {
+        if (!allDigits(own)) continue;
+        widths.insert(own.size());
+        if (own.size() > 1 && own[0] == '0' && (padded == 0 || own.size() < padded)) padded = own.size();
+    }
+    if (padded != 0) return padded;
+    return widths.size() == 1 ? *widths.begin() : 0;
+}
+
 }  // namespace
 
 JoinedNumbers answeredNumbers(std::vector<DocLine> lines) {
     JoinedNumbers out;
-    // The item width the tender's numbers show: the narrowest own part written with
-    // leading zeros ("0010" is as wide as the tender's items are).
-    std::size_t width = 0;
     std::set<std::string> standing;  // the numbers with index as the document holds them
+    std::vector<std::string> items;  // the numbers' own parts (an index kept apart not among them)
     for (const DocLine& l : lines) {
         if (!numberedPosition(l)) continue;
         const Indexed i = indexed(dotted(l.epos));
         standing.insert(withIndex(i.number, i.index));
-        const std::string own = parted(i.number).own;
-        if (own.size() > 1 && own[0] == '0' && (width == 0 || own.size() < width)) width = own.size();
+        items.push_back(parted(i.number).own);
     }
+    const std::size_t width = itemWidth(items);
     for (DocLine& l : lines) {
         if (!numberedPosition(l)) continue;
         const Indexed i = indexed(dotted(l.epos));
         if (!i.index.empty()) continue;
-        // Numbers of their own widths (10, 100) show no item width: each stands whole.
         const Parted p = parted(i.number);
-        if (width == 0 || p.own.size() <= width) continue;
+        if (width == 0) {
+            // No item width to split by: a number and index joined can't be answered.
+            if (joinedShape(p.own)) out.unanswerable.push_back(xb::alltrim(l.epos));
+            continue;
+        }
+        if (p.own.size() <= width) continue;
         const std::string number = p.titles + p.own.substr(0, width);
         const std::string index = p.own.substr(width);
         const std::string split = withIndex(number, index);

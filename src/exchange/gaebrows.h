@@ -31,12 +31,15 @@ std::vector<DocLine> numbered(std::vector<DocLine> lines);
 
 // The positions under the tender's own numbers. A document read before an item's index
 // was kept apart holds the two joined ("01.0010a", "01.00401" for 0010 with index a, 0040
-// with index 1). Where the numbers show the tender's item width, written with leading
-// zeros to it ("0010"), a number one character wider is split into the number and its
-// index ("01.0010 a"); numbers of their own widths (10, 100) show none and stand whole. A
-// number that can't be the tender's is named: wider still, or one that split would stand
-// beside the same number and index. Such a document is read from the tender again: no
-// bid is written under numbers it lacks.
+// with index 1). The item width is learnt from the own parts of digits alone: the
+// narrowest written with leading zeros ("0010"), else the one width all share ("1000",
+// "1010"; "1", "2"). Where it is known, a number one character wider is split into the
+// number and its index ("01.0010 a", "1.2 a"). Where it is not (no part of digits alone,
+// or parts of several widths without leading zeros: 10 … 90, 100, each standing whole), a
+// part in the joined shape ("0010a", "100a") is named. So is a number that can't be the
+// tender's: wider than the item width and an index, or one that split would stand beside
+// the same number and index. Such a document is read from the tender again: no bid is
+// written under numbers it lacks.
 struct JoinedNumbers {
     std::vector<DocLine> lines;
     std::vector<std::string> unanswerable;  // numbers as the document holds them

@@ -197,8 +197,9 @@ TEST(Gaeb90Columns, NumbersWiderThanNineCharactersDontFit) {
 }
 
 // An offer read before an item's index was kept apart holds it joined to the number.
-// Where the numbers show the item width (written with leading zeros), one character
-// more is the index; numbers of their own widths stand whole; a number that can't be the
+// Where the parts of digits alone show the item width (leading zeros, or one width all
+// share), one character more is the index; where they show none, a part in the joined
+// shape is named; numbers of their own widths stand whole; a number that can't be the
 // tender's is named.
 TEST(GaebNumbers, JoinedIndexesAreSplitWhereTheNumbersShowTheItemWidth) {
     const struct Case {
@@ -211,10 +212,17 @@ TEST(GaebNumbers, JoinedIndexesAreSplitWhereTheNumbersShowTheItemWidth) {
          {"01.0010", "01.0010 a", "01.0040", "01.0040 1", "02.0010"}, {}},
         {"an index without its base", {"01.0010", "01.00201"}, {"01.0010", "01.0020 1"}, {}},
         {"kept apart already", {"01.0010", "01.0010 a", "01.0020b"}, {"01.0010", "01.0010 a", "01.0020 b"}, {}},
-        {"numbers of their own widths", {"1.10", "1.100", "1.110", "2.1.10", "10a"}, {"1.10", "1.100", "1.110", "2.1.10", "10a"}, {}},
+        {"numbers of their own widths", {"1.10", "1.100", "1.110", "2.1.10"}, {"1.10", "1.100", "1.110", "2.1.10"}, {}},
         {"wider than number and index", {"01.0010", "01.001011"}, {"01.0010", "01.001011"}, {"01.001011"}},
         {"split, it would stand twice", {"01.0010", "01.0010 a", "01.0010a"}, {"01.0010", "01.0010 a", "01.0010a"}, {"01.0010a"}},
         {"without titles", {"0010", "0010a"}, {"0010", "0010 a"}, {}},
+        // Without leading zeros the one width of the parts of digits alone is the item width.
+        {"items of one width, no leading zero", {"01.1000", "01.1010", "01.1010a"}, {"01.1000", "01.1010", "01.1010 a"}, {}},
+        {"items of one character", {"1.1", "1.2", "1.2a"}, {"1.1", "1.2", "1.2 a"}, {}},
+        // A part holding a letter sets no width: where none is known the joined shape is named.
+        {"every item joined", {"01.0010a", "01.0020b"}, {"01.0010a", "01.0020b"}, {"01.0010a", "01.0020b"}},
+        {"joined beside items of their own widths", {"1.10", "1.100", "1.100a", "10a"}, {"1.10", "1.100", "1.100a", "10a"},
+         {"1.100a", "10a"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -249,25 +249,33 @@ TEST_F(GaebausTest, AnOfferOfJoinedNumbersIsAnsweredUnderTheTendersNumbers) {
 }
 
 // A number the tender can't have (wider than its item width and an index, or one that
-// split would stand beside the same number and index): no file is written, an older one
-// stays, and the message names the numbers and the document to read the tender into again.
+// split would stand beside the same number and index), or a number and index joined where
+// no item width is known (every item joined; items without leading zeros of several
+// widths): no file is written, an older one stays, and the message names the numbers and
+// the document to read the tender into again.
 TEST_F(GaebausTest, AnOfferHoldingNumbersTheTenderLacksWritesNoFile) {
     std::ofstream(gaebDir / "A1234.x84", std::ios::binary) << "alt";
     const struct {
-        const char* number;
+        std::vector<const char*> numbers;
+        const char* named;
         void (*exportIt)(Vormaske&);
-    } cases[] = {{"01.001011", gaebaus84}, {"01.0010a", gaebaus82}};
+    } cases[] = {{{"01.0010", "01.0010 a", "01.001011"}, "01.001011", gaebaus84},
+                 {{"01.0010", "01.0010 a", "01.0010a"}, "01.0010a", gaebaus82},
+                 {{"01.0010a", "01.0020b"}, "01.0010a, 01.0020b", gaebaus84},
+                 {{"01.10", "01.100", "01.100a"}, "01.100a", gaebaus82}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.number);
-        document({docRow(100, "E", "01.0010", "Modul", 2, 10), docRow(200, "E", "01.0010 a", "Alternative", 2, 12),
-                  docRow(300, "E", c.number, "Modul", 1, 5)});
+        SCOPED_TRACE(c.named);
+        std::vector<Row> rows;
+        for (const char* n : c.numbers)
+            rows.push_back(docRow(100.0 * static_cast<double>(rows.size() + 1), "E", n, "Modul", 1, 5));
+        document(rows);
         const auto& told = script.message("H10-34");
         c.exportIt(v);
         script.verify();
         EXPECT_EQ(std::vector<std::string>(told.lines().begin() + 1, told.lines().end()), (std::vector<std::string>{
                       "Ausgabe GAEB-Datei nicht erfolgreich",
                       "Das Dokument A1234 hält Ordnungszahlen, die die Ausschreibung so nicht hat",
-                      "(Position und Index zusammengeschrieben): " + std::string(c.number),
+                      "(Position und Index zusammengeschrieben): " + std::string(c.named),
                       "Lesen Sie die Ausschreibung erneut in das Dokument A1234 ein;", "es wird keine Datei geschrieben"}));
     }
     EXPECT_EQ(bytes("A1234.x84"), "alt");
