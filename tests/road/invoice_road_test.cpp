@@ -305,6 +305,60 @@ protected:
         EXPECT_EQ(WIFSIGNALED(status), killAt > 0) << "killed at write " << killAt;
         return told && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? writes : 0;
     }
+    // An immediate invoice of customer 1, printed and booked: the last one's lines read in
+    // (`again`), else 10 KABEL1 with 15 minutes each typed anew; the number as proposed
+    // (checked unless blank), the writes counted from its header page, where its print
+    // begins.
+    void immediatePrint(const Count& count, bool again = false, const std::string& number = "") {
+        user.dialog("H1500").type("antwort2", again ? "J" : "N").type("persnrsuch", "1").press("OK");
+        if (again) {
+            user.dialog(kEditor).key(ui::key::Esc);
+        } else {
+            user.dialog(kEditor).key('n').key(ui::key::Esc);
+            user.dialog("H1005").type("menge1df", "10").type("artschdf", "KABEL1").key(ui::key::Enter);
+            user.dialog("H1005").type("mindf", "15").press("OK");
+            user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        }
+        user.dialog("H1505").check([count, number](ui::Dialog& d) {
+            if (!number.empty()) {
+                EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "annummer")->buffer), number) << "the number proposed";
+            }
+            count(d);
+        }).key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        user.message("H9001");
+        user.preview().close();
+        afterThePrint(false);
+        user.dialog("H1507").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Sofortrechnung"});
+    }
+    // The immediate invoice of customer 1 printed while another workstation takes the
+    // table `table` at its mail offer, after its PDF: the hand-over asks, is given up, and
+    // `told` gets its message.
+    void immediateRefusedAfterItsPdf(const std::string& table, std::vector<std::string>& told) {
+        const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
+        std::unique_ptr<test::OtherWorkstation> other;
+        user.dialog("H1500").type("antwort2", "N").type("persnrsuch", "1").press("OK");
+        user.dialog(kEditor).key('n').key(ui::key::Esc);
+        user.dialog("H1005").type("menge1df", "10").type("artschdf", "KABEL1").key(ui::key::Enter);
+        user.dialog("H1005").type("mindf", "15").press("OK");
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        user.dialog("H1505").key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").check([&](ui::Dialog&) {
+            other = std::make_unique<test::OtherWorkstation>(test::OtherWorkstation::locksTable(
+                os::native(folderOf(findTable(table)->folder) + table + ".DBF")));
+            EXPECT_TRUE(other->held());
+        }).type("mailversand", "N").press("OK");
+        user.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+        user.message("H9010");
+        const ui::headless::MessageExpectation& nichtUebergeben = user.message("H9010");
+        user.dialog("H1507").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Sofortrechnung"});
+        told = nichtUebergeben.lines();
+    }
     // The invoice of job 10000 printed (its job chosen, its header and printout
     // confirmed, the number as proposed), the writes counted from the job's choice, where
     // the print begins (`fromItsStart`), or from the mail offer, where its hand-over begins.
@@ -3032,6 +3086,89 @@ TEST_F(InvoiceRoad, APartialInvoiceKilledAtAnyWriteOfItsPrintIsBookedUnderItsNum
         for (const auto& t : rows("TEILZAHL")) EXPECT_TRUE(payments.emplace(t.at("RNR"), t.at("BETRAG")).second) << t.at("RNR");
         EXPECT_EQ(receivables, bookings) << "each receivable with its booking";
         EXPECT_EQ(receivables, payments) << "each receivable with its payment record";
+        if (given) {
+            EXPECT_EQ(receivables.count("10000"), 1u) << "what the killed print put out booked";
+        }
+        if (HasFailure()) return;
+    }
+    EXPECT_TRUE(sawGiven) << "kills between the PDF and its booking";
+}
+
+// The immediate invoice of customer 1 printed while another workstation holds the
+// receivables or the bookings from its mail offer on: its PDF R10000 is out, its
+// hand-over asks and, given up, writes neither, and asks to print it again under its
+// number; the program goes on. The customer's next immediate invoice, its lines read in
+// again, proposes 10000 and books it once; the counter gave no other number, and the
+// immediate invoice after it is 10001.
+TEST_F(InvoiceRoad, AnImmediateInvoiceRefusedAfterItsPdfIsBookedWhenPrintedAgainUnderItsNumber) {
+    struct Case {
+        const char* table;
+        const char* why;
+    };
+    for (const Case& c : {Case{"FORD", "Die Forderungsdatei ist an einem anderen Arbeitsplatz gesperrt"},
+                          Case{"DEBIT", "Die Buchungsdatei ist an einem anderen Arbeitsplatz gesperrt"}}) {
+        SCOPED_TRACE(c.table);
+        test::FrameInstallation office{true, false};
+        moveTo(office);
+        std::vector<std::string> told;
+        const Count none = [](ui::Dialog&) {};
+        drive([&] {
+            customer();
+            article();
+            immediateRefusedAfterItsPdf(c.table, told);
+            ASSERT_FALSE(pdfFile("R10000").empty()) << "the immediate invoice went out";
+            EXPECT_TRUE(rows("FORD").empty()) << "no receivable";
+            EXPECT_TRUE(rows("DEBIT").empty()) << "no booking";
+            immediatePrint(none, true, "10000");
+            immediatePrint(none, false, "10001");
+        });
+        ASSERT_GE(told.size(), 4u);
+        EXPECT_EQ(told.at(1), "Beleg 10000 wurde nicht übergeben: weder die Forderung noch die Buchung sind geschrieben");
+        EXPECT_EQ(told.at(2), c.why);
+        EXPECT_EQ(told.at(3), "Bitte den Beleg unter derselben Nummer 10000 erneut drucken, sobald sie frei ist");
+        std::vector<std::string> receivables, bookings;
+        for (const auto& f : rows("FORD")) receivables.push_back(f.at("RNR") + " " + f.at("TRNR") + " " + f.at("RBETRAG"));
+        for (const auto& b : rows("DEBIT")) bookings.push_back(b.at("RNR") + " " + b.at("UMSATZ"));
+        EXPECT_EQ(receivables, (std::vector<std::string>{"10000 SR 327.25", "10001 SR 327.25"}));
+        EXPECT_EQ(bookings, (std::vector<std::string>{"10000 327.25", "10001 327.25"}));
+        EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10002") << "no number but 10000 and 10001 given";
+        if (HasFailure()) return;
+    }
+}
+
+// The immediate invoice of customer 1 killed at each write of its print in turn, from
+// its header page on (its number, the print work tables, its receivable and booking,
+// the stock), then the customer's next immediate invoice printed as proposed: whatever
+// the kill left, a PDF the killed print put out is booked under its number, each
+// receivable has its booking, and no number carries two receivables.
+TEST_F(InvoiceRoad, AnImmediateInvoiceKilledAtAnyWriteOfItsPrintIsBookedUnderItsNumber) {
+    drive([&] {
+        customer();
+        article();
+    });
+    const fs::path root = inst.root();
+    testsupport::TempDir saved;
+    const auto copyInto = [](const fs::path& from, const fs::path& to) {
+        for (const auto& e : fs::directory_iterator(to)) fs::remove_all(e.path());
+        fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    };
+    copyInto(root, saved.path());
+    const auto immediate = [this](const Count& count) { immediatePrint(count); };
+    const int alle = killedPrint(0, immediate);
+    ASSERT_GT(alle, 20);
+    bool sawGiven = false;
+    for (int n = 1; n <= alle; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n) + " of " + std::to_string(alle));
+        copyInto(saved.path(), root);
+        killedPrint(n, immediate);
+        const bool given = !pdfFile("R10000").empty();  // the customer may hold it
+        const bool booked = !rows("FORD").empty();
+        sawGiven |= given && !booked;
+        drive([&] { immediate([](ui::Dialog&) {}); });
+        std::map<std::string, std::string> receivables, bookings;
+        for (const auto& f : rows("FORD")) EXPECT_TRUE(receivables.emplace(f.at("RNR"), f.at("RBETRAG")).second) << f.at("RNR");
+        for (const auto& b : rows("DEBIT")) EXPECT_TRUE(bookings.emplace(b.at("RNR"), b.at("UMSATZ")).second) << b.at("RNR");
+        EXPECT_EQ(receivables, bookings) << "each receivable with its booking";
         if (given) {
             EXPECT_EQ(receivables.count("10000"), 1u) << "what the killed print put out booked";
         }
