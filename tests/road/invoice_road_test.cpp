@@ -3122,6 +3122,7 @@ TEST_F(InvoiceRoad, AnImmediateInvoiceRefusedAfterItsPdfIsBookedWhenPrintedAgain
             EXPECT_TRUE(rows("FORD").empty()) << "no receivable";
             EXPECT_TRUE(rows("DEBIT").empty()) << "no booking";
             immediatePrint(none, true, "10000");
+            EXPECT_FALSE(sofortrechnungskunde("10000")) << "kept no more once booked";
             immediatePrint(none, false, "10001");
         });
         ASSERT_GE(told.size(), 4u);
@@ -3142,7 +3143,8 @@ TEST_F(InvoiceRoad, AnImmediateInvoiceRefusedAfterItsPdfIsBookedWhenPrintedAgain
 // its header page on (its number, the print work tables, its receivable and booking,
 // the stock), then the customer's next immediate invoice printed as proposed: whatever
 // the kill left, a PDF the killed print put out is booked under its number, each
-// receivable has its booking, and no number carries two receivables.
+// receivable has its booking, no number carries two receivables, and no number booked
+// is kept for a reprint any more.
 TEST_F(InvoiceRoad, AnImmediateInvoiceKilledAtAnyWriteOfItsPrintIsBookedUnderItsNumber) {
     drive([&] {
         customer();
@@ -3166,7 +3168,10 @@ TEST_F(InvoiceRoad, AnImmediateInvoiceKilledAtAnyWriteOfItsPrintIsBookedUnderIts
         const bool given = !pdfFile("R10000").empty();  // the customer may hold it
         const bool booked = !rows("FORD").empty();
         sawGiven |= given && !booked;
-        drive([&] { immediate([](ui::Dialog&) {}); });
+        drive([&] {
+            immediate([](ui::Dialog&) {});
+            for (const auto& f : rows("FORD")) EXPECT_FALSE(sofortrechnungskunde(f.at("RNR"))) << "booked and kept " << f.at("RNR");
+        });
         std::map<std::string, std::string> receivables, bookings;
         for (const auto& f : rows("FORD")) EXPECT_TRUE(receivables.emplace(f.at("RNR"), f.at("RBETRAG")).second) << f.at("RNR");
         for (const auto& b : rows("DEBIT")) EXPECT_TRUE(bookings.emplace(b.at("RNR"), b.at("UMSATZ")).second) << b.at("RNR");
