@@ -12,6 +12,8 @@
 
 #include "common/nbox.h"
 #include "data/guards.h"
+#include "dbf/error.h"
+#include "dbf/fileops.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "os/path.h"
@@ -53,7 +55,7 @@ std::string inhalt(const std::vector<Vorgemerkt>& liste) {
 }
 
 // The entries of `text`, none when it is not a whole file of ours.
-std::optional<std::vector<Vorgemerkt>> entries(const std::string& text) {
+std::optional<std::vector<Vorgemerkt>> eintraege(const std::string& text) {
     const std::size_t pruef = text.rfind("S ");
     if (text.rfind(kKopf, 0) != 0 || pruef == std::string::npos || text.back() != '\n' ||
         text.substr(pruef) != "S " + pruefsumme(std::string_view(text).substr(0, pruef)) + "\n")
@@ -84,7 +86,7 @@ std::optional<std::vector<Vorgemerkt>> lesen() {
     }
     ::close(fd);
     if (!datei) return std::nullopt;
-    return entries(text);
+    return eintraege(text);
 }
 
 // Whether a receivable or a booking carries `nummer` (FORD and DEBIT where they are
@@ -104,8 +106,15 @@ bool gebucht(const std::string& nummer) {
     return ja;
 }
 
+// The file written whole, and its name made safe from a power failure with it.
 bool schreiben(const std::vector<Vorgemerkt>& liste) {
-    return os::writeWholeSharedFileCode(sofortnummerndatei(), inhalt(liste)) == os::code::kOk;
+    if (os::writeWholeSharedFileCode(sofortnummerndatei(), inhalt(liste)) != os::code::kOk) return false;
+    try {
+        dbf::syncFolderOf(os::native(sofortnummerndatei()));
+    } catch (const dbf::Error&) {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -117,7 +126,7 @@ std::string offeneSofortrechnung(const std::string& kunde) {
     if (!liste) {
         nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
              {"Die vorgemerkten Nummern der Sofortrechnungen in " + sofortnummerndatei() + " sind nicht lesbar",
-              "Keine wird vorgeschlagen; nicht gebuchte Nummern nennt die Rechnungsnummernliste"});
+              "Keine wird vorgeschlagen; nicht gebuchte Nummern nennt die Rechnungsliste"});
         return {};
     }
     const KeepSelected keep;

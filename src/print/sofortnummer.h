@@ -11,9 +11,13 @@
 // back. Only one workstation at a time enters an immediate invoice (SORECH is opened
 // exclusively), so the file is read and written by one at a time; others only read it
 // (the number check of every document). It is written whole (os::writeWholeSharedFileCode:
-// never through a link at its name, synced, the folder's rights), and read only where a
-// regular file stands at its name and its check sum holds: anything else there is read
-// as none, with a message where a number would be proposed, never as a wrong number.
+// never through a link at its name, synced, the folder's rights; its folder synced
+// after), and read only where a regular file stands at its name and its check sum
+// holds: anything else there is read as none, with a message where a number would be
+// proposed, never as a wrong number. A work file a kill left beside it is never read.
+//
+// The file: the line "VEQ SORECH.NR 1", a line "N<tab>number<tab>customer" per number
+// kept, and the line "S " with the FNV-1a sum (16 hex digits) of everything before it.
 #include <optional>
 #include <string>
 
