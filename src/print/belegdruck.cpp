@@ -7,6 +7,7 @@
 #include "data/guards.h"
 #include "dbf/workspace.h"
 #include "print/aktbestand.h"
+#include "print/sofortnummer.h"
 #include "print/sorech3.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -41,6 +42,9 @@ bool mitNummer(const Beleg& b) { return !b.nummerFeld.empty() && b.vorgang > 0; 
 bool mitTeilzahlung(const Beleg& b) {
     return b.teilzahlungstext && b.vorgang > 0 && b.vorgang < 99998 && teilzahlungenGefuehrt();
 }
+
+// Whether an immediate invoice's number is kept beside SORECH for its customer.
+bool mitSofortnummer(const Beleg& b) { return xb::alltrim(b.trnr) == "SR"; }
 
 // The partial invoice's record of the number drawn, before the amount is known.
 Teilzahlung teilzahlungDes(const Beleg& b, const std::string& nummer, double betrag) {
@@ -114,6 +118,7 @@ WalkOutcome belegDrucken(const Beleg& b, const GezogeneNummer& n, DocumentHeader
     if (!out.printed) {
         belegnummerZurueckgeben(n);
         if (n.teilzahlungVorgemerkt) teilzahlungsvormerkungZuruecknehmen(n.nummer);
+        if (n.sofortrechnungVorgemerkt) sofortrechnungFreigeben(n.nummer);
         // Nothing went out under the number: the job's number and date are as before the draw.
         if (mitNummer(b) && n.imAuftragVorher && auftragsbeleg(b) == AuftragsBeleg{xb::alltrim(n.nummer), {}})
             auftragsbelegSchreiben(b, *n.imAuftragVorher);
@@ -156,8 +161,18 @@ bool betragUebergebbar(const PassVars& c, const PrintPass& p) {
 GezogeneNummer belegVorbereiten(const Beleg& b) {
     const LockGivesUp givesUp;  // a counter held elsewhere gives up the printout, never the program
     if (!uebergabeBereit()) return {};
-    GezogeneNummer n = belegnummerZiehen(b.art, b.rkreis, b.annummer, b.vorschlagBehalten, b.vorgang, b.trnr);
+    GezogeneNummer n =
+        belegnummerZiehen(b.art, b.rkreis, b.annummer, b.vorschlagBehalten, b.vorgang, b.trnr, {}, b.kunde);
     if (!n.ok) return n;
+    // An immediate invoice's number is kept for its customer before anything goes out
+    // under it, for the same reason as the job's below.
+    if (mitSofortnummer(b) && !sofortrechnungVormerken(n.nummer, b.kunde, n.sofortrechnungVorgemerkt)) {
+        belegnummerZurueckgeben(n);
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
+             {"Die Nummer " + xb::alltrim(n.nummer) + " kann nicht in " + sofortnummerndatei() + " vermerkt werden",
+              "Die Datei lässt sich nicht schreiben; der Beleg wird nicht gedruckt"});
+        return {};
+    }
     // A partial invoice's record takes the number before anything goes out under it,
     // for the same reason as the job below.
     if (mitTeilzahlung(b) && !teilzahlungVormerken(teilzahlungDes(b, n.nummer, 0), n.teilzahlungVorgemerkt)) {
@@ -218,7 +233,7 @@ bool belegZurueckschreiben(const Beleg& b, const GezogeneNummer& n, const PassVa
     h.skdat2 = b.terms.skdat2;
     h.sk1 = b.terms.sk1;
     h.al_adr1 = b.al_adr1;
-    h.nummerBleibt = mitNummer(b) || mitTeilzahlung(b);
+    h.nummerBleibt = mitNummer(b) || mitTeilzahlung(b) || mitSofortnummer(b);
     g<JobContext>().datumdf = b.datum;
     g<FirmSettings>().ustzdf = b.ustzdf;
     selectArea(area::DOCUMENT);
@@ -231,6 +246,7 @@ bool belegZurueckschreiben(const Beleg& b, const GezogeneNummer& n, const PassVa
     std::optional<Teilzahlung> teilzahlung;
     if (b.teilzahlungstext) teilzahlung = teilzahlungDes(b, n.nummer, c.msumme);
     if (SORECH3(&job, teilzahlung ? &*teilzahlung : nullptr) == Uebergabe::Verweigert) return false;
+    if (mitSofortnummer(b)) sofortrechnungFreigeben(n.nummer);  // booked (or printed without a hand-over)
     const JobWriteBack turnover = jobTurnover(c);
     if (turnover.vorgang == job.vorgang) job.take(turnover);
     else turnover.write();

@@ -14,13 +14,16 @@
 //   DEBIT      the booking and a final invoice's taking back of its partial invoices,
 //   TEILZAHL   a partial invoice's payment record: its reservation without an amount at
 //              the draw (teilzahl.cpp), then these three as one change (SORECH3);
+//   SORECH.NR  an immediate invoice's number kept at the draw, let go at its booking or
+//              when the number goes back (sofortnummer.cpp; a file, no table);
 //   BUCHFIKO's import table of the accounting program, after that change (buchuebergabe);
 //   ARTIKEL    the stock (aktbestand).
 // A refusal at FORD, DEBIT or TEILZAHL writes none of the three, and the job (its number
 // field, its date blank) or the partial invoice's reservation keeps the number, so that
 // the next print of the job proposes it and books it; so does a refusal at the job's
-// write-back after the booking. The immediate invoice has no such record: refused or
-// killed after its output, it is printed again under a new number.
+// write-back after the booking. The immediate invoice has no job and no such record:
+// its number is kept beside its work table SORECH from the draw until its booking
+// (sofortnummer.h), for its customer's next immediate invoice to propose and book.
 #include <functional>
 #include <optional>
 #include <string>
@@ -52,6 +55,7 @@ struct Beleg {
     std::string reverseCharge;      // the invoice's reverse-charge choice (J/N) kept in its job; blank: none
     // A partial invoice: the text of its payment record in TEILZAHL, written with its booking.
     std::optional<std::string> teilzahlungstext;
+    std::string kunde;              // an immediate invoice ("SR"): its customer, whose number is kept for it
 };
 
 // The header record of a printed document: the letterhead copied, the print work tables

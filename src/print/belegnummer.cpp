@@ -14,6 +14,7 @@
 #include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "os/path.h"
+#include "print/sofortnummer.h"
 #include "print/sorech3.h"
 #include "print/teilzahl.h"
 #include "state/areas.h"
@@ -186,11 +187,20 @@ void teilzahlungenPruefen(const std::string& nummer, double vorgang, std::string
     (xb::alltrim(trnr) == "TR" && job == auftragstext(vorgang) ? t.eigen : t.fremd) = true;
 }
 
-Traeger traeger(const std::string& nummer, double vorgang, std::string_view trnr) {
+// An immediate invoice's number is kept beside SORECH from its draw on, before any
+// receivable carries it: this customer's own immediate invoice, or another document's.
+void sofortrechnungenPruefen(const std::string& nummer, std::string_view trnr, std::string_view kunde, Traeger& t) {
+    const std::optional<std::string> fuer = sofortrechnungskunde(nummer);
+    if (!fuer) return;
+    (xb::alltrim(trnr) == "SR" && *fuer == xb::alltrim(kunde) ? t.eigen : t.fremd) = true;
+}
+
+Traeger traeger(const std::string& nummer, double vorgang, std::string_view trnr, std::string_view kunde) {
     Traeger t;
     fordPruefen(nummer, vorgang, trnr, t);
     auftraegePruefen(nummer, vorgang, trnr, t);
     teilzahlungenPruefen(nummer, vorgang, trnr, t);
+    sofortrechnungenPruefen(nummer, trnr, kunde, t);
     return t;
 }
 
@@ -217,7 +227,8 @@ int belegnummernVergleich(std::string_view a, std::string_view b) {
 }
 
 GezogeneNummer belegnummerZiehen(Belegart art, int rkreis, std::string_view vorschlag, bool vorschlagBehalten,
-                                 double vorgang, std::string_view trnr, const Vormerkung& vormerken) {
+                                 double vorgang, std::string_view trnr, const Vormerkung& vormerken,
+                                 std::string_view kunde) {
     GezogeneNummer n;
     n.feld = zaehlerfeld(art, rkreis);
     Zaehlersatz zaehler;
@@ -238,7 +249,7 @@ GezogeneNummer belegnummerZiehen(Belegart art, int rkreis, std::string_view vors
               "Die Buchungsdatei DEBIT.DBF kann sie nicht ganz aufnehmen");
         return n;
     }
-    const Traeger t = traeger(n.nummer, vorgang, trnr);
+    const Traeger t = traeger(n.nummer, vorgang, trnr, kunde);
     if (t.fremd) {
         melde("Die Nummer " + n.nummer + " trägt schon ein anderer Beleg", "Bitte eine andere Nummer wählen");
         return n;

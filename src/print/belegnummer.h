@@ -48,14 +48,15 @@ struct GezogeneNummer {
     bool vorgerueckt = false;   // the counter moved for this number
     std::optional<AuftragsBeleg> imAuftragVorher;  // the job's fields before the draw, where the job took the number
     bool teilzahlungVorgemerkt = false;  // a partial invoice's record in TEILZAHL made for the number
+    bool sofortrechnungVorgemerkt = false;  // an immediate invoice's number kept beside SORECH for it
 };
 
 // Draws the number of a document of job `vorgang`, type code `trnr` ("AR", "GR", "SR",
 // "TR"). A kept proposal takes the counter as it stands now; a typed number at or above
 // it moves the counter past it; one below is a reprint of this job's own document (its
 // receivable, the job's number field or, for a partial invoice, its record in TEILZAHL
-// carries it). A number another document carries is refused with a message, as is a
-// refused lock.
+// carries it; for an immediate invoice, "SR", its number kept for customer `kunde`). A
+// number another document carries is refused with a message, as is a refused lock.
 // A cash sale (`vorgang` and `trnr` unused): every number up to the counter or to the
 // highest of a turnover row of BVUMSATZ (open in its area) counts as issued and is
 // refused; a kept proposal takes the next, a typed higher number moves the counter
@@ -63,7 +64,8 @@ struct GezogeneNummer {
 // moves (false: nothing drawn), so that a crash between the two spends the number once.
 using Vormerkung = std::function<bool(const std::string& nummer)>;
 GezogeneNummer belegnummerZiehen(Belegart art, int rkreis, std::string_view vorschlag, bool vorschlagBehalten,
-                                 double vorgang, std::string_view trnr, const Vormerkung& vormerken = {});
+                                 double vorgang, std::string_view trnr, const Vormerkung& vormerken = {},
+                                 std::string_view kunde = {});
 
 // The number a cash sale is proposed: the next after the counter of FIKONST1 and after
 // every turnover row (1 on an installation that never numbered). False when FIKONST1 can't be read.

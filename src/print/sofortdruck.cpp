@@ -145,6 +145,7 @@ SofortErgebnis sofortDrucken(SofortParameter& p, const SofortBeleg& s) {
     b.rechart = s.bestand ? "R" : nullptr;
     b.reverseCharge = p.revchargedf;
     b.teilzahlungstext = s.teilzahlungstext;
+    b.kunde = s.kdnr;
     r.nummer = belegVorbereiten(b);
     if (!r.nummer.ok) return r;
 

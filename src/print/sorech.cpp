@@ -16,6 +16,7 @@
 #include "print/offerprint.h"
 #include "print/printkit.h"
 #include "print/sofortdruck.h"
+#include "print/sofortnummer.h"
 #include "print/sorech3.h"
 #include "state/actions.h"
 #include "state/areas.h"
@@ -214,6 +215,8 @@ void sorech() {
             v.p.revchargedf = proposedReverseCharge({});
             v.p.mitustBefore = noVatProposed(v.p.revchargedf, v.p.mitust);
             ds.wnr = "H2100";
+            // The customer's immediate invoice that went out without its booking is printed again under its number.
+            v.p.eigeneNummer = offeneSofortrechnung(v.beleg.kdnr);
             if (sorech1(v.p)) {
                 const SofortErgebnis r = sofortDrucken(v.p, v.beleg);
                 if (!r.weiter) break;

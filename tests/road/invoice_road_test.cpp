@@ -32,6 +32,7 @@
 #include "support/facturx_checker.h"
 #include "support/scopedhook.h"
 #include "support/tempdir.h"
+#include "print/sofortnummer.h"
 #include "road/road.h"
 #include "state/folders.h"
 
@@ -304,6 +305,61 @@ protected:
         ::waitpid(pid, &status, 0);
         EXPECT_EQ(WIFSIGNALED(status), killAt > 0) << "killed at write " << killAt;
         return told && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? writes : 0;
+    }
+    // An immediate invoice of customer 1 (or `customerNo`), printed and booked: the last one's lines read in
+    // (`again`), else 10 KABEL1 with 15 minutes each typed anew; the number as proposed
+    // (checked unless blank), the writes counted from its header page, where its print
+    // begins.
+    void immediatePrint(const Count& count, bool again = false, const std::string& number = "",
+                        const std::string& customerNo = "1") {
+        user.dialog("H1500").type("antwort2", again ? "J" : "N").type("persnrsuch", customerNo).press("OK");
+        if (again) {
+            user.dialog(kEditor).key(ui::key::Esc);
+        } else {
+            user.dialog(kEditor).key('n').key(ui::key::Esc);
+            user.dialog("H1005").type("menge1df", "10").type("artschdf", "KABEL1").key(ui::key::Enter);
+            user.dialog("H1005").type("mindf", "15").press("OK");
+            user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        }
+        user.dialog("H1505").check([count, number](ui::Dialog& d) {
+            if (!number.empty()) {
+                EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "annummer")->buffer), number) << "the number proposed";
+            }
+            count(d);
+        }).key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        user.message("H9001");
+        user.preview().close();
+        afterThePrint(false);
+        user.dialog("H1507").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Sofortrechnung"});
+    }
+    // The immediate invoice of customer 1 printed while another workstation takes the
+    // table `table` at its mail offer, after its PDF: the hand-over asks, is given up, and
+    // `told` gets its message.
+    void immediateRefusedAfterItsPdf(const std::string& table, std::vector<std::string>& told) {
+        const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
+        std::unique_ptr<test::OtherWorkstation> other;
+        user.dialog("H1500").type("antwort2", "N").type("persnrsuch", "1").press("OK");
+        user.dialog(kEditor).key('n').key(ui::key::Esc);
+        user.dialog("H1005").type("menge1df", "10").type("artschdf", "KABEL1").key(ui::key::Enter);
+        user.dialog("H1005").type("mindf", "15").press("OK");
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        user.dialog("H1505").key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").check([&](ui::Dialog&) {
+            other = std::make_unique<test::OtherWorkstation>(test::OtherWorkstation::locksTable(
+                os::native(folderOf(findTable(table)->folder) + table + ".DBF")));
+            EXPECT_TRUE(other->held());
+        }).type("mailversand", "N").press("OK");
+        user.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+        user.message("H9010");
+        const ui::headless::MessageExpectation& nichtUebergeben = user.message("H9010");
+        user.dialog("H1507").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Sofortrechnung"});
+        told = nichtUebergeben.lines();
     }
     // The invoice of job 10000 printed (its job chosen, its header and printout
     // confirmed, the number as proposed), the writes counted from the job's choice, where
@@ -3063,6 +3119,272 @@ TEST_F(InvoiceRoad, APartialInvoiceKilledAtAnyWriteOfItsPrintIsBookedUnderItsNum
         if (HasFailure()) return;
     }
     EXPECT_TRUE(sawGiven) << "kills between the PDF and its booking";
+}
+
+// The immediate invoice of customer 1 printed while another workstation holds the
+// receivables or the bookings from its mail offer on: its PDF R10000 is out, its
+// hand-over asks and, given up, writes neither, and asks to print it again under its
+// number; the program goes on. The customer's next immediate invoice, its lines read in
+// again, proposes 10000 and books it once; the counter gave no other number, and the
+// immediate invoice after it is 10001.
+TEST_F(InvoiceRoad, AnImmediateInvoiceRefusedAfterItsPdfIsBookedWhenPrintedAgainUnderItsNumber) {
+    struct Case {
+        const char* table;
+        const char* why;
+    };
+    for (const Case& c : {Case{"FORD", "Die Forderungsdatei ist an einem anderen Arbeitsplatz gesperrt"},
+                          Case{"DEBIT", "Die Buchungsdatei ist an einem anderen Arbeitsplatz gesperrt"}}) {
+        SCOPED_TRACE(c.table);
+        test::FrameInstallation office{true, false};
+        moveTo(office);
+        std::vector<std::string> told;
+        const Count none = [](ui::Dialog&) {};
+        drive([&] {
+            customer();
+            article();
+            immediateRefusedAfterItsPdf(c.table, told);
+            ASSERT_FALSE(pdfFile("R10000").empty()) << "the immediate invoice went out";
+            EXPECT_TRUE(rows("FORD").empty()) << "no receivable";
+            EXPECT_TRUE(rows("DEBIT").empty()) << "no booking";
+            immediatePrint(none, true, "10000");
+            EXPECT_FALSE(sofortrechnungskunde("10000")) << "kept no more once booked";
+            immediatePrint(none, false, "10001");
+        });
+        ASSERT_GE(told.size(), 4u);
+        EXPECT_EQ(told.at(1), "Beleg 10000 wurde nicht übergeben: weder die Forderung noch die Buchung sind geschrieben");
+        EXPECT_EQ(told.at(2), c.why);
+        EXPECT_EQ(told.at(3), "Bitte den Beleg unter derselben Nummer 10000 erneut drucken, sobald sie frei ist");
+        std::vector<std::string> receivables, bookings;
+        for (const auto& f : rows("FORD")) receivables.push_back(f.at("RNR") + " " + f.at("TRNR") + " " + f.at("RBETRAG"));
+        for (const auto& b : rows("DEBIT")) bookings.push_back(b.at("RNR") + " " + b.at("UMSATZ"));
+        EXPECT_EQ(receivables, (std::vector<std::string>{"10000 SR 327.25", "10001 SR 327.25"}));
+        EXPECT_EQ(bookings, (std::vector<std::string>{"10000 327.25", "10001 327.25"}));
+        EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10002") << "no number but 10000 and 10001 given";
+        if (HasFailure()) return;
+    }
+}
+
+// The immediate invoice of customer 1 killed at each write of its print in turn, from
+// its header page on (its number, the print work tables, its receivable and booking,
+// the stock), then the customer's next immediate invoice printed as proposed: whatever
+// the kill left, a PDF the killed print put out is booked under its number, each
+// receivable has its booking, no number carries two receivables, and no number booked
+// is kept for a reprint any more.
+TEST_F(InvoiceRoad, AnImmediateInvoiceKilledAtAnyWriteOfItsPrintIsBookedUnderItsNumber) {
+    drive([&] {
+        customer();
+        article();
+    });
+    const fs::path root = inst.root();
+    testsupport::TempDir saved;
+    const auto copyInto = [](const fs::path& from, const fs::path& to) {
+        for (const auto& e : fs::directory_iterator(to)) fs::remove_all(e.path());
+        fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    };
+    copyInto(root, saved.path());
+    const auto immediate = [this](const Count& count) { immediatePrint(count); };
+    const int alle = killedPrint(0, immediate);
+    ASSERT_GT(alle, 20);
+    bool sawGiven = false;
+    for (int n = 1; n <= alle; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n) + " of " + std::to_string(alle));
+        copyInto(saved.path(), root);
+        killedPrint(n, immediate);
+        const bool given = !pdfFile("R10000").empty();  // the customer may hold it
+        const bool booked = !rows("FORD").empty();
+        sawGiven |= given && !booked;
+        drive([&] {
+            immediate([](ui::Dialog&) {});
+            for (const auto& f : rows("FORD")) EXPECT_FALSE(sofortrechnungskunde(f.at("RNR"))) << "booked and kept " << f.at("RNR");
+        });
+        std::map<std::string, std::string> receivables, bookings;
+        for (const auto& f : rows("FORD")) EXPECT_TRUE(receivables.emplace(f.at("RNR"), f.at("RBETRAG")).second) << f.at("RNR");
+        for (const auto& b : rows("DEBIT")) EXPECT_TRUE(bookings.emplace(b.at("RNR"), b.at("UMSATZ")).second) << b.at("RNR");
+        EXPECT_EQ(receivables, bookings) << "each receivable with its booking";
+        if (given) {
+            EXPECT_EQ(receivables.count("10000"), 1u) << "what the killed print put out booked";
+        }
+        if (HasFailure()) return;
+    }
+    EXPECT_TRUE(sawGiven) << "kills between the PDF and its booking";
+}
+
+// The number an immediate invoice keeps (10000, its hand-over refused after its PDF)
+// in SORECH.NR beside its work table, as a colleague, the disk or a kill may leave it:
+// a link planted at its name (to a copy of the file itself), a digit changed, the file
+// cut, or a work file beside it that a kill before its rename left. Only a whole file
+// of the program's own at its name is read: anything else is read as none, with a
+// message, and the next immediate invoice gets the counter's 10001, never a number the
+// file did not keep; the link's target stays as it was. A work file beside it changes
+// nothing: 10000 is proposed and booked.
+TEST_F(InvoiceRoad, TheKeptNumberOfAnImmediateInvoiceIsReadOnlyFromAWholeFileOfItsOwn) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& file, const fs::path& elsewhere)> leave;
+        const char* proposed;
+    };
+    const auto contents = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    const auto withDigit = [contents](const fs::path& file, const fs::path&) {
+        std::string text = contents(file);
+        text.replace(text.find("10000"), 5, "10009");
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    };
+    const auto cut = [](const fs::path& file, const fs::path&) {
+        fs::resize_file(file, fs::file_size(file) - 3);
+    };
+    const auto link = [](const fs::path& file, const fs::path& elsewhere) {
+        fs::copy_file(file, elsewhere / "SORECH.NR");
+        fs::remove(file);
+        fs::create_symlink(elsewhere / "SORECH.NR", file);
+    };
+    const auto workFileBeside = [contents](const fs::path& file, const fs::path&) {
+        std::string text = contents(file);
+        text.replace(text.find("10000"), 5, "10009");
+        std::ofstream(file.string() + ".elsewhere-4711.new", std::ios::binary) << text;
+    };
+    for (const Case& c : {Case{"a link at its name", link, "10001"}, Case{"a digit changed", withDigit, "10001"},
+                          Case{"cut", cut, "10001"}, Case{"a work file beside it", workFileBeside, "10000"}}) {
+        SCOPED_TRACE(c.what);
+        test::FrameInstallation office{true, false};
+        moveTo(office);
+        testsupport::TempDir elsewhere;
+        std::vector<std::string> refused;
+        const ui::headless::MessageExpectation* unreadable = nullptr;
+        std::string linkedBefore;
+        drive([&] {
+            customer();
+            article();
+            immediateRefusedAfterItsPdf("DEBIT", refused);
+            const fs::path file = os::native(sofortnummerndatei());
+            ASSERT_TRUE(fs::is_regular_file(file)) << "the number kept beside SORECH";
+            c.leave(file, elsewhere.path());
+            if (fs::is_symlink(file)) linkedBefore = contents(elsewhere.path() / "SORECH.NR");
+            const bool damaged = std::string(c.proposed) != "10000";
+            user.dialog("H1500").type("antwort2", "J").type("persnrsuch", "1").press("OK");
+            user.dialog(kEditor).key(ui::key::Esc);
+            if (damaged) unreadable = &user.message("H2100");
+            user.dialog("H1505").check([&](ui::Dialog& d) {
+                EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "annummer")->buffer), c.proposed);
+            }).key(ui::key::PgDn);
+            user.dialog("H1057").key(ui::key::PgDn);
+            user.message("H9001");
+            user.preview().close();
+            afterThePrint(false);
+            user.dialog("H1507").type("antwort", "N").key(ui::key::Enter);
+            choose({"~Bearbeitung", "~Sofortrechnung"});
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file))) << "a file of its own at its name again";
+        });
+        if (std::string(c.proposed) != "10000") {
+            ASSERT_NE(unreadable, nullptr);
+            ASSERT_GE(unreadable->lines().size(), 3u);
+            EXPECT_NE(unreadable->lines().at(1).find("sind nicht lesbar"), std::string::npos) << unreadable->lines().at(1);
+        }
+        if (!linkedBefore.empty()) {
+            EXPECT_EQ(contents(elsewhere.path() / "SORECH.NR"), linkedBefore)
+                << "the link's target untouched";
+        }
+        std::vector<std::string> receivables;
+        for (const auto& f : rows("FORD")) receivables.push_back(f.at("RNR"));
+        EXPECT_EQ(receivables, std::vector<std::string>{c.proposed});
+        if (HasFailure()) return;
+    }
+}
+
+// A folder at the name of the numbers immediate invoices keep: the immediate invoice
+// can't keep its number, so it stops before anything goes out, the number given back,
+// and says why; the program goes on, and once the folder is gone the immediate invoice
+// is 10000.
+TEST_F(InvoiceRoad, AnImmediateInvoiceThatCannotKeepItsNumberStopsBeforeItsOutput) {
+    const ui::headless::MessageExpectation* stopped = nullptr;
+    drive([&] {
+        customer();
+        article();
+        const fs::path file = os::native(sofortnummerndatei());
+        fs::create_directory(file);
+        user.dialog("H1500").type("antwort2", "N").type("persnrsuch", "1").press("OK");
+        user.dialog(kEditor).key('n').key(ui::key::Esc);
+        user.dialog("H1005").type("menge1df", "10").type("artschdf", "KABEL1").key(ui::key::Enter);
+        user.dialog("H1005").type("mindf", "15").press("OK");
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        user.message("H2100");  // nothing to be read at its name
+        user.dialog("H1505").key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        stopped = &user.message("");
+        user.dialog("H1507").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Sofortrechnung"});
+        EXPECT_TRUE(pdfFile("R10000").empty()) << "nothing went out";
+        EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10000") << "the number given back";
+        fs::remove(file);
+        immediatePrint([](ui::Dialog&) {}, false, "10000");
+    });
+    ASSERT_NE(stopped, nullptr);
+    ASSERT_GE(stopped->lines().size(), 3u);
+    EXPECT_NE(stopped->lines().at(1).find("Die Nummer 10000 kann nicht in "), std::string::npos) << stopped->lines().at(1);
+    EXPECT_EQ(stopped->lines().at(2), "Die Datei lässt sich nicht schreiben; der Beleg wird nicht gedruckt");
+    const auto receivables = rows("FORD");
+    ASSERT_EQ(receivables.size(), 1u);
+    EXPECT_EQ(receivables.at(0).at("RNR"), "10000");
+}
+
+// Immediate invoice 10000 of customer 1 refused after its PDF keeps its number for
+// customer 1 alone: customer 2's immediate invoice is proposed the counter's 10001, and
+// 10000 typed there is refused as another document's; customer 1's next one is proposed
+// 10000 and books it.
+TEST_F(InvoiceRoad, TheKeptNumberOfAnImmediateInvoiceIsItsCustomersAlone) {
+    test::FrameInstallation office{true, false};
+    moveTo(office);
+    std::vector<std::string> refused;
+    const ui::headless::MessageExpectation* taken = nullptr;
+    const Count none = [](ui::Dialog&) {};
+    drive([&] {
+        customer();
+        customer("", "2", "SCHULZ");
+        article();
+        immediateRefusedAfterItsPdf("FORD", refused);
+        user.dialog("H1500").type("antwort2", "J").type("persnrsuch", "2").press("OK");
+        user.dialog(kEditor).key(ui::key::Esc);
+        user.dialog("H1505").check([](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "annummer")->buffer), "10001") << "the counter proposed";
+        }).type("annummer", "10000").key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        taken = &user.message("");
+        user.dialog("H1507").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Sofortrechnung"});
+        immediatePrint(none, true, "10000");
+    });
+    ASSERT_NE(taken, nullptr);
+    ASSERT_GE(taken->lines().size(), 2u);
+    EXPECT_EQ(taken->lines().at(1), "Die Nummer 10000 trägt schon ein anderer Beleg");
+    std::vector<std::string> receivables;
+    for (const auto& f : rows("FORD")) receivables.push_back(f.at("RNR") + " " + f.at("PERSNR"));
+    EXPECT_EQ(receivables, std::vector<std::string>{"10000 1"});
+    EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10001");
+}
+
+// An immediate invoice without lines puts nothing out: its number goes back and is kept
+// for nobody, so the job's invoice that draws it next is 10000.
+TEST_F(InvoiceRoad, AnImmediateInvoiceThatPutNothingOutKeepsNoNumber) {
+    drive([&] {
+        customer();
+        article();
+        user.dialog("H1500").type("antwort2", "N").type("persnrsuch", "1").press("OK");
+        user.dialog(kEditor).key(ui::key::Esc);
+        user.dialog("H1505").key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        user.message("H9014");
+        user.dialog("H1507").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Sofortrechnung"});
+        EXPECT_TRUE(pdfFile("R10000").empty()) << "nothing went out";
+        job();
+        invoiceFromOffer();
+        printInvoice("", "10000");
+    });
+    std::vector<std::string> receivables;
+    for (const auto& f : rows("FORD")) receivables.push_back(f.at("RNR") + " " + f.at("TRNR"));
+    EXPECT_EQ(receivables, std::vector<std::string>{"10000 AR"});
 }
 
 // The partial invoice "1. Abschlag" of job 10000 booked, then its partial payment taken

@@ -108,7 +108,7 @@ std::vector<std::string> unbookedLines(const std::string& list) {
 
 // A workstation killed inside the print of the office's first invoice, after its number
 // 10000 was drawn: the list names it "nicht gebucht" before any invoice is booked, and
-// still when the next invoice, 10001, is booked above it.
+// still when the next invoice, 10001 typed over the 10000 it proposes, is booked above it.
 TEST_F(TurnoverRoad, TheNumberOfAPrintKilledBelowEveryBookedNumberIsListedUnbooked) {
     drive([&] { masters(); });
     std::fflush(nullptr);
@@ -134,7 +134,7 @@ TEST_F(TurnoverRoad, TheNumberOfAPrintKilledBelowEveryBookedNumberIsListedUnbook
     ASSERT_EQ(lines.size(), 1u) << pdf("Rechnungsliste");
     expectIn(lines[0], {"10000", "nicht gebucht"});
     drive([&] {
-        immediateInvoice();
+        immediateInvoice({}, "10001");
         list();
     });
     const std::string withBooked = pdf("Rechnungsliste");

@@ -1,0 +1,46 @@
+#pragma once
+// The numbers of immediate invoices drawn and not handed over yet, kept beside their
+// work table SORECH in the main data folder (SORECH.NR), so that an immediate invoice
+// whose hand-over a lock refused, or a kill cut off, after its printout is printed
+// again under its number and booked then: an immediate invoice has no job and no
+// payment record to keep it. Each number is kept with its customer: only that
+// customer's next immediate invoice is proposed it and may take it.
+//
+// A number is kept right after its draw (before anything goes out under it) and let go
+// when its booking is written, or when nothing went out under it and the number went
+// back. Only one workstation at a time enters an immediate invoice (SORECH is opened
+// exclusively), so the file is read and written by one at a time; others only read it
+// (the number check of every document). It is written whole (os::writeWholeSharedFileCode:
+// never through a link at its name, synced, the folder's rights; its folder synced
+// after), and read only where a regular file stands at its name and its check sum
+// holds: anything else there is read as none, with a message where a number would be
+// proposed, never as a wrong number. A work file a kill left beside it is never read.
+//
+// The file: the line "VEQ SORECH.NR 1", a line "N<tab>number<tab>customer" per number
+// kept, and the line "S " with the FNV-1a sum (16 hex digits) of everything before it.
+#include <optional>
+#include <string>
+
+namespace veq {
+
+// The file's name in the main data folder.
+std::string sofortnummerndatei();
+
+// The number of customer `kunde`'s immediate invoice drawn and not booked: kept and
+// carried by neither a receivable (FORD, where it is open) nor a booking (DEBIT, where
+// it is open). Empty when there is none, and (after a message) when the file is damaged.
+std::string offeneSofortrechnung(const std::string& kunde);
+
+// The customer whose immediate invoice keeps `nummer`; none when no immediate invoice
+// keeps it (or the file can't be read).
+std::optional<std::string> sofortrechnungskunde(const std::string& nummer);
+
+// Keeps `nummer` for customer `kunde` unless it is kept (`vorgemerkt`: it was made now).
+// Numbers a receivable or a booking carries meanwhile are let go with it. True when kept;
+// false when the file can't be written.
+bool sofortrechnungVormerken(const std::string& nummer, const std::string& kunde, bool& vorgemerkt);
+
+// Lets `nummer` go: booked, or nothing went out under it. True when it is kept no more.
+bool sofortrechnungFreigeben(const std::string& nummer);
+
+}  // namespace veq
