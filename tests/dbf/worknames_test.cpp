@@ -150,19 +150,25 @@ struct SweepCase {
     Runs maker;
     bool makerLives;
     Runs sweeper;
+    bool asTable = false;  // a work table made (Table::create), not a file written
 };
 
-// A program started by `runs` (another process or a clone) that makes a work file beside
-// `table`, tells its name through `report` (a line) and, where it lives on, keeps it until
-// a byte comes through `release`. (A clone's first process holds both pipes open as long
+// A program started as `c` says (another process or a clone) that makes a work file (or a
+// work table) beside `table`, tells its name through `report` (a line) and, where it
+// lives on, keeps it until a byte comes through `release`. (A clone's first process holds both pipes open as long
 // as the program lives: neither end is seen closed.)
-pid_t startMaker(Runs runs, bool livesOn, const std::string& table, const int report[2], const int release[2]) {
+pid_t startMaker(const SweepCase& c, const std::string& table, const int report[2], const int release[2]) {
+    const bool livesOn = c.makerLives, asTable = c.asTable;
     const auto work = [=] {
         ::close(report[0]);
         ::close(release[1]);
         const std::string name = dbf::siblingTemp(table);
-        const int fd = os::createWorkFile(name, O_WRONLY | O_CLOEXEC);
-        if (fd < 0 || ::write(fd, "x", 1) != 1) return 1;
+        if (asTable) {
+            dbf::Table::create(name, kNameLayout);
+        } else {
+            const int fd = os::createWorkFile(name, O_WRONLY | O_CLOEXEC);
+            if (fd < 0 || ::write(fd, "x", 1) != 1) return 1;
+        }
         const std::string line = name + "\n";
         if (::write(report[1], line.data(), line.size()) != ssize_t(line.size())) return 1;
         ::close(report[1]);
@@ -170,7 +176,7 @@ pid_t startMaker(Runs runs, bool livesOn, const std::string& table, const int re
         char c;
         return ::read(release[0], &c, 1) == 1 ? 0 : 1;
     };
-    if (runs == Runs::InAClone) return testsupport::startClone("klon", work);
+    if (c.maker == Runs::InAClone) return testsupport::startClone("klon", work);
     std::fflush(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) ::_exit(work());
@@ -202,6 +208,9 @@ TEST(WorkNames, ASweepTakesOnlyTheWorkFilesOfAGoneMaker) {
         {"ein lebender Klon, von einem anderen gefegt", Runs::InAClone, true, Runs::InAClone},
         {"ein beendeter Klon, von einem anderen gefegt", Runs::InAClone, false, Runs::InAClone},
         {"ein beendetes Programm hier, hier gefegt", Runs::InAProcess, false, Runs::Here},
+        {"die Arbeitstabelle eines lebenden Klons, hier gefegt", Runs::InAClone, true, Runs::Here, true},
+        {"die eines lebenden Programms hier, von einem Klon gefegt", Runs::InAProcess, true, Runs::InAClone, true},
+        {"die eines beendeten Klons, hier gefegt", Runs::InAClone, false, Runs::Here, true},
     };
     for (const SweepCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -211,7 +220,7 @@ TEST(WorkNames, ASweepTakesOnlyTheWorkFilesOfAGoneMaker) {
         int report[2], release[2];
         ASSERT_EQ(::pipe(report), 0);
         ASSERT_EQ(::pipe(release), 0);
-        const pid_t maker = startMaker(c.maker, c.makerLives, table, report, release);
+        const pid_t maker = startMaker(c, table, report, release);
         ::close(report[1]);
         ::close(release[0]);
         // One line: the clone's first process keeps the pipe open while its program lives.
