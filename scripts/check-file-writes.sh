@@ -47,6 +47,9 @@
 #   src/os/workfile.cpp    the file tools themselves
 #   src/os/listing.cpp     the folder changes the file tools make through (createEntry)
 #   src/os/listing.h       which declares them
+#   src/os/workclaim.cpp   a left work file opened for writing with O_NOFOLLOW only to
+#                          take its maker's lock exclusively (a lock that excludes needs
+#                          a descriptor that may write); nothing is written through it
 #   src/dbf/filelock.cpp   the engine's handle on a table, memo or index file that is
 #                          there already (made by the file tools), opened for its record
 #                          writes with O_NOFOLLOW and refused where its name is a link,
@@ -63,6 +66,7 @@ cd "$(dirname "$0")/.."
 allowed=(
     src/os/workfile.cpp
     src/os/listing.cpp
+    src/os/workclaim.cpp
     src/os/listing.h
     src/dbf/filelock.cpp
     src/dbf/journal.cpp

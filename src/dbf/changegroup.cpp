@@ -22,12 +22,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A name no other group of any process uses: the process, the time and a counter.
+// A name no other group of any program uses: this program's letters (os::ownLetters;
+// two containers of one image share the process number), the time and a counter.
 std::string markerName() {
     static unsigned counter = 0;
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-    return "VEQGRP_" + std::to_string(::getpid()) + "_" + std::to_string(now) + "_" + std::to_string(++counter) +
-           ".GRP";
+    return "VEQGRP_" + os::ownLetters() + "_" + std::to_string(now) + "_" + std::to_string(++counter) + ".GRP";
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <signal.h>
+#include <string_view>
 #include <vector>
 #include <mutex>
 #include <set>
@@ -20,6 +22,7 @@
 #include "dbf/filelock.h"
 #include "dbf/journal.h"
 #include "os/listing.h"
+#include "os/workclaim.h"
 #include "os/workfile.h"
 #include "os/syncs.h"
 #include "xb/text.h"
@@ -145,29 +148,50 @@ void syncDisks(const std::vector<std::string>& files) {
     syncTogether(each, true);
 }
 
+namespace {
+
+// What a work name holds between its ".~" and its extension: "<letters>_<n>" of this
+// version, the letters its maker's own (os::ownLetters), or "<pid>_<n>" of an earlier
+// one, which named its maker by its process number.
+enum class WorkMark { None, Letters, ProcessNumber };
+
+WorkMark workMark(std::string_view mid) {
+    const std::size_t bar = mid.find('_');
+    if (bar == 0 || bar == std::string_view::npos || bar + 1 == mid.size() ||
+        mid.find_first_not_of("0123456789", bar + 1) != std::string_view::npos)
+        return WorkMark::None;
+    const std::string_view maker = mid.substr(0, bar);
+    if (bar <= 9 && maker.find_first_not_of("0123456789") == std::string_view::npos) return WorkMark::ProcessNumber;
+    const bool letters = bar == os::ownLetters().size() &&
+                         std::all_of(maker.begin(), maker.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+    return letters ? WorkMark::Letters : WorkMark::None;
+}
+
+}  // namespace
+
 std::string siblingTemp(const std::string& path) {
     static std::atomic<unsigned> counter{0};
     fs::path p(path);
     std::string ext = p.extension().string();
     p.replace_extension();
     // A work file of a work file is named after the file itself, so that a dead
-    // process's leftovers are all found beside it.
+    // program's leftovers are all found beside it.
     std::string base = p.string();
     const std::size_t mark = base.rfind(".~");
     if (mark != std::string::npos && mark > base.find_last_of('/') + 1 &&
-        base.find_first_not_of("0123456789_", mark + 2) == std::string::npos)
+        workMark(std::string_view(base).substr(mark + 2)) != WorkMark::None)
         base.resize(mark);
-    return base + ".~" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ext;
+    return base + ".~" + os::ownLetters() + "_" + std::to_string(counter++) + ext;
 }
 
 bool isOwnWorkFile(const std::string& path) {
-    // <stem>.~<pid>_<n>[<ext>], the pid this process's
+    // <stem>.~<letters>_<n>[<ext>], the letters this program's
     const std::size_t slash = path.rfind('/');
     const std::size_t mark = path.rfind(".~");
     if (mark == std::string::npos || (slash != std::string::npos && mark < slash)) return false;
-    const std::string pid = std::to_string(::getpid()) + "_";
-    if (path.compare(mark + 2, pid.size(), pid) != 0) return false;
-    const std::size_t digits = mark + 2 + pid.size();
+    const std::string own = ".~" + os::ownLetters() + "_";
+    if (path.compare(mark, own.size(), own) != 0) return false;
+    const std::size_t digits = mark + own.size();
     const std::size_t end = path.find_first_not_of("0123456789", digits);
     if (end == digits) return false;
     return end == std::string::npos || (path[end] == '.' && path.find('.', end + 1) == std::string::npos);
@@ -184,20 +208,26 @@ void settleFolderJournals(const std::string& dir);
 // listing of the folder.
 void removeDead(const std::string& dir, const std::vector<std::string>& names,
                 const std::function<std::size_t(const std::string&)>& matches) {
-    std::vector<std::string> dead;
+    std::vector<std::pair<std::string, WorkMark>> dead;
     for (const std::string& onDisk : names) {
         std::string name = xb::upper(onDisk);
         const std::size_t from = matches(name);
         if (from == std::string::npos) continue;
-        // <stem>.~<pid>_<n><ext>
+        // <stem>.~<letters>_<n><ext>, of an earlier version <stem>.~<pid>_<n><ext>
         const std::size_t dot = name.find('.', from);
-        std::string mid = name.substr(from, dot == std::string::npos ? std::string::npos : dot - from);
-        std::size_t bar = mid.find('_');
-        if (bar == 0 || bar == std::string::npos || bar > 9 || mid.find_first_not_of("0123456789_") != std::string::npos)
-            continue;
-        pid_t pid = static_cast<pid_t>(std::stol(mid.substr(0, bar)));
-        if (pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
-        dead.push_back((fs::path(dir) / onDisk).string());
+        const std::string mid = name.substr(from, dot == std::string::npos ? std::string::npos : dot - from);
+        const WorkMark mark = workMark(mid);
+        if (mark == WorkMark::None) continue;
+        const std::string file = (fs::path(dir) / onDisk).string();
+        if (mark == WorkMark::Letters) {
+            // Its maker holds it while it lives, wherever it runs (os/workclaim.h).
+            if (os::makerLives(file)) continue;
+        } else {
+            // An earlier version held nothing: its process is looked for on this computer.
+            const pid_t pid = static_cast<pid_t>(std::stol(mid.substr(0, mid.find('_'))));
+            if (pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        }
+        dead.emplace_back(file, mark);
     }
     if (dead.empty()) return;
     // A dead process's switch of files whose journal counts it names work files of its
@@ -210,8 +240,11 @@ void removeDead(const std::string& dir, const std::vector<std::string>& names,
     } catch (const Error&) {
         return;
     }
-    for (const std::string& f : dead) {
+    for (const auto& [f, mark] : dead) {
         if (!fileExists(f)) continue;
+        // Taken from its gone maker for the removal: a maker that lives never lets it.
+        const os::LeftWorkFile left = mark == WorkMark::Letters ? os::LeftWorkFile::take(f) : os::LeftWorkFile();
+        if (mark == WorkMark::Letters && !left) continue;
         OpenClaim c = OpenClaim::tryClaim(f, true);
         if (c) os::removeEntry(f);
     }

@@ -83,15 +83,34 @@ void makeNamesSafeIn(const std::string& dir, const std::set<std::string>& keptWh
 
 // The memo file beside a table: the same name with ".dbt" (case as found on disk).
 std::string memoPathFor(const std::string& tablePath);
-// A work file name beside `path` with the same extension, unique to this process.
+// Work names. A name that no two programs may share carries this program's letters
+// (os::ownLetters), never its process number: two containers made from one image, or
+// two clones of one computer, are each process 1 under one computer name. Each is made
+// exclusively and without following a link (os::createWorkFile, os::createNewFile),
+// and its maker holds it as long as it lives (os/workclaim.h); that hold, not a process
+// number, tells a sweep a dead program's leftover. The builders of such names:
+// - siblingTemp below, "<stem>.~<letters>_<n><ext>": the work files of a table made
+//   (Table::create), rewritten or packed (table.cpp) with its memo file, a copy and a
+//   text or structure file (transfer.cpp), a changed structure (restructure.cpp), a
+//   count mended (recordcount.cpp), an index built (ntxbuild.cpp) and the indexes
+//   rebuilt together (workarea.cpp); a job's document table (jobs/documentbuild.cpp),
+//   the booking file (finance/datevdatei.cpp), the archive's, the import's, the
+//   supplier set's, the hand-over's and the group articles' copies (maintenance:
+//   archivmove, import, supplierset, rueber, wgartkop);
+// - the journal of such a work table, named after it ("<stem>.~<letters>_<n>.JNL");
+// - the change group's marker "VEQGRP_<letters>_…" and its work file (changegroup.cpp);
+// - os::workNameBeside: the whole file written, the copy and the printout.
+// A work file name beside `path` with the same extension, this program's own.
 std::string siblingTemp(const std::string& path);
-// Whether `path` is named as siblingTemp() names the work files of this process.
+// Whether `path` is named as siblingTemp() names the work files of this program.
 bool isOwnWorkFile(const std::string& path);
-// Removes the work files siblingTemp() made for `path` whose process no longer runs
-// on this machine and which nobody holds open.
+// Removes the work files siblingTemp() made for `path` whose maker is gone (nobody holds
+// its maker's lock, os/workclaim.h) and which nobody holds open; those an earlier
+// version left ("<stem>.~<pid>_<n><ext>") where no process of their number runs here.
+// A living program's work file, wherever it runs, and a table's file are never taken.
 void removeDeadWorkFiles(const std::string& path);
 // The same for every file of the folder that holds `path`: the work files of any table,
-// memo, journal or index there whose process is gone. Once for each change of the
+// memo, journal or index there whose maker is gone. Once for each change of the
 // folder by another process (see os/listing.h), so that opening each of many documents
 // of one folder, or making work files there, does not sweep it each time.
 void removeDeadWorkFilesBeside(const std::string& path);

@@ -16,6 +16,7 @@
 
 #include "os/folderwatch.h"
 #include "os/stamps.h"
+#include "os/workclaim.h"
 
 namespace os {
 
@@ -347,10 +348,15 @@ int createEntry(const std::string& path, int flags, mode_t mode) {
 
 int removeEntry(const std::string& path) {
     const auto [folder, name] = split(path);
-    return ownChange(folder, {}, name, [&] { return ::unlink(path.c_str()); });
+    const MadeFile made = madeHere(path);
+    const int result = ownChange(folder, {}, name, [&] { return ::unlink(path.c_str()); });
+    if (result == 0) forgetMaker(made);
+    return result;
 }
 
-int renameEntry(const std::string& from, const std::string& to) {
+namespace {
+
+int renameTold(const std::string& from, const std::string& to) {
     const auto [fromFolder, fromName] = split(from);
     const auto [toFolder, toName] = split(to);
     if (fromFolder == toFolder)
@@ -363,6 +369,20 @@ int renameEntry(const std::string& from, const std::string& to) {
     const int error = errno;
     cache().note(toFolder, known && result == 0 ? &before : nullptr, toName, {});
     errno = error;
+    return result;
+}
+
+}  // namespace
+
+int renameEntry(const std::string& from, const std::string& to) {
+    // A work file renamed is a work file no more, unless to another work name of this
+    // program's (a table made as a work table), and one renamed over is gone.
+    const MadeFile renamed = madeHere(from), replaced = madeHere(to);
+    const int result = renameTold(from, to);
+    if (result == 0) {
+        if (!carriesOwnLetters(to)) forgetMaker(renamed);
+        if (!renamed.sameFile(replaced)) forgetMaker(replaced);
+    }
     return result;
 }
 

@@ -51,7 +51,8 @@ std::vector<std::string> namesWithTilde(const std::string& folder, std::uint64_t
 
 // The changes this process makes to a folder, as open(2) with O_CREAT, unlink(2),
 // rename(2) and mkdir(2) (same answers, errno as they set it), told to the cached
-// listing of the folder changed (of both folders for a rename across folders).
+// listing of the folder changed (of both folders for a rename across folders). A work
+// file of this program's whose name goes is let go by its maker (os/workclaim.h).
 int createEntry(const std::string& path, int flags, mode_t mode);
 int removeEntry(const std::string& path);
 int renameEntry(const std::string& from, const std::string& to);

@@ -15,6 +15,7 @@
 #include "os/listing.h"
 #include "os/path.h"
 #include "os/sysinfo.h"
+#include "os/workclaim.h"
 
 namespace os {
 
@@ -69,11 +70,28 @@ std::string workNameBeside(const std::string& path, std::string_view kind) {
 }
 
 int createNewFile(const std::string& path, int flags, mode_t mode) {
-    const int fd = createEntry(path, flags | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
-    // A folder whose file system keeps rights of its own (a share mounted with fixed
-    // ones) refuses the change: the file made there stays as it is.
-    if (fd >= 0) giveFolderRights(fd, folderOf(path), mode);
-    return fd;
+    // A work name of this program's is held as its maker's from its making
+    // (os/workclaim.h). A sweep of another program that finds the file before the lock
+    // is taken removes it: it is made anew, where the sweep left the name free.
+    const bool ownWork = carriesOwnLetters(path);
+    for (int round = 0;; ++round) {
+        const int fd = createEntry(path, flags | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+        if (fd < 0) return fd;
+        // A folder whose file system keeps rights of its own (a share mounted with fixed
+        // ones) refuses the change: the file made there stays as it is.
+        giveFolderRights(fd, folderOf(path), mode);
+        if (!ownWork || holdAsMaker(fd, path)) return fd;
+        // Not held for another cause while still at its name: it goes, as it was made.
+        struct stat made, named;
+        if (::fstat(fd, &made) == 0 && ::lstat(path.c_str(), &named) == 0 && made.st_dev == named.st_dev &&
+            made.st_ino == named.st_ino)
+            removeEntry(path);
+        ::close(fd);
+        if (round == 2) {
+            errno = EBUSY;
+            return -1;
+        }
+    }
 }
 
 int createWorkFile(const std::string& path, int flags, mode_t mode) {

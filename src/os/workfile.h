@@ -56,7 +56,9 @@ std::string workNameBeside(const std::string& path, std::string_view kind);
 
 // A work file made new at `path` (native) for writing with `flags` (O_CREAT, O_EXCL and
 // O_NOFOLLOW added), with the rights createNewFile gives. The descriptor, or -1 with
-// errno.
+// errno. A name carrying this program's letters (workNameBeside, dbf::siblingTemp) is
+// held as its maker's from its making (here or by createNewFile) until it goes or is
+// renamed (os/workclaim.h).
 int createWorkFile(const std::string& path, int flags, mode_t mode = 0666);
 
 // A file made at `path` (native) only where no entry of that name is (a lock file whose
