@@ -9,6 +9,7 @@
 #include "dbf/workspace.h"
 #include "support/files.h"
 #include "support/tempdir.h"
+#include "xb/text.h"
 
 namespace {
 
