@@ -11,6 +11,7 @@
 #include "data/readgui.h"
 #include "dbf/workspace.h"
 #include "editor/linefields.h"
+#include "editor/titlelines.h"
 #include "state/dialogstate.h"
 #include "state/firm.h"
 #include "state/messages.h"
@@ -30,19 +31,11 @@ void writeLine(dbf::WorkArea& a, std::initializer_list<std::pair<const char*, st
     for (const auto& [name, value] : fields) a.fieldPut(name, xb::Value(value));
 }
 
-// The record of the end line of the title whose head is the current line; none when
-// the title has no end of its own (the next head comes first: the end after it is the
-// next title's). The current record stays.
+// The record of the own end line of the title whose head is the current line, its
+// sub-titles' ends passed; none when the title has no end of its own. The current
+// record stays.
 std::optional<std::uint32_t> titleEnd(dbf::WorkArea& a) {
-    const auto head = static_cast<std::uint32_t>(a.recno());
-    std::optional<std::uint32_t> end;
-    for (a.skip(); !a.eof() && !keyWord(a, "TITELANFANG"); a.skip())
-        if (keyWord(a, "TITELENDE")) {
-            end = static_cast<std::uint32_t>(a.recno());
-            break;
-        }
-    a.goTo(head);
-    return end;
+    return documentTitles(a).endOf(static_cast<std::uint32_t>(a.recno()));
 }
 
 bool refuseOpenTitle() {
