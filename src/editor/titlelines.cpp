@@ -22,6 +22,12 @@ bool DocumentTitles::inAlternativeTitle(std::uint32_t record) const {
     return i && model.alternative[*i];
 }
 
+bool DocumentTitles::ownLine(std::uint32_t head, std::uint32_t record) const {
+    const auto h = indexOf(head), i = indexOf(record);
+    return h && i && *i > *h && *i <= model.end[*h] && model.end[*h] < lines.lines.size() &&
+           model.depth[*i] == model.depth[*h];
+}
+
 DocumentTitles documentTitles(dbf::WorkArea& doc) {
     byLineNumber(doc);
     DocumentTitles t;

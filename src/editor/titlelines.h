@@ -24,6 +24,9 @@ struct DocumentTitles {
     // `head` starts no title or its title has no end line.
     std::optional<std::uint32_t> endOf(std::uint32_t head) const;
     bool inAlternativeTitle(std::uint32_t record) const;
+    // Whether the line of `record` is one of the title's own whose start line is `head`:
+    // between its start and its end, no sub-title's line.
+    bool ownLine(std::uint32_t head, std::uint32_t record) const;
 };
 
 // The document's lines in line-number order and their titles; the area's record stays.

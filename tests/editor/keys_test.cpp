@@ -192,11 +192,26 @@ TEST_F(KeysTest, LAndWReachTheTitlesOwnEndAtEveryNesting) {
         for (const Row& r : rows())
             if (r.m == "*") marked.push_back(r.apos);
         EXPECT_EQ(marked, (std::vector<double>{head, end})) << "the head and its own end";
+        // Dissolved, its own lines lose the number; a sub-title keeps its own.
+        auto numbers = [&](const std::string& own) {
+            std::vector<std::string> teil;
+            for (std::size_t i = 0; i < shape.lines.size(); ++i)
+                teil.push_back(i == shape.head || i == *shape.headEnd || test::ownLineOfHead(shape, i)
+                                   ? own
+                                   : shape.lines[i].teil);
+            return teil;
+        };
+        auto written = [&] {
+            std::vector<std::string> teil;
+            for (const Row& r : rows()) teil.push_back(r.teil);
+            return teil;
+        };
+        EXPECT_EQ(written(), numbers(""));
         run("keyL");
         at(head);
         script.dialog("").type("teildf", "12").key(Enter);
         run("keyW");
-        EXPECT_EQ(rows()[*shape.headEnd].teil, "12") << "numbered to its own end";
+        EXPECT_EQ(written(), numbers("12")) << "numbered to its own end, a sub-title's number kept";
         EXPECT_EQ(currentApos(), end);
     }
     EXPECT_TRUE(script.done());

@@ -121,15 +121,10 @@ TEST_F(TitleBlockTest, ATitlesBlockReachesItsOwnEndAtEveryNesting) {
         vorblock();
         // The head's own lines take the new number; a sub-title's keep theirs.
         std::vector<Row> expected;
-        int depth = 0;
         for (std::size_t i = 0; i < shape.lines.size(); ++i) {
             const test::ShapeLine& l = shape.lines[i];
-            if (i == shape.head || i == *shape.headEnd) continue;
-            const bool inside = i > shape.head && i < *shape.headEnd;
-            if (inside && l.artsch == "TITELENDE") --depth;
-            const bool own = inside && depth == 0 && !l.artsch.starts_with("TITEL");
-            if (inside && l.artsch == "TITELANFANG") ++depth;
-            expected.push_back({l.apos, l.artsch, own ? "9" : l.teil});
+            if (i != shape.head && i != *shape.headEnd)
+                expected.push_back({l.apos, l.artsch, test::ownLineOfHead(shape, i) ? "9" : l.teil});
         }
         std::vector<Row> after;
         double headAt = -1, endAt = -1;

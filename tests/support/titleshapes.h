@@ -26,6 +26,17 @@ struct TitleShape {
     bool work;                          // the fitter's line is billed
 };
 
+// Whether line `i` is one of the head's own lines: inside its title, neither a title
+// line nor inside a sub-title (whose number is its own).
+inline bool ownLineOfHead(const TitleShape& shape, std::size_t i) {
+    if (!shape.headEnd || i <= shape.head || i >= *shape.headEnd) return false;
+    int depth = 0;
+    for (std::size_t j = shape.head + 1; j < i; ++j) depth += shape.lines[j].artsch == "TITELANFANG" ? 1
+                                                         : shape.lines[j].artsch == "TITELENDE"   ? -1
+                                                                                                  : 0;
+    return depth == 0 && !shape.lines[i].artsch.starts_with("TITEL");
+}
+
 inline std::vector<TitleShape> titleShapes() {
     auto start = [](double apos, const char* teil, const char* ga = "N") {
         return ShapeLine{apos, "TITELANFANG", teil, ga};
