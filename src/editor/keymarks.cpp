@@ -11,6 +11,7 @@
 #include "data/readgui.h"
 #include "dbf/workspace.h"
 #include "editor/linefields.h"
+#include "editor/titlelines.h"
 #include "state/dialogstate.h"
 #include "state/firm.h"
 #include "state/messages.h"
@@ -30,32 +31,21 @@ void writeLine(dbf::WorkArea& a, std::initializer_list<std::pair<const char*, st
     for (const auto& [name, value] : fields) a.fieldPut(name, xb::Value(value));
 }
 
-// The record of the end line of the title whose head is the current line; none when
-// the title has no end of its own (the next head comes first: the end after it is the
-// next title's). The current record stays.
-std::optional<std::uint32_t> titleEnd(dbf::WorkArea& a) {
-    const auto head = static_cast<std::uint32_t>(a.recno());
-    std::optional<std::uint32_t> end;
-    for (a.skip(); !a.eof() && !keyWord(a, "TITELANFANG"); a.skip())
-        if (keyWord(a, "TITELENDE")) {
-            end = static_cast<std::uint32_t>(a.recno());
-            break;
-        }
-    a.goTo(head);
-    return end;
-}
-
 bool refuseOpenTitle() {
     g<Messages>().msg1 = "Titelende nicht vorhanden";
     nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {g<Messages>().msg1});
     return true;
 }
 
-// From the head to the end line: `inner` on each line before the end, `last` on the end.
+// From the current line to the own end line of the title whose start is `head`:
+// `inner(own)` on each line before the end (`own`: the title's own line or its head, not
+// a sub-title's, whose number stays), `last` on the end.
 template <typename Inner, typename Last>
-void walkTitle(dbf::WorkArea& a, std::uint32_t end, Inner inner, Last last) {
+void walkTitle(dbf::WorkArea& a, const DocumentTitles& titles, std::uint32_t head, Inner inner, Last last) {
+    const std::uint32_t end = *titles.endOf(head);
     while (!a.eof() && static_cast<std::uint32_t>(a.recno()) != end) {
-        inner();
+        const auto record = static_cast<std::uint32_t>(a.recno());
+        inner(record == head || titles.ownLine(head, record));
         a.skip();
     }
     if (!a.eof()) last();
@@ -114,8 +104,8 @@ bool keyL(Vormaske& v) {
     // The line under the cursor, not the first of its number: * deletes what L marked.
     byLineNumber(doc);
     const bool head = keyWord(doc, "TITELANFANG");
-    const auto end = head ? titleEnd(doc) : std::nullopt;
-    if (head && !end) return refuseOpenTitle();
+    const DocumentTitles titles = head ? documentTitles(doc) : DocumentTitles{};
+    if (head && !titles.endOf(static_cast<std::uint32_t>(doc.recno()))) return refuseOpenTitle();
     const std::string mark = xb::eq(lineText(doc, "M"), kMarked) ? " " : kMarked;
     writeLine(doc, {{"M", mark}});
     v.aktu = lineNumber(doc, "APOS");
@@ -126,9 +116,9 @@ bool keyL(Vormaske& v) {
     writeLine(doc, {{"TEIL", " "}});
     doc.skip();
     walkTitle(
-        doc, *end,
-        [&] {
-            writeLine(doc, {{"TEIL", " "}});
+        doc, titles, headRecord,
+        [&](bool own) {
+            if (own) writeLine(doc, {{"TEIL", " "}});
             v.aktu = lineNumber(doc, "APOS");
         },
         [&] { writeLine(doc, {{"M", mark}, {"TEIL", " "}}); });
@@ -155,15 +145,17 @@ bool keyW(Vormaske& v) {
         v.satzneu = true;
         return true;
     }
-    const auto end = titleEnd(doc);
-    if (!end) return refuseOpenTitle();
+    const auto headRecord = static_cast<std::uint32_t>(doc.recno());
+    const DocumentTitles titles = documentTitles(doc);
+    if (!titles.endOf(headRecord)) return refuseOpenTitle();
     const auto teil = askTitleNumber();
     if (!teil) return true;
     v.teildf = *teil;
     walkTitle(
-        doc, *end,
-        [&] {
-            writeLine(doc, {{"TEIL", *teil}, {"M", " "}});
+        doc, titles, headRecord,
+        [&](bool own) {
+            if (own) writeLine(doc, {{"TEIL", *teil}, {"M", " "}});
+            else writeLine(doc, {{"M", " "}});
             v.aktu = lineNumber(doc, "APOS");
         },
         [&] { writeLine(doc, {{"M", " "}, {"TEIL", *teil}}); });

@@ -27,8 +27,6 @@ namespace veq {
 
 namespace {
 
-bool keyTextIs(const std::string& artsch, std::string_view word) { return xb::eq(xb::rtrim(artsch), word); }
-
 // The range of the document: from the start line up to the last line not above aposmax.
 Document rangeOf(const Document& all, const TotalsRange& r) {
     Document d = all;
@@ -40,16 +38,13 @@ Document rangeOf(const Document& all, const TotalsRange& r) {
         if (r.aposmax != 0 && l.APOS > r.aposmax) break;
         d.lines.push_back(l);
     }
-    // A title the range ends in is closed at the range's end.
-    const DocLine* openHead = nullptr;
-    for (const DocLine& l : d.lines) {
-        if (keyTextIs(l.ARTSCH, "TITELANFANG")) openHead = &l;
-        else if (keyTextIs(l.ARTSCH, "TITELENDE")) openHead = nullptr;
-    }
-    if (openHead) {
-        DocLine end = *openHead;
+    // Every title the range ends in is closed at the range's end, the innermost first.
+    const std::vector<std::size_t> open = titleModel(d).unclosed;
+    const double last = d.lines.empty() ? 0 : d.lines.back().APOS;
+    for (auto head = open.rbegin(); head != open.rend(); ++head) {
+        DocLine end = d.lines[*head];
         end.ARTSCH = xb::padr("TITELENDE", 15);
-        end.APOS = d.lines.back().APOS;
+        end.APOS = last;
         end.recno = 0;
         d.lines.push_back(end);
     }

@@ -5,15 +5,13 @@
 #include "editor/keyactions.h"
 #include "editor/linefields.h"
 #include "editor/requests.h"
+#include "editor/titlelines.h"
 #include "state/dialogstate.h"
 #include "state/printoptions.h"
 #include "ui/keys.h"
 #include "xb/text.h"
 
 namespace veq {
-
-namespace {
-}  // namespace
 
 void unbindF10() { clearKeyAction(ui::key::fn(10)); }
 void bindF10() { setKeyAction(ui::key::fn(10), [] { vorhelp(); }); }
@@ -36,9 +34,12 @@ PartialRange partialRange(Vormaske& v) {
     const auto cursor = static_cast<std::uint32_t>(doc.recno());
     p.range.aposmax = lineNumber(doc, "APOS");
     if (keyWord(doc, "TITELANFANG")) {
+        // To the title's own end line, its sub-titles within; a title without one
+        // runs to the document's end and is closed there.
         p.range.startRecord = cursor;
-        while (!doc.eof() && !keyWord(doc, "TITELENDE")) doc.skip();
-        p.range.aposmax = doc.eof() ? 0 : lineNumber(doc, "APOS");
+        const auto end = documentTitles(doc).endOf(cursor);
+        if (end) doc.goTo(*end);
+        p.range.aposmax = end ? lineNumber(doc, "APOS") : 0;
         p.heading = "Titelsumme";
     } else if (keyWord(doc, "GRUPPENARTIKEL")) {
         p.range.startRecord = cursor;

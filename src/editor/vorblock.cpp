@@ -1,6 +1,7 @@
 #include "editor/vorblock.h"
 
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "common/dialogkit.h"
@@ -10,6 +11,7 @@
 #include "dbf/workspace.h"
 #include "editor/apossuchz.h"
 #include "editor/linefields.h"
+#include "editor/titlelines.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
@@ -30,7 +32,8 @@ void sayInBlock(const std::string& text) { nbox(g<Messages>().wz, blockHelpId(),
 
 struct Neighbours {
     std::optional<double> before, after;  // the nearest numbers outside the range
-    bool otherTitle = false;              // a head or end line of another title inside
+    bool otherTitle = false;              // a title line inside whose title reaches out of the range
+    std::set<std::uint32_t> subTitles;    // the lines of whole titles inside: they keep their number
     std::vector<std::uint32_t> dropped;   // lines of the old title that fall out of the range
 };
 
@@ -44,13 +47,24 @@ Neighbours look(dbf::WorkArea& doc, const TitleBlock& t, std::uint32_t oldHead, 
         doc.goTo(oldEnd);
         oldLast = fieldNumber(doc, "APOS");
     }
+    // A title wholly inside the range becomes a sub-title of this one; a title with one
+    // line inside and the other outside (or none) would cross it.
+    const DocumentTitles titles = documentTitles(doc);
+    const std::vector<DocLine>& lines = titles.lines.lines;
+    auto inside = [&t](double apos) { return apos >= t.first && apos <= t.last; };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::size_t end = titles.model.end[i];
+        if (end >= lines.size() || lines[i].recno == oldHead || !inside(lines[i].APOS) || !inside(lines[end].APOS))
+            continue;
+        for (std::size_t j = i; j <= end; ++j) n.subTitles.insert(lines[j].recno);
+    }
     for (doc.goTop(); !doc.eof(); doc.skip()) {
         const auto rec = static_cast<std::uint32_t>(doc.recno());
         if (rec == oldHead || rec == oldEnd) continue;
         const double apos = fieldNumber(doc, "APOS");
         if (apos < t.first) n.before = apos;
         else if (apos > t.last) n.after = n.after.value_or(apos);
-        else if (titleLine(doc)) n.otherTitle = true;
+        else if (titleLine(doc) && !n.subTitles.contains(rec)) n.otherTitle = true;
         const bool inOld = apos > oldFirst && apos < oldLast;
         if (inOld && (apos < t.first || apos > t.last) && fieldText(doc, "TEIL") == oldTeil) n.dropped.push_back(rec);
     }
@@ -119,7 +133,8 @@ std::optional<std::string> writeTitle(const TitleBlock& t, std::uint32_t oldHead
     appendTitleLine(doc, *end, "TITELENDE", t.etext1, t.etext2, t);
     for (doc.goTop(); !doc.eof(); doc.skip()) {
         const double apos = fieldNumber(doc, "APOS");
-        if (apos >= t.first && apos <= t.last && !titleLine(doc)) doc.fieldPut("TEIL", xb::Value(t.teil));
+        const bool own = !titleLine(doc) && !n.subTitles.contains(static_cast<std::uint32_t>(doc.recno()));
+        if (apos >= t.first && apos <= t.last && own) doc.fieldPut("TEIL", xb::Value(t.teil));
     }
     doc.commit();
     doc.seek(xb::Value(*head, 0));
@@ -184,15 +199,16 @@ void vorblock() {
         t.text1 = xb::padr(fieldText(doc, "ARTTEXT1"), width);
         t.text2 = xb::padr(fieldText(doc, "ARTTEXT2"), width);
         t.ga = fieldText(doc, "GA");
+        const auto end = documentTitles(doc).endOf(oldHead);
         doc.skip();
         t.first = lineNumber(doc, "APOS");
         t.teil = xb::padr(lineText(doc, "TEIL"), 3);
-        while (!doc.eof() && !keyWord(doc, "TITELENDE")) doc.skip();
-        if (doc.eof()) {
+        if (!end) {
             sayInBlock("Titelende nicht vorhanden");
             return;
         }
-        oldEnd = static_cast<std::uint32_t>(doc.recno());
+        oldEnd = *end;
+        doc.goTo(oldEnd);
         t.etext1 = xb::padr(fieldText(doc, "ARTTEXT1"), width);
         t.etext2 = xb::padr(fieldText(doc, "ARTTEXT2"), width);
         doc.skip(-1);

@@ -4,6 +4,7 @@
 
 #include "dbf/workspace.h"
 #include "editor/linefields.h"
+#include "editor/titlelines.h"
 #include "jobtools/repricing.h"
 #include "masters/groupwrite.h"
 #include "state/areas.h"
@@ -154,14 +155,12 @@ CostingSums anamask1(dbf::WorkArea& doc, const CostingRules& rules) {
     s.fdf1 = f1 == 0 ? 1 : f1;
     s.fdf2 = f2 == 0 ? 1 : f2;
     if (lineNumber(job, "LKFIKO") != 0) s.lkfiko = lineNumber(job, "LKFIKO");
-    bool alterblock = false;
     const KeyWordSlots excluded(rules.ausschluss);
-    byLineNumber(doc);
+    // A line inside an alternative title at any depth is an alternative, not work.
+    const DocumentTitles titles = documentTitles(doc);
     for (doc.goTop(); !doc.eof(); doc.skip()) {
         if (doc.deleted()) continue;
-        // An alternative title block holds up to its title's end.
-        if (keyIs(doc, "TITELANFANG")) alterblock = xb::alltrim(lineText(doc, "GA")) == "A";
-        else if (keyIs(doc, "TITELENDE")) alterblock = false;
+        const bool alterblock = titles.inAlternativeTitle(static_cast<std::uint32_t>(doc.recno()));
         if (rules.markedOnly && lineText(doc, "M") != rules.markzeichen) continue;
         if (keyIs(doc, "GRUPPENARTIKEL")) {
             costGroup(doc, s);

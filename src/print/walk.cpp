@@ -136,6 +136,16 @@ void oneLine(PassVars& c) {
     c.alter = false;
 }
 
+// The sum of the titles still open where the walk ends, each closed there: the one the
+// walk stands in goes on in the title around it, as at an end line; an alternative
+// title's lines are shown, not billed.
+double openTitlesSum(const PassVars& c) {
+    if (!c.intitel || c.artohnetitel) return 0;
+    double sum = c.alttitel ? 0 : c.grsum;
+    for (auto t = c.openTitles.rbegin(); t != c.openTitles.rend(); ++t) sum = t->alternative ? 0 : t->grsum + sum;
+    return sum;
+}
+
 bool hasTitleStart(const Document& d) {
     for (const DocLine& l : d.lines)
         if (xb::rtrim(xb::upper(l.ARTSCH)) == "TITELANFANG") return true;
@@ -157,7 +167,7 @@ void walkDocument(PassVars& c, const Document& d) {
     c.gz = false;
     if (!c.ohnetitel) {
         // A sub-title's sum stands in the sum of the title around it.
-        c.summe = 0;
+        c.summe = openTitlesSum(c);
         for (const TitleEntry& e : c.titles)
             if (e.depth == 0) c.summe += e.gruppsumme - e.asumme;
     } else {
@@ -178,22 +188,24 @@ TitleModel titleModel(const Document& d) {
     auto start = [&d](std::size_t i) { return d.lines[i].APOS != 0 && isKey(d.lines[i].ARTSCH, "TITELANFANG"); };
     auto end = [&d](std::size_t i) { return d.lines[i].APOS != 0 && isKey(d.lines[i].ARTSCH, "TITELENDE"); };
     // Each title's end line: the one that closes it when the title opened last closes first.
-    std::vector<std::size_t> endOf(n, n), open;
+    TitleModel m;
+    m.end.assign(n, n);
+    std::vector<std::size_t> open;
     for (std::size_t i = 0; i < n; ++i) {
         if (start(i)) {
             open.push_back(i);
         } else if (end(i) && !open.empty()) {
-            endOf[open.back()] = i;
+            m.end[open.back()] = i;
             open.pop_back();
         }
     }
-    TitleModel m;
+    m.unclosed = open;
     m.depth.assign(n, 0);
     m.alternative.assign(n, false);
     std::vector<bool> alternativeAround;  // per open title: it or one around it is alternative
     for (std::size_t i = 0; i < n; ++i) {
         if (start(i)) {
-            const bool own = endOf[i] < n && xb::upper(d.lines[endOf[i]].GA) == "A";
+            const bool own = m.end[i] < n && xb::upper(d.lines[m.end[i]].GA) == "A";
             alternativeAround.push_back(own || (!alternativeAround.empty() && alternativeAround.back()));
         }
         m.depth[i] = alternativeAround.size();

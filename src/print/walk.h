@@ -12,7 +12,9 @@ namespace veq {
 
 // Walks the document: every line to the routine of its type, the blocks after the
 // lines and the end block. The results and the title table are set anew; print lines
-// go to `c.sink` when one is given. The caller's inputs in `c` are kept.
+// go to `c.sink` when one is given. The caller's inputs in `c` are kept. A title still
+// open where the document ends (its end line missing) is summed as if it closed there,
+// so its lines are billed as the paper lists them.
 void walkDocument(PassVars& c, const Document& d);
 
 // The titles of a document as its lines nest them: an end line closes the title opened
@@ -23,11 +25,19 @@ void walkDocument(PassVars& c, const Document& d);
 // nor work. An end line no title opened is held by none. Every path that asks where a
 // title ends or whether a line is billed asks this model: the print walk (paper, the
 // e-invoice's lines, the editor's totals and title composition), the lines outside
-// every title (linesOutsideTitles) and the work a document bills (holdsWork, which the
-// VAT proposal follows).
+// every title (linesOutsideTitles), the work a document bills (holdsWork, which the
+// VAT proposal follows), the editor's ranges (summzeige.cpp rangeOf closes the titles a
+// range leaves open) and, through editor/titlelines.h, the editor's commands on an open
+// document: the partial sum F7 on a title's head, the keys L and W, the title block and
+// the costing walk of the analyses (jobtools/anamask.cpp).
+// Per start line, `end` holds the index of its own end line, the number of lines for a
+// title without one and for every other line; `unclosed` the start lines of the titles
+// still open where the document ends, outermost first.
 struct TitleModel {
     std::vector<std::size_t> depth;
     std::vector<bool> alternative;
+    std::vector<std::size_t> end;
+    std::vector<std::size_t> unclosed;
 };
 TitleModel titleModel(const Document& d);
 

@@ -11,6 +11,7 @@
 #include "os/syncs.h"
 #include "state/wertmaske.h"
 #include "support/killpoints.h"
+#include "support/titleshapes.h"
 #include "xb/text.h"
 
 namespace veq::test {
@@ -154,6 +155,64 @@ TEST_F(KeysTest, TheNextTitlesEndIsNotTheHeadsOwn) {
         run(command);
         EXPECT_EQ(rows(), before) << command;
         EXPECT_EQ(refused.lines().back(), "Titelende nicht vorhanden") << command;
+    }
+    EXPECT_TRUE(script.done());
+}
+
+// L and W on a title's head reach its own end line, its sub-titles passed; a title left
+// open is refused, at every nesting.
+TEST_F(KeysTest, LAndWReachTheTitlesOwnEndAtEveryNesting) {
+    for (const test::TitleShape& shape : test::titleShapes()) {
+        SCOPED_TRACE(shape.name);
+        std::vector<Line> lines;
+        for (const test::ShapeLine& l : shape.lines) {
+            Line d = titledLine(l.apos, l.artsch, l.teil);
+            d["GA"] = xb::Value(l.ga);
+            lines.push_back(d);
+        }
+        scope.reset();
+        if (doc().used()) doc().close();
+        open(lines);
+        const double head = shape.lines[shape.head].apos;
+        if (!shape.headEnd) {
+            const auto before = rows();
+            for (const char* command : {"keyL", "keyW"}) {
+                at(head);
+                auto& refused = script.message("");
+                run(command);
+                EXPECT_EQ(rows(), before) << command;
+                EXPECT_EQ(refused.lines().back(), "Titelende nicht vorhanden") << command;
+            }
+            continue;
+        }
+        const double end = shape.lines[*shape.headEnd].apos;
+        at(head);
+        run("keyL");
+        std::vector<double> marked;
+        for (const Row& r : rows())
+            if (r.m == "*") marked.push_back(r.apos);
+        EXPECT_EQ(marked, (std::vector<double>{head, end})) << "the head and its own end";
+        // Dissolved, its own lines lose the number; a sub-title keeps its own.
+        auto numbers = [&](const std::string& own) {
+            std::vector<std::string> teil;
+            for (std::size_t i = 0; i < shape.lines.size(); ++i)
+                teil.push_back(i == shape.head || i == *shape.headEnd || test::ownLineOfHead(shape, i)
+                                   ? own
+                                   : shape.lines[i].teil);
+            return teil;
+        };
+        auto written = [&] {
+            std::vector<std::string> teil;
+            for (const Row& r : rows()) teil.push_back(r.teil);
+            return teil;
+        };
+        EXPECT_EQ(written(), numbers(""));
+        run("keyL");
+        at(head);
+        script.dialog("").type("teildf", "12").key(Enter);
+        run("keyW");
+        EXPECT_EQ(written(), numbers("12")) << "numbered to its own end, a sub-title's number kept";
+        EXPECT_EQ(currentApos(), end);
     }
     EXPECT_TRUE(script.done());
 }

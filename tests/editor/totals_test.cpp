@@ -13,10 +13,13 @@
 #include "data/workstation.h"
 #include "state/network.h"
 #include "state/session.h"
+#include "support/titleshapes.h"
 #include "xb/number.h"
 
 namespace veq::test {
 namespace {
+
+using test::ShapeLine, test::TitleShape, test::titleShapes;
 
 Line titled(double apos, const std::string& artsch, const std::string& teil, const std::string& ga = "N") {
     Line l = line(apos, artsch, " ", ga);
@@ -161,6 +164,38 @@ TEST_F(TotalsTest, PartialSumInsideATitleCountsItsLines) {
     partial.aposmax = 20;
     EXPECT_DOUBLE_EQ(analysisWalk(partial).netsumme, 20);
     EXPECT_EQ(g<DocumentContext>().aposmax, 0);
+}
+
+// F7 on a title's head sums the title to its own end line, its sub-titles within; a
+// title left open runs to the document's end and is closed there, so neither the title
+// nor the document sums to 0,00 while its lines carry more.
+TEST_F(TotalsTest, TheTitleSumRunsToTheTitlesOwnEndAtEveryNesting) {
+    EditorRequests r;
+    Vormaske v(area::DOCUMENT, r);
+    for (const TitleShape& shape : titleShapes()) {
+        SCOPED_TRACE(shape.name);
+        std::vector<Line> lines;
+        for (const ShapeLine& l : shape.lines) {
+            Line d = priced(l.apos, l.artsch, l.menge, l.bpreis, l.teil);
+            d["GA"] = xb::Value(l.ga);
+            d["LOHN"] = xb::Value(l.lohn, 2);
+            lines.push_back(d);
+        }
+        if (doc().used()) doc().close();
+        offer(lines);
+        doc().goTo(static_cast<std::uint32_t>(shape.head + 1));
+        const PartialRange p = partialRange(v);
+        EXPECT_EQ(p.heading, "Titelsumme");
+        EXPECT_EQ(p.range.aposmax, shape.headEnd ? shape.lines[*shape.headEnd].apos : 0);
+        const PassVars title = analysisWalk(p.range);
+        EXPECT_DOUBLE_EQ(title.summe, shape.headNet);
+        EXPECT_DOUBLE_EQ(title.netsumme, shape.headNet);
+        EXPECT_DOUBLE_EQ(composeTitles(title, 1).gruppsummen, shape.headNet) << "the window's titles";
+        const PassVars whole = analysisWalk(TotalsRange{});
+        EXPECT_DOUBLE_EQ(whole.summe, shape.net);
+        EXPECT_DOUBLE_EQ(whole.netsumme, shape.net);
+        EXPECT_DOUBLE_EQ(composeTitles(whole, 1).gruppsummen, shape.net) << "the window's titles";
+    }
 }
 
 TEST_F(TotalsTest, TitleCompositionListsAlternativesWithoutAddingThem) {

@@ -2,6 +2,7 @@
 // numbers of their head and end lines, and the ranges refused.
 #include "editor/vorblock.h"
 #include "editor_fixture.h"
+#include "support/titleshapes.h"
 
 namespace veq::test {
 namespace {
@@ -90,6 +91,54 @@ TEST_F(TitleBlockTest, RefusedRanges) {
     EXPECT_TRUE(writeTitle(title(100, 210, "1")));   // another title inside
     EXPECT_TRUE(writeTitle(title(100, 110, "   ")));  // no title number
     EXPECT_EQ(rows(), before);
+}
+
+// The title block of a head reaches its own end line at every nesting: the title is
+// written anew around its lines, a whole title inside stays its sub-title with its own
+// number; a title left open is refused.
+TEST_F(TitleBlockTest, ATitlesBlockReachesItsOwnEndAtEveryNesting) {
+    for (const test::TitleShape& shape : test::titleShapes()) {
+        SCOPED_TRACE(shape.name);
+        std::vector<Line> lines;
+        for (const test::ShapeLine& l : shape.lines) {
+            Line d = untitled(l.apos, l.artsch);
+            d["TEIL"] = xb::Value(l.teil);
+            d["GA"] = xb::Value(l.ga);
+            lines.push_back(d);
+        }
+        if (doc().used()) doc().close();
+        offer(lines);
+        const auto before = rows();
+        recordOf(shape.lines[shape.head].apos);
+        if (!shape.headEnd) {
+            auto& refused = script.message("");
+            vorblock();
+            EXPECT_EQ(refused.lines().back(), "Titelende nicht vorhanden");
+            EXPECT_EQ(rows(), before);
+            continue;
+        }
+        script.dialog("").type("neupos1", "9").press("OK");
+        vorblock();
+        // The head's own lines take the new number; a sub-title's keep theirs.
+        std::vector<Row> expected;
+        for (std::size_t i = 0; i < shape.lines.size(); ++i) {
+            const test::ShapeLine& l = shape.lines[i];
+            if (i != shape.head && i != *shape.headEnd)
+                expected.push_back({l.apos, l.artsch, test::ownLineOfHead(shape, i) ? "9" : l.teil});
+        }
+        std::vector<Row> after;
+        double headAt = -1, endAt = -1;
+        for (const Row& r : rows()) {
+            if (r.teil == "9" && r.artsch == "TITELANFANG") headAt = r.apos;
+            else if (r.teil == "9" && r.artsch == "TITELENDE") endAt = r.apos;
+            else after.push_back(r);
+        }
+        EXPECT_EQ(after, expected);
+        EXPECT_LT(headAt, shape.lines[shape.head + 1].apos);
+        EXPECT_GT(endAt, shape.lines[*shape.headEnd - 1].apos);
+        EXPECT_LT(endAt, *shape.headEnd + 1 < shape.lines.size() ? shape.lines[*shape.headEnd + 1].apos : 1e9);
+    }
+    EXPECT_TRUE(script.done());
 }
 
 TEST_F(TitleBlockTest, EndTextsTakeTheTitleTextsWhereBlank) {

@@ -17,6 +17,7 @@
 #include "print/walk.h"
 #include "support/cii_validator.h"
 #include "support/tempdir.h"
+#include "support/titleshapes.h"
 
 namespace veq {
 namespace {
@@ -330,6 +331,26 @@ std::vector<InvoiceCase> invoiceCases() {
                              EXPECT_EQ(ciiXml(inv).find("Monteurstunde"), std::string::npos);
                          }});
         }
+    }
+    for (const test::TitleShape& shape : test::titleShapes()) {
+        // Every nesting, an end line missing or doubled: the file bills what the paper
+        // lists, never a net of 0,00 beside lines that carry more.
+        Document doc;
+        for (const test::ShapeLine& l : shape.lines) {
+            const bool title = l.artsch.starts_with("TITEL");
+            doc.lines.push_back(documentLine(l.apos, l.artsch, l.ga, l.menge, l.bpreis, l.lohn,
+                                             title ? "Titel " + l.teil : "Artikel " + l.artsch, l.teil));
+        }
+        const double net = shape.net;
+        std::string name = std::string("titles-") + shape.name;
+        for (char& ch : name)
+            if (ch == ' ' || ch == ',') ch = '-';
+        c.push_back({name, walkedWithoutVat(doc), parties(), [net](const CiiInvoice& inv) {
+                         double lines = 0;
+                         for (const CiiLine& l : inv.lines) lines += l.lineNet;
+                         EXPECT_DOUBLE_EQ(inv.net, net);
+                         EXPECT_DOUBLE_EQ(lines, net) << "paper net equals the file's lines";
+                     }});
     }
     {
         // The three-letter mark of Austria, as a customer's master may hold it.

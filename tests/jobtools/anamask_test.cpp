@@ -2,12 +2,14 @@
 // groups, alternatives, wage lines, marks, the job factors and every way to a net price.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "editor/editor_fixture.h"
 #include "jobtools/anamask.h"
 #include "jobtools/pricechange.h"
 #include "jobtools/repricing.h"
+#include "support/titleshapes.h"
 #include "state/document.h"
 #include "state/firm.h"
 
@@ -91,10 +93,10 @@ TEST_F(AnamaskTest, WageLinesFactorsAndAlternatives) {
         l(1, "A1", "N", 1, 2, 3, 100, 50),
         l(2, "STD", "L", 1.5, 50),
         l(3, "ALT", "A", 2, 1, 15, 100, 50),
-        l(4, "TITELANFANG", "A", 0),
+        l(4, "TITELANFANG", "A", 0),  // an alternative title, as the title block writes it
         l(5, "A2", "N", 1, 2, 20, 100, 50),
         l(6, "STD", "L", 1, 50, 60),
-        l(7, "TITELENDE", "N", 0),
+        l(7, "TITELENDE", "A", 0),
         l(8, "A3", "N", 1, 2, 3, 100, 50),
         // An alternative group: its members' minutes for each of its units.
         l(9, "GRUPPENARTIKEL", "A", 3),
@@ -109,6 +111,24 @@ TEST_F(AnamaskTest, WageLinesFactorsAndAlternatives) {
     EXPECT_DOUBLE_EQ(s.slohnsumme, 75);
     EXPECT_DOUBLE_EQ(s.sdbl, 75 - 1.5 * 40);
     EXPECT_DOUBLE_EQ(s.sstunden, 1.5);
+}
+
+// The costing walk follows the title model: a line inside an alternative title at any
+// depth is an alternative, a line of a normal sub-title in a normal title is work.
+TEST_F(AnamaskTest, TheFittersLineIsWorkOnlyOutsideEveryAlternativeTitle) {
+    for (const test::TitleShape& shape : test::titleShapes()) {
+        SCOPED_TRACE(shape.name);
+        std::vector<Line> lines;
+        for (const test::ShapeLine& x : shape.lines) {
+            Line d = l(x.apos, x.artsch, x.ga, x.menge, x.lohn, x.artsch == "MONTEUR" ? 60 : 0, x.bpreis);
+            d["TEIL"] = xb::Value(x.teil);
+            lines.push_back(d);
+        }
+        const bool fitter = std::ranges::any_of(shape.lines, [](const test::ShapeLine& x) { return x.artsch == "MONTEUR"; });
+        const CostingSums s = cost(lines);
+        EXPECT_DOUBLE_EQ(s.slohnsumme, shape.work ? 3 * 55 : 0);
+        EXPECT_DOUBLE_EQ(s.alterminsumme, fitter && !shape.work ? 3 * 60 : 0);
+    }
 }
 
 TEST_F(AnamaskTest, AGroupsWageMemberIsAWageLineOfTheGroupsQuantity) {
@@ -131,7 +151,7 @@ TEST_F(AnamaskTest, MarksTitlesAndGroups) {
         {
             l(1, "TITELANFANG", "A", 0),  // unmarked, still opens the alternative block
             l(2, "A1", "N", 1, 2, 7, 10, 5, "*"),
-            l(3, "TITELENDE", "N", 0),
+            l(3, "TITELENDE", "A", 0),
             l(4, "A2", "N", 1, 2, 3, 10, 5, "*"),
             l(5, "A3", "N", 1, 2, 3, 10, 5),
             l(6, "GRUPPENARTIKEL", "G", 1, 0, 0, 0, 0, "*"),

@@ -8,6 +8,7 @@
 #include "print/anmaske1.h"
 #include "print/walk.h"
 #include "print/walkroutines.h"
+#include "support/titleshapes.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -345,6 +346,32 @@ TEST(PrintWalk, NestedTitlesEndAtTheirOwnEndLines) {
         Document d;
         d.lines = k.lines;
         EXPECT_EQ(holdsWork(d), k.work);
+    }
+}
+
+// Every nesting at depth 2 and 3, an end line missing or doubled: the document bills
+// the priced lines its paper lists outside every alternative title, a title left open
+// closes where the document ends, and the summary of the titles adds up to the net.
+TEST(PrintWalk, EveryTitleShapeBillsWhatItsPaperLists) {
+    using test::ShapeLine, test::TitleShape, test::titleShapes;
+    for (const TitleShape& shape : titleShapes()) {
+        SCOPED_TRACE(shape.name);
+        Walk w;
+        w.c.kurz = "E";
+        for (const ShapeLine& l : shape.lines) {
+            DocLine d = l.artsch.starts_with("TITEL") ? key(l.apos, l.artsch, 0, "Titel " + l.teil)
+                                                      : pos(l.apos, l.ga, l.menge, l.bpreis, l.lohn, l.artsch);
+            d.TEIL = l.teil, d.GA = l.ga;
+            w.doc.lines.push_back(d);
+        }
+        const PassVars& c = w.run();
+        EXPECT_DOUBLE_EQ(c.summe, shape.net);
+        EXPECT_DOUBLE_EQ(c.netsumme, shape.net);
+        double billed = 0;
+        for (const PrintLine& l : w.sink.lines)
+            if (l.MENGE != 0 && !l.alternative && !l.deleted) billed += l.GPREIS;
+        EXPECT_DOUBLE_EQ(billed, shape.net) << "the lines the paper bills";
+        EXPECT_EQ(holdsWork(w.doc), shape.work);
     }
 }
 

@@ -1149,6 +1149,47 @@ TEST_F(InvoiceRoad, AnAlternativeSubTitleIsShownNotBilled) {
     EXPECT_EQ(d.select_nodes("//ram:IncludedSupplyChainTradeLineItem").size(), 1u) << "the cable alone";
 }
 
+// Title 01 over both lines and its sub-title 02 over the second, nested by the title
+// block; then the outer title's end line is deleted (L and *). The invoice bills both
+// lines as its paper lists them, the title closed where the document ends, and its
+// e-invoice bills the same: never a net of 0,00 beside priced lines.
+TEST_F(InvoiceRoad, ATitleWhoseEndLineWasDeletedBillsItsLines) {
+    drive([&] {
+        viennaCustomer("");
+        article();
+        user.dialog("H0700").press("OK");
+        user.dialog("H0702").type("persnrsuch", "1").press("OK");
+        user.dialog("H0703").type("PROJEKT", "Neubau Huber").press("OK");
+        // After the second block the cursor stands on its head (190): the lines 200,
+        // the sub-title's end (202) and the outer title's end (204) follow.
+        user.dialog(kEditor).key('n').key('b').key(ui::key::Down).key('b').key(ui::key::Down).key(ui::key::Down)
+            .key(ui::key::Down).key('l').key('*').key(ui::key::fn(2));
+        user.dialog("H1005").type("menge1df", "10").type("artschdf", "KABEL1").key(ui::key::Enter);
+        user.dialog("H0706").type("mindf", "0").press("OK");
+        user.dialog("H1008").type("antwort", "J").key(ui::key::Enter);
+        user.dialog("H1005").type("menge1df", "2").type("artschdf", "KABEL1").key(ui::key::Enter);
+        user.dialog("H0706").type("mindf", "0").press("OK");
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        user.dialog("H10-07").type("aposver1", "100").type("aposver2", "200").type("neupos1", "01")
+            .type("titeltext1", "Installation").type("gadf", "N").press("OK");
+        user.dialog("H10-07").type("aposver1", "200").type("aposver2", "200").type("neupos1", "02")
+            .type("titeltext1", "Verteilung").type("gadf", "N").press("OK");
+        user.dialog(kEditor).key(ui::key::Esc);
+        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
+        invoiceFromOffer();
+        einvoiceOn();
+        invoiceWithoutVat(true, "", "N");
+    });
+    const std::string invoice = pdf("R10000");
+    expectIn(invoice, {"Titel 01: Installation", "Titel 02: Verteilung", "Nettobetrag", "150,00 EUR"});
+    EXPECT_EQ(invoice.find("Nettobetrag 0,00"), std::string::npos);
+    const fs::path xml = einvoice("10000");
+    ASSERT_FALSE(xml.empty());
+    const std::string sums = "//ram:SpecifiedTradeSettlementHeaderMonetarySummation/";
+    EXPECT_EQ(einvoiceValue(xml, sums + "ram:LineTotalAmount"), "150.00");
+    EXPECT_EQ(einvoiceValue(xml, sums + "ram:TaxBasisTotalAmount"), "150.00");
+}
+
 // A customer in Büsingen, at home by his address and outside the German VAT territory:
 // the invoice's header page proposes it without VAT, the invoice says why, and its
 // e-invoice (G, the same reason) passes the published checks.
