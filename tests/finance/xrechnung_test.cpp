@@ -485,7 +485,10 @@ TEST_F(EInvoiceFile, BuesingenAndHeligolandLieOutsideTheGermanVatTerritory) {
     std::vector<std::string> written;
     for (const Case& c : {Case{"Büsingen", "78266", "", "Büsingen am Hochrhein"},
                           Case{"Büsingen, § 13b on his record", "78266", "J", "Büsingen am Hochrhein"},
-                          Case{"Heligoland", "27498", "", "Helgoland"}, Case{"Gailingen", "78262", "", ""}}) {
+                          Case{"Büsingen as written from abroad", "D-78266", "", "Büsingen am Hochrhein"},
+                          Case{"Heligoland", "27498", "", "Helgoland"},
+                          Case{"Heligoland under DE", "DE 27498", "", "Helgoland"}, Case{"Gailingen", "78262", "", ""},
+                          Case{"Gailingen as written from abroad", "D-78262", "", ""}}) {
         SCOPED_TRACE(c.name);
         SetUp();
         customer({{"IKZ", "D"}, {"PLZ", c.postcode}, {"ORT", c.name}, {"REVCHARGE", c.reverse}});
