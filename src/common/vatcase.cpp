@@ -1,5 +1,6 @@
 #include "common/vatcase.h"
 
+#include <cctype>
 #include <cmath>
 #include <initializer_list>
 #include <map>
@@ -106,10 +107,14 @@ bool reverseCharge(const std::string& choice, const std::string& buyerIso, const
     return work && euBusinessAbroad(buyerIso, buyerVatId);
 }
 
-std::string missingVatIdFault(const std::string& buyerIso, const std::string& buyerVatId) {
+std::string missingVatIdFault(const std::string& buyerIso, const std::string& buyerVatId,
+                              const std::string& buyerTaxNumber) {
     if (!buyerVatId.empty() || buyerIso == "DE" || !inEuVatTerritory(buyerIso)) return {};
-    return "Die USt-IdNr. des Kunden fehlt (Feld „USt-IdNr.“ der Kundenstammdaten): ohne sie trägt eine Rechnung "
-           "ohne Umsatzsteuer in ein anderes EU-Land weder Reverse Charge noch innergemeinschaftliche Lieferung";
+    const std::string held = buyerTaxNumber.empty() ? std::string()
+                                                    : ", das Feld hält die Steuernummer „" + buyerTaxNumber + "“, die keine ist";
+    return "Die USt-IdNr. des Kunden fehlt (Feld „USt-IdNr.“ der Kundenstammdaten" + held +
+           "): ohne sie trägt eine Rechnung ohne Umsatzsteuer in ein anderes EU-Land weder Reverse Charge noch "
+           "innergemeinschaftliche Lieferung";
 }
 
 bool vatIdPrefixKnown(const std::string& vatId) {
@@ -131,15 +136,45 @@ bool vatIdPrefixKnown(const std::string& vatId) {
     return vatId.size() > 2 && kPrefixes.count(vatId.substr(0, 2)) > 0;
 }
 
-bool germanTaxNumber(const std::string& typed) {
-    const std::string t = xb::alltrim(typed);
-    std::size_t digits = 0, separators = 0;
-    for (const char ch : t) {
-        if (ch >= '0' && ch <= '9') ++digits;
-        else if (ch == '/' || ch == ' ') ++separators;
-        else return false;
+namespace {
+
+// What stands before the first digit, when it is the label of a tax number ("St.-Nr.",
+// "StNr:", "Steuer-Nr.", "Steuernummer"): its letters in lower case are one of these.
+bool taxNumberLabel(const std::string& label) {
+    std::string letters;
+    for (const char ch : label) {
+        if (std::isalpha(static_cast<unsigned char>(ch))) letters += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        else if (ch != '.' && ch != '-' && ch != ':' && ch != ' ') return false;
     }
-    return digits >= 10 && digits <= 13 && (separators > 0 || digits == 13);
+    return letters == "stnr" || letters == "steuernr" || letters == "steuernummer";
+}
+
+}  // namespace
+
+std::string germanTaxNumberIn(const std::string& typed, const std::string& iso) {
+    const std::string t = xb::alltrim(typed);
+    const std::size_t first = t.find_first_of("0123456789");
+    if (first == std::string::npos) return {};
+    if (first > 0 && !taxNumberLabel(t.substr(0, first))) return {};
+    const std::string number = t.substr(first);
+    std::size_t digits = 0;
+    bool slash = false;
+    for (const char ch : number) {
+        if (std::isdigit(static_cast<unsigned char>(ch))) ++digits;
+        else if (ch == '/') slash = true;
+        else if (ch != ' ' && ch != '-') return {};
+    }
+    if (digits < 10 || digits > 13) return {};
+    // Digits alone, or parted by blanks or dashes, are a VAT id without its country's
+    // letters abroad (Belgium's, Italy's, Sweden's have as many); only a slash, a label
+    // or a customer at home makes them a tax number.
+    return slash || first > 0 || iso == "DE" ? number : std::string();
+}
+
+bool germanTaxNumber(const std::string& typed, const std::string& iso) { return !germanTaxNumberIn(typed, iso).empty(); }
+
+std::string vatIdIn(const std::string& typed, const std::string& iso) {
+    return germanTaxNumber(typed, iso) ? std::string() : xb::upper(xb::strtran(xb::alltrim(typed), " ", ""));
 }
 
 std::string vatIdPrefixFault(const std::string& vatId) {
@@ -154,7 +189,13 @@ std::string vatIdPrefixFault(const std::string& vatId) {
 
 std::string placeOutsideVatTerritory(const std::string& buyerIso, const std::string& buyerPostcode) {
     if (buyerIso != "DE") return {};
-    const std::string plz = xb::alltrim(buyerPostcode);
+    std::string plz = xb::upper(xb::alltrim(buyerPostcode));
+    // As an address abroad writes it: "D-78266", "DE 27498".
+    for (const char* mark : {"DE-", "DE ", "D-", "D "})
+        if (plz.rfind(mark, 0) == 0) {
+            plz = xb::alltrim(plz.substr(std::string(mark).size()));
+            break;
+        }
     if (plz == "78266") return "Büsingen am Hochrhein";
     if (plz == "27498") return "Helgoland";
     return {};

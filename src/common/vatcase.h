@@ -32,11 +32,22 @@ bool euBusinessAbroad(const std::string& buyerIso, const std::string& buyerVatId
 // alpha-2 code, "EL" for Greece, "XI" for Northern Ireland (EN 16931, BR-CO-09).
 bool vatIdPrefixKnown(const std::string& vatId);
 
-// Whether what a VAT id field holds is a German tax number, which identifies no one
-// abroad and is no VAT id: 10 to 13 digits parted by "/" or blanks ("12/345/67890",
-// "013 815 08153"), or the 13 digits of the uniform federal form. A VAT id begins with
-// its country's letters; digits alone of another count stay a VAT id without them.
-bool germanTaxNumber(const std::string& typed);
+// The German tax number a VAT id field holds, as typed without a label before it; empty
+// where it holds none. A tax number identifies no one abroad and is no VAT id: 10 to 13
+// digits, parted by "/", "-" or blanks or not at all ("12/345/67890", "12-345-67890",
+// "013 815 08153", "2181508150", the 13 digits of the uniform federal form), with or
+// without a label ("St.-Nr. 12/345/67890", "Steuernummer: …"). Without "/" or a label
+// the digits are a tax number only for a customer at home (`iso` "DE"): abroad they are
+// a VAT id lacking its country's letters (Belgium's ten, Italy's eleven digits), and a
+// German VAT id lacking "DE" has nine.
+std::string germanTaxNumberIn(const std::string& typed, const std::string& iso);
+bool germanTaxNumber(const std::string& typed, const std::string& iso);
+
+// The VAT id a VAT id field holds for a party of the country `iso`: upper case and
+// without blanks, none where it holds a German tax number (germanTaxNumberIn). One rule
+// for every reader of such a field: the customer's on paper and in the e-invoice
+// (customerVatId of print/vatnote.h), the firm's, and the DATEV debtor export.
+std::string vatIdIn(const std::string& typed, const std::string& iso);
 
 // Why the customer's VAT id can't stand on an invoice as it is entered: one German line
 // naming the field (and, for "UK…", the code to type), empty where nothing is wrong.
@@ -58,14 +69,19 @@ bool reverseChargeChosen(const std::string& choice);
 // naming the missing field, empty where nothing is missing. A customer in another EU
 // country gets an invoice without German VAT only under reverse charge or as an
 // intra-community supply, and both ask his VAT id (§ 14a UStG); a customer at home
-// owes the VAT under § 13b without one.
-std::string missingVatIdFault(const std::string& buyerIso, const std::string& buyerVatId);
+// owes the VAT under § 13b without one. Where the field holds a tax number
+// (`buyerTaxNumber`) the line says so.
+std::string missingVatIdFault(const std::string& buyerIso, const std::string& buyerVatId,
+                              const std::string& buyerTaxNumber = {});
 
 // The place of a buyer in Germany that lies outside the German VAT territory (§ 1 Abs.
-// 2 UStG), by his post code: "Büsingen am Hochrhein" (78266), "Helgoland" (27498). Empty
+// 2 UStG), by his post code: "Büsingen am Hochrhein" (78266), "Helgoland" (27498), also
+// with Germany's mark before it ("D-78266"). Empty
 // for every other post code and abroad. The territory's rule passes here for every
-// path: the VAT a header page proposes (noVatProposed of print/vatchoice.h), the
-// printed note (vatNote of print/vatnote.h) and the e-invoice's category and reason.
+// path: the VAT the header page of an invoice, partial or immediate invoice, offer and
+// order confirmation proposes (noVatProposed of print/vatchoice.h; a credit note
+// follows its invoice's), the printed note (vatNote of print/vatnote.h) and the
+// e-invoice's category and reason.
 std::string placeOutsideVatTerritory(const std::string& buyerIso, const std::string& buyerPostcode);
 
 // "S" at a rate above 0; at 0 % "G" for a buyer outside the German VAT territory at

@@ -113,9 +113,20 @@ void seller(pugi::xml_node agreement, const CiiParty& p) {
         text(s.append_child("ram:SpecifiedTaxRegistration"), "ram:ID", p.taxNumber).append_attribute("schemeID") = "FC";
 }
 
-void buyer(pugi::xml_node agreement, const CiiParty& p) {
+// A business at home that owes the VAT under § 13b and has no VAT id, known by his tax
+// number: the reverse charge asks the buyer's VAT id or his legal registration (BR-AE-02,
+// BT-47), and the tax number is the registration the finance office gave him, the one
+// his proof of § 13b names. Never written as his VAT id.
+bool buyerRegisteredByTaxNumber(const CiiInvoice& inv) {
+    const CiiParty& b = inv.buyer;
+    return b.vatId.empty() && !b.taxNumber.empty() && b.country == "DE" && vatCategory(inv) == "AE";
+}
+
+void buyer(pugi::xml_node agreement, const CiiInvoice& inv) {
+    const CiiParty& p = inv.buyer;
     pugi::xml_node b = agreement.append_child("ram:BuyerTradeParty");
     text(b, "ram:Name", p.name);
+    if (buyerRegisteredByTaxNumber(inv)) text(b.append_child("ram:SpecifiedLegalOrganization"), "ram:ID", p.taxNumber);
     address(b, p);
     const auto [uri, scheme] = electronicAddress(p);
     if (!uri.empty()) text(b.append_child("ram:URIUniversalCommunication"), "ram:URIID", uri).append_attribute("schemeID") = scheme;
@@ -324,8 +335,18 @@ std::vector<std::string> ciiMissing(const CiiInvoice& inv) {
     need(inv.buyer.vatId.empty() || vatIdPrefixKnown(inv.buyer.vatId),
          std::string("die Länderkennung (ISO 3166-1; Griechenland EL, Nordirland XI) vor der USt-IdNr. des Kunden") +
              kCustomerData);
-    need(category != "AE" || !inv.buyer.vatId.empty(),
-         std::string("die USt-IdNr. des Kunden (Steuerschuldnerschaft des Leistungsempfängers)") + kCustomerData);
+    const CiiParty& b = inv.buyer;
+    if (category == "AE" && b.country == "DE")
+        need(!b.vatId.empty() || buyerRegisteredByTaxNumber(inv),
+             std::string("die USt-IdNr. oder die Steuernummer des Kunden (Steuerschuldnerschaft des "
+                         "Leistungsempfängers: die E-Rechnung nennt eine von beiden)") +
+                 kCustomerData);
+    else if (category == "AE")
+        need(!b.vatId.empty(), "die USt-IdNr. des Kunden (Steuerschuldnerschaft des Leistungsempfängers)" +
+                                   (b.taxNumber.empty() ? std::string()
+                                                        : "; das Feld „USt-IdNr.“ hält die Steuernummer „" +
+                                                              b.taxNumber + "“, die keine ist") +
+                                   kCustomerData);
     need(category != "K" || !inv.serviceDate.empty() || !inv.periodStart.empty(), "das Leistungsdatum");
     need(!inv.lines.empty(), "eine Position mit Menge und Preis");
     for (const CiiLine& l : inv.lines)
@@ -376,7 +397,7 @@ std::string ciiXml(const CiiInvoice& inv) {
     pugi::xml_node agreement = transaction.append_child("ram:ApplicableHeaderTradeAgreement");
     text(agreement, "ram:BuyerReference", inv.buyerReference);
     seller(agreement, inv.seller);
-    buyer(agreement, inv.buyer);
+    buyer(agreement, inv);
     pugi::xml_node delivery = transaction.append_child("ram:ApplicableHeaderTradeDelivery");
     // An intra-community supply names where it went (BR-IC-12): the buyer's address.
     if (vatCategory(inv) == "K") {

@@ -16,7 +16,8 @@ struct CiiParty {
     std::string country = "DE";          // ISO 3166; empty when the master's mark is unknown
     std::string countryMark;             // the mark as the master holds it, to name an unknown one
     std::string vatId;                   // the VAT identification number, with its country prefix
-    std::string taxNumber;               // the seller's tax number (it identifies no seller)
+    std::string taxNumber;               // the German tax number: the seller's tax registration (BT-32),
+                                         // the buyer's where a reverse charge at home asks his registration
     std::string registration;            // the seller's register entry, its legal registration
     std::string contact, phone, mail;    // the seller's contact; the mail also the buyer's
     std::string leitwegId;               // a public buyer's routing id, his reference and address
@@ -85,7 +86,8 @@ std::string exemptionReason(const CiiInvoice& inv);
 // e-mail and IBAN, the customer's town, post code and electronic address (his e-mail
 // or Leitweg-ID, the Leitweg-ID where he is marked as needing one), a line item, the
 // totals agreeing as the rules ask, non-negative unit prices, the VAT ids the category
-// needs (both for a reverse charge). Empty when nothing is missing.
+// needs (both for a reverse charge; at home the customer's tax number stands for his).
+// Empty when nothing is missing.
 std::vector<std::string> ciiMissing(const CiiInvoice& inv);
 
 // The Factur-X conformance level of the XML document: its profile.

@@ -11,6 +11,7 @@
 #include "common/dialogkit.h"
 #include "common/help.h"
 #include "common/nbox.h"
+#include "common/vatcase.h"
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
@@ -298,7 +299,7 @@ void stammdaten(const DatevRun& r) {
         const auto felder = debitorFelder(d);
         const std::string name = xb::alltrim(istFirma(d) || xb::alltrim(d.name).empty() ? d.adr1 : d.vorname + " " + xb::alltrim(d.name));
         liste.push_back({xb::alltrim(d.konto), xb::alltrim(name), xb::alltrim(d.ort),
-                         isoLand(d.ikz).empty() ? "Länderkennzeichen " + xb::alltrim(d.ikz) + " unbekannt: Land leer" : ""});
+                         !isoCountry(d.ikz) ? "Länderkennzeichen " + xb::alltrim(d.ikz) + " unbekannt: Land leer" : ""});
     }
     const std::string ziel = r.lwziel + "oposstam.txt";
     ds.wnr = "H3165";

@@ -1,26 +1,12 @@
 #include "finance/debitorzeile.h"
 
-#include <map>
-
+#include "common/vatcase.h"
 #include "finance/extf.h"
 #include "xb/text.h"
 
 namespace veq {
 
 namespace {
-
-// The vehicle codes of the countries a German trades business invoices, with their
-// ISO 3166 alpha-2 codes.
-const std::map<std::string, std::string>& laender() {
-    static const std::map<std::string, std::string> m = {
-        {"", "DE"},    {"D", "DE"},   {"A", "AT"},   {"CH", "CH"},  {"FL", "LI"},  {"B", "BE"},   {"NL", "NL"},
-        {"L", "LU"},   {"F", "FR"},   {"I", "IT"},   {"E", "ES"},   {"P", "PT"},   {"GB", "GB"},  {"IRL", "IE"},
-        {"DK", "DK"},  {"S", "SE"},   {"N", "NO"},   {"FIN", "FI"}, {"IS", "IS"},  {"PL", "PL"},  {"CZ", "CZ"},
-        {"SK", "SK"},  {"H", "HU"},   {"SLO", "SI"}, {"HR", "HR"},  {"RO", "RO"},  {"BG", "BG"},  {"GR", "GR"},
-        {"CY", "CY"},  {"M", "MT"},   {"EST", "EE"}, {"LV", "LV"},  {"LT", "LT"},  {"TR", "TR"},  {"USA", "US"},
-        {"MC", "MC"},  {"SRB", "RS"}, {"BIH", "BA"}, {"UA", "UA"}};
-    return m;
-}
 
 std::string text(const std::string& s, std::size_t most) {
     const std::string t = xb::alltrim(s);
@@ -34,15 +20,12 @@ bool istFirma(const Debitor& d) {
     return xb::rtrim(d.anrede) == "Firma";
 }
 
-std::string isoLand(const std::string& ikz) {
-    const auto it = laender().find(xb::upper(xb::alltrim(ikz)));
-    return it == laender().end() ? std::string() : it->second;
-}
-
 std::vector<std::string> debitorFelder(const Debitor& d) {
     const bool firma = istFirma(d);
-    const std::string land = isoLand(d.ikz);
-    const std::string ustid = xb::alltrim(d.ustid);
+    // The country and the VAT id by the rules of the invoices: a mark the masters know, a
+    // tax number in the VAT id's field no VAT id.
+    const std::string land = isoCountry(d.ikz).value_or("");
+    const std::string ustid = vatIdIn(d.ustid, land);
     const std::string adresse = xb::alltrim(d.adr3);
     const bool postfach = adresse.substr(0, 8) == "Postfach";
     // A person without surname is named by the first name line, as on the invoices.

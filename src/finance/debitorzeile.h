@@ -21,12 +21,10 @@ struct Debitor {
 // blanks ignored).
 bool istFirma(const Debitor& d);
 
-// The ISO 3166 country code of a vehicle country code ("D" and blank → "DE", "A" →
-// "AT"); empty for a code the table doesn't know.
-std::string isoLand(const std::string& ikz);
-
 // The fields of the line, not yet padded to the column count; column 1 bare, the texts
-// quoted, an empty column empty.
+// quoted, an empty column empty. The country is the ISO code of the mark (isoCountry of
+// common/vatcase.h), empty for one the masters don't know; the VAT id is the field's by
+// the invoices' rule (vatIdIn: none where it holds a tax number), with its EU country.
 std::vector<std::string> debitorFelder(const Debitor& d);
 
 }  // namespace veq

@@ -50,8 +50,8 @@ CiiParty seller(std::string& iban, std::string& bic) {
         s.postcode = trimmed(a, "PLZ");
         s.town = trimmed(a, "ORT");
         setCountry(s, trimmed(a, "LAND"));
-        s.vatId = xb::upper(trimmed(a, "USTID"));
-        s.taxNumber = trimmed(a, "STEUERNR");
+        s.vatId = firmVatId(a);
+        s.taxNumber = firmTaxNumber(a);
         s.registration = trimmed(a, "REGISTER");
         s.contact = trimmed(a, "GF");
         if (s.contact.empty()) s.contact = joined(trimmed(a, "VORNAME"), trimmed(a, "NAME"));
@@ -81,6 +81,7 @@ CiiParty buyer(const std::string& kdnr, const std::string& reverseCharge) {
     b.leitwegId = xb::upper(trimmed(a, "LEITWEGID"));
     b.needsLeitwegId = trimmed(a, "XRECHNUNG") == "J";
     b.vatId = customerVatId(a);
+    b.taxNumber = customerTaxNumber(a);
     b.reverseCharge = reverseChargeChosen(reverseCharge);
     return b;
 }

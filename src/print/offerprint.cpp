@@ -23,6 +23,7 @@
 #include "print/pkorval.h"
 #include "print/printkit.h"
 #include "print/printoptions.h"
+#include "print/vatchoice.h"
 #include "print/walk.h"
 #include "state/actions.h"
 #include "state/areas.h"
@@ -291,6 +292,8 @@ void OfferSteps::takeJob() {
     v.sumsatz = job.hasField("SUMSATZ") ? fieldNumber(job, "SUMSATZ") : 0;
     v.o.ustzdf = kind_.prices ? fieldNumber(job, "USTZ") : 0;
     v.o.mitust = v.o.ustzdf != 0 ? "J" : "N";
+    // As the invoice will: no German VAT for a customer outside the German VAT territory.
+    noVatProposed({}, v.o.mitust);
     v.kdnr = customer.used() && !customer.eof() ? fieldText(customer, "PERSNR") : "";
     g<Session>().persnrdf = xb::val(v.kdnr).value;
     g<FirmSettings>().valutadf = "EUR";

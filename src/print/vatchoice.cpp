@@ -28,6 +28,10 @@ std::string noVatProposed(const std::string& revcharge, std::string& mitust) {
         mitust = "N";
         return {};
     }
+    return noVatWithReverseCharge(revcharge, mitust);
+}
+
+std::string noVatWithReverseCharge(const std::string& revcharge, std::string& mitust) {
     if (!reverseChargeChosen(revcharge)) return {};
     const std::string before = mitust;
     mitust = "N";

@@ -16,12 +16,19 @@ namespace veq {
 // for the work the document holds (holdsWork of print/walk.h).
 std::string proposedReverseCharge(const std::string& stated);
 
-// The VAT a header page opens with, its customer the current record of the customer
-// master: "mit USt" becomes "N" for a customer at home outside the German VAT territory
-// (outsideVatTerritory of print/vatnote.h: Büsingen, Heligoland), and with § 13b
-// chosen (`revcharge` "J"). Answers what "mit USt" was before § 13b set it, empty
-// where § 13b left it as it was or the territory keeps it "N" whatever § 13b says.
+// The VAT a header page of an invoice, offer or order confirmation opens with, its
+// customer the current record of the customer master: "mit USt" becomes "N" for a
+// customer at home outside the German VAT territory (outsideVatTerritory of
+// print/vatnote.h: Büsingen, Heligoland), and with § 13b chosen (`revcharge` "J").
+// Answers what "mit USt" was before § 13b set it, empty where § 13b left it as it was
+// or the territory keeps it "N" whatever § 13b says.
 std::string noVatProposed(const std::string& revcharge, std::string& mitust);
+
+// § 13b chosen (`revcharge` "J"): "mit USt" becomes "N"; what it was before, empty where
+// § 13b left it as it was. For a credit note, which follows the VAT of the invoice it
+// credits whatever the territory (an invoice with VAT printed before the territory's
+// rule is credited with it).
+std::string noVatWithReverseCharge(const std::string& revcharge, std::string& mitust);
 
 // The rule of the field "Reverse Charge (§ 13b)": "J" or "N". With "J" the field
 // "mit USt" becomes "N", `mitustBefore` keeping what it was; taken back to "N", "mit

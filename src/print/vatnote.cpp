@@ -22,14 +22,9 @@ std::string trimmed(const dbf::WorkArea& a, const char* field) {
     return a.hasField(field) ? xb::alltrim(fieldText(a, field)) : std::string();
 }
 
-std::string vatIdOf(const dbf::WorkArea& a, const char* field) {
-    return xb::upper(xb::strtran(trimmed(a, field), " ", ""));
-}
-
-// The customer's VAT id in `field`: none where it holds his tax number.
-std::string customerVatIdIn(const dbf::WorkArea& a, const char* field) {
-    return germanTaxNumber(trimmed(a, field)) ? std::string() : vatIdOf(a, field);
-}
+// The ISO code of the country of a customer's or the firm's record (its field `field`);
+// empty for a mark no one knows.
+std::string countryOf(const dbf::WorkArea& a, const char* field) { return isoCountry(trimmed(a, field)).value_or(""); }
 
 // What the note says in place of a reason when the customer's country mark is none the
 // masters know: which one, so that the office sees it on the preview and mends the
@@ -41,8 +36,22 @@ std::string unknownCountryNote(const std::string& mark) {
 }  // namespace
 
 std::string customerVatId(const dbf::WorkArea& persdat) {
-    const std::string id = customerVatIdIn(persdat, "USTID");
-    return id.empty() ? customerVatIdIn(persdat, "STEUERID") : id;
+    const std::string iso = countryOf(persdat, "IKZ");
+    const std::string id = vatIdIn(trimmed(persdat, "USTID"), iso);
+    return id.empty() ? vatIdIn(trimmed(persdat, "STEUERID"), iso) : id;
+}
+
+std::string customerTaxNumber(const dbf::WorkArea& persdat) {
+    const std::string iso = countryOf(persdat, "IKZ");
+    const std::string number = germanTaxNumberIn(trimmed(persdat, "USTID"), iso);
+    return number.empty() ? germanTaxNumberIn(trimmed(persdat, "STEUERID"), iso) : number;
+}
+
+std::string firmVatId(const dbf::WorkArea& efirma) { return vatIdIn(trimmed(efirma, "USTID"), countryOf(efirma, "LAND")); }
+
+std::string firmTaxNumber(const dbf::WorkArea& efirma) {
+    const std::string own = trimmed(efirma, "STEUERNR");
+    return own.empty() ? germanTaxNumberIn(trimmed(efirma, "USTID"), countryOf(efirma, "LAND")) : own;
 }
 
 std::string jobReverseCharge(const dbf::WorkArea& job) {
@@ -80,7 +89,7 @@ std::string vatIdFault(bool charged, const std::string& kdnr) {
     const std::string prefix = vatIdPrefixFault(vatId);
     if (!prefix.empty()) return prefix;
     const std::optional<std::string> country = isoCountry(trimmed(*k, "IKZ"));
-    return country ? missingVatIdFault(*country, vatId) : std::string();
+    return country ? missingVatIdFault(*country, vatId, customerTaxNumber(*k)) : std::string();
 }
 
 bool outsideVatTerritory(const dbf::WorkArea& persdat) {
@@ -122,7 +131,7 @@ VatNote vatNote(bool charged, const std::string& kdnr, const std::string& choice
     n.reason = exemptionReason(category, placeOutsideVatTerritory(*country, postcode));
     if (category != "K" && category != "AE") return n;
     std::string firmId;
-    readFirmRecord([&firmId](const dbf::WorkArea& f) { firmId = vatIdOf(f, "USTID"); });
+    readFirmRecord([&firmId](const dbf::WorkArea& f) { firmId = firmVatId(f); });
     n.vatIds = (buyerId.empty() ? "" : "USt-IdNr. des Kunden: " + buyerId + " · ") + "USt-IdNr. der Firma: " + firmId;
     return n;
 }

@@ -14,10 +14,19 @@ namespace veq {
 
 // The customer's VAT id as his record holds it (USTID, before it an installation's own
 // STEUERID), upper case and without blanks; empty when it has none. A German tax number
-// in either field (germanTaxNumber of common/vatcase.h) is no VAT id: a business at
-// home known by it gets its invoice and e-invoice without one (BT-48 is optional with
-// VAT charged), and a VAT case that asks the VAT id finds none.
+// in either field (vatIdIn and germanTaxNumberIn of common/vatcase.h, by his country)
+// is no VAT id: a business at home known by it gets its invoice and e-invoice without
+// one (BT-48 is optional with VAT charged), and a VAT case that asks the VAT id finds none.
 std::string customerVatId(const dbf::WorkArea& persdat);
+
+// The German tax number the customer's record holds in those fields, without a label;
+// empty when it holds none.
+std::string customerTaxNumber(const dbf::WorkArea& persdat);
+
+// The firm's VAT id (EFIRMA's USTID) by the same rule as the customer's: none where the
+// field holds a tax number; and its tax number, STEUERNR or else the one typed into USTID.
+std::string firmVatId(const dbf::WorkArea& efirma);
+std::string firmTaxNumber(const dbf::WorkArea& efirma);
 
 // The reverse-charge choice the job's invoice or partial invoice stated ("J"/"N"), as
 // its record keeps it (REVCHARGE) for the documents that follow from it (a reprint, a

@@ -87,6 +87,34 @@ TEST(DebitorZeile, TheColumnsFollowTheKindOfCustomer) {
     EXPECT_EQ(z[46], "\"BYLADEM1\"") << "trimmed";
 }
 
+// Country and VAT id by the invoices' rules: every mark the masters know (ISO two- and
+// three-letter codes, Northern Ireland's XI) gives the country of column 20 and the EU
+// country beside the VAT id; a tax number in the VAT id's field is no EU VAT id, and
+// the VAT id goes normalised.
+TEST(DebitorZeile, CountryAndVatIdFollowTheInvoicesRules) {
+    struct Fall {
+        const char* ikz;
+        const char* ustid;
+        const char* land;   // column 20 and, with a VAT id, column 9
+        const char* eu;     // column 10
+    } faelle[] = {
+        {"AT", "ATU12345678", "\"AT\"", "\"ATU12345678\""},   {"AUT", "ATU12345678", "\"AT\"", "\"ATU12345678\""},
+        {"DEU", "DE123456789", "\"DE\"", "\"DE123456789\""},  {"XI", "XI123456789", "\"XI\"", "\"XI123456789\""},
+        {"A", "atu 123 456 78", "\"AT\"", "\"ATU12345678\""}, {"D", "12/345/67890", "\"DE\"", ""},
+        {"", "2181508150", "\"DE\"", ""},                         {"D", "St.-Nr. 12/345/67890", "\"DE\"", ""},
+        {"XY", "", "", ""},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.ikz) + " " + f.ustid);
+        Debitor d = kunde("10", "Firma", "", "Huber Bau GmbH", "Weg 1", f.ikz);
+        d.ustid = f.ustid;
+        const auto z = debitorFelder(d);
+        EXPECT_EQ(z[19], f.land);
+        EXPECT_EQ(z[9], f.eu);
+        EXPECT_EQ(z[8], std::string(f.eu).empty() ? "" : f.land) << "the EU country with its VAT id only";
+    }
+}
+
 TEST(DebitorZeile, TheColumnLineIsThePublishedOne) {
     const auto& c = extf::debtorColumns();
     ASSERT_EQ(c.size(), 254u);

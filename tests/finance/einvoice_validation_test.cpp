@@ -190,6 +190,17 @@ std::vector<InvoiceCase> invoiceCases() {
                          EXPECT_EQ(vatCategory(inv), "AE");
                          EXPECT_EQ(inv.adjustments.size(), 2u);
                      }});
+        // A builder at home known by his tax number alone: it stands as his legal
+        // registration (BR-AE-02, -03, -04), no VAT id of his.
+        EinvoiceParties builderByTaxNumber = parties();
+        builderByTaxNumber.buyer.taxNumber = "12/345/67890", builderByTaxNumber.buyer.reverseCharge = true;
+        c.push_back({"zero-reverse-charge-domestic-builder-by-tax-number", totals(adjusted, 275.5), builderByTaxNumber,
+                     [](const CiiInvoice& inv) {
+                         EXPECT_EQ(vatCategory(inv), "AE");
+                         const std::string xml = ciiXml(inv);
+                         EXPECT_NE(xml.find("<ram:SpecifiedLegalOrganization>"), std::string::npos);
+                         EXPECT_EQ(xml.find("schemeID=\"VA\">12/345/67890"), std::string::npos);
+                     }});
         EinvoiceParties switzerland = export_;
         switzerland.buyer.reverseCharge = true;
         c.push_back({"zero-export-whatever-the-switch", totals(p, 275), switzerland,
@@ -565,10 +576,17 @@ TEST(EInvoiceValidation, WhatTheWriterCantMendIsNamed) {
              e.seller.vatId.clear(), e.seller.registration = "HRB 1234";
              e.buyer.country = "AT", e.buyer.vatId = "ATU12345678";
          }, "USt-IdNr. der Firma"},
-        {"reverse charge without the customer's VAT id", [](PrintedInvoice& p, EinvoiceParties& e) {
+        // At home his tax number would do (his legal registration), abroad only his VAT id;
+        // a tax number in its field is named as what it is.
+        {"reverse charge at home without the customer's VAT id or tax number", [](PrintedInvoice& p, EinvoiceParties& e) {
              p.walk.mitust = "N", p.walk.al_sust = 0;
              e.buyer.reverseCharge = true;
-         }, "USt-IdNr. des Kunden (Steuerschuldnerschaft"},
+         }, "die USt-IdNr. oder die Steuernummer des Kunden (Steuerschuldnerschaft"},
+        {"reverse charge abroad with a tax number for the VAT id", [](PrintedInvoice& p, EinvoiceParties& e) {
+             p.walk.mitust = "N", p.walk.al_sust = 0;
+             e.buyer.country = "AT", e.buyer.taxNumber = "12/345/67890", e.buyer.reverseCharge = true;
+         }, "die USt-IdNr. des Kunden (Steuerschuldnerschaft des Leistungsempfängers); das Feld „USt-IdNr.“ hält die "
+            "Steuernummer „12/345/67890“, die keine ist"},
         {"reverse charge without the firm's VAT id", [](PrintedInvoice& p, EinvoiceParties& e) {
              p.walk.mitust = "N", p.walk.al_sust = 0;
              e.seller.vatId.clear(), e.seller.registration = "HRB 1234";

@@ -224,20 +224,28 @@ TEST_F(EInvoiceFile, TheVatIdInAnInstallationsSteuerIdIsTheCustomers) {
 }
 
 // A business at home known by its tax number, typed into the VAT id field or held in an
-// installation's STEUERID: the invoice with VAT goes out as an e-invoice without a buyer
-// VAT id (the tax number is none), and both published rule sets pass it. Without VAT
-// under § 13b the e-invoice still asks his VAT id.
+// installation's STEUERID, in any of its usual forms: the invoice with VAT goes out as an
+// e-invoice without a buyer VAT id (the tax number is none, nor written as anything).
+// Without VAT under § 13b the reverse charge asks his VAT id or his legal registration
+// (BR-AE-02): the tax number stands there (BT-47), never as his VAT id. Both published
+// rule sets pass every file.
 TEST_F(EInvoiceFile, ABusinessAtHomeKnownByItsTaxNumberGetsItsEInvoice) {
     struct Case {
         const char* name;
         const char* ustid;
         const char* steuerid;
+        const char* number;  // as the file names it under § 13b
     };
     testsupport::TempDir dir;
     testsupport::CiiBatch batch(dir.path());
     std::vector<std::string> written;
-    for (const Case& c : {Case{"in the VAT id field", "12/345/67890", ""}, Case{"in STEUERID", "", "12/345/67890"},
-                          Case{"parted by blanks", "013 815 08153", ""}, Case{"the federal form", "2893081508152", ""}}) {
+    for (const Case& c : {Case{"in the VAT id field", "12/345/67890", "", "12/345/67890"},
+                          Case{"in STEUERID", "", "12/345/67890", "12/345/67890"},
+                          Case{"parted by blanks", "013 815 08153", "", "013 815 08153"},
+                          Case{"the federal form", "2893081508152", "", "2893081508152"},
+                          Case{"digits alone", "2181508150", "", "2181508150"},
+                          Case{"parted by dashes", "12-345-67890", "", "12-345-67890"},
+                          Case{"with its label", "", "St.-Nr. 12/345/67890", "12/345/67890"}}) {
         SCOPED_TRACE(c.name);
         SetUp();
         dbf::workspace().area(area::PERSDAT).close();
@@ -265,9 +273,24 @@ TEST_F(EInvoiceFile, ABusinessAtHomeKnownByItsTaxNumberGetsItsEInvoice) {
         EXPECT_EQ(vatIdFault(false, "1"), "") << "at home no VAT id is asked";
         written.push_back(std::string("tax-number-") + c.name);
         batch.add(written.back(), xml);
-        // § 13b: the customer's VAT id is asked, the tax number does not stand for it.
+        // § 13b: the tax number is his registration, not his VAT id.
         p.walk.mitust = "N", p.walk.al_sust = 0, p.reverseCharge = "J";
-        EXPECT_TRUE(names(ciiMissing(einvoiceOf(p, partiesOf(p))), "USt-IdNr. des Kunden (Steuerschuldnerschaft"));
+        const CiiInvoice reverse = einvoiceOf(p, partiesOf(p));
+        EXPECT_EQ(vatCategory(reverse), "AE");
+        const std::vector<std::string> reverseMissing = ciiMissing(reverse);
+        EXPECT_TRUE(reverseMissing.empty()) << reverseMissing.front();
+        const std::string reverseXml = ciiXml(reverse);
+        const std::string reverseBuyer = reverseXml.substr(reverseXml.find("<ram:BuyerTradeParty>"));
+        const std::string party = reverseBuyer.substr(0, reverseBuyer.find("</ram:BuyerTradeParty>"));
+        const std::size_t registration = party.find("<ram:SpecifiedLegalOrganization>");
+        ASSERT_NE(registration, std::string::npos) << party;
+        EXPECT_EQ(party.find("<ram:ID>" + std::string(c.number) + "</ram:ID>"),
+                  party.find("<ram:ID>", registration))
+            << party;
+        EXPECT_EQ(party.find("SpecifiedTaxRegistration"), std::string::npos) << "no VAT id of the buyer";
+        EXPECT_EQ(vatNote(false, "1", "J").vatIds, "USt-IdNr. der Firma: DE123456789") << "the paper names none";
+        written.push_back(std::string("tax-number-reverse-charge-") + c.name);
+        batch.add(written.back(), reverseXml);
         p.walk.mitust = "J", p.walk.al_sust = 52.25, p.reverseCharge.clear();
     }
     std::string error;
@@ -277,9 +300,101 @@ TEST_F(EInvoiceFile, ABusinessAtHomeKnownByItsTaxNumberGetsItsEInvoice) {
         ASSERT_TRUE(verdicts.count(name)) << name;
         EXPECT_EQ(verdicts.at(name), "") << name;
     }
-    // What stays a VAT id: letters before the digits, or digits alone of another count.
-    for (const char* vatId : {"DE123456789", "123456789", "12345678", "CHE123456789", "12/34"})
-        EXPECT_FALSE(germanTaxNumber(vatId)) << vatId;
+}
+
+// Where a tax number and a VAT id lacking its country's letters meet: by the number's
+// form and the customer's country. A tax number at home is no VAT id; digits alone
+// abroad, or nine digits at home (a German VAT id without "DE"), are a VAT id and get
+// the refusal for the missing prefix, on paper without VAT and in the e-invoice.
+TEST_F(EInvoiceFile, ATaxNumberIsToldFromAVatIdWithoutItsPrefix) {
+    struct Case {
+        const char* mark;
+        const char* typed;
+        const char* taxNumber;  // empty: a VAT id
+    };
+    for (const Case& c : {Case{"D", "12/345/67890", "12/345/67890"}, Case{"", "2181508150", "2181508150"},
+                          Case{"D", "18181508155", "18181508155"}, Case{"D", "2893081508152", "2893081508152"},
+                          Case{"D", "12-345-67890", "12-345-67890"}, Case{"D", "12 345 678 901", "12 345 678 901"},
+                          Case{"D", "123456789012", "123456789012"},
+                          Case{"D", "123456789", ""}, Case{"D", "123 456 789", ""}, Case{"D", "DE123456789", ""},
+                          Case{"D", "de 123 456 789", ""}, Case{"D", "12/34", ""}, Case{"D", "12345678901234", ""},
+                          Case{"B", "0123456789", ""}, Case{"I", "12345678901", ""}, Case{"S", "123456789701", ""},
+                          Case{"PL", "123-456-78-90", ""}, Case{"CH", "CHE-123.456.789", ""}}) {
+        SCOPED_TRACE(std::string(c.mark) + " " + c.typed);
+        SetUp();
+        customer({{"IKZ", c.mark}, {"USTID", c.typed}});
+        const dbf::WorkArea& k = dbf::workspace().area(area::PERSDAT);
+        const std::string taxNumber = c.taxNumber;
+        EXPECT_EQ(customerTaxNumber(k), taxNumber);
+        const std::string vatId = customerVatId(k);
+        EXPECT_EQ(vatId.empty(), !taxNumber.empty()) << vatId;
+        const bool prefixMissing = taxNumber.empty() && !vatIdPrefixKnown(vatId);
+        PrintedInvoice& p = printedInvoice();
+        EXPECT_EQ(names(ciiMissing(einvoiceOf(p, partiesOf(p))), "vor der USt-IdNr. des Kunden"), prefixMissing);
+        EXPECT_EQ(vatIdFault(false, "1").find("beginnt nicht mit der Länderkennung") != std::string::npos,
+                  prefixMissing);
+    }
+    // A label before the number, wherever a field holds it whole (an installation's
+    // STEUERID, the firm's record): the number without it; another word is no label.
+    for (const auto& [typed, number] : {std::pair{"St.-Nr. 12/345/67890", "12/345/67890"},
+                                        std::pair{"StNr: 2181508150", "2181508150"},
+                                        std::pair{"Steuer-Nr. 12-345-67890", "12-345-67890"},
+                                        std::pair{"Steuernummer 013 815 08153", "013 815 08153"},
+                                        std::pair{"Nr. 12/345/67890", ""}, std::pair{"DE 12/345/67890", ""}}) {
+        EXPECT_EQ(germanTaxNumberIn(typed, "DE"), number) << typed;
+        EXPECT_EQ(germanTaxNumberIn(typed, "AT"), number) << typed << ": a label says it abroad too";
+    }
+}
+
+// The firm's own VAT id by the customer's rule: blanks and lower case go, as on the
+// paper's note; a tax number typed into "Ust.ID" is no VAT id but the firm's tax
+// registration (BT-32), beside its register entry. Both published rule sets pass.
+TEST_F(EInvoiceFile, TheFirmsVatIdFollowsTheCustomersRule) {
+    struct Case {
+        const char* name;
+        const char* ustid;
+        const char* steuernr;
+        const char* vatId;      // BT-31 as written, empty: none
+        const char* taxNumber;  // BT-32 as written, empty: none
+    };
+    testsupport::TempDir dir;
+    testsupport::CiiBatch batch(dir.path());
+    std::vector<std::string> written;
+    for (const Case& c : {Case{"blanks and lower case", "de 123 456 789", "", "DE123456789", ""},
+                          Case{"a tax number in Ust.ID", "12/345/67890", "", "", "12/345/67890"},
+                          Case{"digits alone in Ust.ID", "2181508150", "", "", "2181508150"},
+                          Case{"both tax numbers", "12/345/67890", "98/765/43210", "", "98/765/43210"}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        firm(c.ustid, c.steuernr, "Amtsgericht Musterstadt HRB 1234");
+        customer({{"IKZ", "A"}, {"USTID", "ATU12345678"}, {"PLZ", "1010"}, {"ORT", "Wien"}});
+        PrintedInvoice& p = printedInvoice();
+        const CiiInvoice inv = einvoiceOf(p, partiesOf(p));
+        EXPECT_EQ(inv.seller.vatId, c.vatId);
+        EXPECT_EQ(inv.seller.taxNumber, c.taxNumber);
+        const std::vector<std::string> missing = ciiMissing(inv);
+        EXPECT_TRUE(missing.empty()) << missing.front();
+        const std::string xml = ciiXml(inv);
+        if (*c.vatId) {
+            EXPECT_NE(xml.find(std::string("schemeID=\"VA\">") + c.vatId + "<"), std::string::npos) << xml;
+            p.walk.mitust = "N", p.walk.al_sust = 0, p.reverseCharge = "N";
+            EXPECT_EQ(vatNote(false, "1", "N").vatIds,
+                      std::string("USt-IdNr. des Kunden: ATU12345678 · USt-IdNr. der Firma: ") + c.vatId);
+            p.walk.mitust = "J", p.walk.al_sust = 52.25, p.reverseCharge.clear();
+        } else {
+            EXPECT_EQ(xml.find("schemeID=\"VA\">12/345"), std::string::npos) << "no tax number as a VAT id";
+            EXPECT_NE(xml.find(std::string("schemeID=\"FC\">") + c.taxNumber + "<"), std::string::npos) << xml;
+        }
+        written.push_back(std::string("firm-") + c.name);
+        batch.add(written.back(), xml);
+    }
+    std::string error;
+    const auto verdicts = batch.check(error);
+    ASSERT_TRUE(error.empty()) << error;
+    for (const std::string& name : written) {
+        ASSERT_TRUE(verdicts.count(name)) << name;
+        EXPECT_EQ(verdicts.at(name), "") << name;
+    }
 }
 
 // The printout of an invoice without VAT and its e-invoice state one VAT case: the
@@ -370,7 +485,10 @@ TEST_F(EInvoiceFile, BuesingenAndHeligolandLieOutsideTheGermanVatTerritory) {
     std::vector<std::string> written;
     for (const Case& c : {Case{"Büsingen", "78266", "", "Büsingen am Hochrhein"},
                           Case{"Büsingen, § 13b on his record", "78266", "J", "Büsingen am Hochrhein"},
-                          Case{"Heligoland", "27498", "", "Helgoland"}, Case{"Gailingen", "78262", "", ""}}) {
+                          Case{"Büsingen as written from abroad", "D-78266", "", "Büsingen am Hochrhein"},
+                          Case{"Heligoland", "27498", "", "Helgoland"},
+                          Case{"Heligoland under DE", "DE 27498", "", "Helgoland"}, Case{"Gailingen", "78262", "", ""},
+                          Case{"Gailingen as written from abroad", "D-78262", "", ""}}) {
         SCOPED_TRACE(c.name);
         SetUp();
         customer({{"IKZ", "D"}, {"PLZ", c.postcode}, {"ORT", c.name}, {"REVCHARGE", c.reverse}});

@@ -110,6 +110,16 @@ protected:
         user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
         choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
     }
+    // Customer 1, Weber Holzbau in Büsingen: at home by his address, outside the German
+    // VAT territory.
+    void buesingenCustomer() {
+        user.dialog("H0500").type("persnrsuch", "1").press("OK");
+        user.dialog("H0501").type("KURZNAME", "WEBER").type("ADR1", "Weber Holzbau").type("ADR3", "Junkerstraße 3")
+            .type("plzdf", "78266").type("ortdf", "Büsingen am Hochrhein").type("ADR4", "info@weber-holzbau.de")
+            .press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+    }
     void supplier() {
         user.dialog("H0600").press("OK");
         user.dialog("H0601").type("lidf", "GR").type("kurznamedf", "GROSSO").type("ADR1", "Grosso Elektrogroßhandel")
@@ -1196,12 +1206,7 @@ TEST_F(InvoiceRoad, ATitleWhoseEndLineWasDeletedBillsItsLines) {
 TEST_F(InvoiceRoad, ACustomerInBuesingenIsChargedNoGermanVat) {
     const std::string reason = "Ohne deutsche USt: Büsingen am Hochrhein ist Ausland (§ 1 Abs. 2 UStG)";
     drive([&] {
-        user.dialog("H0500").type("persnrsuch", "1").press("OK");
-        user.dialog("H0501").type("KURZNAME", "WEBER").type("ADR1", "Weber Holzbau").type("ADR3", "Junkerstraße 3")
-            .type("plzdf", "78266").type("ortdf", "Büsingen am Hochrhein").type("ADR4", "info@weber-holzbau.de")
-            .press("OK");
-        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+        buesingenCustomer();
         article();
         job();
         invoiceFromOffer();
@@ -1225,6 +1230,94 @@ TEST_F(InvoiceRoad, ACustomerInBuesingenIsChargedNoGermanVat) {
     const std::string tax = "//ram:ApplicableHeaderTradeSettlement/ram:ApplicableTradeTax/";
     EXPECT_EQ(einvoiceValue(xml, tax + "ram:CategoryCode"), "G");
     EXPECT_EQ(einvoiceValue(xml, tax + "ram:ExemptionReason"), reason);
+}
+
+// The offer and the order confirmation to the customer in Büsingen propose no German
+// VAT either, as his invoice will.
+TEST_F(InvoiceRoad, TheOfferAndTheOrderConfirmationInBuesingenShowNoGermanVat) {
+    auto noVatProposed = [](ui::Dialog& d) {
+        EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "mitust")->buffer), "N") << "no German VAT proposed";
+    };
+    drive([&] {
+        buesingenCustomer();
+        article();
+        job();
+        user.dialog("").type("nummerdf", "10000").press("OK");
+        user.dialog("").check(noVatProposed).press("OK");
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.dialog("").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Angebot"});
+        user.dialog("").type("nummerdf", "10000").press("OK");
+        user.dialog("").press("OK");  // no field of its own: the VAT as proposed
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.dialog("").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "Auftrags~bestätigung"});
+    });
+    for (const char* document : {"A10000", "AB10000"}) {
+        SCOPED_TRACE(document);
+        const std::string text = pdf(document);
+        expectIn(text, {"275,00"});
+        EXPECT_EQ(text.find("19,0 %"), std::string::npos) << text;
+        EXPECT_EQ(text.find("52,25"), std::string::npos) << text;
+    }
+}
+
+// An invoice to Büsingen that charged German VAT (typed over the proposal, as one printed
+// before the territory's rule did) is credited with it: the credit note follows the VAT
+// of the invoice it credits, not the territory's proposal.
+TEST_F(InvoiceRoad, TheCreditNoteInBuesingenFollowsTheVatOfItsInvoice) {
+    drive([&] {
+        buesingenCustomer();
+        article();
+        job();
+        invoiceFromOffer();
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").type("mitust", "J").type("ustzdf", "19").press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        user.message("H9001");
+        user.preview().close();
+        afterThePrint(false);
+        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Rechnung"});
+        creditNote(false, [](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "mitust")->buffer), "J") << "as its invoice";
+        });
+    });
+    expectIn(pdf("R10000"), {"275,00", "52,25", "327,25"});
+    const std::string credit = pdf("G90000");
+    expectIn(credit, {"Korrektur der Rechnung Nr. 10000", "275,00", "52,25", "327,25"});
+    EXPECT_EQ(credit.find("ist Ausland"), std::string::npos) << credit;
+}
+
+// A builder at home under § 13b known by his tax number alone, typed into his VAT id
+// field: his e-invoice names it as his registration (BT-47), never as his VAT id, and
+// passes the published checks; the paper names no VAT id of his.
+TEST_F(InvoiceRoad, ABuilderKnownByHisTaxNumberGetsHisReverseChargeEInvoice) {
+    drive([&] {
+        user.dialog("H0500").type("persnrsuch", "1").press("OK");
+        user.dialog("H0501").type("KURZNAME", "BAU").type("ADR1", "Hoch- und Tiefbau Berg GmbH")
+            .type("ADR3", "Werkstraße 3").type("plzdf", "10115").type("ortdf", "Berlin").type("REVCHARGE", "J")
+            .type("USTID", "12/345/67890").type("ADR4", "rechnung@berg-bau.de").press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+        article();
+        job();
+        invoiceFromOffer();
+        einvoiceOn();
+        invoiceWithoutVat(true, "", "J");
+    });
+    const std::string invoice = pdf("R10000");
+    expectIn(invoice, {"Steuerschuldnerschaft des Leistungsempfängers (§ 13b UStG)", "275,00"});
+    EXPECT_EQ(invoice.find("USt-IdNr. des Kunden"), std::string::npos) << invoice;
+    const fs::path xml = einvoice("10000");
+    ASSERT_FALSE(xml.empty());
+    EXPECT_EQ(einvoiceValue(xml, "//ram:ApplicableHeaderTradeSettlement/ram:ApplicableTradeTax/ram:CategoryCode"), "AE");
+    EXPECT_EQ(einvoiceValue(xml, "//ram:BuyerTradeParty/ram:SpecifiedLegalOrganization/ram:ID"), "12/345/67890");
+    EXPECT_EQ(einvoiceValue(xml, "//ram:BuyerTradeParty/ram:SpecifiedTaxRegistration/ram:ID"), "");
 }
 
 // A VAT id longer than the customer's field ("CHE-123.456.789 MWST", 20 characters
