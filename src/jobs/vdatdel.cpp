@@ -8,6 +8,7 @@
 #include "data/guards.h"
 #include "print/belegdruck.h"
 #include "print/sorech3.h"
+#include "print/teilzahl.h"
 #include "state/areas.h"
 #include "state/messages.h"
 #include "data/readgui.h"
@@ -66,12 +67,15 @@ bool asked(double x, const std::vector<JobTable>& tables, std::string& antwort2)
 
 // The documents of the job in `jobs` that went out, or may have, under a number that
 // neither a receivable nor a booking carries ("Rechnung 10000"): the job holds that
-// number, for the document to be printed again under it and booked.
+// number (an invoice's or credit note's in the job, a partial invoice's reservation in
+// TEILZAHL), for the document to be printed again under it and booked.
 std::vector<std::string> ungebuchteBelege(const dbf::WorkArea& jobs) {
     std::vector<std::string> out;
     for (const auto& [feld, art] : {std::pair{"RNR", "Rechnung"}, std::pair{"GNR", "Gutschrift"}})
         if (const std::string nr = ungebuchteAuftragsnummer(jobs, feld); !nr.empty())
             out.push_back(std::string(art) + " " + nr);
+    if (const std::string nr = offeneTeilrechnung(jobs.fieldGet("VORGANG").number()); !nr.empty())
+        out.push_back("Teilrechnung " + nr);
     return out;
 }
 

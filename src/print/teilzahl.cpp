@@ -11,6 +11,7 @@
 #include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "os/path.h"
+#include "print/sorech3.h"
 #include "state/actions.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -124,18 +125,34 @@ bool mitTeilzahlungen(const std::function<bool(dbf::WorkArea&)>& use) {
     return teilzahlungenDa() && use(a);
 }
 
-// The record of `rnr` as a reservation: there, and without an amount.
+// The record of `rnr` as a reservation.
 bool vorgemerkt(dbf::WorkArea& a, const std::string& rnr) {
-    return teilzahlungssatz(a, rnr) != 0 && fieldNumber(a, "BETRAG") == 0;
+    return teilzahlungssatz(a, rnr) != 0 && teilzahlungsvormerkung(a);
 }
 
 }  // namespace
+
+bool belegGebucht(const std::string& rnr) {
+    const KeepSelected keep;
+    const LockGivesUp givesUp;
+    OpenedTables tables;
+    for (int a : {area::FORD, area::DEBIT})
+        if (!dbf::workspace().area(a).used()) tables.add(a);
+    const bool ford = dbf::workspace().area(area::FORD).used() || (os::isFile(g<Folders>().faktpfad + "FORD.DBF") && fordDa());
+    if (!dbf::workspace().area(area::DEBIT).used() && buchungsdateiDa()) debitDa();
+    return (ford && forderungVorhanden(rnr)) || buchungVorhanden(rnr);
+}
+
+bool teilzahlungsvormerkung(const dbf::WorkArea& a) {
+    const std::string rnr = xb::alltrim(fieldText(a, "RNR"));
+    return !rnr.empty() && fieldNumber(a, "BETRAG") == 0 && !belegGebucht(rnr);
+}
 
 bool teilzahlungVormerken(const Teilzahlung& t, bool& vorgemerkt) {
     vorgemerkt = false;
     if (!teilzahlungenGefuehrt()) return true;
     return mitTeilzahlungen([&](dbf::WorkArea& a) {
-        if (teilzahlungssatz(a, t.rnr) != 0) return true;
+        if (teilzahlungssatz(a, t.rnr) != 0 || belegGebucht(t.rnr)) return true;
         const RecordLock lock(RecordLock::NewRecord);
         if (!lock.held()) return false;
         Teilzahlung ohneBetrag = t;
@@ -164,7 +181,7 @@ std::string offeneTeilrechnung(double job) {
         const std::string vorgang = wholeNumberRounded(job);
         a.setOrder(1);
         for (a.seek(xb::Value(vorgang), true); !a.eof() && xb::alltrim(fieldText(a, "VORGANG")) == vorgang; a.skip())
-            if (fieldNumber(a, "BETRAG") == 0 && !xb::alltrim(fieldText(a, "RNR")).empty())
+            if (teilzahlungsvormerkung(a))
                 offen = xb::alltrim(fieldText(a, "RNR"));
         return true;
     });
