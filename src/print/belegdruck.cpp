@@ -112,8 +112,9 @@ WalkOutcome belegDrucken(const Beleg& b, const GezogeneNummer& n, DocumentHeader
     g<Session>().persnrdf = p.persnrdff;
     p.druckseite = p.druckseit2 = 0;
     if (!out.printed) {
-        belegnummerZurueckgeben(n);
-        if (n.teilzahlungVorgemerkt) teilzahlungsvormerkungZuruecknehmen(n.nummer);
+        // The reservation first: a number back at its counter while a reservation still
+        // carries it would be refused to every document of its circle.
+        if (!n.teilzahlungVorgemerkt || teilzahlungsvormerkungZuruecknehmen(n.nummer)) belegnummerZurueckgeben(n);
         // Nothing went out under the number: the job's number and date are as before the draw.
         if (mitNummer(b) && n.imAuftragVorher && auftragsbeleg(b) == AuftragsBeleg{xb::alltrim(n.nummer), {}})
             auftragsbelegSchreiben(b, *n.imAuftragVorher);

@@ -164,8 +164,9 @@ bool teilzahlungVormerken(const Teilzahlung& t, bool& vorgemerkt) {
     });
 }
 
-void teilzahlungsvormerkungZuruecknehmen(const std::string& rnr) {
-    mitTeilzahlungen([&](dbf::WorkArea& a) {
+bool teilzahlungsvormerkungZuruecknehmen(const std::string& rnr) {
+    if (!teilzahlungenGefuehrt()) return true;
+    return mitTeilzahlungen([&](dbf::WorkArea& a) {
         if (!vorgemerkt(a, rnr)) return true;
         const RecordLock lock;
         if (!lock.held() || !vorgemerkt(a, rnr)) return false;

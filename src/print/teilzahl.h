@@ -59,7 +59,9 @@ bool teilzahlungsvormerkung(const dbf::WorkArea& teilzahl);
 
 // The record teilzahlungVormerken made for `rnr`, taken back when nothing went out under
 // it and it still has no amount; left (and proposed again) when it can't be locked.
-void teilzahlungsvormerkungZuruecknehmen(const std::string& rnr);
+// True when no reservation of `rnr` is left (taken back, or none was there): only then
+// may the number go back to its counter.
+bool teilzahlungsvormerkungZuruecknehmen(const std::string& rnr);
 
 // The number of job `job`'s partial invoice drawn and not handed over: its record in
 // TEILZAHL is a reservation (teilzahlungsvormerkung). Empty when there is none or the firm keeps no partial payments.
