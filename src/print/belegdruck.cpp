@@ -165,7 +165,7 @@ GezogeneNummer belegVorbereiten(const Beleg& b) {
         belegnummerZurueckgeben(n);
         nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
              {"Die Nummer " + xb::alltrim(n.nummer) + " kann nicht bei den Teilzahlungen vermerkt werden",
-              "Die Teilzahlungsdatei TEILZAHL.DBF wird an einem anderen Arbeitsplatz bearbeitet; der Beleg wird nicht gedruckt"});
+              "Der Beleg wird nicht gedruckt"});
         return {};
     }
     if (!mitNummer(b)) return n;

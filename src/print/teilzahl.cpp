@@ -8,6 +8,7 @@
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
+#include "dbf/error.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "os/path.h"
@@ -114,7 +115,8 @@ void teilzahlungEintragen(dbf::WorkArea& a, const Teilzahlung& t) {
 namespace {
 
 // `use` on TEILZAHL, opened for it where it is not open and closed after; false when the
-// firm keeps no partial payments or it could not be opened.
+// firm keeps no partial payments or it could not be opened or read (a damaged table:
+// named in the message window, as the opener names a lock).
 bool mitTeilzahlungen(const std::function<bool(dbf::WorkArea&)>& use) {
     if (!teilzahlungenGefuehrt()) return false;
     const KeepSelected keep;
@@ -122,7 +124,13 @@ bool mitTeilzahlungen(const std::function<bool(dbf::WorkArea&)>& use) {
     dbf::WorkArea& a = dbf::workspace().area(area::TEILZAHL);
     if (!a.used()) tables.add(area::TEILZAHL);
     dbf::workspace().select(area::TEILZAHL);
-    return teilzahlungenDa() && use(a);
+    try {
+        return teilzahlungenDa() && use(a);
+    } catch (const dbf::Error& e) {
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
+             {"Die Teilzahlungsdatei TEILZAHL.DBF kann nicht gelesen werden:", e.what()});
+        return false;
+    }
 }
 
 // The record of `rnr` as a reservation.

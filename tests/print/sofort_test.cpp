@@ -1,5 +1,7 @@
 // Immediate and partial invoices end to end on a new installation, the partial payments
 // they record and their deletion.
+#include <fstream>
+
 #include "invoice_fixture.h"
 #include "data/workstation.h"
 #include "os/syncs.h"
@@ -310,6 +312,35 @@ TEST_F(Partial, ACancelledPartialInvoiceWhoseReservationStaysKeepsItsNumberSpent
         reserved.push_back(xb::alltrim(payments.fieldGet("RNR").text()) + " " +
                            xb::alltrim(xb::str(payments.fieldGet("BETRAG").number(), 12, 2)));
     EXPECT_EQ(reserved, std::vector<std::string>{"R1000 0.00"});
+}
+
+// A damaged TEILZAHL at the draw: the opener names the damage, the print stops before
+// anything goes out, and its message claims no other reason.
+TEST_F(Partial, ADamagedPaymentsTableAtTheDrawStopsThePrintWithTheOpenersReason) {
+    {
+        std::fstream f(os::native(g<Folders>().veqpfad + "teilzahl.DBF"), std::ios::in | std::ios::out | std::ios::binary);
+        ASSERT_TRUE(f.good());
+        f.seekp(8);
+        f.put('\x01').put('\x00');  // a header length shorter than the header
+    }
+    s.dialog("H1700").type("nummerdf", "42").key(ui::key::Tab).key(ui::key::PgDn);
+    s.dialog("H1701").key(ui::key::PgDn);
+    s.dialog("H1702").key(ui::key::PgDn);
+    s.message("");  // the job's open partial invoice can't be looked up
+    s.dialog("H1710").key(ui::key::PgDn);
+    s.dialog("H1057").key(ui::key::PgDn);
+    const ui::headless::MessageExpectation& damage = s.message("");
+    s.message("");  // the number's carriers looked up, and the reservation tried
+    const ui::headless::MessageExpectation& stopped = s.message("");
+    s.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
+    tzrech();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    EXPECT_EQ(damage.lines().at(1), "Die Teilzahlungsdatei TEILZAHL.DBF kann nicht gelesen werden:");
+    EXPECT_EQ(stopped.lines(), (std::vector<std::string>{stopped.lines().at(0),
+                                                          "Die Nummer R1000 kann nicht bei den Teilzahlungen vermerkt werden",
+                                                          "Der Beleg wird nicht gedruckt"}));
+    EXPECT_EQ(counter("RNUMMER"), "R1000") << "the number given back";
+    EXPECT_TRUE(records(g<Folders>().faktpfad, "FORD").empty());
 }
 
 TEST_F(Partial, DeletingPartialPaymentsAsksForEachOfTheJobAndSaysHowMany) {
