@@ -3213,6 +3213,41 @@ TEST_F(PartialReservationRoad, AnUnbookedPartialInvoiceKeepsItsJobAndItsReservat
     EXPECT_EQ(payments(), std::vector<std::string>{"10000 327.25"});
 }
 
+// Invoice 10000 refused at its hand-over (its number the job's, its date blank): a credit
+// note of the job names no invoice it corrects, as none was booked.
+TEST_F(InvoiceRoad, ACreditNoteNamesNoInvoiceThatWasNotBooked) {
+    drive([&] {
+        customer();
+        article();
+        job();
+        invoiceFromOffer();
+        {
+            const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
+            std::unique_ptr<test::OtherWorkstation> other;
+            user.dialog("H2300").type("nummerdf", "10000").press("OK");
+            user.dialog("H2302").press("OK");
+            user.dialog("H1057").key(ui::key::Enter);
+            user.message("H9001");
+            user.preview().close();
+            user.dialog("H9111").check([&](ui::Dialog&) {
+                other = std::make_unique<test::OtherWorkstation>(test::OtherWorkstation::locksTable(
+                    os::native(folderOf(findTable("FORD")->folder) + "FORD.DBF")));
+                EXPECT_TRUE(other->held());
+            }).type("mailversand", "N").press("OK");
+            user.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+            user.message("H9010");
+            user.message("H9010");
+            user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+            choose({"~Ausdrucke", "~Rechnung"});
+        }
+        ASSERT_EQ(rows("VORDAT").at(0).at("RNR"), "10000");
+        creditNote();
+    });
+    const std::string credit = pdf("G90000");
+    expectIn(credit, {"Gutschrift", "90000"});
+    EXPECT_EQ(credit.find("Korrektur der Rechnung"), std::string::npos) << credit;
+}
+
 // Invoice 10000 handed over while another workstation holds its job's record from the
 // mail offer on: the job's write-back asks and, given up, the invoice is booked but the
 // job not marked, which the print says. The next print of the job proposes 10000 again
