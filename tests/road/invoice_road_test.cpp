@@ -3172,6 +3172,42 @@ TEST_F(PartialReservationRoad, AFinalInvoiceDeductsABookedPartialInvoiceWhoseRep
     EXPECT_EQ(bookings, (std::vector<std::string>{"10000 327.25", "10001 327.25", "10000/S -327.25"}));
 }
 
+// A partial invoice refused at its hand-over leaves its reservation: the final invoice
+// is not printed until the partial invoice is printed again and booked, then deducts it.
+TEST_F(PartialReservationRoad, AFinalInvoiceWaitsForAnUnbookedPartialInvoice) {
+    const ui::headless::MessageExpectation* refused = nullptr;
+    drive([&] {
+        customer();
+        article();
+        job();
+        refusedPartial();
+        finalInvoiceCopied();
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        refused = &user.message("");
+        choose({"~Ausdrucke", "~Rechnung"});
+        EXPECT_TRUE(pdfFile("R10001").empty()) << "no final invoice";
+        EXPECT_TRUE(rows("FORD").empty());
+        partialInvoice();
+        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", "10000").press("OK");
+        user.dialog("H1019").type("antwort2", "J").key(ui::key::Enter);  // the final invoice copied anew
+        user.dialog(kEditor).key('r').key(ui::key::Esc);
+        user.dialog("Anzeige Teilzahlungen").press("OK");
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+        printInvoice("", "10001");
+    });
+    ASSERT_NE(refused, nullptr);
+    ASSERT_GE(refused->lines().size(), 3u);
+    EXPECT_EQ(refused->lines().at(1), "Teilrechnung 10000 des Auftrags 10000 ist gedruckt, aber nicht gebucht; "
+                                      "die Rechnung wird nicht gedruckt");
+    EXPECT_EQ(refused->lines().at(2), "Bitte zuerst die Teilrechnung unverändert unter derselben Nummer 10000 erneut drucken");
+    expectIn(pdf("R10001"), {"abzüglich Abschlagszahlungen 327,25"});
+    std::vector<std::string> receivables;
+    for (const auto& f : rows("FORD")) receivables.push_back(f.at("RNR") + " " + f.at("TRNR"));
+    EXPECT_EQ(receivables, (std::vector<std::string>{"10000 TR", "10001 AR"}));
+}
+
 // A partial invoice refused at its hand-over leaves its reservation: the job's deletion
 // keeps the job and names the partial invoice; "Teilzahlungen austragen" keeps the
 // reservation and names it; the next partial invoice is proposed under its number and
