@@ -3209,11 +3209,12 @@ TEST_F(PartialReservationRoad, AFinalInvoiceWaitsForAnUnbookedPartialInvoice) {
 }
 
 // A partial invoice refused at its hand-over leaves its reservation: the job's deletion
-// keeps the job and names the partial invoice; "Teilzahlungen austragen" keeps the
+// and the deletion of its documents keep the job and name the partial invoice; "Teilzahlungen austragen" keeps the
 // reservation and names it; the next partial invoice is proposed under its number and
 // books it once.
 TEST_F(PartialReservationRoad, AnUnbookedPartialInvoiceKeepsItsJobAndItsReservation) {
     const ui::headless::MessageExpectation* kept = nullptr;
+    const ui::headless::MessageExpectation* documentsKept = nullptr;
     std::vector<std::string> takenOff;
     std::string proposed;
     drive([&] {
@@ -3228,6 +3229,11 @@ TEST_F(PartialReservationRoad, AnUnbookedPartialInvoiceKeepsItsJobAndItsReservat
         kept = &user.message("H0723");
         choose({"~Stammdaten", "~Stammdaten Auftrag", "~Löschungen Auftragsstammdaten"});
         ASSERT_EQ(rows("VORDAT").size(), 1u) << "the job holding unbooked partial invoice 10000 stays";
+        user.dialog("H3200").type("vordf1", "10000").type("vordf2", "10000").type("vkop", "J").type("rkop", "J").press("OK");
+        documentsKept = &user.message("H3202");
+        user.dialog("H3202").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Dienstprogramme", "~Löschen Auftragsdateien"});
+        ASSERT_EQ(rows("VORDAT").size(), 1u) << "the job stays with its documents";
         const auto& told = takeOffWithoutQuestion();
         takenOff = told.lines();
         EXPECT_EQ(payments(), std::vector<std::string>{"10000 0.00"}) << "the reservation stays";
@@ -3238,6 +3244,9 @@ TEST_F(PartialReservationRoad, AnUnbookedPartialInvoiceKeepsItsJobAndItsReservat
     ASSERT_NE(kept, nullptr);
     ASSERT_GE(kept->lines().size(), 2u);
     EXPECT_EQ(kept->lines().at(1), "Auftrag 10000 wird nicht gelöscht: er trägt Teilrechnung 10000,");
+    ASSERT_NE(documentsKept, nullptr);
+    ASSERT_GE(documentsKept->lines().size(), 2u);
+    EXPECT_EQ(documentsKept->lines().at(1), "Auftrag 10000 wird nicht gelöscht: er trägt Teilrechnung 10000,");
     ASSERT_GE(takenOff.size(), 3u);
     EXPECT_EQ(takenOff.at(1), "0 Teilzahlung(en) aus Auftrag 10000 gelöscht");
     EXPECT_EQ(takenOff.at(2), "Teilrechnung 10000 ist gedruckt, aber nicht gebucht, und bleibt vermerkt: "
