@@ -22,16 +22,16 @@ std::vector<std::string> ungebuchteBelege(const dbf::WorkArea& jobs) {
     return out;
 }
 
-bool behaeltUngebuchtenBeleg(double x, const dbf::WorkArea& jobs, const char* wnr) {
+bool behaeltUngebuchtenBeleg(double x, const dbf::WorkArea& jobs, const char* wnr, const char* was) {
     const std::vector<std::string> belege = ungebuchteBelege(jobs);
     if (belege.empty()) return false;
     std::string namen;
     for (const std::string& b : belege) namen += (namen.empty() ? "" : " und ") + b;
     g<DialogState>().wnr = wnr;
     nbox(g<Messages>().wz, wnr, 3,
-         {"Auftrag " + wholeNumberRounded(x) + " wird nicht gelöscht: er trägt " + namen + ",",
+         {"Auftrag " + wholeNumberRounded(x) + " wird nicht " + was + ": er trägt " + namen + ",",
           "gedruckt oder begonnen, aber weder als Forderung noch als Buchung übergeben",
-          "Bitte den Beleg unter derselben Nummer erneut drucken, danach kann der Auftrag gelöscht werden"});
+          "Bitte den Beleg unter derselben Nummer erneut drucken, danach kann der Auftrag " + std::string(was) + " werden"});
     return true;
 }
 

@@ -6,7 +6,8 @@
 // job. The ways a job or its documents leave, each asking it first:
 // - "Löschungen Auftragsstammdaten" (vdatdel): the job's record;
 // - "Löschen Auftragsdateien" (vordele): the document tables, the numbers in the job
-//   (RNR/RDAT, GNR/GDAT) and the offered deletion of the job's record.
+//   (RNR/RDAT, GNR/GDAT) and the offered deletion of the job's record;
+// - "Einlagerung in Archiv" (ARCHIVERF): the jobs chosen, moved to the archive.
 // The receivables and bookings (FORD, DEBIT) are open for it.
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ namespace veq {
 std::vector<std::string> ungebuchteBelege(const dbf::WorkArea& jobs);
 
 // Whether the job in `jobs` holds such a number; if so the user is told (message
-// `wnr`) that job `x` is not deleted and what to do.
-bool behaeltUngebuchtenBeleg(double x, const dbf::WorkArea& jobs, const char* wnr);
+// `wnr`) that job `x` stays (`was`: "gelöscht", "archiviert" not) and what to do.
+bool behaeltUngebuchtenBeleg(double x, const dbf::WorkArea& jobs, const char* wnr, const char* was = "gelöscht");
 
 }  // namespace veq

@@ -3209,12 +3209,13 @@ TEST_F(PartialReservationRoad, AFinalInvoiceWaitsForAnUnbookedPartialInvoice) {
 }
 
 // A partial invoice refused at its hand-over leaves its reservation: the job's deletion
-// and the deletion of its documents keep the job and name the partial invoice; "Teilzahlungen austragen" keeps the
+// the deletion of its documents and the archive keep the job and name the partial invoice; "Teilzahlungen austragen" keeps the
 // reservation and names it; the next partial invoice is proposed under its number and
 // books it once.
 TEST_F(PartialReservationRoad, AnUnbookedPartialInvoiceKeepsItsJobAndItsReservation) {
     const ui::headless::MessageExpectation* kept = nullptr;
     const ui::headless::MessageExpectation* documentsKept = nullptr;
+    const ui::headless::MessageExpectation* notArchived = nullptr;
     std::vector<std::string> takenOff;
     std::string proposed;
     drive([&] {
@@ -3234,6 +3235,14 @@ TEST_F(PartialReservationRoad, AnUnbookedPartialInvoiceKeepsItsJobAndItsReservat
         user.dialog("H3202").type("antwort", "N").key(ui::key::Enter);
         choose({"~Dienstprogramme", "~Löschen Auftragsdateien"});
         ASSERT_EQ(rows("VORDAT").size(), 1u) << "the job stays with its documents";
+        user.dialog("H31500").type("filter", "A").press("OK");
+        user.dialog("H31501").type("cnummerdf", "10000").type("cnummer1df", "10000").type("aufdele", "N")
+            .type("persdele", "N").press("OK");
+        notArchived = &user.message("H31599");
+        user.message("H3199");
+        user.dialog("31502").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Dienstprogramme", "Archi~vierung", "~Einlagerung in Archiv "});
+        ASSERT_EQ(rows("VORDAT").size(), 1u) << "the job is not archived";
         const auto& told = takeOffWithoutQuestion();
         takenOff = told.lines();
         EXPECT_EQ(payments(), std::vector<std::string>{"10000 0.00"}) << "the reservation stays";
@@ -3247,6 +3256,9 @@ TEST_F(PartialReservationRoad, AnUnbookedPartialInvoiceKeepsItsJobAndItsReservat
     ASSERT_NE(documentsKept, nullptr);
     ASSERT_GE(documentsKept->lines().size(), 2u);
     EXPECT_EQ(documentsKept->lines().at(1), "Auftrag 10000 wird nicht gelöscht: er trägt Teilrechnung 10000,");
+    ASSERT_NE(notArchived, nullptr);
+    ASSERT_GE(notArchived->lines().size(), 2u);
+    EXPECT_EQ(notArchived->lines().at(1), "Auftrag 10000 wird nicht archiviert: er trägt Teilrechnung 10000,");
     ASSERT_GE(takenOff.size(), 3u);
     EXPECT_EQ(takenOff.at(1), "0 Teilzahlung(en) aus Auftrag 10000 gelöscht");
     EXPECT_EQ(takenOff.at(2), "Teilrechnung 10000 ist gedruckt, aber nicht gebucht, und bleibt vermerkt: "
