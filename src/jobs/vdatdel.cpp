@@ -4,12 +4,9 @@
 #include <vector>
 
 #include "common/format.h"
-#include "common/nbox.h"
 #include "data/guards.h"
-#include "print/belegdruck.h"
 #include "print/sorech3.h"
 #include "state/areas.h"
-#include "state/messages.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
 #include "state/dialogstate.h"
@@ -18,6 +15,7 @@
 #include "jobs/jobdialogs.h"
 #include "jobs/jobdocuments.h"
 #include "jobs/jobmaster.h"
+#include "jobs/unbookednumbers.h"
 #include "state/jobcontext.h"
 #include "os/filetools.h"
 #include "xb/number.h"
@@ -64,31 +62,6 @@ bool asked(double x, const std::vector<JobTable>& tables, std::string& antwort2)
                  antwort2, ds.titelzeile);
 }
 
-// The documents of the job in `jobs` that went out, or may have, under a number that
-// neither a receivable nor a booking carries ("Rechnung 10000"): the job holds that
-// number, for the document to be printed again under it and booked.
-std::vector<std::string> ungebuchteBelege(const dbf::WorkArea& jobs) {
-    std::vector<std::string> out;
-    for (const auto& [feld, art] : {std::pair{"RNR", "Rechnung"}, std::pair{"GNR", "Gutschrift"}})
-        if (const std::string nr = ungebuchteAuftragsnummer(jobs, feld); !nr.empty())
-            out.push_back(std::string(art) + " " + nr);
-    return out;
-}
-
-// A job holding an unbooked number is kept, and the user told why and what to do.
-bool behaeltUngebuchtenBeleg(double x, const dbf::WorkArea& jobs) {
-    const std::vector<std::string> belege = ungebuchteBelege(jobs);
-    if (belege.empty()) return false;
-    std::string namen;
-    for (const std::string& b : belege) namen += (namen.empty() ? "" : " und ") + b;
-    g<DialogState>().wnr = "H0723";
-    nbox(g<Messages>().wz, "H0723", 3,
-         {"Auftrag " + wholeNumberRounded(x) + " wird nicht gelöscht: er trägt " + namen + ",",
-          "gedruckt oder begonnen, aber weder als Forderung noch als Buchung übergeben",
-          "Bitte den Beleg unter derselben Nummer erneut drucken, danach kann der Auftrag gelöscht werden"});
-    return true;
-}
-
 enum class Run { Complete, Ended };
 
 // One question per job of the range; the job's record is locked while it is asked about.
@@ -103,7 +76,7 @@ Run deleteRange(std::vector<std::string>& kept) {
         x = jobs.fieldGet("VORGANG").number();
         if (x > js.vordf2) return Run::Ended;
         if (!reclockOrSkip()) return Run::Ended;
-        if (behaeltUngebuchtenBeleg(x, jobs)) {
+        if (behaeltUngebuchtenBeleg(x, jobs, "H0723")) {
             jobs.unlock();
             continue;
         }

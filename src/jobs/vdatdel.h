@@ -6,7 +6,8 @@ namespace veq {
 // deleted with its document tables and its measurement table; after a complete run packs
 // the job master and sets the job counter to the highest job left. A table another
 // workstation has open is kept with its job, and named at the end. A job holding the
-// number of an invoice or credit note that neither a receivable nor a booking carries
+// number of an invoice, a credit note or a partial invoice (its reservation in TEILZAHL)
+// that neither a receivable nor a booking carries
 // (printed, or begun, and not handed over) is kept, and the user told to print that
 // document again under its number first.
 void vdatdel();

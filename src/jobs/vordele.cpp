@@ -7,6 +7,7 @@
 #include "common/docnumbers.h"
 #include "common/format.h"
 #include "state/areas.h"
+#include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
@@ -16,11 +17,13 @@
 #include "state/session.h"
 #include "state/startup.h"
 #include "state/workstation.h"
+#include "print/sorech3.h"
 #include "common/dialogkit.h"
 #include "jobs/jobdialogs.h"
 #include "jobs/jobdocuments.h"
 #include "jobs/jobmaster.h"
 #include "jobs/jobtexts.h"
+#include "jobs/unbookednumbers.h"
 #include "state/jobcontext.h"
 #include "ui/anchor.h"
 #include "xb/number.h"
@@ -160,7 +163,16 @@ void vordele() {
             return;
         }
         st.kept.clear();
+        // The receivables and bookings, to tell a job's number that neither carries; held
+        // elsewhere, they give the deletion up, never the program.
+        OpenedTables ledgers;
+        for (int a : {area::FORD, area::DEBIT})
+            if (!ws.area(a).used()) ledgers.add(a);
+        if (const LockGivesUp givesUp; !forderungstabellen()) return;
+        ws.select(area::VORDAT);
         for (st.x = js.vordf1; st.x <= js.vordf2; ++st.x) {
+            jobs.setOrder(1);
+            if (jobs.seek(xb::Value(st.x, 0)) && behaeltUngebuchtenBeleg(st.x, jobs, "H3202")) continue;
             delproc();
             offerMasterDeletion(jobs, st.x);
         }

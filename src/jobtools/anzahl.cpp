@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -108,16 +109,28 @@ std::vector<Row> bookedWithoutRecord(const std::string& job, const std::set<std:
 std::vector<Row> paymentsOf(dbf::WorkArea& t, const std::string& job) {
     std::vector<Row> rows;
     std::set<std::string> recorded;
+    std::map<std::string, std::uint32_t> reserved;  // the records reserving a number
     t.setOrder(1);
     for (t.seek(xb::Value(job), true); !t.eof() && xb::alltrim(fieldText(t, "VORGANG")) == job; t.skip()) {
         const std::string rnr = xb::upper(xb::alltrim(fieldText(t, "RNR")));
+        // A partial invoice drawn and not handed over has no amount yet: no payment. Its
+        // record never hides a booking under its number: the booking's row takes it up.
+        if (!rnr.empty() && fieldNumber(t, "BETRAG") == 0) {
+            reserved.emplace(rnr, static_cast<std::uint32_t>(t.recno()));
+            continue;
+        }
         if (!rnr.empty()) recorded.insert(rnr);
-        // A partial invoice drawn and not handed over has no amount yet: no payment.
-        if (!rnr.empty() && fieldNumber(t, "BETRAG") == 0) continue;
         const Entry e = entryOf(t);
         rows.push_back({e, static_cast<std::uint32_t>(t.recno()), e, {}});
     }
-    for (Row& r : bookedWithoutRecord(job, recorded)) rows.push_back(std::move(r));
+    for (Row& r : bookedWithoutRecord(job, recorded)) {
+        if (const auto it = reserved.find(r.rnr); it != reserved.end()) {
+            t.goTo(it->second);
+            r.record = it->second;
+            r.loaded = entryOf(t);
+        }
+        rows.push_back(std::move(r));
+    }
     // Every payment gets its row, and one empty row at least is left to type a new one.
     const std::size_t pages = rows.size() / kRowsPerPage + 1;
     rows.resize(pages * kRowsPerPage);

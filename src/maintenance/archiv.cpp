@@ -17,11 +17,13 @@
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "jobs/jobdocuments.h"
+#include "jobs/unbookednumbers.h"
 #include "lookup/cnumsuch.h"
 #include "lookup/kdsuchn.h"
 #include "maintenance/archivdialogs.h"
 #include "os/filetools.h"
 #include "os/path.h"
+#include "print/sorech3.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
@@ -455,6 +457,25 @@ private:
     std::vector<Job> jobs_;
 };
 
+// The jobs of `chosen` that may go to the archive: a job holding a number no receivable
+// or booking carries stays (unbookednumbers.h), the user told. None when the receivables
+// can't be read (held elsewhere: given up, never the program).
+std::vector<double> ohneUngebuchteBelege(const std::vector<double>& chosen) {
+    const KeepSelected keep;
+    OpenedTables ledgers;
+    for (int a : {area::FORD, area::DEBIT})
+        if (!dbf::workspace().area(a).used()) ledgers.add(a);
+    if (const LockGivesUp givesUp; !forderungstabellen()) return {};
+    dbf::WorkArea& jobs = dbf::workspace().select(area::VORDAT);
+    std::vector<double> out;
+    for (double x : chosen) {
+        jobs.setOrder(1);
+        if (jobs.seek(xb::Value(x, 0)) && behaeltUngebuchtenBeleg(x, jobs, "H31599", "archiviert")) continue;
+        out.push_back(x);
+    }
+    return out;
+}
+
 bool openLiveMasters() {
     const std::string& st = g<Folders>().stpfad;
     return openShared("VORDAT", area::VORDAT, st) && openShared("PERSDAT", area::PERSDAT, st);
@@ -517,11 +538,12 @@ void ARCHIVERF() {
     if (!lock.held()) return;
     for (;;) {
         ArchivingAnswers answers;
-        const std::optional<std::vector<double>> chosen = choose(answers);
+        std::optional<std::vector<double>> chosen = choose(answers);
         if (!chosen) {
             ds.esca = true;
             return;
         }
+        chosen = ohneUngebuchteBelege(*chosen);
         if (chosen->empty()) {  // `avabbruch`: the choice left no job to archive
             nbox(g<Messages>().wz, "H3199", 1, {"Keine Aufträge ausgewählt"});
         } else {

@@ -116,9 +116,12 @@ WalkOutcome belegDrucken(const Beleg& b, const GezogeneNummer& n, DocumentHeader
     g<Session>().persnrdf = p.persnrdff;
     p.druckseite = p.druckseit2 = 0;
     if (!out.printed) {
-        belegnummerZurueckgeben(n);
-        if (n.teilzahlungVorgemerkt) teilzahlungsvormerkungZuruecknehmen(n.nummer);
-        if (n.sofortrechnungVorgemerkt) sofortrechnungFreigeben(n.nummer);
+        // The kept number first: a number back at its counter while a reservation or the
+        // immediate invoice's note still carries it would be refused to every document of
+        // its circle.
+        const bool freigegeben = (!n.teilzahlungVorgemerkt || teilzahlungsvormerkungZuruecknehmen(n.nummer)) &&
+                                 (!n.sofortrechnungVorgemerkt || sofortrechnungFreigeben(n.nummer));
+        if (freigegeben) belegnummerZurueckgeben(n);
         // Nothing went out under the number: the job's number and date are as before the draw.
         if (mitNummer(b) && n.imAuftragVorher && auftragsbeleg(b) == AuftragsBeleg{xb::alltrim(n.nummer), {}})
             auftragsbelegSchreiben(b, *n.imAuftragVorher);
@@ -179,7 +182,7 @@ GezogeneNummer belegVorbereiten(const Beleg& b) {
         belegnummerZurueckgeben(n);
         nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
              {"Die Nummer " + xb::alltrim(n.nummer) + " kann nicht bei den Teilzahlungen vermerkt werden",
-              "Die Teilzahlungsdatei TEILZAHL.DBF wird an einem anderen Arbeitsplatz bearbeitet; der Beleg wird nicht gedruckt"});
+              "Der Beleg wird nicht gedruckt"});
         return {};
     }
     if (!mitNummer(b)) return n;

@@ -15,6 +15,7 @@
 #include "os/path.h"
 #include "print/pkorval.h"
 #include "print/printoptions.h"
+#include "print/teilzahl.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
@@ -250,6 +251,9 @@ std::string correctedInvoiceLine(const dbf::WorkArea& job) {
     const std::string number = xb::alltrim(fieldText(job, "RNR"));
     if (number.empty()) return {};
     const xb::Date date = job.hasField("RDAT") ? job.fieldGet("RDAT").date() : xb::Date();
+    // The job takes an invoice's number at its draw, its date at the write-back: a number
+    // without a date is an invoice only where it was booked.
+    if (date.empty() && !belegGebucht(number)) return {};
     return "Korrektur der Rechnung Nr. " + number + (date.empty() ? "" : " vom " + dtoc4(date));
 }
 

@@ -99,7 +99,8 @@ std::string serviceDateProposal(const dbf::WorkArea& job);
 // period), or "Leistungsdatum entspricht Rechnungsdatum" when nothing was.
 std::string serviceDateLine(std::string_view typed);
 // The line of a credit note naming the invoice of the job it corrects, blank when the
-// job has no invoice number.
+// job has no invoice written back (its date) or booked: a number drawn whose hand-over
+// did not come names no invoice.
 std::string correctedInvoiceLine(const dbf::WorkArea& job);
 
 // The firm's defaults of a document printout from FIKONST7: the additional PDF ("N"

@@ -28,6 +28,7 @@
 #include "print/printoptions.h"
 #include "print/rechform.h"
 #include "print/sorech3.h"
+#include "print/teilzahl.h"
 #include "print/vatchoice.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -48,6 +49,19 @@
 namespace veq {
 
 namespace {
+
+// A partial invoice of job `job` printed and not handed over (its reservation) is in no
+// list of payments the invoice deducts: the invoice waits until it is printed again and
+// booked, so that the customer is not billed for it twice. True when there is none.
+bool ohneOffeneTeilrechnung(double job) {
+    const std::string offen = offeneTeilrechnung(job);
+    if (offen.empty()) return true;
+    nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
+         {"Teilrechnung " + offen + " des Auftrags " + wholeNumberRounded(job) +
+              " ist gedruckt, aber nicht gebucht; die Rechnung wird nicht gedruckt",
+          "Bitte zuerst die Teilrechnung unverändert unter derselben Nummer " + offen + " erneut drucken"});
+    return false;
+}
 
 const char* const kTitle = "Ausdruck Rechnung";
 
@@ -405,6 +419,7 @@ bool printRun(InvoiceVars& v) {
     if (!betragUebergebbar(c)) return false;
     if (!vatIdPresent(v.o.mitust == "J" && v.o.ustzdf != 0, v.kdnr)) return false;
     if (v.restzahlung) finalCaseAgainstPartial(v.revchargeStated, v.revchargedf);
+    if (!ohneOffeneTeilrechnung(v.vorgang)) return false;
 
     Beleg b;
     b.rkreis = static_cast<int>(v.rkreis);

@@ -8,9 +8,11 @@
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
+#include "dbf/error.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "os/path.h"
+#include "print/sorech3.h"
 #include "state/actions.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -113,7 +115,8 @@ void teilzahlungEintragen(dbf::WorkArea& a, const Teilzahlung& t) {
 namespace {
 
 // `use` on TEILZAHL, opened for it where it is not open and closed after; false when the
-// firm keeps no partial payments or it could not be opened.
+// firm keeps no partial payments or it could not be opened or read (a damaged table:
+// named in the message window, as the opener names a lock).
 bool mitTeilzahlungen(const std::function<bool(dbf::WorkArea&)>& use) {
     if (!teilzahlungenGefuehrt()) return false;
     const KeepSelected keep;
@@ -121,21 +124,43 @@ bool mitTeilzahlungen(const std::function<bool(dbf::WorkArea&)>& use) {
     dbf::WorkArea& a = dbf::workspace().area(area::TEILZAHL);
     if (!a.used()) tables.add(area::TEILZAHL);
     dbf::workspace().select(area::TEILZAHL);
-    return teilzahlungenDa() && use(a);
+    try {
+        return teilzahlungenDa() && use(a);
+    } catch (const dbf::Error& e) {
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
+             {"Die Teilzahlungsdatei TEILZAHL.DBF kann nicht gelesen werden:", e.what()});
+        return false;
+    }
 }
 
-// The record of `rnr` as a reservation: there, and without an amount.
+// The record of `rnr` as a reservation.
 bool vorgemerkt(dbf::WorkArea& a, const std::string& rnr) {
-    return teilzahlungssatz(a, rnr) != 0 && fieldNumber(a, "BETRAG") == 0;
+    return teilzahlungssatz(a, rnr) != 0 && teilzahlungsvormerkung(a);
 }
 
 }  // namespace
+
+bool belegGebucht(const std::string& rnr) {
+    const KeepSelected keep;
+    const LockGivesUp givesUp;
+    OpenedTables tables;
+    for (int a : {area::FORD, area::DEBIT})
+        if (!dbf::workspace().area(a).used()) tables.add(a);
+    const bool ford = dbf::workspace().area(area::FORD).used() || (os::isFile(g<Folders>().faktpfad + "FORD.DBF") && fordDa());
+    if (!dbf::workspace().area(area::DEBIT).used() && buchungsdateiDa()) debitDa();
+    return (ford && forderungVorhanden(rnr)) || buchungVorhanden(rnr);
+}
+
+bool teilzahlungsvormerkung(const dbf::WorkArea& a) {
+    const std::string rnr = xb::alltrim(fieldText(a, "RNR"));
+    return !rnr.empty() && fieldNumber(a, "BETRAG") == 0 && !belegGebucht(rnr);
+}
 
 bool teilzahlungVormerken(const Teilzahlung& t, bool& vorgemerkt) {
     vorgemerkt = false;
     if (!teilzahlungenGefuehrt()) return true;
     return mitTeilzahlungen([&](dbf::WorkArea& a) {
-        if (teilzahlungssatz(a, t.rnr) != 0) return true;
+        if (teilzahlungssatz(a, t.rnr) != 0 || belegGebucht(t.rnr)) return true;
         const RecordLock lock(RecordLock::NewRecord);
         if (!lock.held()) return false;
         Teilzahlung ohneBetrag = t;
@@ -147,8 +172,9 @@ bool teilzahlungVormerken(const Teilzahlung& t, bool& vorgemerkt) {
     });
 }
 
-void teilzahlungsvormerkungZuruecknehmen(const std::string& rnr) {
-    mitTeilzahlungen([&](dbf::WorkArea& a) {
+bool teilzahlungsvormerkungZuruecknehmen(const std::string& rnr) {
+    if (!teilzahlungenGefuehrt()) return true;
+    return mitTeilzahlungen([&](dbf::WorkArea& a) {
         if (!vorgemerkt(a, rnr)) return true;
         const RecordLock lock;
         if (!lock.held() || !vorgemerkt(a, rnr)) return false;
@@ -164,7 +190,7 @@ std::string offeneTeilrechnung(double job) {
         const std::string vorgang = wholeNumberRounded(job);
         a.setOrder(1);
         for (a.seek(xb::Value(vorgang), true); !a.eof() && xb::alltrim(fieldText(a, "VORGANG")) == vorgang; a.skip())
-            if (fieldNumber(a, "BETRAG") == 0 && !xb::alltrim(fieldText(a, "RNR")).empty())
+            if (teilzahlungsvormerkung(a))
                 offen = xb::alltrim(fieldText(a, "RNR"));
         return true;
     });

@@ -41,17 +41,30 @@ void teilzahlungEintragen(dbf::WorkArea& teilzahl, const Teilzahlung& t);
 // A partial invoice's number drawn: its record in TEILZAHL without an amount (`t.betrag`
 // left out), as a change of its own, unless it has one (printed before), so that a
 // partial invoice whose hand-over does not come is its job's own, printed again under
-// that number; its hand-over writes the amount. `vorgemerkt`: a record was made. True
+// that number; its hand-over writes the amount. A number a receivable or booking carries
+// already (a booked partial invoice printed again) is not reserved. `vorgemerkt`: a record was made. True
 // when made, there already or the firm keeps no partial payments; false, after the
 // opener's or the lock's message, when it could not be made.
 bool teilzahlungVormerken(const Teilzahlung& t, bool& vorgemerkt);
 
+// Whether a receivable (FORD) or a booking (DEBIT) carries document `rnr`: it was handed
+// over. Each table opened for the question where it is not open; a missing one carries
+// nothing.
+bool belegGebucht(const std::string& rnr);
+
+// Whether the current record of TEILZAHL (`teilzahl`) reserves the number of a partial
+// invoice drawn and not handed over: it carries a number, no amount, and no receivable or
+// booking carries that number (a booked partial invoice of 0,00 reserves nothing).
+bool teilzahlungsvormerkung(const dbf::WorkArea& teilzahl);
+
 // The record teilzahlungVormerken made for `rnr`, taken back when nothing went out under
 // it and it still has no amount; left (and proposed again) when it can't be locked.
-void teilzahlungsvormerkungZuruecknehmen(const std::string& rnr);
+// True when no reservation of `rnr` is left (taken back, or none was there): only then
+// may the number go back to its counter.
+bool teilzahlungsvormerkungZuruecknehmen(const std::string& rnr);
 
 // The number of job `job`'s partial invoice drawn and not handed over: its record in
-// TEILZAHL has no amount. Empty when there is none or the firm keeps no partial payments.
+// TEILZAHL is a reservation (teilzahlungsvormerkung). Empty when there is none or the firm keeps no partial payments.
 std::string offeneTeilrechnung(double job);
 
 // Whether TEILZAHL holds partial invoice `rnr`, and of which job ("815"); empty when not.

@@ -1,4 +1,10 @@
-// Deleting recorded partial payments of a job, one question per payment.
+// Deleting recorded partial payments of a job, one question per payment. A partial
+// invoice's reservation (printed, not handed over) is kept and named: its number is the
+// job's, for the reprint that books it. A booked partial invoice's record goes, its
+// booking keeps it deducted by the final invoice, which the closing message says.
+#include <string>
+#include <vector>
+
 #include "common/dialogkit.h"
 #include "common/format.h"
 #include "common/nbox.h"
@@ -91,12 +97,18 @@ void tzrechdel() {
     const std::string job = wholeNumberRounded(g<Session>().nummerdf);
     int deleted = 0;
     bool any = false;
+    std::vector<std::string> booked, reserved;
     if (kept) {
         t.setOrder(1);
         t.seek(xb::Value(job), true);
         // Only the records of exactly this job: those of job 120 are no records of job 12.
         for (; !t.eof() && xb::rtrim(fieldText(t, "VORGANG")) == job; t.skip()) {
             any = true;
+            const std::string rnr = xb::alltrim(fieldText(t, "RNR"));
+            if (teilzahlungsvormerkung(t)) {
+                reserved.push_back(rnr);
+                continue;
+            }
             std::string tzdel = "J";
             if (!askDeletion(t, job, tzdel)) break;
             if (tzdel != "J") continue;
@@ -105,12 +117,18 @@ void tzrechdel() {
             if (!lock.held()) continue;
             t.deleteRecord();
             ++deleted;
+            if (!rnr.empty() && belegGebucht(rnr)) booked.push_back(rnr);
         }
         t.commit();
     }
-    nbox(g<Messages>().wz + 2, "H1708", 1,
-         {any ? std::to_string(deleted) + " Teilzahlung(en) aus Auftrag " + job + " gelöscht"
-              : "Keine Teilzahlung(en) aus Auftrag " + job + " vorhanden"});
+    std::vector<std::string> lines{any ? std::to_string(deleted) + " Teilzahlung(en) aus Auftrag " + job + " gelöscht"
+                                       : "Keine Teilzahlung(en) aus Auftrag " + job + " vorhanden"};
+    for (const std::string& rnr : booked)
+        lines.push_back("Teilrechnung " + rnr + " ist gebucht: die Schlussrechnung zieht sie über ihre Buchung weiter ab");
+    for (const std::string& rnr : reserved)
+        lines.push_back("Teilrechnung " + rnr + " ist gedruckt, aber nicht gebucht, und bleibt vermerkt: " +
+                        "bitte unverändert unter derselben Nummer erneut drucken");
+    nbox(g<Messages>().wz + 2, "H1708", static_cast<int>(lines.size()), lines);
 }
 
 }  // namespace veq

@@ -1,8 +1,12 @@
 // Immediate and partial invoices end to end on a new installation, the partial payments
 // they record and their deletion.
+#include <fstream>
+
 #include "invoice_fixture.h"
+#include "data/workstation.h"
 #include "os/syncs.h"
 #include "print/sorech.h"
+#include "support/scopedhook.h"
 
 namespace veq {
 namespace {
@@ -273,6 +277,70 @@ TEST_F(Partial, EachWayOutBooksAndRecordsNothingAndKeepsTheNumber) {
         EXPECT_TRUE(payments.eof()) << way << ": a partial payment recorded";
         EXPECT_FALSE(g<DocumentContext>().issorech) << way;
     }
+}
+
+// Cancelled at its preview while another workstation holds TEILZAHL: the number's
+// reservation can't be taken back, so the number does not go back to its counter either
+// (it would be refused to every document of the circle); the reservation keeps it.
+TEST_F(Partial, ACancelledPartialInvoiceWhoseReservationStaysKeepsItsNumberSpent) {
+    const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
+    std::unique_ptr<test::OtherWorkstation> other;
+    s.dialog("H1700").type("nummerdf", "42").key(ui::key::Tab).key(ui::key::PgDn);
+    s.dialog("H1701").key(ui::key::PgDn);
+    s.dialog("H1702").key(ui::key::PgDn);
+    s.dialog("H1710").key(ui::key::PgDn);
+    s.dialog("H1057").key(ui::key::PgDn);
+    s.message("H9001").check([&] {
+        other = std::make_unique<test::OtherWorkstation>(test::OtherWorkstation::locksTable(
+            (std::filesystem::path(os::native(g<Folders>().veqpfad)) / "teilzahl.DBF").string()));
+        EXPECT_TRUE(other->held());
+    });
+    s.preview().cancel();
+    s.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+    s.message("H9010");
+    s.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
+    tzrech();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    other.reset();
+    EXPECT_EQ(counter("RNUMMER"), "R1001") << "R1000 stays spent while its reservation carries it";
+    dbf::Workspace reader;
+    reader.setHideDeleted(true);
+    dbf::WorkArea& payments = reader.select(1);
+    ASSERT_TRUE(payments.open(os::native(g<Folders>().veqpfad + "teilzahl.DBF"), "T", dbf::OpenMode::ReadOnly));
+    std::vector<std::string> reserved;
+    for (payments.goTop(); !payments.eof(); payments.skip())
+        reserved.push_back(xb::alltrim(payments.fieldGet("RNR").text()) + " " +
+                           xb::alltrim(xb::str(payments.fieldGet("BETRAG").number(), 12, 2)));
+    EXPECT_EQ(reserved, std::vector<std::string>{"R1000 0.00"});
+}
+
+// A damaged TEILZAHL at the draw: the opener names the damage, the print stops before
+// anything goes out, and its message claims no other reason.
+TEST_F(Partial, ADamagedPaymentsTableAtTheDrawStopsThePrintWithTheOpenersReason) {
+    {
+        std::fstream f(os::native(g<Folders>().veqpfad + "teilzahl.DBF"), std::ios::in | std::ios::out | std::ios::binary);
+        ASSERT_TRUE(f.good());
+        f.seekp(8);
+        f.put('\x01').put('\x00');  // a header length shorter than the header
+    }
+    s.dialog("H1700").type("nummerdf", "42").key(ui::key::Tab).key(ui::key::PgDn);
+    s.dialog("H1701").key(ui::key::PgDn);
+    s.dialog("H1702").key(ui::key::PgDn);
+    s.message("");  // the job's open partial invoice can't be looked up
+    s.dialog("H1710").key(ui::key::PgDn);
+    s.dialog("H1057").key(ui::key::PgDn);
+    const ui::headless::MessageExpectation& damage = s.message("");
+    s.message("");  // the number's carriers looked up, and the reservation tried
+    const ui::headless::MessageExpectation& stopped = s.message("");
+    s.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
+    tzrech();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    EXPECT_EQ(damage.lines().at(1), "Die Teilzahlungsdatei TEILZAHL.DBF kann nicht gelesen werden:");
+    EXPECT_EQ(stopped.lines(), (std::vector<std::string>{stopped.lines().at(0),
+                                                          "Die Nummer R1000 kann nicht bei den Teilzahlungen vermerkt werden",
+                                                          "Der Beleg wird nicht gedruckt"}));
+    EXPECT_EQ(counter("RNUMMER"), "R1000") << "the number given back";
+    EXPECT_TRUE(records(g<Folders>().faktpfad, "FORD").empty());
 }
 
 TEST_F(Partial, DeletingPartialPaymentsAsksForEachOfTheJobAndSaysHowMany) {

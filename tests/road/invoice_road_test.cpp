@@ -3548,6 +3548,219 @@ TEST_F(InvoiceRoad, AFinalInvoiceDeductsEveryPartialInvoiceBookedWhateverThePaym
     EXPECT_EQ(bookings, (std::vector<std::string>{"10000 327.25 J", "10001 327.25 ", "10000/S -327.25 J"}));
 }
 
+// The partial invoice's reservation: the number a partial invoice took in TEILZAHL at its
+// draw, without an amount, while its hand-over did not come.
+class PartialReservationRoad : public InvoiceRoad {
+protected:
+    // "1. Abschlag" of job 10000 (under `number` where given) printed while another
+    // workstation holds FORD from the mail offer on: its PDF out, its hand-over refused.
+    void refusedPartial(const char* number = nullptr) {
+        const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
+        std::unique_ptr<test::OtherWorkstation> other;
+        user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
+        user.dialog("H1701").type("tztext", "1. Abschlag").key(ui::key::PgDn);
+        user.dialog(kEditor).press("OK");
+        {
+            auto& header = user.dialog("H1710");
+            if (number) header.type("annummer", number);
+            header.key(ui::key::PgDn);
+        }
+        user.dialog("H1057").key(ui::key::PgDn);
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").check([&](ui::Dialog&) {
+            other = std::make_unique<test::OtherWorkstation>(test::OtherWorkstation::locksTable(
+                os::native(folderOf(findTable("FORD")->folder) + "FORD.DBF")));
+            EXPECT_TRUE(other->held());
+        }).type("mailversand", "N").press("OK");
+        user.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+        user.message("H9010");
+        user.message("H9010");
+        user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
+    }
+    // "Teilzahlungen austragen" for job 10000 with no question answered; its closing message.
+    const ui::headless::MessageExpectation& takeOffWithoutQuestion() {
+        user.dialog("H1708").type("nummerdf", "10000").key(ui::key::PgDn);
+        const ui::headless::MessageExpectation& told = user.message("H1708");
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Teilzahlungen austragen"});
+        return told;
+    }
+    // The same, the one record's question answered J.
+    const ui::headless::MessageExpectation& takeOffTheOne() {
+        user.dialog("H1708").type("nummerdf", "10000").key(ui::key::PgDn);
+        user.dialog("H1708").key(ui::key::PgDn);
+        const ui::headless::MessageExpectation& told = user.message("H1708");
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Teilzahlungen austragen"});
+        return told;
+    }
+    std::vector<std::string> payments() const {
+        std::vector<std::string> out;
+        for (const auto& t : rows("TEILZAHL")) out.push_back(t.at("RNR") + " " + t.at("BETRAG"));
+        return out;
+    }
+};
+
+// Partial invoice 10000 booked, its record taken off the list, then printed again under
+// its number and refused at its hand-over: its booking still stands, so no reservation
+// takes its number, and the final invoice deducts it as its booking is taken back.
+TEST_F(PartialReservationRoad, AFinalInvoiceDeductsABookedPartialInvoiceWhoseReprintWasRefused) {
+    std::vector<std::string> takenOff;
+    drive([&] {
+        customer();
+        article();
+        job();
+        partialInvoice();
+        const auto& told = takeOffTheOne();
+        refusedPartial("10000");
+        takenOff = told.lines();
+        EXPECT_TRUE(payments().empty()) << "a booked number is not reserved";
+        finalInvoiceCopied();
+        printInvoice("", "10001");
+    });
+    ASSERT_GE(takenOff.size(), 3u);
+    EXPECT_EQ(takenOff.at(1), "1 Teilzahlung(en) aus Auftrag 10000 gelöscht");
+    EXPECT_EQ(takenOff.at(2), "Teilrechnung 10000 ist gebucht: die Schlussrechnung zieht sie über ihre Buchung weiter ab");
+    expectIn(pdf("R10001"), {"abzüglich Abschlagszahlungen 327,25", "Teilrechnung 10000 275,00 19,0 % 52,25 327,25"});
+    EXPECT_EQ(payments(), std::vector<std::string>{"10000 327.25"});
+    std::vector<std::string> bookings;
+    for (const auto& b : rows("DEBIT")) bookings.push_back(b.at("RNR") + " " + b.at("UMSATZ"));
+    EXPECT_EQ(bookings, (std::vector<std::string>{"10000 327.25", "10001 327.25", "10000/S -327.25"}));
+}
+
+// A partial invoice refused at its hand-over leaves its reservation: the final invoice
+// is not printed until the partial invoice is printed again and booked, then deducts it.
+TEST_F(PartialReservationRoad, AFinalInvoiceWaitsForAnUnbookedPartialInvoice) {
+    const ui::headless::MessageExpectation* refused = nullptr;
+    drive([&] {
+        customer();
+        article();
+        job();
+        refusedPartial();
+        finalInvoiceCopied();
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        refused = &user.message("");
+        choose({"~Ausdrucke", "~Rechnung"});
+        EXPECT_TRUE(pdfFile("R10001").empty()) << "no final invoice";
+        EXPECT_TRUE(rows("FORD").empty());
+        partialInvoice();
+        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", "10000").press("OK");
+        user.dialog("H1019").type("antwort2", "J").key(ui::key::Enter);  // the final invoice copied anew
+        user.dialog(kEditor).key('r').key(ui::key::Esc);
+        user.dialog("Anzeige Teilzahlungen").press("OK");
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+        printInvoice("", "10001");
+    });
+    ASSERT_NE(refused, nullptr);
+    ASSERT_GE(refused->lines().size(), 3u);
+    EXPECT_EQ(refused->lines().at(1), "Teilrechnung 10000 des Auftrags 10000 ist gedruckt, aber nicht gebucht; "
+                                      "die Rechnung wird nicht gedruckt");
+    EXPECT_EQ(refused->lines().at(2), "Bitte zuerst die Teilrechnung unverändert unter derselben Nummer 10000 erneut drucken");
+    expectIn(pdf("R10001"), {"abzüglich Abschlagszahlungen 327,25"});
+    std::vector<std::string> receivables;
+    for (const auto& f : rows("FORD")) receivables.push_back(f.at("RNR") + " " + f.at("TRNR"));
+    EXPECT_EQ(receivables, (std::vector<std::string>{"10000 TR", "10001 AR"}));
+}
+
+// A partial invoice refused at its hand-over leaves its reservation: the job's deletion
+// the deletion of its documents and the archive keep the job and name the partial invoice; "Teilzahlungen austragen" keeps the
+// reservation and names it; the next partial invoice is proposed under its number and
+// books it once.
+TEST_F(PartialReservationRoad, AnUnbookedPartialInvoiceKeepsItsJobAndItsReservation) {
+    const ui::headless::MessageExpectation* kept = nullptr;
+    const ui::headless::MessageExpectation* documentsKept = nullptr;
+    const ui::headless::MessageExpectation* notArchived = nullptr;
+    std::vector<std::string> takenOff;
+    std::string proposed;
+    drive([&] {
+        customer();
+        article();
+        job();
+        refusedPartial();
+        ASSERT_FALSE(pdfFile("R10000").empty());
+        ASSERT_TRUE(rows("FORD").empty());
+        ASSERT_EQ(payments(), std::vector<std::string>{"10000 0.00"});
+        user.dialog("H0725").type("vordf1", "10000").type("vordf2", "10000").press("OK");
+        kept = &user.message("H0723");
+        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Löschungen Auftragsstammdaten"});
+        ASSERT_EQ(rows("VORDAT").size(), 1u) << "the job holding unbooked partial invoice 10000 stays";
+        user.dialog("H3200").type("vordf1", "10000").type("vordf2", "10000").type("vkop", "J").type("rkop", "J").press("OK");
+        documentsKept = &user.message("H3202");
+        user.dialog("H3202").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Dienstprogramme", "~Löschen Auftragsdateien"});
+        ASSERT_EQ(rows("VORDAT").size(), 1u) << "the job stays with its documents";
+        user.dialog("H31500").type("filter", "A").press("OK");
+        user.dialog("H31501").type("cnummerdf", "10000").type("cnummer1df", "10000").type("aufdele", "N")
+            .type("persdele", "N").press("OK");
+        notArchived = &user.message("H31599");
+        user.message("H3199");
+        user.dialog("31502").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Dienstprogramme", "Archi~vierung", "~Einlagerung in Archiv "});
+        ASSERT_EQ(rows("VORDAT").size(), 1u) << "the job is not archived";
+        const auto& told = takeOffWithoutQuestion();
+        takenOff = told.lines();
+        EXPECT_EQ(payments(), std::vector<std::string>{"10000 0.00"}) << "the reservation stays";
+        partialInvoice(false, [&](ui::headless::DialogExpectation& page) {
+            page.check([&](ui::Dialog& d) { proposed = xb::alltrim(ui::headless::findItem(d, "annummer")->buffer); });
+        });
+    });
+    ASSERT_NE(kept, nullptr);
+    ASSERT_GE(kept->lines().size(), 2u);
+    EXPECT_EQ(kept->lines().at(1), "Auftrag 10000 wird nicht gelöscht: er trägt Teilrechnung 10000,");
+    ASSERT_NE(documentsKept, nullptr);
+    ASSERT_GE(documentsKept->lines().size(), 2u);
+    EXPECT_EQ(documentsKept->lines().at(1), "Auftrag 10000 wird nicht gelöscht: er trägt Teilrechnung 10000,");
+    ASSERT_NE(notArchived, nullptr);
+    ASSERT_GE(notArchived->lines().size(), 2u);
+    EXPECT_EQ(notArchived->lines().at(1), "Auftrag 10000 wird nicht archiviert: er trägt Teilrechnung 10000,");
+    ASSERT_GE(takenOff.size(), 3u);
+    EXPECT_EQ(takenOff.at(1), "0 Teilzahlung(en) aus Auftrag 10000 gelöscht");
+    EXPECT_EQ(takenOff.at(2), "Teilrechnung 10000 ist gedruckt, aber nicht gebucht, und bleibt vermerkt: "
+                              "bitte unverändert unter derselben Nummer erneut drucken");
+    EXPECT_EQ(proposed, "10000") << "the unbooked partial invoice's number";
+    std::vector<std::string> receivables;
+    for (const auto& f : rows("FORD")) receivables.push_back(f.at("RNR"));
+    EXPECT_EQ(receivables, std::vector<std::string>{"10000"});
+    EXPECT_EQ(payments(), std::vector<std::string>{"10000 327.25"});
+}
+
+// Invoice 10000 refused at its hand-over (its number the job's, its date blank): a credit
+// note of the job names no invoice it corrects, as none was booked.
+TEST_F(InvoiceRoad, ACreditNoteNamesNoInvoiceThatWasNotBooked) {
+    drive([&] {
+        customer();
+        article();
+        job();
+        invoiceFromOffer();
+        {
+            const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
+            std::unique_ptr<test::OtherWorkstation> other;
+            user.dialog("H2300").type("nummerdf", "10000").press("OK");
+            user.dialog("H2302").press("OK");
+            user.dialog("H1057").key(ui::key::Enter);
+            user.message("H9001");
+            user.preview().close();
+            user.dialog("H9111").check([&](ui::Dialog&) {
+                other = std::make_unique<test::OtherWorkstation>(test::OtherWorkstation::locksTable(
+                    os::native(folderOf(findTable("FORD")->folder) + "FORD.DBF")));
+                EXPECT_TRUE(other->held());
+            }).type("mailversand", "N").press("OK");
+            user.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+            user.message("H9010");
+            user.message("H9010");
+            user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+            choose({"~Ausdrucke", "~Rechnung"});
+        }
+        ASSERT_EQ(rows("VORDAT").at(0).at("RNR"), "10000");
+        creditNote();
+    });
+    const std::string credit = pdf("G90000");
+    expectIn(credit, {"Gutschrift", "90000"});
+    EXPECT_EQ(credit.find("Korrektur der Rechnung"), std::string::npos) << credit;
+}
+
 // Invoice 10000 handed over while another workstation holds its job's record from the
 // mail offer on: the job's write-back asks and, given up, the invoice is booked but the
 // job not marked, which the print says. The next print of the job proposes 10000 again

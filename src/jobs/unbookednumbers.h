@@ -1,0 +1,29 @@
+#pragma once
+// The rule "a job that holds a number no receivable or booking carries stays": a
+// document went out, or may have, under that number (an invoice's or a credit note's
+// number in the job, RNR/GNR, drawn and not handed over; a partial invoice's reservation
+// in TEILZAHL), and it is booked only by its reprint under that number, which needs the
+// job. The ways a job or its documents leave, each asking it first:
+// - "Löschungen Auftragsstammdaten" (vdatdel): the job's record;
+// - "Löschen Auftragsdateien" (vordele): the document tables, the numbers in the job
+//   (RNR/RDAT, GNR/GDAT) and the offered deletion of the job's record;
+// - "Einlagerung in Archiv" (ARCHIVERF): the jobs chosen, moved to the archive.
+// The receivables and bookings (FORD, DEBIT) are open for it.
+#include <string>
+#include <vector>
+
+namespace dbf {
+class WorkArea;
+}
+
+namespace veq {
+
+// The documents of the job in `jobs` (current record) that went out, or may have, under
+// a number no receivable or booking carries ("Rechnung 10000", "Teilrechnung 10001").
+std::vector<std::string> ungebuchteBelege(const dbf::WorkArea& jobs);
+
+// Whether the job in `jobs` holds such a number; if so the user is told (message
+// `wnr`) that job `x` stays (`was`: "gelöscht", "archiviert" not) and what to do.
+bool behaeltUngebuchtenBeleg(double x, const dbf::WorkArea& jobs, const char* wnr, const char* was = "gelöscht");
+
+}  // namespace veq
