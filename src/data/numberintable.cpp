@@ -4,7 +4,6 @@
 
 #include "common/enginetext.h"
 #include "common/nbox.h"
-#include "data/guards.h"
 #include "dbf/error.h"
 #include "dbf/workspace.h"
 #include "state/messages.h"
@@ -33,7 +32,6 @@ NumberOnFile seekNumber(dbf::WorkArea& a, double number) {
 }
 
 NumberOnFile numberOnFile(dbf::WorkArea& a, const std::string& field, double number) {
-    const AllRecords all(a);  // a record marked deleted, or one the area's filter hides, carries its number still
     const NumberOnFile sought = seekNumber(a, number);
     if (sought != NumberOnFile::Free) return sought;
     return recordWithNumber(a, field, number) ? NumberOnFile::BesideIndex : NumberOnFile::Free;

@@ -45,9 +45,7 @@ enum class NumberOnFile {
 NumberOnFile seekNumber(dbf::WorkArea& a, double number);
 
 // seekNumber() and, where the index holds no entry of it, the table itself: BesideIndex
-// where one of its records carries `number` in the field `field`. Every record is looked
-// at, those marked deleted and those the area's filter hides too (their number is on
-// file); the area's filter and the hiding of deleted records are put back.
+// where one of its records carries `number` in the field `field`.
 NumberOnFile numberOnFile(dbf::WorkArea& a, const std::string& field, double number);
 
 // The first record, of those the area shows, whose field `field` holds `number` (a

@@ -194,15 +194,8 @@ Taken takeNumber(dbf::WorkArea& jobs, double& vordf, bool raise, bool movesOn, s
             } else if (sought == NumberOnFile::UnderOther) {
                 return Taken::IndexHoldsOther;
             } else if (carrier = carriers.carrier(vordf); carrier.empty()) {
-                // The table itself, every record: one the seek passed over (marked deleted,
-                // hidden by the filter) carries its number still.
-                const NumberOnFile on = numberOnFile(jobs, "VORGANG", vordf);
-                if (on == NumberOnFile::Free) break;
-                if (on != NumberOnFile::Indexed) return Taken::OnFileBesideIndex;
-                if (!movesOn) {
-                    carrier = jobs.deleted() ? "einem gelöschten Auftrag" : "einem ausgeblendeten Auftrag";
-                    return Taken::Carried;
-                }
+                if (numberOnFile(jobs, "VORGANG", vordf) != NumberOnFile::Free) return Taken::OnFileBesideIndex;
+                break;
             } else if (!movesOn) {
                 return Taken::Carried;
             }

@@ -425,7 +425,6 @@ Written writeMaster(const MasterNumber& m, const Record& r, NumberOnFile& on) {
         if (on == NumberOnFile::BesideIndex || on == NumberOnFile::UnderOther) return Written::BesideIndex;
         if (!(on == NumberOnFile::Indexed ? a.lockRecord() : a.appendBlank())) return Written::Locked;
         putRecord(a, r);
-        if (a.deleted()) a.recall();  // the record the import brings back is on file again
     }
     a.unlock();
     return Written::Done;

@@ -43,8 +43,12 @@ Claimed claimInOneChange(dbf::WorkArea& a, double& number, bool movesOn,
                          const std::function<void(dbf::WorkArea&)>& fill) {
     Claimed c;
     dbf::TableChange change(a);
-    c.on = numberOnFile(a, "PERSNR", number);
-    while (c.on == NumberOnFile::Indexed && movesOn && number < kLastNumber) c.on = numberOnFile(a, "PERSNR", ++number);
+    {
+        const AllRecords all(a);
+        c.on = numberOnFile(a, "PERSNR", number);
+        while (c.on == NumberOnFile::Indexed && movesOn && number < kLastNumber)
+            c.on = numberOnFile(a, "PERSNR", ++number);
+    }
     if (c.on != NumberOnFile::Free || !a.appendBlank()) return c;
     a.fieldPut("PERSNR", xb::Value(numberField(number)));
     if (fill) fill(a);

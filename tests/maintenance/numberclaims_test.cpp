@@ -46,7 +46,6 @@ class NumberClaims : public ArchiveTest {
 public:
     using ArchiveTest::av;
     using ArchiveTest::openMasters;
-    using ArchiveTest::script;
 
     NumberClaims() {
         g<FirmSettings>().dlwdf = "E";
@@ -236,76 +235,6 @@ INSTANTIATE_TEST_SUITE_P(Paths, EveryWriter,
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return name;
                          });
-
-// A job marked deleted (the job master's filter hides it) still carries its number:
-// the job entry, the job import and the archive's take-out ask every record of the table
-// and make no second job under it.
-struct DeletedJobPath {
-    const char* what;
-    double job;
-    std::function<void(NumberClaims&)> prepare;
-    std::function<void(NumberClaims&)> call;
-};
-const DeletedJobPath kDeletedJobPaths[] = {
-    {"the job entry", 10006, {},
-     [](NumberClaims& c) {
-         // Proposed, as the lowest number no job shows: the entry moves on to a free one.
-         c.script.dialog("H0700").check([](ui::Dialog& d) {
-             EXPECT_NE(d.dump().find("10006"), std::string::npos) << d.dump();
-         }).press("OK");
-         c.script.dialog("H0702").key(ui::key::Esc);
-         vdaterf9();
-     }},
-    {"the job import", 10004, [](NumberClaims& c) { c.exportJob(); },
-     [](NumberClaims& c) {
-         c.script.dialog("H3500").type("exim", "I").type("lwziel", "E").press("OK");
-         c.script.dialog("H3501").type("vordf", "10004").type("lvor", "J").type("lpers", "J").press("OK");
-         c.script.dialog("H3505").type("antwort", "J").press("OK");  // the deleted job is the one replaced
-         auto& said = c.script.message("H3502");
-         IMPORT();
-         for (const std::string& l : said.lines()) EXPECT_EQ(l.find("beschädigt"), std::string::npos) << l;
-     }},
-    {"the archive's take-out", 10004,
-     [](NumberClaims& c) {
-         c.openMasters();
-         ArchivingAnswers keep;
-         keep.aufdele = "N";
-         EXPECT_EQ(archiveJobs({10004}, keep, c.av).jobs, 1);
-         dbf::workspace().closeAll();
-     },
-     [](NumberClaims& c) {
-         TakeOutAnswers a;
-         a.santwort = "N";
-         srueberJob(10004, a, c.av);
-     }},
-};
-
-class DeletedJob : public NumberClaims, public ::testing::WithParamInterface<int> {};
-
-TEST_P(DeletedJob, KeepsItsNumberOnFile) {
-    const DeletedJobPath& c = kDeletedJobPaths[GetParam()];
-    SCOPED_TRACE(c.what);
-    if (c.prepare) c.prepare(*this);
-    ASSERT_TRUE(script.done()) << script.transcript();
-    {  // the job marked deleted, its index entries kept
-        dbf::WorkArea& jobs = dbf::workspace().select(0);
-        ASSERT_TRUE(jobs.open(table(kJobs), "VORDAT", dbf::OpenMode::Exclusive));
-        jobs.addIndex(index(kJobs));
-        jobs.setOrder(1);
-        ASSERT_TRUE(jobs.seek(n(c.job), false));
-        jobs.deleteRecord();
-        jobs.close();
-    }
-    openMasters();
-    c.call(*this);
-    EXPECT_TRUE(script.done()) << script.transcript();
-    dbf::workspace().closeAll();
-    int carrying = 0;
-    for (const Text& r : rows(g<Folders>().stpfad + "VORDAT", true)) carrying += xb::val(r.at("VORGANG")).value == c.job;
-    EXPECT_EQ(carrying, 1) << "the deleted job alone carries " << c.job;
-}
-
-INSTANTIATE_TEST_SUITE_P(Paths, DeletedJob, ::testing::Range(0, int(std::size(kDeletedJobPaths))));
 
 }  // namespace
 }  // namespace veq::test
