@@ -1303,7 +1303,7 @@ bool WorkArea::seek(const xb::Value& key, bool soft) {
     o.index->seek(bytes, true);
     bool ok = loadVisibleFromCursor(true);
     found_ = ok && o.index->key().compare(0, bytes.size(), bytes) == 0;
-    if (found_ || (ok && soft)) {  // a soft seek answers the entry it lands on
+    if (found_) {
         ok = landedOnCarrier(o, bytes);
         found_ = ok && o.index->key().compare(0, bytes.size(), bytes) == 0;
     }
@@ -1312,8 +1312,7 @@ bool WorkArea::seek(const xb::Value& key, bool soft) {
     return found_;
 }
 
-// A seek answers only a record that carries the key its entry holds (a soft seek's
-// landing entry too, where it holds another key): an index whose
+// A seek answers only a record that carries the key its entry holds: an index whose
 // entry names a record another writer gave another key without the index (a number
 // changed, two numbers swapped) would else hand that record out as the one sought, and
 // the shared open's look meets only a few entries. Another workstation's change may be

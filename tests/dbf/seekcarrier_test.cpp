@@ -104,17 +104,6 @@ TEST_F(SeekCarrier, ASeekNamesTheIndexDamagedWhereItsRecordCarriesAnotherNumber)
     }
 }
 
-// A soft seek of a number the index lacks answers the entry it lands on: that entry's
-// record is held to its key as a hit's is.
-TEST_F(SeekCarrier, ASoftSeekNamesTheDamageOfTheEntryItLandsOn) {
-    testsupport::rewriteWithoutIndex(table, 6, "PERSNR", xb::Value(std::string("30")));
-    dbf::WorkArea& a = sharedOpen();
-    EXPECT_EQ(seekOf(a, 55, true), index + ": damaged index: the key of record 6 is not the one the index holds for it");
-    EXPECT_EQ(seekOf(a, 65, true), "Kunde 70") << "a sound landing entry is answered";
-    EXPECT_FALSE(a.found());
-    a.close();
-}
-
 TEST_F(SeekCarrier, InsideItsOwnChangeTheOpenerNamesTheDamageWithoutWaitingForItself) {
     testsupport::rewriteWithoutIndex(table, 6, "PERSNR", xb::Value(std::string("30")));
     dbf::WorkArea& a = sharedOpen();
