@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -93,6 +95,25 @@ Error notUnderItsKey(const NtxIndex& ix, std::uint32_t r) {
 }
 
 }  // namespace damage
+
+namespace {
+
+// How long a look waits for the change lock: about as long as another workstation's
+// change of a batch of records holds it.
+constexpr auto kChangeLookWait = std::chrono::seconds(3);
+
+// The change lock taken shared for a look, tried every millisecond until kChangeLookWait
+// has passed; false where it stays held.
+bool lockForALook(const FileHandle& tf) {
+    const auto end = std::chrono::steady_clock::now() + kChangeLookWait;
+    while (!tf.tryLock(region::change, 1, false)) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+}  // namespace
 
 }  // namespace
 
@@ -1298,13 +1319,17 @@ bool WorkArea::seek(const xb::Value& key, bool soft) {
 // landing its records and keys one after the other just now: a record that differs is
 // looked at again once no change of another runs (a shared look at the change lock,
 // where this opener runs none itself), and only a hit that still differs is damage.
+// The look waits as long as a change of about a batch of records runs, never longer: a
+// change that holds the lock beyond it (another workstation's long run, or a change this
+// program runs through another area of the table, whose lock this area's descriptor
+// meets as another opener's) leaves the hit unconfirmed, and it is named damage too.
 bool WorkArea::landedOnCarrier(Order& o, const std::string& bytes) {
     thread_local std::string carried;
     keyInto(o, cur_, carried);
     if (carried == o.index->key()) return true;
     const FileHandle& tf = table_->file();
-    const bool look = !table_->exclusive() && !table_->journal().changeLocked();
-    if (look) tf.waitLock(region::change, 1, false);
+    bool look = !table_->exclusive() && !table_->journal().changeLocked();
+    if (look) look = lockForALook(tf);
     struct Unlock {
         const FileHandle& fd;
         bool held;

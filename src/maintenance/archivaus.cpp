@@ -91,12 +91,13 @@ MoveSummary srueberJob(double job, const TakeOutAnswers& answers, const ArchiveF
     }
     dbf::WorkArea& jobs = ws.select(area::VORDAT);
     // The job's number as the job master holds it: a damaged index never makes a second
-    // job of it (numberintable.h).
-    const NumberOnFile on = numberOnFile(jobs, "VORGANG", job);
-    if (on == NumberOnFile::BesideIndex || on == NumberOnFile::UnderOther) {
+    // job of it (numberintable.h). Asked again where the job master is written.
+    const auto damaged = [&](NumberOnFile on) {
         tellIndexMissesNumber(jobs, "Auftragsnummer " + name, on, "H31539", "Der Auftrag bleibt im Archiv.");
         return skip("Index des Auftragsstamms beschädigt");
-    }
+    };
+    const NumberOnFile on = numberOnFile(jobs, "VORGANG", job);
+    if (on == NumberOnFile::BesideIndex || on == NumberOnFile::UnderOther) return damaged(on);
     const bool live = on == NumberOnFile::Indexed;
     if (live) {
         const bool same = fieldText(jobs, "PERSNR") == fieldText(archived, "PERSNR") &&
@@ -177,9 +178,14 @@ MoveSummary srueberJob(double job, const TakeOutAnswers& answers, const ArchiveF
     ws.select(area::VORDAT);
     const bool restore = live && answers.santwort == "J";
     try {
-        if ((!live || restore) && !replaceRecord(jobs, archived, restore)) {
+        // The number asked again inside the change that writes it: another workstation
+        // may have given it since (an import, a new job), or the job found then is gone.
+        UniqueNumber number{"VORGANG"};
+        if ((!live || restore) && !replaceRecord(jobs, archived, restore, number)) {
             dropAll();
-            return skip("Auftragsstamm an einem anderen Arbeitsplatz gesperrt");
+            if (!number.taken) return skip("Auftragsstamm an einem anderen Arbeitsplatz gesperrt");
+            if (number.on == NumberOnFile::Indexed) return skip("Nummer inzwischen an einem anderen Arbeitsplatz vergeben");
+            return damaged(number.on);
         }
         const dbf::TableChange change(jobs);
         for (const DocumentKind& k : documentKinds()) jobs.fieldPut(k.letter, xb::Value(std::string(kommt(k) ? "J" : "N")));

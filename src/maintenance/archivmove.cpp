@@ -12,6 +12,7 @@
 #include "os/listing.h"
 #include "os/path.h"
 #include "state/areas.h"
+#include "xb/number.h"
 
 namespace veq {
 
@@ -113,8 +114,28 @@ bool replaceRecord(dbf::WorkArea& to, const dbf::WorkArea& from, bool replaces) 
     return replaceRecords(to, from, 1, [replaces](std::size_t) { return replaces; });
 }
 
+bool replaceRecord(dbf::WorkArea& to, const dbf::WorkArea& from, bool replaces, UniqueNumber& number) {
+    return replaceRecords(to, from, 1, [replaces](std::size_t) { return replaces; }, &number);
+}
+
+namespace {
+
+// Whether `to` lets the record of `from` carry its number (UniqueNumber), asked inside
+// the change; `to` stays on the record it stood on.
+bool numberStillFree(dbf::WorkArea& to, const dbf::WorkArea& from, bool replaces, UniqueNumber& number) {
+    const auto replaced = static_cast<std::uint32_t>(to.recno());
+    const xb::Value v = from.fieldGet(number.field);
+    number.on = numberOnFile(to, number.field, v.isText() ? xb::val(v.text()).value : v.number());
+    const bool found = number.on == NumberOnFile::Indexed && static_cast<std::uint32_t>(to.recno()) == replaced;
+    to.goTo(replaced);
+    number.taken = !(number.on == NumberOnFile::Free || (replaces && found));
+    return !number.taken;
+}
+
+}  // namespace
+
 bool replaceRecords(dbf::WorkArea& to, const dbf::WorkArea& from, std::size_t count,
-                    const std::function<bool(std::size_t)>& place) {
+                    const std::function<bool(std::size_t)>& place, UniqueNumber* number) {
     // A record that holds the same already is left as it is, and no change is begun
     // when none differs.
     std::vector<std::size_t> changed;
@@ -127,7 +148,9 @@ bool replaceRecords(dbf::WorkArea& to, const dbf::WorkArea& from, std::size_t co
     try {
         const dbf::TableChange change(to);
         for (std::size_t i : changed) {
-            if (place(i)) to.deleteRecord();
+            const bool replaces = place(i);
+            if (number && !numberStillFree(to, from, replaces, *number)) throw Refused{};
+            if (replaces) to.deleteRecord();
             if (!to.appendBlank()) throw Refused{};
             copyRecord(from, to);
         }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "data/numberintable.h"
+
 namespace dbf {
 class WorkArea;
 }
@@ -60,11 +62,23 @@ bool sameFields(const dbf::WorkArea& from, const dbf::WorkArea& to);
 // when the append is refused (false; the change taken back whole).
 bool replaceRecord(dbf::WorkArea& to, const dbf::WorkArea& from, bool replaces);
 
+// A number the record written must carry alone (numberintable.h): `to` is asked for the
+// number `from` holds in `field` inside the change that writes it, and the write is
+// refused (the change taken back whole) unless no record carries it, or the record
+// replaced is the one the index finds under it; `on` says what the table answered, and
+// `taken` whether the write was refused for it.
+struct UniqueNumber {
+    std::string field;
+    NumberOnFile on = NumberOnFile::Free;
+    bool taken = false;
+};
+bool replaceRecord(dbf::WorkArea& to, const dbf::WorkArea& from, bool replaces, UniqueNumber& number);
+
 // Several replaceRecord()s as one change of `to`: for each, `place(i)` puts `from` on
 // the record to copy and `to` on the (locked) record it replaces. Nothing written when
 // an append is refused (false; the change taken back whole).
 bool replaceRecords(dbf::WorkArea& to, const dbf::WorkArea& from, std::size_t count,
-                    const std::function<bool(std::size_t)>& place);
+                    const std::function<bool(std::size_t)>& place, UniqueNumber* number = nullptr);
 
 // What one archiving or take-out did, for the closing message.
 struct MoveSummary {

@@ -2,16 +2,24 @@
 // entry names a record that a writer without the index gave another number (10 to 30 in
 // the middle of the table, or two numbers swapped) passes the shared open's look, and
 // the seek then names the index as damaged instead of answering the other number's
-// record. Inside this opener's own change the same holds, without waiting for itself.
+// record. Inside this opener's own change the same holds, without waiting for itself;
+// a change that holds the change lock beyond a batch's time (this program's through
+// another area of the table, another workstation's) leaves the hit unconfirmed, and the
+// seek names the damage instead of waiting for its end.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <functional>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "dbf/tablechange.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
+#include "data/workstation.h"
 #include "support/damagedindex.h"
 #include "support/tempdir.h"
 
@@ -105,6 +113,54 @@ TEST_F(SeekCarrier, InsideItsOwnChangeTheOpenerNamesTheDamageWithoutWaitingForIt
         EXPECT_EQ(seekOf(a, 70), "Kunde 70");
     }
     a.close();
+}
+
+TEST_F(SeekCarrier, AChangeThatHoldsTheLockOnLeavesTheSeekNamingTheDamage) {
+    testsupport::rewriteWithoutIndex(table, 6, "PERSNR", xb::Value(std::string("30")));
+    const std::string damaged = index + ": damaged index: the key of record 6 is not the one the index holds for it";
+    const std::string path = table;
+    const struct {
+        const char* what;
+        std::function<std::shared_ptr<void>()> hold;  // the change, running until let go
+    } cases[] = {
+        {"this program's change through another area of the table",
+         [&]() -> std::shared_ptr<void> {
+             dbf::WorkArea& other = ws.select(3);
+             EXPECT_TRUE(other.open(table, "ANDERER", OpenMode::Shared));
+             auto change = std::make_shared<dbf::TableChange>(other);
+             return std::shared_ptr<void>(change.get(), [change, &other](void*) mutable {
+                 change.reset();
+                 other.close();
+             });
+         }},
+        {"another workstation's change",
+         [path]() -> std::shared_ptr<void> {
+             auto station = std::make_shared<veq::test::OtherWorkstation>([path] {
+                 static dbf::Workspace own;
+                 dbf::WorkArea& a = own.select(1);
+                 if (!a.open(path, "", OpenMode::Shared)) return false;
+                 static dbf::TableChange change(a);  // held until the station is let go
+                 return true;
+             });
+             EXPECT_TRUE(station->held());
+             return station;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dbf::WorkArea& a = sharedOpen();
+        {
+            const std::shared_ptr<void> running = c.hold();
+            auto seek = std::async(std::launch::async, [&] { return seekOf(a, 60); });
+            if (seek.wait_for(std::chrono::minutes(1)) != std::future_status::ready) {
+                std::fprintf(stderr, "the seek waits for the change to end: %s\n", c.what);
+                std::_Exit(3);  // a hung seek never returns to be joined
+            }
+            EXPECT_EQ(seek.get(), damaged);
+            EXPECT_EQ(seekOf(a, 70), "Kunde 70") << "a sound entry answers at once";
+        }
+        a.close();
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "maintenance/archive_fixture.h"
 
 #include "data/workstation.h"
+#include "dbf/tablechange.h"
 #include "maintenance/archiv.h"
 #include "maintenance/archivaus.h"
 #include "state/areas.h"
@@ -81,6 +82,51 @@ TEST_F(TakeOut, ANumberNowAnotherJobsIsAskedFirst) {
     EXPECT_EQ(s.jobs, 0);
     EXPECT_FALSE(exists(working("V")));
     EXPECT_EQ(live().at(0).at("KURZNAME"), "NEUKUNDE");
+}
+
+// The number taken out is asked again inside the change that writes the job master:
+// another workstation that gives it meanwhile (a job import, a new job under it, here
+// while the take-out asks about a working table) keeps it, and no second job 1000 is
+// made; the job stays in the archive.
+TEST_F(TakeOut, ANumberGivenMeanwhileAtAnotherWorkstationMakesNoSecondJob) {
+    dbf::WorkArea& jobs = dbf::workspace().select(area::VORDAT);
+    jobs.setOrder(1);
+    ASSERT_TRUE(jobs.seek(n(1000), false));
+    ASSERT_TRUE(jobs.lockRecord());
+    jobs.fieldPut("VORGANG", n(1001));  // the live job renumbered: 1000 is free when asked
+    jobs.unlock();
+    document("R", 1000, 5, false);
+    const std::string vordat = g<Folders>().stpfad + "VORDAT";
+    std::unique_ptr<OtherWorkstation> other;
+    script.dialog("31529").check([&](ui::Dialog&) {
+        other = std::make_unique<OtherWorkstation>([vordat] {
+            dbf::Workspace ws;
+            dbf::WorkArea& a = ws.select(1);
+            if (!a.open(file(vordat), "VORDAT", dbf::OpenMode::Shared)) return false;
+            a.addIndex(file(vordat, ".NTX"));
+            {
+                const dbf::TableChange change(a);
+                if (!a.appendBlank()) return false;
+                a.fieldPut("VORGANG", n(1000));
+                a.fieldPut("KURZNAME", t("IMPORT"));
+            }
+            a.unlock();
+            return true;
+        });
+        ASSERT_TRUE(other->held());
+    }).type("antwort9", "J").press("OK");
+    TakeOutAnswers a;
+    a.santwort = "J";
+    a.rantwort = "J";
+    const MoveSummary s = srueberJob(1000, a, av);
+    EXPECT_TRUE(script.done()) << script.transcript();
+    EXPECT_EQ(s.jobs, 0);
+    ASSERT_EQ(s.skipped.size(), 1u);
+    EXPECT_NE(s.skipped[0].find("vergeben"), std::string::npos) << s.skipped[0];
+    int thousands = 0;
+    for (const Text& r : live()) thousands += r.at("VORGANG") == "1000";
+    EXPECT_EQ(thousands, 1) << "one job 1000, the other workstation's";
+    EXPECT_EQ(rows(av.stamm + "AVORDAT").size(), 1u) << "the job stays in the archive";
 }
 
 // Another workstation holds the place of the job master that would replace the live one,
