@@ -33,6 +33,9 @@ benchmarks=$!
 shm_free_kb=$(df --output=avail -k /dev/shm 2>/dev/null | tail -1 || echo 0)
 if [[ $(stat -f -c %T /dev/shm 2>/dev/null) == tmpfs && -w /dev/shm && ${shm_free_kb:-0} -ge 4194304 ]]; then
   TMPDIR=$(mktemp -d /dev/shm/veq-tests.XXXXXX)
+  # Others may pass through (not list or read): the tests that play two users of the
+  # office's group run their children as those users inside it.
+  chmod 0711 "$TMPDIR"
   export TMPDIR
   trap 'rm -rf "$TMPDIR"' EXIT
 fi

@@ -26,6 +26,7 @@
 #include "support/filerights.h"
 #include "state/messages.h"
 #include "support/files.h"
+#include "support/officeusers.h"
 
 namespace veq::test {
 namespace {
@@ -830,6 +831,8 @@ TEST_F(DatevLauf, TheSameIdUnderAnotherNameSettlesOnlyTheRunWhoseFilesItSees) {
 // there the run goes as another user, the colleague's file a third's.)
 TEST_F(DatevLauf, AFileTheRunCantReplaceIsToldBeforeItsMarksNamingItsOwner) {
     const bool root = ::geteuid() == 0;
+    // As root the run is played by another user, who must get through to the test's folders.
+    if (const std::string why = testsupport::whyNoOfficeUsers(inst.root()); root && !why.empty()) GTEST_SKIP() << why;
     const uid_t kollege = 4242, benutzer = 4243;
     const fs::path ziel = os::native("C:\\DATEV\\opos.txt"), anderswo = inst.root() / "kollege" / "opos.txt";
     const std::string besitzer = root ? std::to_string(kollege) : os::userName();
