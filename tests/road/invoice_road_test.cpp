@@ -152,6 +152,27 @@ protected:
         user.dialog(kEditor).key(ui::key::Esc);
         choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
     }
+    // The invoice of job 10000 printed under 10000 while another workstation holds
+    // `table` from the mail offer on: its PDF out, its hand-over refused and given up.
+    void invoiceRefusedAfterItsPdf(const std::string& table) {
+        const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
+        std::unique_ptr<test::OtherWorkstation> other;
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").check([&](ui::Dialog&) {
+            other = std::make_unique<test::OtherWorkstation>(test::OtherWorkstation::locksTable(
+                os::native(folderOf(findTable(table)->folder) + table + ".DBF")));
+            EXPECT_TRUE(other->held());
+        }).type("mailversand", "N").press("OK");
+        user.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+        user.message("H9010");
+        user.message("H9010");
+        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Rechnung"});
+    }
     // The invoice copied from the offer.
     void invoiceFromOffer(const std::string& job = "10000") {
         user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", job).press("OK");
@@ -3734,25 +3755,7 @@ TEST_F(InvoiceRoad, ACreditNoteNamesNoInvoiceThatWasNotBooked) {
         article();
         job();
         invoiceFromOffer();
-        {
-            const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
-            std::unique_ptr<test::OtherWorkstation> other;
-            user.dialog("H2300").type("nummerdf", "10000").press("OK");
-            user.dialog("H2302").press("OK");
-            user.dialog("H1057").key(ui::key::Enter);
-            user.message("H9001");
-            user.preview().close();
-            user.dialog("H9111").check([&](ui::Dialog&) {
-                other = std::make_unique<test::OtherWorkstation>(test::OtherWorkstation::locksTable(
-                    os::native(folderOf(findTable("FORD")->folder) + "FORD.DBF")));
-                EXPECT_TRUE(other->held());
-            }).type("mailversand", "N").press("OK");
-            user.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
-            user.message("H9010");
-            user.message("H9010");
-            user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
-            choose({"~Ausdrucke", "~Rechnung"});
-        }
+        invoiceRefusedAfterItsPdf("FORD");
         ASSERT_EQ(rows("VORDAT").at(0).at("RNR"), "10000");
         creditNote();
     });
@@ -3821,25 +3824,7 @@ TEST_F(InvoiceRoad, AJobHoldingAnUnbookedInvoiceNumberIsKeptByItsDeletionUntilPr
         article();
         job();
         invoiceFromOffer();
-        {
-            const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
-            std::unique_ptr<test::OtherWorkstation> other;
-            user.dialog("H2300").type("nummerdf", "10000").press("OK");
-            user.dialog("H2302").press("OK");
-            user.dialog("H1057").key(ui::key::Enter);
-            user.message("H9001");
-            user.preview().close();
-            user.dialog("H9111").check([&](ui::Dialog&) {
-                other = std::make_unique<test::OtherWorkstation>(test::OtherWorkstation::locksTable(
-                    os::native(folderOf(findTable("DEBIT")->folder) + "DEBIT.DBF")));
-                EXPECT_TRUE(other->held());
-            }).type("mailversand", "N").press("OK");
-            user.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
-            user.message("H9010");
-            user.message("H9010");
-            user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
-            choose({"~Ausdrucke", "~Rechnung"});
-        }
+        invoiceRefusedAfterItsPdf("DEBIT");
         ASSERT_FALSE(pdfFile("R10000").empty()) << "the invoice went out";
         user.dialog("H0725").type("vordf1", "10000").type("vordf2", "10000").press("OK");
         kept = &user.message("H0723");
