@@ -14,6 +14,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -304,6 +305,27 @@ protected:
         const char* number;
     };
     void killedAtEachWriteOfItsPrint(const KilledPrint& k);
+    // The installation as it stands, kept aside: put back in place before each kill.
+    class KeptInstallation {
+    public:
+        explicit KeptInstallation(fs::path root) : root_(std::move(root)) { copyInto(root_, saved_.path()); }
+        void putBack() const { copyInto(saved_.path(), root_); }
+
+    private:
+        static void copyInto(const fs::path& from, const fs::path& to) {
+            for (const auto& e : fs::directory_iterator(to)) fs::remove_all(e.path());
+            fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        }
+        fs::path root_;
+        testsupport::TempDir saved_;
+    };
+    // Each record of `table` by its number (RNR): its `field`; a number that stands twice
+    // fails the test.
+    std::map<std::string, std::string> oncePerNumber(const char* table, const char* field) {
+        std::map<std::string, std::string> out;
+        for (const auto& r : rows(table)) EXPECT_TRUE(out.emplace(r.at("RNR"), r.at(field)).second) << table << " " << r.at("RNR");
+        return out;
+    }
     // `print`, a printout through the menu that hands `count` to the dialog from which
     // the writes are counted, in a process of its own, killed at its `killAt`th write of
     // the engine from there (0: not killed); answers how many such writes it made when
@@ -3109,19 +3131,14 @@ TEST_F(InvoiceRoad, AFinalInvoiceKilledAtAWriteOfItsHandOverReachesTheBooksOnce)
     });
     // The installation as the final invoice's print finds it, put back before each kill.
     const fs::path root = inst.root();
-    testsupport::TempDir saved;
-    const auto copyInto = [](const fs::path& from, const fs::path& to) {
-        for (const auto& e : fs::directory_iterator(to)) fs::remove_all(e.path());
-        fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-    };
-    copyInto(root, saved.path());
+    const KeptInstallation kept(root);
     const int alle = killedInvoicePrint(0, false);
     ASSERT_GT(alle, 5);
     const std::map<std::string, std::string> job = {{"10000", "V10000"}, {"10001", "V10000"}, {"10000/S", "V10000"}};
     bool sawFinal = false, sawPartial = false;
     for (int n = 1; n <= alle; n += std::max(1, alle / 40)) {
         SCOPED_TRACE("killed at write " + std::to_string(n) + " of " + std::to_string(alle));
-        copyInto(saved.path(), root);
+        kept.putBack();
         killedInvoicePrint(n, false);
         drive([&] { datevRun(true); });
         const std::string batch = readBytes("C:\\DATEV\\opos.txt");
@@ -3244,28 +3261,22 @@ TEST_F(InvoiceRoad, APartialInvoiceKilledAtAnyWriteOfItsPrintIsBookedUnderItsNum
         job();
     });
     const fs::path root = inst.root();
-    testsupport::TempDir saved;
-    const auto copyInto = [](const fs::path& from, const fs::path& to) {
-        for (const auto& e : fs::directory_iterator(to)) fs::remove_all(e.path());
-        fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-    };
-    copyInto(root, saved.path());
+    const KeptInstallation kept(root);
     const auto partial = [this](const Count& count) { partialInvoice(false, {}, count); };
     const int alle = killedPrint(0, partial);
     ASSERT_GT(alle, 20);
     bool sawGiven = false;
     for (int n = 1; n <= alle; ++n) {
         SCOPED_TRACE("killed at write " + std::to_string(n) + " of " + std::to_string(alle));
-        copyInto(saved.path(), root);
+        kept.putBack();
         killedPrint(n, partial);
         const bool given = !pdfFile("R10000").empty();  // the customer may hold it
         const bool booked = !rows("FORD").empty();
         sawGiven |= given && !booked;
         drive([&] { partial([](ui::Dialog&) {}); });
-        std::map<std::string, std::string> receivables, bookings, payments;
-        for (const auto& f : rows("FORD")) EXPECT_TRUE(receivables.emplace(f.at("RNR"), f.at("RBETRAG")).second) << f.at("RNR");
-        for (const auto& b : rows("DEBIT")) EXPECT_TRUE(bookings.emplace(b.at("RNR"), b.at("UMSATZ")).second) << b.at("RNR");
-        for (const auto& t : rows("TEILZAHL")) EXPECT_TRUE(payments.emplace(t.at("RNR"), t.at("BETRAG")).second) << t.at("RNR");
+        const auto receivables = oncePerNumber("FORD", "RBETRAG");
+        const auto bookings = oncePerNumber("DEBIT", "UMSATZ");
+        const auto payments = oncePerNumber("TEILZAHL", "BETRAG");
         EXPECT_EQ(receivables, bookings) << "each receivable with its booking";
         EXPECT_EQ(receivables, payments) << "each receivable with its payment record";
         if (given) {
@@ -3331,19 +3342,14 @@ TEST_F(InvoiceRoad, AnImmediateInvoiceKilledAtAnyWriteOfItsPrintIsBookedUnderIts
         article();
     });
     const fs::path root = inst.root();
-    testsupport::TempDir saved;
-    const auto copyInto = [](const fs::path& from, const fs::path& to) {
-        for (const auto& e : fs::directory_iterator(to)) fs::remove_all(e.path());
-        fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-    };
-    copyInto(root, saved.path());
+    const KeptInstallation kept(root);
     const auto immediate = [this](const Count& count) { immediatePrint(count); };
     const int alle = killedPrint(0, immediate);
     ASSERT_GT(alle, 20);
     bool sawGiven = false;
     for (int n = 1; n <= alle; ++n) {
         SCOPED_TRACE("killed at write " + std::to_string(n) + " of " + std::to_string(alle));
-        copyInto(saved.path(), root);
+        kept.putBack();
         killedPrint(n, immediate);
         const bool given = !pdfFile("R10000").empty();  // the customer may hold it
         const bool booked = !rows("FORD").empty();
@@ -3352,9 +3358,8 @@ TEST_F(InvoiceRoad, AnImmediateInvoiceKilledAtAnyWriteOfItsPrintIsBookedUnderIts
             immediate([](ui::Dialog&) {});
             for (const auto& f : rows("FORD")) EXPECT_FALSE(sofortrechnungskunde(f.at("RNR"))) << "booked and kept " << f.at("RNR");
         });
-        std::map<std::string, std::string> receivables, bookings;
-        for (const auto& f : rows("FORD")) EXPECT_TRUE(receivables.emplace(f.at("RNR"), f.at("RBETRAG")).second) << f.at("RNR");
-        for (const auto& b : rows("DEBIT")) EXPECT_TRUE(bookings.emplace(b.at("RNR"), b.at("UMSATZ")).second) << b.at("RNR");
+        const auto receivables = oncePerNumber("FORD", "RBETRAG");
+        const auto bookings = oncePerNumber("DEBIT", "UMSATZ");
         EXPECT_EQ(receivables, bookings) << "each receivable with its booking";
         if (given) {
             EXPECT_EQ(receivables.count("10000"), 1u) << "what the killed print put out booked";
@@ -3930,26 +3935,20 @@ void InvoiceRoad::killedAtEachWriteOfItsPrint(const KilledPrint& k) {
         if (k.before) k.before();
     });
     const fs::path root = inst.root();
-    testsupport::TempDir saved;
-    const auto copyInto = [](const fs::path& from, const fs::path& to) {
-        for (const auto& e : fs::directory_iterator(to)) fs::remove_all(e.path());
-        fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-    };
-    copyInto(root, saved.path());
+    const KeptInstallation kept(root);
     const int alle = killedPrint(0, k.print);
     ASSERT_GT(alle, 20);
     std::printf("%s: %d writes\n", k.pdf, alle);
     int leftUnreadable = 0;
     for (int n = 1; n <= alle; ++n) {
         SCOPED_TRACE("killed at write " + std::to_string(n) + " of " + std::to_string(alle));
-        copyInto(saved.path(), root);
+        kept.putBack();
         killedPrint(n, k.print);
         leftUnreadable += unreadableWorkTables(root);
         const bool given = !pdfFile(k.pdf).empty();  // the customer may hold it
         drive([&] { k.print([](ui::Dialog&) {}); });
-        std::map<std::string, std::string> receivables, bookings;
-        for (const auto& f : rows("FORD")) EXPECT_TRUE(receivables.emplace(f.at("RNR"), f.at("RBETRAG")).second) << f.at("RNR");
-        for (const auto& b : rows("DEBIT")) EXPECT_TRUE(bookings.emplace(b.at("RNR"), b.at("UMSATZ")).second) << b.at("RNR");
+        const auto receivables = oncePerNumber("FORD", "RBETRAG");
+        const auto bookings = oncePerNumber("DEBIT", "UMSATZ");
         EXPECT_EQ(receivables, bookings) << "each receivable with its booking";
         const road::Record theJob = rows("VORDAT").at(0);
         EXPECT_EQ(theJob.at(k.status), "D");
