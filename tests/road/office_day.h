@@ -7,13 +7,13 @@
 // their material ordered, offers, invoices (a payment on account booked in some),
 // partial invoices and credit notes printed, invoices dunned, customers' statements,
 // cash sales, material orders captured, the month handed to DATEV, articles looked up,
-// the customers, articles and jobs browsed. Each writes
-// down what it confirmed as it goes, a synced line each, so that a workstation killed
-// during the day is checked too. When all have left, the DATANORM update and the backup
-// of the master data run, as an office runs them at the day's end. Afterwards the day is
-// checked on the tables: every record a workstation confirmed is on file, every number
-// was given once, the numbers have no gap but those a killed printout may leave, each
-// booking handed to DATEV is in one batch and booked off, and every index of every
+// the customers, articles and jobs browsed. Each writes down what it confirmed as it
+// goes, a synced line each, so that a workstation killed during the day is checked too.
+// When all have left, the month's last DATEV hand-over, the DATANORM update and the
+// backup of the master data run, as an office runs them at the day's end. Afterwards the
+// day is checked on the tables: every record a workstation confirmed is on file, every
+// number was given once, the numbers have no gap but those a killed printout may leave,
+// each booking handed to DATEV is in one batch and booked off, and every index of every
 // folder names each record of its table once.
 //
 // Workstations take the customer numbers the entry proposes from the one counter, so
@@ -79,8 +79,8 @@ protected:
     // The day: `stations` workstations of `rounds` rounds each, drawn from `seed`; `kills`
     // of them killed at random moments, and `printKills` more inside their first invoice
     // print (its number drawn, the invoice not yet booked). When all have left, the
-    // DATANORM update and the backup run. Answers false when a workstation failed (a
-    // killed one does not fail).
+    // month's last DATEV hand-over, the DATANORM update and the backup run. Answers false
+    // when a workstation failed (a killed one does not fail).
     bool runDay(int stations, int rounds, int kills = 0, unsigned seed = 1, int printKills = 0) {
         mapDrive(inst.root(), 'E', inst.root() / "usb");
         drive([&] { prepare(); });
@@ -125,7 +125,7 @@ protected:
         const bool ok = awaitDay(running, schedule, out);
         daySeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         collect(out, stations);
-        dayEnd(out / "dayend");
+        dayEnd(out / "dayend", stations, seed);
         collect(out, 0, "dayend");
         return ok;
     }
@@ -138,7 +138,8 @@ protected:
     std::multiset<std::string> customerNames;  // "number=short name" as each customer's maker typed it
     std::map<std::string, ActionFigures> figures;
     // lockWaits: lock tries refused; lockNotices: the waits a user was told of.
-    double daySeconds = 0, daySyncs = 0, lockWaits = 0, lockNotices = 0;
+    // lockQuestions: the waits that ran past the retries and were taken up again.
+    double daySeconds = 0, daySyncs = 0, lockWaits = 0, lockNotices = 0, lockQuestions = 0;
     int paymentsRefused = 0;  // payments not booked: another workstation had the payments open
     int killed = 0;  // the workstations killed before they ended
 
@@ -236,6 +237,7 @@ protected:
         std::printf("%s_day_syncs %.0f\n", prefix.c_str(), daySyncs);
         std::printf("%s_lock_waits %.0f\n", prefix.c_str(), lockWaits);
         std::printf("%s_lock_notices %.0f\n", prefix.c_str(), lockNotices);
+        std::printf("%s_lock_questions %.0f\n", prefix.c_str(), lockQuestions);
         std::printf("%s_payments_refused %d\n", prefix.c_str(), paymentsRefused);
         std::printf("%s_killed %d\n", prefix.c_str(), killed);
     }
@@ -338,12 +340,17 @@ private:
         return ok;
     }
 
-    // The day's end, once every workstation has left its tables: the DATANORM update
-    // read and the master data backed up, each timed, on one more program. A sale a
-    // killed workstation printed but did not book is booked at its start, which says so.
-    void dayEnd(const fs::path& file) {
+    // The day's end, once every workstation has left its tables, on one more program:
+    // the month handed to DATEV (what the workstations' runs left: an invoice printed
+    // after the last of them), the DATANORM update read and the master data backed up,
+    // each timed. A sale a killed workstation printed but did not book is booked at its
+    // start, which says so.
+    void dayEnd(const fs::path& file, int stations, unsigned seed) {
         Confirmations note(file);
+        Station closing(*this, stations, file, seed, false);
         drive([&] {
+            closing.begin();
+            closing.datevExport();
             user.tolerateMessages("H1606");
             user.message("H4000");
             user.dialog("H4001").type("cFileName", "DATANORM.001").press("OK");
@@ -431,11 +438,11 @@ private:
 
         // A table another workstation holds for a moment is tried again after a notice
         // ("Zugriff 1"), as often as the firm's retries allow, and the job counter is
-        // waited for after its notice ("Abwarten oder Ende mit ESC"); only the question
-        // that follows the retries would mean a wait that ran out, and fails the day. A
-        // cash sale's number another workstation took meanwhile is refused, and the next
-        // one confirmed; a sale a killed workstation printed but did not book is booked
-        // by the next, which says so.
+        // waited for after its notice ("Abwarten oder Ende mit ESC"); the question that
+        // follows the retries is answered as the office answers it (tolerateLockQuestions).
+        // A cash sale's number another workstation took meanwhile is refused, and the
+        // next one confirmed; a sale a killed workstation printed but did not book is
+        // booked by the next, which says so.
         void begin() {
             start_ = os::syncCount();
             day_.user.tolerateMessages("H9010");
@@ -445,6 +452,7 @@ private:
             day_.user.tolerate("H1601").press("OK");
             tolerateDatevRun();
             day_.user.tolerateMessages("H1013");  // the payments another workstation has open
+            tolerateLockQuestions();
         }
 
         // Each round the office's work in an order of its own: a job with its lines
@@ -494,6 +502,7 @@ private:
             note_.line("daysyncs x " + std::to_string(daySyncs_));
             note_.line("lockwaits x " + std::to_string(dbf::refusedLockTries()));
             note_.line("notices x " + std::to_string(day_.user.toleratedSeen()));
+            note_.line("lockquestions x " + std::to_string(lockQuestions_));
         }
 
     private:
@@ -812,10 +821,12 @@ private:
                              {"~Bearbeitung", "~Vorgangsbearbeitung", "~Bearbeitung bestehender Vorgänge"});
         }
 
+    public:
         // The DATEV export of the month into this workstation's own folder, on its
-        // turn; a month already booked off leaves nothing to hand over. What a run
-        // handed over and booked off, as the file holds it, is kept as a confirmation
-        // of the bookings in it.
+        // turn (and once more at the day's end, for what the day's last runs left); a
+        // month already booked off leaves nothing to hand over. What a run handed over
+        // and booked off, as the file holds it, is kept as a confirmation of the
+        // bookings in it.
         void datevExport() {
             auto& u = day_.user;
             const xb::Date today = xb::Date::today();
@@ -841,6 +852,8 @@ private:
             fs::copy_file(os::native(datevFolder() + "opos.txt"), kept, fs::copy_options::overwrite_existing);
             confirmed("datev", kept.string());
         }
+
+    private:
         std::string datevFolder() const { return "C:\\DATEV" + std::to_string(10 + no_) + "\\"; }
         // Whether the run shown since the `from`th thing asked to book off what it handed over.
         bool bookedOff(std::size_t from) const {
@@ -864,6 +877,22 @@ private:
             u.tolerate("H3165").type("ausbuch", "J").press("OK");
         }
 
+        // A lock held past the retries brings the question "Nochmals Zugriff versuchen
+        // J/N". On a machine short of processors another workstation's moment can last
+        // that long (its program waits for its turn while it holds the lock), and the
+        // user answers "J" and waits on. A lock that is still held after
+        // kLockQuestions questions is one nobody gives back: the day fails.
+        void tolerateLockQuestions() {
+            day_.user.tolerate("Netzzugriff gesperrt").check([this](ui::Dialog&) {
+                if (++lockQuestions_ < kLockQuestions) return;
+                ADD_FAILURE() << "workstation " << no_ << ": a lock still held after " << kLockQuestions
+                              << " questions";
+                std::fflush(nullptr);
+                std::_Exit(1);
+            }).type("zugriff", "J").key(ui::key::Enter);
+        }
+        static constexpr int kLockQuestions = 60;
+
         void lookUpArticle() {
             auto& u = day_.user;
             u.dialog("Artikelschlüssel eingeben").type("artschdf", "KABEL1").press("OK");
@@ -880,6 +909,7 @@ private:
         std::uint64_t start_ = 0;
         double daySyncs_ = 0;
         int datevRuns_ = 0;
+        int lockQuestions_ = 0;  // "Nochmals Zugriff versuchen" answered
     };
 
     // What the workstations wrote down: the files "station0".. of `out` (or the one
@@ -906,10 +936,14 @@ private:
                     numbers.at(what)->insert(a);
                 } else if (what == "refusedpayment") {
                     ++paymentsRefused;
-                } else if (what == "daysyncs" || what == "lockwaits" || what == "notices") {
+                } else if (what == "daysyncs" || what == "lockwaits" || what == "notices" ||
+                           what == "lockquestions") {
                     double n = 0;
                     in >> n;
-                    (what == "daysyncs" ? daySyncs : what == "lockwaits" ? lockWaits : lockNotices) += n;
+                    (what == "daysyncs"    ? daySyncs
+                     : what == "lockwaits" ? lockWaits
+                     : what == "notices"   ? lockNotices
+                                           : lockQuestions) += n;
                 }
             }
         }
