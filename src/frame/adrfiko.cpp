@@ -5,6 +5,8 @@
 
 #include "common/dialogkit.h"
 #include "common/format.h"
+#include "common/nbox.h"
+#include "common/vatcase.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
@@ -18,6 +20,7 @@
 #include "state/dialogstate.h"
 #include "state/firm.h"
 #include "state/folders.h"
+#include "state/messages.h"
 #include "state/network.h"
 #include "state/startup.h"
 #include "state/workstation.h"
@@ -97,6 +100,19 @@ std::string joined(const std::vector<std::string>& parts, const std::string& bet
 
 std::string labelled(const std::string& label, const std::string& value) {
     return value.empty() ? std::string() : label + value;
+}
+
+// The firm's "Ust.ID" as typed: a VAT id beginning with "DE" that is no German one is
+// refused with a message (a tax number, parted by "/", is taken as one).
+bool firmVatIdFits(const std::map<std::string, std::string>& values) {
+    auto v = [&values](const char* field) {
+        const auto it = values.find(field);
+        return it == values.end() ? std::string() : xb::alltrim(it->second);
+    };
+    const std::string fault = germanVatIdFault(vatIdIn(v("USTID"), isoCountry(v("LAND")).value_or("")), "der Firma");
+    if (fault.empty()) return true;
+    nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {fault});
+    return false;
 }
 
 // The letterhead a firm typed itself is kept: a line is replaced only while it is blank
@@ -182,7 +198,7 @@ std::map<int, std::string> firmLetterhead(const FirmData& f) {
         {4, joined({labelled("Telefon ", v("TELEFON")), labelled("Fax ", v("TELEFAX"))}, " · ")},
         {5, joined({v("MAIL"), v("WWW")}, " · ")},
         {6, joined({name, v("STRASSE"), town}, " · ")},
-        {7, joined({labelled("Steuernummer: ", v("STEUERNR")), labelled("USt-IdNr.: ", v("USTID")),
+        {7, joined({labelledTaxIds(firmTaxIds(v("USTID"), v("STEUERNR"), isoCountry(v("LAND")).value_or("")), ""),
                     labelled("Geschäftsführer: ", v("GF")), v("REGISTER")},
                    " · ")},
         {8, joined({v("BANKNAME"), labelled("IBAN ", v("IBAN")), labelled("BIC ", v("BIC"))}, " · ")},
@@ -225,6 +241,7 @@ bool adrfiko() {
         ui::Item& entry = gl.get(e.row + g<Workstation>().hz, e.col, ui::anchor(values[e.field], e.field));
         // The shop access is a secret: not shown to whoever looks at the screen.
         if (std::string_view(e.field) == "ITEKZUGANG") entry.withMasked();
+        if (std::string_view(e.field) == "USTID") entry.withValid([&values] { return firmVatIdFits(values); });
     }
     if (values.contains("VDSGVO")) gl.text(29.5, 77, "(DSGVO=Datenschutzgrundverordnung)");
     frameButtons(gl);
