@@ -197,12 +197,12 @@ std::string germanVatIdFault(const std::string& vatId, const std::string& whose)
            "(12/345/67890)";
 }
 
-FirmTaxIds firmTaxIds(const std::string& ustid, const std::string& steuernr, const std::string& iso) {
+TaxIds firmTaxIds(const std::string& ustid, const std::string& steuernr, const std::string& iso) {
     const std::string own = xb::alltrim(steuernr);
     return {vatIdIn(ustid, iso), own.empty() ? germanTaxNumberIn(ustid, iso) : own};
 }
 
-std::string labelledTaxIds(const FirmTaxIds& ids, const std::string& whose) {
+std::string labelledTaxIds(const TaxIds& ids, const std::string& whose) {
     std::string out;
     if (!ids.taxNumber.empty()) out = "Steuernummer" + whose + ": " + ids.taxNumber;
     if (!ids.vatId.empty()) out += (out.empty() ? "" : " · ") + ("USt-IdNr." + whose + ": " + ids.vatId);

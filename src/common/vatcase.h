@@ -71,15 +71,16 @@ std::string germanVatIdFault(const std::string& vatId, const std::string& whose)
 //  - the e-invoice's seller, VAT id (BT-31) and tax registration (BT-32), through
 //    firmVatId and firmTaxNumber of print/vatnote.h.
 // The DATEV files name no id of the firm (the debtor export names the customers').
-struct FirmTaxIds {
+struct TaxIds {
     std::string vatId;
     std::string taxNumber;
 };
-FirmTaxIds firmTaxIds(const std::string& ustid, const std::string& steuernr, const std::string& iso);
+TaxIds firmTaxIds(const std::string& ustid, const std::string& steuernr, const std::string& iso);
 
-// The ids on paper, each under what it is: "Steuernummer<whose>: …" for the tax number,
-// "USt-IdNr.<whose>: …" for the VAT id, joined by " · "; a blank one left out.
-std::string labelledTaxIds(const FirmTaxIds& ids, const std::string& whose);
+// A party's ids on paper (the firm's, or the customer's VAT id), each under what it
+// is: "Steuernummer<whose>: …" for the tax number, "USt-IdNr.<whose>: …" for the VAT
+// id, joined by " · "; a blank one left out.
+std::string labelledTaxIds(const TaxIds& ids, const std::string& whose);
 
 // Whether the customer owes the VAT of an invoice without it (reverse charge, § 13b
 // UStG), as his record's switch says: "J" or "N", or blank for what his kind and the

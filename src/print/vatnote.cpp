@@ -49,7 +49,7 @@ std::string customerTaxNumber(const dbf::WorkArea& persdat) {
 
 namespace {
 
-FirmTaxIds firmTaxIdsOf(const dbf::WorkArea& efirma) {
+TaxIds firmTaxIdsOf(const dbf::WorkArea& efirma) {
     return firmTaxIds(trimmed(efirma, "USTID"), trimmed(efirma, "STEUERNR"), countryOf(efirma, "LAND"));
 }
 
@@ -137,7 +137,7 @@ VatNote vatNote(bool charged, const std::string& kdnr, const std::string& choice
     if (category != "K" && category != "AE") return n;
     // The firm by its VAT id; by its tax number where it has none (a reverse charge at
     // home asks no VAT id of the firm).
-    FirmTaxIds firm;
+    TaxIds firm;
     readFirmRecord([&firm](const dbf::WorkArea& f) { firm = firmTaxIdsOf(f); });
     if (!firm.vatId.empty()) firm.taxNumber.clear();
     const std::string customer = labelledTaxIds({buyerId, {}}, " des Kunden");
