@@ -69,7 +69,9 @@ std::string germanVatIdFault(const std::string& vatId, const std::string& whose)
 //  - the letterhead's footer line every form prints (firmLetterhead of frame/adrfiko.h),
 //  - the note of an invoice or credit note without VAT (vatNote of print/vatnote.h),
 //  - the e-invoice's seller, VAT id (BT-31) and tax registration (BT-32), through
-//    firmVatId and firmTaxNumber of print/vatnote.h.
+//    firmVatId and firmTaxNumber of print/vatnote.h,
+//  - the firm's record beside a form over a customer, its fields USTID and STEUERNR
+//    (firmBeside of lookup/worktables.h).
 // The DATEV files name no id of the firm (the debtor export names the customers').
 struct TaxIds {
     std::string vatId;
