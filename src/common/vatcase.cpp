@@ -1,5 +1,6 @@
 #include "common/vatcase.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <initializer_list>
@@ -138,14 +139,19 @@ bool vatIdPrefixKnown(const std::string& vatId) {
 
 namespace {
 
-// What stands before the first digit, when it is the label of a tax number ("St.-Nr.",
-// "StNr:", "Steuer-Nr.", "Steuernummer"): its letters in lower case are one of these.
-bool taxNumberLabel(const std::string& label) {
+// The letters of what stands before the first digit, in lower case; none where it holds
+// anything but letters, ".", "-", ":" and blanks.
+std::optional<std::string> labelLetters(const std::string& label) {
     std::string letters;
     for (const char ch : label) {
         if (std::isalpha(static_cast<unsigned char>(ch))) letters += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        else if (ch != '.' && ch != '-' && ch != ':' && ch != ' ') return false;
+        else if (ch != '.' && ch != '-' && ch != ':' && ch != ' ') return std::nullopt;
     }
+    return letters;
+}
+
+// The label of a tax number ("St.-Nr.", "StNr:", "Steuer-Nr.", "Steuernummer").
+bool taxNumberLabel(const std::string& letters) {
     return letters == "stnr" || letters == "steuernr" || letters == "steuernummer";
 }
 
@@ -155,7 +161,8 @@ std::string germanTaxNumberIn(const std::string& typed, const std::string& iso) 
     const std::string t = xb::alltrim(typed);
     const std::size_t first = t.find_first_of("0123456789");
     if (first == std::string::npos) return {};
-    if (first > 0 && !taxNumberLabel(t.substr(0, first))) return {};
+    const std::optional<std::string> label = labelLetters(t.substr(0, first));
+    if (!label || !(label->empty() || taxNumberLabel(*label) || *label == "de")) return {};
     const std::string number = t.substr(first);
     std::size_t digits = 0;
     bool slash = false;
@@ -165,6 +172,8 @@ std::string germanTaxNumberIn(const std::string& typed, const std::string& iso) 
         else if (ch != ' ' && ch != '-') return {};
     }
     if (digits < 10 || digits > 13) return {};
+    // "DE" begins a VAT id unless a slash, which no VAT id has, parts the digits.
+    if (*label == "de") return slash ? number : std::string();
     // Digits alone, or parted by blanks or dashes, are a VAT id without its country's
     // letters abroad (Belgium's, Italy's, Sweden's have as many); only a slash, a label
     // or a customer at home makes them a tax number.
@@ -177,9 +186,36 @@ std::string vatIdIn(const std::string& typed, const std::string& iso) {
     return germanTaxNumber(typed, iso) ? std::string() : xb::upper(xb::strtran(xb::alltrim(typed), " ", ""));
 }
 
+std::string germanVatIdFault(const std::string& vatId, const std::string& whose) {
+    if (vatId.rfind("DE", 0) != 0) return {};
+    const std::string digits = vatId.substr(2);
+    const bool nine = digits.size() == 9 &&
+                      std::all_of(digits.begin(), digits.end(), [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)); });
+    if (nine) return {};
+    return "Die USt-IdNr. " + whose + " „" + vatId +
+           "“ ist keine: eine deutsche besteht aus DE und 9 Ziffern; eine Steuernummer mit „/“ eingeben "
+           "(12/345/67890)";
+}
+
+TaxIds firmTaxIds(const std::string& ustid, const std::string& steuernr, const std::string& iso) {
+    const std::string own = xb::alltrim(steuernr);
+    return {vatIdIn(ustid, iso), own.empty() ? germanTaxNumberIn(ustid, iso) : own};
+}
+
+std::string labelledTaxIds(const TaxIds& ids, const std::string& whose) {
+    std::string out;
+    if (!ids.taxNumber.empty()) out = "Steuernummer" + whose + ": " + ids.taxNumber;
+    if (!ids.vatId.empty()) out += (out.empty() ? "" : " · ") + ("USt-IdNr." + whose + ": " + ids.vatId);
+    return out;
+}
+
 std::string vatIdPrefixFault(const std::string& vatId) {
-    if (vatId.empty() || vatIdPrefixKnown(vatId)) return {};
     const std::string field = " (Feld „USt-IdNr.“ der Kundenstammdaten)";
+    if (vatId.empty()) return {};
+    if (vatIdPrefixKnown(vatId)) {
+        const std::string german = germanVatIdFault(vatId, "des Kunden");
+        return german.empty() ? german : german + field;
+    }
     if (vatId.rfind("UK", 0) == 0)
         return "Die USt-IdNr. des Kunden „" + vatId + "“ beginnt mit UK: für das Vereinigte Königreich GB eingeben" +
                field;

@@ -39,7 +39,9 @@ bool vatIdPrefixKnown(const std::string& vatId);
 // without a label ("St.-Nr. 12/345/67890", "Steuernummer: …"). Without "/" or a label
 // the digits are a tax number only for a customer at home (`iso` "DE"): abroad they are
 // a VAT id lacking its country's letters (Belgium's ten, Italy's eleven digits), and a
-// German VAT id lacking "DE" has nine.
+// German VAT id lacking "DE" has nine. Germany's "DE" before digits parted by "/" ("DE
+// 12/345/67890") is a tax number typed as a VAT id: no VAT id has a "/". Before other
+// digits it begins a VAT id, a malformed one where they are not nine (germanVatIdFault).
 std::string germanTaxNumberIn(const std::string& typed, const std::string& iso);
 bool germanTaxNumber(const std::string& typed, const std::string& iso);
 
@@ -50,8 +52,37 @@ bool germanTaxNumber(const std::string& typed, const std::string& iso);
 std::string vatIdIn(const std::string& typed, const std::string& iso);
 
 // Why the customer's VAT id can't stand on an invoice as it is entered: one German line
-// naming the field (and, for "UK…", the code to type), empty where nothing is wrong.
+// naming the field (and, for "UK…", the code to type), empty where nothing is wrong:
+// its country's code missing, or a German one not of "DE" and nine digits.
 std::string vatIdPrefixFault(const std::string& vatId);
+
+// Why a VAT id (as vatIdIn reads it) beginning with Germany's "DE" is none: a German VAT
+// id is "DE" and nine digits. One German line naming whose it is (`whose`: "des Kunden",
+// "der Firma") and what to type; empty where it is one or begins with another code.
+std::string germanVatIdFault(const std::string& vatId, const std::string& whose);
+
+// The firm's own ids as every paper and file that leaves the firm names them, from its
+// fields "Ust.ID" (`ustid`) and "Steuernummer" (`steuernr`) and its country `iso`: its
+// VAT id (vatIdIn: none where "Ust.ID" holds a tax number), and its tax number, the one
+// in "Steuernummer" or else one typed into "Ust.ID" (germanTaxNumberIn). One rule for
+// every path that prints or sends them, each labelling them by labelledTaxIds:
+//  - the letterhead's footer line every form prints (firmLetterhead of frame/adrfiko.h),
+//  - the note of an invoice or credit note without VAT (vatNote of print/vatnote.h),
+//  - the e-invoice's seller, VAT id (BT-31) and tax registration (BT-32), through
+//    firmVatId and firmTaxNumber of print/vatnote.h,
+//  - the firm's record beside a form over a customer, its fields USTID and STEUERNR
+//    (firmBeside of lookup/worktables.h).
+// The DATEV files name no id of the firm (the debtor export names the customers').
+struct TaxIds {
+    std::string vatId;
+    std::string taxNumber;
+};
+TaxIds firmTaxIds(const std::string& ustid, const std::string& steuernr, const std::string& iso);
+
+// A party's ids on paper (the firm's, or the customer's VAT id), each under what it
+// is: "Steuernummer<whose>: …" for the tax number, "USt-IdNr.<whose>: …" for the VAT
+// id, joined by " · "; a blank one left out.
+std::string labelledTaxIds(const TaxIds& ids, const std::string& whose);
 
 // Whether the customer owes the VAT of an invoice without it (reverse charge, § 13b
 // UStG), as his record's switch says: "J" or "N", or blank for what his kind and the

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <tuple>
 
 #include "xb/number.h"
 #include "xb/text.h"
@@ -323,10 +324,10 @@ std::vector<std::string> ciiMissing(const CiiInvoice& inv) {
     need(!inv.number.empty(), "die Rechnungsnummer");
     // The seller is known by his VAT id or his register entry; the tax number names no one.
     need(!s.vatId.empty() || !s.registration.empty(), "die USt-IdNr. oder der Registereintrag der Firma");
+    // A supply abroad names the firm by its VAT id (BR-IC-02, BR-G-02); every other case,
+    // the reverse charge too (BR-AE-02, BR-DE-16), by its VAT id or its tax registration.
     if (category == "K" || category == "G")
         need(!s.vatId.empty(), "die USt-IdNr. der Firma (steuerfreie Lieferung ins Ausland)");
-    else if (category == "AE")
-        need(!s.vatId.empty(), "die USt-IdNr. der Firma (Steuerschuldnerschaft des Leistungsempfängers)");
     else
         need(!s.vatId.empty() || !s.taxNumber.empty(), "die USt-IdNr. oder die Steuernummer der Firma");
     need(s.vatId.empty() || vatIdPrefixKnown(s.vatId),
@@ -335,6 +336,12 @@ std::vector<std::string> ciiMissing(const CiiInvoice& inv) {
     need(inv.buyer.vatId.empty() || vatIdPrefixKnown(inv.buyer.vatId),
          std::string("die Länderkennung (ISO 3166-1; Griechenland EL, Nordirland XI) vor der USt-IdNr. des Kunden") +
              kCustomerData);
+    // A German VAT id is DE and nine digits; a tax number is typed with its "/".
+    for (const auto& [party, whose, where] : {std::tuple{&s, "der Firma", kFirmData},
+                                              std::tuple{&inv.buyer, "des Kunden", kCustomerData}})
+        need(germanVatIdFault(party->vatId, whose).empty(),
+             std::string("eine USt-IdNr. ") + whose + " aus DE und 9 Ziffern statt „" + party->vatId +
+                 "“ (eine Steuernummer mit „/“)" + where);
     const CiiParty& b = inv.buyer;
     if (category == "AE" && b.country == "DE")
         need(!b.vatId.empty() || buyerRegisteredByTaxNumber(inv),

@@ -5,6 +5,8 @@
 
 #include "common/dialogkit.h"
 #include "common/format.h"
+#include "common/nbox.h"
+#include "common/vatcase.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
@@ -18,6 +20,7 @@
 #include "state/dialogstate.h"
 #include "state/firm.h"
 #include "state/folders.h"
+#include "state/messages.h"
 #include "state/network.h"
 #include "state/startup.h"
 #include "state/workstation.h"
@@ -99,15 +102,44 @@ std::string labelled(const std::string& label, const std::string& value) {
     return value.empty() ? std::string() : label + value;
 }
 
+std::string value(const FirmData& f, const char* field) {
+    const auto it = f.find(field);
+    return it == f.end() ? std::string() : it->second;
+}
+
+// The firm's "Ust.ID" as typed: a VAT id beginning with "DE" that is no German one is
+// refused with a message (a tax number, parted by "/", is taken as one).
+bool firmVatIdFits(const FirmData& entries) {
+    const std::string iso = isoCountry(value(entries, "LAND")).value_or("");
+    const std::string fault = germanVatIdFault(vatIdIn(value(entries, "USTID"), iso), "der Firma");
+    if (fault.empty()) return true;
+    nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {fault});
+    return false;
+}
+
+// The footer's first line after the firm's ids (`ids`): the managing director and the
+// register entry.
+std::string idsLine(const std::string& ids, const FirmData& f) {
+    return joined({ids, labelled("Geschäftsführer: ", value(f, "GF")), value(f, "REGISTER")}, " · ");
+}
+
+// The footer's first line as earlier versions made it, the "Ust.ID" labelled a VAT id
+// as typed whatever it held: a letterhead they made is still the firm data's own.
+std::string earlierIdsLine(const FirmData& f) {
+    return idsLine(joined({labelled("Steuernummer: ", value(f, "STEUERNR")), labelled("USt-IdNr.: ", value(f, "USTID"))},
+                          " · "),
+                   f);
+}
+
 // The letterhead a firm typed itself is kept: a line is replaced only while it is blank
-// or still what the firm's data made of it before.
+// or still what the firm's data made of it before (now or in an earlier version).
 std::map<int, std::string> changedLines(const FirmData& before, const FirmData& after,
                                         const std::array<std::string, 21>& stored) {
     const std::map<int, std::string> old = firmLetterhead(before), made = firmLetterhead(after);
     std::map<int, std::string> lines;
     for (const auto& [n, line] : made) {
         const std::string& kept = stored[static_cast<std::size_t>(n)];
-        if (kept.empty() || kept == old.at(n)) lines[n] = line;
+        if (kept.empty() || kept == old.at(n) || (n == 7 && kept == earlierIdsLine(before))) lines[n] = line;
     }
     return lines;
 }
@@ -169,10 +201,7 @@ void nameOwnSupplier(const FirmData& before, const FirmData& after) {
 }  // namespace
 
 std::map<int, std::string> firmLetterhead(const FirmData& f) {
-    auto v = [&f](const char* field) {
-        const auto it = f.find(field);
-        return it == f.end() ? std::string() : it->second;
-    };
+    auto v = [&f](const char* field) { return value(f, field); };
     const std::string name = joined({v("FIRMA"), v("FIRMA2")}, " ");
     const std::string town = joined({v("PLZ"), v("ORT")}, " ");
     return {
@@ -182,9 +211,7 @@ std::map<int, std::string> firmLetterhead(const FirmData& f) {
         {4, joined({labelled("Telefon ", v("TELEFON")), labelled("Fax ", v("TELEFAX"))}, " · ")},
         {5, joined({v("MAIL"), v("WWW")}, " · ")},
         {6, joined({name, v("STRASSE"), town}, " · ")},
-        {7, joined({labelled("Steuernummer: ", v("STEUERNR")), labelled("USt-IdNr.: ", v("USTID")),
-                    labelled("Geschäftsführer: ", v("GF")), v("REGISTER")},
-                   " · ")},
+        {7, idsLine(labelledTaxIds(firmTaxIds(v("USTID"), v("STEUERNR"), isoCountry(v("LAND")).value_or("")), ""), f)},
         {8, joined({v("BANKNAME"), labelled("IBAN ", v("IBAN")), labelled("BIC ", v("BIC"))}, " · ")},
     };
 }
@@ -225,6 +252,7 @@ bool adrfiko() {
         ui::Item& entry = gl.get(e.row + g<Workstation>().hz, e.col, ui::anchor(values[e.field], e.field));
         // The shop access is a secret: not shown to whoever looks at the screen.
         if (std::string_view(e.field) == "ITEKZUGANG") entry.withMasked();
+        if (std::string_view(e.field) == "USTID") entry.withValid([&values] { return firmVatIdFits(values); });
     }
     if (values.contains("VDSGVO")) gl.text(29.5, 77, "(DSGVO=Datenschutzgrundverordnung)");
     frameButtons(gl);

@@ -19,8 +19,9 @@ void firmDataAtFirstStart();
 // The firm's data by field name (trimmed), as the letterhead is made from them.
 using FirmData = std::map<std::string, std::string>;
 // The letterhead lines 1 to 8 made from the firm's data: the block (name, street, town,
-// phone, mail and web), the sender line (6) and the two footer lines (tax number, VAT
-// id, managing director and register; bank, IBAN and BIC). Blank parts are left out.
+// phone, mail and web), the sender line (6) and the two footer lines (tax number and VAT
+// id, each labelled as what it is by firmTaxIds of common/vatcase.h, managing director
+// and register; bank, IBAN and BIC). Blank parts are left out.
 std::map<int, std::string> firmLetterhead(const FirmData& firm);
 
 }  // namespace veq

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/vatcase.h"
 #include "data/netfunkt.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
@@ -11,6 +12,7 @@
 #include "state/folders.h"
 #include "state/network.h"
 #include "tables/stamsatz.h"
+#include "xb/text.h"
 
 namespace veq {
 
@@ -116,11 +118,20 @@ bool firmBeside() {
     dbf::Table::create(path, st36());
     const bool ok = copy.open(path, "FIRMKOPIE", dbf::OpenMode::Exclusive) && copy.appendBlank();
     if (ok) {
-        if (firm.used() && !firm.eof())
+        if (firm.used() && !firm.eof()) {
             for (int i = 1; i <= firm.fieldCount(); ++i) {
                 const std::string f = firm.fieldName(i);
                 if (copy.hasField(f)) copy.fieldPut(f, firm.fieldGet(i));
             }
+            // The firm's ids as every paper names them (firmTaxIds of common/vatcase.h): a
+            // form's USTID is never a tax number, its STEUERNR the one typed into either.
+            const auto typed = [&firm](const char* f) {
+                return firm.hasField(f) ? xb::alltrim(firm.fieldGet(f).text()) : std::string();
+            };
+            const TaxIds ids = firmTaxIds(typed("USTID"), typed("STEUERNR"), isoCountry(typed("LAND")).value_or(""));
+            copy.fieldPut("USTID", xb::Value(ids.vatId));
+            copy.fieldPut("STEUERNR", xb::Value(ids.taxNumber));
+        }
         copy.fieldPut("LINK", xb::Value(std::string("1")));
     }
     copy.close();

@@ -34,8 +34,9 @@ bool openWorkTable(const WorkTable& t);
 void copyFields(const WorkTable& t, dbf::WorkArea& from);
 
 // The firm's record (EFIRMA of the master folder) as EFIRMA in the list folder, with
-// LINK "1", so that a form over PPERSDAT finds it as its lines. False when it cannot
-// be written.
+// LINK "1", so that a form over PPERSDAT finds it as its lines; its USTID the firm's VAT
+// id and its STEUERNR its tax number as firmTaxIds of common/vatcase.h reads them. False
+// when it cannot be written.
 bool firmBeside();
 
 }  // namespace veq

@@ -78,7 +78,8 @@ bool leitwegEntry(CustomerEntry& e, dbf::WorkArea& pers) {
 
 // The VAT id as typed, upper case, written to the record where its field holds it whole;
 // a longer one is refused with a message, never cut to the field (a cut number names
-// someone else or no one).
+// someone else or no one), and so is one beginning with "DE" that is no German VAT id (a
+// tax number, parted by "/", is taken).
 bool vatIdEntry(CustomerEntry& e, dbf::WorkArea& pers) {
     const std::string id = xb::upper(xb::alltrim(e.ustiddf));
     const std::size_t length = xb::len(id), width = static_cast<std::size_t>(fieldWidth(pers, "USTID"));
@@ -87,6 +88,11 @@ bool vatIdEntry(CustomerEntry& e, dbf::WorkArea& pers) {
              {"Die USt-IdNr. „" + id + "“ hat " + std::to_string(length) + " Zeichen, das Feld „USt-IdNr.“ fasst " +
                   std::to_string(width) + ": sie wird nicht gekürzt gespeichert.",
               "Bitte die Nummer ohne Leer- und Satzzeichen eingeben, soweit sie dann in das Feld passt."});
+        return false;
+    }
+    const std::string german = germanVatIdFault(vatIdIn(id, isoCountry(e.ikzdf).value_or("")), "des Kunden");
+    if (!german.empty()) {
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {german});
         return false;
     }
     e.ustiddf = id;

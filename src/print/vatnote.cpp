@@ -47,12 +47,17 @@ std::string customerTaxNumber(const dbf::WorkArea& persdat) {
     return number.empty() ? germanTaxNumberIn(trimmed(persdat, "STEUERID"), iso) : number;
 }
 
-std::string firmVatId(const dbf::WorkArea& efirma) { return vatIdIn(trimmed(efirma, "USTID"), countryOf(efirma, "LAND")); }
+namespace {
 
-std::string firmTaxNumber(const dbf::WorkArea& efirma) {
-    const std::string own = trimmed(efirma, "STEUERNR");
-    return own.empty() ? germanTaxNumberIn(trimmed(efirma, "USTID"), countryOf(efirma, "LAND")) : own;
+TaxIds firmTaxIdsOf(const dbf::WorkArea& efirma) {
+    return firmTaxIds(trimmed(efirma, "USTID"), trimmed(efirma, "STEUERNR"), countryOf(efirma, "LAND"));
 }
+
+}  // namespace
+
+std::string firmVatId(const dbf::WorkArea& efirma) { return firmTaxIdsOf(efirma).vatId; }
+
+std::string firmTaxNumber(const dbf::WorkArea& efirma) { return firmTaxIdsOf(efirma).taxNumber; }
 
 std::string jobReverseCharge(const dbf::WorkArea& job) {
     if (!job.used() || job.eof()) return {};
@@ -130,9 +135,14 @@ VatNote vatNote(bool charged, const std::string& kdnr, const std::string& choice
     const std::string category = vatCategory(0, *country, postcode, buyerId, known && reverseChargeChosen(choice));
     n.reason = exemptionReason(category, placeOutsideVatTerritory(*country, postcode));
     if (category != "K" && category != "AE") return n;
-    std::string firmId;
-    readFirmRecord([&firmId](const dbf::WorkArea& f) { firmId = firmVatId(f); });
-    n.vatIds = (buyerId.empty() ? "" : "USt-IdNr. des Kunden: " + buyerId + " · ") + "USt-IdNr. der Firma: " + firmId;
+    // The firm by its VAT id; by its tax number where it has none (a reverse charge at
+    // home asks no VAT id of the firm).
+    TaxIds firm;
+    readFirmRecord([&firm](const dbf::WorkArea& f) { firm = firmTaxIdsOf(f); });
+    if (!firm.vatId.empty()) firm.taxNumber.clear();
+    const std::string customer = labelledTaxIds({buyerId, {}}, " des Kunden");
+    const std::string own = labelledTaxIds(firm, " der Firma");
+    n.vatIds = customer.empty() || own.empty() ? customer + own : customer + " · " + own;
     return n;
 }
 

@@ -24,7 +24,8 @@ std::string customerVatId(const dbf::WorkArea& persdat);
 std::string customerTaxNumber(const dbf::WorkArea& persdat);
 
 // The firm's VAT id (EFIRMA's USTID) by the same rule as the customer's: none where the
-// field holds a tax number; and its tax number, STEUERNR or else the one typed into USTID.
+// field holds a tax number; and its tax number, STEUERNR or else the one typed into USTID
+// (firmTaxIds of common/vatcase.h).
 std::string firmVatId(const dbf::WorkArea& efirma);
 std::string firmTaxNumber(const dbf::WorkArea& efirma);
 
@@ -60,6 +61,7 @@ bool readFirmRecord(const std::function<void(const dbf::WorkArea&)>& read);
 struct VatNote {
     std::string reason;  // the exemption's reason, empty when VAT is charged
     std::string vatIds;  // intra-community or reverse charge: "USt-IdNr. des Kunden: … · USt-IdNr. der Firma: …"
+                         // (the firm's "Steuernummer der Firma: …" where it has no VAT id)
 };
 
 // The note of a document of the customer `kdnr` (the customer master positioned on

@@ -201,6 +201,23 @@ std::vector<InvoiceCase> invoiceCases() {
                          EXPECT_NE(xml.find("<ram:SpecifiedLegalOrganization>"), std::string::npos);
                          EXPECT_EQ(xml.find("schemeID=\"VA\">12/345/67890"), std::string::npos);
                      }});
+        // A firm known by its tax number and its register entry, no VAT id: the reverse
+        // charge names its tax registration (BT-32: BR-AE-02, BR-DE-16), to a builder
+        // known by his VAT id or by his tax number.
+        for (const bool byTaxNumber : {false, true}) {
+            EinvoiceParties firmByTaxNumber = byTaxNumber ? builderByTaxNumber : builder;
+            firmByTaxNumber.seller.vatId.clear(), firmByTaxNumber.seller.registration = "Amtsgericht Musterstadt HRB 1234";
+            c.push_back({byTaxNumber ? "zero-reverse-charge-firm-and-builder-by-tax-number"
+                                     : "zero-reverse-charge-firm-by-tax-number",
+                         totals(adjusted, 275.5), firmByTaxNumber, [](const CiiInvoice& inv) {
+                             EXPECT_EQ(vatCategory(inv), "AE");
+                             const std::string xml = ciiXml(inv);
+                             std::string seller = xml.substr(xml.find("<ram:SellerTradeParty>"));
+                             seller = seller.substr(0, seller.find("</ram:SellerTradeParty>"));
+                             EXPECT_NE(seller.find("schemeID=\"FC\">12/345/67890<"), std::string::npos) << seller;
+                             EXPECT_EQ(seller.find("schemeID=\"VA\""), std::string::npos) << seller;
+                         }});
+        }
         EinvoiceParties switzerland = export_;
         switzerland.buyer.reverseCharge = true;
         c.push_back({"zero-export-whatever-the-switch", totals(p, 275), switzerland,
@@ -587,11 +604,19 @@ TEST(EInvoiceValidation, WhatTheWriterCantMendIsNamed) {
              e.buyer.country = "AT", e.buyer.taxNumber = "12/345/67890", e.buyer.reverseCharge = true;
          }, "die USt-IdNr. des Kunden (Steuerschuldnerschaft des Leistungsempfängers); das Feld „USt-IdNr.“ hält die "
             "Steuernummer „12/345/67890“, die keine ist"},
-        {"reverse charge without the firm's VAT id", [](PrintedInvoice& p, EinvoiceParties& e) {
+        // The reverse charge takes the firm's tax number for its VAT id, not its register.
+        {"reverse charge with the firm's register alone", [](PrintedInvoice& p, EinvoiceParties& e) {
              p.walk.mitust = "N", p.walk.al_sust = 0;
-             e.seller.vatId.clear(), e.seller.registration = "HRB 1234";
+             e.seller.vatId.clear(), e.seller.taxNumber.clear(), e.seller.registration = "HRB 1234";
              e.buyer.vatId = "DE987654321", e.buyer.reverseCharge = true;
-         }, "USt-IdNr. der Firma (Steuerschuldnerschaft"},
+         }, "USt-IdNr. oder die Steuernummer der Firma"},
+        // A VAT id beginning with "DE" is DE and nine digits: never sent otherwise.
+        {"a German VAT id of the customer with eight digits", [](PrintedInvoice&, EinvoiceParties& e) {
+             e.buyer.vatId = "DE12345678";
+         }, "eine USt-IdNr. des Kunden aus DE und 9 Ziffern"},
+        {"a German VAT id of the firm with ten digits", [](PrintedInvoice&, EinvoiceParties& e) {
+             e.seller.vatId = "DE1234567890";
+         }, "eine USt-IdNr. der Firma aus DE und 9 Ziffern"},
         {"a VAT id without its country", [](PrintedInvoice&, EinvoiceParties& e) { e.buyer.vatId = "12345678"; },
          "Länderkennung"},
         {"no customer", [](PrintedInvoice&, EinvoiceParties& e) { e.buyer.name.clear(); }, "der Kunde"},

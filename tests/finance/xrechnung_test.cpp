@@ -9,7 +9,9 @@
 #include <map>
 #include <sstream>
 
+#include "common/vatcase.h"
 #include "data/netfunkt.h"
+#include "frame/adrfiko.h"
 #include "print/vatnote.h"
 #include "report/output.h"
 #include "state/firm.h"
@@ -340,9 +342,155 @@ TEST_F(EInvoiceFile, ATaxNumberIsToldFromAVatIdWithoutItsPrefix) {
                                         std::pair{"StNr: 2181508150", "2181508150"},
                                         std::pair{"Steuer-Nr. 12-345-67890", "12-345-67890"},
                                         std::pair{"Steuernummer 013 815 08153", "013 815 08153"},
-                                        std::pair{"Nr. 12/345/67890", ""}, std::pair{"DE 12/345/67890", ""}}) {
+                                        std::pair{"Nr. 12/345/67890", ""}}) {
         EXPECT_EQ(germanTaxNumberIn(typed, "DE"), number) << typed;
         EXPECT_EQ(germanTaxNumberIn(typed, "AT"), number) << typed << ": a label says it abroad too";
+    }
+}
+
+// Germany's code before a number: "DE" and nine digits are a VAT id; before digits parted
+// by "/" (which no VAT id has) it is a tax number typed as a VAT id, at home and abroad,
+// and is no VAT id on paper or in the file; before any other digits a malformed VAT id,
+// refused on paper without VAT and by the e-invoice (never sent as the buyer's VAT id).
+// Those taken pass both published rule sets.
+TEST_F(EInvoiceFile, GermanysCodeBeginsANineDigitVatIdOrATaxNumberTypedAsOne) {
+    struct Case {
+        const char* mark;
+        const char* typed;
+        const char* taxNumber;  // empty: no tax number
+        const char* vatId;      // as read, empty: none
+        bool refused;
+    };
+    testsupport::TempDir dir;
+    testsupport::CiiBatch batch(dir.path());
+    std::vector<std::string> written;
+    int n = 0;
+    // As the field holds them: 14 characters.
+    for (const Case& c : {Case{"D", "DE12/345/67890", "12/345/67890", "", false},
+                          Case{"", "de21/815/08150", "21/815/08150", "", false},
+                          Case{"A", "DE12/345/67890", "12/345/67890", "", false},
+                          Case{"D", "DE123456789", "", "DE123456789", false},
+                          Case{"D", "de 123 456 789", "", "DE123456789", false},
+                          Case{"A", "DE123456789", "", "DE123456789", false},
+                          Case{"D", "DE12345678", "", "DE12345678", true},
+                          Case{"D", "DE 2181508150", "", "DE2181508150", true},
+                          Case{"D", "DE12-345-67890", "", "DE12-345-67890", true},
+                          Case{"A", "DE1234567890", "", "DE1234567890", true},
+                          Case{"D", "DE12345678X", "", "DE12345678X", true},
+                          Case{"D", "DE 12/34/5678", "", "DE12/34/5678", true}}) {
+        SCOPED_TRACE(std::string(c.mark) + " " + c.typed);
+        SetUp();
+        customer({{"IKZ", c.mark}, {"USTID", c.typed}});
+        const dbf::WorkArea& k = dbf::workspace().area(area::PERSDAT);
+        EXPECT_EQ(germanTaxNumberIn(c.typed, std::string(c.mark) == "A" ? "AT" : "DE"), c.taxNumber);
+        EXPECT_EQ(customerTaxNumber(k), c.taxNumber);
+        EXPECT_EQ(customerVatId(k), c.vatId);
+        const bool german = std::string(c.vatId).rfind("DE", 0) == 0;
+        EXPECT_EQ(germanVatIdFault(c.vatId, "des Kunden").empty(), !c.refused);
+        EXPECT_EQ(vatIdFault(false, "1").find("ist keine: eine deutsche besteht aus DE und 9 Ziffern") != std::string::npos,
+                  c.refused)
+            << "on paper without VAT";
+        PrintedInvoice& p = printedInvoice();
+        const CiiInvoice inv = einvoiceOf(p, partiesOf(p));
+        EXPECT_EQ(names(ciiMissing(inv), "eine USt-IdNr. des Kunden aus DE und 9 Ziffern"), c.refused);
+        if (c.refused) {
+            const auto said = run();
+            EXPECT_TRUE(names(said, "aus DE und 9 Ziffern statt „" + std::string(c.vatId) + "“")) << ::testing::PrintToString(said);
+            EXPECT_FALSE(fs::exists(file())) << "no e-invoice names a malformed VAT id";
+            continue;
+        }
+        const std::string xml = ciiXml(inv);
+        const std::string buyer = xml.substr(xml.find("<ram:BuyerTradeParty>"));
+        EXPECT_EQ(buyer.substr(0, buyer.find("</ram:BuyerTradeParty>")).find("schemeID=\"VA\">DE") != std::string::npos,
+                  german)
+            << buyer;
+        EXPECT_EQ(xml.find("DE12/345"), std::string::npos) << "no tax number as a VAT id";
+        written.push_back("germany-" + std::to_string(++n));
+        batch.add(written.back(), xml);
+    }
+    std::string error;
+    const auto verdicts = batch.check(error);
+    ASSERT_TRUE(error.empty()) << error;
+    for (const std::string& name : written) {
+        ASSERT_TRUE(verdicts.count(name)) << name;
+        EXPECT_EQ(verdicts.at(name), "") << name;
+    }
+}
+
+// The firm's own ids wherever they leave the firm, each labelled by what it is: the
+// letterhead's footer line (every form prints it), the note of an invoice without VAT
+// (a reverse charge at home, whose e-invoice names the firm by its VAT id or else its
+// tax registration), and the e-invoice's seller: BT-31 for the VAT id, BT-32 for the tax
+// number, whichever field it was typed into. Every reverse charge passes both kits.
+TEST_F(EInvoiceFile, TheFirmsIdsAreLabelledAsWhatTheyAreWhereverTheyLeaveTheFirm) {
+    struct Case {
+        const char* name;
+        const char* ustid;
+        const char* steuernr;
+        const char* footer;  // the ids on the letterhead
+        const char* note;    // the firm on the note of the reverse charge
+        const char* vatId;   // BT-31, empty: none
+        const char* taxNumber;  // BT-32, empty: none
+    };
+    testsupport::TempDir dir;
+    testsupport::CiiBatch batch(dir.path());
+    std::vector<std::string> written;
+    const Case cases[] = {
+        {"a VAT id", "DE123456789", "", "USt-IdNr.: DE123456789", "USt-IdNr. der Firma: DE123456789", "DE123456789", ""},
+        {"a VAT id typed loosely", "de 123 456 789", "", "USt-IdNr.: DE123456789", "USt-IdNr. der Firma: DE123456789",
+         "DE123456789", ""},
+        {"both", "DE123456789", "12/345/67890", "Steuernummer: 12/345/67890 · USt-IdNr.: DE123456789",
+         "USt-IdNr. der Firma: DE123456789", "DE123456789", "12/345/67890"},
+        {"a tax number in Ust.ID", "12/345/67890", "", "Steuernummer: 12/345/67890",
+         "Steuernummer der Firma: 12/345/67890", "", "12/345/67890"},
+        {"a tax number with DE in Ust.ID", "DE12/345/67890", "", "Steuernummer: 12/345/67890",
+         "Steuernummer der Firma: 12/345/67890", "", "12/345/67890"},
+        {"digits alone in Ust.ID", "2181508150", "", "Steuernummer: 2181508150",
+         "Steuernummer der Firma: 2181508150", "", "2181508150"},
+        {"the tax number in both fields", "12/345/67890", "12/345/67890", "Steuernummer: 12/345/67890",
+         "Steuernummer der Firma: 12/345/67890", "", "12/345/67890"},
+        {"the tax number alone", "", "12/345/67890", "Steuernummer: 12/345/67890",
+         "Steuernummer der Firma: 12/345/67890", "", "12/345/67890"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const char* registration = "Amtsgericht Musterstadt HRB 1234";
+        firm(c.ustid, c.steuernr, registration);
+        customer({{"IKZ", "D"}, {"USTID", "DE987654321"}});
+        // The letterhead from the same firm data.
+        const FirmData data = {{"FIRMA", "Elektro Muster GmbH"}, {"USTID", c.ustid}, {"STEUERNR", c.steuernr},
+                               {"GF", "Max Muster"}, {"REGISTER", registration}};
+        EXPECT_EQ(firmLetterhead(data).at(7),
+                  std::string(c.footer) + " · Geschäftsführer: Max Muster · " + registration);
+        // The reverse charge at home: the note on paper and the e-invoice.
+        PrintedInvoice& p = printedInvoice();
+        p.walk.mitust = "N", p.walk.al_sust = 0, p.walk.al_sbrutto = 275, p.reverseCharge = "J";
+        EXPECT_EQ(vatNote(false, "1", "J").vatIds, std::string("USt-IdNr. des Kunden: DE987654321 · ") + c.note);
+        const CiiInvoice inv = einvoiceOf(p, partiesOf(p));
+        EXPECT_EQ(vatCategory(inv), "AE");
+        EXPECT_EQ(inv.seller.vatId, c.vatId);
+        EXPECT_EQ(inv.seller.taxNumber, c.taxNumber);
+        const std::vector<std::string> missing = ciiMissing(inv);
+        EXPECT_TRUE(missing.empty()) << missing.front();
+        const std::string xml = ciiXml(inv);
+        const std::string seller = xml.substr(xml.find("<ram:SellerTradeParty>"));
+        const std::string party = seller.substr(0, seller.find("</ram:SellerTradeParty>"));
+        EXPECT_EQ(party.find("schemeID=\"VA\">" + std::string(c.vatId) + "<") != std::string::npos, *c.vatId != 0)
+            << party;
+        EXPECT_EQ(party.find("schemeID=\"FC\">" + std::string(c.taxNumber) + "<") != std::string::npos,
+                  *c.taxNumber != 0)
+            << party;
+        EXPECT_EQ(party.find("schemeID=\"VA\">12"), std::string::npos) << "no tax number as a VAT id";
+        written.push_back(std::string("firm-ids-") + c.name);
+        batch.add(written.back(), xml);
+    }
+    std::string error;
+    const auto verdicts = batch.check(error);
+    ASSERT_TRUE(error.empty()) << error;
+    for (const std::string& name : written) {
+        ASSERT_TRUE(verdicts.count(name)) << name;
+        EXPECT_EQ(verdicts.at(name), "") << name;
     }
 }
 

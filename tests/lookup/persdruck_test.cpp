@@ -119,6 +119,28 @@ TEST_F(PersdruckTest, DataProtectionLetterForTheCustomerShown) {
     EXPECT_EQ(workRecords("PPERSDAT", "LINK"), std::vector<std::string>{"1"});
 }
 
+// The firm beside a form over a customer names its ids as every paper does: a tax
+// number typed into "Ust.ID" is its tax number, never its VAT id.
+TEST_F(PersdruckTest, TheFirmBesideTheFormsNamesItsIdsAsWhatTheyAre) {
+    struct Case {
+        const char* ustid;
+        const char* steuernr;
+        const char* vatId;
+        const char* taxNumber;
+    };
+    for (const Case& c : {Case{"12/345/67890", "", "", "12/345/67890"}, Case{"DE12/345/67890", "", "", "12/345/67890"},
+                          Case{"de 123 456 789", "", "DE123456789", ""},
+                          Case{"DE123456789", "98/765/43210", "DE123456789", "98/765/43210"}}) {
+        SCOPED_TRACE(c.ustid);
+        ws.area(area::EFIRMA).close();
+        table("STAMM", "EFIRMA", {{{"FIRMA", "Elektro Muster GmbH"}, {"USTID", c.ustid}, {"STEUERNR", c.steuernr}}});
+        ASSERT_TRUE(firmBeside());
+        EXPECT_EQ(xb::alltrim(workRecords("EFIRMA", "USTID").at(0)), c.vatId);
+        EXPECT_EQ(xb::alltrim(workRecords("EFIRMA", "STEUERNR").at(0)), c.taxNumber);
+        EXPECT_EQ(xb::alltrim(workRecords("EFIRMA", "FIRMA").at(0)), "Elektro Muster GmbH");
+    }
+}
+
 TEST_F(PersdruckTest, DataProtectionLetterOnlyAfterALookup) {
     // The start value opens the list; left without a pick, nothing is printed.
     script.dialog("Ausgabe Informationsblatt gemäß DSGVO §13").focus("persnrsuch").press("OK");

@@ -48,5 +48,29 @@ TEST_F(FirmRoad, TheFirstStartAsksOnceAndALaterChangeKeepsTheFirmsOwnLetterhead)
     EXPECT_EQ(rows("LIEFDAT").at(0).at("ADR1"), firm.name) << "the own articles' supplier";
 }
 
+// The firm's "Ust.ID" takes a VAT id of "DE" and nine digits, refuses one a digit short
+// with a message, and takes a tax number typed there with "DE" before it; the footer of
+// the letterhead names it as the tax number it is, once beside the same one typed into
+// "Steuernummer", and names no VAT id.
+TEST_F(FirmRoad, TheFooterNamesATaxNumberTypedIntoTheVatIdAsATaxNumber) {
+    drive([] {});
+    EXPECT_EQ(rows("PSFIRMA").at(0).at("FIKOPF7"), "Steuernummer: " + firm.taxNumber + " · USt-IdNr.: " + firm.vatId +
+                                                       " · Geschäftsführer: " + firm.director + " · " + firm.registry);
+    const ui::headless::MessageExpectation* refused = nullptr;
+    drive([&] {
+        auto& d = user.dialog("H0455");
+        d.type("USTID", "DE12345678").key(ui::key::Enter);
+        refused = &user.message("");
+        d.type("USTID", "DE" + firm.taxNumber).press("OK");
+        choose({"~Stammdaten", "~Firmenkonstanten", "~Unternehmensdaten"});
+    });
+    ASSERT_NE(refused, nullptr);
+    const std::string lines = ::testing::PrintToString(refused->lines());
+    EXPECT_NE(lines.find("Die USt-IdNr. der Firma „DE12345678“ ist keine"), std::string::npos) << lines;
+    EXPECT_EQ(rows("EFIRMA").at(0).at("USTID"), "DE" + firm.taxNumber);
+    EXPECT_EQ(rows("PSFIRMA").at(0).at("FIKOPF7"),
+              "Steuernummer: " + firm.taxNumber + " · Geschäftsführer: " + firm.director + " · " + firm.registry);
+}
+
 }  // namespace
 }  // namespace veq

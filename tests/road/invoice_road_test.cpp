@@ -1363,6 +1363,71 @@ TEST_F(InvoiceRoad, ABuilderKnownByHisTaxNumberGetsHisReverseChargeEInvoice) {
     EXPECT_EQ(einvoiceValue(xml, "//ram:BuyerTradeParty/ram:SpecifiedTaxRegistration/ram:ID"), "");
 }
 
+// A firm known by its tax number alone, typed into its "Ust.ID" with Germany's code
+// before it: the invoice under § 13b to a builder at home names it as the firm's tax
+// number in its footer and its note, never as a VAT id, and its e-invoice names it as the
+// firm's tax registration (BT-32), which the published checks take for the reverse charge.
+TEST_F(InvoiceRoad, AFirmKnownByItsTaxNumberMakesItsReverseChargeEInvoice) {
+    firm.vatId = "DE12/345/67890", firm.taxNumber.clear();
+    drive([&] {
+        user.dialog("H0500").type("persnrsuch", "1").press("OK");
+        user.dialog("H0501").type("KURZNAME", "BAU").type("ADR1", "Hoch- und Tiefbau Berg GmbH")
+            .type("ADR3", "Werkstraße 3").type("plzdf", "10115").type("ortdf", "Berlin").type("REVCHARGE", "J")
+            .type("USTID", "DE987654321").type("ADR4", "rechnung@berg-bau.de").press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+        article();
+        job();
+        invoiceFromOffer();
+        einvoiceOn();
+        invoiceWithoutVat(true, "", "J");
+    });
+    EXPECT_EQ(rows("EFIRMA").at(0).at("USTID"), "DE12/345/67890") << "as typed";
+    const std::string invoice = pdf("R10000");
+    expectIn(invoice, {"Steuerschuldnerschaft des Leistungsempfängers (§ 13b UStG)", "275,00",
+                       "USt-IdNr. des Kunden: DE987654321", "Steuernummer der Firma: 12/345/67890",
+                       "Steuernummer: 12/345/67890"});
+    EXPECT_EQ(invoice.find("USt-IdNr. der Firma"), std::string::npos) << invoice;
+    EXPECT_EQ(invoice.find("USt-IdNr.: "), std::string::npos) << invoice;
+    const fs::path xml = einvoice("10000");
+    ASSERT_FALSE(xml.empty());
+    EXPECT_EQ(einvoiceValue(xml, "//ram:ApplicableHeaderTradeSettlement/ram:ApplicableTradeTax/ram:CategoryCode"), "AE");
+    const std::string seller = "//ram:SellerTradeParty/ram:SpecifiedTaxRegistration/ram:ID";
+    EXPECT_EQ(einvoiceValue(xml, seller + "[@schemeID='FC']"), "12/345/67890");
+    EXPECT_EQ(einvoiceValue(xml, seller + "[@schemeID='VA']"), "");
+    EXPECT_EQ(einvoiceValue(xml, "//ram:BuyerTradeParty/ram:SpecifiedTaxRegistration/ram:ID"), "DE987654321");
+}
+
+// A VAT id beginning with Germany's code is "DE" and nine digits: one digit short it is
+// refused with a message, never stored; a tax number typed with "DE" before it is taken
+// as typed, and the invoice's e-invoice names the customer by no VAT id.
+TEST_F(InvoiceRoad, AGermanVatIdIsNineDigitsATaxNumberWithDeIsTaken) {
+    const ui::headless::MessageExpectation* refused = nullptr;
+    drive([&] {
+        user.dialog("H0500").type("persnrsuch", "1").press("OK");
+        auto& d = user.dialog("H0501");
+        d.type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").type("ADR3", "Bahnhofstraße 5").type("plzdf", "10115")
+            .type("ortdf", "Berlin").type("ADR4", kMeierMail).type("USTID", "DE12345678").key(ui::key::Enter);
+        refused = &user.message("");
+        d.type("USTID", "DE12/345/67890").press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+        article();
+        job();
+        invoiceFromOffer();
+        einvoiceOn();
+        printInvoice("", "10000", "10000", true);
+    });
+    ASSERT_NE(refused, nullptr);
+    const std::string lines = ::testing::PrintToString(refused->lines());
+    EXPECT_NE(lines.find("„DE12345678“ ist keine: eine deutsche besteht aus DE und 9 Ziffern"), std::string::npos)
+        << lines;
+    EXPECT_EQ(rows("PERSDAT").at(0).at("USTID"), "DE12/345/67890");
+    const fs::path xml = einvoice("10000");
+    ASSERT_FALSE(xml.empty());
+    EXPECT_EQ(einvoiceValue(xml, "//ram:BuyerTradeParty/ram:SpecifiedTaxRegistration/ram:ID"), "");
+}
+
 // A VAT id longer than the customer's field ("CHE-123.456.789 MWST", 20 characters
 // against 14) is refused with a message naming both lengths, never cut to the field;
 // typed without its points, dashes and suffix it is stored as typed.
