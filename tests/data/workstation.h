@@ -10,11 +10,16 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "dbf/table.h"
+#include "dbf/tablechange.h"
+#include "dbf/workspace.h"
 #include "support/installation.h"
 
 namespace veq::test {
@@ -56,6 +61,12 @@ public:
         ::close(up[0]);
         held_ = ok == 'Y';
     }
+    // What another workstation does: takes something, and ends what it took once let go.
+    struct Holder {
+        std::function<bool()> hold;
+        std::function<void()> atRelease;
+    };
+    explicit OtherWorkstation(Holder h) : OtherWorkstation(std::move(h.hold), std::move(h.atRelease)) {}
     ~OtherWorkstation() { release(); }
     OtherWorkstation(const OtherWorkstation&) = delete;
     OtherWorkstation& operator=(const OtherWorkstation&) = delete;
@@ -83,6 +94,28 @@ public:
             t = dbf::Table::tryOpen(path, dbf::OpenMode::Shared);
             return t && t->lockRecord(recno);
         };
+    }
+    // Appends a record of text `fields` to the table at `path`, its `indexes` open (native
+    // paths), in a change held until the other is let go, then committed: a colleague's
+    // save that lands just then.
+    static Holder appendsInOneChange(std::string path, std::vector<std::string> indexes,
+                                     std::map<std::string, std::string> fields) {
+        static std::unique_ptr<dbf::Workspace> w;
+        static std::unique_ptr<dbf::TableChange> change;
+        return {[path, indexes, fields] {
+                    w = std::make_unique<dbf::Workspace>();
+                    dbf::WorkArea& a = w->select(1);
+                    if (!a.open(path, "HELD")) return false;
+                    for (const std::string& index : indexes) a.addIndex(index);
+                    change = std::make_unique<dbf::TableChange>(a);
+                    if (!a.appendBlank()) return false;
+                    for (const auto& [field, value] : fields) a.fieldPut(field, xb::Value(value));
+                    return true;
+                },
+                [] {
+                    change.reset();
+                    w->area(1).unlock();
+                }};
     }
     static std::function<bool()> locksTable(std::string path) {
         return [path] {

@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "data/netfunkt.h"
-#include "dbf/tablechange.h"
 #include "fiko_fixture.h"
 #include "frame/adrfiko.h"
 #include "tables/catalogue.h"
@@ -31,28 +30,12 @@ protected:
     // `name`, held in its change until it is let go, then committed.
     std::unique_ptr<test::OtherWorkstation> appendingOwnSupplier(const std::string& name) const {
         const std::string dir = inst_.folder("STAMM").string();
-        static std::unique_ptr<dbf::Workspace> w;
-        static std::unique_ptr<dbf::TableChange> change;
-        return std::make_unique<test::OtherWorkstation>(
-            [dir, name] {
-                w = std::make_unique<dbf::Workspace>();
-                dbf::WorkArea& a = w->select(1);
-                const std::string table = test::catalogueFile(dir, "LIEFDAT").string();
-                if (!a.open(table, "LIEFDAT")) return false;
-                for (const std::string& index : openIndexFiles(*findTable("LIEFDAT"), "LIEFDAT"))
-                    a.addIndex(dir + "/" + xb::lower(index) + ".ntx");
-                change = std::make_unique<dbf::TableChange>(a);
-                if (!a.appendBlank()) return false;
-                a.fieldPut("PERSNR", xb::Value(std::string("3")));
-                a.fieldPut("LI", xb::Value(std::string(kOwnSupplier)));
-                a.fieldPut("ADR1", xb::Value(name));
-                a.fieldPut("KURZNAME", xb::Value(xb::upper(xb::left(name, 15))));
-                return true;
-            },
-            [] {
-                change.reset();
-                w->area(1).unlock();
-            });
+        std::vector<std::string> indexes;
+        for (const std::string& index : openIndexFiles(*findTable("LIEFDAT"), "LIEFDAT"))
+            indexes.push_back(dir + "/" + xb::lower(index) + ".ntx");
+        return std::make_unique<test::OtherWorkstation>(test::OtherWorkstation::appendsInOneChange(
+            test::catalogueFile(dir, "LIEFDAT").string(), indexes,
+            {{"PERSNR", "3"}, {"LI", kOwnSupplier}, {"ADR1", name}, {"KURZNAME", xb::upper(xb::left(name, 15))}}));
     }
 
     // The suppliers "EI" as their number and first address line.
