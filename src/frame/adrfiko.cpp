@@ -153,14 +153,12 @@ void nameOwnSupplier(const FirmData& before, const FirmData& after) {
     });
     if (claim == Claim::Appended) lief.unlock();
     if (claim == Claim::Found) {
-        // A name of the firm's own choosing stays.
+        // A name of the firm's own choosing stays; the name is read under the lock.
+        const RecordLock lock(RecordLock::CurrentRecord);
         const std::string current = xb::alltrim(fieldText(lief, "ADR1"));
-        if (current.empty() || current == kOwnSupplierName || current == before.at("FIRMA")) {
-            const RecordLock lock(RecordLock::CurrentRecord);
-            if (lock.held()) {
-                named(lief);
-                lief.commit();
-            }
+        if (lock.held() && (current.empty() || current == kOwnSupplierName || current == before.at("FIRMA"))) {
+            named(lief);
+            lief.commit();
         }
     }
     lief.setOrder(order);
