@@ -17,7 +17,8 @@
 //     (maintenance/import.cpp, writeMaster);
 //   - the job taken back out of the archive (maintenance/archivaus.cpp, srueberJob);
 //   - the supplier of the firm's own articles "EI", added at the firm's data where an
-//     installation lacks it (frame/adrfiko.cpp).
+//     installation lacks it (frame/adrfiko.cpp), looked for in the same change
+//     (masters/masterentry.h, findOrClaim).
 // The installation's first supplier (frame/install.cpp) is written into the table it
 // has just made, before any index: no other record can carry its number. A restore of
 // a master backup that appends removes the repeated numbers it brings (maintenance/

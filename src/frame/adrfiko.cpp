@@ -1,6 +1,7 @@
 #include "frame/adrfiko.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "common/dialogkit.h"
@@ -144,8 +145,18 @@ std::map<int, std::string> changedLines(const FirmData& before, const FirmData& 
     return lines;
 }
 
+// The record of the supplier of the firm's own articles among those the area shows; 0
+// when none is.
+std::uint32_t ownSupplier(dbf::WorkArea& lief) {
+    lief.setOrder(0);
+    for (lief.goTop(); !lief.eof(); lief.skip())
+        if (xb::alltrim(fieldText(lief, "LI")) == kOwnSupplier) return static_cast<std::uint32_t>(lief.recno());
+    return 0;
+}
+
 // The supplier of the firm's own articles carries the firm's name; an installation
-// without it gets it.
+// without it gets it. The look for it and its append are one change of the table, so
+// that two workstations saving the firm's data at one moment add it once.
 void nameOwnSupplier(const FirmData& before, const FirmData& after) {
     const std::string name = after.at("FIRMA");
     if (name.empty()) return;
@@ -161,39 +172,26 @@ void nameOwnSupplier(const FirmData& before, const FirmData& after) {
     }
     dbf::workspace().select(area::LIEFDAT);
     const int order = lief.order();
-    lief.setOrder(0);
-    double highest = 0;
-    bool found = false;
-    for (lief.goTop(); !lief.eof(); lief.skip()) {
-        highest = std::max(highest, xb::val(fieldText(lief, "PERSNR")).value);
-        if (xb::alltrim(fieldText(lief, "LI")) == kOwnSupplier) {
-            found = true;
-            break;
-        }
-    }
-    const std::string current = found ? xb::alltrim(fieldText(lief, "ADR1")) : std::string();
-    if (found && !current.empty() && current != kOwnSupplierName && current != before.at("FIRMA")) {
-        lief.setOrder(order);
-        return;  // a name of the firm's own choosing
-    }
     const auto named = [&name](dbf::WorkArea& a) {
         a.fieldPut("ADR1", xb::Value(name));
         a.fieldPut("KURZNAME", xb::Value(xb::upper(xb::left(name, 15))));
     };
-    if (found) {
+    // Under the next free number, claimed as the supplier entry claims one (from the
+    // first on where the last is taken).
+    double number = std::max(1.0, nextFreeNumber(lief));
+    const Claim claim = findOrClaim(lief, ownSupplier, number, "Lieferernummer", [&named](dbf::WorkArea& a) {
+        a.fieldPut("LI", xb::Value(std::string(kOwnSupplier)));
+        named(a);
+    });
+    if (claim == Claim::Appended) lief.unlock();
+    if (claim == Claim::Found) {
+        // A name of the firm's own choosing stays; the name is read under the lock.
         const RecordLock lock(RecordLock::CurrentRecord);
-        if (lock.held()) {
+        const std::string current = xb::alltrim(fieldText(lief, "ADR1"));
+        if (lock.held() && (current.empty() || current == kOwnSupplierName || current == before.at("FIRMA"))) {
             named(lief);
             lief.commit();
         }
-    } else {
-        // Under the next free number, claimed as the supplier entry claims one.
-        double number = highest + 1;
-        const Claim claim = claimNumber(lief, number, true, "Lieferernummer", [&named](dbf::WorkArea& a) {
-            a.fieldPut("LI", xb::Value(std::string(kOwnSupplier)));
-            named(a);
-        });
-        if (claim == Claim::Appended) lief.unlock();
     }
     lief.setOrder(order);
 }

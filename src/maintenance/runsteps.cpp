@@ -11,6 +11,7 @@
 #include "dbf/workspace.h"
 #include "jobs/jobdocuments.h"
 #include "maintenance/articlesteps.h"
+#include "maintenance/customercarriers.h"
 #include "maintenance/jobnumber.h"
 #include "maintenance/numbergaps.h"
 #include "maintenance/reorgdialogs.h"
@@ -157,14 +158,21 @@ std::vector<Repair> customerRepairs() {
     return r;
 }
 
+// What the user moves for a customer the run renumbered: the records that carry his old
+// number, counted, of which he decides which are the renumbered customer's (the two under
+// one number can't be told apart here, so nothing is moved for him).
+std::string renumberedCustomersCarriers(const std::string& was, const std::string& now) {
+    const std::vector<Carried> carried = carriersOfCustomer(xb::val(was).value);
+    if (carried.empty()) return {};
+    std::string advice = named(carried) + " von Kunde " + was + ": die seinen bitte auf " + now + " umstellen";
+    for (const Carried& c : carried)
+        if (c.records > 0 && c.carrier->where) advice += std::string(", die ") + c.carrier->many + " in " + c.carrier->where;
+    return advice;
+}
+
 void customerSteps(std::vector<RunStep>& out) {
     TableStep customers = table("PERSDAT", "stpfad", customerRepairs());
-    customers.after = renumberRepeatedNumbers({"PERSNR", "Kundennummer",
-                                               [](const std::string& was, const std::string& now) {
-                                                   return "seine Aufträge bitte in Korrektur/Erfassung Auftragsstamm von "
-                                                          "Kunde " + was + " auf " + now + " umstellen";
-                                               },
-                                               {}, {}, false});
+    customers.after = renumberRepeatedNumbers({"PERSNR", "Kundennummer", renumberedCustomersCarriers, {}, {}, false});
     out.push_back(step(customers));
     Folders& f = g<Folders>();
     f.avstammpfad = f.archpfad + "STAMM\\";
@@ -292,18 +300,6 @@ void debtorSteps(std::vector<RunStep>& out) {
     out.push_back(step(accounts));
 }
 
-// The order lines of every year present, by their file names.
-std::vector<std::string> yearOrderLines() {
-    std::vector<std::string> names;
-    std::error_code ec;
-    static const std::regex pattern("bestel[0-9][0-9]\\.dbf", std::regex::icase);
-    for (const auto& e : std::filesystem::directory_iterator(os::native(g<Folders>().veqpfad), ec))
-        if (std::regex_match(e.path().filename().string(), pattern))
-            names.push_back(xb::upper(e.path().stem().string()));
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 void closingSweep(std::vector<RunStep>& out) {
     out.push_back(step(table("VORLAGEN", "vorlagenpfad", {}, Treatment::IndexOnly, true), false));
     out.push_back(step(table("WHELP", "hilfenpfad", {}, Treatment::IndexOnly, true), false));
@@ -343,6 +339,17 @@ Repair deleteBlankOrZero(const std::string& field, const std::string& what) {
 Repair clearOver(const std::string& field, double limit, const std::string& what) {
     return {what, [field, limit](dbf::WorkArea& a) { return a.hasField(field) && number(a, field) > limit; },
             [field](dbf::WorkArea& a) { a.fieldPut(field, xb::Value(0)); }, {}, true};
+}
+
+std::vector<std::string> yearOrderLines() {
+    std::vector<std::string> names;
+    std::error_code ec;
+    static const std::regex pattern("bestel[0-9][0-9]\\.dbf", std::regex::icase);
+    for (const auto& e : std::filesystem::directory_iterator(os::native(g<Folders>().veqpfad), ec))
+        if (std::regex_match(e.path().filename().string(), pattern))
+            names.push_back(xb::upper(e.path().stem().string()));
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::vector<RunStep> runSteps(bool full, const RunAnswers& answers) {

@@ -28,7 +28,10 @@ constexpr double kLastNumber = 99999;
 struct Claimed {
     NumberOnFile on = NumberOnFile::Free;  // the number as the table holds it
     std::uint32_t recno = 0;               // the new record, locked; 0 when the table is held
+    std::uint32_t found = 0;               // the record the look for an existing one found
 };
+
+using Existing = std::function<std::uint32_t(dbf::WorkArea&)>;
 
 // The number looked up and, when free, its record appended, in one change of the table:
 // its change lock lets one workstation at a time check and append, so two never claim
@@ -38,11 +41,13 @@ struct Claimed {
 // With `movesOn` a number taken moves on to the next that is free, in the same change.
 // The number is looked for in the table itself where the index does not find it, and an
 // index that holds it for another record is damaged (numberintable.h): a damaged index
-// never makes a second record of one number.
+// never makes a second record of one number. With `existing`, the record it finds in the
+// same change is answered instead, and nothing is appended.
 Claimed claimInOneChange(dbf::WorkArea& a, double& number, bool movesOn,
-                         const std::function<void(dbf::WorkArea&)>& fill) {
+                         const std::function<void(dbf::WorkArea&)>& fill, const Existing& existing) {
     Claimed c;
     dbf::TableChange change(a);
+    if (existing && (c.found = existing(a)) != 0) return c;
     {
         const AllRecords all(a);
         c.on = numberOnFile(a, "PERSNR", number);
@@ -60,6 +65,33 @@ Claimed claimInOneChange(dbf::WorkArea& a, double& number, bool movesOn,
 Claim refusedBesideIndex(dbf::WorkArea& a, double number, const std::string& noun, NumberOnFile how) {
     tellIndexMissesNumber(a, noun + " " + xb::alltrim(xb::str(number, 5, 0)), how, g<DialogState>().wnr);
     return Claim::Taken;
+}
+
+// claimNumber(), and with `existing` findOrClaim().
+Claim claim(dbf::WorkArea& a, double& number, bool movesOn, const std::string& noun,
+            const std::function<void(dbf::WorkArea&)>& fill, const Existing& existing) {
+    dbf::workspace().select(a.number());
+    for (;;) {
+        const Claimed c = claimInOneChange(a, number, movesOn, fill, existing);
+        if (c.found) {
+            a.goTo(c.found);
+            return Claim::Found;
+        }
+        if (c.on == NumberOnFile::Indexed) {
+            nbox(g<Messages>().wz, g<DialogState>().wnr, 1,
+                 {noun + " " + xb::alltrim(xb::str(number, 5, 0)) + " ist bereits vergeben"});
+            return Claim::Taken;
+        }
+        if (c.on != NumberOnFile::Free) return refusedBesideIndex(a, number, noun, c.on);
+        if (c.recno) {
+            a.goTo(c.recno);
+            return reclock() ? Claim::Appended : Claim::Refused;
+        }
+        // Another workstation holds the whole table (a run over all its records): waited
+        // for as any table lock, with the question when it stays.
+        if (!fillock()) return Claim::Refused;
+        a.unlock();
+    }
 }
 
 }  // namespace
@@ -89,24 +121,12 @@ double nextFreeNumber(dbf::WorkArea& a) {
 
 Claim claimNumber(dbf::WorkArea& a, double& number, bool movesOn, const std::string& noun,
                   const std::function<void(dbf::WorkArea&)>& fill) {
-    dbf::workspace().select(a.number());
-    for (;;) {
-        const Claimed c = claimInOneChange(a, number, movesOn, fill);
-        if (c.on == NumberOnFile::Indexed) {
-            nbox(g<Messages>().wz, g<DialogState>().wnr, 1,
-                 {noun + " " + xb::alltrim(xb::str(number, 5, 0)) + " ist bereits vergeben"});
-            return Claim::Taken;
-        }
-        if (c.on != NumberOnFile::Free) return refusedBesideIndex(a, number, noun, c.on);
-        if (c.recno) {
-            a.goTo(c.recno);
-            return reclock() ? Claim::Appended : Claim::Refused;
-        }
-        // Another workstation holds the whole table (a run over all its records): waited
-        // for as any table lock, with the question when it stays.
-        if (!fillock()) return Claim::Refused;
-        a.unlock();
-    }
+    return claim(a, number, movesOn, noun, fill, {});
+}
+
+Claim findOrClaim(dbf::WorkArea& a, const std::function<std::uint32_t(dbf::WorkArea&)>& existing, double& number,
+                  const std::string& noun, const std::function<void(dbf::WorkArea&)>& fill) {
+    return claim(a, number, true, noun, fill, existing);
 }
 
 bool confirmedAsProposed(const std::string& typed, const std::string& proposal) {

@@ -2,6 +2,7 @@
 // What the customer and the supplier entries share: the number a new record gets, the
 // key entry that finds or names the record, the record as it stood before its dialog,
 // and the payment terms made consistent at the save.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ std::string numberField(double n);
 // number); 0 when 99999 is taken.
 double nextFreeNumber(dbf::WorkArea& a);
 
-enum class Claim { Appended, Opened, Taken, Refused };
+enum class Claim { Appended, Opened, Found, Taken, Refused };
 // Appends a record under `number` and locks it. The number is sought and the record
 // appended in one change of the table, so that two workstations never take one number; a
 // number some record carries, also one marked deleted, is refused with "<noun> n ist
@@ -35,6 +36,14 @@ enum class Claim { Appended, Opened, Taken, Refused };
 // once, not once more before its dialog.
 Claim claimNumber(dbf::WorkArea& a, double& number, bool movesOn, const std::string& noun,
                   const std::function<void(dbf::WorkArea&)>& fill = {});
+
+// The record `existing` answers (its record number, 0 for none) where it finds one, else a
+// new record claimed as claimNumber() claims one, moving on from `number`: the look and
+// the append are one change of the table, so that two workstations that each add such a
+// record where it is missing make one, and the second finds the first's. Found: the area
+// stands on that record, unlocked (its writer locks it where it changes it).
+Claim findOrClaim(dbf::WorkArea& a, const std::function<std::uint32_t(dbf::WorkArea&)>& existing, double& number,
+                  const std::string& noun, const std::function<void(dbf::WorkArea&)>& fill = {});
 
 // The record of a key entry's number, locked: the record on file (Opened), or a new one
 // claimed (Appended). A number confirmed as proposed (`asProposed`) always names a new

@@ -1,7 +1,15 @@
 // The firm's own data: asked at the first start, kept in the firm's record and made into
 // the letterhead; changed later from "~Unternehmensdaten", where a letterhead line the
-// firm typed itself stays as it is.
+// firm typed itself stays as it is. The save gives an installation without the supplier
+// of the firm's own articles "EI" that supplier once, also while a colleague saves the
+// firm's data at the same moment.
 #include "road/road.h"
+
+#include <memory>
+#include <thread>
+
+#include "data/workstation.h"
+#include "dbf/workspace.h"
 
 namespace veq {
 namespace {
@@ -70,6 +78,48 @@ TEST_F(FirmRoad, TheFooterNamesATaxNumberTypedIntoTheVatIdAsATaxNumber) {
     EXPECT_EQ(rows("EFIRMA").at(0).at("USTID"), "DE" + firm.taxNumber);
     EXPECT_EQ(rows("PSFIRMA").at(0).at("FIKOPF7"),
               "Steuernummer: " + firm.taxNumber + " · Geschäftsführer: " + firm.director + " · " + firm.registry);
+}
+
+// The supplier "EI" deleted, the firm's data saved from "~Unternehmensdaten": a colleague
+// saves the firm's data at the same moment, and his new "EI" lands after this save began.
+// This save waits for it, finds it and gives it the name typed here: one "EI".
+TEST_F(FirmRoad, TwoWorkstationsSavingTheFirmsDataAtOneMomentLeaveOneOwnSupplier) {
+    drive([] {});
+    const std::string folder = folderOf(findTable("LIEFDAT")->folder);
+    const std::string liefdat = os::native(folder + "LIEFDAT.DBF");
+    {
+        dbf::WorkArea& a = dbf::workspace().select(0);
+        ASSERT_TRUE(a.open(liefdat, "LIEFDAT", dbf::OpenMode::Exclusive));
+        for (a.goTop(); !a.eof(); a.skip())
+            if (xb::alltrim(a.fieldGet("LI").text()) == "EI") a.deleteRecord();
+        a.close();
+    }
+    ASSERT_TRUE(rows("LIEFDAT").empty());
+    std::vector<std::string> indexes;
+    for (const std::string& index : openIndexFiles(*findTable("LIEFDAT"), "LIEFDAT"))
+        indexes.push_back(os::native(folder + index + ".NTX"));
+    std::unique_ptr<test::OtherWorkstation> colleague;
+    bool waited = false;
+    std::jthread letGo;
+    drive([&] {
+        user.dialog("H0455").check([&](ui::Dialog&) {
+            colleague = std::make_unique<test::OtherWorkstation>(test::OtherWorkstation::appendsInOneChange(
+                liefdat, indexes, {{"PERSNR", "2"}, {"LI", "EI"}, {"ADR1", firm.name}, {"KURZNAME", "ELEKTRO MUSTER"}}));
+            ASSERT_TRUE(colleague->held());
+            letGo = std::jthread([&] {
+                waited = test::OtherWorkstation::untilALockIsAwaited(liefdat);
+                colleague->release();
+            });
+        }).type("FIRMA", "Elektro Muster & Sohn GmbH").press("OK");
+        choose({"~Stammdaten", "~Firmenkonstanten", "~Unternehmensdaten"});
+    });
+    if (letGo.joinable()) letGo.join();
+    EXPECT_TRUE(waited) << "the save waited for the colleague's change";
+    const auto suppliers = rows("LIEFDAT");
+    ASSERT_EQ(suppliers.size(), 1u) << "one supplier \"EI\"";
+    EXPECT_EQ(suppliers[0].at("LI"), "EI");
+    EXPECT_EQ(suppliers[0].at("PERSNR"), "2");
+    EXPECT_EQ(suppliers[0].at("ADR1"), "Elektro Muster & Sohn GmbH");
 }
 
 }  // namespace

@@ -1,0 +1,102 @@
+#include "maintenance/customercarriers.h"
+
+#include <memory>
+#include <optional>
+
+#include "data/netfunkt.h"
+#include "dbf/error.h"
+#include "dbf/fileops.h"
+#include "dbf/table.h"
+#include "maintenance/runsteps.h"
+#include "os/path.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+// The files of a carrier, by their names as the system writes them ("C:\VEQ\FORD.DBF").
+std::vector<std::string> filesOf(const CustomerCarrier& c) {
+    const std::string folder = folderOf(c.folder);
+    if (xb::alltrim(folder).empty()) return {};
+    std::vector<std::string> out{netpath(c.table, folder) + ".DBF"};
+    if (c.withYears)
+        for (const std::string& year : yearOrderLines()) out.push_back(netpath(year, folder) + ".DBF");
+    return out;
+}
+
+// The live records of the table at `path` whose PERSNR holds `number`; none where the
+// table lacks the field; nullopt where it can't be read.
+std::optional<long> countIn(const std::string& path, double number) {
+    try {
+        const std::unique_ptr<dbf::Table> table = dbf::Table::tryOpen(path, dbf::OpenMode::ReadOnly);
+        if (!table) return std::nullopt;
+        const int field = table->fieldIndex("PERSNR");
+        if (field < 0) return 0;
+        std::vector<char> rec(static_cast<std::size_t>(table->recordLength()));
+        xb::Value v;
+        long count = 0;
+        for (std::uint32_t r = 1; r <= table->recCount(); ++r) {
+            if (!table->readRecord(r, rec.data(), dbf::Table::Read::Sequential)) break;
+            if (dbf::Table::isDeleted(rec.data())) continue;
+            table->getField(rec.data(), field, v);
+            count += (v.isNumber() ? v.number() : xb::val(v.text()).value) == number;
+        }
+        return count;
+    } catch (const dbf::Error&) {
+        return std::nullopt;
+    }
+}
+
+std::string fileName(const std::string& name) {
+    const std::size_t slash = name.find_last_of('\\');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+}  // namespace
+
+const std::vector<CustomerCarrier>& customerCarriers() {
+    static const std::vector<CustomerCarrier> carriers = {
+        {"VORDAT", "stpfad", "Auftrag", "Aufträge", false, "Korrektur/Erfassung Auftragsstamm"},
+        {"FORD", "faktpfad", "Forderung", "Forderungen"},
+        {"FORDZAHL", "faktpfad", "Zahlung", "Zahlungen"},
+        {"DEBIT", "faktpfad", "Buchung", "Buchungen"},
+        {"KDMEMO", "kdpfad", "Kundennotiz", "Kundennotizen"},
+        {"AUFMEMO", "stpfad", "Auftragsnotiz", "Auftragsnotizen"},
+        {"BVUMSATZ", "veqpfad", "Barverkauf", "Barverkäufe"},
+        {"BESTELL", "veqpfad", "Bestellposition", "Bestellpositionen", true},
+        {"KDOBJEKT", "kdpfad", "Kundendienstobjekt", "Kundendienstobjekte"},
+        {"PERSKD", "kdpfad", "Kundendienstverweis", "Kundendienstverweise"},
+    };
+    return carriers;
+}
+
+std::vector<Carried> carriersOfCustomer(double number) {
+    std::vector<Carried> out;
+    for (const CustomerCarrier& c : customerCarriers()) {
+        Carried carried{&c};
+        for (const std::string& name : filesOf(c)) {
+            const std::string path = os::native(name);
+            if (!dbf::fileExists(path)) continue;
+            const std::optional<long> n = countIn(path, number);
+            if (n) carried.records += *n;
+            else if (carried.unread.empty()) carried.unread = fileName(name);
+        }
+        if (carried.records > 0 || !carried.unread.empty()) out.push_back(carried);
+    }
+    return out;
+}
+
+std::string named(const std::vector<Carried>& carried) {
+    std::vector<std::string> parts;
+    for (const Carried& c : carried) {
+        if (c.records > 0) parts.push_back(std::to_string(c.records) + " " + (c.records == 1 ? c.carrier->one : c.carrier->many));
+        if (!c.unread.empty()) parts.push_back(std::string(c.carrier->many) + " nicht gezählt (" + c.unread + " nicht lesbar)");
+    }
+    std::string out;
+    for (const std::string& p : parts) out += (out.empty() ? "" : ", ") + p;
+    return out;
+}
+
+}  // namespace veq

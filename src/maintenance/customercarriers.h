@@ -1,0 +1,53 @@
+#pragma once
+// The records that carry a customer's number beside his own record, counted table by
+// table: where the reorganisation gave the later of two customers under one number a new
+// one, the user learns what still carries the old number, and decides which of it is the
+// renumbered customer's (the program can't tell the two apart; nothing is moved for him).
+//
+// The tables of the catalogue that carry a customer's number (PERSNR):
+//   VORDAT (jobs), FORD (receivables), FORDZAHL (their payments), DEBIT (bookings),
+//   KDMEMO (customer notes), AUFMEMO (job notes), BVUMSATZ (cash sales), the order lines
+//   BESTELL and BESTEL# (each year's) of the article folder, KDOBJEKT and PERSKD (the
+//   customer service's objects and links).
+// Not counted: PERSDAT itself; LIEFDAT and LIMEMO, whose PERSNR is a supplier's; the
+// archive's job master AVORDAT, whose jobs name the archive's own copy of the customer
+// (APERSDAT keeps its number); DATEV, OPOS1, OPOS2 and OPOSCONT, copies made for the
+// accounting programs, which keep what they handed over; the transfer's copies
+// (PERSDATX, VORDATX) and the workstations' print and work tables, made afresh;
+// KDAUFDAT, whose customer service jobs name him inside their key OBAUF, which the
+// customer service program keeps.
+#include <string>
+#include <vector>
+
+namespace veq {
+
+struct CustomerCarrier {
+    const char* table;   // "FORD"
+    const char* folder;  // its folder variable ("faktpfad")
+    const char* one;     // "Forderung"
+    const char* many;    // "Forderungen"
+    bool withYears = false;        // the order lines: each year's table too ("BESTEL24")
+    const char* where = nullptr;   // the program's dialog that gives its records another customer
+};
+
+// The tables listed above, in the order the count names them.
+const std::vector<CustomerCarrier>& customerCarriers();
+
+// What one table carries of a customer's number: its live records that do (deleted ones
+// go at the pack), and the file where a table present can't be read (held by another
+// program, damaged).
+struct Carried {
+    const CustomerCarrier* carrier;
+    long records = 0;
+    std::string unread;  // "FORD.DBF"; empty: read
+};
+
+// The tables that carry customer number `number` or could not be read, in the order of
+// customerCarriers().
+std::vector<Carried> carriersOfCustomer(double number);
+
+// As the user reads it: "3 Aufträge, 2 Forderungen, 1 Buchung", a table not read as
+// "Forderungen nicht gezählt (FORD.DBF nicht lesbar)"; empty where `carried` is.
+std::string named(const std::vector<Carried>& carried);
+
+}  // namespace veq

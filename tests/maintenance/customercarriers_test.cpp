@@ -1,0 +1,135 @@
+// A customer the reorganisation renumbers (a damaged table held his number twice): its
+// advice names what still carries the old number, counted table by table over every
+// table of the catalogue that carries a customer's number, and moves none of it.
+#include "maintenance/reorg_fixture.h"
+
+#include <optional>
+#include <set>
+#include <tuple>
+
+#include "dbf/table.h"
+#include "maintenance/customercarriers.h"
+#include "tables/stamsatz.h"
+
+namespace veq::test {
+namespace {
+
+xb::Value t(const std::string& s) { return xb::Value(s); }
+
+class CustomerCarriers : public ReorgTest {
+protected:
+    // The carrier's table, made with its layout where the installation has none (the
+    // tables the customer service program keeps have no layout here: made with the one
+    // field counted).
+    static void made(const std::string& name, const std::string& var) {
+        if (dbf::fileExists(tablePath(name, var))) return;
+        const TableDef* def = findTable(name, var);
+        dbf::Structure s = def && !def->layout.empty() ? *layoutStructure(def->layout, 40)
+                                                       : dbf::Structure{{"PERSNR", 'C', 5, 0}};
+        dbf::Table::create(tablePath(name, var), s);
+    }
+    // The customer numbers of a table's records, trimmed, in record order.
+    static std::vector<std::string> customerNumbers(const std::string& name, const std::string& var) {
+        std::vector<std::string> out;
+        auto table = dbf::Table::tryOpen(tablePath(name, var), dbf::OpenMode::ReadOnly);
+        if (!table) ADD_FAILURE() << name;
+        if (!table) return out;
+        std::vector<char> rec(static_cast<std::size_t>(table->recordLength()));
+        for (std::uint32_t r = 1; r <= table->recCount(); ++r) {
+            table->readRecord(r, rec.data());
+            out.push_back(xb::alltrim(table->getField(rec.data(), table->fieldIndex("PERSNR")).text()));
+        }
+        return out;
+    }
+    // `count` live records carrying customer number `nr` (as typed: "00005", "5"), one
+    // deleted that carries it too, and one of customer 6.
+    static void carrying(const std::string& name, const std::string& var, int count, const std::string& nr) {
+        made(name, var);
+        std::vector<Row> rows(static_cast<std::size_t>(count), Row{{"PERSNR", t(nr)}});
+        rows.push_back({{"PERSNR", t(nr)}});
+        rows.push_back({{"PERSNR", t("6")}});
+        std::vector<bool> deleted(rows.size(), false);
+        deleted[static_cast<std::size_t>(count)] = true;
+        append(name, var, rows, deleted);
+    }
+};
+
+// Every carrier of the list gets records of customer 5, each table as many as its place
+// in the list (the order lines of a year's table besides): each is counted, deleted
+// records and other customers' left out, numbers compared as numbers.
+TEST_F(CustomerCarriers, EveryTableCarryingACustomersNumberIsCounted) {
+    int place = 0;
+    for (const CustomerCarrier& c : customerCarriers()) {
+        ++place;
+        carrying(c.table, c.folder, place, place % 2 ? "5" : "00005");
+        if (c.withYears) carrying("BESTEL24", c.folder, 1, "5");
+    }
+    EXPECT_EQ(named(carriersOfCustomer(5)),
+              "1 Auftrag, 2 Forderungen, 3 Zahlungen, 4 Buchungen, 5 Kundennotizen, 6 Auftragsnotizen, 7 Barverkäufe, "
+              "9 Bestellpositionen, 9 Kundendienstobjekte, 10 Kundendienstverweise");
+    EXPECT_EQ(named(carriersOfCustomer(7)), "") << "nothing carries customer 7";
+
+    // A table that can't be read is named, not taken for none.
+    const std::string ford = tablePath("FORD", "faktpfad");
+    std::ofstream(ford, std::ios::binary | std::ios::trunc) << "kein dBASE";
+    const std::string shown = named(carriersOfCustomer(5));
+    EXPECT_NE(shown.find("Forderungen nicht gezählt (FORD.DBF nicht lesbar)"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("1 Auftrag, "), std::string::npos) << shown;
+}
+
+// The list is every table of the catalogue whose records carry a customer's number: a
+// table kept for the office whose layout or index has PERSNR is a carrier, or one whose
+// PERSNR names no live customer of this table.
+TEST_F(CustomerCarriers, TheListHoldsEveryTableOfTheCatalogueThatCarriesACustomersNumber) {
+    const std::set<std::string> notACustomersNumber = {
+        "PERSDAT",                              // the customer himself
+        "LIEFDAT", "LIMEMO",                    // a supplier's number
+        "DATEV", "OPOS1", "OPOS2", "OPOSCONT",  // copies handed to the accounting programs
+    };
+    std::set<std::string> listed;
+    for (const CustomerCarrier& c : customerCarriers()) {
+        listed.insert(c.table);
+        EXPECT_NE(findTable(c.table, c.folder), nullptr) << c.table << " in " << c.folder;
+    }
+    for (const TableDef& def : catalogue()) {
+        if (def.kept != Kept::Masters && def.kept != Kept::Elsewhere && def.kept != Kept::Jobs) continue;
+        bool carries = false;
+        if (!def.layout.empty()) {
+            const std::optional<dbf::Structure> fields = layoutStructure(def.layout, 40);
+            for (const dbf::FieldDef& f : *fields) carries |= f.name == "PERSNR";
+        }
+        for (const IndexDef& ix : def.indexes) carries |= xb::lower(std::string(ix.key)).find("persnr") != std::string::npos;
+        if (!carries) continue;
+        const std::string name(def.name);
+        const bool yearLines = name == "BESTEL#";
+        EXPECT_TRUE(listed.contains(yearLines ? "BESTELL" : name) || notACustomersNumber.contains(name)) << name;
+    }
+}
+
+// Through the reorganisation: customer 5 twice in a damaged PERSDAT, his number on three
+// jobs, two receivables and a booking. The later record gets the next free number, the
+// advice names what carries 5, and all of it stays under 5 for the user to decide.
+TEST_F(CustomerCarriers, TheReorganisationsAdviceNamesWhatCarriesTheOldNumberAndMovesNothing) {
+    append("PERSDAT", "stpfad", {{{"PERSNR", t("5")}, {"KURZNAME", t("MEIER")}}, {{"PERSNR", t("5")}, {"KURZNAME", t("MAIER")}}});
+    std::vector<Row> jobs;
+    for (double nr : {10000.0, 10001.0, 10002.0})
+        jobs.push_back({{"VORGANG", xb::Value(nr, 0)}, {"PERSNR", t("5")}, {"KURZNAME", t("MEIER")}});
+    append("VORDAT", "stpfad", jobs);
+    append("FORD", "faktpfad", {{{"RNR", t("R-1")}, {"PERSNR", t("5")}}, {{"RNR", t("R-2")}, {"PERSNR", t("5")}}});
+    append("DEBIT", "faktpfad", {{{"RNR", t("R-1")}, {"PERSNR", t("5")}, {"GEGEN", xb::Value(5.0, 0)}}});
+    expectRun({}, false);
+    run();
+    ASSERT_TRUE(script.done()) << script.transcript();
+    const std::string shown = summary();
+    EXPECT_NE(shown.find("Kundennummer 5: Satz 2 (MAIER) wie Satz 1 (MEIER), Satz 2 (MAIER) hat jetzt die Kundennummer 6: "
+                         "3 Aufträge, 2 Forderungen, 1 Buchung von Kunde 5: die seinen bitte auf 6 umstellen, die "
+                         "Aufträge in Korrektur/Erfassung Auftragsstamm"),
+              std::string::npos)
+        << shown;
+    for (const auto& [table, var, count] :
+         {std::tuple{"VORDAT", "stpfad", 3}, std::tuple{"FORD", "faktpfad", 2}, std::tuple{"DEBIT", "faktpfad", 1}})
+        EXPECT_EQ(customerNumbers(table, var), std::vector<std::string>(count, "5")) << table << ": nothing moved";
+}
+
+}  // namespace
+}  // namespace veq::test
