@@ -3531,6 +3531,32 @@ TEST_F(InvoiceRoad, TheKeptNumberOfAnImmediateInvoiceGoesWithTheMasterBackupAndI
     EXPECT_NE(std::find(said.begin(), said.end(), "Datei SORECH.NR ist seit der Sicherung verändert"), said.end())
         << ::testing::PrintToString(said);
     EXPECT_EQ(testsupport::capture("sha256sum < '" + live.string() + "'"), before) << "the live numbers untouched";
+
+    // A set written before the backup carried the kept numbers (neither the file nor its
+    // line in the manifest): the tables come back, the live numbers stay, and the
+    // message says so.
+    fs::remove(set / "SORECH.NR");
+    {
+        std::ifstream in(set / "SICHINFO.TXT", std::ios::binary);
+        std::string manifest, line;
+        while (std::getline(in, line))
+            if (line.rfind("DATEI;SORECH.NR;", 0) != 0) manifest += line + "\n";
+        in.close();
+        std::ofstream(set / "SICHINFO.TXT", std::ios::binary | std::ios::trunc) << manifest;
+    }
+    const ui::headless::MessageExpectation* older = nullptr;
+    restore([&] {
+        for (std::size_t n = 0; n < tables; ++n) user.dialog("H3122").type("antwort", "J").press("OK");
+        older = &user.message("H3123");
+        user.tolerateMessages("H3123");
+    });
+    ASSERT_NE(older, nullptr);
+    const std::string told = ::testing::PrintToString(older->lines());
+    EXPECT_NE(told.find("Vorgemerkte Nummern der Sofortrechnungen (SORECH.NR): nicht in der Sicherung, bleiben "
+                        "unverändert"),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(testsupport::capture("sha256sum < '" + live.string() + "'"), before) << "the live numbers kept";
 }
 
 // A folder at the name of the numbers immediate invoices keep: the immediate invoice
