@@ -1,7 +1,8 @@
 // The customer and supplier masters at full size: 50,000 customers, a 30,000-row
 // postcode list, 5,000 suppliers and 1,000,000 articles (counts from the arguments:
-// customers, articles). Prints "name value unit" lines: the number proposal and the
-// lookup of a number, the postcode lookup, the short-code check of a supplier that 800,000
+// customers, articles). Prints "name value unit" lines: the number proposal (passing the
+// numbers the customers' printouts carry, among as many printouts in the PDF folder as
+// there are customers) and the lookup of a number, the postcode lookup, the short-code check of a supplier that 800,000
 // of the articles carry, and the
 // customer's job history over 99,999 jobs, the customer and supplier lists filled and
 // written to PDF. Goals: proposal, lookup and postcode under 5 ms, the code check under
@@ -13,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "common/customerprintouts.h"
 #include "data/netfunkt.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
@@ -133,8 +135,21 @@ int main(int argc, char** argv) {
     dbf::WorkArea& pers = dbf::workspace().select(area::PERSDAT);
     netopen("PERSDAT", "S", 9, 2, g<Folders>().stpfad,
             {"PERSDAT", "PERSKURZ", "PERSDAT2", "PERSPLZ", "PERSORT", "PERSADR3", "PERSTEL", "PERSNAM", "PERSVOR"});
+    // The office's printouts: invoices, job printouts and customers' own, one per customer,
+    // and the statements of the two customers above the highest on file, which a
+    // reorganisation removed.
+    g<PrintOptions>().pdfpfad = inst.driveFolder("PDF");
+    g<PrintOptions>().mailpfad = inst.driveFolder("MAIL");
+    for (int n = 1; n <= customers + 2; ++n) {
+        const std::string name = n % 3 == 0 || n > customers
+                                     ? customerPrintoutName(CustomerPrintout::AccountStatement, std::to_string(n))
+                                 : n % 3 == 1 ? "R" + std::to_string(10000 + n)
+                                              : "A" + std::to_string(n);
+        std::ofstream(inst.folder("PDF") / (name + ".PDF")) << "%PDF-1.4\n";
+    }
     double proposal = 0;
-    const double proposalMs = timed([&] { proposal = nextFreeNumber(pers); });
+    const double proposalMs = timed(
+        [&] { proposal = nextFreeNumber(pers, [](double n) { return !printoutOfCustomer(n).empty(); }); });
     const std::uint64_t proposalMsSyncs = lastStepSyncs();
     g<LookupState>().foart = "K";
     const double lookupMs = timed([&] { kdsuche(std::to_string(customers / 2), true); });

@@ -38,16 +38,7 @@ Document rangeOf(const Document& all, const TotalsRange& r) {
         if (r.aposmax != 0 && l.APOS > r.aposmax) break;
         d.lines.push_back(l);
     }
-    // Every title the range ends in is closed at the range's end, the innermost first.
-    const std::vector<std::size_t> open = titleModel(d).unclosed;
-    const double last = d.lines.empty() ? 0 : d.lines.back().APOS;
-    for (auto head = open.rbegin(); head != open.rend(); ++head) {
-        DocLine end = d.lines[*head];
-        end.ARTSCH = xb::padr("TITELENDE", 15);
-        end.APOS = last;
-        end.recno = 0;
-        d.lines.push_back(end);
-    }
+    // A title the range ends in is closed at the range's end by the walk.
     return d;
 }
 

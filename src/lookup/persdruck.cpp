@@ -1,5 +1,6 @@
 #include "lookup/persdruck.h"
 
+#include "common/customerprintouts.h"
 #include "common/dialogkit.h"
 #include "common/drives.h"
 #include "common/nbox.h"
@@ -155,7 +156,7 @@ bool dsgvo() {
         nbox(g<Messages>().wz, "9999", 1, {notReady});
         return true;
     }
-    g<PrintOptions>().ctarget = "DSGVO" + xb::alltrim(customer.fieldGet("PERSNR").text());
+    g<PrintOptions>().ctarget = customerPrintoutName(CustomerPrintout::DataProtection, customer.fieldGet("PERSNR").text());
     listPrintout("pdsgvo");
     return true;
 }

@@ -44,9 +44,10 @@ std::string hex(const unsigned char* bytes, unsigned len) {
     return out;
 }
 
+// Tables, memo files and the kept numbers of the immediate invoices (SORECH.NR).
 bool isSetFile(const fs::path& p) {
     const std::string ext = xb::upper(p.extension().string());
-    return ext == ".DBF" || ext == ".DBT";
+    return ext == ".DBF" || ext == ".DBT" || ext == ".NR";
 }
 
 // The regular files of a folder by their names in upper case, listed once: a set of

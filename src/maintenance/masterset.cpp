@@ -10,6 +10,7 @@
 #include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "os/path.h"
+#include "print/sofortnummer.h"
 #include "state/network.h"
 #include "tables/catalogue.h"
 #include "xb/text.h"
@@ -166,6 +167,12 @@ const std::vector<MasterTable>& masterTables() {
         return out;
     }();
     return tables;
+}
+
+bool keepsImmediateNumbers(const MasterTable& t) { return t.name == "SORECH" && t.folder == "veqpfad"; }
+
+std::string immediateNumbersLine(const std::string& why) {
+    return "Vorgemerkte Nummern der Sofortrechnungen (" + std::string(kSofortnummernName) + "): " + why;
 }
 
 std::vector<MasterTable> tablesOf(const MasterTable& t, const std::string& nativeFolder) {

@@ -24,6 +24,14 @@ struct MasterTable {
 
 const std::vector<MasterTable>& masterTables();
 
+// Whether `t` is SORECH, the immediate invoice's table: the kept numbers of the
+// immediate invoices beside it (print/sofortnummer.h) go with it, copied into a set
+// after it and brought back after it.
+bool keepsImmediateNumbers(const MasterTable& t);
+
+// The line of a backup's or a restore's summary for the kept numbers not carried.
+std::string immediateNumbersLine(const std::string& why);
+
 // The tables of `t` that the native folder holds: `t` itself when it names one file
 // (whether there or not), else one entry per file of its pattern found there ("BESTEL25",
 // "BESTEL26"; their copies in a set keep these names), in the order of their names.

@@ -16,6 +16,7 @@
 #include "maintenance/rueber.h"
 #include "maintenance/setcheck.h"
 #include "os/path.h"
+#include "print/sofortnummer.h"
 #include "state/dialogstate.h"
 #include "state/firm.h"
 #include "state/folders.h"
@@ -50,6 +51,16 @@ std::string answerOf(const std::string& helpId, const std::vector<std::string>& 
     frameButtons(gl);
     if (!ReadGui(gl, kRestoreTitle) || d.esca) return {};
     return answer;
+}
+
+// The kept numbers of the immediate invoices brought back with SORECH; where the set
+// carries none (written before it carried them) or its copy can't be read, the live
+// ones stay, named.
+void restoreImmediateNumbers(const std::string& native, std::vector<std::string>& skipped) {
+    bool inSet = false;
+    const std::string why = sofortnummernZuruecksichern(native, inSet);
+    if (!inSet) skipped.push_back(immediateNumbersLine("nicht in der Sicherung, bleiben unverändert"));
+    else if (!why.empty()) skipped.push_back(immediateNumbersLine(why + ", bleiben unverändert"));
 }
 
 void cancelled() {
@@ -113,9 +124,10 @@ void rekopart() {
             skipped.push_back("abgebrochen vor " + t.title);
             break;
         }
-        if (r.kind == RestoreOutcome::Kind::Restored)
+        if (r.kind == RestoreOutcome::Kind::Restored) {
             done.push_back(t);
-        else if (r.why != "an der Quelle nicht vorhanden")
+            if (keepsImmediateNumbers(t)) restoreImmediateNumbers(native, skipped);
+        } else if (r.why != "an der Quelle nicht vorhanden")
             skipped.push_back(t.title + ": " + r.why);
     }
     dbf::workspace().select(1);

@@ -20,6 +20,7 @@
 #include "maintenance/masterset.h"
 #include "os/filetools.h"
 #include "os/path.h"
+#include "print/sofortnummer.h"
 #include "state/dialogstate.h"
 #include "state/firm.h"
 #include "state/folders.h"
@@ -110,6 +111,9 @@ void stamacop() {
                 ++copied;
                 records += c.records;
                 held.push_back(t);
+                if (keepsImmediateNumbers(t))
+                    if (const std::string why = sofortnummernSichern(*target); !why.empty())
+                        skipped.push_back(immediateNumbersLine(why));
             }
         }
     }

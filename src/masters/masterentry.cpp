@@ -111,12 +111,13 @@ Claim openOrClaim(dbf::WorkArea& a, double& number, bool asProposed, const std::
     return claimNumber(a, number, asProposed, noun, fill);
 }
 
-double nextFreeNumber(dbf::WorkArea& a) {
+double nextFreeNumber(dbf::WorkArea& a, const std::function<bool(double)>& carriedElsewhere) {
     const AllRecords all(a);
     a.setOrder(1);
     a.goBottom();
-    const double highest = a.eof() ? 0 : xb::val(a.fieldGet("PERSNR").text()).value;
-    return highest >= kLastNumber ? 0 : highest + 1;
+    double next = (a.eof() ? 0 : xb::val(a.fieldGet("PERSNR").text()).value) + 1;
+    while (next <= kLastNumber && carriedElsewhere && carriedElsewhere(next)) ++next;
+    return next > kLastNumber ? 0 : next;
 }
 
 Claim claimNumber(dbf::WorkArea& a, double& number, bool movesOn, const std::string& noun,

@@ -20,8 +20,9 @@ std::string numberField(double n);
 
 // The number a new record is offered: one above the highest number the table has ever
 // given, records marked deleted included (their notes, accounts and folders keep the
-// number); 0 when 99999 is taken.
-double nextFreeNumber(dbf::WorkArea& a);
+// number), passing every number `carriedElsewhere` names as carried beside the table (a
+// customer's printouts, common/customerprintouts.h); 0 when 99999 is taken.
+double nextFreeNumber(dbf::WorkArea& a, const std::function<bool(double)>& carriedElsewhere = {});
 
 enum class Claim { Appended, Opened, Found, Taken, Refused };
 // Appends a record under `number` and locks it. The number is sought and the record

@@ -1,5 +1,6 @@
 #include "masters/pdaterf.h"
 
+#include "common/customerprintouts.h"
 #include "common/dialogkit.h"
 #include "common/nbox.h"
 #include "data/netfunkt.h"
@@ -125,7 +126,8 @@ std::string startPass(dbf::WorkArea& pers) {
     ds.titelzeile = kCustomerEntryTitle;
     g<StartUp>().ovar = "ostatic1";
     pers.setOrder(1);
-    const double next = nextFreeNumber(pers);
+    // A number a deleted customer's printouts carry is not given again.
+    const double next = nextFreeNumber(pers, [](double n) { return !printoutOfCustomer(n).empty(); });
     g<Session>().persnrdf = next;
     if (next == 0) {
         nbox(g<Messages>().wz, ds.wnr, 1, {"Keine freie Kundennummer"});

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fcntl.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -70,10 +71,10 @@ std::optional<std::vector<Vorgemerkt>> eintraege(const std::string& text) {
     return liste;
 }
 
-// The file read: its entries, none where nothing is at its name; nullopt where anything
-// but a whole file of ours stands there (a link, a folder, damaged or cut content).
-std::optional<std::vector<Vorgemerkt>> lesen() {
-    const std::string pfad = os::native(sofortnummerndatei());
+// The file at the native path `pfad` read: its entries, none where nothing is at its
+// name; nullopt where anything but a whole file of ours stands there (a link, a folder,
+// damaged or cut content).
+std::optional<std::vector<Vorgemerkt>> lesen(const std::string& pfad) {
     const int fd = ::open(pfad.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT ? std::optional(std::vector<Vorgemerkt>{}) : std::nullopt;
     struct stat st;
@@ -88,6 +89,8 @@ std::optional<std::vector<Vorgemerkt>> lesen() {
     if (!datei) return std::nullopt;
     return eintraege(text);
 }
+
+std::optional<std::vector<Vorgemerkt>> lesen() { return lesen(os::native(sofortnummerndatei())); }
 
 // Whether a receivable or a booking carries `nummer` (FORD and DEBIT where they are
 // open); their order and record stay.
@@ -106,20 +109,27 @@ bool gebucht(const std::string& nummer) {
     return ja;
 }
 
-// The file written whole, and its name made safe from a power failure with it.
-bool schreiben(const std::vector<Vorgemerkt>& liste) {
-    if (os::writeWholeSharedFileCode(sofortnummerndatei(), inhalt(liste)) != os::code::kOk) return false;
+// The file written whole at the native path `pfad`, and its name made safe from a
+// power failure with it.
+bool schreiben(const std::string& pfad, const std::vector<Vorgemerkt>& liste) {
+    if (os::writeWholeSharedFileCode(pfad, inhalt(liste)) != os::code::kOk) return false;
     try {
-        dbf::syncFolderOf(os::native(sofortnummerndatei()));
+        dbf::syncFolderOf(pfad);
     } catch (const dbf::Error&) {
         return false;
     }
     return true;
 }
 
+bool schreiben(const std::vector<Vorgemerkt>& liste) { return schreiben(os::native(sofortnummerndatei()), liste); }
+
+std::string kopieInSicherung(const std::string& sicherung) {
+    return (std::filesystem::path(sicherung) / kSofortnummernName).string();
+}
+
 }  // namespace
 
-std::string sofortnummerndatei() { return g<Folders>().veqpfad + "SORECH.NR"; }
+std::string sofortnummerndatei() { return g<Folders>().veqpfad + kSofortnummernName; }
 
 std::string offeneSofortrechnung(const std::string& kunde) {
     const std::optional<std::vector<Vorgemerkt>> liste = lesen();
@@ -162,6 +172,22 @@ bool sofortrechnungFreigeben(const std::string& nummer) {
     const std::string nr = schluessel(nummer);
     if (std::erase_if(*liste, [&](const Vorgemerkt& v) { return v.nummer == nr; }) == 0) return true;
     return schreiben(*liste);
+}
+
+std::string sofortnummernSichern(const std::string& sicherung) {
+    const std::optional<std::vector<Vorgemerkt>> liste = lesen();
+    if (!liste) return "in " + sofortnummerndatei() + " nicht lesbar";
+    if (!schreiben(kopieInSicherung(sicherung), *liste)) return "nicht geschrieben";
+    return {};
+}
+
+std::string sofortnummernZuruecksichern(const std::string& sicherung, bool& inSicherung) {
+    inSicherung = std::filesystem::exists(std::filesystem::symlink_status(kopieInSicherung(sicherung)));
+    if (!inSicherung) return {};
+    const std::optional<std::vector<Vorgemerkt>> liste = lesen(kopieInSicherung(sicherung));
+    if (!liste) return "in der Sicherung nicht lesbar";
+    if (!schreiben(*liste)) return "nicht geschrieben";
+    return {};
 }
 
 }  // namespace veq

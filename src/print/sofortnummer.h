@@ -16,12 +16,19 @@
 // holds: anything else there is read as none, with a message where a number would be
 // proposed, never as a wrong number. A work file a kill left beside it is never read.
 //
+// The master backup carries the file beside its copy of SORECH, and its restore brings
+// it back with SORECH (sofortnummernSichern, sofortnummernZuruecksichern): read whole
+// with its check sum and written whole as above, so a damaged file, live or in the
+// set, is never copied and a restore never leaves it half.
+//
 // The file: the line "VEQ SORECH.NR 1", a line "N<tab>number<tab>customer" per number
 // kept, and the line "S " with the FNV-1a sum (16 hex digits) of everything before it.
 #include <optional>
 #include <string>
 
 namespace veq {
+
+inline constexpr const char* kSofortnummernName = "SORECH.NR";
 
 // The file's name in the main data folder.
 std::string sofortnummerndatei();
@@ -42,5 +49,15 @@ bool sofortrechnungVormerken(const std::string& nummer, const std::string& kunde
 
 // Lets `nummer` go: booked, or nothing went out under it. True when it is kept no more.
 bool sofortrechnungFreigeben(const std::string& nummer);
+
+// The kept numbers copied into the backup set's native folder `sicherung` (an empty
+// list where none is kept). Empty when done, else why not.
+std::string sofortnummernSichern(const std::string& sicherung);
+
+// The set's copy in the native folder `sicherung` made the kept numbers again.
+// `inSicherung`: the set holds one (a set written before it carried none: the kept
+// numbers stay). Empty when done or none in the set, else why not (the kept numbers
+// then stay as they were).
+std::string sofortnummernZuruecksichern(const std::string& sicherung, bool& inSicherung);
 
 }  // namespace veq

@@ -1,6 +1,8 @@
 // The walk over the document lines and the lines it writes itself.
 #include "print/walk.h"
 
+#include <algorithm>
+
 #include "print/walkroutines.h"
 #include "xb/number.h"
 #include "xb/text.h"
@@ -10,12 +12,12 @@ namespace veq {
 namespace {
 
 // Results and working values start anew at every walk; the caller's inputs stay.
-void startValues(PassVars& c, const Document& d) {
+void startValues(PassVars& c, const Document& d, const TitleModel& titles) {
     const WalkInput input = c;
     c = PassVars{};
     static_cast<WalkInput&>(c) = input;
     c.doc = &d;
-    c.inAlternativeTitle = titleModel(d).alternative;
+    c.inAlternativeTitle = titles.alternative;
     c.fdf1 = c.f1alt = c.faktor1 != 0 ? c.faktor1 : 1;
     c.fdf2 = c.f2alt = c.faktor2 != 0 ? c.faktor2 : 1;
     c.nachtexte.assign(30, std::string(40, ' '));
@@ -152,10 +154,8 @@ bool hasTitleStart(const Document& d) {
     return false;
 }
 
-}  // namespace
-
-void walkDocument(PassVars& c, const Document& d) {
-    startValues(c, d);
+void walkLines(PassVars& c, const Document& d, const TitleModel& titles) {
+    startValues(c, d, titles);
     c.artohnetitel = !hasTitleStart(d);
     c.intitel = c.artohnetitel;
     c.lskexist = d.hasSKMERKER && c.skmerkkenn != "   ";
@@ -181,6 +181,42 @@ void walkDocument(PassVars& c, const Document& d) {
     // The document's own closing text follows the totals (line mark "NT").
     for (int i = 0; i < c.nachtxt && i < static_cast<int>(c.nachtexte.size()); ++i)
         ppaus(c, {.text = c.nachtexte[i], .alt = "NT"});
+}
+
+// The end line a title left open gets where the document ends: its start line's text
+// and number, of no kind of its own (the title model gives a title without its end
+// line none; one inside an alternative title stays an alternative).
+DocLine endLineOf(const DocLine& start, double apos) {
+    DocLine end = start;
+    end.ARTSCH = xb::padr("TITELENDE", 15);
+    end.GA = "N";
+    end.APOS = apos;
+    end.recno = 0;
+    return end;
+}
+
+// The document with an end line after its last line for each title in `unclosed`, the
+// innermost first.
+Document withOpenTitlesClosed(const Document& d, const std::vector<std::size_t>& unclosed) {
+    Document closed = d;
+    for (auto head = unclosed.rbegin(); head != unclosed.rend(); ++head)
+        closed.lines.push_back(endLineOf(d.lines[*head], std::max(d.lines.back().APOS, d.lines[*head].APOS)));
+    return closed;
+}
+
+}  // namespace
+
+void walkDocument(PassVars& c, const Document& d) {
+    const TitleModel titles = titleModel(d);
+    if (titles.unclosed.empty()) {
+        walkLines(c, d, titles);
+        return;
+    }
+    // A title left open is closed where the document ends, its sum listed there as its
+    // end line would list it; the walk's results name the document itself.
+    const Document closed = withOpenTitlesClosed(d, titles.unclosed);
+    walkLines(c, closed, titleModel(closed));
+    c.doc = &d;
 }
 
 TitleModel titleModel(const Document& d) {

@@ -13,8 +13,11 @@ namespace veq {
 // Walks the document: every line to the routine of its type, the blocks after the
 // lines and the end block. The results and the title table are set anew; print lines
 // go to `c.sink` when one is given. The caller's inputs in `c` are kept. A title still
-// open where the document ends (its end line missing) is summed as if it closed there,
-// so its lines are billed as the paper lists them.
+// open where the document ends (its end line missing) is closed there as its end line
+// would close it: its lines are billed, its "Summe Titel" line is listed and it stands
+// in the title summary (the editor's totals of a range close the titles the range
+// leaves open so). That end line is made from its start line (text and number), of no
+// kind of its own, as the title model reads a title without its end line.
 void walkDocument(PassVars& c, const Document& d);
 
 // The titles of a document as its lines nest them: an end line closes the title opened
@@ -26,10 +29,10 @@ void walkDocument(PassVars& c, const Document& d);
 // title ends or whether a line is billed asks this model: the print walk (paper, the
 // e-invoice's lines, the editor's totals and title composition), the lines outside
 // every title (linesOutsideTitles), the work a document bills (holdsWork, which the
-// VAT proposal follows), the editor's ranges (summzeige.cpp rangeOf closes the titles a
-// range leaves open) and, through editor/titlelines.h, the editor's commands on an open
-// document: the partial sum F7 on a title's head, the keys L and W, the title block and
-// the costing walk of the analyses (jobtools/anamask.cpp).
+// VAT proposal follows), the editor's ranges (summzeige.cpp rangeOf) and, through
+// editor/titlelines.h, the editor's commands on an open document: the partial sum F7
+// on a title's head, the keys L and W, the title block and the costing walk of the
+// analyses (jobtools/anamask.cpp).
 // Per start line, `end` holds the index of its own end line, the number of lines for a
 // title without one and for every other line; `unclosed` the start lines of the titles
 // still open where the document ends, outermost first.

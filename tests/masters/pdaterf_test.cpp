@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/customerprintouts.h"
 #include "data/netfunkt.h"
 #include "data/workstation.h"
 #include "dbf/workspace.h"
@@ -108,6 +109,40 @@ TEST_F(CustomerEntry, TheProposalCountsDeletedCustomersAndAnEmptyTableStartsAtOn
     dbf::workspace().closeAll();
     customers({termsCustomer("1", "A"), termsCustomer("123", "B"), termsCustomer("124", "WEG")}, {"124"});
     EXPECT_EQ(proposal(), "125");  // 124's notes and account keep its number
+    script.verify();
+}
+
+// A printout named after a customer (every kind, in the PDF folder or the mail folder,
+// the extension in either case) keeps its number from the proposal once the customer's
+// record is gone: the new customer would meet the old one's account statement or data
+// protection sheet under his number. Printouts of two numbers in a row are both passed;
+// a printout of a lower number, or another's printout under that number, changes
+// nothing.
+TEST_F(CustomerEntry, TheProposalPassesEveryNumberACustomersPrintoutCarries) {
+    g<PrintOptions>().pdfpfad = inst.driveFolder("PDF");
+    g<PrintOptions>().mailpfad = inst.driveFolder("MAIL");
+    struct Case {
+        std::vector<std::string> printouts;
+        std::string folder, proposed;
+    };
+    std::vector<Case> cases;
+    for (const CustomerPrintout kind : kCustomerPrintouts)
+        for (const char* folder : {"PDF", "MAIL"}) {
+            const std::string of124 = customerPrintoutName(kind, "124  "), of125 = customerPrintoutName(kind, "125");
+            cases.push_back({{of124 + ".PDF"}, folder, "125"});
+            cases.push_back({{of124 + ".pdf"}, folder, "125"});
+            cases.push_back({{of124 + ".PDF", of125 + ".PDF"}, folder, "126"});
+            cases.push_back({{customerPrintoutName(kind, "5    ") + ".PDF"}, folder, "124"});
+        }
+    cases.push_back({{"A124.PDF", "R124.PDF"}, "PDF", "124"});  // a job's, an invoice's printout
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.printouts) + " in " + c.folder);
+        for (const std::string& p : c.printouts) std::ofstream(inst.folder(c.folder) / p) << "%PDF-1.4\n";
+        customers({termsCustomer("1", "A"), termsCustomer("123", "B")});  // 124 reorganised away
+        EXPECT_EQ(proposal(), c.proposed);
+        dbf::workspace().closeAll();
+        for (const std::string& p : c.printouts) std::filesystem::remove(inst.folder(c.folder) / p);
+    }
     script.verify();
 }
 

@@ -367,10 +367,17 @@ TEST(PrintWalk, EveryTitleShapeBillsWhatItsPaperLists) {
         const PassVars& c = w.run();
         EXPECT_DOUBLE_EQ(c.summe, shape.net);
         EXPECT_DOUBLE_EQ(c.netsumme, shape.net);
-        double billed = 0;
-        for (const PrintLine& l : w.sink.lines)
+        double billed = 0, summary = 0;
+        std::vector<std::string> sums;
+        for (const PrintLine& l : w.sink.lines) {
             if (l.MENGE != 0 && !l.alternative && !l.deleted) billed += l.GPREIS;
+            const std::string title = Walk::xb_text(l.TITEL);
+            if (xb::rtrim(l.ARTSCH) == "XTITELENDE") summary += l.GPREIS;
+            else if (title.starts_with("Summe Titel ")) sums.push_back(title.substr(12, title.find(':') - 12));
+        }
         EXPECT_DOUBLE_EQ(billed, shape.net) << "the lines the paper bills";
+        EXPECT_EQ(sums, shape.sums) << "the titles' sum lines";
+        EXPECT_DOUBLE_EQ(summary, shape.net) << "the title summary adds up to the document";
         EXPECT_EQ(holdsWork(w.doc), shape.work);
     }
 }

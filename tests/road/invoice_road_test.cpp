@@ -28,6 +28,7 @@
 #include "os/syncs.h"
 #include "os/sysinfo.h"
 #include "frame/install.h"
+#include "maintenance/masterset.h"
 #include "support/cii_validator.h"
 #include "support/earlierforms.h"
 #include "support/facturx_checker.h"
@@ -3516,6 +3517,111 @@ TEST_F(InvoiceRoad, TheKeptNumberOfAnImmediateInvoiceIsReadOnlyFromAWholeFileOfI
         EXPECT_EQ(receivables, std::vector<std::string>{c.proposed});
         if (HasFailure()) return;
     }
+}
+
+// The number an immediate invoice keeps (10000, its hand-over refused after its PDF)
+// goes into the master backup with SORECH and comes back with its restore onto a new
+// office: there the customer's next immediate invoice is proposed 10000 and books it,
+// and no number but 10000 is given. The kept numbers' copy stands in the set's
+// manifest: one byte of it changed, the restore is refused before it changes anything.
+TEST_F(InvoiceRoad, TheKeptNumberOfAnImmediateInvoiceGoesWithTheMasterBackupAndItsRestore) {
+    const fs::path stick = inst.root() / "usb", set = stick / "VEQ" / "SICH";
+    std::vector<std::string> refused;
+    drive([&] {
+        customer();
+        article();
+        immediateRefusedAfterItsPdf("DEBIT", refused);
+        EXPECT_EQ(sofortrechnungskunde("10000"), std::optional<std::string>("1"));
+    });
+    ASSERT_TRUE(user.done());
+    mapDrive(inst.root(), 'E', stick);
+    const ui::headless::MessageExpectation* written = nullptr;
+    drive([&] {
+        user.dialog("H3110").type("lwziel", "E").type("auchart", "N").press("OK");
+        user.dialog("Verzeichnis anlegen").type("mantw", "J").press("OK");
+        written = &user.message("H3111");
+        choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Stammdateien Sicherung"});
+    });
+    ASSERT_TRUE(user.done());
+    EXPECT_EQ(written->lines().back(), "Alle Sicherungen durchgeführt") << ::testing::PrintToString(written->lines());
+    ASSERT_TRUE(fs::is_regular_file(set / "SORECH.NR"));
+
+    test::FrameInstallation second(true, false);
+    mapDrive(second.root(), 'E', stick);
+    second.startHere();  // with its drive map
+    moveTo(second);
+    std::size_t tables = 0;
+    for (const MasterTable& entry : masterTables())
+        for (const MasterTable& t : tablesOf(entry, set.string())) tables += fs::exists(set / (t.setName + ".DBF"));
+    const auto restore = [&](const std::function<void()>& answers) {
+        drive([&] {
+            user.dialog("H3120").type("antwort", "J").press("OK");
+            user.dialog("H3121").type("lwziel", "E").press("OK");
+            answers();
+            choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Rücksicherung Stammdateien"});
+        });
+        ASSERT_TRUE(user.done());
+    };
+    const ui::headless::MessageExpectation* restored = nullptr;
+    restore([&] {
+        for (std::size_t n = 0; n < tables; ++n) user.dialog("H3122").type("antwort", "J").press("OK");
+        restored = &user.message("H3123");
+    });
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->lines().back(), "Alle Rücksicherungen durchgeführt")
+        << ::testing::PrintToString(restored->lines());
+    fs::path live;
+    drive([&] {
+        EXPECT_EQ(sofortrechnungskunde("10000"), std::optional<std::string>("1")) << "kept again after the restore";
+        immediatePrint([](ui::Dialog&) {}, true, "10000");
+        EXPECT_FALSE(sofortrechnungskunde("10000")) << "kept no more once booked";
+        live = os::native(sofortnummerndatei());
+    });
+    ASSERT_TRUE(user.done());
+    std::vector<std::string> receivables;
+    for (const auto& f : rows("FORD")) receivables.push_back(f.at("RNR"));
+    EXPECT_EQ(receivables, std::vector<std::string>{"10000"});
+    EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10001") << "no number but 10000 given";
+
+    {
+        std::fstream f(set / "SORECH.NR", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(-3, std::ios::end);
+        f.put('#');
+    }
+    const std::string before = testsupport::capture("sha256sum < '" + live.string() + "'");
+    const ui::headless::MessageExpectation* damaged = nullptr;
+    restore([&] { damaged = &user.message("H3121"); });
+    ASSERT_NE(damaged, nullptr);
+    const auto& said = damaged->lines();
+    EXPECT_NE(std::find(said.begin(), said.end(), "Datei SORECH.NR ist seit der Sicherung verändert"), said.end())
+        << ::testing::PrintToString(said);
+    EXPECT_EQ(testsupport::capture("sha256sum < '" + live.string() + "'"), before) << "the live numbers untouched";
+
+    // A set written before the backup carried the kept numbers (neither the file nor its
+    // line in the manifest): the tables come back, the live numbers stay, and the
+    // message says so.
+    fs::remove(set / "SORECH.NR");
+    {
+        std::ifstream in(set / "SICHINFO.TXT", std::ios::binary);
+        std::string manifest, line;
+        while (std::getline(in, line))
+            if (line.rfind("DATEI;SORECH.NR;", 0) != 0) manifest += line + "\n";
+        in.close();
+        std::ofstream(set / "SICHINFO.TXT", std::ios::binary | std::ios::trunc) << manifest;
+    }
+    const ui::headless::MessageExpectation* older = nullptr;
+    restore([&] {
+        for (std::size_t n = 0; n < tables; ++n) user.dialog("H3122").type("antwort", "J").press("OK");
+        older = &user.message("H3123");
+        user.tolerateMessages("H3123");
+    });
+    ASSERT_NE(older, nullptr);
+    const std::string told = ::testing::PrintToString(older->lines());
+    EXPECT_NE(told.find("Vorgemerkte Nummern der Sofortrechnungen (SORECH.NR): nicht in der Sicherung, bleiben "
+                        "unverändert"),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(testsupport::capture("sha256sum < '" + live.string() + "'"), before) << "the live numbers kept";
 }
 
 // A folder at the name of the numbers immediate invoices keep: the immediate invoice

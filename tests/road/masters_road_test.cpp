@@ -35,6 +35,47 @@ TEST_F(MastersRoad, ACustomerEnteredThroughTheMenuIsOnFileAfterARestart) {
     });
 }
 
+// Customer 2's data protection sheet printed (DSGVO2.PDF), the customer deleted and
+// the reorganisation run: his record is gone, his sheet stays in the PDF folder, and
+// the next new customer is proposed 3, never 2, so that he never meets another's
+// personal data under his number.
+TEST_F(MastersRoad, ADeletedCustomersNumberThatHisPrintoutCarriesIsNotProposedAgain) {
+    drive([&] {
+        for (const char* nr : {"1", "2"}) {
+            user.dialog("H0500").type("persnrsuch", nr).press("OK");
+            user.dialog("H0501").type("KURZNAME", nr == std::string("1") ? "MEIER" : "WEG")
+                .type("ADR1", "Hans Meier").type("ADR3", "Bahnhofstraße 5").type("plzdf", "10115")
+                .type("ortdf", "Berlin").press("OK");
+            user.dialog("H0503").type("antwort", nr == std::string("1") ? "J" : "N").key(ui::key::Enter);
+        }
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+        user.dialog("H0540").type("persnrsuch", "2").press("OK");
+        user.message("H9001");
+        user.preview().close();
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Datenschutz-Informationsblatt"});
+        user.dialog("H0520").type("persnrsuch", "2").press("OK");
+        user.dialog("H0521").type("antwort2", "J").press("OK");
+        user.dialog("H0525").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Löschungen Kundenstammdaten"});
+        user.dialog("H3000").type("antwort", "J").type("santwort", "J").press("OK");
+        user.window();
+        user.window();  // the word index of the articles built anew
+        user.dialog("H3005").press("OK");
+        user.message("H3002");
+        choose({"~Dienstprogramme", "~Reorganistaion Dateien"});
+    });
+    ASSERT_TRUE(user.done());
+    ASSERT_FALSE(pdfFile("DSGVO2").empty()) << "the sheet of customer 2 printed";
+    const auto customers = rows("PERSDAT");
+    ASSERT_EQ(customers.size(), 1u) << "customer 2 reorganised away";
+    drive([&] {
+        user.dialog("H0500").check([](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "persnrsuch")->buffer), "3") << "above the printout's number";
+        }).key(ui::key::Esc);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+    });
+}
+
 // A new own article goes through with the supplier and groups the entry proposes; a
 // supplier typed that is not on file opens the picker, which one "Abbruch" leaves with
 // the entries kept and the supplier as it was, so that no group picker follows.

@@ -3,7 +3,9 @@
 // where a title ends or whether a line is billed: normal and alternative titles at
 // depth 2 and 3, an end line missing, an end line doubled. Each names its head (the
 // title that holds a sub-title, or the one left open), where that head's own end line
-// stands and what the document and the head's title bill.
+// stands, what the document and the head's title bill and the titles whose sum line the
+// paper lists (a title left open is closed where the document ends, as its end line
+// would close it).
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@ struct TitleShape {
     double net;                         // what the document bills
     double headNet;                     // what the head's title bills, its sub-titles in
     bool work;                          // the fitter's line is billed
+    std::vector<std::string> sums;      // the titles of the "Summe Titel" lines, in order
 };
 
 // Whether line `i` is one of the head's own lines: inside its title, neither a title
@@ -49,34 +52,34 @@ inline std::vector<TitleShape> titleShapes() {
         {"a normal sub-title, depth 2",
          {start(10, "01"), cable(20, "01"), start(30, "011"), fitter(40, "011"), end(50, "011"), box(60, "01"),
           end(70, "01")},
-         0, 6, 300, 300, true},
+         0, 6, 300, 300, true, {"011", "01"}},
         {"an alternative sub-title, depth 2",
          {start(10, "01"), cable(20, "01"), start(30, "011", "A"), fitter(40, "011"), end(50, "011", "A"),
           box(60, "01"), end(70, "01")},
-         0, 6, 135, 135, false},
+         0, 6, 135, 135, false, {"011", "01"}},
         {"a normal sub-title in an alternative title, depth 2",
          {start(10, "01", "A"), cable(20, "01"), start(30, "011"), fitter(40, "011"), end(50, "011"),
           end(60, "01", "A"), start(70, "02"), box(80, "02"), end(90, "02")},
-         0, 5, 10, 0, false},
+         0, 5, 10, 0, false, {"011", "01", "02"}},
         {"an alternative title at depth 2 around a normal one, depth 3",
          {start(10, "01"), cable(20, "01"), start(30, "011", "A"), start(40, "111"), fitter(50, "111"),
           end(60, "111"), end(70, "011", "A"), box(80, "01"), end(90, "01")},
-         0, 8, 135, 135, false},
+         0, 8, 135, 135, false, {"111", "011", "01"}},
         {"normal titles, depth 3",
          {start(10, "01"), cable(20, "01"), start(30, "011"), start(40, "111"), fitter(50, "111"), end(60, "111"),
           end(70, "011"), box(80, "01"), end(90, "01")},
-         0, 8, 300, 300, true},
+         0, 8, 300, 300, true, {"111", "011", "01"}},
         {"an end line missing, depth 2",
          {start(10, "01"), cable(20, "01"), start(30, "011"), box(40, "011"), end(50, "011")},
-         0, std::nullopt, 135, 135, false},
+         0, std::nullopt, 135, 135, false, {"011", "01"}},
         {"an end line missing, depth 3",
          {start(10, "01"), cable(20, "01"), start(30, "011"), start(40, "111"), box(50, "111"), end(60, "111"),
           end(70, "011")},
-         0, std::nullopt, 135, 135, false},
+         0, std::nullopt, 135, 135, false, {"111", "011", "01"}},
         {"an end line doubled",
          {start(10, "01"), cable(20, "01"), start(30, "011"), box(40, "011"), end(50, "011"), end(60, "01"),
           end(70, "01")},
-         0, 5, 135, 135, false},
+         0, 5, 135, 135, false, {"011", "01", "01"}},
     };
 }
 
