@@ -75,7 +75,7 @@ const std::vector<CustomerCarrier>& customerCarriers() {
 std::vector<Carried> carriersOfCustomer(double number) {
     std::vector<Carried> out;
     for (const CustomerCarrier& c : customerCarriers()) {
-        Carried carried{&c};
+        Carried carried{&c, 0, {}};
         for (const std::string& name : filesOf(c)) {
             const std::string path = os::native(name);
             if (!dbf::fileExists(path)) continue;
