@@ -532,6 +532,13 @@ enum class Ausgang { Geschrieben, Ausgeglichen, ForderungGesperrt, BuchungGesper
 
 const char* const kTeilzahlungGesperrt = "Die Teilzahlungsdatei TEILZAHL.DBF ist an einem anderen Arbeitsplatz gesperrt";
 
+// The refusal for a payment record TEILZAHL could not take: held elsewhere it says so;
+// damaged, the opener or the reader has named the damage, and it is not called held.
+Uebergabe teilzahlungVerweigert(Teilzahlungsdatei d) {
+    if (d == Teilzahlungsdatei::Gesperrt) return verweigert(kTeilzahlungGesperrt, "sobald sie frei ist");
+    return verweigert("Die Teilzahlungsdatei TEILZAHL.DBF ist beschädigt", "sobald sie wiederhergestellt ist");
+}
+
 // Another workstation wrote the row the hand-over found missing (`vorher` 0) meanwhile:
 // it is locked now, without asking (the change holds the table's change lock), or the
 // hand-over is given up. True when the row in `recno` (0: none) can be written.
@@ -661,12 +668,15 @@ Uebergabe SORECH3(JobWriteBack* job, const Teilzahlung* teilzahlung) {
     if (teilzahlung && !dbf::workspace().area(area::TEILZAHL).used()) {
         const KeepSelected keep;
         tables.add(area::TEILZAHL);
-        if (!teilzahlungenDa()) return verweigert("Die Teilzahlungsdatei TEILZAHL.DBF ist gesperrt", "sobald sie frei ist");
+        if (const Teilzahlungsdatei d = teilzahlungenOeffnen(); d != Teilzahlungsdatei::Offen)
+            return teilzahlungVerweigert(d);
     }
     // The payment record alone, where no receivable is written with it.
-    const auto teilzahlungAllein = [teilzahlung] { return !teilzahlung || teilzahlungSchreiben(*teilzahlung); };
+    const auto teilzahlungAllein = [teilzahlung] {
+        return teilzahlung ? teilzahlungSchreiben(*teilzahlung) : Teilzahlungsdatei::Offen;
+    };
     if (!buchungsdateiDa()) {
-        if (!teilzahlungAllein()) return verweigert(kTeilzahlungGesperrt, "sobald sie frei ist");
+        if (const Teilzahlungsdatei d = teilzahlungAllein(); d != Teilzahlungsdatei::Offen) return teilzahlungVerweigert(d);
         selectArea(area::DOCUMENT);
         nichtUebergeben("Die Buchungsdatei DEBIT.DBF fehlt in " + g<Folders>().faktpfad);
         return Uebergabe::Keine;
@@ -683,8 +693,8 @@ Uebergabe SORECH3(JobWriteBack* job, const Teilzahlung* teilzahlung) {
         }
         const Ausgang ausgang = forderungUndBuchung(neu, teilzahlung);
         if (ausgang != Ausgang::Geschrieben && ausgang != Ausgang::Ausgeglichen) return Uebergabe::Verweigert;
-        if (ausgang == Ausgang::Ausgeglichen && !teilzahlungAllein())
-            return verweigert(kTeilzahlungGesperrt, "sobald sie frei ist");
+        if (ausgang == Ausgang::Ausgeglichen)
+            if (const Teilzahlungsdatei t = teilzahlungAllein(); t != Teilzahlungsdatei::Offen) return teilzahlungVerweigert(t);
         if (ausgang == Ausgang::Geschrieben) {
             const dbf::WorkArea& ford = dbf::workspace().area(area::FORD);
             const std::string umsatz = belegBetrag(ford.fieldGet("RBETRAG").number());
@@ -693,8 +703,8 @@ Uebergabe SORECH3(JobWriteBack* job, const Teilzahlung* teilzahlung) {
             nbox(4, g<DialogState>().wnr, 2, {"Umsatz: " + umsatz, "Kunde : " + kunde});
         }
         geschrieben = true;
-    } else if (!teilzahlungAllein()) {
-        return verweigert(kTeilzahlungGesperrt, "sobald sie frei ist");
+    } else if (const Teilzahlungsdatei t = teilzahlungAllein(); t != Teilzahlungsdatei::Offen) {
+        return teilzahlungVerweigert(t);
     }
     g<PrintOptions>().ruebergabe = true;
     // The outside program takes each receivable once, as this run wrote it.
