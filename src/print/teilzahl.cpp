@@ -89,12 +89,6 @@ namespace {
 
 const std::vector<std::string> kTeilzahlungsindexe = {"teilzahl", "teilzahl2"};
 
-// A table that can't be read, in the message window.
-void teilzahlungenUnlesbar(const dbf::Error& e) {
-    nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
-         {"Die Teilzahlungsdatei TEILZAHL.DBF kann nicht gelesen werden:", e.what()});
-}
-
 }  // namespace
 
 bool teilzahlungenDa() {
@@ -105,17 +99,11 @@ bool teilzahlungenDa() {
     return netopen("teilzahl", "S", 2, g<Network>().netdf, g<Folders>().veqpfad, kTeilzahlungsindexe) && a.used();
 }
 
-Teilzahlungsdatei teilzahlungenOeffnen() {
-    try {
-        if (teilzahlungenDa()) return Teilzahlungsdatei::Offen;
-    } catch (const dbf::Error& e) {
-        teilzahlungenUnlesbar(e);
-        return Teilzahlungsdatei::Beschaedigt;
-    }
-    // Refused, or not handed out for an index file that is missing.
-    for (const std::string& index : kTeilzahlungsindexe)
-        if (!os::isFile(netpath(index, g<Folders>().veqpfad) + ".ntx")) return Teilzahlungsdatei::Beschaedigt;
-    return Teilzahlungsdatei::Gesperrt;
+Oeffnung teilzahlungenOeffnen() {
+    if (dbf::workspace().area(area::TEILZAHL).used()) return Oeffnung::Offen;
+    const KeepSelected keep;
+    dbf::workspace().select(area::TEILZAHL);
+    return netopenMitGrund("teilzahl", "S", 2, g<Network>().netdf, g<Folders>().veqpfad, kTeilzahlungsindexe);
 }
 
 std::uint32_t teilzahlungssatz(dbf::WorkArea& a, const std::string& rnr) {
@@ -154,7 +142,8 @@ bool mitTeilzahlungen(const std::function<bool(dbf::WorkArea&)>& use, bool offen
     try {
         return teilzahlungenDa() && use(a);
     } catch (const dbf::Error& e) {
-        teilzahlungenUnlesbar(e);
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
+             {"Die Teilzahlungsdatei TEILZAHL.DBF kann nicht gelesen werden:", e.what()});
         return false;
     }
 }
@@ -285,13 +274,13 @@ std::string teilrechnungsauftrag(const std::string& rnr) {
     return vorgang;
 }
 
-Teilzahlungsdatei teilzahlungSchreiben(const Teilzahlung& t) {
-    if (!teilzahlungenGefuehrt()) return Teilzahlungsdatei::Offen;
+Oeffnung teilzahlungSchreiben(const Teilzahlung& t) {
+    if (!teilzahlungenGefuehrt()) return Oeffnung::Offen;
     const KeepSelected keep;
     OpenedTables tables;
     if (!dbf::workspace().area(area::TEILZAHL).used()) {
         tables.add(area::TEILZAHL);
-        if (const Teilzahlungsdatei d = teilzahlungenOeffnen(); d != Teilzahlungsdatei::Offen) return d;
+        if (const Oeffnung d = teilzahlungenOeffnen(); d != Oeffnung::Offen) return d;
     }
     bool gesperrt = false;
     const bool geschrieben = mitTeilzahlungen([&](dbf::WorkArea& a) {
@@ -303,7 +292,7 @@ Teilzahlungsdatei teilzahlungSchreiben(const Teilzahlung& t) {
         a.commit();
         return true;
     });
-    return geschrieben ? Teilzahlungsdatei::Offen : gesperrt ? Teilzahlungsdatei::Gesperrt : Teilzahlungsdatei::Beschaedigt;
+    return geschrieben ? Oeffnung::Offen : gesperrt ? Oeffnung::Gesperrt : Oeffnung::Beschaedigt;
 }
 
 }  // namespace veq

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "data/netfunkt.h"
 #include "xb/date.h"
 
 namespace dbf {
@@ -31,11 +32,8 @@ bool teilzahlungenGefuehrt();
 // TEILZAHL opened shared in its area unless it is open; false when it could not be.
 bool teilzahlungenDa();
 
-// The same, and what kept it closed: another workstation holds it (the opener asked and
-// was given up), or it is damaged: an index file missing (the opener named it) or the
-// table itself (named here, as teilzahlungenUnlesbar does).
-enum class Teilzahlungsdatei { Offen, Gesperrt, Beschaedigt };
-Teilzahlungsdatei teilzahlungenOeffnen();
+// The same, and what kept it closed (netopenMitGrund): held elsewhere, or damaged.
+Oeffnung teilzahlungenOeffnen();
 
 // The record of partial invoice `rnr` in TEILZAHL (open in its area): its record number,
 // 0 when it has none. The area's order is left at 2.
@@ -67,8 +65,13 @@ Vormerkergebnis teilzahlungVormerken(const Teilzahlung& t, bool& vorgemerkt);
 // hand-over or take-back: the lock of its record in TEILZAHL, taken by
 // teilzahlungVormerken in TEILZAHL's area. Meanwhile no other workstation is proposed
 // its number (vorzuschlagendeTeilrechnung), and their draw of it is refused
-// (teilzahlungVormerken). The holder's own hand-over and take-back lock that
-// record in that same area, which holds it already, and let it go with their change.
+// (teilzahlungVormerken). The holder's own writes of that record lock it in that same
+// area, which holds it already, and let it go with their change:
+//   the hand-over's change with receivable and booking (SORECH3, its `buchen`),
+//   the payment record alone (teilzahlungSchreiben),
+//   the take-back when nothing went out (teilzahlungsvormerkungZuruecknehmen).
+// Whoever asks whether the job has a partial invoice not handed over (the final
+// invoice, the job's deletion and archive: offeneTeilrechnung) still counts a held one.
 // At the end of the scope every lock of the area goes, and the area itself where it
 // was opened since; a workstation killed takes its lock with it.
 class TeilzahlungsHaltung {
@@ -114,6 +117,6 @@ std::string teilrechnungsauftrag(const std::string& rnr);
 // partial payments; else, after the opener's, the lock's or the reader's message, why it
 // could not be written: held elsewhere, or damaged. The hand-over of a partial invoice
 // writes it with its receivable and booking instead (`SORECH3`), where it has them.
-Teilzahlungsdatei teilzahlungSchreiben(const Teilzahlung& t);
+Oeffnung teilzahlungSchreiben(const Teilzahlung& t);
 
 }  // namespace veq

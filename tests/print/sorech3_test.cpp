@@ -756,6 +756,67 @@ TEST_F(HandOver, APaymentsTableThatDoesNotOpenIsCalledHeldOnlyWhereItIs) {
     }
 }
 
+// The same for the booking file at the hand-over: held elsewhere it is called held;
+// damaged (an index file missing, its header broken) the opener names the damage and the
+// refusal calls it damaged, not held. Nothing is written.
+TEST_F(HandOver, ABookingFileThatDoesNotOpenIsCalledHeldOnlyWhereItIs) {
+    g<Network>().netdf = 1;
+    g<Network>().abbart = "H";
+    const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
+    const fs::path folder = inst_.folder("FAKT");
+    std::unique_ptr<test::OtherWorkstation> other;
+    struct Case {
+        const char* what;
+        std::function<void()> spoil, expectSaid;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"held elsewhere",
+         [&] {
+             other = std::make_unique<test::OtherWorkstation>(
+                 test::OtherWorkstation::opens((folder / "debit.dbf").string(), dbf::OpenMode::Exclusive));
+             ASSERT_TRUE(other->held());
+         },
+         [&] {
+             s.message("H9010");
+             s.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+             s.message("H9010");
+             s.message("H9010");
+         },
+         "Die Buchungsdatei DEBIT.DBF ist gesperrt"},
+        {"an index file missing", [&] { fs::remove(folder / "debitk.ntx"); }, [&] { s.message("H9006"); },
+         "Die Buchungsdatei DEBIT.DBF ist beschädigt"},
+        {"its header broken",
+         [&] {
+             std::fstream f(folder / "debit.dbf", std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(8);
+             f.put('\x01').put('\x00');  // a header length shorter than the header
+         },
+         [&] { s.message(""); }, "Die Buchungsdatei DEBIT.DBF ist beschädigt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dbf::workspace().area(area::DEBIT).close();
+        dbf::workspace().area(area::FORD).close();
+        fs::remove(folder / "debit.dbf");
+        test::makeCatalogueTable(folder, "DEBIT");
+        c.spoil();
+        invoice("R7", "AR", 59.5, 815);
+        const std::size_t before = s.record().size();
+        c.expectSaid();
+        s.message("");
+        EXPECT_EQ(SORECH3(), Uebergabe::Verweigert);
+        EXPECT_TRUE(s.done()) << s.transcript();
+        other.reset();
+        EXPECT_EQ(lastMessage(1), c.why);
+        for (std::size_t n = before; n < s.record().size(); ++n)
+            for (const std::string& line : s.record()[n].lines)
+                if (std::string(c.what) != "held elsewhere") EXPECT_EQ(line.find("gesperrt"), std::string::npos) << line;
+        EXPECT_TRUE(receivable("R7").empty());
+        if (HasFailure()) return;
+    }
+}
+
 TEST_F(HandOver, TheOpenAmountIsWhatThePaymentsOnAccountLeaveOrTheFullAmount) {
     struct Case {
         const char* nr;
