@@ -318,6 +318,20 @@ bool netopen(std::string_view dataname, std::string_view opart, int xpara, int n
     return true;
 }
 
+Oeffnung netopenMitGrund(std::string_view dataname, std::string_view opart, int xpara, int nettime,
+                         std::string_view dospfad, const std::vector<std::string>& indexes, std::string_view abbart) {
+    try {
+        if (netopen(dataname, opart, xpara, nettime, dospfad, indexes, abbart)) return Oeffnung::Offen;
+    } catch (const dbf::Error& e) {
+        tellDamagedTable(xb::upper(std::string(dataname)), e);
+        return Oeffnung::Beschaedigt;
+    }
+    const int count = std::clamp(xpara, 0, static_cast<int>(indexes.size()));
+    for (int n = 0; n < count; ++n)
+        if (!os::isFile(netpath(indexes[static_cast<std::size_t>(n)], dospfad) + ".ntx")) return Oeffnung::Beschaedigt;
+    return Oeffnung::Gesperrt;
+}
+
 bool netmelde(std::string zugriff, std::string_view netart, std::string_view locked,
               std::string_view abbart) {
     g<DialogState>().titelzeile = "Netzzugriff gesperrt";

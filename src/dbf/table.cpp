@@ -1001,6 +1001,10 @@ void Table::releaseAllBut(const std::vector<std::uint32_t>& wanted) {
 
 bool Table::recordLocked(std::uint32_t recno) const { return tableLocked_ || lockedRecords_.holds(recno); }
 
+bool Table::recordLockedElsewhere(std::uint32_t recno) const {
+    return fd_.lockedElsewhere(region::records + recno, 1);
+}
+
 bool Table::lockTable() {
     tableUnlockDue_ = tableLockForChange_ = false;  // asked for: kept after the change
     if (tableLocked_) return true;

@@ -152,6 +152,9 @@ public:
     void unlockAll();
     bool tableLocked() const { return tableLocked_; }
     bool recordLocked(std::uint32_t recno) const;
+    // Whether another opener (another process, or another area of this one) holds the lock
+    // of record `recno` or the table lock: a look that takes no lock.
+    bool recordLockedElsewhere(std::uint32_t recno) const;
     // Between holdLocks() and releaseHeldLocks() (nesting) the locks an unlock gives up
     // stay until the release: the records a change writes stay locked until it has
     // committed, so that no other workstation reads one half way or writes over it.

@@ -178,12 +178,17 @@ GezogeneNummer belegVorbereiten(const Beleg& b) {
     }
     // A partial invoice's record takes the number before anything goes out under it,
     // for the same reason as the job below.
-    if (mitTeilzahlung(b) && !teilzahlungVormerken(teilzahlungDes(b, n.nummer, 0), n.teilzahlungVorgemerkt)) {
-        belegnummerZurueckgeben(n);
-        nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
-             {"Die Nummer " + xb::alltrim(n.nummer) + " kann nicht bei den Teilzahlungen vermerkt werden",
-              "Der Beleg wird nicht gedruckt"});
-        return {};
+    // Held from here to its hand-over or take-back: no other workstation prints it meanwhile.
+    if (mitTeilzahlung(b)) {
+        const Vormerkergebnis v = teilzahlungVormerken(teilzahlungDes(b, n.nummer, 0), n.teilzahlungVorgemerkt);
+        if (v != Vormerkergebnis::Bereit) {
+            belegnummerZurueckgeben(n);
+            if (v == Vormerkergebnis::Fehlgeschlagen)
+                nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
+                     {"Die Nummer " + xb::alltrim(n.nummer) + " kann nicht bei den Teilzahlungen vermerkt werden",
+                      "Der Beleg wird nicht gedruckt"});
+            return {};
+        }
     }
     if (!mitNummer(b)) return n;
     // The job takes the number before anything goes out under it, its date blank until

@@ -13,7 +13,9 @@
 //   FORD       the receivable,
 //   DEBIT      the booking and a final invoice's taking back of its partial invoices,
 //   TEILZAHL   a partial invoice's payment record: its reservation without an amount at
-//              the draw (teilzahl.cpp), then these three as one change (SORECH3);
+//              the draw (teilzahl.cpp), its record held locked by the print until its
+//              hand-over or take-back (TeilzahlungsHaltung), then these three as one
+//              change (SORECH3);
 //   SORECH.NR  an immediate invoice's number kept at the draw, let go at its booking or
 //              when the number goes back (sofortnummer.cpp; a file, no table);
 //   BUCHFIKO's import table of the accounting program, after that change (buchuebergabe);

@@ -209,11 +209,22 @@ void forderungSchreiben(dbf::WorkArea& ford, bool neu, std::optional<double> bez
 
 }  // namespace
 
+namespace {
+const std::vector<std::string> kDebitIndexe = {"DEBITD", "DEBITZ", "DEBITA", "DEBITK"};
+
+// DEBIT (its file there) opened as debitDa does, answering what kept it closed.
+Oeffnung debitOeffnen() {
+    if (selectArea(area::DEBIT).used()) return Oeffnung::Offen;
+    return netopenMitGrund("DEBIT", "S", static_cast<int>(kDebitIndexe.size()), g<Network>().netdf,
+                           g<Folders>().faktpfad, kDebitIndexe);
+}
+}  // namespace
+
 bool fordDa() {
     return tabelleDa(area::FORD, "FORD",
                      {"FORD", "FORDFA", "FORDFAL", "FORDDAT", "FORDNR", "FORDRNR", "FORDPNR", "FORDVOR", "FORDSORT"});
 }
-bool debitDa() { return tabelleDa(area::DEBIT, "DEBIT", {"DEBITD", "DEBITZ", "DEBITA", "DEBITK"}); }
+bool debitDa() { return tabelleDa(area::DEBIT, "DEBIT", kDebitIndexe); }
 
 bool forderungstabellen() {
     if (os::isFile(g<Folders>().faktpfad + "FORD.DBF") && !fordDa()) return false;
@@ -532,6 +543,13 @@ enum class Ausgang { Geschrieben, Ausgeglichen, ForderungGesperrt, BuchungGesper
 
 const char* const kTeilzahlungGesperrt = "Die Teilzahlungsdatei TEILZAHL.DBF ist an einem anderen Arbeitsplatz gesperrt";
 
+// The refusal for a payment record TEILZAHL could not take: held elsewhere it says so;
+// damaged, the opener or the reader has named the damage, and it is not called held.
+Uebergabe teilzahlungVerweigert(Oeffnung d) {
+    if (d == Oeffnung::Gesperrt) return verweigert(kTeilzahlungGesperrt, "sobald sie frei ist");
+    return verweigert("Die Teilzahlungsdatei TEILZAHL.DBF ist beschädigt", "sobald sie wiederhergestellt ist");
+}
+
 // Another workstation wrote the row the hand-over found missing (`vorher` 0) meanwhile:
 // it is locked now, without asking (the change holds the table's change lock), or the
 // hand-over is given up. True when the row in `recno` (0: none) can be written.
@@ -661,17 +679,24 @@ Uebergabe SORECH3(JobWriteBack* job, const Teilzahlung* teilzahlung) {
     if (teilzahlung && !dbf::workspace().area(area::TEILZAHL).used()) {
         const KeepSelected keep;
         tables.add(area::TEILZAHL);
-        if (!teilzahlungenDa()) return verweigert("Die Teilzahlungsdatei TEILZAHL.DBF ist gesperrt", "sobald sie frei ist");
+        if (const Oeffnung d = teilzahlungenOeffnen(); d != Oeffnung::Offen)
+            return teilzahlungVerweigert(d);
     }
     // The payment record alone, where no receivable is written with it.
-    const auto teilzahlungAllein = [teilzahlung] { return !teilzahlung || teilzahlungSchreiben(*teilzahlung); };
+    const auto teilzahlungAllein = [teilzahlung] {
+        return teilzahlung ? teilzahlungSchreiben(*teilzahlung) : Oeffnung::Offen;
+    };
     if (!buchungsdateiDa()) {
-        if (!teilzahlungAllein()) return verweigert(kTeilzahlungGesperrt, "sobald sie frei ist");
+        if (const Oeffnung d = teilzahlungAllein(); d != Oeffnung::Offen) return teilzahlungVerweigert(d);
         selectArea(area::DOCUMENT);
         nichtUebergeben("Die Buchungsdatei DEBIT.DBF fehlt in " + g<Folders>().faktpfad);
         return Uebergabe::Keine;
     }
-    if (!debitDa()) return verweigert("Die Buchungsdatei DEBIT.DBF ist gesperrt", "sobald sie frei ist");
+    // Held elsewhere it is said so; damaged, the opener has named the damage.
+    if (const Oeffnung o = debitOeffnen(); o == Oeffnung::Gesperrt)
+        return verweigert("Die Buchungsdatei DEBIT.DBF ist gesperrt", "sobald sie frei ist");
+    else if (o == Oeffnung::Beschaedigt)
+        return verweigert("Die Buchungsdatei DEBIT.DBF ist beschädigt", "sobald sie wiederhergestellt ist");
     bool geschrieben = false, neu = false;
     if (d.faktant == "J") {
         if (d.msumme > kGroessterBetrag)
@@ -683,8 +708,8 @@ Uebergabe SORECH3(JobWriteBack* job, const Teilzahlung* teilzahlung) {
         }
         const Ausgang ausgang = forderungUndBuchung(neu, teilzahlung);
         if (ausgang != Ausgang::Geschrieben && ausgang != Ausgang::Ausgeglichen) return Uebergabe::Verweigert;
-        if (ausgang == Ausgang::Ausgeglichen && !teilzahlungAllein())
-            return verweigert(kTeilzahlungGesperrt, "sobald sie frei ist");
+        if (ausgang == Ausgang::Ausgeglichen)
+            if (const Oeffnung t = teilzahlungAllein(); t != Oeffnung::Offen) return teilzahlungVerweigert(t);
         if (ausgang == Ausgang::Geschrieben) {
             const dbf::WorkArea& ford = dbf::workspace().area(area::FORD);
             const std::string umsatz = belegBetrag(ford.fieldGet("RBETRAG").number());
@@ -693,8 +718,8 @@ Uebergabe SORECH3(JobWriteBack* job, const Teilzahlung* teilzahlung) {
             nbox(4, g<DialogState>().wnr, 2, {"Umsatz: " + umsatz, "Kunde : " + kunde});
         }
         geschrieben = true;
-    } else if (!teilzahlungAllein()) {
-        return verweigert(kTeilzahlungGesperrt, "sobald sie frei ist");
+    } else if (const Oeffnung t = teilzahlungAllein(); t != Oeffnung::Offen) {
+        return teilzahlungVerweigert(t);
     }
     g<PrintOptions>().ruebergabe = true;
     // The outside program takes each receivable once, as this run wrote it.

@@ -58,7 +58,9 @@ enum class Uebergabe { Geschrieben, Keine, Verweigert };
 // when given, for the caller to write with the rest of its write-back; else at once.
 // A partial invoice's payment record (`teilzahlung`, where the firm keeps them) goes
 // with its receivable and booking in their change, or alone where none is written; a
-// record that can't be written refuses the hand-over like a receivable.
+// record that can't be written refuses the hand-over like a receivable: TEILZAHL held
+// elsewhere is said to be held, a damaged one is named by its opener or reader and the
+// refusal calls it damaged, never held.
 Uebergabe SORECH3(JobWriteBack* job = nullptr, const Teilzahlung* teilzahlung = nullptr);
 
 // Whether the DEBIT row in `debit` is the booking of a printed invoice or credit note

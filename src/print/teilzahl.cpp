@@ -1,6 +1,8 @@
 #include "print/teilzahl.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "common/docnumbers.h"
 #include "common/format.h"
@@ -83,13 +85,25 @@ bool tzsuch(bool xauftrag) {
 
 bool teilzahlungenGefuehrt() { return os::isFile(g<Folders>().veqpfad + "teilzahl.dbf"); }
 
+namespace {
+
+const std::vector<std::string> kTeilzahlungsindexe = {"teilzahl", "teilzahl2"};
+
+}  // namespace
+
 bool teilzahlungenDa() {
     dbf::WorkArea& a = dbf::workspace().area(area::TEILZAHL);
     if (a.used()) return true;
     const KeepSelected keep;
     dbf::workspace().select(area::TEILZAHL);
-    return netopen("teilzahl", "S", 2, g<Network>().netdf, g<Folders>().veqpfad, {"teilzahl", "teilzahl2"}) &&
-           a.used();
+    return netopen("teilzahl", "S", 2, g<Network>().netdf, g<Folders>().veqpfad, kTeilzahlungsindexe) && a.used();
+}
+
+Oeffnung teilzahlungenOeffnen() {
+    if (dbf::workspace().area(area::TEILZAHL).used()) return Oeffnung::Offen;
+    const KeepSelected keep;
+    dbf::workspace().select(area::TEILZAHL);
+    return netopenMitGrund("teilzahl", "S", 2, g<Network>().netdf, g<Folders>().veqpfad, kTeilzahlungsindexe);
 }
 
 std::uint32_t teilzahlungssatz(dbf::WorkArea& a, const std::string& rnr) {
@@ -114,15 +128,16 @@ void teilzahlungEintragen(dbf::WorkArea& a, const Teilzahlung& t) {
 
 namespace {
 
-// `use` on TEILZAHL, opened for it where it is not open and closed after; false when the
-// firm keeps no partial payments or it could not be opened or read (a damaged table:
-// named in the message window, as the opener names a lock).
-bool mitTeilzahlungen(const std::function<bool(dbf::WorkArea&)>& use) {
+// `use` on TEILZAHL, opened for it where it is not open and closed after (`offenLassen`:
+// left open, for a TeilzahlungsHaltung to close); false when the firm keeps no partial
+// payments or it could not be opened or read (a damaged table: named in the message
+// window, as the opener names a lock).
+bool mitTeilzahlungen(const std::function<bool(dbf::WorkArea&)>& use, bool offenLassen = false) {
     if (!teilzahlungenGefuehrt()) return false;
     const KeepSelected keep;
     OpenedTables tables;
     dbf::WorkArea& a = dbf::workspace().area(area::TEILZAHL);
-    if (!a.used()) tables.add(area::TEILZAHL);
+    if (!a.used() && !offenLassen) tables.add(area::TEILZAHL);
     dbf::workspace().select(area::TEILZAHL);
     try {
         return teilzahlungenDa() && use(a);
@@ -136,6 +151,33 @@ bool mitTeilzahlungen(const std::function<bool(dbf::WorkArea&)>& use) {
 // The record of `rnr` as a reservation.
 bool vorgemerkt(dbf::WorkArea& a, const std::string& rnr) {
     return teilzahlungssatz(a, rnr) != 0 && teilzahlungsvormerkung(a);
+}
+
+// Whether another opener holds the lock of the current record of TEILZAHL: a look that
+// takes no lock, so that it never keeps the holder's own hand-over from its record.
+bool anderswoGehalten(dbf::WorkArea& a) {
+    return !a.eof() && a.table().recordLockedElsewhere(static_cast<std::uint32_t>(a.recno()));
+}
+
+// The message that partial invoice `rnr` is printed at another workstation, so that its
+// number is not taken here.
+void teilrechnungImDruckMelden(const std::string& rnr) {
+    nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
+         {"Teilrechnung " + rnr + " wird gerade an einem anderen Arbeitsplatz gedruckt",
+          "Ihre Nummer ist dort in Gebrauch; bitte eine andere Nummer wählen"});
+}
+
+// The number of job `job`'s last reservation that `welche` takes; empty when none.
+std::string vormerkungDes(double job, const std::function<bool(dbf::WorkArea&)>& welche) {
+    std::string offen;
+    mitTeilzahlungen([&](dbf::WorkArea& a) {
+        const std::string vorgang = wholeNumberRounded(job);
+        a.setOrder(1);
+        for (a.seek(xb::Value(vorgang), true); !a.eof() && xb::alltrim(fieldText(a, "VORGANG")) == vorgang; a.skip())
+            if (teilzahlungsvormerkung(a) && welche(a)) offen = xb::alltrim(fieldText(a, "RNR"));
+        return true;
+    });
+    return offen;
 }
 
 }  // namespace
@@ -156,20 +198,51 @@ bool teilzahlungsvormerkung(const dbf::WorkArea& a) {
     return !rnr.empty() && fieldNumber(a, "BETRAG") == 0 && !belegGebucht(rnr);
 }
 
-bool teilzahlungVormerken(const Teilzahlung& t, bool& vorgemerkt) {
+Vormerkergebnis teilzahlungVormerken(const Teilzahlung& t, bool& vorgemerkt) {
     vorgemerkt = false;
-    if (!teilzahlungenGefuehrt()) return true;
-    return mitTeilzahlungen([&](dbf::WorkArea& a) {
-        if (teilzahlungssatz(a, t.rnr) != 0 || belegGebucht(t.rnr)) return true;
-        const RecordLock lock(RecordLock::NewRecord);
-        if (!lock.held()) return false;
-        Teilzahlung ohneBetrag = t;
-        ohneBetrag.betrag = 0;
-        teilzahlungEintragen(a, ohneBetrag);
-        a.commit();
-        vorgemerkt = true;
-        return true;
-    });
+    if (!teilzahlungenGefuehrt()) return Vormerkergebnis::Bereit;
+    bool imDruck = false;
+    const bool ok = mitTeilzahlungen(
+        [&](dbf::WorkArea& a) {
+            if (belegGebucht(t.rnr)) return true;
+            if (teilzahlungssatz(a, t.rnr) != 0) {
+                // Printed before and not handed over: held now, unless another workstation
+                // holds it, printing it at this moment. A booked one is not held.
+                if (!teilzahlungsvormerkung(a)) return true;
+                imDruck = g<Network>().netz && !a.lockRecord();
+                return !imDruck;
+            }
+            if (!addrec()) return false;
+            Teilzahlung ohneBetrag = t;
+            ohneBetrag.betrag = 0;
+            teilzahlungEintragen(a, ohneBetrag);
+            a.commit();  // its record stays locked: the print holds it
+            vorgemerkt = true;
+            return true;
+        },
+        true);
+    if (imDruck) {
+        teilrechnungImDruckMelden(t.rnr);
+        return Vormerkergebnis::AnderswoImDruck;
+    }
+    return ok ? Vormerkergebnis::Bereit : Vormerkergebnis::Fehlgeschlagen;
+}
+
+TeilzahlungsHaltung::TeilzahlungsHaltung() : warOffen_(dbf::workspace().area(area::TEILZAHL).used()) {}
+
+TeilzahlungsHaltung::~TeilzahlungsHaltung() {
+    dbf::WorkArea& a = dbf::workspace().area(area::TEILZAHL);
+    if (!a.used()) return;
+    try {
+        if (warOffen_) a.unlock();
+        else a.close();
+    } catch (...) {
+        // Nothing of the print is left unwritten here: the locks go all the same.
+        if (a.used()) {  // a close that failed has let the table go
+            a.discardChanges();
+            a.table().unlockAll();
+        }
+    }
 }
 
 bool teilzahlungsvormerkungZuruecknehmen(const std::string& rnr) {
@@ -185,16 +258,11 @@ bool teilzahlungsvormerkungZuruecknehmen(const std::string& rnr) {
 }
 
 std::string offeneTeilrechnung(double job) {
-    std::string offen;
-    mitTeilzahlungen([&](dbf::WorkArea& a) {
-        const std::string vorgang = wholeNumberRounded(job);
-        a.setOrder(1);
-        for (a.seek(xb::Value(vorgang), true); !a.eof() && xb::alltrim(fieldText(a, "VORGANG")) == vorgang; a.skip())
-            if (teilzahlungsvormerkung(a))
-                offen = xb::alltrim(fieldText(a, "RNR"));
-        return true;
-    });
-    return offen;
+    return vormerkungDes(job, [](dbf::WorkArea&) { return true; });
+}
+
+std::string vorzuschlagendeTeilrechnung(double job) {
+    return vormerkungDes(job, [](dbf::WorkArea& a) { return !anderswoGehalten(a); });
 }
 
 std::string teilrechnungsauftrag(const std::string& rnr) {
@@ -206,16 +274,25 @@ std::string teilrechnungsauftrag(const std::string& rnr) {
     return vorgang;
 }
 
-bool teilzahlungSchreiben(const Teilzahlung& t) {
-    if (!teilzahlungenGefuehrt()) return true;
-    return mitTeilzahlungen([&](dbf::WorkArea& a) {
+Oeffnung teilzahlungSchreiben(const Teilzahlung& t) {
+    if (!teilzahlungenGefuehrt()) return Oeffnung::Offen;
+    const KeepSelected keep;
+    OpenedTables tables;
+    if (!dbf::workspace().area(area::TEILZAHL).used()) {
+        tables.add(area::TEILZAHL);
+        if (const Oeffnung d = teilzahlungenOeffnen(); d != Oeffnung::Offen) return d;
+    }
+    bool gesperrt = false;
+    const bool geschrieben = mitTeilzahlungen([&](dbf::WorkArea& a) {
         const bool found = teilzahlungssatz(a, t.rnr) != 0;
         const RecordLock lock(found ? RecordLock::CurrentRecord : RecordLock::NewRecord);
-        if (!lock.held()) return false;
+        gesperrt = !lock.held();
+        if (gesperrt) return false;
         teilzahlungEintragen(a, t);
         a.commit();
         return true;
     });
+    return geschrieben ? Oeffnung::Offen : gesperrt ? Oeffnung::Gesperrt : Oeffnung::Beschaedigt;
 }
 
 }  // namespace veq

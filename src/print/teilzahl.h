@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "data/netfunkt.h"
 #include "xb/date.h"
 
 namespace dbf {
@@ -31,6 +32,9 @@ bool teilzahlungenGefuehrt();
 // TEILZAHL opened shared in its area unless it is open; false when it could not be.
 bool teilzahlungenDa();
 
+// The same, and what kept it closed (netopenMitGrund): held elsewhere, or damaged.
+Oeffnung teilzahlungenOeffnen();
+
 // The record of partial invoice `rnr` in TEILZAHL (open in its area): its record number,
 // 0 when it has none. The area's order is left at 2.
 std::uint32_t teilzahlungssatz(dbf::WorkArea& teilzahl, const std::string& rnr);
@@ -38,14 +42,48 @@ std::uint32_t teilzahlungssatz(dbf::WorkArea& teilzahl, const std::string& rnr);
 // The partial invoice `t` into the current record of `teilzahl`, within the running change.
 void teilzahlungEintragen(dbf::WorkArea& teilzahl, const Teilzahlung& t);
 
+// What became of a partial invoice's reservation at its draw.
+enum class Vormerkergebnis {
+    Bereit,           // reserved and held, booked before (nothing to reserve), or no partial payments kept
+    AnderswoImDruck,  // another workstation holds the reservation: said, nothing reserved here
+    Fehlgeschlagen,   // the table could not be opened or written (the opener or the lock said why)
+};
+
 // A partial invoice's number drawn: its record in TEILZAHL without an amount (`t.betrag`
 // left out), as a change of its own, unless it has one (printed before), so that a
 // partial invoice whose hand-over does not come is its job's own, printed again under
-// that number; its hand-over writes the amount. A number a receivable or booking carries
-// already (a booked partial invoice printed again) is not reserved. `vorgemerkt`: a record was made. True
-// when made, there already or the firm keeps no partial payments; false, after the
-// opener's or the lock's message, when it could not be made.
-bool teilzahlungVormerken(const Teilzahlung& t, bool& vorgemerkt);
+// that number; its hand-over writes the amount. The reservation, made now or found, is
+// held from here on (TeilzahlungsHaltung, which the caller keeps for the print): its
+// record locked in TEILZAHL's area, which stays open. A reservation another workstation
+// holds (its print under way there) is not taken: the lock decides, and a message says
+// that the partial invoice is printed there. A number a receivable or booking carries
+// already (a booked partial invoice printed again) is not reserved.
+// `vorgemerkt`: a record was made.
+Vormerkergebnis teilzahlungVormerken(const Teilzahlung& t, bool& vorgemerkt);
+
+// The reservation a partial invoice's print holds while it lives, from its draw to its
+// hand-over or take-back: the lock of its record in TEILZAHL, taken by
+// teilzahlungVormerken in TEILZAHL's area. Meanwhile no other workstation is proposed
+// its number (vorzuschlagendeTeilrechnung), and their draw of it is refused
+// (teilzahlungVormerken). The holder's own writes of that record lock it in that same
+// area, which holds it already, and let it go with their change:
+//   the hand-over's change with receivable and booking (SORECH3, its `buchen`),
+//   the payment record alone (teilzahlungSchreiben),
+//   the take-back when nothing went out (teilzahlungsvormerkungZuruecknehmen).
+// Whoever asks whether the job has a partial invoice not handed over (the final
+// invoice, the job's deletion and archive: offeneTeilrechnung) still counts a held one.
+// At the end of the scope every lock of the area goes, and the area itself where it
+// was opened since; a workstation killed takes its lock with it.
+class TeilzahlungsHaltung {
+public:
+    TeilzahlungsHaltung();
+    ~TeilzahlungsHaltung();
+    TeilzahlungsHaltung(const TeilzahlungsHaltung&) = delete;
+    TeilzahlungsHaltung& operator=(const TeilzahlungsHaltung&) = delete;
+
+private:
+    bool warOffen_;
+};
 
 // Whether a receivable (FORD) or a booking (DEBIT) carries document `rnr`: it was handed
 // over. Each table opened for the question where it is not open; a missing one carries
@@ -67,14 +105,18 @@ bool teilzahlungsvormerkungZuruecknehmen(const std::string& rnr);
 // TEILZAHL is a reservation (teilzahlungsvormerkung). Empty when there is none or the firm keeps no partial payments.
 std::string offeneTeilrechnung(double job);
 
+// The same, for the job's next partial invoice to propose: a reservation another
+// workstation holds (its print under way there) is left out.
+std::string vorzuschlagendeTeilrechnung(double job);
+
 // Whether TEILZAHL holds partial invoice `rnr`, and of which job ("815"); empty when not.
 std::string teilrechnungsauftrag(const std::string& rnr);
 
 // Records the partial invoice `t.rnr` as a change of its own: its own record, rewritten
-// when that invoice is printed again. True when written or when the firm keeps no
-// partial payments; false, after the opener's or the lock's message, when it could not
-// be written. The hand-over of a partial invoice writes it with its receivable and
-// booking instead (`SORECH3`), where it has them.
-bool teilzahlungSchreiben(const Teilzahlung& t);
+// when that invoice is printed again. Offen when written or when the firm keeps no
+// partial payments; else, after the opener's, the lock's or the reader's message, why it
+// could not be written: held elsewhere, or damaged. The hand-over of a partial invoice
+// writes it with its receivable and booking instead (`SORECH3`), where it has them.
+Oeffnung teilzahlungSchreiben(const Teilzahlung& t);
 
 }  // namespace veq

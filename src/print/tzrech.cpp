@@ -378,10 +378,16 @@ void tzrech() {
         v.p.revchargedf = proposedReverseCharge(v.revchargeStated);
         v.p.mitustBefore = noVatProposed(v.p.revchargedf, v.p.mitust);
         // The job's partial invoice that went out without its hand-over is printed again under its number.
-        v.p.eigeneNummer = offeneTeilrechnung(v.beleg.vorgang);
+        // One another workstation prints at this moment is its own there.
+        v.p.eigeneNummer = vorzuschlagendeTeilrechnung(v.beleg.vorgang);
         if (!sorech1(v.p)) return endAction();
         v.beleg.teilzahlungstext = v.tztext;
-        const SofortErgebnis r = sofortDrucken(v.p, v.beleg);
+        SofortErgebnis r;
+        {
+            // The number's reservation held from its draw to its hand-over or take-back.
+            const TeilzahlungsHaltung haltung;
+            r = sofortDrucken(v.p, v.beleg);
+        }
         zuneu(area::DOCUMENT);
         if (!r.weiter) return endAction();
         ds.wnr = "H1706";

@@ -279,39 +279,33 @@ TEST_F(Partial, EachWayOutBooksAndRecordsNothingAndKeepsTheNumber) {
     }
 }
 
-// Cancelled at its preview while another workstation holds TEILZAHL: the number's
-// reservation can't be taken back, so the number does not go back to its counter either
-// (it would be refused to every document of the circle); the reservation keeps it.
-TEST_F(Partial, ACancelledPartialInvoiceWhoseReservationStaysKeepsItsNumberSpent) {
-    const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
-    std::unique_ptr<test::OtherWorkstation> other;
+// Cancelled at its preview: another workstation can't take TEILZAHL whole meanwhile (the
+// print holds its number's reservation there), so the reservation is taken back and the
+// number goes back to its counter; after the print TEILZAHL is free again.
+TEST_F(Partial, ACancelledPartialInvoiceTakesItsHeldReservationBack) {
+    const std::string teilzahl = (std::filesystem::path(os::native(g<Folders>().veqpfad)) / "teilzahl.DBF").string();
+    bool takenWhole = true;
     s.dialog("H1700").type("nummerdf", "42").key(ui::key::Tab).key(ui::key::PgDn);
     s.dialog("H1701").key(ui::key::PgDn);
     s.dialog("H1702").key(ui::key::PgDn);
     s.dialog("H1710").key(ui::key::PgDn);
     s.dialog("H1057").key(ui::key::PgDn);
     s.message("H9001").check([&] {
-        other = std::make_unique<test::OtherWorkstation>(test::OtherWorkstation::locksTable(
-            (std::filesystem::path(os::native(g<Folders>().veqpfad)) / "teilzahl.DBF").string()));
-        EXPECT_TRUE(other->held());
+        takenWhole = test::OtherWorkstation(test::OtherWorkstation::locksTable(teilzahl)).held();
     });
     s.preview().cancel();
-    s.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
-    s.message("H9010");
     s.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
     tzrech();
     ASSERT_TRUE(s.done()) << s.transcript();
-    other.reset();
-    EXPECT_EQ(counter("RNUMMER"), "R1001") << "R1000 stays spent while its reservation carries it";
+    EXPECT_FALSE(takenWhole) << "the reservation held while the print lives";
+    EXPECT_TRUE(test::OtherWorkstation(test::OtherWorkstation::locksTable(teilzahl)).held()) << "let go after it";
+    EXPECT_EQ(counter("RNUMMER"), "R1000") << "the number given back with its reservation";
     dbf::Workspace reader;
     reader.setHideDeleted(true);
     dbf::WorkArea& payments = reader.select(1);
     ASSERT_TRUE(payments.open(os::native(g<Folders>().veqpfad + "teilzahl.DBF"), "T", dbf::OpenMode::ReadOnly));
-    std::vector<std::string> reserved;
-    for (payments.goTop(); !payments.eof(); payments.skip())
-        reserved.push_back(xb::alltrim(payments.fieldGet("RNR").text()) + " " +
-                           xb::alltrim(xb::str(payments.fieldGet("BETRAG").number(), 12, 2)));
-    EXPECT_EQ(reserved, std::vector<std::string>{"R1000 0.00"});
+    payments.goTop();
+    EXPECT_TRUE(payments.eof()) << "no reservation left";
 }
 
 // A damaged TEILZAHL at the draw: the opener names the damage, the print stops before

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -673,6 +675,146 @@ TEST_F(HandOver, APartialInvoicesPaymentRecordGoesWithItsBooking) {
     EXPECT_EQ(xb::rtrim(records[0].at("RNR").text()), "T7");
     EXPECT_DOUBLE_EQ(records[0].at("BETRAG").number(), 59.5);
     EXPECT_EQ(xb::rtrim(records[0].at("BEMERKUNG").text()), "1. Abschlag");
+}
+
+// A TEILZAHL the hand-over of a partial invoice can't open or write is called held only
+// where another workstation holds it; damaged (an index file missing or the table's
+// header broken at its open, its index broken where the record goes alone) the opener's
+// or the reader's message names the damage and the refusal says it is damaged: no
+// message claims it is held. Nothing is written.
+TEST_F(HandOver, APaymentsTableThatDoesNotOpenIsCalledHeldOnlyWhereItIs) {
+    g<Folders>().veqpfad = inst_.driveFolder("VEQ");
+    g<Network>().netdf = 1;
+    g<Network>().abbart = "H";
+    const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
+    const fs::path folder = inst_.folder("VEQ");
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;       // what keeps TEILZAHL closed
+        std::function<void()> expectSaid;  // the messages before the refusal
+        const char* why;
+        bool held;
+    };
+    std::unique_ptr<test::OtherWorkstation> other;
+    const Case cases[] = {
+        {"held elsewhere",
+         [&] {
+             other = std::make_unique<test::OtherWorkstation>(
+                 test::OtherWorkstation::opens((folder / "teilzahl.dbf").string(), dbf::OpenMode::Exclusive));
+             ASSERT_TRUE(other->held());
+         },
+         [&] {
+             s.message("H9010");
+             s.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+             s.message("H9010");
+             s.message("H9010");
+         },
+         "Die Teilzahlungsdatei TEILZAHL.DBF ist an einem anderen Arbeitsplatz gesperrt", true},
+        {"an index file missing", [&] { fs::remove(folder / "teilzahl2.ntx"); }, [&] { s.message("H9006"); },
+         "Die Teilzahlungsdatei TEILZAHL.DBF ist beschädigt", false},
+        {"its header broken",
+         [&] {
+             std::fstream f(folder / "teilzahl.dbf", std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(8);
+             f.put('\x01').put('\x00');  // a header length shorter than the header
+         },
+         [&] { s.message(""); }, "Die Teilzahlungsdatei TEILZAHL.DBF ist beschädigt", false},
+        // Open already, and no booking file: the record alone, its index found broken.
+        {"its index broken on the record alone",
+         [&] {
+             fs::remove(inst_.folder("FAKT") / "debit.dbf");
+             ASSERT_TRUE(teilzahlungenDa());
+             std::fstream f(folder / "teilzahl2.ntx", std::ios::in | std::ios::out | std::ios::binary);
+             const std::string garbage(4096, '\x7f');
+             f.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+         },
+         [&] { s.message(""); }, "Die Teilzahlungsdatei TEILZAHL.DBF ist beschädigt", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dbf::workspace().area(area::TEILZAHL).close();
+        fs::remove(folder / "teilzahl.dbf");
+        test::makeCatalogueTable(folder, "TEILZAHL");
+        c.spoil();
+        invoice("T7", "TR", 59.5, 815);
+        const Teilzahlung t{815, xb::Date::fromYmd(2026, 12, 18), 59.5, 19, "1. Abschlag", "T7"};
+        const std::size_t before = s.record().size();
+        c.expectSaid();
+        s.message("");
+        EXPECT_EQ(SORECH3(nullptr, &t), Uebergabe::Verweigert);
+        EXPECT_TRUE(s.done()) << s.transcript();
+        other.reset();
+        EXPECT_EQ(lastMessage(1), c.why);
+        for (std::size_t n = before; n < s.record().size(); ++n)
+            for (const std::string& line : s.record()[n].lines)
+                if (!c.held) EXPECT_EQ(line.find("gesperrt"), std::string::npos) << line;
+        EXPECT_TRUE(receivable("T7").empty());
+        if (fs::exists(inst_.folder("FAKT") / "debit.dbf")) {
+            EXPECT_TRUE(booking("T7").empty());
+        }
+        if (HasFailure()) return;
+    }
+}
+
+// The same for the booking file at the hand-over: held elsewhere it is called held;
+// damaged (an index file missing, its header broken) the opener names the damage and the
+// refusal calls it damaged, not held. Nothing is written.
+TEST_F(HandOver, ABookingFileThatDoesNotOpenIsCalledHeldOnlyWhereItIs) {
+    g<Network>().netdf = 1;
+    g<Network>().abbart = "H";
+    const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
+    const fs::path folder = inst_.folder("FAKT");
+    std::unique_ptr<test::OtherWorkstation> other;
+    struct Case {
+        const char* what;
+        std::function<void()> spoil, expectSaid;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"held elsewhere",
+         [&] {
+             other = std::make_unique<test::OtherWorkstation>(
+                 test::OtherWorkstation::opens((folder / "debit.dbf").string(), dbf::OpenMode::Exclusive));
+             ASSERT_TRUE(other->held());
+         },
+         [&] {
+             s.message("H9010");
+             s.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+             s.message("H9010");
+             s.message("H9010");
+         },
+         "Die Buchungsdatei DEBIT.DBF ist gesperrt"},
+        {"an index file missing", [&] { fs::remove(folder / "debitk.ntx"); }, [&] { s.message("H9006"); },
+         "Die Buchungsdatei DEBIT.DBF ist beschädigt"},
+        {"its header broken",
+         [&] {
+             std::fstream f(folder / "debit.dbf", std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(8);
+             f.put('\x01').put('\x00');  // a header length shorter than the header
+         },
+         [&] { s.message(""); }, "Die Buchungsdatei DEBIT.DBF ist beschädigt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dbf::workspace().area(area::DEBIT).close();
+        dbf::workspace().area(area::FORD).close();
+        fs::remove(folder / "debit.dbf");
+        test::makeCatalogueTable(folder, "DEBIT");
+        c.spoil();
+        invoice("R7", "AR", 59.5, 815);
+        const std::size_t before = s.record().size();
+        c.expectSaid();
+        s.message("");
+        EXPECT_EQ(SORECH3(), Uebergabe::Verweigert);
+        EXPECT_TRUE(s.done()) << s.transcript();
+        other.reset();
+        EXPECT_EQ(lastMessage(1), c.why);
+        for (std::size_t n = before; n < s.record().size(); ++n)
+            for (const std::string& line : s.record()[n].lines)
+                if (std::string(c.what) != "held elsewhere") EXPECT_EQ(line.find("gesperrt"), std::string::npos) << line;
+        EXPECT_TRUE(receivable("R7").empty());
+        if (HasFailure()) return;
+    }
 }
 
 TEST_F(HandOver, TheOpenAmountIsWhatThePaymentsOnAccountLeaveOrTheFullAmount) {

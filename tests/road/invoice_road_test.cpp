@@ -3241,9 +3241,10 @@ TEST_F(InvoiceRoad, AnInvoiceWhoseReceivablesAreLockedIsBookedWhenPrintedAgainUn
 }
 
 // The partial invoice "1. Abschlag" of job 10000 printed while another workstation holds
-// the receivables, the bookings or the partial payments from its mail offer on: its PDF
-// is out, its hand-over asks and, given up, writes none of the three, says which table
-// refused and asks to print it again under its number; the program goes on. The next
+// the receivables or the bookings from its mail offer on: its PDF is out, its hand-over
+// asks and, given up, writes none of the three, says which table refused and asks to
+// print it again under its number; the program goes on. (The partial payments can't be
+// taken whole meanwhile: the print holds its number's reservation there.) The next
 // partial invoice of the job proposes 10000 and, printed under it, books it once with
 // its payment record; the counter gave no other number, and the final invoice deducts it.
 TEST_F(InvoiceRoad, APartialInvoiceRefusedAfterItsPdfIsBookedWhenPrintedAgainUnderItsNumber) {
@@ -3252,8 +3253,7 @@ TEST_F(InvoiceRoad, APartialInvoiceRefusedAfterItsPdfIsBookedWhenPrintedAgainUnd
         const char* why;
     };
     for (const Case& c : {Case{"FORD", "Die Forderungsdatei ist an einem anderen Arbeitsplatz gesperrt"},
-                          Case{"DEBIT", "Die Buchungsdatei ist an einem anderen Arbeitsplatz gesperrt"},
-                          Case{"TEILZAHL", "Die Teilzahlungsdatei TEILZAHL.DBF ist an einem anderen Arbeitsplatz gesperrt"}}) {
+                          Case{"DEBIT", "Die Buchungsdatei ist an einem anderen Arbeitsplatz gesperrt"}}) {
         SCOPED_TRACE(c.table);
         test::FrameInstallation office{true, false};
         moveTo(office);
@@ -3921,6 +3921,103 @@ TEST_F(PartialReservationRoad, AnUnbookedPartialInvoiceKeepsItsJobAndItsReservat
     for (const auto& f : rows("FORD")) receivables.push_back(f.at("RNR"));
     EXPECT_EQ(receivables, std::vector<std::string>{"10000"});
     EXPECT_EQ(payments(), std::vector<std::string>{"10000 327.25"});
+}
+
+// Another workstation prints "1. Abschlag" of job 10000 (proposed as it comes) and stops
+// at its mail offer, its PDF out and its hand-over to come: its number's reservation in
+// TEILZAHL is held there. Meanwhile this workstation's partial invoice of the job is
+// proposed the counter's next number, not that one; 10000 typed is refused, naming the
+// other workstation's print, and nothing goes out. Once the other workstation is killed
+// mid-print, its reservation is proposed again and, printed under it, booked once. So for
+// the first print of a number (its reservation made at the draw) and for the reprint of
+// a reservation that stood (a hand-over refused before).
+TEST_F(PartialReservationRoad, APartialInvoiceAnotherWorkstationPrintsIsItsOwnThereUntilItsPrintEnds) {
+    for (const bool reprint : {false, true}) {
+        SCOPED_TRACE(reprint ? "its reservation reprinted there" : "its number drawn there");
+        test::FrameInstallation office{true, false};
+        moveTo(office);
+        drive([&] {
+            customer();
+            article();
+            job();
+            if (reprint) refusedPartial();
+        });
+        // The other workstation, in a process of its own, up to its mail offer.
+        int atMailOffer[2];
+        ASSERT_EQ(::pipe(atMailOffer), 0);
+        std::fflush(nullptr);
+        const pid_t other = ::fork();
+        ASSERT_GE(other, 0);
+        if (other == 0) {
+            ::close(atMailOffer[0]);
+            drive([&] {
+                user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
+                user.dialog("H1701").type("tztext", "1. Abschlag").key(ui::key::PgDn);
+                user.dialog(kEditor).press("OK");
+                user.dialog("H1710").key(ui::key::PgDn);
+                user.dialog("H1057").key(ui::key::PgDn);
+                user.message("H9001");
+                user.preview().close();
+                user.dialog("H9111").check([&](ui::Dialog&) {
+                    const char mid = 'M';
+                    (void)!::write(atMailOffer[1], &mid, 1);
+                    for (;;) ::pause();  // mid-print until killed
+                });
+                choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
+            });
+            std::_Exit(1);
+        }
+        ::close(atMailOffer[1]);
+        char mid = 0;
+        const bool midPrint = ::read(atMailOffer[0], &mid, 1) == 1;
+        ::close(atMailOffer[0]);
+        std::string proposed;
+        std::vector<std::string> refused;
+        if (midPrint) {
+            EXPECT_FALSE(test::OtherWorkstation(test::OtherWorkstation::locksTable(
+                             os::native(folderOf(findTable("TEILZAHL")->folder) + "TEILZAHL.DBF")))
+                             .held())
+                << "the reservation held there";
+            drive(
+                [&] {
+                    user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
+                    user.dialog("H1701").type("tztext", "2. Abschlag").key(ui::key::PgDn);
+                    user.dialog(kEditor).press("OK");
+                    user.dialog("H1710").check([&](ui::Dialog& d) {
+                        proposed = xb::alltrim(ui::headless::findItem(d, "annummer")->buffer);
+                    }).type("annummer", "10000").key(ui::key::PgDn);
+                    user.dialog("H1057").key(ui::key::PgDn);
+                    const ui::headless::MessageExpectation& told = user.message("");
+                    user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
+                    choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
+                    refused = told.lines();
+                },
+                true);
+        }
+        ::kill(other, SIGKILL);
+        int status = 0;
+        ::waitpid(other, &status, 0);
+        ASSERT_TRUE(midPrint) << "the other workstation reached its mail offer";
+        EXPECT_EQ(proposed, "10001") << "the number the other workstation prints is not proposed";
+        ASSERT_GE(refused.size(), 3u);
+        EXPECT_EQ(refused.at(1), "Teilrechnung 10000 wird gerade an einem anderen Arbeitsplatz gedruckt");
+        EXPECT_EQ(refused.at(2), "Ihre Nummer ist dort in Gebrauch; bitte eine andere Nummer wählen");
+        EXPECT_TRUE(rows("FORD").empty()) << "nothing booked meanwhile";
+        EXPECT_EQ(payments(), std::vector<std::string>{"10000 0.00"}) << "the reservation stands";
+        std::string again;
+        drive([&] {
+            partialInvoice(false, [&](ui::headless::DialogExpectation& page) {
+                page.check([&](ui::Dialog& d) { again = xb::alltrim(ui::headless::findItem(d, "annummer")->buffer); });
+            });
+        });
+        EXPECT_EQ(again, "10000") << "the killed print's reservation proposed again";
+        std::vector<std::string> receivables;
+        for (const auto& f : rows("FORD")) receivables.push_back(f.at("RNR") + " " + f.at("TRNR"));
+        EXPECT_EQ(receivables, std::vector<std::string>{"10000 TR"});
+        EXPECT_EQ(payments(), std::vector<std::string>{"10000 327.25"});
+        EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10001") << "no number but 10000 given";
+        if (HasFailure()) return;
+    }
 }
 
 // Invoice 10000 refused at its hand-over (its number the job's, its date blank): a credit
