@@ -747,7 +747,9 @@ TEST_F(HandOver, APaymentsTableThatDoesNotOpenIsCalledHeldOnlyWhereItIs) {
         EXPECT_EQ(lastMessage(1), c.why);
         for (std::size_t n = before; n < s.record().size(); ++n)
             for (const std::string& line : s.record()[n].lines)
-                if (!c.held) EXPECT_EQ(line.find("gesperrt"), std::string::npos) << line;
+                if (!c.held) {
+                    EXPECT_EQ(line.find("gesperrt"), std::string::npos) << line;
+                }
         EXPECT_TRUE(receivable("T7").empty());
         if (fs::exists(inst_.folder("FAKT") / "debit.dbf")) {
             EXPECT_TRUE(booking("T7").empty());
@@ -811,7 +813,9 @@ TEST_F(HandOver, ABookingFileThatDoesNotOpenIsCalledHeldOnlyWhereItIs) {
         EXPECT_EQ(lastMessage(1), c.why);
         for (std::size_t n = before; n < s.record().size(); ++n)
             for (const std::string& line : s.record()[n].lines)
-                if (std::string(c.what) != "held elsewhere") EXPECT_EQ(line.find("gesperrt"), std::string::npos) << line;
+                if (std::string(c.what) != "held elsewhere") {
+                    EXPECT_EQ(line.find("gesperrt"), std::string::npos) << line;
+                }
         EXPECT_TRUE(receivable("R7").empty());
         if (HasFailure()) return;
     }
