@@ -15,6 +15,7 @@
 #include <string>
 
 #include "common/customerprintouts.h"
+#include "common/newcustomernumber.h"
 #include "data/netfunkt.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
@@ -148,8 +149,7 @@ int main(int argc, char** argv) {
         std::ofstream(inst.folder("PDF") / (name + ".PDF")) << "%PDF-1.4\n";
     }
     double proposal = 0;
-    const double proposalMs = timed(
-        [&] { proposal = nextFreeNumber(pers, [](double n) { return !printoutOfCustomer(n).empty(); }); });
+    const double proposalMs = timed([&] { proposal = nextFreeNumber(pers, freeForNewCustomer); });
     const std::uint64_t proposalMsSyncs = lastStepSyncs();
     g<LookupState>().foart = "K";
     const double lookupMs = timed([&] { kdsuche(std::to_string(customers / 2), true); });

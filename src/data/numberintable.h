@@ -24,6 +24,7 @@
 // a master backup that appends removes the repeated numbers it brings (maintenance/
 // rueber.cpp, doppel); the reorganisation names any left (maintenance/repeatednumbers.h).
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace dbf {
@@ -39,6 +40,17 @@ enum class NumberOnFile {
     BesideIndex,  // a record carries it that the index does not find under it
     UnderOther,   // the index holds it for a record that carries another number
 };
+
+// The check a number passes before a new record is given it without the user typing it
+// (a proposal, a move-on past a number taken, a renumbering), told `onTable`, how its
+// table holds it, beside what else may carry the number (a customer's printouts,
+// common/newcustomernumber.h). Empty: the table alone decides, Free is free.
+using FreeForNewRecord = std::function<bool(NumberOnFile onTable, double number)>;
+
+// `check` asked, or where it is empty the table alone.
+inline bool isFreeForNew(const FreeForNewRecord& check, NumberOnFile onTable, double number) {
+    return check ? check(onTable, number) : onTable == NumberOnFile::Free;
+}
 
 // `number` sought through the area's order 1 (its number index, keyed on the number):
 // Indexed, UnderOther (the engine names the index damaged), or Free where the index

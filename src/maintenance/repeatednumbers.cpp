@@ -66,7 +66,7 @@ std::function<void(dbf::WorkArea&, TableReport&)> renumberRepeatedNumbers(Repeat
             const dbf::TableChange change(a);
             for (const Repeated& p : repeated) {
                 double next = highest + 1;
-                while (next <= kLastNumber && numberOnFile(a, r.field, next) != NumberOnFile::Free) ++next;
+                while (next <= kLastNumber && !isFreeForNew(r.freeForNew, numberOnFile(a, r.field, next), next)) ++next;
                 a.setOrder(0);
                 a.goTo(p.recno);
                 const std::string named = recordNamed(a);

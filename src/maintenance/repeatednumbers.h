@@ -4,13 +4,15 @@
 // program that wrote the table without it) lets a second record take it. Every function
 // of the program finds a record by its number, so the later of two can neither be opened
 // nor deleted: the run, which holds the table alone, gives it the next number nobody was
-// given (asked through the claim's look, data/numberintable.h) and keeps both records.
+// given (asked through the claim's look, data/numberintable.h, and what else may carry
+// a number) and keeps both records.
 // Each is named with its new number and with what the user finishes by the program's
 // own functions (the jobs of a customer moved to his new number in the job master); the
 // run is then not reported as done.
 #include <functional>
 #include <string>
 
+#include "data/numberintable.h"
 #include "maintenance/runreport.h"
 
 namespace dbf {
@@ -33,11 +35,16 @@ struct RepeatedNumbers {
     // The records keep their number (the archive's copies of a customer, which its
     // archived jobs name): both are named only.
     bool keepsNumbers = false;
+    // Whether a renumbered record may take a number its table holds as given (a
+    // customer: no printout of a customer carries it, common/newcustomernumber.h);
+    // empty: the table alone decides.
+    FreeForNewRecord freeForNew;
 };
 
 // For a table step's `after`: the records of the table open alone in `a` whose field
-// holds the number of an earlier record get, one after the other, the number after the
-// highest any record carries or was given beside, in one change of the table; each is
+// holds the number of an earlier record get, one after the other, the first number after
+// the highest any record carries or was given beside that `freeForNew` takes, in one
+// change of the table; each is
 // named in `rep` with that earlier one (with `keepsNumbers` only named).
 std::function<void(dbf::WorkArea&, TableReport&)> renumberRepeatedNumbers(RepeatedNumbers r);
 

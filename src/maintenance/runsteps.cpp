@@ -6,6 +6,7 @@
 #include <regex>
 #include <set>
 
+#include "common/newcustomernumber.h"
 #include "data/netfunkt.h"
 #include "dbf/fileops.h"
 #include "dbf/workspace.h"
@@ -172,12 +173,13 @@ std::string renumberedCustomersCarriers(const std::string& was, const std::strin
 
 void customerSteps(std::vector<RunStep>& out) {
     TableStep customers = table("PERSDAT", "stpfad", customerRepairs());
-    customers.after = renumberRepeatedNumbers({"PERSNR", "Kundennummer", renumberedCustomersCarriers, {}, {}, false});
+    customers.after = renumberRepeatedNumbers(
+        {"PERSNR", "Kundennummer", renumberedCustomersCarriers, {}, {}, false, freeForNewCustomer});
     out.push_back(step(customers));
     Folders& f = g<Folders>();
     f.avstammpfad = f.archpfad + "STAMM\\";
     TableStep archive = table("APERSDAT", "avstammpfad", customerRepairs(), Treatment::Pack, true);
-    archive.after = renumberRepeatedNumbers({"PERSNR", "Kundennummer", {}, {}, {}, true});
+    archive.after = renumberRepeatedNumbers({"PERSNR", "Kundennummer", {}, {}, {}, true, {}});
     out.push_back(step(archive));
     out.push_back(taskStep("KUNDENSUCHDATEI", [](StepContext&, RunReport& rep) {
         const bool ok = pschreibe("K");
@@ -240,7 +242,7 @@ void jobSteps(std::vector<RunStep>& out) {
                                               return "seine Positionen bitte mit Übernahme aus anderen Aufträgen aus "
                                                      "Auftrag " + was + " holen";
                                           },
-                                          highestJobGivenBeside, withoutDocuments, false});
+                                          highestJobGivenBeside, withoutDocuments, false, {}});
     out.push_back(step(jobs));
     out.push_back(step(table("AVORDAT", "avstammpfad", {}, Treatment::IndexOnly, true)));
     out.push_back(taskStep("VNR", [](StepContext&, RunReport& rep) { return raiseJobNumber(rep); }));
@@ -248,7 +250,7 @@ void jobSteps(std::vector<RunStep>& out) {
 
 void supplierAndLedgerSteps(std::vector<RunStep>& out) {
     TableStep suppliers = table("LIEFDAT", "stpfad", {deleteBlankOrZero("PERSNR", "Lieferanten ohne Nummer gelöscht")});
-    suppliers.after = renumberRepeatedNumbers({"PERSNR", "Lieferernummer", {}, {}, {}, false});
+    suppliers.after = renumberRepeatedNumbers({"PERSNR", "Lieferernummer", {}, {}, {}, false, {}});
     out.push_back(step(suppliers));
     TableStep debit = table("DEBIT", "faktpfad", {}, Treatment::Pack, true);
     debit.repairs.push_back({"Kundennummer aus dem Gegenkonto eingetragen",

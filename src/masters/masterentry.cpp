@@ -27,6 +27,7 @@ constexpr double kLastNumber = 99999;
 
 struct Claimed {
     NumberOnFile on = NumberOnFile::Free;  // the number as the table holds it
+    bool carriedBeside = false;            // Free on the table, carried beside it: not given
     std::uint32_t recno = 0;               // the new record, locked; 0 when the table is held
     std::uint32_t found = 0;               // the record the look for an existing one found
 };
@@ -38,23 +39,28 @@ using Existing = std::function<std::uint32_t(dbf::WorkArea&)>;
 // one number, while nobody waits for the records others have open in their dialogs (a
 // table lock would wait for a moment when no record at all is locked, which a busy
 // office never has).
-// With `movesOn` a number taken moves on to the next that is free, in the same change.
+// With `movesOn` a number taken moves on, in the same change, to the next one free as
+// `freeForNew` says (a customer's: no printout carries it); the number moved from is
+// asked too.
 // The number is looked for in the table itself where the index does not find it, and an
 // index that holds it for another record is damaged (numberintable.h): a damaged index
 // never makes a second record of one number. With `existing`, the record it finds in the
 // same change is answered instead, and nothing is appended.
 Claimed claimInOneChange(dbf::WorkArea& a, double& number, bool movesOn,
-                         const std::function<void(dbf::WorkArea&)>& fill, const Existing& existing) {
+                         const std::function<void(dbf::WorkArea&)>& fill, const Existing& existing,
+                         const FreeForNewRecord& freeForNew) {
     Claimed c;
     dbf::TableChange change(a);
     if (existing && (c.found = existing(a)) != 0) return c;
     {
         const AllRecords all(a);
-        c.on = numberOnFile(a, "PERSNR", number);
-        while (c.on == NumberOnFile::Indexed && movesOn && number < kLastNumber)
-            c.on = numberOnFile(a, "PERSNR", ++number);
+        for (c.on = numberOnFile(a, "PERSNR", number);; c.on = numberOnFile(a, "PERSNR", ++number)) {
+            c.carriedBeside = movesOn && c.on == NumberOnFile::Free && !isFreeForNew(freeForNew, c.on, number);
+            const bool given = c.on == NumberOnFile::Indexed || c.carriedBeside;
+            if (!movesOn || !given || number >= kLastNumber) break;
+        }
     }
-    if (c.on != NumberOnFile::Free || !a.appendBlank()) return c;
+    if (c.on != NumberOnFile::Free || c.carriedBeside || !a.appendBlank()) return c;
     a.fieldPut("PERSNR", xb::Value(numberField(number)));
     if (fill) fill(a);
     c.recno = static_cast<std::uint32_t>(a.recno());
@@ -69,15 +75,16 @@ Claim refusedBesideIndex(dbf::WorkArea& a, double number, const std::string& nou
 
 // claimNumber(), and with `existing` findOrClaim().
 Claim claim(dbf::WorkArea& a, double& number, bool movesOn, const std::string& noun,
-            const std::function<void(dbf::WorkArea&)>& fill, const Existing& existing) {
+            const std::function<void(dbf::WorkArea&)>& fill, const Existing& existing,
+            const FreeForNewRecord& freeForNew) {
     dbf::workspace().select(a.number());
     for (;;) {
-        const Claimed c = claimInOneChange(a, number, movesOn, fill, existing);
+        const Claimed c = claimInOneChange(a, number, movesOn, fill, existing, freeForNew);
         if (c.found) {
             a.goTo(c.found);
             return Claim::Found;
         }
-        if (c.on == NumberOnFile::Indexed) {
+        if (c.on == NumberOnFile::Indexed || c.carriedBeside) {
             nbox(g<Messages>().wz, g<DialogState>().wnr, 1,
                  {noun + " " + xb::alltrim(xb::str(number, 5, 0)) + " ist bereits vergeben"});
             return Claim::Taken;
@@ -99,7 +106,7 @@ Claim claim(dbf::WorkArea& a, double& number, bool movesOn, const std::string& n
 std::string numberField(double n) { return xb::padr(xb::alltrim(xb::str(n, 5, 0)), 5); }
 
 Claim openOrClaim(dbf::WorkArea& a, double& number, bool asProposed, const std::string& noun,
-                  const std::function<void(dbf::WorkArea&)>& fill) {
+                  const std::function<void(dbf::WorkArea&)>& fill, const FreeForNewRecord& freeForNew) {
     dbf::workspace().select(a.number());
     // The proposal names a new record: one another workstation took since it was made is
     // that workstation's, never opened here.
@@ -108,26 +115,27 @@ Claim openOrClaim(dbf::WorkArea& a, double& number, bool asProposed, const std::
         if (on == NumberOnFile::Indexed) return reclock() ? Claim::Opened : Claim::Refused;
         if (on == NumberOnFile::UnderOther) return refusedBesideIndex(a, number, noun, on);
     }
-    return claimNumber(a, number, asProposed, noun, fill);
+    return claimNumber(a, number, asProposed, noun, fill, freeForNew);
 }
 
-double nextFreeNumber(dbf::WorkArea& a, const std::function<bool(double)>& carriedElsewhere) {
+double nextFreeNumber(dbf::WorkArea& a, const FreeForNewRecord& freeForNew) {
     const AllRecords all(a);
     a.setOrder(1);
     a.goBottom();
     double next = (a.eof() ? 0 : xb::val(a.fieldGet("PERSNR").text()).value) + 1;
-    while (next <= kLastNumber && carriedElsewhere && carriedElsewhere(next)) ++next;
+    // Above the highest number the table has given, no record carries one.
+    while (next <= kLastNumber && !isFreeForNew(freeForNew, NumberOnFile::Free, next)) ++next;
     return next > kLastNumber ? 0 : next;
 }
 
 Claim claimNumber(dbf::WorkArea& a, double& number, bool movesOn, const std::string& noun,
-                  const std::function<void(dbf::WorkArea&)>& fill) {
-    return claim(a, number, movesOn, noun, fill, {});
+                  const std::function<void(dbf::WorkArea&)>& fill, const FreeForNewRecord& freeForNew) {
+    return claim(a, number, movesOn, noun, fill, {}, freeForNew);
 }
 
 Claim findOrClaim(dbf::WorkArea& a, const std::function<std::uint32_t(dbf::WorkArea&)>& existing, double& number,
                   const std::string& noun, const std::function<void(dbf::WorkArea&)>& fill) {
-    return claim(a, number, true, noun, fill, existing);
+    return claim(a, number, true, noun, fill, existing, {});
 }
 
 bool confirmedAsProposed(const std::string& typed, const std::string& proposal) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/numberintable.h"
 #include "xb/value.h"
 
 namespace dbf {
@@ -20,23 +21,24 @@ std::string numberField(double n);
 
 // The number a new record is offered: one above the highest number the table has ever
 // given, records marked deleted included (their notes, accounts and folders keep the
-// number), passing every number `carriedElsewhere` names as carried beside the table (a
-// customer's printouts, common/customerprintouts.h); 0 when 99999 is taken.
-double nextFreeNumber(dbf::WorkArea& a, const std::function<bool(double)>& carriedElsewhere = {});
+// number), passing every number `freeForNew` does not take (a customer's printouts carry
+// it, common/newcustomernumber.h); 0 when 99999 is taken.
+double nextFreeNumber(dbf::WorkArea& a, const FreeForNewRecord& freeForNew = {});
 
 enum class Claim { Appended, Opened, Found, Taken, Refused };
 // Appends a record under `number` and locks it. The number is sought and the record
 // appended in one change of the table, so that two workstations never take one number; a
 // number some record carries, also one marked deleted, is refused with "<noun> n ist
-// bereits vergeben", or, with `movesOn`, moves on to the next free number (`number`
-// then holds it). A number the index does not find while a record of the table carries
+// bereits vergeben", or, with `movesOn`, moves on to the next number that is free as
+// `freeForNew` says (`number` then holds it), the number moved from asked too: a number
+// it names as carried beside the table is passed as one taken. A number the index does not find while a record of the table carries
 // it, or one the index holds for a record of another number, is Taken too: the index is
 // named as damaged, and no second record is made (data/numberintable.h). Refused: the
 // table held by another workstation, or the new record's lock, was given up. `fill`
 // writes the new record's first values in the same change: the record reaches the table
 // once, not once more before its dialog.
 Claim claimNumber(dbf::WorkArea& a, double& number, bool movesOn, const std::string& noun,
-                  const std::function<void(dbf::WorkArea&)>& fill = {});
+                  const std::function<void(dbf::WorkArea&)>& fill = {}, const FreeForNewRecord& freeForNew = {});
 
 // The record `existing` answers (its record number, 0 for none) where it finds one, else a
 // new record claimed as claimNumber() claims one, moving on from `number`: the look and
@@ -49,9 +51,10 @@ Claim findOrClaim(dbf::WorkArea& a, const std::function<std::uint32_t(dbf::WorkA
 // The record of a key entry's number, locked: the record on file (Opened), or a new one
 // claimed (Appended). A number confirmed as proposed (`asProposed`) always names a new
 // record: when another workstation took it since the proposal, the new record moves on
-// to the next free number, so that the entry never opens that workstation's new record.
+// to the next number free as `freeForNew` says, so that the entry never opens that
+// workstation's new record.
 Claim openOrClaim(dbf::WorkArea& a, double& number, bool asProposed, const std::string& noun,
-                  const std::function<void(dbf::WorkArea&)>& fill = {});
+                  const std::function<void(dbf::WorkArea&)>& fill = {}, const FreeForNewRecord& freeForNew = {});
 
 // The texts of a key entry window.
 struct KeyEntryTexts {

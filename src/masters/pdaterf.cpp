@@ -1,8 +1,8 @@
 #include "masters/pdaterf.h"
 
-#include "common/customerprintouts.h"
 #include "common/dialogkit.h"
 #include "common/nbox.h"
+#include "common/newcustomernumber.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
 #include "masters/customerdialog.h"
@@ -127,7 +127,7 @@ std::string startPass(dbf::WorkArea& pers) {
     g<StartUp>().ovar = "ostatic1";
     pers.setOrder(1);
     // A number a deleted customer's printouts carry is not given again.
-    const double next = nextFreeNumber(pers, [](double n) { return !printoutOfCustomer(n).empty(); });
+    const double next = nextFreeNumber(pers, freeForNewCustomer);
     g<Session>().persnrdf = next;
     if (next == 0) {
         nbox(g<Messages>().wz, ds.wnr, 1, {"Keine freie Kundennummer"});
@@ -150,8 +150,9 @@ EntryPass onePass(CustomerEntry& e, const FirmDefaults& firm, std::string& antwo
     // A search that found nobody names no number: nothing is made.
     if (number < 1 || number > 99999) return EntryPass::Again;
     const bool asProposed = confirmedAsProposed(typed, proposal);
-    const Claim claim = openOrClaim(pers, number, asProposed, "Kundennummer",
-                                    [&e, &firm](dbf::WorkArea& a) { newCustomerDefaults(a, e, firm); });
+    const Claim claim = openOrClaim(
+        pers, number, asProposed, "Kundennummer", [&e, &firm](dbf::WorkArea& a) { newCustomerDefaults(a, e, firm); },
+        freeForNewCustomer);
     if (claim == Claim::Taken) return EntryPass::Again;
     if (claim == Claim::Refused) return EntryPass::End;
     const bool found = claim == Claim::Opened;

@@ -176,9 +176,16 @@ bool sofortrechnungFreigeben(const std::string& nummer) {
 
 std::string sofortnummernSichern(const std::string& sicherung) {
     const std::optional<std::vector<Vorgemerkt>> liste = lesen();
-    if (!liste) return "in " + sofortnummerndatei() + " nicht lesbar";
-    if (!schreiben(kopieInSicherung(sicherung), *liste)) return "nicht geschrieben";
-    return {};
+    const std::string warum = !liste ? "in " + sofortnummerndatei() + " nicht lesbar"
+                              : !schreiben(kopieInSicherung(sicherung), *liste) ? "nicht geschrieben"
+                                                                                : std::string();
+    if (warum.empty()) return {};
+    // The set holds no list older than the SORECH beside it: a restore would bring that
+    // list back with the newer table.
+    std::error_code fehler;
+    std::filesystem::remove(kopieInSicherung(sicherung), fehler);
+    if (fehler) return warum + ", die ältere Kopie in der Sicherung nicht entfernt";
+    return warum;
 }
 
 std::string sofortnummernZuruecksichern(const std::string& sicherung, bool& inSicherung) {

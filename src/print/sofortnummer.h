@@ -51,7 +51,9 @@ bool sofortrechnungVormerken(const std::string& nummer, const std::string& kunde
 bool sofortrechnungFreigeben(const std::string& nummer);
 
 // The kept numbers copied into the backup set's native folder `sicherung` (an empty
-// list where none is kept). Empty when done, else why not.
+// list where none is kept). Empty when done, else why not: the set's copy of an earlier
+// backup is then removed, so that its restore never brings an older list back beside
+// the SORECH copied now (where even that fails, the answer says so).
 std::string sofortnummernSichern(const std::string& sicherung);
 
 // The set's copy in the native folder `sicherung` made the kept numbers again.

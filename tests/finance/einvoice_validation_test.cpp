@@ -593,6 +593,13 @@ TEST(EInvoiceValidation, WhatTheWriterCantMendIsNamed) {
              e.seller.vatId.clear(), e.seller.registration = "HRB 1234";
              e.buyer.country = "AT", e.buyer.vatId = "ATU12345678";
          }, "USt-IdNr. der Firma"},
+        // A service to a business in another member state that owes its VAT there names the
+        // firm by its VAT id: its tax number is known at home only.
+        {"reverse charge abroad with the firm's tax number alone", [](PrintedInvoice& p, EinvoiceParties& e) {
+             p.walk.mitust = "N", p.walk.al_sust = 0;
+             e.seller.vatId.clear(), e.seller.registration = "HRB 1234";
+             e.buyer.country = "AT", e.buyer.vatId = "ATU12345678", e.buyer.reverseCharge = true;
+         }, "USt-IdNr. der Firma"},
         // At home his tax number would do (his legal registration), abroad only his VAT id;
         // a tax number in its field is named as what it is.
         {"reverse charge at home without the customer's VAT id or tax number", [](PrintedInvoice& p, EinvoiceParties& e) {

@@ -494,6 +494,21 @@ TEST_F(EInvoiceFile, TheFirmsIdsAreLabelledAsWhatTheyAreWhereverTheyLeaveTheFirm
     }
 }
 
+// A supply to a business in another member state, tax-free or under its reverse charge,
+// names the firm by its VAT id: its tax number, known at home only, never stands in
+// for the VAT id on the note.
+TEST_F(EInvoiceFile, ASupplyAbroadNeverNamesTheFirmByItsTaxNumberAlone) {
+    for (const char* choice : {"N", "J"}) {
+        SCOPED_TRACE(choice);
+        SetUp();
+        firm("", "12/345/67890", "Amtsgericht Musterstadt HRB 1234");
+        customer({{"USTID", "ATU12345678"}});
+        const std::string ids = vatNote(false, "1", choice).vatIds;
+        EXPECT_NE(ids.find("USt-IdNr. des Kunden: ATU12345678"), std::string::npos) << ids;
+        EXPECT_EQ(ids.find("Steuernummer der Firma"), std::string::npos) << ids;
+    }
+}
+
 // The firm's own VAT id by the customer's rule: blanks and lower case go, as on the
 // paper's note; a tax number typed into "Ust.ID" is no VAT id but the firm's tax
 // registration (BT-32), beside its register entry. Both published rule sets pass.

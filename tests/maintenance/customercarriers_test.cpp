@@ -8,7 +8,10 @@
 #include <tuple>
 
 #include "dbf/table.h"
+#include "common/customerprintouts.h"
 #include "maintenance/customercarriers.h"
+#include "os/path.h"
+#include "state/printoptions.h"
 #include "tables/stamsatz.h"
 
 namespace veq::test {
@@ -129,6 +132,20 @@ TEST_F(CustomerCarriers, TheReorganisationsAdviceNamesWhatCarriesTheOldNumberAnd
     for (const auto& [table, var, count] :
          {std::tuple{"VORDAT", "stpfad", 3}, std::tuple{"FORD", "faktpfad", 2}, std::tuple{"DEBIT", "faktpfad", 1}})
         EXPECT_EQ(customerNumbers(table, var), std::vector<std::string>(count, "5")) << table << ": nothing moved";
+}
+
+// The number the run gives the later of two customers is one no customer's printout
+// carries: the renumbered customer would meet another's account statement under it.
+TEST_F(CustomerCarriers, TheRenumberedCustomerGetsNoNumberAPrintoutCarries) {
+    append("PERSDAT", "stpfad", {{{"PERSNR", t("5")}, {"KURZNAME", t("MEIER")}}, {{"PERSNR", t("5")}, {"KURZNAME", t("MAIER")}}});
+    ASSERT_FALSE(xb::alltrim(g<PrintOptions>().pdfpfad).empty());
+    const fs::path pdf = os::native(xb::alltrim(g<PrintOptions>().pdfpfad));
+    fs::create_directories(pdf);
+    std::ofstream(pdf / (customerPrintoutName(CustomerPrintout::AccountStatement, "6") + ".PDF")) << "%PDF-1.4\n";
+    expectRun({}, false);
+    run();
+    ASSERT_TRUE(script.done()) << script.transcript();
+    EXPECT_EQ(customerNumbers("PERSDAT", "stpfad"), (std::vector<std::string>{"5", "7"})) << summary();
 }
 
 }  // namespace

@@ -278,6 +278,41 @@ TEST_F(CustomerEntry, AProposalAnotherWorkstationTookMeanwhileMovesOnToTheNextFr
     }
 }
 
+// The proposal moves on past a number another workstation took meanwhile: the number it
+// moves to is passed as well where a customer's printout carries it.
+TEST_F(CustomerEntry, AProposalThatMovesOnPassesANumberAPrintoutCarries) {
+    g<PrintOptions>().pdfpfad = inst.driveFolder("PDF");
+    std::ofstream(inst.folder("PDF") / (customerPrintoutName(CustomerPrintout::AccountStatement, "3") + ".PDF"))
+        << "%PDF-1.4\n";
+    customers({termsCustomer("1", "MEIER")});
+    const std::filesystem::path dir = stamm;
+    std::unique_ptr<test::OtherWorkstation> other;
+    script.dialog("H0500")
+        .check([&](ui::Dialog&) {
+            other = std::make_unique<test::OtherWorkstation>([dir] {
+                dbf::Workspace w;
+                dbf::WorkArea& a = w.select(1);
+                a.open((dir / "persdat.dbf").string(), "PERSDAT");
+                a.addIndex((dir / "persdat.ntx").string());
+                if (!a.appendBlank()) return false;
+                a.fieldPut("PERSNR", xb::Value(std::string("2")));
+                a.fieldPut("KURZNAME", xb::Value(std::string("ANDERER")));
+                a.commit();
+                a.unlock();
+                return true;
+            });
+            ASSERT_TRUE(other->held());
+        })
+        .press("OK");
+    record().check([](ui::Dialog&) { EXPECT_EQ(g<Session>().persnrdf, 4); }).type("KURZNAME", "NEU").press("OK");
+    another("N");
+    pdaterfneu();
+    script.verify();
+    other.reset();
+    EXPECT_EQ(field("3", "KURZNAME"), "-");
+    EXPECT_EQ(field("4", "KURZNAME"), "NEU");
+}
+
 // Another workstation saves customer 2 under the proposal this one still shows. The
 // user here searches by name and picks that customer in the list: the entry opens him,
 // and the change typed goes to him, never to a new empty customer 3 (the search ended on

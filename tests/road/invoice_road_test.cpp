@@ -98,6 +98,30 @@ protected:
         user.dialog("H9111").type("mailversand", "N").press("OK");
     }
 
+    // The master backup without the article data onto drive E (mapped by the test), into
+    // the set's folder `set` as drive E shows it, made where it is missing: the lines of
+    // its summary, page after page (the last line the last page's, without its "Seite").
+    std::vector<std::string> masterBackupOntoE(const fs::path& set) {
+        const bool folderMissing = !fs::is_directory(set);
+        const std::size_t before = user.record().size();
+        drive([&] {
+            user.dialog("H3110").type("lwziel", "E").type("auchart", "N").press("OK");
+            if (folderMissing) user.dialog("Verzeichnis anlegen").type("mantw", "J").press("OK");
+            user.message("H3111");
+            user.tolerateMessages("H3111");
+            choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Stammdateien Sicherung"});
+        });
+        EXPECT_TRUE(user.done());
+        std::vector<std::string> lines;
+        for (std::size_t i = before; i < user.record().size(); ++i)
+            if (const ui::headless::Seen& s = user.record()[i]; s.kind == ui::headless::SeenKind::Message &&
+                                                                 s.helpId == "H3111")
+                for (const std::string& l : s.lines)
+                    if (!l.starts_with("Seite ")) lines.push_back(l);
+        if (lines.empty()) lines.push_back("no summary");
+        return lines;
+    }
+
     // Customer 1, Hans Meier in Berlin (or `number` with the short name `shortName`);
     // with `mail` his e-mail address, where his e-invoices go; `vatId` typed into his
     // VAT id field.
@@ -3535,15 +3559,9 @@ TEST_F(InvoiceRoad, TheKeptNumberOfAnImmediateInvoiceGoesWithTheMasterBackupAndI
     });
     ASSERT_TRUE(user.done());
     mapDrive(inst.root(), 'E', stick);
-    const ui::headless::MessageExpectation* written = nullptr;
-    drive([&] {
-        user.dialog("H3110").type("lwziel", "E").type("auchart", "N").press("OK");
-        user.dialog("Verzeichnis anlegen").type("mantw", "J").press("OK");
-        written = &user.message("H3111");
-        choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Stammdateien Sicherung"});
-    });
+    const std::vector<std::string> written = masterBackupOntoE(set);
     ASSERT_TRUE(user.done());
-    EXPECT_EQ(written->lines().back(), "Alle Sicherungen durchgeführt") << ::testing::PrintToString(written->lines());
+    EXPECT_EQ(written.back(), "Alle Sicherungen durchgeführt") << ::testing::PrintToString(written);
     ASSERT_TRUE(fs::is_regular_file(set / "SORECH.NR"));
 
     test::FrameInstallation second(true, false);
@@ -3622,6 +3640,41 @@ TEST_F(InvoiceRoad, TheKeptNumberOfAnImmediateInvoiceGoesWithTheMasterBackupAndI
               std::string::npos)
         << told;
     EXPECT_EQ(testsupport::capture("sha256sum < '" + live.string() + "'"), before) << "the live numbers kept";
+}
+
+// The kept numbers can't be read at a later master backup (the live SORECH.NR cut): the
+// set then keeps no list of the earlier backup beside its fresh copy of SORECH, which
+// its restore would bring back unnoticed. The summary names the file, and neither the
+// set nor its manifest holds SORECH.NR any more.
+TEST_F(InvoiceRoad, AMasterBackupThatCannotReadTheKeptNumbersKeepsNoOlderListInItsSet) {
+    const fs::path stick = inst.root() / "usb", set = stick / "VEQ" / "SICH";
+    std::vector<std::string> refused;
+    fs::path live;
+    drive([&] {
+        customer();
+        article();
+        immediateRefusedAfterItsPdf("DEBIT", refused);
+        live = os::native(sofortnummerndatei());
+    });
+    ASSERT_TRUE(user.done());
+    mapDrive(inst.root(), 'E', stick);
+    const std::vector<std::string> first = masterBackupOntoE(set);
+    ASSERT_EQ(first.back(), "Alle Sicherungen durchgeführt") << ::testing::PrintToString(first);
+    ASSERT_TRUE(fs::is_regular_file(set / "SORECH.NR")) << "the earlier backup's list";
+
+    fs::resize_file(live, fs::file_size(live) - 3);
+    const std::vector<std::string> second = masterBackupOntoE(set);
+    const std::string prefix = "Vorgemerkte Nummern der Sofortrechnungen (SORECH.NR): in ";
+    EXPECT_NE(std::find_if(second.begin(), second.end(),
+                           [&](const std::string& l) { return l.starts_with(prefix) && l.ends_with(" nicht lesbar"); }),
+              second.end())
+        << ::testing::PrintToString(second);
+    EXPECT_TRUE(fs::is_regular_file(set / "SORECH.DBF")) << "SORECH copied afresh";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(set / "SORECH.NR"))) << "no older list beside it";
+    std::ifstream manifest(set / "SICHINFO.TXT", std::ios::binary);
+    ASSERT_TRUE(manifest.is_open());
+    for (std::string line; std::getline(manifest, line);)
+        EXPECT_NE(line.rfind("DATEI;SORECH.NR;", 0), 0u) << line;
 }
 
 // A folder at the name of the numbers immediate invoices keep: the immediate invoice
