@@ -247,6 +247,10 @@ std::string vatCategory(double rate, const std::string& buyerIso, const std::str
     return inEuVatTerritory(buyerIso) ? "E" : "G";
 }
 
+bool firmVatIdRequired(const std::string& category, const std::string& buyerIso) {
+    return category == "K" || category == "G" || (category == "AE" && buyerIso != "DE");
+}
+
 std::string exemptionReason(const std::string& category, const std::string& place) {
     if (category == "G" && !place.empty())
         return "Ohne deutsche USt: " + place + " ist Ausland (§ 1 Abs. 2 UStG)";

@@ -123,6 +123,15 @@ std::string placeOutsideVatTerritory(const std::string& buyerIso, const std::str
 std::string vatCategory(double rate, const std::string& buyerIso, const std::string& buyerPostcode,
                         const std::string& buyerVatId, bool reverse);
 
+// Whether an invoice of the VAT category `category` (vatCategory) to a buyer of the
+// country `buyerIso` names the firm by its VAT id, its tax number being known at home
+// only: a supply abroad, tax-free to a business in another EU country ("K"), under the
+// reverse charge of a business there ("AE" abroad) or an export ("G"). Everywhere else,
+// the reverse charge to a buyer in Germany (§ 13b UStG) too, the firm's tax number
+// stands in for a VAT id it lacks. One rule for the note on paper (vatNote of
+// print/vatnote.h) and the e-invoice's refusal (ciiMissing of finance/ciiinvoice.h).
+bool firmVatIdRequired(const std::string& category, const std::string& buyerIso);
+
 // The reason an invoice of the category charges no VAT; empty for "S". For a buyer at
 // `place` outside the German VAT territory (placeOutsideVatTerritory) the place and the
 // law that leaves it outside.

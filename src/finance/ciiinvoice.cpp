@@ -324,10 +324,13 @@ std::vector<std::string> ciiMissing(const CiiInvoice& inv) {
     need(!inv.number.empty(), "die Rechnungsnummer");
     // The seller is known by his VAT id or his register entry; the tax number names no one.
     need(!s.vatId.empty() || !s.registration.empty(), "die USt-IdNr. oder der Registereintrag der Firma");
-    // A supply abroad names the firm by its VAT id (BR-IC-02, BR-G-02); every other case,
-    // the reverse charge too (BR-AE-02, BR-DE-16), by its VAT id or its tax registration.
-    if (category == "K" || category == "G")
-        need(!s.vatId.empty(), "die USt-IdNr. der Firma (steuerfreie Lieferung ins Ausland)");
+    // A supply abroad names the firm by its VAT id (BR-IC-02, BR-G-02, a reverse charge
+    // abroad as on paper); every other case, the reverse charge at home too (BR-AE-02,
+    // BR-DE-16), by its VAT id or its tax registration.
+    if (firmVatIdRequired(category, inv.buyer.country))
+        need(!s.vatId.empty(), category == "AE"
+                                   ? "die USt-IdNr. der Firma (Steuerschuldnerschaft des Leistungsempfängers im Ausland)"
+                                   : "die USt-IdNr. der Firma (steuerfreie Lieferung ins Ausland)");
     else
         need(!s.vatId.empty() || !s.taxNumber.empty(), "die USt-IdNr. oder die Steuernummer der Firma");
     need(s.vatId.empty() || vatIdPrefixKnown(s.vatId),

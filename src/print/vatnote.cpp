@@ -135,11 +135,11 @@ VatNote vatNote(bool charged, const std::string& kdnr, const std::string& choice
     const std::string category = vatCategory(0, *country, postcode, buyerId, known && reverseChargeChosen(choice));
     n.reason = exemptionReason(category, placeOutsideVatTerritory(*country, postcode));
     if (category != "K" && category != "AE") return n;
-    // The firm by its VAT id; by its tax number where it has none (a reverse charge at
-    // home asks no VAT id of the firm).
+    // The firm by its VAT id; by its tax number where it has none and may stand so (a
+    // reverse charge at home asks no VAT id of the firm, a supply abroad does).
     TaxIds firm;
     readFirmRecord([&firm](const dbf::WorkArea& f) { firm = firmTaxIdsOf(f); });
-    if (!firm.vatId.empty()) firm.taxNumber.clear();
+    if (!firm.vatId.empty() || firmVatIdRequired(category, *country)) firm.taxNumber.clear();
     const std::string customer = labelledTaxIds({buyerId, {}}, " des Kunden");
     const std::string own = labelledTaxIds(firm, " der Firma");
     n.vatIds = customer.empty() || own.empty() ? customer + own : customer + " · " + own;

@@ -61,7 +61,8 @@ bool readFirmRecord(const std::function<void(const dbf::WorkArea&)>& read);
 struct VatNote {
     std::string reason;  // the exemption's reason, empty when VAT is charged
     std::string vatIds;  // intra-community or reverse charge: "USt-IdNr. des Kunden: … · USt-IdNr. der Firma: …"
-                         // (the firm's "Steuernummer der Firma: …" where it has no VAT id)
+                         // (the firm's "Steuernummer der Firma: …" where it has no VAT id and
+                         // the case allows it, firmVatIdRequired of common/vatcase.h)
 };
 
 // The note of a document of the customer `kdnr` (the customer master positioned on

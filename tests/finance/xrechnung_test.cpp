@@ -509,6 +509,48 @@ TEST_F(EInvoiceFile, ASupplyAbroadNeverNamesTheFirmByItsTaxNumberAlone) {
     }
 }
 
+// Where the firm has a tax number and no VAT id, one rule says for the note on paper and
+// the e-invoice alike whether the tax number may stand in: at home only, the reverse
+// charge to a buyer in Germany too; a supply abroad (intra-community, a reverse charge
+// abroad, an export, Büsingen's too) names the firm by its VAT id, and the e-invoice
+// without one is refused, naming it.
+TEST_F(EInvoiceFile, TheFirmsTaxNumberStandsInForItsVatIdAtHomeOnly) {
+    struct Case {
+        const char* name;
+        const char* mark;
+        const char* postcode;
+        const char* vatId;
+        const char* choice;
+        const char* category;
+        bool vatIdRequired;
+    };
+    for (const Case& c : {Case{"a builder at home", "D", "10115", "DE987654321", "J", "AE", false},
+                          Case{"a builder at home without VAT id", "D", "10115", "", "J", "AE", false},
+                          Case{"at home, exempt", "D", "10115", "", "N", "E", false},
+                          Case{"Vienna, goods", "A", "1010", "ATU12345678", "N", "K", true},
+                          Case{"Vienna, work", "A", "1010", "ATU12345678", "J", "AE", true},
+                          Case{"Belfast, work", "GB", "BT1 1AA", "XI123456789", "J", "AE", true},
+                          Case{"Basel", "CH", "4051", "", "N", "G", true},
+                          Case{"Büsingen", "D", "78266", "", "N", "G", true}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        firm("", "12/345/67890", "Amtsgericht Musterstadt HRB 1234");
+        customer({{"IKZ", c.mark}, {"PLZ", c.postcode}, {"USTID", c.vatId}});
+        PrintedInvoice& p = printedInvoice();
+        p.walk.mitust = "N", p.walk.al_sust = 0, p.reverseCharge = c.choice;
+        const CiiInvoice inv = einvoiceOf(p, partiesOf(p));
+        const std::string category = c.category;
+        ASSERT_EQ(vatCategory(inv), category);
+        EXPECT_EQ(firmVatIdRequired(category, inv.buyer.country), c.vatIdRequired);
+        const std::string ids = vatNote(false, "1", c.choice).vatIds;
+        const bool namesTheFirm = category == "K" || category == "AE";
+        EXPECT_EQ(ids.find("Steuernummer der Firma: 12/345/67890") != std::string::npos,
+                  namesTheFirm && !c.vatIdRequired)
+            << ids;
+        EXPECT_EQ(names(ciiMissing(inv), "die USt-IdNr. der Firma ("), c.vatIdRequired);
+    }
+}
+
 // The firm's own VAT id by the customer's rule: blanks and lower case go, as on the
 // paper's note; a tax number typed into "Ust.ID" is no VAT id but the firm's tax
 // registration (BT-32), beside its register entry. Both published rule sets pass.
