@@ -4020,6 +4020,83 @@ TEST_F(PartialReservationRoad, APartialInvoiceAnotherWorkstationPrintsIsItsOwnTh
     }
 }
 
+// The job's unbooked partial invoice 10000 (its hand-over refused before) is proposed at
+// two workstations at once. The other one prints and books it while this one's header
+// page is still open with 10000 proposed; this one then prints "2. Abschlag" under the
+// same number. The booked partial invoice's record must keep what it booked ("1.
+// Abschlag"): one number is not two partial invoices.
+TEST_F(PartialReservationRoad, APartialInvoiceBookedElsewhereWhileProposedHereIsNotPrintedAgainUnderItsNumber) {
+    drive([&] {
+        customer();
+        article();
+        job();
+        refusedPartial();
+    });
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    std::fflush(nullptr);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        ::close(ready[0]);
+        ::close(go[1]);
+        drive([&] {
+            partialInvoice(false, [&](ui::headless::DialogExpectation& page) {
+                page.check([&](ui::Dialog&) {
+                    const char r = 'R';
+                    (void)!::write(ready[1], &r, 1);
+                    char c = 0;
+                    (void)!::read(go[0], &c, 1);
+                });
+            });
+        });
+        std::_Exit(0);
+    }
+    ::close(ready[1]);
+    ::close(go[0]);
+    char r = 0;
+    const bool atHeader = ::read(ready[0], &r, 1) == 1;
+    ::close(ready[0]);
+    std::string proposed;
+    int status = -1;
+    if (atHeader) {
+        drive(
+            [&] {
+                user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
+                user.dialog("H1701").type("tztext", "2. Abschlag").key(ui::key::PgDn);
+                user.dialog(kEditor).press("OK");
+                user.dialog("H1710").check([&](ui::Dialog& d) {
+                    proposed = xb::alltrim(ui::headless::findItem(d, "annummer")->buffer);
+                    const char c = 'G';
+                    (void)!::write(go[1], &c, 1);
+                    ::close(go[1]);
+                    ::waitpid(other, &status, 0);
+                }).key(ui::key::PgDn);
+                user.dialog("H1057").key(ui::key::PgDn);
+                user.message("H9001");
+                user.preview().close();
+                afterThePrint(false);
+                user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
+                choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
+            },
+            true);
+    } else {
+        ::kill(other, SIGKILL);
+        ::waitpid(other, &status, 0);
+    }
+    ASSERT_TRUE(atHeader) << "the other workstation reached its header page";
+    EXPECT_EQ(proposed, "10000") << "the unbooked partial invoice proposed here too";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other workstation's print ended";
+    std::vector<std::string> records;
+    for (const auto& t : rows("TEILZAHL")) records.push_back(t.at("RNR") + " " + xb::rtrim(t.at("BEMERKUNG")));
+    EXPECT_TRUE(std::find(records.begin(), records.end(), "10000 1. Abschlag") != records.end())
+        << "the partial invoice booked elsewhere keeps its record: " << ::testing::PrintToString(records);
+    std::vector<std::string> receivables;
+    for (const auto& f : rows("FORD")) receivables.push_back(f.at("RNR") + " " + f.at("TRNR"));
+    EXPECT_EQ(receivables, std::vector<std::string>{"10000 TR"});
+}
+
 // Invoice 10000 refused at its hand-over (its number the job's, its date blank): a credit
 // note of the job names no invoice it corrects, as none was booked.
 TEST_F(InvoiceRoad, ACreditNoteNamesNoInvoiceThatWasNotBooked) {
