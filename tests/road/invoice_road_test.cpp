@@ -4097,6 +4097,71 @@ TEST_F(PartialReservationRoad, APartialInvoiceBookedElsewhereWhileProposedHereIs
     EXPECT_EQ(receivables, std::vector<std::string>{"10000 TR"});
 }
 
+// Another workstation prints "1. Abschlag" of job 10000 and stands at its mail offer, its
+// hand-over to come, when this one prints the job's final invoice: the refusal must not
+// say that the partial invoice is printed and not booked and ask to print it again, as
+// that print is under way there (printed again here it is refused, or once booked there
+// a second paper under its number).
+TEST_F(PartialReservationRoad, AFinalInvoiceBesideAPartialInvoicePrintedElsewhereDoesNotAskForItsReprint) {
+    drive([&] {
+        customer();
+        article();
+        job();
+        finalInvoiceCopied();
+    });
+    int atMailOffer[2];
+    ASSERT_EQ(::pipe(atMailOffer), 0);
+    std::fflush(nullptr);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        ::close(atMailOffer[0]);
+        drive([&] {
+            user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
+            user.dialog("H1701").type("tztext", "1. Abschlag").key(ui::key::PgDn);
+            user.dialog(kEditor).press("OK");
+            user.dialog("H1710").key(ui::key::PgDn);
+            user.dialog("H1057").key(ui::key::PgDn);
+            user.message("H9001");
+            user.preview().close();
+            user.dialog("H9111").check([&](ui::Dialog&) {
+                const char mid = 'M';
+                (void)!::write(atMailOffer[1], &mid, 1);
+                for (;;) ::pause();  // mid-print until killed
+            });
+            choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
+        });
+        std::_Exit(1);
+    }
+    ::close(atMailOffer[1]);
+    char mid = 0;
+    const bool midPrint = ::read(atMailOffer[0], &mid, 1) == 1;
+    ::close(atMailOffer[0]);
+    std::vector<std::string> refused;
+    if (midPrint) {
+        drive(
+            [&] {
+                user.dialog("H2300").type("nummerdf", "10000").press("OK");
+                user.dialog("H2302").press("OK");
+                user.dialog("H1057").key(ui::key::Enter);
+                const ui::headless::MessageExpectation& told = user.message("");
+                choose({"~Ausdrucke", "~Rechnung"});
+                refused = told.lines();
+            },
+            true);
+    }
+    ::kill(other, SIGKILL);
+    int status = 0;
+    ::waitpid(other, &status, 0);
+    ASSERT_TRUE(midPrint) << "the other workstation reached its mail offer";
+    EXPECT_TRUE(pdfFile("R10001").empty()) << "no final invoice";
+    ASSERT_GE(refused.size(), 3u);
+    for (const std::string& line : refused) {
+        EXPECT_EQ(line.find("aber nicht gebucht"), std::string::npos) << line;
+        EXPECT_EQ(line.find("erneut drucken"), std::string::npos) << line;
+    }
+}
+
 // Invoice 10000 refused at its hand-over (its number the job's, its date blank): a credit
 // note of the job names no invoice it corrects, as none was booked.
 TEST_F(InvoiceRoad, ACreditNoteNamesNoInvoiceThatWasNotBooked) {
