@@ -4001,7 +4001,7 @@ TEST_F(PartialReservationRoad, APartialInvoiceAnotherWorkstationPrintsIsItsOwnTh
         EXPECT_EQ(proposed, "10001") << "the number the other workstation prints is not proposed";
         ASSERT_GE(refused.size(), 3u);
         EXPECT_EQ(refused.at(1), "Teilrechnung 10000 wird gerade an einem anderen Arbeitsplatz gedruckt");
-        EXPECT_EQ(refused.at(2), "Ihre Nummer ist dort in Gebrauch; bitte eine andere Nummer wählen");
+        EXPECT_EQ(refused.at(2), "Bitte warten, bis der Druck dort beendet ist; danach bitte erneut drucken");
         EXPECT_TRUE(rows("FORD").empty()) << "nothing booked meanwhile";
         EXPECT_EQ(payments(), std::vector<std::string>{"10000 0.00"}) << "the reservation stands";
         std::string again;
@@ -4022,9 +4022,10 @@ TEST_F(PartialReservationRoad, APartialInvoiceAnotherWorkstationPrintsIsItsOwnTh
 
 // The job's unbooked partial invoice 10000 (its hand-over refused before) is proposed at
 // two workstations at once. The other one prints and books it while this one's header
-// page is still open with 10000 proposed; this one then prints "2. Abschlag" under the
-// same number. The booked partial invoice's record must keep what it booked ("1.
-// Abschlag"): one number is not two partial invoices.
+// page is still open with 10000 proposed; this one's "2. Abschlag" is then refused at
+// its draw, saying that 10000 was booked elsewhere meanwhile, and nothing goes out. The
+// booked partial invoice's record keeps what it booked ("1. Abschlag"): one number is
+// not two partial invoices.
 TEST_F(PartialReservationRoad, APartialInvoiceBookedElsewhereWhileProposedHereIsNotPrintedAgainUnderItsNumber) {
     drive([&] {
         customer();
@@ -4059,6 +4060,7 @@ TEST_F(PartialReservationRoad, APartialInvoiceBookedElsewhereWhileProposedHereIs
     const bool atHeader = ::read(ready[0], &r, 1) == 1;
     ::close(ready[0]);
     std::string proposed;
+    std::vector<std::string> refused;
     int status = -1;
     if (atHeader) {
         drive(
@@ -4074,11 +4076,10 @@ TEST_F(PartialReservationRoad, APartialInvoiceBookedElsewhereWhileProposedHereIs
                     ::waitpid(other, &status, 0);
                 }).key(ui::key::PgDn);
                 user.dialog("H1057").key(ui::key::PgDn);
-                user.message("H9001");
-                user.preview().close();
-                afterThePrint(false);
+                const ui::headless::MessageExpectation& told = user.message("");
                 user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
                 choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
+                refused = told.lines();
             },
             true);
     } else {
@@ -4088,6 +4089,9 @@ TEST_F(PartialReservationRoad, APartialInvoiceBookedElsewhereWhileProposedHereIs
     ASSERT_TRUE(atHeader) << "the other workstation reached its header page";
     EXPECT_EQ(proposed, "10000") << "the unbooked partial invoice proposed here too";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other workstation's print ended";
+    ASSERT_GE(refused.size(), 3u);
+    EXPECT_EQ(refused.at(1), "Teilrechnung 10000 wurde inzwischen an einem anderen Arbeitsplatz gedruckt und gebucht");
+    EXPECT_EQ(refused.at(2), "Sie wird hier nicht unter ihrer Nummer gedruckt; eine weitere Teilrechnung erhält eine neue Nummer");
     std::vector<std::string> records;
     for (const auto& t : rows("TEILZAHL")) records.push_back(t.at("RNR") + " " + xb::rtrim(t.at("BEMERKUNG")));
     EXPECT_TRUE(std::find(records.begin(), records.end(), "10000 1. Abschlag") != records.end())
