@@ -55,7 +55,7 @@ bool behaeltUngebuchtenBeleg(double x, const dbf::WorkArea& jobs, const char* wn
         for (std::string& z : teilrechnungAnderswoImDruckText(belege.teilrechnungImDruck, "", danach))
             zeilen.push_back(std::move(z));
     g<DialogState>().wnr = wnr;
-    nbox(g<Messages>().wz, wnr, 3, zeilen);
+    nbox(g<Messages>().wz, wnr, static_cast<double>(zeilen.size()), zeilen);
     return true;
 }
 
