@@ -3772,9 +3772,9 @@ protected:
             EXPECT_TRUE(other->held());
         }).type("mailversand", "N").press("OK");
         user.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+        user.message("H9010");
         auto& refusal = user.message("H9010");
         if (whileRefused) refusal.check(whileRefused);
-        user.message("H9010");
         user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
         choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
     }
