@@ -43,8 +43,9 @@ bool behaeltUngebuchtenBeleg(double x, const dbf::WorkArea& jobs, const char* wn
     std::string namen;
     for (const std::string& b : belege.namen) namen += (namen.empty() ? "" : " und ") + b;
     const std::string danach = "danach kann der Auftrag " + std::string(was) + " werden";
-    std::vector<std::string> zeilen = {"Auftrag " + wholeNumberRounded(x) + " wird nicht " + was + ": er trägt " + namen + ",",
-                                       "gedruckt oder begonnen, aber weder als Forderung noch als Buchung übergeben"};
+    std::vector<std::string> zeilen = {
+        "Auftrag " + wholeNumberRounded(x) + " wird nicht " + was + ": er trägt " + namen + ",",
+        "gedruckt oder begonnen, aber weder als Forderung noch als Buchung übergeben"};
     // The reprint is asked for the documents whose print has ended; the one printed
     // elsewhere right now is waited for.
     const bool imDruck = !belege.teilrechnungImDruck.empty();

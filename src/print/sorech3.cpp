@@ -568,8 +568,9 @@ bool dazugekommenGesperrt(dbf::WorkArea& a, std::uint32_t vorher, std::uint32_t 
 // the payment record are new too, so that two workstations handing one document over at
 // once write one of each. So a kill anywhere leaves all of it or nothing, and no booking
 // is decided from a row another workstation changed meanwhile. Every lock of FORD and
-// DEBIT is released on the way out; the payment record's stays the print's. `neu`: the receivable is new to the outside program (not one settled
-// and cleared before, which it had at its first print); `plan`: what was booked.
+// DEBIT is released on the way out; the payment record's stays the print's. `neu`: the
+// receivable is new to the outside program (not one settled and cleared before, which it
+// had at its first print); `plan`: what was booked.
 Ausgang buchen(bool& neu, std::optional<Buchungsplan>& plan, const Teilzahlung* teilzahlung) {
     dbf::WorkArea& ford = selectArea(area::FORD);
     dbf::WorkArea& debit = dbf::workspace().area(area::DEBIT);

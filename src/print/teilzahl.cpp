@@ -162,7 +162,8 @@ bool anderswoGehalten(dbf::WorkArea& a) {
 // The message that partial invoice `rnr` is printed at another workstation, so that its
 // number is not taken here until that print has ended (booked there, or given up).
 void teilrechnungImDruckMelden(const std::string& rnr) {
-    nbox(g<Messages>().wz, g<DialogState>().wnr, 2, teilrechnungAnderswoImDruckText(rnr, "", "danach bitte erneut drucken"));
+    nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
+         teilrechnungAnderswoImDruckText(rnr, "", "danach bitte erneut drucken"));
 }
 
 // The message that partial invoice `rnr`, proposed here as its job's reservation, was
@@ -208,7 +209,8 @@ Vormerkergebnis teilzahlungVormerken(const Teilzahlung& t, bool alsVormerkungVor
     vorgemerkt = false;
     if (!teilzahlungenGefuehrt()) return Vormerkergebnis::Bereit;
     Vormerkergebnis abgewiesen = Vormerkergebnis::Bereit;
-    // Booked by now: printed again on purpose, or, proposed as the reservation, booked elsewhere meanwhile.
+    // Booked by now: printed again on purpose, or, proposed as the reservation, booked
+    // elsewhere meanwhile.
     const auto gebucht = [&](dbf::WorkArea& a) {
         if (!alsVormerkungVorgeschlagen) return true;
         a.unlock();

@@ -83,8 +83,10 @@ std::vector<std::string> teilrechnungAnderswoImDruckText(const std::string& rnr,
 // teilzahlungVormerken in TEILZAHL's area. Meanwhile no other workstation is proposed
 // its number (vorzuschlagendeTeilrechnung), and their draw of it is refused
 // (teilzahlungVormerken). The holder's own writes of that record lock it in that same
-// area, which holds it already, and let it go with their change:
-//   the hand-over's change with receivable and booking (SORECH3, its `buchen`),
+// area, which holds it already:
+//   the hand-over's change with receivable and booking (SORECH3, its `buchen`), which
+//   leaves the lock to this scope, also past a refusal and its message;
+// and let it go with their change:
 //   the payment record alone (teilzahlungSchreiben),
 //   the take-back when nothing went out (teilzahlungsvormerkungZuruecknehmen).
 // Whoever asks whether the job has a partial invoice not handed over (the final
