@@ -1,6 +1,8 @@
 #include "jobs/unbookednumbers.h"
 
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "common/format.h"
 #include "common/nbox.h"
@@ -12,26 +14,49 @@
 
 namespace veq {
 
-std::vector<std::string> ungebuchteBelege(const dbf::WorkArea& jobs) {
-    std::vector<std::string> out;
+namespace {
+
+// The job's documents that went out under a number no receivable or booking carries, and
+// of them the partial invoice another workstation prints right now (empty when none).
+struct UngebuchteBelege {
+    std::vector<std::string> namen;
+    std::string teilrechnungImDruck;
+};
+
+UngebuchteBelege ungebuchteBelege(const dbf::WorkArea& jobs) {
+    UngebuchteBelege out;
     for (const auto& [feld, art] : {std::pair{"RNR", "Rechnung"}, std::pair{"GNR", "Gutschrift"}})
         if (const std::string nr = ungebuchteAuftragsnummer(jobs, feld); !nr.empty())
-            out.push_back(std::string(art) + " " + nr);
-    if (const std::string nr = offeneTeilrechnung(jobs.fieldGet("VORGANG").number()); !nr.empty())
-        out.push_back("Teilrechnung " + nr);
+            out.namen.push_back(std::string(art) + " " + nr);
+    if (const std::string nr = offeneTeilrechnung(jobs.fieldGet("VORGANG").number()); !nr.empty()) {
+        out.namen.push_back("Teilrechnung " + nr);
+        if (teilrechnungAnderswoImDruck(nr)) out.teilrechnungImDruck = nr;
+    }
     return out;
 }
 
+}  // namespace
+
 bool behaeltUngebuchtenBeleg(double x, const dbf::WorkArea& jobs, const char* wnr, const char* was) {
-    const std::vector<std::string> belege = ungebuchteBelege(jobs);
-    if (belege.empty()) return false;
+    const UngebuchteBelege belege = ungebuchteBelege(jobs);
+    if (belege.namen.empty()) return false;
     std::string namen;
-    for (const std::string& b : belege) namen += (namen.empty() ? "" : " und ") + b;
+    for (const std::string& b : belege.namen) namen += (namen.empty() ? "" : " und ") + b;
+    const std::string danach = "danach kann der Auftrag " + std::string(was) + " werden";
+    std::vector<std::string> zeilen = {
+        "Auftrag " + wholeNumberRounded(x) + " wird nicht " + was + ": er trägt " + namen + ",",
+        "gedruckt oder begonnen, aber weder als Forderung noch als Buchung übergeben"};
+    // The reprint is asked for the documents whose print has ended; the one printed
+    // elsewhere right now is waited for.
+    const bool imDruck = !belege.teilrechnungImDruck.empty();
+    if (!imDruck || belege.namen.size() > 1)
+        zeilen.push_back(std::string(imDruck ? "Bitte die übrigen Belege" : "Bitte den Beleg") +
+                         " unter derselben Nummer erneut drucken, " + danach);
+    if (imDruck)
+        for (std::string& z : teilrechnungAnderswoImDruckText(belege.teilrechnungImDruck, "", danach))
+            zeilen.push_back(std::move(z));
     g<DialogState>().wnr = wnr;
-    nbox(g<Messages>().wz, wnr, 3,
-         {"Auftrag " + wholeNumberRounded(x) + " wird nicht " + was + ": er trägt " + namen + ",",
-          "gedruckt oder begonnen, aber weder als Forderung noch als Buchung übergeben",
-          "Bitte den Beleg unter derselben Nummer erneut drucken, danach kann der Auftrag " + std::string(was) + " werden"});
+    nbox(g<Messages>().wz, wnr, static_cast<double>(zeilen.size()), zeilen);
     return true;
 }
 

@@ -9,8 +9,6 @@
 //   (RNR/RDAT, GNR/GDAT) and the offered deletion of the job's record;
 // - "Einlagerung in Archiv" (ARCHIVERF): the jobs chosen, moved to the archive.
 // The receivables and bookings (FORD, DEBIT) are open for it.
-#include <string>
-#include <vector>
 
 namespace dbf {
 class WorkArea;
@@ -18,12 +16,11 @@ class WorkArea;
 
 namespace veq {
 
-// The documents of the job in `jobs` (current record) that went out, or may have, under
-// a number no receivable or booking carries ("Rechnung 10000", "Teilrechnung 10001").
-std::vector<std::string> ungebuchteBelege(const dbf::WorkArea& jobs);
-
-// Whether the job in `jobs` holds such a number; if so the user is told (message
-// `wnr`) that job `x` stays (`was`: "gelöscht", "archiviert" not) and what to do.
+// Whether the job in `jobs` (current record) holds such a number (a document that went
+// out, or may have, under it: "Rechnung 10000", "Teilrechnung 10001"); if so the user is
+// told (message `wnr`) that job `x` stays (`was`: "gelöscht", "archiviert" not) and what
+// to do: print it again under its number, or, for a partial invoice printed at another
+// workstation right now, wait until that print has ended.
 bool behaeltUngebuchtenBeleg(double x, const dbf::WorkArea& jobs, const char* wnr, const char* was = "gelöscht");
 
 }  // namespace veq

@@ -180,7 +180,8 @@ GezogeneNummer belegVorbereiten(const Beleg& b) {
     // for the same reason as the job below.
     // Held from here to its hand-over or take-back: no other workstation prints it meanwhile.
     if (mitTeilzahlung(b)) {
-        const Vormerkergebnis v = teilzahlungVormerken(teilzahlungDes(b, n.nummer, 0), n.teilzahlungVorgemerkt);
+        const Vormerkergebnis v =
+            teilzahlungVormerken(teilzahlungDes(b, n.nummer, 0), b.eigeneNummerBehalten, n.teilzahlungVorgemerkt);
         if (v != Vormerkergebnis::Bereit) {
             belegnummerZurueckgeben(n);
             if (v == Vormerkergebnis::Fehlgeschlagen)

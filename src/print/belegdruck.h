@@ -45,6 +45,7 @@ struct Beleg {
     std::string trnr = "AR";        // type code in receivables and bookings
     std::string annummer;           // the number as the dialog left it
     bool vorschlagBehalten = false; // the counter's proposal was kept
+    bool eigeneNummerBehalten = false; // the document's own number proposed (drawn, not handed over) was kept
     double vorgang = 0;             // the job; 0 when the document has none
     xb::Date datum;                 // document date
     // The job's status, number and date fields; empty when the document writes none.

@@ -52,14 +52,21 @@ namespace {
 
 // A partial invoice of job `job` printed and not handed over (its reservation) is in no
 // list of payments the invoice deducts: the invoice waits until it is printed again and
-// booked, so that the customer is not billed for it twice. True when there is none.
+// booked, so that the customer is not billed for it twice; one printed at another
+// workstation right now, until that print has ended. True when there is none.
 bool ohneOffeneTeilrechnung(double job) {
     const std::string offen = offeneTeilrechnung(job);
     if (offen.empty()) return true;
-    nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
-         {"Teilrechnung " + offen + " des Auftrags " + wholeNumberRounded(job) +
-              " ist gedruckt, aber nicht gebucht; die Rechnung wird nicht gedruckt",
-          "Bitte zuerst die Teilrechnung unverändert unter derselben Nummer " + offen + " erneut drucken"});
+    const std::string auftrag = wholeNumberRounded(job);
+    if (teilrechnungAnderswoImDruck(offen))
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
+             teilrechnungAnderswoImDruckText(offen, "die Rechnung des Auftrags " + auftrag + " wird nicht gedruckt",
+                                             "danach kann die Rechnung gedruckt werden"));
+    else
+        nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
+             {"Teilrechnung " + offen + " des Auftrags " + auftrag +
+                  " ist gedruckt, aber nicht gebucht; die Rechnung wird nicht gedruckt",
+              "Bitte zuerst die Teilrechnung unverändert unter derselben Nummer " + offen + " erneut drucken"});
     return false;
 }
 

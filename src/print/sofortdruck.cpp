@@ -137,6 +137,7 @@ SofortErgebnis sofortDrucken(SofortParameter& p, const SofortBeleg& s) {
     b.trnr = s.trnr;
     b.annummer = p.annummer;
     b.vorschlagBehalten = vorschlagBehalten(p.annummer, p.vorschlag);
+    b.eigeneNummerBehalten = vorschlagBehalten(p.annummer, p.eigeneNummer);
     b.vorgang = s.vorgang;
     b.datum = p.datumdf;
     b.al_adr1 = s.al_adr1;

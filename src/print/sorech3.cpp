@@ -567,9 +567,10 @@ bool dazugekommenGesperrt(dbf::WorkArea& a, std::uint32_t vorher, std::uint32_t 
 // the tables' change locks, from the rows as they stand then: whether the receivable and
 // the payment record are new too, so that two workstations handing one document over at
 // once write one of each. So a kill anywhere leaves all of it or nothing, and no booking
-// is decided from a row another workstation changed meanwhile. Every lock is released
-// on the way out. `neu`: the receivable is new to the outside program (not one settled
-// and cleared before, which it had at its first print); `plan`: what was booked.
+// is decided from a row another workstation changed meanwhile. Every lock of FORD and
+// DEBIT is released on the way out; the payment record's stays the print's. `neu`: the
+// receivable is new to the outside program (not one settled and cleared before, which it
+// had at its first print); `plan`: what was booked.
 Ausgang buchen(bool& neu, std::optional<Buchungsplan>& plan, const Teilzahlung* teilzahlung) {
     dbf::WorkArea& ford = selectArea(area::FORD);
     dbf::WorkArea& debit = dbf::workspace().area(area::DEBIT);
@@ -578,7 +579,8 @@ Ausgang buchen(bool& neu, std::optional<Buchungsplan>& plan, const Teilzahlung* 
     std::vector<dbf::WorkArea*> tabellen = {&ford, &debit};
     std::uint32_t tzSatz = 0;
     if (teilzahlung) {
-        freigabe.areas.push_back(&teilzahl);
+        // The payment record's lock is the print's (TeilzahlungsHaltung): kept past a
+        // refusal and its message, so that no other workstation draws the number meanwhile.
         tabellen.push_back(&teilzahl);
         selectArea(area::TEILZAHL);
         tzSatz = teilzahlungssatz(teilzahl, teilzahlung->rnr);

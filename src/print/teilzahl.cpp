@@ -160,11 +160,18 @@ bool anderswoGehalten(dbf::WorkArea& a) {
 }
 
 // The message that partial invoice `rnr` is printed at another workstation, so that its
-// number is not taken here.
+// number is not taken here until that print has ended (booked there, or given up).
 void teilrechnungImDruckMelden(const std::string& rnr) {
     nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
-         {"Teilrechnung " + rnr + " wird gerade an einem anderen Arbeitsplatz gedruckt",
-          "Ihre Nummer ist dort in Gebrauch; bitte eine andere Nummer wählen"});
+         teilrechnungAnderswoImDruckText(rnr, "", "danach bitte erneut drucken"));
+}
+
+// The message that partial invoice `rnr`, proposed here as its job's reservation, was
+// printed and booked at another workstation meanwhile.
+void teilrechnungAnderswoGebuchtMelden(const std::string& rnr) {
+    nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
+         {"Teilrechnung " + rnr + " wurde inzwischen an einem anderen Arbeitsplatz gedruckt und gebucht",
+          "Sie wird hier nicht unter ihrer Nummer gedruckt; eine weitere Teilrechnung erhält eine neue Nummer"});
 }
 
 // The number of job `job`'s last reservation that `welche` takes; empty when none.
@@ -198,20 +205,31 @@ bool teilzahlungsvormerkung(const dbf::WorkArea& a) {
     return !rnr.empty() && fieldNumber(a, "BETRAG") == 0 && !belegGebucht(rnr);
 }
 
-Vormerkergebnis teilzahlungVormerken(const Teilzahlung& t, bool& vorgemerkt) {
+Vormerkergebnis teilzahlungVormerken(const Teilzahlung& t, bool alsVormerkungVorgeschlagen, bool& vorgemerkt) {
     vorgemerkt = false;
     if (!teilzahlungenGefuehrt()) return Vormerkergebnis::Bereit;
-    bool imDruck = false;
+    Vormerkergebnis abgewiesen = Vormerkergebnis::Bereit;
+    // Booked by now: printed again on purpose, or, proposed as the reservation, booked
+    // elsewhere meanwhile.
+    const auto gebucht = [&](dbf::WorkArea& a) {
+        if (!alsVormerkungVorgeschlagen) return true;
+        a.unlock();
+        abgewiesen = Vormerkergebnis::AnderswoGebucht;
+        return false;
+    };
     const bool ok = mitTeilzahlungen(
         [&](dbf::WorkArea& a) {
-            if (belegGebucht(t.rnr)) return true;
             if (teilzahlungssatz(a, t.rnr) != 0) {
-                // Printed before and not handed over: held now, unless another workstation
-                // holds it, printing it at this moment. A booked one is not held.
-                if (!teilzahlungsvormerkung(a)) return true;
-                imDruck = g<Network>().netz && !a.lockRecord();
-                return !imDruck;
+                // Printed before: its lock first, held from here on, unless another
+                // workstation holds it, printing it at this moment; what the record
+                // is, is read under the lock.
+                if (g<Network>().netz && !a.lockRecord()) {
+                    abgewiesen = Vormerkergebnis::AnderswoImDruck;
+                    return false;
+                }
+                return teilzahlungsvormerkung(a) || gebucht(a);
             }
+            if (belegGebucht(t.rnr)) return gebucht(a);
             if (!addrec()) return false;
             Teilzahlung ohneBetrag = t;
             ohneBetrag.betrag = 0;
@@ -221,11 +239,26 @@ Vormerkergebnis teilzahlungVormerken(const Teilzahlung& t, bool& vorgemerkt) {
             return true;
         },
         true);
-    if (imDruck) {
-        teilrechnungImDruckMelden(t.rnr);
-        return Vormerkergebnis::AnderswoImDruck;
-    }
+    if (abgewiesen == Vormerkergebnis::AnderswoImDruck) teilrechnungImDruckMelden(t.rnr);
+    if (abgewiesen == Vormerkergebnis::AnderswoGebucht) teilrechnungAnderswoGebuchtMelden(t.rnr);
+    if (abgewiesen != Vormerkergebnis::Bereit) return abgewiesen;
     return ok ? Vormerkergebnis::Bereit : Vormerkergebnis::Fehlgeschlagen;
+}
+
+bool teilrechnungAnderswoImDruck(const std::string& rnr) {
+    bool gehalten = false;
+    mitTeilzahlungen([&](dbf::WorkArea& a) {
+        gehalten = teilzahlungssatz(a, rnr) != 0 && anderswoGehalten(a);
+        return true;
+    });
+    return gehalten;
+}
+
+std::vector<std::string> teilrechnungAnderswoImDruckText(const std::string& rnr, const std::string& folge,
+                                                         const std::string& danach) {
+    return {"Teilrechnung " + rnr + " wird gerade an einem anderen Arbeitsplatz gedruckt" +
+                (folge.empty() ? std::string() : "; " + folge),
+            "Bitte warten, bis der Druck dort beendet ist; " + danach};
 }
 
 TeilzahlungsHaltung::TeilzahlungsHaltung() : warOffen_(dbf::workspace().area(area::TEILZAHL).used()) {}

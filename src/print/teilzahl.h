@@ -4,6 +4,7 @@
 // partial-invoice dialogs.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "data/netfunkt.h"
 #include "xb/date.h"
@@ -46,28 +47,46 @@ void teilzahlungEintragen(dbf::WorkArea& teilzahl, const Teilzahlung& t);
 enum class Vormerkergebnis {
     Bereit,           // reserved and held, booked before (nothing to reserve), or no partial payments kept
     AnderswoImDruck,  // another workstation holds the reservation: said, nothing reserved here
+    AnderswoGebucht,  // proposed as the job's reservation, booked elsewhere meanwhile: said, nothing reserved
     Fehlgeschlagen,   // the table could not be opened or written (the opener or the lock said why)
 };
 
 // A partial invoice's number drawn: its record in TEILZAHL without an amount (`t.betrag`
 // left out), as a change of its own, unless it has one (printed before), so that a
 // partial invoice whose hand-over does not come is its job's own, printed again under
-// that number; its hand-over writes the amount. The reservation, made now or found, is
-// held from here on (TeilzahlungsHaltung, which the caller keeps for the print): its
-// record locked in TEILZAHL's area, which stays open. A reservation another workstation
-// holds (its print under way there) is not taken: the lock decides, and a message says
-// that the partial invoice is printed there. A number a receivable or booking carries
-// already (a booked partial invoice printed again) is not reserved.
+// that number; its hand-over writes the amount. A record found is locked first, and
+// what it is (a reservation, or booked) is decided under its lock: held from here on
+// (TeilzahlungsHaltung, which the caller keeps for the print) in TEILZAHL's area, which
+// stays open; so is a booked partial invoice printed again, so that two reprints of it
+// never run at once. A record another workstation holds (its print under way there) is
+// not taken, and a message says that the partial invoice is printed there. A number a
+// receivable or booking carries already (a booked partial invoice printed again) is not
+// reserved; one that was proposed as the job's reservation (`alsVormerkungVorgeschlagen`)
+// and is booked by now was printed and booked elsewhere meanwhile: refused, and said.
 // `vorgemerkt`: a record was made.
-Vormerkergebnis teilzahlungVormerken(const Teilzahlung& t, bool& vorgemerkt);
+Vormerkergebnis teilzahlungVormerken(const Teilzahlung& t, bool alsVormerkungVorgeschlagen, bool& vorgemerkt);
+
+// Whether another workstation holds partial invoice `rnr`'s record in TEILZAHL: its
+// print is under way there. A look that takes no lock.
+bool teilrechnungAnderswoImDruck(const std::string& rnr);
+
+// The lines saying that partial invoice `rnr` is printed at another workstation right
+// now (`folge`: what is not done here therefore, added to the first line where given),
+// and that `danach` may be done once that print has ended, not before. The partial
+// invoice's draw, the final invoice, the job's deletion, the deletion of its files and
+// the archive say it so.
+std::vector<std::string> teilrechnungAnderswoImDruckText(const std::string& rnr, const std::string& folge,
+                                                         const std::string& danach);
 
 // The reservation a partial invoice's print holds while it lives, from its draw to its
 // hand-over or take-back: the lock of its record in TEILZAHL, taken by
 // teilzahlungVormerken in TEILZAHL's area. Meanwhile no other workstation is proposed
 // its number (vorzuschlagendeTeilrechnung), and their draw of it is refused
 // (teilzahlungVormerken). The holder's own writes of that record lock it in that same
-// area, which holds it already, and let it go with their change:
-//   the hand-over's change with receivable and booking (SORECH3, its `buchen`),
+// area, which holds it already:
+//   the hand-over's change with receivable and booking (SORECH3, its `buchen`), which
+//   leaves the lock to this scope, also past a refusal and its message;
+// and let it go with their change:
 //   the payment record alone (teilzahlungSchreiben),
 //   the take-back when nothing went out (teilzahlungsvormerkungZuruecknehmen).
 // Whoever asks whether the job has a partial invoice not handed over (the final

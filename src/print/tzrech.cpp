@@ -378,7 +378,8 @@ void tzrech() {
         v.p.revchargedf = proposedReverseCharge(v.revchargeStated);
         v.p.mitustBefore = noVatProposed(v.p.revchargedf, v.p.mitust);
         // The job's partial invoice that went out without its hand-over is printed again under its number.
-        // One another workstation prints at this moment is its own there.
+        // One another workstation prints at this moment is its own there; one booked
+        // there while this page is open is refused at the draw, which decides under its lock.
         v.p.eigeneNummer = vorzuschlagendeTeilrechnung(v.beleg.vorgang);
         if (!sorech1(v.p)) return endAction();
         v.beleg.teilzahlungstext = v.tztext;

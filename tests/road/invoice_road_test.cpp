@@ -3804,7 +3804,8 @@ class PartialReservationRoad : public InvoiceRoad {
 protected:
     // "1. Abschlag" of job 10000 (under `number` where given) printed while another
     // workstation holds FORD from the mail offer on: its PDF out, its hand-over refused.
-    void refusedPartial(const char* number = nullptr) {
+    // `whileRefused`: looked at while the refusal's message stands.
+    void refusedPartial(const char* number = nullptr, const std::function<void()>& whileRefused = {}) {
         const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
         std::unique_ptr<test::OtherWorkstation> other;
         user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
@@ -3825,9 +3826,61 @@ protected:
         }).type("mailversand", "N").press("OK");
         user.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
         user.message("H9010");
-        user.message("H9010");
+        auto& refusal = user.message("H9010");
+        if (whileRefused) refusal.check(whileRefused);
         user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
         choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
+    }
+    // Another workstation, in a process of its own, prints "1. Abschlag" of job 10000
+    // (under `number` where given) up to its mail offer and stays there until killed:
+    // its pid, or -1 when it did not get there (then it is gone).
+    pid_t partialAtMailOfferElsewhere(const char* number = nullptr) {
+        int atMailOffer[2];
+        if (::pipe(atMailOffer) != 0) return -1;
+        std::fflush(nullptr);
+        const pid_t other = ::fork();
+        if (other < 0) return -1;
+        if (other == 0) {
+            ::close(atMailOffer[0]);
+            drive([&] {
+                user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
+                user.dialog("H1701").type("tztext", "1. Abschlag").key(ui::key::PgDn);
+                user.dialog(kEditor).press("OK");
+                {
+                    auto& header = user.dialog("H1710");
+                    if (number) header.type("annummer", number);
+                    header.key(ui::key::PgDn);
+                }
+                user.dialog("H1057").key(ui::key::PgDn);
+                user.message("H9001");
+                user.preview().close();
+                user.dialog("H9111").check([&](ui::Dialog&) {
+                    const char mid = 'M';
+                    (void)!::write(atMailOffer[1], &mid, 1);
+                    for (;;) ::pause();  // mid-print until killed
+                });
+                choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
+            });
+            std::_Exit(1);
+        }
+        ::close(atMailOffer[1]);
+        char mid = 0;
+        const bool midPrint = ::read(atMailOffer[0], &mid, 1) == 1;
+        ::close(atMailOffer[0]);
+        if (midPrint) return other;
+        ::kill(other, SIGKILL);
+        ::waitpid(other, nullptr, 0);
+        return -1;
+    }
+    static void endElsewhere(pid_t other) {
+        if (other < 0) return;
+        ::kill(other, SIGKILL);
+        ::waitpid(other, nullptr, 0);
+    }
+    bool partialPaymentHeld() const {
+        return !test::OtherWorkstation(test::OtherWorkstation::locksTable(
+                    os::native(folderOf(findTable("TEILZAHL")->folder) + "TEILZAHL.DBF")))
+                    .held();
     }
     // "Teilzahlungen austragen" for job 10000 with no question answered; its closing message.
     const ui::headless::MessageExpectation& takeOffWithoutQuestion() {
@@ -4054,7 +4107,7 @@ TEST_F(PartialReservationRoad, APartialInvoiceAnotherWorkstationPrintsIsItsOwnTh
         EXPECT_EQ(proposed, "10001") << "the number the other workstation prints is not proposed";
         ASSERT_GE(refused.size(), 3u);
         EXPECT_EQ(refused.at(1), "Teilrechnung 10000 wird gerade an einem anderen Arbeitsplatz gedruckt");
-        EXPECT_EQ(refused.at(2), "Ihre Nummer ist dort in Gebrauch; bitte eine andere Nummer wählen");
+        EXPECT_EQ(refused.at(2), "Bitte warten, bis der Druck dort beendet ist; danach bitte erneut drucken");
         EXPECT_TRUE(rows("FORD").empty()) << "nothing booked meanwhile";
         EXPECT_EQ(payments(), std::vector<std::string>{"10000 0.00"}) << "the reservation stands";
         std::string again;
@@ -4071,6 +4124,227 @@ TEST_F(PartialReservationRoad, APartialInvoiceAnotherWorkstationPrintsIsItsOwnTh
         EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10001") << "no number but 10000 given";
         if (HasFailure()) return;
     }
+}
+
+// The job's unbooked partial invoice 10000 (its hand-over refused before) is proposed at
+// two workstations at once. The other one prints and books it while this one's header
+// page is still open with 10000 proposed; this one's "2. Abschlag" is then refused at
+// its draw, saying that 10000 was booked elsewhere meanwhile, and nothing goes out. The
+// booked partial invoice's record keeps what it booked ("1. Abschlag"): one number is
+// not two partial invoices.
+TEST_F(PartialReservationRoad, APartialInvoiceBookedElsewhereWhileProposedHereIsNotPrintedAgainUnderItsNumber) {
+    drive([&] {
+        customer();
+        article();
+        job();
+        refusedPartial();
+    });
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    std::fflush(nullptr);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        ::close(ready[0]);
+        ::close(go[1]);
+        drive([&] {
+            partialInvoice(false, [&](ui::headless::DialogExpectation& page) {
+                page.check([&](ui::Dialog&) {
+                    const char r = 'R';
+                    (void)!::write(ready[1], &r, 1);
+                    char c = 0;
+                    (void)!::read(go[0], &c, 1);
+                });
+            });
+        });
+        std::_Exit(0);
+    }
+    ::close(ready[1]);
+    ::close(go[0]);
+    char r = 0;
+    const bool atHeader = ::read(ready[0], &r, 1) == 1;
+    ::close(ready[0]);
+    std::string proposed;
+    std::vector<std::string> refused;
+    int status = -1;
+    if (atHeader) {
+        drive(
+            [&] {
+                user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
+                user.dialog("H1701").type("tztext", "2. Abschlag").key(ui::key::PgDn);
+                user.dialog(kEditor).press("OK");
+                user.dialog("H1710").check([&](ui::Dialog& d) {
+                    proposed = xb::alltrim(ui::headless::findItem(d, "annummer")->buffer);
+                    const char c = 'G';
+                    (void)!::write(go[1], &c, 1);
+                    ::close(go[1]);
+                    ::waitpid(other, &status, 0);
+                }).key(ui::key::PgDn);
+                user.dialog("H1057").key(ui::key::PgDn);
+                const ui::headless::MessageExpectation& told = user.message("");
+                user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
+                choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
+                refused = told.lines();
+            },
+            true);
+    } else {
+        ::kill(other, SIGKILL);
+        ::waitpid(other, &status, 0);
+    }
+    ASSERT_TRUE(atHeader) << "the other workstation reached its header page";
+    EXPECT_EQ(proposed, "10000") << "the unbooked partial invoice proposed here too";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other workstation's print ended";
+    ASSERT_GE(refused.size(), 3u);
+    EXPECT_EQ(refused.at(1), "Teilrechnung 10000 wurde inzwischen an einem anderen Arbeitsplatz gedruckt und gebucht");
+    EXPECT_EQ(refused.at(2), "Sie wird hier nicht unter ihrer Nummer gedruckt; eine weitere Teilrechnung erhält eine neue Nummer");
+    std::vector<std::string> records;
+    for (const auto& t : rows("TEILZAHL")) records.push_back(t.at("RNR") + " " + xb::rtrim(t.at("BEMERKUNG")));
+    EXPECT_TRUE(std::find(records.begin(), records.end(), "10000 1. Abschlag") != records.end())
+        << "the partial invoice booked elsewhere keeps its record: " << ::testing::PrintToString(records);
+    std::vector<std::string> receivables;
+    for (const auto& f : rows("FORD")) receivables.push_back(f.at("RNR") + " " + f.at("TRNR"));
+    EXPECT_EQ(receivables, std::vector<std::string>{"10000 TR"});
+}
+
+// Another workstation prints "1. Abschlag" of job 10000 and stands at its mail offer, its
+// hand-over to come, when this one prints the job's final invoice: the refusal must not
+// say that the partial invoice is printed and not booked and ask to print it again, as
+// that print is under way there (printed again here it is refused, or once booked there
+// a second paper under its number).
+TEST_F(PartialReservationRoad, AFinalInvoiceBesideAPartialInvoicePrintedElsewhereDoesNotAskForItsReprint) {
+    drive([&] {
+        customer();
+        article();
+        job();
+        finalInvoiceCopied();
+    });
+    const pid_t other = partialAtMailOfferElsewhere();
+    std::vector<std::string> refused;
+    if (other >= 0) {
+        drive(
+            [&] {
+                user.dialog("H2300").type("nummerdf", "10000").press("OK");
+                user.dialog("H2302").press("OK");
+                user.dialog("H1057").key(ui::key::Enter);
+                const ui::headless::MessageExpectation& told = user.message("");
+                choose({"~Ausdrucke", "~Rechnung"});
+                refused = told.lines();
+            },
+            true);
+    }
+    endElsewhere(other);
+    ASSERT_GE(other, 0) << "the other workstation reached its mail offer";
+    EXPECT_TRUE(pdfFile("R10001").empty()) << "no final invoice";
+    ASSERT_GE(refused.size(), 3u);
+    for (const std::string& line : refused) {
+        EXPECT_EQ(line.find("aber nicht gebucht"), std::string::npos) << line;
+        EXPECT_EQ(line.find("erneut drucken"), std::string::npos) << line;
+    }
+    EXPECT_EQ(refused.at(1), "Teilrechnung 10000 wird gerade an einem anderen Arbeitsplatz gedruckt; "
+                             "die Rechnung des Auftrags 10000 wird nicht gedruckt");
+    EXPECT_EQ(refused.at(2), "Bitte warten, bis der Druck dort beendet ist; danach kann die Rechnung gedruckt werden");
+}
+
+// A partial invoice's reservation held at another workstation (its record locked there,
+// as its print holds it): the job's deletion, the deletion of its files and the archive
+// keep the job and say to wait until that print has ended, not to print it again.
+TEST_F(PartialReservationRoad, AJobWhosePartialInvoicePrintsElsewhereStaysUntilThatPrintHasEnded) {
+    const ui::headless::MessageExpectation *kept = nullptr, *documentsKept = nullptr, *notArchived = nullptr;
+    drive([&] {
+        customer();
+        article();
+        job();
+        refusedPartial();
+        ASSERT_EQ(payments(), std::vector<std::string>{"10000 0.00"});
+        const test::OtherWorkstation other(test::OtherWorkstation::locksRecord(
+            os::native(folderOf(findTable("TEILZAHL")->folder) + "TEILZAHL.DBF"), 1));
+        ASSERT_TRUE(other.held());
+        user.dialog("H0725").type("vordf1", "10000").type("vordf2", "10000").press("OK");
+        kept = &user.message("H0723");
+        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Löschungen Auftragsstammdaten"});
+        user.dialog("H3200").type("vordf1", "10000").type("vordf2", "10000").type("vkop", "J").type("rkop", "J").press("OK");
+        documentsKept = &user.message("H3202");
+        user.dialog("H3202").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Dienstprogramme", "~Löschen Auftragsdateien"});
+        user.dialog("H31500").type("filter", "A").press("OK");
+        user.dialog("H31501").type("cnummerdf", "10000").type("cnummer1df", "10000").type("aufdele", "N")
+            .type("persdele", "N").press("OK");
+        notArchived = &user.message("H31599");
+        user.message("H3199");
+        user.dialog("31502").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Dienstprogramme", "Archi~vierung", "~Einlagerung in Archiv "});
+    });
+    EXPECT_EQ(rows("VORDAT").size(), 1u) << "the job stays";
+    const struct {
+        const ui::headless::MessageExpectation* told;
+        const char* was;
+    } paths[] = {{kept, "gelöscht"}, {documentsKept, "gelöscht"}, {notArchived, "archiviert"}};
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.was);
+        ASSERT_NE(path.told, nullptr);
+        const std::vector<std::string>& lines = path.told->lines();
+        ASSERT_GE(lines.size(), 5u);
+        EXPECT_EQ(lines.at(1), "Auftrag 10000 wird nicht " + std::string(path.was) + ": er trägt Teilrechnung 10000,");
+        EXPECT_EQ(lines.at(3), "Teilrechnung 10000 wird gerade an einem anderen Arbeitsplatz gedruckt");
+        EXPECT_EQ(lines.at(4), "Bitte warten, bis der Druck dort beendet ist; danach kann der Auftrag " +
+                                   std::string(path.was) + " werden");
+        for (const std::string& line : lines) EXPECT_EQ(line.find("erneut drucken"), std::string::npos) << line;
+    }
+}
+
+// Booked partial invoice 10000 printed again on purpose (typed) at another workstation,
+// which stands at its mail offer: its record is held there for that print, so that the
+// same reprint here is refused, naming that print, and nothing is written here.
+TEST_F(PartialReservationRoad, ABookedPartialInvoicePrintedAgainElsewhereIsNotPrintedAgainHereMeanwhile) {
+    drive([&] {
+        customer();
+        article();
+        job();
+        partialInvoice();
+    });
+    const std::vector<std::string> before = payments();
+    const pid_t other = partialAtMailOfferElsewhere("10000");
+    const bool held = other >= 0 && partialPaymentHeld();
+    std::vector<std::string> refused;
+    if (other >= 0) {
+        drive(
+            [&] {
+                user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
+                user.dialog("H1701").type("tztext", "1. Abschlag").key(ui::key::PgDn);
+                user.dialog(kEditor).press("OK");
+                user.dialog("H1710").type("annummer", "10000").key(ui::key::PgDn);
+                user.dialog("H1057").key(ui::key::PgDn);
+                const ui::headless::MessageExpectation& told = user.message("");
+                user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
+                choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
+                refused = told.lines();
+            },
+            true);
+    }
+    endElsewhere(other);
+    ASSERT_GE(other, 0) << "the other workstation reached its mail offer";
+    EXPECT_TRUE(held) << "the booked partial invoice's record held for its reprint there";
+    ASSERT_GE(refused.size(), 3u);
+    EXPECT_EQ(refused.at(1), "Teilrechnung 10000 wird gerade an einem anderen Arbeitsplatz gedruckt");
+    EXPECT_EQ(refused.at(2), "Bitte warten, bis der Druck dort beendet ist; danach bitte erneut drucken");
+    EXPECT_EQ(payments(), before);
+    EXPECT_EQ(rows("FORD").size(), 1u);
+}
+
+// A partial invoice's hand-over refused (FORD held elsewhere): while the refusal stands,
+// its number's record stays held here, so that no other workstation draws the number
+// before this print has ended.
+TEST_F(PartialReservationRoad, ARefusedHandOverKeepsThePartialInvoicesRecordWhileItsMessageStands) {
+    bool heldWhileRefused = false;
+    drive([&] {
+        customer();
+        article();
+        job();
+        refusedPartial(nullptr, [&] { heldWhileRefused = partialPaymentHeld(); });
+    });
+    EXPECT_TRUE(heldWhileRefused);
+    EXPECT_EQ(payments(), std::vector<std::string>{"10000 0.00"});
 }
 
 // Invoice 10000 refused at its hand-over (its number the job's, its date blank): a credit
