@@ -4048,42 +4048,12 @@ TEST_F(PartialReservationRoad, APartialInvoiceAnotherWorkstationPrintsIsItsOwnTh
             job();
             if (reprint) refusedPartial();
         });
-        // The other workstation, in a process of its own, up to its mail offer.
-        int atMailOffer[2];
-        ASSERT_EQ(::pipe(atMailOffer), 0);
-        std::fflush(nullptr);
-        const pid_t other = ::fork();
-        ASSERT_GE(other, 0);
-        if (other == 0) {
-            ::close(atMailOffer[0]);
-            drive([&] {
-                user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
-                user.dialog("H1701").type("tztext", "1. Abschlag").key(ui::key::PgDn);
-                user.dialog(kEditor).press("OK");
-                user.dialog("H1710").key(ui::key::PgDn);
-                user.dialog("H1057").key(ui::key::PgDn);
-                user.message("H9001");
-                user.preview().close();
-                user.dialog("H9111").check([&](ui::Dialog&) {
-                    const char mid = 'M';
-                    (void)!::write(atMailOffer[1], &mid, 1);
-                    for (;;) ::pause();  // mid-print until killed
-                });
-                choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
-            });
-            std::_Exit(1);
-        }
-        ::close(atMailOffer[1]);
-        char mid = 0;
-        const bool midPrint = ::read(atMailOffer[0], &mid, 1) == 1;
-        ::close(atMailOffer[0]);
+        const pid_t other = partialAtMailOfferElsewhere();
+        const bool midPrint = other >= 0;
         std::string proposed;
         std::vector<std::string> refused;
         if (midPrint) {
-            EXPECT_FALSE(test::OtherWorkstation(test::OtherWorkstation::locksTable(
-                             os::native(folderOf(findTable("TEILZAHL")->folder) + "TEILZAHL.DBF")))
-                             .held())
-                << "the reservation held there";
+            EXPECT_TRUE(partialPaymentHeld()) << "the reservation held there";
             drive(
                 [&] {
                     user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
@@ -4100,9 +4070,7 @@ TEST_F(PartialReservationRoad, APartialInvoiceAnotherWorkstationPrintsIsItsOwnTh
                 },
                 true);
         }
-        ::kill(other, SIGKILL);
-        int status = 0;
-        ::waitpid(other, &status, 0);
+        endElsewhere(other);
         ASSERT_TRUE(midPrint) << "the other workstation reached its mail offer";
         EXPECT_EQ(proposed, "10001") << "the number the other workstation prints is not proposed";
         ASSERT_GE(refused.size(), 3u);
