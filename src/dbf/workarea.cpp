@@ -908,7 +908,9 @@ bool WorkArea::keysMatchRecords(Order& o, std::optional<Error>& mismatch) {
     if (!checksKeys(ix)) return true;
     // Taken before the look: a change during the walk is a change since.
     const std::optional<IndexState> before = stateOf(ix.file(), table_->recCount(), true);
-    const bool noted = knownToMatch(table_->file(), ix.file(), table_->recCount());
+    // A note vouches for the index beside the records as they were: not once this opener
+    // changed a record while the index was not open to follow it.
+    const bool noted = table_->recordChanges() == 0 && knownToMatch(table_->file(), ix.file(), table_->recCount());
     const bool known = noted || letGoAsItIs(ix);
     mismatch = known ? sampleMismatch(o) : walkMismatch(o);
     if (mismatch) return false;

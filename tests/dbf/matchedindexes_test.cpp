@@ -281,6 +281,49 @@ TEST_F(MatchedIndexes, AnUnchangedIndexStaysKnown) {
     }
 }
 
+// A note vouches for the index as it was beside the records then: a record whose key
+// changed while the index was not open (the table opened without it, or the index let go
+// and added again) makes it a stale index however unchanged its own file is, and adding it
+// walks it and rebuilds it.
+TEST_F(MatchedIndexes, ARecordChangedWhileTheIndexWasNotOpenMakesItsNoteVouchForNothing) {
+    struct Case {
+        const char* what;
+        bool letGo;  // added first and let go, or not added before the change
+    };
+    for (const Case& c : {Case{"opened without the index", false}, Case{"the index let go and added again", true}}) {
+        SCOPED_TRACE(c.what);
+        prepare();
+        std::vector<std::string> told;
+        dbf::Workspace ws;
+        ws.setRepairReporter([&](const std::string& file, const std::string& text) { told.push_back(file + ": " + text); });
+        dbf::WorkArea& a = ws.select(1);
+        // Records enough that a look at the first and last entries passes the changed one.
+        for (bool grow : {true, false}) {
+            ASSERT_TRUE(a.open(table, "", OpenMode::Exclusive));
+            a.addIndex(index);
+            if (grow)
+                for (int nr = 100; nr < 120; ++nr) append(a, std::to_string(nr).c_str());
+            a.close();
+        }
+        ASSERT_TRUE(known()) << "the engine knew the index to match at its close";
+        told.clear();
+        ASSERT_TRUE(a.open(table, "", OpenMode::Exclusive));
+        if (c.letGo) {
+            a.addIndex(index);
+            a.clearIndexes();
+        }
+        a.goTo(12);
+        a.fieldPut("NR", xb::Value("99"));
+        a.commit();
+        a.addIndex(index);
+        ASSERT_EQ(told.size(), 1u) << "the stale index was taken as it was";
+        a.setOrder(1);
+        EXPECT_TRUE(a.seek(xb::Value("99")));
+        EXPECT_FALSE(a.seek(xb::Value("106")));
+        a.close();
+    }
+}
+
 // On a file system whose stamps are coarser than the time since the index last changed,
 // a write after the walk within the same stamp could keep the change time the walk saw:
 // the walk vouches for nothing, the close notes nothing, and the next exclusive open walks
