@@ -146,6 +146,12 @@ bool datevAuswahl(DatevRun& r) {
     if (r.online && r.rechbis.empty()) r.rechbis = g<Session>().arbdatum;
     auswaehlen(r, debit);
     selectArea(area::DEBIT);
+    // Something to hand over: the files it goes into must not replace one still to hand over.
+    const bool offen = std::any_of(r.auswahl.begin(), r.auswahl.end(), [&](std::uint32_t recno) {
+        debit.goTo(recno);
+        return xb::upper(xb::alltrim(fieldText(debit, "ERL"))) != "J";
+    });
+    if (offen && !r.lauf.zieleFrei(laufDateien(r))) return false;
     return buchungenPruefen(r.auswahl, debit);
 }
 

@@ -109,11 +109,18 @@ std::string onlineFile(const DatevRun& r) {
     return extf::fileBytes(lines);
 }
 
+std::vector<std::string> laufDateien(const DatevRun& r) {
+    std::vector<std::string> dateien = {r.lwziel + "opos.txt"};
+    if (!r.online) dateien.push_back(g<Folders>().localpfad + "opos.txt");
+    return dateien;
+}
+
 bool datevDatei(DatevRun& r) {
     DialogState& ds = g<DialogState>();
     oposcontAus(area::DATEV);
     const std::string bytes = r.online ? onlineFile(r) : batchFile(r);
-    const std::string ziel = r.lwziel + "opos.txt";
+    const std::vector<std::string> dateien = laufDateien(r);
+    const std::string& ziel = dateien.front();
     ds.wnr = "H3162";
     std::vector<std::string> hinweis = {"Die Daten werden in die Datei " + ziel + " kopiert", "Bitte etwas Geduld"};
     xb::Date von, bis;
@@ -127,8 +134,8 @@ bool datevDatei(DatevRun& r) {
         return false;
     }
     r.lauf.vormerken(ziel, r.gebucht);
-    const std::string lokal = g<Folders>().localpfad + "opos.txt";
-    if (!r.online) {
+    if (dateien.size() > 1) {
+        const std::string& lokal = dateien.back();
         if (geschrieben(UebergabeLauf::arbeitsname(lokal), bytes))
             r.lauf.vormerken(lokal, r.gebucht);
         else

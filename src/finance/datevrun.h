@@ -200,6 +200,9 @@ std::string buSchluessel(double ustz, xb::Date rdat);
 // folder) written under its work name and verified, and the export list. False when no
 // verified file for the chosen folder was written.
 bool datevDatei(DatevRun& run);
+// The files the run writes (system names): opos.txt in its folder; the booking batch's
+// copy in the local folder as well.
+std::vector<std::string> laufDateien(const DatevRun& run);
 
 // All fields and rows of the work table in `area` as oposcont.dbf of the invoicing
 // folder, built beside it and put in its place: the master-data hand-over reads it.

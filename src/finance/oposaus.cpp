@@ -146,6 +146,9 @@ std::string kurzname(const std::string& persnr) {
     return name;
 }
 
+// The file the run writes (system name): opos.txt in the root of its drive.
+std::string oposDatei(const DatevRun& r) { return r.lwziel + "opos.txt"; }
+
 // opos.txt from the rows of OPOS1 through the line table OPOS; true only when the file
 // in the drive's root holds every line and the export's end-of-file mark.
 bool datei(const DatevRun& r, dbf::WorkArea& opos1, dbf::WorkArea& opos) {
@@ -159,7 +162,7 @@ bool datei(const DatevRun& r, dbf::WorkArea& opos1, dbf::WorkArea& opos) {
         }
         opos.commit();
     }
-    const std::string ziel = r.lwziel + "opos.txt";
+    const std::string ziel = oposDatei(r);
     meldung("H3162", {"Die Daten werden in das Verzeichnis " + r.lwziel + "opos.txt kopiert", "Bitte etwas Geduld"});
     try {
         opos.goTop();
@@ -228,6 +231,7 @@ void lauf(DatevRun& r) {
     if (!exclusiveWorkTable(area::OPOS1, "OPOS1") || !exclusiveWorkTable(area::OPOS, "OPOS")) return;
     dbf::WorkArea& debit = selectArea(area::DEBIT);
     auswaehlenOpos(r, debit);
+    if (!r.auswahl.empty() && !r.lauf.zieleFrei({oposDatei(r)})) return;
     g<DialogState>().titelzeile = kOposTitle;
     if (!buchungenPruefen(r.auswahl, debit)) return;
     if (const auto breit = zuBreit(r, debit); !breit.empty()) {

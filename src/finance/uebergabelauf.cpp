@@ -583,6 +583,11 @@ bool UebergabeLauf::aufraeumen(dbf::WorkArea& debit) {
     for (const Datei& d : dateien_) ziele.push_back(d.ziel);
     const std::string platz = platz_.empty() ? std::string("unbekannt") : platz_;
     const std::string dort = hier ? "" : " am Arbeitsplatz " + platz;
+    // Files in place with the run's rows: this run writes none of its own over them.
+    const auto abliefern = [&](const std::vector<std::string>& da) {
+        const std::string buchungen = n + " Buchungen (" + belege(debit) + ")";
+        for (const std::string& z : da) abgeliefert_.push_back({z, buchungen});
+    };
     if (offen) {
         if (eigene()) dateienEntfernen();
         meldung("H3160", {"Eine Übergabe" + dort + " wurde vor ihrem Ende unterbrochen und ist verworfen:",
@@ -615,6 +620,7 @@ bool UebergabeLauf::aufraeumen(dbf::WorkArea& debit) {
         }
         meldung("H3160", {"Eine Übergabe" + dort + " wurde nach dem Ausbuchen unterbrochen und ist jetzt abgeschlossen:",
                           "ihre " + n + " Buchungen stehen in " + liste(da)});
+        abliefern(da);
     } else {
         std::vector<std::string> fehlen, verweigert;
         const std::vector<std::string> da = dateienEinsetzen(fehlen, verweigert);
@@ -641,6 +647,7 @@ bool UebergabeLauf::aufraeumen(dbf::WorkArea& debit) {
             zeilen.push_back("die Datei " + z + " fehlt oder wurde verändert: ihre " + n + " Buchungen (" + belege(debit) +
                              ") stehen nicht darin; bitte mit der Buchhaltung abgleichen");
         meldung("H3160", zeilen);
+        abliefern(da);
     }
     geerbt_ = false;
     uebernehmen({}, {}, {}, {});
@@ -648,7 +655,35 @@ bool UebergabeLauf::aufraeumen(dbf::WorkArea& debit) {
     return true;
 }
 
+const UebergabeLauf::Abgeliefert* UebergabeLauf::abgeliefertUnter(const std::string& ziel) const {
+    const auto pfad = [](const std::string& name) {
+        try {
+            return os::native(name);
+        } catch (const std::exception&) {
+            return xb::upper(name);  // a drive this workstation does not have: by its name
+        }
+    };
+    const std::string hier = pfad(ziel);
+    for (const Abgeliefert& a : abgeliefert_)
+        if (pfad(a.ziel) == hier) return &a;
+    return nullptr;
+}
+
+bool UebergabeLauf::zieleFrei(const std::vector<std::string>& ziele) const {
+    for (const std::string& ziel : ziele)
+        if (const Abgeliefert* a = abgeliefertUnter(ziel)) {
+            meldung("H3160", {"Die Datei " + a->ziel + " hält die " + a->buchungen + " der unterbrochenen Übergabe;",
+                              "die Buchhaltung hat sie vielleicht noch nicht, und die Datei dieser Übergabe ersetzte sie.",
+                              "Bitte die Datei zuerst an die Buchhaltung geben und die Übergabe dann erneut aufrufen:",
+                              "es wurde nichts markiert, die offenen Buchungen werden dann übergeben"});
+            return false;
+        }
+    return true;
+}
+
 void UebergabeLauf::vormerken(const std::string& ziel, const std::vector<std::uint32_t>& recnos) {
+    if (abgeliefertUnter(ziel))
+        throw dbf::Error(ziel, "sie hält die Buchungen einer unterbrochenen Übergabe, die die Buchhaltung noch nicht hat");
     const std::string neu = os::native(arbeitsname(ziel));
     const std::optional<std::string> inhalt = lesen(neu);
     if (!inhalt) throw dbf::Error(neu, std::strerror(errno));

@@ -68,10 +68,17 @@ public:
     // False when the run ends here: the journal is another workstation's, which alone
     // can put its files in place.
     bool aufraeumen(dbf::WorkArea& debit);
+    // Whether the run may write its files at `ziele` (system names): not where its
+    // aufraeumen() left an earlier run's rows in a file (put in place or found there) that
+    // the accountant may not have yet, which a new file would replace. Else told, naming
+    // the file and its documents, and asked to hand it over first; the run ends before it
+    // marks anything, and the next run writes there.
+    bool zieleFrei(const std::vector<std::string>& ziele) const;
 
     // The work name the file `ziel` (system name) is written under until the booking-off.
     static std::string arbeitsname(const std::string& ziel);
-    // The file `ziel`, written under its work name, joins the run with the rows `recnos`.
+    // The file `ziel`, written under its work name, joins the run with the rows `recnos`;
+    // refused (thrown) where zieleFrei() is not.
     void vormerken(const std::string& ziel, const std::vector<std::uint32_t>& recnos);
 
     // The rows set to `mark` as one change of DEBIT (`debit`), then the run's files put
@@ -129,6 +136,13 @@ private:
     // Answers the names of the files in place.
     std::vector<std::string> dateienEinsetzen(std::vector<std::string>& fehlen, std::vector<std::string>& verweigert);
     void dateienEntfernen();
+    // A file that aufraeumen() left holding an earlier run's rows: its system name, and
+    // its bookings with their documents ("2 Buchungen (Beleg R1, R2)").
+    struct Abgeliefert {
+        std::string ziel, buchungen;
+    };
+    // The settled file at `ziel` (system name), the same file however it is named; none.
+    const Abgeliefert* abgeliefertUnter(const std::string& ziel) const;
 
     std::string ordner_, pfad_, was_;
     dbf::FileHandle sperre_;
@@ -136,6 +150,7 @@ private:
     std::string platz_, kennung_;  // the workstation whose run the entries are
     std::vector<Datei> dateien_;
     std::vector<std::uint32_t> zeilen_;
+    std::vector<Abgeliefert> abgeliefert_;  // the files this run's settling left holding another run's rows
     std::vector<std::string> schaden_;  // the damaged journal found and moved aside, to be told
     bool geerbt_ = false;    // dateien_ and zeilen_ are an earlier run's, not yet settled
     bool markiert_ = false;  // the rows' marks are set: the files belong in place

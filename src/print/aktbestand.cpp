@@ -1,11 +1,15 @@
 #include "print/aktbestand.h"
 
+#include <cmath>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
+#include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
@@ -51,19 +55,44 @@ bool negativeAccepted(const std::string& artsch, double neu) {
     return ok;
 }
 
-// The confirmed stocks as one change, each article under its lock (kept until the
-// change is on the disk); an article another workstation holds keeps its stock.
-void writeStocks(dbf::WorkArea& art, const std::map<std::uint32_t, double>& stocks) {
-    if (stocks.empty()) return;
+// The area's record locks, released at scope end.
+struct Freigeben {
+    dbf::WorkArea& area;
+    ~Freigeben() { area.unlock(); }
+};
+
+// The confirmed changes (by article record: the quantity that returns, negative where it
+// leaves), each article locked first with the lock functions' question, then booked as
+// one change onto its stock as read under the lock, so that what another workstation
+// booked meanwhile stays booked. An article another workstation holds is given up and
+// named, its change with it, for the stock to be corrected by hand.
+void bookStocks(dbf::WorkArea& art, const std::map<std::uint32_t, double>& changes) {
+    if (changes.empty()) return;
     dbf::workspace().select(area::ARTIKEL);
-    const dbf::TableChange change(art);
-    for (const auto& [recno, neu] : stocks) {
+    const Freigeben freigeben{art};
+    std::vector<std::pair<std::uint32_t, double>> held;
+    std::vector<std::string> refused;
+    for (const auto& [recno, change] : changes) {
         art.goTo(recno);
-        const RecordLock lock;
-        if (!lock.held()) continue;
-        art.fieldPut("BESTAND", xb::Value(neu, 2));
-        art.commit();
+        if (reclockAlso()) held.emplace_back(recno, change);
+        else
+            refused.push_back("Artikel " + xb::alltrim(fieldText(art, "ARTSCH")) + ": " +
+                              (change < 0 ? "Abgang " : "Zugang ") + stockText(std::abs(change)));
     }
+    {
+        const dbf::TableChange booking(art);
+        for (const auto& [recno, change] : held) {
+            art.goTo(recno);
+            art.fieldPut("BESTAND", xb::Value(xb::round(fieldNumber(art, "BESTAND") + change, 2), 2));
+            art.commit();
+        }
+    }
+    if (refused.empty()) return;
+    std::vector<std::string> lines = {"Der Bestand dieser Artikel wurde nicht gebucht, sie sind an einem anderen "
+                                      "Arbeitsplatz gesperrt:"};
+    lines.insert(lines.end(), refused.begin(), refused.end());
+    lines.push_back("Bitte den Bestand in den Artikelstammdaten berichtigen");
+    nbox(g<Messages>().wz, "H2320", static_cast<int>(lines.size()), lines);
 }
 
 }  // namespace
@@ -80,8 +109,9 @@ bool aktbestand(const char* rechart) {
         if (art.used() && art.hasField("BESTAND") && lines.used() && art.orderCount() >= 3) {
             art.setOrder(3);
             // The stocks confirmed line by line, by article record (an article on two
-            // lines shows the stock the first left), written after the questions.
-            std::map<std::uint32_t, double> confirmed;
+            // lines shows the stock the first left), booked after the questions as the
+            // changes they confirm.
+            std::map<std::uint32_t, double> confirmed, changes;
             for (lines.goTop(); !lines.eof(); lines.skip()) {
                 const std::string key = xb::upper(fieldText(lines, "LIEFERER") + fieldText(lines, "ARTSCH"));
                 double nabgang = fieldNumber(lines, "MENGE");
@@ -95,8 +125,9 @@ bool aktbestand(const char* rechart) {
                 const double neu = abgang ? bestand - nabgang : bestand + nabgang;
                 if (neu < 0 && !negativeAccepted(fieldText(art, "ARTSCH"), neu)) continue;
                 confirmed[recno] = neu;
+                changes[recno] += abgang ? -nabgang : nabgang;
             }
-            writeStocks(art, confirmed);
+            bookStocks(art, changes);
         }
     }
     aufzu(doc);

@@ -18,10 +18,13 @@
 //              change (SORECH3);
 //   SORECH.NR  an immediate invoice's number kept at the draw, let go at its booking or
 //              when the number goes back (sofortnummer.cpp; a file, no table);
-//   BUCHFIKO's import table of the accounting program, after that change (buchuebergabe);
-//   ARTIKEL    the stock (aktbestand).
-// A refusal at FORD, DEBIT or TEILZAHL writes none of the three, and the job (its number
-// field, its date blank) or the partial invoice's reservation keeps the number, so that
+//   the accounting program's import table (named by BUCHFIKO): a new receivable's record,
+//              in that change (SORECH3);
+//   ARTIKEL    the stock, booked as changes onto the stock each article holds under its
+//              lock; an article held elsewhere asks, and given up it is named (aktbestand).
+// A refusal at FORD, DEBIT, TEILZAHL or the import table writes none of them, and the
+// job (its number field, its date blank) or the partial invoice's reservation keeps the
+// number, so that
 // the next print of the job proposes it and books it; so does a refusal at the job's
 // write-back after the booking. The immediate invoice has no job and no such record:
 // its number is kept beside its work table SORECH from the draw until its booking

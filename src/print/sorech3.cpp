@@ -539,7 +539,7 @@ void datevdebit(dbf::WorkArea& debit, const dbf::WorkArea& ford, const Buchungsp
                       ford.fieldGet("RDAT").date());
 }
 
-enum class Ausgang { Geschrieben, Ausgeglichen, ForderungGesperrt, BuchungGesperrt, TeilzahlungGesperrt };
+enum class Ausgang { Geschrieben, Ausgeglichen, ForderungGesperrt, BuchungGesperrt, TeilzahlungGesperrt, ImportGesperrt };
 
 const char* const kTeilzahlungGesperrt = "Die Teilzahlungsdatei TEILZAHL.DBF ist an einem anderen Arbeitsplatz gesperrt";
 
@@ -559,19 +559,90 @@ bool dazugekommenGesperrt(dbf::WorkArea& a, std::uint32_t vorher, std::uint32_t 
     return a.lockAlso();
 }
 
+// The accounting program's import table, where the firm hands its receivables over to
+// it: BUCHFIKO in the accounting folder names the table and the settings of its records.
+struct Buchimport {
+    std::string name;  // the table in the accounting folder, as the messages name it
+    xb::Value programm, stcode, skcode;
+    std::string konto, gkonto;
+};
+
+enum class Importtabelle { Offen, Keine, Gesperrt };
+
+// The import table opened in the area `a` selects and its new record's lock taken (after
+// the lock functions' question), its settings in `b`: Offen. Keine where the firm hands
+// no records over (no BUCHFIKO, or one that can't be read) or the table it names is
+// missing (told: the document goes without it); Gesperrt where the table can't be opened
+// or its record can't be added now.
+Importtabelle buchimportOeffnen(dbf::WorkArea& a, Buchimport& b) {
+    const std::string folder = g<Folders>().buchpfad;
+    if (!os::isFile(folder + "BUCHFIKO.dbf")) return Importtabelle::Keine;
+    if (!netopen("BUCHFIKO", "S", 0, g<Network>().netdf, folder) || !a.used()) return Importtabelle::Keine;
+    const auto setting = [&](const char* f) { return a.hasField(f) ? a.fieldGet(f) : xb::Value(std::string()); };
+    b.programm = setting("PROGRAMM");
+    b.stcode = setting("STCODE");
+    b.skcode = setting("SKCODE");
+    b.konto = xb::alltrim(setting("KONTO").text());
+    b.gkonto = xb::alltrim(setting("GKONTO").text());
+    std::string datei = xb::alltrim(setting("BUCHDATEI").text());
+    a.close();
+    if (xb::upper(xb::right(datei, 4)) == ".DBF") datei = xb::left(datei, static_cast<long>(xb::len(datei)) - 4);
+    b.name = folder + datei;
+    // A plain file name in the link's folder, nothing that leads out of it.
+    const bool schlicht = !datei.empty() && datei.find_first_of("\\/:") == std::string::npos && datei != "." && datei != "..";
+    if (!schlicht || !os::isFile(folder + datei + ".dbf")) {
+        melde({"Die Übergabedatei der Buchhaltung " + b.name + " fehlt",
+               "Der Beleg wird nicht an die Buchhaltung übergeben"});
+        return Importtabelle::Keine;
+    }
+    if (!netopen(datei, "S", 0, g<Network>().netdf, folder) || !a.used()) return Importtabelle::Gesperrt;
+    return anhaengbar(a) ? Importtabelle::Offen : Importtabelle::Gesperrt;
+}
+
+// The import record of the receivable in `ford`, appended to the import table in `a`
+// within the running change.
+void buchimportSchreiben(dbf::WorkArea& a, const Buchimport& b, const dbf::WorkArea& ford) {
+    if (!a.appendBlank()) throw dbf::Error(b.name, "the accounting program's import record can't be added");
+    const std::string kunde = rechts5(ford.fieldGet("PERSNR").text());
+    const double ust = g<FirmSettings>().ustzdf;
+    const double brutto = ford.fieldGet("RBETRAG").number();
+    const double netto = xb::round(brutto / (1 + ust / 100), 2);
+    const double skonto = ford.fieldGet("SKSATZ1").number();
+    putIfThere(a, "PROGRAMM", b.programm);
+    putIfThere(a, "OPNUMMER", xb::Value(opnummer(ford.fieldGet("RNR").text()), 0));
+    putIfThere(a, "KONTO", xb::Value(b.konto.empty() ? kunde : rechts5(b.konto)));
+    putIfThere(a, "GKONTO", xb::Value(b.gkonto.empty() ? kunde : rechts5(b.gkonto)));
+    putIfThere(a, "BETRAG", xb::Value(brutto, 2));
+    putIfThere(a, "BETRAGN", xb::Value(netto, 2));
+    putIfThere(a, "BETRAGS", xb::Value(xb::round(brutto - netto, 2), 2));
+    putIfThere(a, "STCODE", b.stcode);
+    putIfThere(a, "STPROZ", xb::Value(ust, 2));
+    putIfThere(a, "SKCODE", b.skcode);
+    putIfThere(a, "SKPROZ", xb::Value(skonto, 2));
+    putIfThere(a, "SKBETRAG", xb::Value(xb::round(brutto * skonto / 100, 2), 2));
+    putIfThere(a, "DATUM", ford.fieldGet("RDAT"));
+    putIfThere(a, "BELEG", xb::Value(xb::dtos(g<Session>().arbdatum)));
+    putIfThere(a, "TEXT", ford.fieldGet("FA"));
+    putIfThere(a, "REDATUM", ford.fieldGet("RDAT"));
+    putIfThere(a, "FADATUM", ford.fieldGet("FALLDAT"));
+}
+
 // The receivable and the booking of the document, with a final invoice's taking back of
-// its partial invoices and a partial invoice's payment record (`teilzahlung`, TEILZAHL
-// open in its area), written as one change of FORD, DEBIT and TEILZAHL: each row it
+// its partial invoices, a partial invoice's payment record (`teilzahlung`, TEILZAHL
+// open in its area) and, where the receivable is new to the outside program (not one
+// settled and cleared before, which it had at its first print), the accounting
+// program's import record (`import`: its table's name), written as one change of FORD,
+// DEBIT, TEILZAHL and the import table: each row it
 // changes is locked first and read again under its lock, the questions of the locks and
 // of a missing customer come before the change, and the change decides once more, under
 // the tables' change locks, from the rows as they stand then: whether the receivable and
 // the payment record are new too, so that two workstations handing one document over at
 // once write one of each. So a kill anywhere leaves all of it or nothing, and no booking
 // is decided from a row another workstation changed meanwhile. Every lock of FORD and
-// DEBIT is released on the way out; the payment record's stays the print's. `neu`: the
-// receivable is new to the outside program (not one settled and cleared before, which it
-// had at its first print); `plan`: what was booked.
-Ausgang buchen(bool& neu, std::optional<Buchungsplan>& plan, const Teilzahlung* teilzahlung) {
+// DEBIT and of the import table is released on the way out; the payment record's stays
+// the print's. `plan`: what was booked.
+Ausgang buchen(std::optional<Buchungsplan>& plan, const Teilzahlung* teilzahlung, std::string& import) {
+    OpenedTables offen;
     dbf::WorkArea& ford = selectArea(area::FORD);
     dbf::WorkArea& debit = dbf::workspace().area(area::DEBIT);
     dbf::WorkArea& teilzahl = dbf::workspace().area(area::TEILZAHL);
@@ -588,7 +659,7 @@ Ausgang buchen(bool& neu, std::optional<Buchungsplan>& plan, const Teilzahlung* 
         selectArea(area::FORD);
     }
     const std::string schluessel = belegschluessel(doc().annummer);
-    neu = !seekText(ford, 6, "RNR", schluessel);
+    bool neu = !seekText(ford, 6, "RNR", schluessel);
     const std::uint32_t fordSatz = neu ? 0 : static_cast<std::uint32_t>(ford.recno());
     if (!(neu ? anhaengbar(ford) : reclock())) return Ausgang::ForderungGesperrt;
     const Zuordnung z = auftragUndKunde();
@@ -614,6 +685,21 @@ Ausgang buchen(bool& neu, std::optional<Buchungsplan>& plan, const Teilzahlung* 
     }
     const bool haengtAn = (plan->schreiben && plan->satz == 0) || !plan->zuruecknehmen.empty();
     if (haengtAn && !anhaengbar(debit)) return Ausgang::BuchungGesperrt;
+    // A new receivable's import record goes in the change: held elsewhere, nothing is.
+    Buchimport buchimport;
+    dbf::WorkArea* importtabelle = nullptr;
+    if (neu) {
+        const KeepSelected keep;
+        dbf::WorkArea& a = offen.add(area::FREE);
+        const Importtabelle t = buchimportOeffnen(a, buchimport);
+        import = buchimport.name;
+        if (t == Importtabelle::Gesperrt) return Ausgang::ImportGesperrt;
+        if (t == Importtabelle::Offen) {
+            importtabelle = &a;
+            tabellen.push_back(&a);
+            freigabe.areas.push_back(&a);
+        }
+    }
     dbf::ChangeGroup aenderung(tabellen);
     // Under the change locks: the receivable and the payment record as they stand now.
     const std::uint32_t fordJetzt = seekText(ford, 6, "RNR", schluessel) ? static_cast<std::uint32_t>(ford.recno()) : 0;
@@ -627,6 +713,9 @@ Ausgang buchen(bool& neu, std::optional<Buchungsplan>& plan, const Teilzahlung* 
         neu = false;
         return Ausgang::Ausgeglichen;
     }
+    // The outside program takes each receivable once, with its first hand-over: it had
+    // the settled one at its first print, and one found here at the first look.
+    const bool importieren = importtabelle && neu && !bezahlt(*plan);
     if (!neu) ford.goTo(fordJetzt);
     else if (!ford.appendBlank()) throw dbf::Error("FORD", "the receivable can't be added");
     forderungSchreiben(ford, neu, bezahlt(*plan), z, k);
@@ -636,17 +725,17 @@ Ausgang buchen(bool& neu, std::optional<Buchungsplan>& plan, const Teilzahlung* 
         else if (!teilzahl.appendBlank()) throw dbf::Error("TEILZAHL", "the partial payment can't be added");
         teilzahlungEintragen(teilzahl, *teilzahlung);
     }
+    if (importieren) buchimportSchreiben(*importtabelle, buchimport, ford);
     aenderung.commit();
-    // The outside program had the settled one at its first print.
-    if (bezahlt(*plan)) neu = false;
     return Ausgang::Geschrieben;
 }
 
 // The hand-over's writes (buchen), then what it tells: what was written, or nothing to
 // write (Ausgeglichen), or nothing written for a lock (ForderungGesperrt, BuchungGesperrt).
-Ausgang forderungUndBuchung(bool& neu, const Teilzahlung* teilzahlung) {
+Ausgang forderungUndBuchung(const Teilzahlung* teilzahlung) {
     std::optional<Buchungsplan> plan;
-    const Ausgang ausgang = buchen(neu, plan, teilzahlung);
+    std::string import;
+    const Ausgang ausgang = buchen(plan, teilzahlung, import);
     selectArea(area::DOCUMENT);
     const std::string rnr = xb::left(belegschluessel(doc().annummer), 15);
     if (ausgang == Ausgang::ForderungGesperrt)
@@ -654,6 +743,9 @@ Ausgang forderungUndBuchung(bool& neu, const Teilzahlung* teilzahlung) {
     if (ausgang == Ausgang::BuchungGesperrt)
         verweigert("Die Buchungsdatei ist an einem anderen Arbeitsplatz gesperrt", "sobald sie frei ist");
     if (ausgang == Ausgang::TeilzahlungGesperrt) verweigert(kTeilzahlungGesperrt, "sobald sie frei ist");
+    if (ausgang == Ausgang::ImportGesperrt)
+        verweigert("Die Übergabedatei der Buchhaltung " + import + " ist an einem anderen Arbeitsplatz gesperrt",
+                   "sobald sie frei ist");
     if (ausgang == Ausgang::Ausgeglichen)
         melde({"Beleg " + rnr + " ist gebucht und seine Forderung ausgeglichen:",
                "sie wird nicht wieder eröffnet, der Betrag ist unverändert"});
@@ -699,7 +791,7 @@ Uebergabe SORECH3(JobWriteBack* job, const Teilzahlung* teilzahlung) {
         return verweigert("Die Buchungsdatei DEBIT.DBF ist gesperrt", "sobald sie frei ist");
     else if (o == Oeffnung::Beschaedigt)
         return verweigert("Die Buchungsdatei DEBIT.DBF ist beschädigt", "sobald sie wiederhergestellt ist");
-    bool geschrieben = false, neu = false;
+    bool geschrieben = false;
     if (d.faktant == "J") {
         if (d.msumme > kGroessterBetrag)
             return verweigert("Der Betrag " + xb::alltrim(xb::str(d.msumme, 15, 2)) + " ist größer als 999999");
@@ -708,7 +800,7 @@ Uebergabe SORECH3(JobWriteBack* job, const Teilzahlung* teilzahlung) {
             selectArea(area::DOCUMENT);
             return Uebergabe::Verweigert;
         }
-        const Ausgang ausgang = forderungUndBuchung(neu, teilzahlung);
+        const Ausgang ausgang = forderungUndBuchung(teilzahlung);
         if (ausgang != Ausgang::Geschrieben && ausgang != Ausgang::Ausgeglichen) return Uebergabe::Verweigert;
         if (ausgang == Ausgang::Ausgeglichen)
             if (const Oeffnung t = teilzahlungAllein(); t != Oeffnung::Offen) return teilzahlungVerweigert(t);
@@ -724,11 +816,6 @@ Uebergabe SORECH3(JobWriteBack* job, const Teilzahlung* teilzahlung) {
         return teilzahlungVerweigert(t);
     }
     g<PrintOptions>().ruebergabe = true;
-    // The outside program takes each receivable once, as this run wrote it.
-    if (geschrieben && neu) {
-        selectArea(area::FORD);
-        buchuebergabe();
-    }
     xb::setExactSetting(true);
     // A credit note's date is no invoice date: the job keeps the date of its invoice.
     if (!istGutschrift(d.trnrdf)) {
@@ -739,63 +826,6 @@ Uebergabe SORECH3(JobWriteBack* job, const Teilzahlung* teilzahlung) {
     }
     selectArea(area::DOCUMENT);
     return geschrieben ? Uebergabe::Geschrieben : Uebergabe::Keine;
-}
-
-bool buchuebergabe() {
-    const std::string folder = g<Folders>().buchpfad;
-    if (!os::isFile(folder + "BUCHFIKO.dbf")) return true;
-    KeepSelected keep;
-    const dbf::WorkArea& ford = dbf::workspace().area(area::FORD);
-    OpenedTables tables;
-    dbf::WorkArea& a = tables.add(area::FREE);
-    if (!netopen("BUCHFIKO", "S", 0, g<Network>().netdf, folder) || !a.used()) return true;
-    const auto setting = [&](const char* f) { return a.hasField(f) ? a.fieldGet(f) : xb::Value(std::string()); };
-    const xb::Value programm = setting("PROGRAMM"), stcode = setting("STCODE"), skcode = setting("SKCODE");
-    const std::string konto = xb::alltrim(setting("KONTO").text()), gkonto = xb::alltrim(setting("GKONTO").text());
-    std::string datei = xb::alltrim(setting("BUCHDATEI").text());
-    a.close();
-
-    if (xb::upper(xb::right(datei, 4)) == ".DBF") datei = xb::left(datei, static_cast<long>(xb::len(datei)) - 4);
-    // A plain file name in the link's folder, nothing that leads out of it.
-    const bool schlicht = !datei.empty() && datei.find_first_of("\\/:") == std::string::npos && datei != "." && datei != "..";
-    if (!schlicht || !os::isFile(folder + datei + ".dbf")) {
-        melde({"Die Übergabedatei der Buchhaltung " + folder + datei + " fehlt",
-               "Der Beleg wird nicht an die Buchhaltung übergeben"});
-        return true;
-    }
-    const auto notHandedOver = [&] {
-        melde({"Beleg " + xb::alltrim(ford.fieldGet("RNR").text()) + " wurde nicht an die Buchhaltung übergeben",
-               "Die Übergabedatei " + folder + datei + " ist gesperrt"});
-        return false;
-    };
-    if (!netopen(datei, "S", 0, g<Network>().netdf, folder) || !a.used()) return notHandedOver();
-    RecordLock lock(RecordLock::NewRecord);
-    if (!lock.held()) return notHandedOver();
-
-    const std::string kunde = rechts5(ford.fieldGet("PERSNR").text());
-    const double ust = g<FirmSettings>().ustzdf;
-    const double brutto = ford.fieldGet("RBETRAG").number();
-    const double netto = xb::round(brutto / (1 + ust / 100), 2);
-    const double skonto = ford.fieldGet("SKSATZ1").number();
-    putIfThere(a, "PROGRAMM", programm);
-    putIfThere(a, "OPNUMMER", xb::Value(opnummer(ford.fieldGet("RNR").text()), 0));
-    putIfThere(a, "KONTO", xb::Value(konto.empty() ? kunde : rechts5(konto)));
-    putIfThere(a, "GKONTO", xb::Value(gkonto.empty() ? kunde : rechts5(gkonto)));
-    putIfThere(a, "BETRAG", xb::Value(brutto, 2));
-    putIfThere(a, "BETRAGN", xb::Value(netto, 2));
-    putIfThere(a, "BETRAGS", xb::Value(xb::round(brutto - netto, 2), 2));
-    putIfThere(a, "STCODE", stcode);
-    putIfThere(a, "STPROZ", xb::Value(ust, 2));
-    putIfThere(a, "SKCODE", skcode);
-    putIfThere(a, "SKPROZ", xb::Value(skonto, 2));
-    putIfThere(a, "SKBETRAG", xb::Value(xb::round(brutto * skonto / 100, 2), 2));
-    putIfThere(a, "DATUM", ford.fieldGet("RDAT"));
-    putIfThere(a, "BELEG", xb::Value(xb::dtos(g<Session>().arbdatum)));
-    putIfThere(a, "TEXT", ford.fieldGet("FA"));
-    putIfThere(a, "REDATUM", ford.fieldGet("RDAT"));
-    putIfThere(a, "FADATUM", ford.fieldGet("FALLDAT"));
-    a.commit();
-    return true;
 }
 
 }  // namespace veq

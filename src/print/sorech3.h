@@ -52,7 +52,9 @@ enum class Uebergabe { Geschrieben, Keine, Verweigert };
 
 // The hand-over of the document InvoiceHandOver describes: its receivable, its booking
 // and a final invoice's taking back of its job's partial invoices, as one change of FORD
-// and DEBIT. A refused or cancelled hand-over is reported in one message, which says
+// and DEBIT, with a new receivable's record for the accounting program's import table
+// where the firm keeps one (a table held elsewhere refuses the hand-over like FORD). A
+// refused or cancelled hand-over is reported in one message, which says
 // how the document is handed over yet: printed again (under its number, where
 // `nummerBleibt` keeps it with the job). The invoice date goes into the job: into `job`
 // when given, for the caller to write with the rest of its write-back; else at once.
@@ -88,10 +90,6 @@ std::vector<std::uint32_t> auftragsbuchungen(dbf::WorkArea& debit, const std::st
 // The partial-invoice bookings of job `job` in DEBIT (`debit`; its order is left at 1)
 // that no booking "…/S" takes back yet: a final invoice of the job takes them back.
 std::vector<std::uint32_t> teilrechnungenOhneVerrechnung(dbf::WorkArea& debit, const std::string& job);
-
-// The accounting program's import record of the receivable in work area 14. False,
-// after a message naming the document, when the import table can't be written.
-bool buchuebergabe();
 
 // The open-item number of the import record: the first ten digits of `rnr`, 0 for none.
 double opnummer(std::string_view rnr);

@@ -1054,17 +1054,21 @@ TEST_F(Datevaus, ASecondRunIsRefusedAtOnceNamingTheOneThatRuns) {
     EXPECT_EQ(marks(), "J");
 }
 
-// A run killed at any write of the engine, then the next run: each booking reaches the
-// books once, over the file the killed run left in place and the next run's, and none
-// is lost. What the killed run left half way is told by the next.
+// A run killed at any write of the engine, then a new booking, then the next run: each
+// booking reaches the books once, over the files the accountant gets (what stands in
+// place after each run), and none is lost. What the killed run left half way is told by
+// the next; a file it left in place with its rows is not written over: the next run says
+// so and to hand it over first, marks nothing, and the run after it takes the new booking.
 TEST_F(Datevaus, ARunKilledAtAnyWriteHandsEachBookingOverOnce) {
     const std::string opos = "C:\\DATEV\\opos.txt";
+    // The three bookings of the killed run open again; the new bookings of the earlier
+    // rounds stay booked off.
     const auto zuruecksetzen = [&] {
         dbf::Workspace eigener;
         dbf::WorkArea& d = eigener.select(1);
         ASSERT_TRUE(d.open(os::native(g<Folders>().faktpfad + "DEBIT.DBF"), "DEBIT", dbf::OpenMode::Exclusive));
         const dbf::TableChange change(d);
-        for (d.goTop(); !d.eof(); d.skip(1)) d.fieldPut("ERL", xb::Value(std::string(" ")));
+        for (d.goTop(); !d.eof() && d.recno() <= 3; d.skip(1)) d.fieldPut("ERL", xb::Value(std::string(" ")));
         std::filesystem::remove(os::native(opos));
     };
     buchungen({{"R1", tag(2026, 3, 5), 100}, {"R2", tag(2026, 3, 6), 200}, {"R3", tag(2026, 3, 7), -50, 19, "GR"}});
@@ -1094,6 +1098,14 @@ TEST_F(Datevaus, ARunKilledAtAnyWriteHandsEachBookingOverOnce) {
         EXPECT_EQ(WIFSIGNALED(status), n > 0) << "at write " << n;
         return gelesen && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? writes : 0;
     };
+    // Every message line shown from the `ab`th window seen on, one a line.
+    const auto gesagt = [&](std::size_t ab) {
+        std::string s;
+        for (std::size_t i = ab; i < script.record().size(); ++i)
+            if (script.record()[i].kind == ui::headless::SeenKind::Message)
+                for (const std::string& l : script.record()[i].lines) s += l + "\n";
+        return s;
+    };
     dbf::workspace().closeAll();
     imKind(0);  // the first run makes its work tables and settings: later ones write less
     zuruecksetzen();
@@ -1108,25 +1120,36 @@ TEST_F(Datevaus, ARunKilledAtAnyWriteHandsEachBookingOverOnce) {
         EXPECT_TRUE(datopen("S"));
         std::vector<std::string> dateien;
         if (const std::string erste = file(opos); !erste.empty()) dateien.push_back(erste);
-        const bool fertig = marks() == "JJJ";
+        const bool ausgebucht = marks().substr(0, 3) == "JJJ";
+        // Its files named in its journal: the next run settles them.
+        const bool zuSetzen = file(g<Folders>().faktpfad + "datevlauf.txt").find("DATEI ") != std::string::npos;
+        const std::string neu = "R" + std::to_string(marks().size() + 1);
+        ASSERT_TRUE(debitDa());
+        buchungen({{neu, tag(2026, 3, 8), 300}});
         script.tolerateMessages("H3160");  // what the killed run left, told
-        if (fertig) {
+        if (ausgebucht && zuSetzen) {
+            const std::size_t ab = script.record().size();
             parameter({});
-            review({});
-            script.message("H3161");
             callAction("datevaus");
             script.verify();
-            // Booked off before the kill: its file is in place, or put there by the next run.
+            const std::string text = gesagt(ab);
+            EXPECT_NE(text.find("ist jetzt abgeschlossen:\nihre 3 Buchungen stehen in " + opos), std::string::npos) << text;
+            EXPECT_NE(text.find("Die Datei " + opos + " hält die 3 Buchungen (Beleg R1, R2, R3) der unterbrochenen"),
+                      std::string::npos)
+                << text;
+            EXPECT_NE(text.find("Bitte die Datei zuerst an die Buchhaltung geben"), std::string::npos) << text;
+            EXPECT_EQ(marks().back(), '.') << "the new booking waits, unmarked";
+            // The accountant gets the file now.
             dateien = {file(opos)};
-            EXPECT_FALSE(dateien.front().empty());
-        } else {
-            lauf();
-            dateien.push_back(file(opos));
+            EXPECT_EQ(extfcheck::sums(dateien), (std::map<std::string, long long>{{"R1", 10000}, {"R2", 20000}, {"R3", -5000}}));
         }
-        EXPECT_EQ(marks(), "JJJ");
+        lauf();
+        dateien.push_back(file(opos));
+        EXPECT_EQ(marks(), std::string(marks().size(), 'J'));
         for (const std::string& d : dateien) EXPECT_EQ(faults(d), "");
         EXPECT_EQ(extfcheck::twice(dateien), std::vector<std::string>{});
-        EXPECT_EQ(extfcheck::sums(dateien), (std::map<std::string, long long>{{"R1", 10000}, {"R2", 20000}, {"R3", -5000}}));
+        EXPECT_EQ(extfcheck::sums(dateien),
+                  (std::map<std::string, long long>{{"R1", 10000}, {"R2", 20000}, {"R3", -5000}, {neu, 30000}}));
         EXPECT_FALSE(std::filesystem::exists(os::native("C:\\DATEV\\opos.neu")));
     }
 }

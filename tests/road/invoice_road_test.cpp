@@ -33,6 +33,7 @@
 #include "support/earlierforms.h"
 #include "support/facturx_checker.h"
 #include "support/scopedhook.h"
+#include "support/tables.h"
 #include "support/tempdir.h"
 #include "print/sofortnummer.h"
 #include "road/road.h"
@@ -3262,6 +3263,150 @@ TEST_F(InvoiceRoad, AnInvoiceWhoseBookingTableIsLockedIsBookedWhenPrintedAgainUn
 }
 TEST_F(InvoiceRoad, AnInvoiceWhoseReceivablesAreLockedIsBookedWhenPrintedAgainUnderItsNumber) {
     invoiceWithALockedTable("FORD", "Die Forderungsdatei ist an einem anderen Arbeitsplatz gesperrt");
+}
+
+// The accounting program's import table (named by BUCHFIKO in the accounting folder)
+// held by another workstation when invoice 10000's hand-over comes, after its PDF: the
+// hand-over asks and, given up, writes neither the receivable, the booking nor the
+// import record, and says so. Printed again once the table is free, the invoice is
+// booked once and its import record written once, with the receivable in one change.
+TEST_F(InvoiceRoad, AnInvoiceWhoseAccountingImportTableIsLockedIsHandedOverWhenPrintedAgain) {
+    std::string importTable;
+    std::vector<std::string> told;
+    drive([&] {
+        const fs::path ledger = os::native(g<Folders>().buchpfad);
+        fs::create_directories(ledger);
+        testsupport::makeTableByName(ledger / "BUCHFIKO.dbf",
+                                     {{"PROGRAMM", 'C', 10, 0}, {"KONTO", 'C', 8, 0}, {"BUCHDATEI", 'C', 12, 0}},
+                                     {{{"PROGRAMM", xb::Value(std::string("VEQ"))},
+                                       {"BUCHDATEI", xb::Value(std::string("BUCHIMP"))}}});
+        testsupport::makeTable(ledger / "BUCHIMP.dbf",
+                               {{"PROGRAMM", 'C', 10, 0}, {"OPNUMMER", 'N', 10, 0}, {"KONTO", 'C', 8, 0},
+                                {"BETRAG", 'N', 12, 2}},
+                               {});
+        importTable = g<Folders>().buchpfad + "BUCHIMP";
+        customer();
+        article();
+        job();
+        invoiceFromOffer();
+        const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
+        std::unique_ptr<test::OtherWorkstation> other;
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").check([&](ui::Dialog&) {
+            other = std::make_unique<test::OtherWorkstation>(
+                test::OtherWorkstation::locksTable(os::native(importTable + ".DBF")));
+            EXPECT_TRUE(other->held());
+        }).type("mailversand", "N").press("OK");
+        user.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+        user.message("H9010");
+        const ui::headless::MessageExpectation& refused = user.message("H9010");
+        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Rechnung"});
+        told = refused.lines();
+        other.reset();
+        EXPECT_TRUE(rows("FORD").empty()) << "no receivable";
+        EXPECT_TRUE(rows("DEBIT").empty()) << "no booking";
+        EXPECT_TRUE(rows(importTable).empty()) << "no import record";
+        invoicePrint([](ui::Dialog&) {}, true);
+    });
+    ASSERT_GE(told.size(), 4u);
+    EXPECT_EQ(told.at(1), "Beleg 10000 wurde nicht übergeben: weder die Forderung noch die Buchung sind geschrieben");
+    EXPECT_EQ(told.at(2), "Die Übergabedatei der Buchhaltung " + importTable + " ist an einem anderen Arbeitsplatz gesperrt");
+    EXPECT_EQ(told.at(3), "Bitte den Beleg unter derselben Nummer 10000 erneut drucken, sobald sie frei ist");
+    ASSERT_EQ(rows("FORD").size(), 1u);
+    ASSERT_EQ(rows("DEBIT").size(), 1u);
+    const auto imported = rows(importTable);
+    ASSERT_EQ(imported.size(), 1u) << "the import record once";
+    EXPECT_EQ(imported.at(0).at("OPNUMMER"), "10000");
+    EXPECT_EQ(imported.at(0).at("BETRAG"), "327.25");
+    EXPECT_EQ(imported.at(0).at("PROGRAMM"), "VEQ");
+}
+
+// The stock an invoice books while another workstation works on article KABEL1 (100 in
+// stock) at the "Aktualisierung Bestand" question: a booking of 30 off made there meanwhile
+// stays booked (the invoice's 10 leave 60), and the article held there asks and, given
+// up, keeps its stock and is named with the quantity not booked.
+class StockRoad : public InvoiceRoad {
+protected:
+    // Invoice 10000 of job 10000 with the stock kept, the other workstation at article
+    // KABEL1 (`held`: holding it; else booking 30 off); answers the message on the stock.
+    std::vector<std::string> invoiceBesideTheArticlesOtherWorkstation(bool held) {
+        std::vector<std::string> told;
+        drive([&] {
+            customer();
+            article();
+            job();
+            user.dialog("H0460").type("v833", "J").press("OK");
+            choose({"~Stammdaten", "~Firmenkonstanten", "~Schalterstellungen"});
+            invoiceFromOffer();
+            const std::string articles = os::native(folderOf(findTable("ARTIKEL")->folder) + "ARTIKEL.DBF");
+            {
+                dbf::Workspace here;
+                dbf::WorkArea& a = here.select(1);
+                ASSERT_TRUE(a.open(articles, "ARTIKEL", dbf::OpenMode::Shared));
+                a.goTo(1);
+                ASSERT_TRUE(a.lockRecord());
+                a.fieldPut("BESTAND", xb::Value(100.0, 2));
+                a.unlock();
+            }
+            const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
+            std::unique_ptr<test::OtherWorkstation> other;
+            user.dialog("H2300").type("nummerdf", "10000").press("OK");
+            user.dialog("H2302").press("OK");
+            user.dialog("H1057").key(ui::key::Enter);
+            user.message("H9001");
+            user.preview().close();
+            user.dialog("H9111").type("mailversand", "N").press("OK");
+            user.message("H9111");
+            user.dialog("Aktualisierung Bestand").check([&](ui::Dialog&) {
+                if (held) {
+                    other = std::make_unique<test::OtherWorkstation>(test::OtherWorkstation::locksRecord(articles, 1));
+                } else {
+                    other = std::make_unique<test::OtherWorkstation>([articles] {
+                        dbf::Workspace there;
+                        dbf::WorkArea& a = there.select(1);
+                        if (!a.open(articles, "ARTIKEL", dbf::OpenMode::Shared)) return false;
+                        a.goTo(1);
+                        if (!a.lockRecord()) return false;
+                        a.fieldPut("BESTAND", xb::Value(a.fieldGet("BESTAND").number() - 30, 2));
+                        a.unlock();
+                        a.close();
+                        return true;
+                    });
+                }
+                EXPECT_TRUE(other->held());
+            }).type("nabgang", "10").key(ui::key::Enter);
+            if (held) {
+                user.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+                user.message("H9010");  // the lock functions give the article up
+                const ui::headless::MessageExpectation& m = user.message("H2320");
+                user.dialog("H2304").check([&](ui::Dialog&) { told = m.lines(); }).type("antwort", "N").key(ui::key::Enter);
+            } else {
+                user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+            }
+            choose({"~Ausdrucke", "~Rechnung"});
+            other.reset();
+        });
+        EXPECT_EQ(rows("DEBIT").size(), 1u) << "the invoice booked once";
+        return told;
+    }
+};
+
+TEST_F(StockRoad, AStockBookedElsewhereAtTheQuestionStaysBooked) {
+    invoiceBesideTheArticlesOtherWorkstation(false);
+    EXPECT_EQ(rows("ARTIKEL").at(0).at("BESTAND"), "60.00");
+}
+
+TEST_F(StockRoad, AnArticleHeldElsewhereAsksAndGivenUpIsNamedWithItsQuantity) {
+    const std::vector<std::string> told = invoiceBesideTheArticlesOtherWorkstation(true);
+    EXPECT_EQ(rows("ARTIKEL").at(0).at("BESTAND"), "100.00");
+    ASSERT_EQ(told.size(), 4u);
+    EXPECT_EQ(told.at(1), "Der Bestand dieser Artikel wurde nicht gebucht, sie sind an einem anderen Arbeitsplatz gesperrt:");
+    EXPECT_EQ(told.at(2), "Artikel KABEL1: Abgang 10");
 }
 
 // The partial invoice "1. Abschlag" of job 10000 printed while another workstation holds
