@@ -4493,6 +4493,39 @@ TEST_F(InvoiceRoad, TheJobMasterDialogKeepsAnUnbookedInvoiceNumber) {
     EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10001") << "no number but 10000 given";
 }
 
+// Invoice 10000 refused at its hand-over, the job holding 10000: printed again with
+// 10001 typed over the job's number, the print stops before anything goes out, names
+// 10000 and spends no number; printed under 10000 it is booked.
+TEST_F(InvoiceRoad, AnInvoicePrintedAgainUnderAnotherNumberThanItsJobHoldsStopsBeforeItsOutput) {
+    std::vector<std::string> told;
+    drive([&] {
+        customer();
+        article();
+        job();
+        invoiceFromOffer();
+        invoiceRefusedAfterItsPdf("DEBIT");
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").type("annummer", "10001").press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        const ui::headless::MessageExpectation& last = user.message("");
+        choose({"~Ausdrucke", "~Rechnung"});
+        told = last.lines();
+        EXPECT_TRUE(pdfFile("R10001").empty()) << "nothing went out under 10001";
+        EXPECT_EQ(rows("VORDAT").at(0).at("RNR"), "10000") << "the job keeps its number";
+        EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10001") << "no number spent";
+        printInvoice("", "10000");
+    });
+    ASSERT_TRUE(user.done());
+    ASSERT_GE(told.size(), 3u) << ::testing::PrintToString(told);
+    EXPECT_EQ(told.at(1), "Auftrag 10000 trägt Rechnung 10000, gedruckt, aber nicht übergeben");
+    EXPECT_EQ(told.at(2), "Der Beleg wird unter 10000 erneut gedruckt, nicht unter 10001");
+    const auto receivables = rows("FORD");
+    ASSERT_EQ(receivables.size(), 1u);
+    EXPECT_EQ(receivables.at(0).at("RNR"), "10000");
+    EXPECT_EQ(rows("DEBIT").size(), 1u);
+    EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10001");
+}
+
 // Invoice 10000 refused at its hand-over, the job holding 10000: every way that changes
 // a job's numbers or deletes or replaces its record keeps the job and its number, and
 // names it.
