@@ -31,8 +31,9 @@
 #                                 the counter's lock, and gets its fields back as they
 #                                 were when nothing went out under it; its write-back
 #                                 writes that same number with its date. The print lies
-#                                 below the job functions and the writer, and the draw
-#                                 proposes the job's own unbooked number.
+#                                 below the job functions and the writer; the draw
+#                                 proposes the job's own unbooked number and stops where
+#                                 another is drawn over it (eigeneNummerGezogen).
 #   src/print/sorech3.cpp         the hand-over's invoice date, written with that number
 #   src/print/offerprint.cpp      the write-back of an offer, order confirmation, delivery
 #                                 note or bill of quantities: its own number and date

@@ -3,7 +3,8 @@
 // and dates (RNR/RDAT, GNR/GDAT) change, and a job's record (VORDAT) is deleted or
 // replaced, only through the functions here, outside the print's own draw and
 // write-back (print/belegdruck.cpp, print/jobwriteback.cpp: the number the draw gave
-// under the counter's lock, its date, or the fields as they were when nothing went out).
+// under the counter's lock, its date, or the fields as they were when nothing went out;
+// the draw stops where another number would take the place of the job's unbooked one).
 // Each keeps a number the job holds for a document that went out, or may have, and that
 // no receivable or booking carries (unbookednumbers.h): that document is booked only by
 // its reprint under that number, which needs the job as it is. The user is told which
