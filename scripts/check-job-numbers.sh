@@ -23,10 +23,13 @@
 #     asks the writer first (auftragssatzErsetzbar), as the import and the take-out from
 #     the archive do under the job's lock
 # and anywhere a record buffer's or write-back's set(…) or […] = of RNR, RDAT, GNR,
-# GDAT or of a kind's number or date field.
+# GDAT or of a kind's number or date field, and a call of the ledger's answer
+# (behaeltUngebuchtenBeleg) but through the writer's auftragHaeltBeleg, so that one
+# place asks it.
 #
 # The allow-list, each with why:
 #   src/jobs/jobnumberwriter.cpp  the writer itself
+#   src/jobs/unbookednumbers.*    the ledger's answer the writer asks
 #   src/print/belegdruck.cpp      the print's draw: the job takes the number drawn under
 #                                 the counter's lock, and gets its fields back as they
 #                                 were when nothing went out under it; its write-back
@@ -58,6 +61,8 @@ import sys
 
 ALLOWED = {
     "src/jobs/jobnumberwriter.cpp",
+    "src/jobs/unbookednumbers.cpp",
+    "src/jobs/unbookednumbers.h",
     "src/print/belegdruck.cpp",
     "src/print/sorech3.cpp",
     "src/print/offerprint.cpp",
@@ -99,6 +104,7 @@ def check(path):
         (re.compile(r'(?:^|[^A-Za-z0-9_])(?:' + area + r')\s*(?:deleteRecord|zap|appendFrom)\s*\('), "deletes or fills a job's record"),
         (re.compile(r'(?:\.|->)\s*set\s*\(\s*' + FIELD), "sets a job's document number or date"),
         (re.compile(r'\[\s*' + FIELD + r'\s*\]\s*=(?!=)'), "sets a job's document number or date"),
+        (re.compile(r'\bbehaeltUngebuchtenBeleg\s*\('), "asks the ledger of a job's numbers"),
     ]
     replaces = re.compile(r'(?:\b(?:putRecord|[A-Za-z_]*[Rr]eplace[A-Za-z0-9_]*|write[A-Za-z0-9_]*)\s*\(\s*' + wholes + r'\s*[,)]'
                           r'|(?:\.|->)\s*write\s*\(\s*' + wholes + r'\s*\))')

@@ -38,6 +38,7 @@ CASES = [
     ("a master record writer given the job's number table",
      "constexpr MasterNumber kJobNumber{area::VORDAT, \"VORGANG\", \"Auftragsnummer\"};\n"
      "const Written w = writeMaster(kJobNumber, r, on);\n", True),
+    ("the ledger asked past the writer", "if (behaeltUngebuchtenBeleg(x, jobs, \"H0723\")) continue;\n", True),
     ("the job's record replaced where the writer is asked",
      "if (!auftragssatzErsetzbar(jobs, \"H1\")) return;\nreplaceRecord(jobs, archived, true, number);\n", False),
     ("a receivable's number written", "ford.fieldPut(\"RNR\", xb::Value(nummer));\n", False),
