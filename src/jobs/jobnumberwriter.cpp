@@ -1,7 +1,10 @@
 #include "jobs/jobnumberwriter.h"
 
 #include <array>
+#include <exception>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "common/format.h"
 #include "common/nbox.h"
@@ -29,14 +32,20 @@ public:
         for (int a : {area::FORD, area::DEBIT})
             if (!dbf::workspace().area(a).used()) opened_.add(a);
         const LockGivesUp givesUp;  // held elsewhere: given up, never the program
-        lesbar_ = forderungstabellen();
+        try {
+            lesbar_ = forderungstabellen();
+        } catch (const std::exception& e) {  // damaged: named, the action goes on
+            grund_ = e.what();
+        }
     }
     bool lesbar() const { return lesbar_; }
+    const std::string& grund() const { return grund_; }
 
 private:
     KeepSelected keep_;
     OpenedTables opened_;
     bool lesbar_ = false;
+    std::string grund_;
 };
 
 // Whether the job's record carries an invoice's or a credit note's number at all: only
@@ -61,9 +70,11 @@ bool auftragHaeltBeleg(const dbf::WorkArea& jobs, const char* wnr, const char* w
     if (traegtNummer(jobs)) ledgers.emplace();
     if (ledgers && !ledgers->lesbar()) {
         g<DialogState>().wnr = wnr;
-        nbox(g<Messages>().wz, wnr, 2,
-             {"Die Forderungen sind nicht lesbar: Auftrag " + wholeNumberRounded(x) + " wird nicht " + was,
-              "Er könnte die Nummer eines Belegs tragen, der noch nicht übergeben ist"});
+        std::vector<std::string> zeilen{
+            "Die Forderungen sind nicht lesbar: Auftrag " + wholeNumberRounded(x) + " wird nicht " + was,
+            "Er könnte die Nummer eines Belegs tragen, der noch nicht übergeben ist"};
+        if (!ledgers->grund().empty()) zeilen.push_back(ledgers->grund());
+        nbox(g<Messages>().wz, wnr, static_cast<double>(zeilen.size()), zeilen);
         return true;
     }
     return behaeltUngebuchtenBeleg(x, jobs, wnr, was);
