@@ -15,7 +15,7 @@
 #include "jobs/jobdialogs.h"
 #include "jobs/jobdocuments.h"
 #include "jobs/jobmaster.h"
-#include "jobs/unbookednumbers.h"
+#include "jobs/jobnumberwriter.h"
 #include "state/jobcontext.h"
 #include "os/filetools.h"
 #include "xb/number.h"
@@ -76,7 +76,7 @@ Run deleteRange(std::vector<std::string>& kept) {
         x = jobs.fieldGet("VORGANG").number();
         if (x > js.vordf2) return Run::Ended;
         if (!reclockOrSkip()) return Run::Ended;
-        if (behaeltUngebuchtenBeleg(x, jobs, "H0723")) {
+        if (auftragHaeltBeleg(jobs, "H0723")) {
             jobs.unlock();
             continue;
         }
@@ -99,8 +99,7 @@ Run deleteRange(std::vector<std::string>& kept) {
             }
             // A job whose document or measurement stayed keeps its record, so that its
             // letters still lead to the document and no new job takes up the measurement.
-            if (whole) jobs.deleteRecord();
-            else jobs.commit();
+            if (!whole || !auftragssatzLoeschen(jobs, "H0723")) jobs.commit();
         }
         jobs.unlock();
     }

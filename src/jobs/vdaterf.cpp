@@ -32,6 +32,7 @@
 #include "jobs/aufsuch.h"
 #include "jobs/jobdialogs.h"
 #include "jobs/jobmaster.h"
+#include "jobs/jobnumberwriter.h"
 #include "jobs/jobnumbercarriers.h"
 #include "state/jobcontext.h"
 #include "jobs/vdaterf1.h"
@@ -132,7 +133,7 @@ void deleteReserved(double number) {
     const bool esca = ds.esca;
     dbf::WorkArea& jobs = jobsInNumberOrder();
     if (jobs.seek(xb::Value(number, 0)) && xb::alltrim(fieldText(jobs, "PERSNR")).empty() && reclockOrSkip()) {
-        jobs.deleteRecord();
+        auftragssatzLoeschen(jobs, "H07-99");
         jobs.unlock();
     }
     ds.esca = esca;

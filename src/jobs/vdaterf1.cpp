@@ -22,6 +22,7 @@
 #include "state/workstation.h"
 #include "common/dialogkit.h"
 #include "jobs/jobdialogs.h"
+#include "jobs/jobnumberwriter.h"
 #include "state/jobcontext.h"
 #include "jobs/jobtexts.h"
 #include "os/filetools.h"
@@ -338,7 +339,7 @@ void vdaterf1() {
     takeWorkingValues(d);
     // The job list's letter says "there is a table": only once there is one.
     if (jobListDocument(js.vordf)) d.rec.set("V", "J");
-    d.rec.write(jobs);
+    auftragsmaskeSchreiben(d.rec, jobs, g<DocumentContext>().wnr3.c_str());
     ui::clearTypeAhead();
     ws.select(1);
     if (ws.area(area::PERSDAT).used()) ws.select(area::PERSDAT).setOrder(1);

@@ -23,7 +23,7 @@
 #include "jobs/jobdocuments.h"
 #include "jobs/jobmaster.h"
 #include "jobs/jobtexts.h"
-#include "jobs/unbookednumbers.h"
+#include "jobs/jobnumberwriter.h"
 #include "state/jobcontext.h"
 #include "ui/anchor.h"
 #include "xb/number.h"
@@ -70,12 +70,6 @@ bool dialogConfirmed() {
     return ReadGui(list, ds.titelzeile) && !ds.esca;
 }
 
-void resetKind(dbf::WorkArea& jobs, const DocumentKind& k) {
-    jobs.fieldPut(k.letter, xb::Value("N"));
-    jobs.fieldPut(k.numberField, xb::Value(std::string(5, ' ')));
-    jobs.fieldPut(k.dateField, xb::Value(xb::Date()));
-}
-
 bool allNone(const dbf::WorkArea& jobs) {
     for (const DocumentKind& k : documentKinds())
         if (xb::rtrim(jobs.fieldGet(k.letter).text()) != "N") return false;
@@ -92,7 +86,7 @@ void offerMasterDeletion(dbf::WorkArea& jobs, double x) {
     if (!askJN({"Sollen auch die Stammdaten von Auftrag " + wholeNumberRounded(x) + " gelöscht werden J/N"}, cfrage, ds.titelzeile))
         return;
     if (cfrage == "J" && reclockOrSkip()) {
-        jobs.deleteRecord();
+        auftragssatzLoeschen(jobs, "H3202");
         jobs.unlock();
     }
 }
@@ -115,7 +109,7 @@ bool delproc() {
         if (!eraseDocument(stem)) {
             st.kept.push_back(stem + ".DBF");
         } else if (hasRecord) {
-            resetKind(jobs, k);
+            auftragsbelegLeeren(jobs, k, "H3202");
         }
         if (hasRecord) jobs.unlock();
     }
@@ -172,7 +166,7 @@ void vordele() {
         ws.select(area::VORDAT);
         for (st.x = js.vordf1; st.x <= js.vordf2; ++st.x) {
             jobs.setOrder(1);
-            if (jobs.seek(xb::Value(st.x, 0)) && behaeltUngebuchtenBeleg(st.x, jobs, "H3202")) continue;
+            if (jobs.seek(xb::Value(st.x, 0)) && auftragHaeltBeleg(jobs, "H3202")) continue;
             delproc();
             offerMasterDeletion(jobs, st.x);
         }

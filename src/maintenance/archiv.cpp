@@ -17,7 +17,7 @@
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "jobs/jobdocuments.h"
-#include "jobs/unbookednumbers.h"
+#include "jobs/jobnumberwriter.h"
 #include "lookup/cnumsuch.h"
 #include "lookup/kdsuchn.h"
 #include "maintenance/archivdialogs.h"
@@ -382,7 +382,7 @@ private:
                     if (w.kind != "M") jobs.fieldPut(w.kind, xb::Value(std::string("A")));
                 jobs.fieldPut("LS", xb::Value(std::string(" ")));
                 jobs.fieldPut("AB", xb::Value(std::string(" ")));
-                if (answers_.aufdele == "J") jobs.deleteRecord();
+                if (answers_.aufdele == "J") auftragssatzLoeschen(jobs, "H31599", "archiviert");
             }
         }
         jobs.setOrder(1);
@@ -470,7 +470,7 @@ std::vector<double> ohneUngebuchteBelege(const std::vector<double>& chosen) {
     std::vector<double> out;
     for (double x : chosen) {
         jobs.setOrder(1);
-        if (jobs.seek(xb::Value(x, 0)) && behaeltUngebuchtenBeleg(x, jobs, "H31599", "archiviert")) continue;
+        if (jobs.seek(xb::Value(x, 0)) && auftragHaeltBeleg(jobs, "H31599", "archiviert")) continue;
         out.push_back(x);
     }
     return out;

@@ -12,6 +12,7 @@
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "jobs/jobdocuments.h"
+#include "jobs/jobnumberwriter.h"
 #include "maintenance/archivdialogs.h"
 #include "maintenance/avlookup.h"
 #include "os/filetools.h"
@@ -108,6 +109,10 @@ MoveSummary srueberJob(double job, const TakeOutAnswers& answers, const ArchiveF
                                       "Trotzdem herausnehmen J/N", "N"))
             return skip("Nummer ist jetzt ein anderer Auftrag");
         if (!jobs.lockRecord()) return skip("Auftragsstamm an einem anderen Arbeitsplatz gesperrt");
+        if (answers.santwort == "J" && !auftragssatzErsetzbar(jobs, "H31539")) {
+            jobs.unlock();
+            return skip("trägt einen noch nicht übergebenen Beleg, Auftragsstamm nicht ersetzt");
+        }
     }
 
     // The archive's record held first when it is to go: refused, nothing is touched.

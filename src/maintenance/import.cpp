@@ -22,6 +22,7 @@
 #include "dbf/table.h"
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
+#include "jobs/jobnumberwriter.h"
 #include "jobs/vdaterf.h"
 #include "lookup/numsuch.h"
 #include "maintenance/backupset.h"
@@ -430,6 +431,30 @@ Written writeMaster(const MasterNumber& m, const Record& r, NumberOnFile& on) {
     return Written::Done;
 }
 
+// The job here, held from the user's answer to its replacement: a job that holds a
+// number a document went out under, and that is not booked, is not replaced (told), nor
+// is one another workstation holds.
+bool liveJobReplaceable(double vordf) {
+    KeepSelected keep;
+    dbf::WorkArea& jobs = dbf::workspace().select(area::VORDAT);
+    if (seekNumber(jobs, vordf) != NumberOnFile::Indexed) return true;
+    if (!jobs.lockRecord()) {
+        tell("H3502", {"Auftragsstamm " + wholeNumberCut(vordf) + " an einem anderen Arbeitsplatz gesperrt"});
+        return false;
+    }
+    return auftragssatzErsetzbar(jobs, "H3502");
+}
+
+// The job's record lock given back on every way out of the import.
+struct JobUnlocked {
+    JobUnlocked() = default;
+    JobUnlocked(const JobUnlocked&) = delete;
+    JobUnlocked& operator=(const JobUnlocked&) = delete;
+    ~JobUnlocked() {
+        if (dbf::WorkArea& jobs = dbf::workspace().area(area::VORDAT); jobs.used()) jobs.unlock();
+    }
+};
+
 void importJob(const Drive& drive) {
     DialogState& d = g<DialogState>();
     titled("Import von Aufträgen  aus anderen Laufwerken", "H3501");
@@ -502,6 +527,11 @@ void importJob(const Drive& drive) {
     if ((liveJob || !liveDocs.empty()) &&
         !replaceConfirmed(job, liveJob ? &*liveJob : nullptr, broughtJob.empty() ? nullptr : &broughtJob.back(),
                           liveDocs)) {
+        tell("H3502", {"Auftrag " + job + " bleibt wie er ist.", "Es wurde nichts eingelesen."});
+        return;
+    }
+    const JobUnlocked unlocked;
+    if (liveJob && !liveJobReplaceable(vordf)) {
         tell("H3502", {"Auftrag " + job + " bleibt wie er ist.", "Es wurde nichts eingelesen."});
         return;
     }

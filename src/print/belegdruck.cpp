@@ -70,6 +70,27 @@ bool auftragsbelegSchreiben(const Beleg& b, const AuftragsBeleg& a) {
     return job.write();
 }
 
+// Whether the job takes the number drawn: not while it holds the number of its
+// document of this kind that went out without its hand-over or write-back, and the
+// number drawn is another; that document is booked only printed again under its number,
+// under another it would stay with the customer unbooked. Told so.
+bool eigeneNummerGezogen(const Beleg& b, const GezogeneNummer& n) {
+    if (!mitNummer(b)) return true;
+    const KeepSelected keep;
+    dbf::WorkArea& vordat = dbf::workspace().area(area::VORDAT);
+    if (!vordat.used() || !vordat.hasField(b.nummerFeld) || !vordat.hasField(b.datumFeld)) return true;
+    vordat.setOrder(1);
+    if (!vordat.seek(xb::Value(b.vorgang, 0))) return true;
+    const std::string eigene = auftragsnummerZumNachdruck(vordat, b.nummerFeld.c_str(), b.datumFeld.c_str());
+    const std::string gezogen = xb::alltrim(n.nummer);
+    if (eigene.empty() || xb::upper(eigene) == xb::upper(gezogen)) return true;
+    const std::string art = b.nummerFeld == "GNR" ? "Gutschrift" : "Rechnung";
+    nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
+         {"Auftrag " + wholeNumberRounded(b.vorgang) + " trägt " + art + " " + eigene + ", gedruckt, aber nicht übergeben",
+          "Der Beleg wird unter " + eigene + " erneut gedruckt, nicht unter " + gezogen});
+    return false;
+}
+
 }  // namespace
 
 bool belegKopf(const DocumentHeader& d, const std::array<std::string, 4>* resttexte,
@@ -167,6 +188,10 @@ GezogeneNummer belegVorbereiten(const Beleg& b) {
     GezogeneNummer n =
         belegnummerZiehen(b.art, b.rkreis, b.annummer, b.vorschlagBehalten, b.vorgang, b.trnr, {}, b.kunde);
     if (!n.ok) return n;
+    if (!eigeneNummerGezogen(b, n)) {
+        belegnummerZurueckgeben(n);
+        return {};
+    }
     // An immediate invoice's number is kept for its customer before anything goes out
     // under it, for the same reason as the job's below.
     if (mitSofortnummer(b) && !sofortrechnungVormerken(n.nummer, b.kunde, n.sofortrechnungVorgemerkt)) {

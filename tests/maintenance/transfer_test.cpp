@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "data/netfunkt.h"
+#include "data/workstation.h"
 #include "maintenance/backupset.h"
 #include "maintenance/import.h"
 #include "os/drivemap.h"
@@ -125,6 +126,29 @@ TEST_F(TransferTest, AnImportAsksBeforeItReplacesAJobOfTheSameNumberAndKeepsTheN
     EXPECT_TRUE(dbf::fileExists(dbf::findFile(fs::path(tablePath("V10", "vorpfad")).replace_extension(".ntx").string())));
     // The drive keeps what the user brought.
     EXPECT_TRUE(fs::exists(stick() / "V10.DBF"));
+}
+
+// The job here held by another workstation (its record locked there) when the user
+// answers "J": the import names the lock and reads nothing in, the job and its
+// documents as they were.
+TEST_F(TransferTest, AJobHeldElsewhereIsNotReplacedAndNothingIsReadIn) {
+    exportJob();
+    rename("GEÄNDERT");
+    const auto before = liveFiles();
+    const OtherWorkstation other(OtherWorkstation::locksRecord(tablePath("VORDAT", "stpfad"), 1));
+    ASSERT_TRUE(other.held());
+    script.dialog("H3500").type("exim", "I").type("lwziel", "E").press("OK");
+    script.dialog("H3501").type("vordf", "10").type("lvor", "J").type("lpers", "J").press("OK");
+    script.dialog("H3505").type("antwort", "J").press("OK");
+    const ui::headless::MessageExpectation& held = script.message("H3502");
+    const ui::headless::MessageExpectation& nothing = script.message("H3502");
+    IMPORT();
+    dbf::workspace().closeAll();
+    ASSERT_TRUE(script.done());
+    EXPECT_EQ(held.lines().at(1), "Auftragsstamm 10 an einem anderen Arbeitsplatz gesperrt")
+        << ::testing::PrintToString(held.lines());
+    EXPECT_EQ(nothing.lines().at(1), "Auftrag 10 bleibt wie er ist.") << ::testing::PrintToString(nothing.lines());
+    EXPECT_EQ(liveFiles(), before);
 }
 
 TEST_F(TransferTest, ADamagedOrPartialTransferIsNamedAndNothingLiveChanges) {

@@ -4559,6 +4559,213 @@ TEST_F(InvoiceRoad, AJobHoldingAnUnbookedInvoiceNumberIsKeptByItsDeletionUntilPr
     EXPECT_EQ(rows("DEBIT").size(), 1u);
 }
 
+// Job 10000 exported to drive E; its invoice then printed as 10000 and refused at the
+// hand-over (R10000.PDF out, the job holds 10000, nothing booked). The import of the
+// job over it, answered "J", names the number and leaves the job as it is; printed
+// again, the invoice is proposed and booked under 10000, the one number it went out under.
+TEST_F(InvoiceRoad, TheImportOfAJobHoldingAnUnbookedInvoiceNumberKeepsTheJob) {
+    const fs::path stick = inst.root() / "usb";
+    drive([&] {
+        customer();
+        article();
+        job();
+        invoiceFromOffer();
+    });
+    mapDrive(inst.root(), 'E', stick);
+    const ui::headless::MessageExpectation *kept = nullptr, *imported = nullptr;
+    drive([&] {
+        user.dialog("H3500").type("exim", "E").type("lwziel", "E").press("OK");
+        user.dialog("H3503").type("vordf", "10000").press("OK");
+        user.message("H3504");
+        choose({"~Dienstprogramme", "~Import/ Export Aufträge"});
+        invoiceRefusedAfterItsPdf("DEBIT");
+        ASSERT_FALSE(pdfFile("R10000").empty()) << "the invoice went out";
+        ASSERT_EQ(rows("VORDAT").at(0).at("RNR"), "10000");
+        user.dialog("H3500").type("exim", "I").type("lwziel", "E").press("OK");
+        user.dialog("H3501").type("vordf", "10000").type("lvor", "J").type("lpers", "J").press("OK");
+        user.dialog("H3505").type("antwort", "J").press("OK");
+        kept = &user.message("H3502");
+        imported = &user.message("H3502");
+        choose({"~Dienstprogramme", "~Import/ Export Aufträge"});
+        EXPECT_EQ(rows("VORDAT").at(0).at("RNR"), "10000") << "the job keeps its number";
+        printInvoice("", "10000");
+    });
+    ASSERT_TRUE(user.done());
+    ASSERT_NE(kept, nullptr);
+    ASSERT_GE(kept->lines().size(), 4u);
+    EXPECT_EQ(kept->lines().at(1), "Auftrag 10000 wird nicht ersetzt: er trägt Rechnung 10000,");
+    EXPECT_EQ(kept->lines().at(3), "Bitte den Beleg unter derselben Nummer erneut drucken, danach kann der Auftrag ersetzt werden");
+    ASSERT_NE(imported, nullptr);
+    EXPECT_EQ(imported->lines().at(1), "Auftrag 10000 bleibt wie er ist.") << ::testing::PrintToString(imported->lines());
+    const auto receivables = rows("FORD");
+    ASSERT_EQ(receivables.size(), 1u);
+    EXPECT_EQ(receivables.at(0).at("RNR"), "10000");
+    EXPECT_EQ(rows("DEBIT").size(), 1u);
+    EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10001") << "no number but 10000 given";
+}
+
+// Invoice 10000 refused at its hand-over, the job holding 10000: the job master dialog,
+// its invoice number cleared and its project changed, keeps the number (named) and
+// saves the project; printed again, the invoice is booked under 10000.
+TEST_F(InvoiceRoad, TheJobMasterDialogKeepsAnUnbookedInvoiceNumber) {
+    const ui::headless::MessageExpectation* kept = nullptr;
+    drive([&] {
+        customer();
+        article();
+        job();
+        invoiceFromOffer();
+        invoiceRefusedAfterItsPdf("DEBIT");
+        ASSERT_EQ(rows("VORDAT").at(0).at("RNR"), "10000");
+        user.dialog("H0700").type("vordf", "10000").press("OK");
+        user.dialog("H0702").press("OK");
+        user.dialog("H0703").type("RNR", "").type("RDAT", "").type("PROJEKT", "Umbau Meier").press("OK");
+        kept = &user.message("H0703");
+        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
+        const road::Record theJob = rows("VORDAT").at(0);
+        EXPECT_EQ(theJob.at("RNR"), "10000") << "the job keeps its number";
+        EXPECT_EQ(theJob.at("PROJEKT"), "Umbau Meier") << "the other fields are saved";
+        printInvoice("", "10000");
+    });
+    ASSERT_TRUE(user.done());
+    ASSERT_NE(kept, nullptr);
+    ASSERT_GE(kept->lines().size(), 2u);
+    EXPECT_EQ(kept->lines().at(1),
+              "Auftrag 10000 wird nicht in Rechnungs- oder Gutschriftnummer geändert: er trägt Rechnung 10000,");
+    const auto receivables = rows("FORD");
+    ASSERT_EQ(receivables.size(), 1u);
+    EXPECT_EQ(receivables.at(0).at("RNR"), "10000");
+    EXPECT_EQ(rows("DEBIT").size(), 1u);
+    EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10001") << "no number but 10000 given";
+}
+
+// Invoice 10000 refused at its hand-over, the job holding 10000: printed again with
+// 10001 typed over the job's number, the print stops before anything goes out, names
+// 10000 and spends no number; printed under 10000 it is booked.
+TEST_F(InvoiceRoad, AnInvoicePrintedAgainUnderAnotherNumberThanItsJobHoldsStopsBeforeItsOutput) {
+    std::vector<std::string> told;
+    drive([&] {
+        customer();
+        article();
+        job();
+        invoiceFromOffer();
+        invoiceRefusedAfterItsPdf("DEBIT");
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").type("annummer", "10001").press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        const ui::headless::MessageExpectation& last = user.message("");
+        choose({"~Ausdrucke", "~Rechnung"});
+        told = last.lines();
+        EXPECT_TRUE(pdfFile("R10001").empty()) << "nothing went out under 10001";
+        EXPECT_EQ(rows("VORDAT").at(0).at("RNR"), "10000") << "the job keeps its number";
+        EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10001") << "no number spent";
+        printInvoice("", "10000");
+    });
+    ASSERT_TRUE(user.done());
+    ASSERT_GE(told.size(), 3u) << ::testing::PrintToString(told);
+    EXPECT_EQ(told.at(1), "Auftrag 10000 trägt Rechnung 10000, gedruckt, aber nicht übergeben");
+    EXPECT_EQ(told.at(2), "Der Beleg wird unter 10000 erneut gedruckt, nicht unter 10001");
+    const auto receivables = rows("FORD");
+    ASSERT_EQ(receivables.size(), 1u);
+    EXPECT_EQ(receivables.at(0).at("RNR"), "10000");
+    EXPECT_EQ(rows("DEBIT").size(), 1u);
+    EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10001");
+}
+
+// Invoice 10000 refused at its hand-over, the job holding 10000: every way that changes
+// a job's numbers or deletes or replaces its record keeps the job and its number, and
+// names it.
+TEST_F(InvoiceRoad, EveryWayThatChangesAJobKeepsItsUnbookedInvoiceNumber) {
+    using Told = const ui::headless::MessageExpectation*;
+    struct Case {
+        const char* path;
+        const char* was;
+        std::function<Told()> walk;  // from the main menu back to it; the message naming the number
+    };
+    const auto dialogTyping = [this](const char* field, const char* value) {
+        return [this, field, value]() -> Told {
+            user.dialog("H0700").type("vordf", "10000").press("OK");
+            user.dialog("H0702").press("OK");
+            user.dialog("H0703").type(field, value).press("OK");
+            Told told = &user.message("H0703");
+            choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
+            return told;
+        };
+    };
+    const char* changed = "in Rechnungs- oder Gutschriftnummer geändert";
+    const Case cases[] = {
+        {"the job master dialog, the number cleared", changed, dialogTyping("RNR", "")},
+        {"the job master dialog, another number typed", changed, dialogTyping("RNR", "10005")},
+        {"the job master dialog, a date typed", changed, dialogTyping("RDAT", "01.02.2026")},
+        {"the deletion of the job", "gelöscht",
+         [this]() -> Told {
+             user.dialog("H0725").type("vordf1", "10000").type("vordf2", "10000").press("OK");
+             Told told = &user.message("H0723");
+             choose({"~Stammdaten", "~Stammdaten Auftrag", "~Löschungen Auftragsstammdaten"});
+             return told;
+         }},
+        {"the deletion of the job's invoice file", "gelöscht",
+         [this]() -> Told {
+             user.dialog("H3200").type("vordf1", "10000").type("vordf2", "10000").type("rkop", "J").press("OK");
+             Told told = &user.message("H3202");
+             user.dialog("H3202").type("antwort", "N").key(ui::key::Enter);
+             choose({"~Dienstprogramme", "~Löschen Auftragsdateien"});
+             return told;
+         }},
+        {"the archive", "archiviert",
+         [this]() -> Told {
+             user.dialog("H31500").type("filter", "A").press("OK");
+             user.dialog("H31501").type("cnummerdf", "10000").type("cnummer1df", "10000").type("aufdele", "J")
+                 .type("persdele", "N").press("OK");
+             Told told = &user.message("H31599");
+             user.message("H3199");
+             user.dialog("31502").type("antwort", "N").key(ui::key::Enter);
+             choose({"~Dienstprogramme", "Archi~vierung", "~Einlagerung in Archiv "});
+             return told;
+         }},
+        {"the import of the job", "ersetzt",
+         [this]() -> Told {
+             user.dialog("H3500").type("exim", "I").type("lwziel", "E").press("OK");
+             user.dialog("H3501").type("vordf", "10000").type("lvor", "J").type("lpers", "J").press("OK");
+             user.dialog("H3505").type("antwort", "J").press("OK");
+             Told told = &user.message("H3502");
+             user.message("H3502");
+             choose({"~Dienstprogramme", "~Import/ Export Aufträge"});
+             return told;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        test::FrameInstallation office{true, false};
+        moveTo(office);
+        const fs::path stick = office.root() / "usb";
+        mapDrive(office.root(), 'E', stick);
+        Told told = nullptr;
+        drive([&] {
+            customer();
+            article();
+            job();
+            invoiceFromOffer();
+            user.dialog("H3500").type("exim", "E").type("lwziel", "E").press("OK");
+            user.dialog("H3503").type("vordf", "10000").press("OK");
+            user.message("H3504");
+            choose({"~Dienstprogramme", "~Import/ Export Aufträge"});
+            invoiceRefusedAfterItsPdf("DEBIT");
+            ASSERT_EQ(rows("VORDAT").at(0).at("RNR"), "10000");
+            told = c.walk();
+        });
+        ASSERT_TRUE(user.done());
+        const auto jobs = rows("VORDAT");
+        ASSERT_EQ(jobs.size(), 1u) << "the job stays";
+        EXPECT_EQ(jobs.at(0).at("RNR"), "10000");
+        EXPECT_TRUE(jobs.at(0).at("RDAT").empty()) << "its date as the draw left it";
+        EXPECT_TRUE(jobs.at(0).at("GNR").empty());
+        ASSERT_NE(told, nullptr);
+        ASSERT_GE(told->lines().size(), 2u);
+        EXPECT_EQ(told->lines().at(1), "Auftrag 10000 wird nicht " + std::string(c.was) + ": er trägt Rechnung 10000,");
+        EXPECT_FALSE(pdfFile("R10000").empty()) << "the invoice that went out";
+    }
+}
+
 // Another workstation holds the invoice counter, the job master, the receivables or the
 // bookings (a table lock) from the moment the invoice's job is chosen: the print asks
 // for the lock before or when it draws the number, and given up it stops before
