@@ -17,6 +17,7 @@ namespace veq::gaeb {
 
 // What the export reads of a document line.
 struct DocLine {
+    double apos = 0;   // the line number
     std::string epos;  // as stored, trailing blanks included
     std::string artsch, text1, text2, ga, me;
     double menge = 0, bpreis = 0, lohn = 0;

@@ -37,6 +37,7 @@ std::vector<std::string> header(const std::string& phase, const std::string& mas
 DocLine docLine(const std::string& artsch, const std::string& epos, const std::string& text1, double menge = 0,
                 double bpreis = 0, double lohn = 0, const std::string& text2 = "", const std::string& ga = "N") {
     DocLine l;
+    l.apos = 10;
     l.artsch = artsch;
     l.epos = xb::padr(epos, 15);
     l.text1 = text1;
@@ -271,7 +272,9 @@ TEST(GaebD84, SecondTextLinesAndLongTextsStayWithTheirTitleOrPosition) {
                           rec("25", {{3, "nur zweite Zeile"}}, 12), rec("20", {}, 13),
                           rec("26", {{6, "Die Leitungen werden in den vorhandenen Kabelkanälen"}}, 14),
                           rec("26", {{6, "verlegt"}}, 15),
-                          rec("99", {{3, "000000000500"}, {22, "1900"}, {70, "00008"}}, 16)})
+                          // The title left open ends with the document.
+                          rec("31", {{3, "01"}, {13, "N"}}, 16),
+                          rec("99", {{3, "000000000500"}, {22, "1900"}, {70, "00009"}}, 17)})
         expected.push_back(r);
     EXPECT_EQ(bytes, d83(expected));
 }
@@ -310,7 +313,7 @@ TEST(GaebD84, TheFileReadsBackThroughThePhase83Reader) {
 }
 
 TEST(GaebD82, TwoTitleLevelsGiveMask1122PPPPI) {
-    const std::vector<DocLine> lines = {docLine("TITELANFANG", "01", "Rohbau"),
+    const std::vector<DocLine> lines = {docLine("TITELANFANG", "01", "Rohbau"), docLine("TITELANFANG", "01.02", "Keller"),
                                         docLine("4711", "01.02.0010", "Kabel", 3, 10, 2.5),
                                         docLine("TEXTZEILE", "", "ohne Menge"),
                                         docLine("TITELENDE", "01.02", ""), docLine("TITELENDE", "01", "")};

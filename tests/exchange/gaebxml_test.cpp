@@ -27,6 +27,7 @@ using gaeb::DocLine;
 DocLine xmlDocLine(const std::string& artsch, const std::string& epos, const std::string& text1, double menge = 0,
                    double bpreis = 0, const std::string& text2 = "", const std::string& ga = "N") {
     DocLine l;
+    l.apos = 10;
     l.artsch = artsch;
     l.epos = xb::padr(epos, 15);
     l.text1 = text1;
@@ -125,6 +126,7 @@ std::vector<DocLine> pricedLines(const gaeb::D83Result& read) {
             else if (name == "GA") l.ga = t;
             else if (name == "ME") l.me = t;
             else if (name == "MENGE") l.menge = value.num().value;
+            else if (name == "APOS") l.apos = value.num().value;
         }
         if (l.artsch == "GAEB") l.bpreis = price += 10;
         lines.push_back(l);
