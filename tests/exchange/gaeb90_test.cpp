@@ -59,6 +59,13 @@ std::vector<DocLine> offer() {
             docLine("TITELENDE", "01", "")};
 }
 
+// The value of `name` in line `n` of what the reader gives.
+xb::Value field(const gaeb::D83Result& r, std::size_t n, const std::string& name) {
+    for (const auto& [f, value] : r.lines.at(n))
+        if (f == name) return value;
+    return xb::Value();
+}
+
 std::string d84(const std::vector<DocLine>& lines, bool listPrices = true) {
     return gaeb::fileBytes(gaeb::writeD84(gaeb::rows84(lines), head(), gaeb::scheme84(lines), listPrices));
 }
@@ -398,6 +405,39 @@ TEST(Gaeb90Columns, ValuesTheColumnsCannotHoldRefuseTheFile) {
         ADD_FAILURE() << "a unit price of nine digits before the point";
     } catch (const gaeb::NotWritable& e) {
         EXPECT_NE(e.why.find("Position 0010: der Einheitspreis 123456789,00"), std::string::npos) << e.why;
+    }
+}
+
+// The program reads its own offers back under the numbers it wrote: levels of one
+// character beside items of two and three (the flat-roof shape), an index apart.
+TEST(GaebD84, AnOfferReadsBackUnderTheNumbersItWasWrittenWith) {
+    for (const std::vector<std::string>& numbers :
+         std::vector<std::vector<std::string>>{{"1.10", "1.20", "1.100", "2.1.10", "2.1.20", "3.10", "3.110"},
+                                               {"01.01.01.001", "01.01.02.001", "01.02.01.001"},
+                                               {"01.0010", "01.0010 a", "02.0020"}}) {
+        SCOPED_TRACE(numbers.front());
+        std::vector<DocLine> lines;
+        std::vector<std::string> open;  // the titles of the numbers before, outermost first
+        for (const std::string& number : numbers) {
+            const std::string titles = number.substr(0, number.rfind('.'));
+            std::vector<std::string> wanted;
+            for (std::size_t dot = titles.find('.'); dot != std::string::npos; dot = titles.find('.', dot + 1))
+                wanted.push_back(titles.substr(0, dot));
+            wanted.push_back(titles);
+            std::size_t same = 0;
+            while (same < open.size() && same < wanted.size() && open[same] == wanted[same]) ++same;
+            for (; open.size() > same; open.pop_back()) lines.push_back(docLine("TITELENDE", open.back(), ""));
+            for (; open.size() < wanted.size(); open.push_back(wanted[open.size()]))
+                lines.push_back(docLine("TITELANFANG", wanted[open.size()], "Titel"));
+            lines.push_back(docLine("4711", number, "Position", 1, 5));
+        }
+        for (; !open.empty(); open.pop_back()) lines.push_back(docLine("TITELENDE", open.back(), ""));
+        const auto r = gaeb::readD83(d84(lines), {false, false, true}, {});
+        ASSERT_TRUE(r.ok()) << r.refusal;
+        std::vector<std::string> read;
+        for (std::size_t i = 0; i < r.lines.size(); ++i)
+            if (xb::rtrim(field(r, i, "ARTSCH").text()) == "GAEB") read.push_back(xb::rtrim(field(r, i, "EPOS").text()));
+        EXPECT_EQ(read, numbers);
     }
 }
 
