@@ -1,5 +1,6 @@
 #include "exchange/d83.h"
 
+#include <set>
 #include <vector>
 
 #include "exchange/gaebtext.h"
@@ -58,7 +59,7 @@ public:
         for (i_ = 0; i_ < r_.size(); ++i_) {
             if (!o_.contract && type().starts_with('T')) continue;
             const std::string t = type();
-            if (t == "00") mask_ = maskOf(col(63, 9));
+            if (t == "00") takeMask();
             else if (t == "11" && o_.titles) titleHead();
             else if (t == "21") position();
             else if (t == "25") dimensionText();
@@ -79,6 +80,8 @@ private:
     std::string lastTeil_;  // TEIL of the line written last (the document's last one at first)
     std::size_t i_ = 0;
     Mask mask_;
+    bool masked_ = false;  // record "00" has given the mask
+    std::set<std::string> numbers_;  // the positions' numbers read so far
     std::string teildf_, xteil_;
     std::string shortText_;  // the whole short text of the current position or dimension text
     // The title digits and title parts of the open titles, innermost last.
@@ -100,11 +103,32 @@ private:
         set(line, "ARTTEXT2", xb::Value(xb::alltrim(s.rest)));
     }
 
+    // The ordinal numbers are read by the mask of record "00" alone: a mask of more title
+    // levels than GAEB 90 has, none before a position or a position without columns,
+    // and characters where the mask has no part refuse the file: read otherwise, its
+    // numbers would be others than the tender's.
+    void takeMask() {
+        const std::string columns = col(63, 9);
+        mask_ = maskOf(columns);
+        masked_ = true;
+        if (mask_.levels() > 4)
+            throw Refused{lineOf(i_ + 1) + "die OZ-Maske \"" + columns + "\" hat mehr als vier Titelebenen"};
+    }
+    OrdinalParts ordinal() const {
+        const std::string ordinal = col(3, 9);
+        if (!masked_) throw Refused{lineOf(i_ + 1) + "die Ordnungszahl steht vor der OZ-Maske (Satz 00)"};
+        const OrdinalParts parts = ordinalParts(ordinal, mask_);
+        if (parts.lost)
+            throw Refused{lineOf(i_ + 1) + "die Ordnungszahl \"" + ordinal + "\" passt nicht zur OZ-Maske \"" +
+                          mask_.columns + "\""};
+        return parts;
+    }
+
     void titleHead() {
         const std::string t = col(3, 4);
+        const std::string form = titleForm(ordinal());
         Line& head = append(50, "TITELANFANG");
         set(head, "GA", xb::Value("N"));
-        const std::string form = titleNumber(t);
         set(head, "EPOS", xb::Value(form));
         xteil_ = xb::left(titleDigits(form), 4);
         teildf_ = t;
@@ -121,15 +145,17 @@ private:
 
     void position() {
         shortText_.clear();
+        const OrdinalParts parts = ordinal();
+        if (mask_.position == 0)
+            throw Refused{lineOf(i_ + 1) + "die OZ-Maske \"" + mask_.columns + "\" hat keine Stellen für die Position"};
+        const std::string form = positionForm(parts);
+        if (!numbers_.insert(form).second)
+            throw Refused{lineOf(i_ + 1) + "die Ordnungszahl " + form + " steht zweimal in der Datei"};
         Line& line = append(20, "GAEB");
         ++result_.positions;
-        int w = 0;
-        for (std::size_t k = 0; k < 6; ++k) w += mask_.level[k];
-        const std::string p = col(3, w);
-        const std::string q = xb::padr(col(3 + w, mask_.position), 8);
-        const PositionNumber n = positionNumber(p, q, w);
-        set(line, "EPOS", xb::Value(n.form));
-        teildf_ = n.titled ? xteil_ : std::string();
+        set(line, "EPOS", xb::Value(form));
+        const bool titled = !titleForm(parts).empty() && !parts.item.empty();
+        teildf_ = titled ? xteil_ : std::string();
         setTeil(line, teildf_);
         const Quantity q3 = d83Quantity(col(24, 11)).value_or(Quantity{});
         if (q3.finer) ++result_.roundedQuantities;
@@ -202,9 +228,9 @@ private:
     }
 
     void titleEnd() {
+        const std::string form = titleForm(ordinal());
         Line& line = append(20, "TITELENDE");
         set(line, "GA", xb::Value("N"));
-        const std::string form = titleEndNumber(col(3, 9), mask_);
         set(line, "EPOS", xb::Value(form));
         setTeil(line, xb::left(titleDigits(form), 4));
         // What follows belongs to the enclosing title again.

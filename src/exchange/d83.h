@@ -4,7 +4,11 @@
 // lines. The whole file is checked before a line is made: a record of no type of the
 // format, a number column with other characters, a quantity the document cannot hold, no
 // end record "99", a record of other than 80 characters or line numbers past 999999
-// refuse the file naming its line.
+// refuse the file naming its line. Every ordinal number is read by the mask of record "00"
+// ("OZ-Maske"), whatever the widths of its levels and however many it has up to four: a
+// mask of more, a position before the mask or without columns in it, characters where
+// the mask has no part and a number given twice refuse the file too, so that no position
+// is read under a number the tender lacks.
 #include <cstddef>
 #include <functional>
 #include <optional>

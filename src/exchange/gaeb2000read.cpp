@@ -264,6 +264,7 @@ private:
         // Quantity and unit stand in the position's own lines, before its description or
         // after it: the blocks inside it (description, articles) are passed over.
         std::string menge, me;
+        bool withoutTotal = false;  // a Bedarfsposition the tender counts without total
         std::size_t mengeAt = oz, meAt = oz;
         for (std::size_t n = oz + 1; n < end; ++n) {
             if (!begins(l_[n]).empty()) {
@@ -276,6 +277,8 @@ private:
             } else if (tagOf(l_[n]) == "[ME]") {
                 me = umlautkor(prkuerzen(l_[n]));
                 meAt = n;
+            } else if (tagOf(l_[n]) == "[BEDARF]") {
+                withoutTotal = xb::upper(prkuerzen(l_[n])) == "E";
             }
         }
         // The description: the short-text line and the lines up to the description's end.
@@ -297,7 +300,8 @@ private:
         checkWidth(me, target_.unitWidth, "die Einheit \"" + me + "\" der Position " + epos, at_[meAt]);
         Line& line = out_.append(20, "GAEB", at_[i_]);
         ++result_.positions;
-        set(line, "GA", xb::Value("N"));
+        // Offered but outside the total, as an alternative is.
+        set(line, "GA", xb::Value(withoutTotal ? "A" : "N"));
         set(line, "EPOS", xb::Value(epos));
         if (o_.titles) set(line, "TEIL", xb::Value(teil));
         set(line, "MENGE", xb::Value(quantity(menge, at_[mengeAt]), 2));

@@ -143,7 +143,8 @@ Written writeD82(const std::vector<ExportRow>& rows, const FileHead& head, const
             p.lfd = static_cast<double>(r.next);
             p.values = row;
             w.rows.push_back(p);
-            w.sum += row.gb;
+            // An alternative or eventual position carries its total, the sum leaves it out.
+            if (row.art == "N") w.sum += row.gb;
             ++w.positions;
         } else if (row.art == "E") {
             w.rows.push_back(plain(r.title31(ordinal(row.oz, scheme, true), false), false));

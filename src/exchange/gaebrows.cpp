@@ -8,6 +8,7 @@
 #include "common/workareas.h"
 #include "dbf/workspace.h"
 #include "exchange/itemindex.h"
+#include "print/walk.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
@@ -17,8 +18,27 @@ namespace {
 
 bool is(const DocLine& l, const char* word) { return xb::rtrim(l.artsch) == word; }
 bool textLine(const DocLine& l) { return is(l, "TEXTZEILE") || is(l, "DIMTEXT") || is(l, "LEERZEILE"); }
-bool position(const DocLine& l) { return !textLine(l) && !is(l, "TITELANFANG") && !is(l, "TITELENDE"); }
-std::string kindOf(const DocLine& l) { return xb::rtrim(l.ga) == "A" ? "A" : "N"; }
+
+// The document's lines as the title model reads them for a bid (print/walk.h).
+std::vector<BidLine> titleMarks(const std::vector<DocLine>& lines) {
+    Document d;
+    d.lines.reserve(lines.size());
+    for (const DocLine& l : lines) {
+        veq::DocLine line;
+        line.APOS = l.apos;
+        line.EPOS = l.epos;
+        line.ARTSCH = l.artsch;
+        line.GA = l.ga;
+        line.MENGE = l.menge;
+        d.lines.push_back(std::move(line));
+    }
+    return bidLines(d);
+}
+
+bool titleLine(const BidLine& m) { return m.title == BidTitleMark::start || m.title == BidTitleMark::end; }
+bool position(const DocLine& l, const BidLine& m) { return !textLine(l) && m.title == BidTitleMark::none; }
+// A position the paper does not bill is answered as an alternative, without total.
+std::string kindOf(const BidLine& m) { return m.billed ? "N" : "A"; }
 
 ExportRow row(std::string id, std::string art) {
     ExportRow r;
@@ -34,9 +54,11 @@ double price(const DocLine& l) { return xb::round(l.bpreis + l.lohn, 2); }
 Scheme widestScheme(const std::vector<DocLine>& lines, std::string (*form)(const std::string&), const Scheme& fallback) {
     Scheme s;
     bool any = false;
-    for (const DocLine& l : lines) {
-        const bool title = is(l, "TITELANFANG") || is(l, "TITELENDE");
-        if ((!title && !position(l)) || xb::blank(l.epos)) continue;
+    const std::vector<BidLine> marks = titleMarks(lines);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const DocLine& l = lines[i];
+        const bool title = titleLine(marks[i]);
+        if ((!title && !position(l, marks[i])) || xb::blank(l.epos)) continue;
         const Indexed own = title ? Indexed{form(l.epos), {}} : indexed(form(l.epos));
         Scheme one = schemeOf(title ? own.number + "." : own.number);
         one.index = !own.index.empty();
@@ -60,7 +82,7 @@ Parted parted(const std::string& number) {
 
 // A position with a number: one read from a tender keeps it when it is priced (its key
 // then the priced article's), so none is told apart by its key.
-bool numberedPosition(const DocLine& l) { return position(l) && !xb::blank(l.epos); }
+bool numberedPosition(const DocLine& l, const BidLine& m) { return position(l, m) && !xb::blank(l.epos); }
 
 bool digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 bool allDigits(std::string_view part) { return !part.empty() && std::all_of(part.begin(), part.end(), digit); }
@@ -96,15 +118,18 @@ JoinedNumbers answeredNumbers(std::vector<DocLine> lines) {
     JoinedNumbers out;
     std::set<std::string> standing;  // the numbers with index as the document holds them
     std::vector<std::string> items;  // the numbers' own parts (an index kept apart not among them)
-    for (const DocLine& l : lines) {
-        if (!numberedPosition(l)) continue;
+    const std::vector<BidLine> marks = titleMarks(lines);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const DocLine& l = lines[k];
+        if (!numberedPosition(l, marks[k])) continue;
         const Indexed i = indexed(dotted(l.epos));
         standing.insert(withIndex(i.number, i.index));
         items.push_back(parted(i.number).own);
     }
     const std::size_t width = itemWidth(items);
-    for (DocLine& l : lines) {
-        if (!numberedPosition(l)) continue;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        DocLine& l = lines[k];
+        if (!numberedPosition(l, marks[k])) continue;
         const Indexed i = indexed(dotted(l.epos));
         if (!i.index.empty()) continue;
         const Parted p = parted(i.number);
@@ -132,6 +157,7 @@ std::vector<DocLine> docLines(dbf::WorkArea& doc) {
     std::vector<DocLine> out;
     for (doc.goTop(); !doc.eof(); doc.skip()) {
         DocLine l;
+        l.apos = fieldNumber(doc, "APOS");
         l.epos = fieldText(doc, "EPOS");
         l.artsch = fieldText(doc, "ARTSCH");
         l.text1 = fieldText(doc, "ARTTEXT1");
@@ -148,16 +174,17 @@ std::vector<DocLine> docLines(dbf::WorkArea& doc) {
 
 std::vector<DocLine> numbered(std::vector<DocLine> lines) {
     std::set<std::string> taken;
-    for (const DocLine& l : lines)
-        if (position(l)) taken.insert(xb::alltrim(l.epos));
-    std::vector<std::string> titles;  // the numbers of the open titles, innermost last
-    for (DocLine& l : lines) {
-        if (is(l, "TITELANFANG")) titles.push_back(xb::alltrim(l.epos));
-        if (is(l, "TITELENDE") && !titles.empty()) titles.pop_back();
-        // Only a line with a quantity: the cost estimate carries no other (a page break
-        // and the like stay unnumbered, and out of the offer as before).
-        if (!position(l) || l.menge == 0 || !xb::blank(l.epos)) continue;
-        const std::string in = titles.empty() || titles.back().empty() ? std::string() : titles.back() + ".";
+    const std::vector<BidLine> marks = titleMarks(lines);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (position(lines[i], marks[i])) taken.insert(xb::alltrim(lines[i].epos));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        DocLine& l = lines[i];
+        // Only a line with a quantity: a page break and the like stay unnumbered, and
+        // out of the bids.
+        if (!position(l, marks[i]) || l.menge == 0 || !xb::blank(l.epos)) continue;
+        const std::size_t holder = marks[i].holder;
+        const std::string title = holder < lines.size() ? xb::alltrim(lines[holder].epos) : std::string();
+        const std::string in = title.empty() ? std::string() : title + ".";
         int n = 1;
         while (taken.count(in + std::to_string(n))) ++n;
         l.epos = in + std::to_string(n);
@@ -168,11 +195,35 @@ std::vector<DocLine> numbered(std::vector<DocLine> lines) {
 
 std::string dotted(const std::string& number) { return xb::strtran(xb::alltrim(number), "-", "."); }
 
+namespace {
+
+// The row of a title's end: its start line's number and text, the end line's quantity
+// and unit (none for a title left open, which ends with the document).
+ExportRow titleEndRow(const DocLine& start, double menge, const std::string& me) {
+    ExportRow t = row("T3", "N");
+    t.oz = t.epos = start.epos;
+    t.kurztext = "Ende Titel" + xb::alltrim(start.epos) + " " + xb::alltrim(start.text1);
+    t.menge = menge;
+    t.einheit = xb::alltrim(me);
+    return t;
+}
+
+// The start lines of the titles left open where the document ends, innermost first.
+std::vector<std::size_t> leftOpen(const std::vector<BidLine>& marks) {
+    std::vector<std::size_t> out;
+    for (std::size_t i = marks.size(); i-- > 0;)
+        if (marks[i].title == BidTitleMark::start && marks[i].partner == marks.size()) out.push_back(i);
+    return out;
+}
+
+}  // namespace
+
 std::vector<ExportRow> rows84(const std::vector<DocLine>& lines) {
     std::vector<ExportRow> out;
-    // The titles open at a line, innermost last: a title end closes the innermost one.
-    std::vector<ExportRow> open;
-    for (const DocLine& l : lines) {
+    const std::vector<BidLine> marks = titleMarks(lines);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const DocLine& l = lines[i];
+        const BidLine& m = marks[i];
         if (textLine(l)) {
             ExportRow t = row("TX", "N");
             t.kurztext = l.text1;
@@ -183,14 +234,13 @@ std::vector<ExportRow> rows84(const std::vector<DocLine>& lines) {
             }
             continue;
         }
-        if (is(l, "TITELANFANG")) {
+        if (m.title == BidTitleMark::start) {
             ExportRow t = row("T2", "N");
             t.oz = t.epos = l.epos;
             t.kurztext = xb::alltrim(l.text1);
             t.menge = l.menge;
             t.einheit = xb::alltrim(l.me);
             out.push_back(t);
-            open.push_back(t);
             if (!xb::blank(l.text2)) {
                 t.kurztext = xb::alltrim(l.text2);
                 t.menge = 0;
@@ -199,23 +249,12 @@ std::vector<ExportRow> rows84(const std::vector<DocLine>& lines) {
             }
             continue;
         }
-        if (xb::blank(l.epos)) {
-            if (is(l, "TITELENDE") && !open.empty()) open.pop_back();
+        if (m.title == BidTitleMark::orphan || xb::blank(l.epos)) continue;
+        if (m.title == BidTitleMark::end) {
+            out.push_back(titleEndRow(lines[m.partner], l.menge, l.me));
             continue;
         }
-        if (is(l, "TITELENDE")) {
-            const ExportRow title = open.empty() ? ExportRow{"T2", l.epos, l.epos, "", "N", "", 0, 0, 0} : open.back();
-            if (!open.empty()) open.pop_back();
-            ExportRow t = row("T3", "N");
-            t.oz = title.oz;
-            t.epos = title.epos;
-            t.kurztext = "Ende Titel" + xb::alltrim(title.epos) + " " + title.kurztext;
-            t.menge = l.menge;
-            t.einheit = xb::alltrim(l.me);
-            out.push_back(t);
-            continue;
-        }
-        ExportRow p = row("", kindOf(l));
+        ExportRow p = row("", kindOf(m));
         p.oz = p.epos = xb::alltrim(l.epos);
         p.kurztext = xb::alltrim(l.text1);
         p.menge = l.menge;
@@ -230,37 +269,48 @@ std::vector<ExportRow> rows84(const std::vector<DocLine>& lines) {
             out.push_back(second);
         }
     }
+    for (std::size_t head : leftOpen(marks))
+        if (!xb::blank(lines[head].epos)) out.push_back(titleEndRow(lines[head], 0, ""));
     return out;
 }
 
 std::vector<ExportRow> rows82(const std::vector<DocLine>& lines, bool islv) {
     std::vector<ExportRow> out;
+    const std::vector<BidLine> marks = titleMarks(lines);
+    const auto titleEnd = [&out](const std::string& number) {
+        ExportRow r = row("", "E");
+        r.oz = number;
+        out.push_back(r);
+    };
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const DocLine& l = lines[i];
-        if (l.menge != 0) {
-            ExportRow r = row("", kindOf(l));
-            r.menge = l.menge;
-            r.einheit = xb::alltrim(l.me);
-            r.epos = xb::strtran(l.epos, "-", ".");
-            if (is(l, "DIMTEXT") || is(l, "TEXTZEILE") || is(l, "TITELANFANG")) {
-                // The lines of the same kind that follow belong to this one.
-                while (i + 1 < lines.size() && xb::rtrim(lines[i + 1].artsch) == xb::rtrim(l.artsch)) ++i;
-            } else {
-                if (!islv) {
-                    r.ep = price(l);
-                    r.gb = xb::round(l.menge * r.ep, 2);
-                }
-                const long dot = static_cast<long>(xb::rat(".", l.epos));
-                r.epos = dot > 0 ? xb::substr(l.epos, dot + 1) : l.epos;
-                r.oz = l.epos;
-            }
-            out.push_back(r);
-        } else if (is(l, "TITELENDE")) {
-            ExportRow r = row("", "E");
-            r.oz = l.epos;
-            out.push_back(r);
+        const BidLine& m = marks[i];
+        if (m.title == BidTitleMark::end) {
+            titleEnd(lines[m.partner].epos);
+            continue;
         }
+        // Every position the offer answers, with a quantity or without (and a text or
+        // title line with a quantity, as the estimate always carried it).
+        if (m.title == BidTitleMark::orphan || (l.menge == 0 && !numberedPosition(l, m))) continue;
+        ExportRow r = row("", kindOf(m));
+        r.menge = l.menge;
+        r.einheit = xb::alltrim(l.me);
+        r.epos = xb::strtran(l.epos, "-", ".");
+        if (textLine(l) || m.title == BidTitleMark::start) {
+            // The lines of the same kind that follow belong to this one.
+            while (i + 1 < lines.size() && xb::rtrim(lines[i + 1].artsch) == xb::rtrim(l.artsch)) ++i;
+        } else {
+            if (!islv) {
+                r.ep = price(l);
+                r.gb = xb::round(l.menge * r.ep, 2);
+            }
+            const long dot = static_cast<long>(xb::rat(".", l.epos));
+            r.epos = dot > 0 ? xb::substr(l.epos, dot + 1) : l.epos;
+            r.oz = l.epos;
+        }
+        out.push_back(r);
     }
+    for (std::size_t head : leftOpen(marks)) titleEnd(lines[head].epos);
     return out;
 }
 

@@ -2,8 +2,12 @@
 // The rows of the export work table GAEB9084: the open document's lines in the form the
 // GAEB 90 writers read them. An offer (D84) gets a row per title start ("T2"), title end
 // ("T3"), text line ("TX"), position (blank) and second text line of a position ("26");
-// a cost estimate (D82) a row per line with a quantity ("N" or "A") and per title end
-// without one ("E").
+// a cost estimate (D82) a row per position, with a quantity or without, and per other
+// line with a quantity ("N" or "A"), and per title end ("E"). Where a title starts and
+// ends and whether a line is billed the title model tells (bidLines of print/walk.h): a
+// position it does not bill (an alternative or eventual one, or one inside an
+// alternative title) is an alternative ("A") of every file, offered, in no total; a title
+// left open ends with the document, an end line no title opened gives no row.
 #include <string>
 #include <vector>
 
@@ -17,6 +21,7 @@ namespace veq::gaeb {
 
 // What the export reads of a document line.
 struct DocLine {
+    double apos = 0;   // the line number
     std::string epos;  // as stored, trailing blanks included
     std::string artsch, text1, text2, ga, me;
     double menge = 0, bpreis = 0, lohn = 0;
@@ -52,9 +57,10 @@ struct ExportRow {
 };
 
 // The offer's rows. The ordinal numbers are the document's own ("01.02.0010"); an
-// alternative position's total is 0, it is offered but not summed.
+// alternative's total is 0, it is offered but not summed.
 std::vector<ExportRow> rows84(const std::vector<DocLine>& lines);
-// The cost estimate's rows; a bill of quantities (`islv`) carries no prices.
+// The cost estimate's rows; a bill of quantities (`islv`) carries no prices. An
+// alternative carries its total, which no sum takes.
 std::vector<ExportRow> rows82(const std::vector<DocLine>& lines, bool islv);
 
 // The numbering of the document: each level as wide as its widest part over the numbers

@@ -1,26 +1,26 @@
 #include "exchange/gaebtext.h"
 
+#include "exchange/itemindex.h"
 #include "xb/text.h"
 
 namespace veq::gaeb {
 
-namespace {
-
-std::string withoutTrailingPoint(std::string s) {
-    s = xb::alltrim(s);
-    if (s.ends_with('.')) s.pop_back();
-    return s;
-}
-
-}  // namespace
-
 Mask maskOf(std::string_view mask) {
     Mask m;
+    m.columns = std::string(mask);
     for (char c : mask) {
         if (c >= '1' && c <= '9') ++m.level[static_cast<std::size_t>(c - '1')];
         else if (c == 'P') ++m.position;
+        else if (c == 'I') ++m.index;
     }
     return m;
+}
+
+int Mask::levels() const {
+    int deepest = 0;
+    for (std::size_t k = 0; k < level.size(); ++k)
+        if (level[k] > 0) deepest = static_cast<int>(k) + 1;
+    return deepest;
 }
 
 std::string ordlese(std::string_view ordinal, const Mask& mask) {
@@ -43,15 +43,6 @@ Split artteile(std::string_view text, long width) {
     return {head, xb::substr(text, width + 1, 80)};
 }
 
-std::string titleNumber(std::string_view t) {
-    std::string e = xb::rtrim(t);
-    if (xb::len(e) > 2) e = xb::left(e, 2) + "." + xb::substr(e, xb::substr(e, 3, 1) == " " ? 4 : 3);
-    const long last = static_cast<long>(xb::len(e)) - 1;
-    for (long x = 2; x <= last; ++x)
-        if (xb::substr(e, x, 1) == " ") e = xb::left(e, x - 1) + "." + xb::substr(e, x + 1, 10);
-    return withoutTrailingPoint(e);
-}
-
 std::string titleDigits(std::string_view form) {
     std::string out;
     for (char c : xb::left(form, 9))
@@ -59,42 +50,33 @@ std::string titleDigits(std::string_view form) {
     return out;
 }
 
-PositionNumber positionNumber(std::string_view p, std::string_view q, int w) {
-    PositionNumber n;
-    const std::string qt = xb::alltrim(q);
-    if (xb::blank(p)) {
-        n.form = qt;
-    } else if (w < 3) {
-        n.form = std::string(p) + "." + qt;
-    } else if (xb::substr(p, 3, 2) == "  ") {
-        n.form = xb::alltrim(p) + (qt.empty() ? "" : "." + qt);
-        n.titled = !qt.empty();
-    } else {
-        n.form = xb::alltrim(xb::left(p, 2)) + "." + xb::alltrim(xb::substr(p, 3, 2)) + (qt.empty() ? "" : "." + qt);
-        n.titled = true;
+OrdinalParts ordinalParts(std::string_view ordinal, const Mask& mask) {
+    OrdinalParts parts;
+    for (std::size_t at = 0; at < ordinal.size(); ++at) {
+        const char c = ordinal[at];
+        const char column = at < mask.columns.size() ? mask.columns[at] : '0';
+        if (column >= '1' && column <= '9') parts.level[static_cast<std::size_t>(column - '1')] += c;
+        else if (column == 'P') parts.item += c;
+        else if (column == 'I') parts.index += c;
+        else if (c != ' ') parts.lost = true;
     }
-    for (int i = 0; i < 3; ++i) {
-        const auto at = n.form.find(" .");
-        if (at == std::string::npos) break;
-        n.form.erase(at, 2);
-    }
-    n.form = withoutTrailingPoint(n.form);
-    return n;
+    for (std::string& level : parts.level) level = xb::alltrim(level);
+    parts.item = xb::alltrim(parts.item);
+    parts.index = xb::alltrim(parts.index);
+    return parts;
 }
 
-std::string titleEndNumber(std::string_view ordinal, const Mask& mask) {
+std::string titleForm(const OrdinalParts& parts) {
     std::string out;
-    bool first = true;
-    long from = 1;
-    for (std::size_t k = 0; k < 5; ++k) {
-        const int width = mask.level[k];
-        if (width <= 0) continue;
-        const std::string part = xb::alltrim(xb::substr(ordinal, from, width));
-        from += width;
-        out += first ? part : "." + part;
-        first = false;
-    }
-    return withoutTrailingPoint(out);
+    for (const std::string& level : parts.level)
+        if (!level.empty()) out += (out.empty() ? "" : ".") + level;
+    return out;
+}
+
+std::string positionForm(const OrdinalParts& parts) {
+    const std::string titles = titleForm(parts);
+    const std::string number = titles.empty() || parts.item.empty() ? titles + parts.item : titles + "." + parts.item;
+    return withIndex(number, parts.index);
 }
 
 }  // namespace veq::gaeb

@@ -8,12 +8,16 @@
 
 namespace veq::gaeb {
 
-// How many characters of the ordinal number belong to title levels 1 to 9 and to the
-// position: counted over the mask of record "00" ("1"-"9" a level, "P" the position,
-// every other character nothing).
+// How many characters of the ordinal number belong to title levels 1 to 9, to the
+// position and to its index: counted over the mask of record "00" ("1"-"9" a level, "P"
+// the position, "I" the index, every other character nothing), and the mask itself, whose
+// columns tell what each character of an ordinal number is.
 struct Mask {
     std::array<int, 9> level{};
     int position = 0;
+    int index = 0;
+    std::string columns;
+    int levels() const;  // how many title levels the mask has, the deepest one with a column
 };
 Mask maskOf(std::string_view mask);
 
@@ -29,18 +33,24 @@ struct Split {
 };
 Split artteile(std::string_view text, long width);
 
-// The number form of a 4-character title number ("0101" gives "01.01", " 1 2" gives "1.2").
-std::string titleNumber(std::string_view t);
 // The characters among the first 9 of a number form that are neither blank nor ".".
 std::string titleDigits(std::string_view form);
-// The number form of a position's title part `p` (the level widths `w` summed) and
-// position part `q`; `titled` tells whether it carries its title's digits.
-struct PositionNumber {
-    std::string form;
-    bool titled = false;
+
+// An ordinal number read by the mask: each character taken as the mask's column at its
+// place names it (a title level, the position, the index), each part trimmed. `lost` are
+// the characters standing where the mask has no part: read without them the number would
+// be another one.
+struct OrdinalParts {
+    std::array<std::string, 9> level;
+    std::string item, index;
+    bool lost = false;
 };
-PositionNumber positionNumber(std::string_view p, std::string_view q, int w);
-// The number form of a title end: levels 1 to 5 of the ordinal number joined by ".".
-std::string titleEndNumber(std::string_view ordinal, const Mask& mask);
+OrdinalParts ordinalParts(std::string_view ordinal, const Mask& mask);
+// The document's number of a title: its levels joined by "." ("01.02", "1.10.2"), a
+// blank level left out.
+std::string titleForm(const OrdinalParts& parts);
+// The document's number of a position: its title levels and its own number joined by ".",
+// its index behind it apart ("01.02.0010", "1.10", "01.0010 a").
+std::string positionForm(const OrdinalParts& parts);
 
 }  // namespace veq::gaeb

@@ -236,7 +236,8 @@ private:
         text(it, "UP", decimal(r.ep, 2));
         const double total = r.gb;  // an offer's alternative carries 0 already
         text(it, "IT", decimal(total, 2));
-        open_.back().sum += total;
+        // An alternative or eventual item is no part of its category's total.
+        if (r.art != "A") open_.back().sum += total;
         const std::string first = xb::alltrim(r.kurztext);
         if (offer_ || (first.empty() && second.empty())) return;
         pugi::xml_node complete = it.append_child("Description").append_child("CompleteText");

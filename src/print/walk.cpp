@@ -251,6 +251,35 @@ TitleModel titleModel(const Document& d) {
     return m;
 }
 
+std::vector<BidLine> bidLines(const Document& d) {
+    const TitleModel titles = titleModel(d);
+    const std::size_t n = d.lines.size();
+    std::vector<BidLine> out(n);
+    std::vector<std::size_t> open;  // the start lines of the titles open at a line, innermost last
+    for (std::size_t i = 0; i < n; ++i) {
+        const DocLine& l = d.lines[i];
+        BidLine& b = out[i];
+        b.billed = !titles.alternative[i] && xb::upper(l.GA) != "A";
+        const bool titleLine = isKey(l.ARTSCH, "TITELANFANG") || isKey(l.ARTSCH, "TITELENDE");
+        const bool starts = titleLine && l.APOS != 0 && isKey(l.ARTSCH, "TITELANFANG");
+        const bool ends = titleLine && !open.empty() && titles.end[open.back()] == i;
+        if (ends) {
+            b.title = BidTitleMark::end;
+            b.partner = open.back();
+            open.pop_back();
+        }
+        b.holder = open.empty() ? n : open.back();
+        if (starts) {
+            b.title = BidTitleMark::start;
+            b.partner = titles.end[i];
+            open.push_back(i);
+        } else if (titleLine && !ends) {
+            b.title = BidTitleMark::orphan;
+        }
+    }
+    return out;
+}
+
 std::vector<std::string> linesOutsideTitles(const Document& d) {
     std::vector<std::string> outside;
     if (!hasTitleStart(d)) return outside;

@@ -44,6 +44,26 @@ struct TitleModel {
 };
 TitleModel titleModel(const Document& d);
 
+// What a bid file (an offer or a cost estimate, GAEB 90 and XML alike) makes of each
+// line of a document, as the title model reads it: whether the line starts a title, ends
+// one or is a title line that holds no title (an end line no title opened, a title line
+// without a line number), which title holds it, and whether it is billed: neither an
+// alternative or eventual position (GA "A") nor inside an alternative title at any
+// depth. A title left open ends with the document.
+enum class BidTitleMark { none, start, end, orphan };
+struct BidLine {
+    BidTitleMark title = BidTitleMark::none;
+    // A start line's own end line (the number of lines for a title left open), an end
+    // line's start line.
+    std::size_t partner = 0;
+    // The start line of the innermost title that holds the line (a title's start and
+    // end lines held by the title around it); the number of lines for a line outside
+    // every title.
+    std::size_t holder = 0;
+    bool billed = true;
+};
+std::vector<BidLine> bidLines(const Document& d);
+
 // The printed position numbers of the lines that lie outside every title of a
 // document with titles: they are neither printed nor summed.
 std::vector<std::string> linesOutsideTitles(const Document& d);

@@ -160,5 +160,71 @@ TEST(D83Reading, LineNumbersPast999999RefuseTheFile) {
     EXPECT_TRUE(readD83(d83(twoLevelBill()), {}, {999800, "", 40}).ok());
 }
 
+// A tender's numbers are read by its own mask, whatever the widths of its levels and
+// however many it has: three title levels of two characters, levels of one character
+// beside items of two and three, an index apart behind its item.
+TEST(D83Reading, EveryNumberIsReadByTheTendersOwnMask) {
+    struct Case {
+        const char* mask;
+        std::vector<std::pair<const char*, const char*>> records;  // type and ordinal
+        std::vector<std::string> numbers;                          // the lines' EPOS in order
+    };
+    for (const Case& c : std::vector<Case>{
+             {"112233PPP",
+              {{"11", "01"}, {"11", "0101"}, {"11", "010101"}, {"21", "010101001"}, {"21", "010101002"},
+               {"31", "010101"}, {"11", "010102"}, {"21", "010102001"}, {"21", "010102002"}, {"31", "010102"},
+               {"31", "0101"}, {"31", "01"}},
+              {"01", "01.01", "01.01.01", "01.01.01.001", "01.01.01.002", "01.01.01", "01.01.02", "01.01.02.001",
+               "01.01.02.002", "01.01.02", "01.01", "01"}},
+             {"12PPP0000",
+              {{"11", "1"}, {"11", "11"}, {"21", "1110"}, {"31", "11"}, {"21", "1 10"}, {"31", "1"}, {"11", "2"},
+               {"11", "25"}, {"21", "25100"}, {"31", "25"}, {"31", "2"}},
+              {"1", "1.1", "1.1.10", "1.1", "1.10", "1", "2", "2.5", "2.5.100", "2.5", "2"}},
+             {"11PPPPI00",
+              {{"11", "01"}, {"21", "010010"}, {"21", "010010a"}, {"31", "01"}},
+              {"01", "01.0010", "01.0010 a", "01"}}}) {
+        SCOPED_TRACE(c.mask);
+        std::vector<std::string> records = {rec("00", {{63, c.mask}})};
+        for (const auto& [type, ordinal] : c.records) {
+            records.push_back(rec(type, {{3, ordinal}, {24, std::string(type) == "21" ? "00000001000" : ""}}));
+            if (std::string(type) == "21") records.push_back(rec("25", {{3, "Position"}}));
+        }
+        records.push_back(rec("99"));
+        const D83Result r = readD83(d83(records), {false, false, true}, {});
+        ASSERT_TRUE(r.ok()) << r.refusal;
+        EXPECT_EQ(column(r, "EPOS"), c.numbers);
+    }
+}
+
+// A tender the program can't read whole under its own numbers is refused, naming the line.
+TEST(D83Reading, ATenderItsMaskCannotReadWholeIsRefused) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> records;
+        const char* refusal;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"five title levels", {rec("00", {{63, "12345PPPP"}}), rec("99")},
+              "Zeile 1: die OZ-Maske \"12345PPPP\" hat mehr als vier Titelebenen"},
+             {"a position before the mask", {rec("21", {{3, "010010"}, {24, "00000001000"}}), rec("99")},
+              "Zeile 1: die Ordnungszahl steht vor der OZ-Maske (Satz 00)"},
+             {"no column for the position",
+              {rec("00", {{63, "11220000 "}}), rec("21", {{3, "0102"}, {24, "00000001000"}}), rec("99")},
+              "Zeile 2: die OZ-Maske \"11220000 \" hat keine Stellen für die Position"},
+             {"a character where the mask has no part",
+              {rec("00", {{63, "11PPP0000"}}), rec("21", {{3, "01001  7"}, {24, "00000001000"}}), rec("99")},
+              "Zeile 2: die Ordnungszahl \"01001  7 \" passt nicht zur OZ-Maske \"11PPP0000\""},
+             {"one number twice",
+              {rec("00", {{63, "11PPP0000"}}), rec("21", {{3, "01001"}, {24, "00000001000"}}),
+               rec("21", {{3, "01001"}, {24, "00000002000"}}), rec("99")},
+              "Zeile 3: die Ordnungszahl 01.001 steht zweimal in der Datei"}}) {
+        SCOPED_TRACE(c.what);
+        const D83Result r = readD83(d83(c.records), {false, false, true}, {});
+        EXPECT_FALSE(r.ok());
+        EXPECT_TRUE(r.lines.empty());
+        EXPECT_EQ(r.refusal, c.refusal);
+    }
+}
+
 }  // namespace
 }  // namespace veq::test

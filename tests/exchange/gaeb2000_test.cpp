@@ -5,6 +5,7 @@
 #include <new>
 
 #include <fstream>
+#include <map>
 #include <iterator>
 
 #include "dbf/error.h"
@@ -14,6 +15,7 @@
 #include "exchange/gaeb2000.h"
 #include "exchange/gaeb2000read.h"
 #include "exchange/gaeb2000text.h"
+#include "exchange/x83.h"
 #include "ui/getlist.h"
 #include "gaeb_editor_fixture.h"
 #include "xb/codepage.h"
@@ -502,6 +504,25 @@ TEST_F(Gaeb2000Test, AWriteFailingMidwayLeavesTheDocumentOld) {
         ws.select(area::DOCUMENT);
         EXPECT_EQ(lineNumbers(), std::vector<double>{250}) << failAt << ": the stored document";
     }
+}
+
+// A GAEB 2000 tender marks its positions as its XML twin does: a Bedarfsposition without
+// total ([BEDARF]E) is offered outside the total, one with total ([BEDARF]M) counts.
+TEST(Gaeb2000Reading, EventualPositionsAreReadAsTheXmlTwinReadsThem) {
+    const gaeb::D83Result p83 = gaeb::read2000(fixture("bedarf2000.txt"), {}, {});
+    const gaeb::D83Result x83 = gaeb::readX83(fixture("bedarf.x83"), {}, {});
+    ASSERT_TRUE(p83.ok()) << p83.refusal;
+    ASSERT_TRUE(x83.ok()) << x83.refusal;
+    std::map<std::string, std::string> twin;  // the XML twin's kind of each number
+    for (const gaeb::Line& l : x83.lines)
+        if (field(l, "ARTSCH") == "GAEB") twin[field(l, "EPOS")] = field(l, "GA");
+    std::vector<std::string> kinds;
+    for (const gaeb::Line& l : p83.lines) {
+        if (field(l, "ARTSCH") != "GAEB") continue;
+        kinds.push_back(field(l, "EPOS") + " " + field(l, "GA"));
+        EXPECT_EQ(field(l, "GA"), twin[field(l, "EPOS")]) << field(l, "EPOS");
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"01.0010 N", "01.0020 A", "01.0030 N"}));
 }
 
 }  // namespace

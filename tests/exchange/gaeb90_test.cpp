@@ -37,6 +37,7 @@ std::vector<std::string> header(const std::string& phase, const std::string& mas
 DocLine docLine(const std::string& artsch, const std::string& epos, const std::string& text1, double menge = 0,
                 double bpreis = 0, double lohn = 0, const std::string& text2 = "", const std::string& ga = "N") {
     DocLine l;
+    l.apos = 10;
     l.artsch = artsch;
     l.epos = xb::padr(epos, 15);
     l.text1 = text1;
@@ -56,6 +57,13 @@ std::vector<DocLine> offer() {
             docLine("4712", "01.002", "Alternative Leuchte", 2, 10, 0, "", "A"),
             docLine("TEXTZEILE", "", "Hinweis zur Ausführung"),
             docLine("TITELENDE", "01", "")};
+}
+
+// The value of `name` in line `n` of what the reader gives.
+xb::Value field(const gaeb::D83Result& r, std::size_t n, const std::string& name) {
+    for (const auto& [f, value] : r.lines.at(n))
+        if (f == name) return value;
+    return xb::Value();
 }
 
 std::string d84(const std::vector<DocLine>& lines, bool listPrices = true) {
@@ -271,7 +279,9 @@ TEST(GaebD84, SecondTextLinesAndLongTextsStayWithTheirTitleOrPosition) {
                           rec("25", {{3, "nur zweite Zeile"}}, 12), rec("20", {}, 13),
                           rec("26", {{6, "Die Leitungen werden in den vorhandenen Kabelkanälen"}}, 14),
                           rec("26", {{6, "verlegt"}}, 15),
-                          rec("99", {{3, "000000000500"}, {22, "1900"}, {70, "00008"}}, 16)})
+                          // The title left open ends with the document.
+                          rec("31", {{3, "01"}, {13, "N"}}, 16),
+                          rec("99", {{3, "000000000500"}, {22, "1900"}, {70, "00009"}}, 17)})
         expected.push_back(r);
     EXPECT_EQ(bytes, d83(expected));
 }
@@ -310,7 +320,7 @@ TEST(GaebD84, TheFileReadsBackThroughThePhase83Reader) {
 }
 
 TEST(GaebD82, TwoTitleLevelsGiveMask1122PPPPI) {
-    const std::vector<DocLine> lines = {docLine("TITELANFANG", "01", "Rohbau"),
+    const std::vector<DocLine> lines = {docLine("TITELANFANG", "01", "Rohbau"), docLine("TITELANFANG", "01.02", "Keller"),
                                         docLine("4711", "01.02.0010", "Kabel", 3, 10, 2.5),
                                         docLine("TEXTZEILE", "", "ohne Menge"),
                                         docLine("TITELENDE", "01.02", ""), docLine("TITELENDE", "01", "")};
@@ -395,6 +405,39 @@ TEST(Gaeb90Columns, ValuesTheColumnsCannotHoldRefuseTheFile) {
         ADD_FAILURE() << "a unit price of nine digits before the point";
     } catch (const gaeb::NotWritable& e) {
         EXPECT_NE(e.why.find("Position 0010: der Einheitspreis 123456789,00"), std::string::npos) << e.why;
+    }
+}
+
+// The program reads its own offers back under the numbers it wrote: levels of one
+// character beside items of two and three (the flat-roof shape), an index apart.
+TEST(GaebD84, AnOfferReadsBackUnderTheNumbersItWasWrittenWith) {
+    for (const std::vector<std::string>& numbers :
+         std::vector<std::vector<std::string>>{{"1.10", "1.20", "1.100", "2.1.10", "2.1.20", "3.10", "3.110"},
+                                               {"01.01.01.001", "01.01.02.001", "01.02.01.001"},
+                                               {"01.0010", "01.0010 a", "02.0020"}}) {
+        SCOPED_TRACE(numbers.front());
+        std::vector<DocLine> lines;
+        std::vector<std::string> open;  // the titles of the numbers before, outermost first
+        for (const std::string& number : numbers) {
+            const std::string titles = number.substr(0, number.rfind('.'));
+            std::vector<std::string> wanted;
+            for (std::size_t dot = titles.find('.'); dot != std::string::npos; dot = titles.find('.', dot + 1))
+                wanted.push_back(titles.substr(0, dot));
+            wanted.push_back(titles);
+            std::size_t same = 0;
+            while (same < open.size() && same < wanted.size() && open[same] == wanted[same]) ++same;
+            for (; open.size() > same; open.pop_back()) lines.push_back(docLine("TITELENDE", open.back(), ""));
+            for (; open.size() < wanted.size(); open.push_back(wanted[open.size()]))
+                lines.push_back(docLine("TITELANFANG", wanted[open.size()], "Titel"));
+            lines.push_back(docLine("4711", number, "Position", 1, 5));
+        }
+        for (; !open.empty(); open.pop_back()) lines.push_back(docLine("TITELENDE", open.back(), ""));
+        const auto r = gaeb::readD83(d84(lines), {false, false, true}, {});
+        ASSERT_TRUE(r.ok()) << r.refusal;
+        std::vector<std::string> read;
+        for (std::size_t i = 0; i < r.lines.size(); ++i)
+            if (xb::rtrim(field(r, i, "ARTSCH").text()) == "GAEB") read.push_back(xb::rtrim(field(r, i, "EPOS").text()));
+        EXPECT_EQ(read, numbers);
     }
 }
 

@@ -26,6 +26,13 @@ Row docRow(double apos, const std::string& artsch, const std::string& epos, cons
             {"BPREIS", xb::Value(bpreis, 2)}, {"LOHN", xb::Value(lohn, 2)}, {"GA", xb::Value("N")}};
 }
 
+// The line of kind `ga` ("A" an alternative or eventual position, or a title's end line
+// that makes its title alternative).
+Row ofKind(Row line, const char* ga) {
+    line["GA"] = xb::Value(ga);
+    return line;
+}
+
 class GaebausTest : public EditorTest {
 protected:
     EditorRequests requests;
@@ -155,8 +162,10 @@ TEST_F(GaebausTest, AFullDiskNamesTheFileAndKeepsTheOldOne) {
 }
 
 // The four files of an offer carry the same priced lines and the same total: an offer
-// typed in the editor without ordinal numbers (its positions numbered in their order), and
-// a GAEB 2000 bill whose numbers the file aligns by blanks, with a unit of five letters.
+// typed in the editor without ordinal numbers (its positions numbered in their order), a
+// GAEB 2000 bill whose numbers the file aligns by blanks, with a unit of five letters; a
+// title made alternative, alternative and eventual items and an item without a quantity
+// answered in every file and left out of every total, as the paper leaves them out.
 TEST_F(GaebausTest, TheFourFilesOfAnOfferCarryTheSamePositionsAndTotal) {
     gaeb::G2000Options o;
     std::ifstream in(std::string(VEQ_FIXTURES) + "/gaeb/lv2000oz.txt", std::ios::binary);
@@ -177,6 +186,17 @@ TEST_F(GaebausTest, TheFourFilesOfAnOfferCarryTheSamePositionsAndTotal) {
              {"typed without numbers",
               {docRow(100, "4711", "", "Kabel", 3, 2.5), docRow(200, "4712", "", "Dose", 2, 4.2)},
               "2 Positionen, Summe 15.90"},
+             {"a title made alternative",
+              {docRow(100, "TITELANFANG", "01", "Rohbau"), docRow(200, "4711", "01.001", "Kabel", 3, 10),
+               docRow(300, "TITELENDE", "01", ""), docRow(400, "TITELANFANG", "02", "Wahlweise"),
+               docRow(500, "4712", "02.001", "Leuchte", 9, 1), ofKind(docRow(600, "TITELENDE", "02", ""), "A")},
+              "2 Positionen, Summe 30.00"},
+             {"alternative and eventual items, an item without a quantity",
+              {docRow(100, "TITELANFANG", "01", "Rohbau"), docRow(200, "4711", "01.001", "Kabel", 3, 10),
+               ofKind(docRow(300, "4712", "01.002", "Alternative Leuchte", 2, 12), "A"),
+               ofKind(docRow(400, "4713", "01.003", "Bei Bedarf: Dose", 1, 5), "A"),
+               docRow(500, "4714", "01.004", "Stundenlohn Monteur", 0, 7), docRow(600, "TITELENDE", "01", "")},
+              "4 Positionen, Summe 30.00"},
              {"GAEB 2000", billLines, "3 Positionen, Summe 343.75"}}) {
         SCOPED_TRACE(c.what);
         document(c.lines);
@@ -240,12 +260,13 @@ TEST_F(GaebausTest, AnOfferOfJoinedNumbersIsAnsweredUnderTheTendersNumbers) {
         EXPECT_EQ(test::itemsOf(bytes(name)), items);
         EXPECT_EQ(test::breakdownOf(bytes(name)), (std::vector<std::string>{"BoQLevel 2", "Item 4", "Index 1"}));
     }
+    // The alternative is answered, no file's sum holds it.
     EXPECT_EQ(offeredXml("A1234.x84", "84"), "4 Positionen, Summe 31.00");
-    EXPECT_EQ(offeredXml("A1234.x82", "82"), "4 Positionen, Summe 55.00");
+    EXPECT_EQ(offeredXml("A1234.x82", "82"), "4 Positionen, Summe 31.00");
     EXPECT_EQ(test::maskedNumbers(bytes("A1234.d84"), "21"), numbers);
     EXPECT_EQ(test::maskedNumbers(bytes("A1234.d82"), "23"), numbers);
     EXPECT_EQ(offered90("A1234.d84"), "4 Positionen, Summe 31.00");
-    EXPECT_EQ(offered90("A1234.d82"), "4 Positionen, Summe 55.00");
+    EXPECT_EQ(offered90("A1234.d82"), "4 Positionen, Summe 31.00");
 }
 
 // A number the tender can't have (wider than its item width and an index, or one that
@@ -316,7 +337,7 @@ TEST_F(GaebausTest, NumbersWiderThanGaeb90GetTheTwinAndAMessageNamingIt) {
         EXPECT_EQ(test::breakdownOf(xml), (std::vector<std::string>{"BoQLevel 3", "BoQLevel 3", "Item 4", "Index 1"}));
     }
     EXPECT_EQ(offeredXml("A1234.x84", "84"), "3 Positionen, Summe 25.00");
-    EXPECT_EQ(offeredXml("A1234.x82", "82"), "3 Positionen, Summe 49.00");
+    EXPECT_EQ(offeredXml("A1234.x82", "82"), "3 Positionen, Summe 25.00");
 }
 
 TEST_F(GaebausTest, TheCancelledPriceQuestionWritesNothing) {

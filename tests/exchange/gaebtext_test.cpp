@@ -75,32 +75,36 @@ TEST(GaebSplit, AtTheLastBlankWithinTheWidthTheRestAtMost80) {
     }
 }
 
-TEST(GaebNumberForms, TitlesPositionsAndTitleEnds) {
-    for (auto [t, form] : std::vector<std::pair<const char*, const char*>>{
-             {"01  ", "01"}, {"0101", "01.01"}, {" 1 2", "1.2"}, {"01 1", "01.1"}, {"1 2 ", "1..2"}})
-        EXPECT_EQ(titleNumber(t), form) << t;
-    EXPECT_EQ(titleDigits("01.01"), "0101");
-    struct Pos {
-        const char* p;
-        const char* q;
-        int w;
-        const char* form;
-        bool titled;
+// Every number read by the mask's columns, whatever the widths and the number of levels:
+// a blank level left out, the index apart behind the position; characters where the mask
+// has no part are told.
+TEST(GaebNumberForms, EveryPartWhereTheMaskPutsIt) {
+    struct Case {
+        const char* mask;
+        const char* ordinal;
+        const char* title;
+        const char* position;
+        bool lost;
     };
-    for (const Pos& c : std::vector<Pos>{{"01", "0010    ", 2, "01.0010", false},
-                                          {" 1", "0010    ", 2, "1.0010", false},
-                                          {"1 ", "0010    ", 2, "10010", false},
-                                          {"0101", "0010    ", 4, "01.01.0010", true},
-                                          {"01  ", "0010    ", 4, "01.0010", true},
-                                          {"01  ", "        ", 4, "01", false},
-                                          {"", "0010    ", 0, "0010", false}}) {
-        const PositionNumber n = positionNumber(c.p, c.q, c.w);
-        EXPECT_EQ(n.form, c.form) << c.p << "|" << c.q;
-        EXPECT_EQ(n.titled, c.titled) << c.p << "|" << c.q;
+    for (const Case& c : std::vector<Case>{{"1122PPPPI", "01020030 ", "01.02", "01.02.0030", false},
+                                            {"1122PPPPI", "01  0030 ", "01", "01.0030", false},
+                                            {"1122PPPPI", "01020030a", "01.02", "01.02.0030 a", false},
+                                            {"112233PPP", "010102002", "01.01.02", "01.01.02.002", false},
+                                            {"112233PPP", "0101     ", "01.01", "01.01", false},
+                                            {"12PPP0000", "1110     ", "1.1", "1.1.10", false},
+                                            {"12PPP0000", "25100    ", "2.5", "2.5.100", false},
+                                            {"12PPP0000", "1 10     ", "1", "1.10", false},
+                                            {"1PPPP0000", " 0010    ", "", "0010", false},
+                                            {"11PPP0000", "01001  7 ", "01", "01.001", true},
+                                            {"PPPP     ", "0030     ", "", "0030", false}}) {
+        const OrdinalParts parts = ordinalParts(c.ordinal, maskOf(c.mask));
+        EXPECT_EQ(titleForm(parts), c.title) << c.mask << " " << c.ordinal;
+        EXPECT_EQ(positionForm(parts), c.position) << c.mask << " " << c.ordinal;
+        EXPECT_EQ(parts.lost, c.lost) << c.mask << " " << c.ordinal;
     }
-    EXPECT_EQ(titleEndNumber("01       ", maskOf("1122PPPP ")), "01");
-    EXPECT_EQ(titleEndNumber("0102     ", maskOf("1122PPPP ")), "01.02");
-    EXPECT_EQ(titleEndNumber("01       ", maskOf("112233PPP")), "01.");
+    EXPECT_EQ(titleDigits("01.01"), "0101");
+    EXPECT_EQ(maskOf("112233PPP").levels(), 3);
+    EXPECT_EQ(maskOf("1122PPPPI").index, 1);
 }
 
 }  // namespace

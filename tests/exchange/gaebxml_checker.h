@@ -114,7 +114,11 @@ private:
         const double expected = std::round(qty * up * 100) / 100;
         expect(std::fabs(it - expected) < 0.005 || (alternative && it == 0), "Position " + rno + ": IT nicht Menge mal EP");
         expect(offer_ || i.child("QU"), "Position " + rno + " ohne Einheit");
-        sum_ += it;
+        // An alternative (ALNSerNo other than 0) and an eventual item without total stand
+        // outside every total.
+        const std::string serial = i.child_value("ALNSerNo");
+        const bool withoutTotal = std::string(i.child_value("Provis")) == "WithoutTotal";
+        if ((serial.empty() || serial == "0") && !withoutTotal) sum_ += it;
     }
 };
 

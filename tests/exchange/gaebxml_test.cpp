@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 #include <set>
 
+#include "d83_fixture.h"
 #include "exchange/d83.h"
 #include "exchange/gaeb90writer.h"
 #include "exchange/gaeb2000read.h"
@@ -27,6 +28,7 @@ using gaeb::DocLine;
 DocLine xmlDocLine(const std::string& artsch, const std::string& epos, const std::string& text1, double menge = 0,
                    double bpreis = 0, const std::string& text2 = "", const std::string& ga = "N") {
     DocLine l;
+    l.apos = 10;
     l.artsch = artsch;
     l.epos = xb::padr(epos, 15);
     l.text1 = text1;
@@ -125,6 +127,7 @@ std::vector<DocLine> pricedLines(const gaeb::D83Result& read) {
             else if (name == "GA") l.ga = t;
             else if (name == "ME") l.me = t;
             else if (name == "MENGE") l.menge = value.num().value;
+            else if (name == "APOS") l.apos = value.num().value;
         }
         if (l.artsch == "GAEB") l.bpreis = price += 10;
         lines.push_back(l);
@@ -166,6 +169,19 @@ std::string tensIn2000() {
     return file + "#end[LVBEREICH]\r\n#end[GAEB]\r\n";
 }
 
+// A GAEB 90 tender of mask `mask`: per title its number, per item its ordinal, each title
+// closed by its own end record ("31").
+std::string d83Tender(const char* mask, const std::vector<std::pair<const char*, const char*>>& records) {
+    std::vector<std::string> out = {rec("00", {{3, "83"}, {63, mask}})};
+    for (const auto& [type, ordinal] : records) {
+        const bool item = std::string(type) == "21";
+        out.push_back(rec(type, {{3, ordinal}, {24, item ? "00000001000" : ""}, {35, item ? "Stck" : ""}}));
+        out.push_back(rec(item ? "25" : "12", {{3, item ? "Position" : "Titel"}}));
+    }
+    out.push_back(rec("99"));
+    return d83(out);
+}
+
 // The offer and the cost estimate answer each item of a tender under the number and the
 // index it came with, under the tender's breakdown, each at its own price: items numbered
 // without leading zeros and without an index (10 … 90, 100, 110: never "10" with index
@@ -183,6 +199,21 @@ TEST(GaebXmlTwin, TheTwinsAnswerEachItemUnderTheTendersNumberAndIndex) {
         {"ausschreibung.x83", gaeb::readX83(fixtureBytes("ausschreibung.x83"), {false, false, true}, {0, "", 40}), {}, {}},
         {"bedarf.x83", gaeb::readX83(fixtureBytes("bedarf.x83"), {false, false, true}, {0, "", 40}), {}, {}},
         {"GAEB 2000", gaeb::read2000(tensIn2000(), {}, {0, "", 40}), tens, {"BoQLevel 2", "Item 3"}},
+        {"GAEB 90, three title levels",
+         gaeb::readD83(d83Tender("112233PPP", {{"11", "01"}, {"11", "0101"}, {"11", "010101"}, {"21", "010101001"},
+                                               {"21", "010101002"}, {"31", "010101"}, {"11", "010102"},
+                                               {"21", "010102001"}, {"21", "010102002"}, {"31", "010102"},
+                                               {"31", "0101"}, {"31", "01"}}),
+                       {false, false, true}, {0, "", 40}),
+         {"001|", "002|", "001|", "002|"},
+         {"BoQLevel 2", "BoQLevel 2", "BoQLevel 2", "Item 3"}},
+        {"GAEB 90, title levels of one character",
+         gaeb::readD83(d83Tender("12PPP0000", {{"11", "1"}, {"11", "11"}, {"21", "11010"}, {"21", "11020"}, {"31", "11"},
+                                               {"31", "1"}, {"11", "2"}, {"11", "25"}, {"21", "25100"}, {"31", "25"},
+                                               {"31", "2"}}),
+                       {false, false, true}, {0, "", 40}),
+         {"010|", "020|", "100|"},
+         {"BoQLevel 1", "BoQLevel 1", "Item 3"}},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(c.read.ok()) << c.name << ": " << c.read.refusal;

@@ -349,6 +349,36 @@ TEST(PrintWalk, NestedTitlesEndAtTheirOwnEndLines) {
     }
 }
 
+// What a bid file makes of each line of every title shape: the billed lines bill the
+// paper's net, each end line names the start of the title it closes and that start its
+// end, an end line no title opened is a title line of none, a title left open has no end.
+TEST(PrintWalk, EveryTitleShapeGivesTheBidsThePapersLines) {
+    using test::ShapeLine, test::TitleShape, test::titleShapes;
+    for (const TitleShape& shape : titleShapes()) {
+        SCOPED_TRACE(shape.name);
+        Document d;
+        for (const ShapeLine& l : shape.lines) {
+            DocLine line = l.artsch.starts_with("TITEL") ? key(l.apos, l.artsch) : pos(l.apos, l.ga, l.menge, l.bpreis, l.lohn, l.artsch);
+            line.GA = l.ga;
+            d.lines.push_back(line);
+        }
+        const std::vector<BidLine> bid = bidLines(d);
+        ASSERT_EQ(bid.size(), d.lines.size());
+        double billed = 0;
+        for (std::size_t i = 0; i < bid.size(); ++i) {
+            const DocLine& l = d.lines[i];
+            if (bid[i].title == BidTitleMark::none && bid[i].billed) billed += l.MENGE * (l.BPREIS + l.LOHN);
+            if (bid[i].title == BidTitleMark::end) EXPECT_EQ(bid[bid[i].partner].partner, i);
+            if (bid[i].title == BidTitleMark::start && bid[i].partner < bid.size())
+                EXPECT_EQ(bid[bid[i].partner].title, BidTitleMark::end);
+            if (bid[i].title == BidTitleMark::orphan) EXPECT_EQ(bid[i].holder, bid.size()) << "held by no title";
+        }
+        EXPECT_DOUBLE_EQ(billed, shape.net);
+        EXPECT_EQ(bid[shape.head].title, BidTitleMark::start);
+        EXPECT_EQ(bid[shape.head].partner, shape.headEnd.value_or(bid.size()));
+    }
+}
+
 // Every nesting at depth 2 and 3, an end line missing or doubled: the document bills
 // the priced lines its paper lists outside every alternative title, a title left open
 // closes where the document ends, and the summary of the titles adds up to the net.

@@ -384,6 +384,77 @@ TEST_F(GaebExportRoad, ATenderOfMixedDepthsIsAnsweredUnderItsOwnNumbersInAllFour
     EXPECT_NE(d82.find("\r\n233 110     0000000900  000000008100"), std::string::npos) << d82;
 }
 
+// GAEB 90 tenders whose title levels are not two characters wide, read through the menu
+// into a new job and answered by offer and cost estimate: every item of every file under
+// the tender's own number, read by the tender's mask, none twice.
+class GaebMaskRoad : public GaebExportRoad {
+protected:
+    struct Tender {
+        const char* mask;
+        std::vector<std::pair<const char*, const char*>> records;  // type and ordinal
+        std::vector<std::string> numbers;
+        std::vector<std::string> breakdown;
+        // The cost estimate's numbers and its index column fit GAEB 90's nine characters;
+        // else it goes out as its XML file alone, with the message naming it.
+        bool estimateFits = true;
+    };
+    void answered(const Tender& c) {
+        std::vector<std::string> tender = {rec("00", {{3, "83"}, {63, c.mask}})};
+        for (const auto& [type, ordinal] : c.records) {
+            const bool item = std::string(type) == "21";
+            tender.push_back(rec(type, {{3, ordinal}, {24, item ? "00000002000" : ""}, {35, item ? "Stck" : ""}}));
+            tender.push_back(rec(item ? "25" : "12", {{3, item ? "Position" : "Titel"}}));
+        }
+        tender.push_back(rec("99"));
+        drive([&] {
+            customer();
+            newJob();
+            user.dialog("Neu-/Wiederanlage eines Auftrags").type("nummerdf", "10000").type("minschalter", "J").press("OK");
+            user.dialog("H10712").press("OK");
+            auto& editor = user.dialog(kEditor);
+            editor.key(kInterfaceKey);
+            importInto("masken.d83", d83(tender));
+            for (const char* choice : {"5", "8"}) {
+                editor.key(kInterfaceKey);
+                user.dialog("H1996").type("uebers", choice).key(ui::key::PgDn);
+                if (std::string(choice) == "5") user.dialog("H9054").press("OK");
+                if (std::string(choice) == "8" && !c.estimateFits) user.message("H10-34");
+                else user.dialog("H10-34").type("ldruck", "N").press("OK");
+            }
+            editor.key(ui::key::Esc);
+            choose({"~Bearbeitung", "~Angebotsbearbeitung", "~Wieder-/ Neuanlage Angebot"});
+        });
+        EXPECT_EQ(test::maskedNumbers(gaebBytes("A10000.d84"), "21"), c.numbers);
+        if (c.estimateFits) EXPECT_EQ(test::maskedNumbers(gaebBytes("A10000.d82"), "23"), c.numbers);
+        for (const char* phase : {"84", "82"}) {
+            SCOPED_TRACE(phase);
+            const std::string twin = gaebBytes(std::string("A10000.x") + phase);
+            EXPECT_EQ(testsupport::gaebSchemaProblems(twin, phase), "") << twin;
+            EXPECT_EQ(test::GaebXmlChecker().check(twin, phase), std::vector<std::string>{});
+            EXPECT_EQ(breakdownOf(twin), c.breakdown);
+            EXPECT_EQ(itemsOf(twin).size(), c.numbers.size());
+        }
+    }
+};
+
+TEST_F(GaebMaskRoad, ThreeTitleLevelsAreAnsweredUnderTheTendersNumbers) {
+    answered({"112233PPP",
+              {{"11", "01"}, {"11", "0101"}, {"11", "010101"}, {"21", "010101001"}, {"21", "010101002"},
+               {"31", "010101"}, {"11", "010102"}, {"21", "010102001"}, {"21", "010102002"}, {"31", "010102"},
+               {"31", "0101"}, {"31", "01"}},
+              {"01.01.01.001", "01.01.01.002", "01.01.02.001", "01.01.02.002"},
+              {"BoQLevel 2", "BoQLevel 2", "BoQLevel 2", "Item 3"},
+              false});
+}
+
+TEST_F(GaebMaskRoad, TitleLevelsOfOneCharacterAreAnsweredUnderTheTendersNumbers) {
+    answered({"12PPP0000",
+              {{"11", "1"}, {"11", "11"}, {"21", "11010"}, {"21", "11020"}, {"31", "11"}, {"31", "1"}, {"11", "2"},
+               {"11", "25"}, {"21", "25100"}, {"31", "25"}, {"31", "2"}},
+              {"1.1.010", "1.1.020", "2.5.100"},
+              {"BoQLevel 1", "BoQLevel 1", "Item 3"}});
+}
+
 // A tender of 3 + 3 + 4 characters and an index (11 of GAEB 90's 9): the offer and the
 // cost estimate go out as their XML files alone, every item under its number and index,
 // and the message names the file to send; no GAEB 90 file is cut to fit.
