@@ -1,5 +1,7 @@
 #include "print/belegbuch.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <tuple>
@@ -111,18 +113,37 @@ void gesucht(dbf::WorkArea& a, int order, const char* feld, const std::string& n
     for (a.seek(xb::Value(key), true); !a.eof() && schluessel(fieldText(a, feld)) == nummer; a.skip()) nimm(a);
 }
 
-// The jobs whose invoice or credit-note field holds a number `nimmt` asks for: one scan.
+// Whether the stored bytes of a field (blank-padded) may hold `nummer` (upper case): its
+// characters of plain ASCII compared as they are, case aside; any other compared after
+// the conversion.
+bool vielleicht(std::string_view roh, const std::string& nummer) {
+    const std::size_t von = roh.find_first_not_of(' ');
+    if (von == std::string_view::npos) return false;
+    roh = roh.substr(von, roh.find_last_not_of(' ') - von + 1);
+    if (roh.size() != nummer.size()) return std::any_of(nummer.begin(), nummer.end(), [](char c) { return c & 0x80; });
+    for (std::size_t i = 0; i < roh.size(); ++i)
+        if ((roh[i] & 0x80) == 0 && std::toupper(static_cast<unsigned char>(roh[i])) != static_cast<unsigned char>(nummer[i]))
+            return false;
+    return true;
+}
+
+// The jobs whose invoice or credit-note field holds a number `gefragt` asks for (only
+// `nummer`, where given): one scan.
 void auftraegeLesen(const std::function<bool(const std::string&)>& gefragt,
-                    const std::function<void(const std::string&, Belegtraeger)>& nimm) {
+                    const std::function<void(const std::string&, Belegtraeger)>& nimm, const std::string& nummer = {}) {
     dbf::WorkArea& vordat = dbf::workspace().area(area::VORDAT);
     if (!vordat.used()) return;
     const Stelle stelle(vordat);
     vordat.setOrder(0);
-    const bool rnr = vordat.hasField("RNR"), gnr = vordat.hasField("GNR");
+    const int rnr = vordat.fieldPos("RNR"), gnr = vordat.fieldPos("GNR");
+    // The fields as stored, converted only where they hold a number: one pass over every job.
+    std::string n;
     for (vordat.goTop(); !vordat.eof(); vordat.skip())
-        for (const auto& [da, feld, art] : {std::tuple{rnr, "RNR", "AR"}, std::tuple{gnr, "GNR", "GR"}}) {
-            if (!da) continue;
-            const std::string n = schluessel(fieldText(vordat, feld));
+        for (const auto& [pos, art] : {std::pair{rnr, "AR"}, std::pair{gnr, "GR"}}) {
+            if (pos <= 0 || (nummer.empty() ? vordat.fieldView(pos).blank() : !vielleicht(vordat.fieldView(pos).raw(), nummer)))
+                continue;
+            vordat.fieldView(pos).text(n);
+            n = schluessel(n);
             if (n.empty() || !gefragt(n)) continue;
             nimm(n, {"VORDAT", art, vordat.fieldGet("VORGANG").number(), kundennummer(vordat), {},
                      Belegstand::Gezogen, false});
@@ -164,7 +185,7 @@ std::vector<Belegtraeger> belegtraeger(std::string_view nummerText) {
         out.push_back({"TEILZAHL", "TR", xb::val(job).value, {}, {}, Belegstand::Vorgemerkt, false});
     if (const std::optional<SofortrechnungBehalten> s = sofortrechnungBehalten(nummer)) out.push_back(sofortnummer(*s));
     auftraegeLesen([&](const std::string& n) { return n == nummer; },
-                   [&](const std::string&, Belegtraeger t) { out.push_back(std::move(t)); });
+                   [&](const std::string&, Belegtraeger t) { out.push_back(std::move(t)); }, nummer);
     for (const Belegausdruckfund& f : belegausdrucke(nummer, belegDateitext())) out.push_back(ausdruck(f));
     return out;
 }
