@@ -8,7 +8,8 @@
 // - "Löschen Auftragsdateien" (vordele): the document tables, the numbers in the job
 //   (RNR/RDAT, GNR/GDAT) and the offered deletion of the job's record;
 // - "Einlagerung in Archiv" (ARCHIVERF): the jobs chosen, moved to the archive.
-// The receivables and bookings (FORD, DEBIT) are open for it.
+// Whether a receivable or a booking carries a number is the ledger's answer
+// (print/belegbuch.h, belegVerbucht), which opens what it reads.
 
 namespace dbf {
 class WorkArea;

@@ -13,6 +13,7 @@
 #include "dbf/workspace.h"
 #include "maintenance/backuptarget.h"
 #include "maintenance/masterset.h"
+#include "maintenance/restorednumbers.h"
 #include "maintenance/rueber.h"
 #include "maintenance/setcheck.h"
 #include "os/path.h"
@@ -114,6 +115,8 @@ void rekopart() {
     std::string written;
     if (!setAccepted(check, written)) return;
 
+    // The documents put out since the set, asked of every store before anything changes.
+    const NummernVorDerRuecksicherung numbersBefore = nummernVorDerRuecksicherung();
     dbf::workspace().closeAll();
     dbf::workspace().select(1);
     std::vector<std::string> skipped;
@@ -135,6 +138,8 @@ void rekopart() {
     for (std::string& l : contentLines("Zurückgesichert: ", groupsOf(done))) lines.push_back(std::move(l));
     if (skipped.empty()) lines.push_back("Alle Rücksicherungen durchgeführt");
     lines.insert(lines.end(), skipped.begin(), skipped.end());
+    for (std::string& l : nummernNachDerRuecksicherung(numbersBefore, native)) lines.push_back(std::move(l));
+    dbf::workspace().select(1);
     tell("H3123", lines);
 }
 

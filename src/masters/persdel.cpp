@@ -13,6 +13,7 @@
 #include "masters/masterentry.h"
 #include "dbf/workspace.h"
 #include "masters/masterkit.h"
+#include "print/belegbuch.h"
 #include "os/filetools.h"
 #include "state/actions.h"
 #include "state/areas.h"
@@ -143,6 +144,14 @@ Checks deletionChecks(const std::string& persnr, const std::string& ganzzeile) {
             refuse("H0527", ganzzeile, "Löschung abgelehnt - für den Kunden bestehen noch Forderungen");
             allowed = false;
         }
+    }
+    // An immediate invoice kept for him and not handed over is booked only by his reprint
+    // under its number: a new customer under his number would be another.
+    for (const std::string& nummer : ungebuchteSofortrechnungen(persnr, kundenkennung(persnr))) {
+        refuse("H0527", ganzzeile,
+               "Löschung abgelehnt - Sofortrechnung " + nummer +
+                   " ist gedruckt, aber nicht übergeben: bitte erst unter ihrer Nummer erneut drucken");
+        allowed = false;
     }
     if (tableFile("PERSKD", dirs.kdpfad)) {
         if (!opened(area::PERSKD, "PERSKD", dirs.kdpfad, {"PERSKD"})) return Checks::Failed;

@@ -6,12 +6,15 @@
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "dbf/workspace.h"
+#include "os/filetools.h"
 #include "print/aktbestand.h"
+#include "print/belegbuch.h"
 #include "print/sofortnummer.h"
 #include "print/sorech3.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/firm.h"
+#include "state/folders.h"
 #include "state/invoice.h"
 #include "state/jobcontext.h"
 #include "state/messages.h"
@@ -194,7 +197,7 @@ GezogeneNummer belegVorbereiten(const Beleg& b) {
     }
     // An immediate invoice's number is kept for its customer before anything goes out
     // under it, for the same reason as the job's below.
-    if (mitSofortnummer(b) && !sofortrechnungVormerken(n.nummer, b.kunde, n.sofortrechnungVorgemerkt)) {
+    if (mitSofortnummer(b) && !sofortrechnungVormerken(n.nummer, b.kunde, kundenkennung(b.kunde), n.sofortrechnungVorgemerkt)) {
         belegnummerZurueckgeben(n);
         nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
              {"Die Nummer " + xb::alltrim(n.nummer) + " kann nicht in " + sofortnummerndatei() + " vermerkt werden",
@@ -238,10 +241,8 @@ GezogeneNummer belegVorbereiten(const Beleg& b) {
 std::string ungebuchteAuftragsnummer(const dbf::WorkArea& job, const char* feld) {
     if (!job.used() || job.eof() || !job.hasField(feld)) return {};
     const std::string nummer = xb::alltrim(fieldText(job, feld));
-    const KeepSelected keep;
-    if (nummer.empty() || !dbf::workspace().area(area::FORD).used() || forderungVorhanden(nummer) ||
-        buchungVorhanden(nummer))
-        return {};
+    // Where the firm keeps no receivables, nothing waits for its hand-over.
+    if (nummer.empty() || !os::isFile(g<Folders>().faktpfad + "FORD.DBF") || belegVerbucht(nummer)) return {};
     return nummer;
 }
 

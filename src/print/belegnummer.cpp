@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "common/docnumbers.h"
@@ -14,9 +15,8 @@
 #include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "os/path.h"
-#include "print/sofortnummer.h"
+#include "print/belegbuch.h"
 #include "print/sorech3.h"
-#include "print/teilzahl.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
@@ -56,8 +56,6 @@ void melde(const std::string& z1, const std::string& z2) {
     nbox(g<Messages>().wz, g<DialogState>().wnr, 2, {z1, z2});
 }
 
-std::string auftragstext(double vorgang) { return xb::ltrim(xb::str(vorgang, 5)); }
-
 // The counter record of FIKONST1, locked for the scope; opened shared when not open.
 // Another workstation holds that lock only for the moment of its own draw, so it is
 // waited for a little, watching it, before the conflict question comes.
@@ -93,45 +91,6 @@ private:
     OpenedTables tables_;
     dbf::WorkArea* area_ = nullptr;
 };
-
-// What the receivables and the jobs say about a number: whether a document of another
-// job or kind carries it, and whether this job's own document of this kind does.
-struct Traeger {
-    bool fremd = false, eigen = false;
-};
-
-void fordPruefen(const std::string& nummer, double vorgang, std::string_view trnr, Traeger& t) {
-    dbf::WorkArea& ford = dbf::workspace().area(area::FORD);
-    if (!ford.used()) return;
-    const int order = ford.order();
-    const std::uint32_t recno = static_cast<std::uint32_t>(ford.recno());
-    ford.setOrder(6);
-    std::string key = nummer;
-    for (const auto& f : ford.structure())
-        if (f.name == "RNR") key = xb::padr(nummer, f.len);
-    if (ford.seek(xb::Value(key)) && xb::rtrim(ford.fieldGet("RNR").text()) == nummer) {
-        const bool gleicheArt = istGutschrift(ford.fieldGet("TRNR").text()) == istGutschrift(trnr);
-        const bool gleicherAuftrag = xb::alltrim(ford.fieldGet("VORGANG").text()) == auftragstext(vorgang);
-        (gleicheArt && gleicherAuftrag ? t.eigen : t.fremd) = true;
-    }
-    ford.setOrder(order);
-    ford.goTo(recno);
-}
-
-void auftraegePruefen(const std::string& nummer, double vorgang, std::string_view trnr, Traeger& t) {
-    dbf::WorkArea& vordat = dbf::workspace().area(area::VORDAT);
-    const char* feld = istGutschrift(trnr) ? "GNR" : "RNR";
-    if (!vordat.used() || !vordat.hasField(feld)) return;
-    const int order = vordat.order();
-    const std::uint32_t recno = static_cast<std::uint32_t>(vordat.recno());
-    vordat.setOrder(0);
-    for (vordat.goTop(); !vordat.eof(); vordat.skip()) {
-        if (xb::upper(xb::alltrim(vordat.fieldGet(feld).text())) != nummer) continue;
-        (vordat.fieldGet("VORGANG").number() == vorgang ? t.eigen : t.fremd) = true;
-    }
-    vordat.setOrder(order);
-    vordat.goTo(recno);
-}
 
 // The highest number a turnover row of the cash sales carries (a row written before
 // its counter, by a workstation killed between the two, counts too); 0 when none.
@@ -179,31 +138,6 @@ GezogeneNummer barverkaufZiehen(dbf::WorkArea& satz, std::string_view vorschlag,
     return n;
 }
 
-// A partial invoice's record in TEILZAHL carries its number from its draw on, before
-// any receivable does: this job's own partial invoice, or another document's number.
-void teilzahlungenPruefen(const std::string& nummer, double vorgang, std::string_view trnr, Traeger& t) {
-    const std::string job = teilrechnungsauftrag(nummer);
-    if (job.empty()) return;
-    (xb::alltrim(trnr) == "TR" && job == auftragstext(vorgang) ? t.eigen : t.fremd) = true;
-}
-
-// An immediate invoice's number is kept beside SORECH from its draw on, before any
-// receivable carries it: this customer's own immediate invoice, or another document's.
-void sofortrechnungenPruefen(const std::string& nummer, std::string_view trnr, std::string_view kunde, Traeger& t) {
-    const std::optional<std::string> fuer = sofortrechnungskunde(nummer);
-    if (!fuer) return;
-    (xb::alltrim(trnr) == "SR" && *fuer == xb::alltrim(kunde) ? t.eigen : t.fremd) = true;
-}
-
-Traeger traeger(const std::string& nummer, double vorgang, std::string_view trnr, std::string_view kunde) {
-    Traeger t;
-    fordPruefen(nummer, vorgang, trnr, t);
-    auftraegePruefen(nummer, vorgang, trnr, t);
-    teilzahlungenPruefen(nummer, vorgang, trnr, t);
-    sofortrechnungenPruefen(nummer, trnr, kunde, t);
-    return t;
-}
-
 }  // namespace
 
 bool istGutschrift(std::string_view trnr) { return xb::alltrim(trnr) == "GR"; }
@@ -249,9 +183,12 @@ GezogeneNummer belegnummerZiehen(Belegart art, int rkreis, std::string_view vors
               "Die Buchungsdatei DEBIT.DBF kann sie nicht ganz aufnehmen");
         return n;
     }
-    const Traeger t = traeger(n.nummer, vorgang, trnr, kunde);
+    const Belegfrage frage{std::string(xb::alltrim(trnr)), vorgang, xb::alltrim(kunde),
+                           xb::alltrim(trnr) == "SR" ? kundenkennung(kunde) : std::string()};
+    const Belegbesitz t = belegbesitz(n.nummer, frage);
     if (t.fremd) {
-        melde("Die Nummer " + n.nummer + " trägt schon ein anderer Beleg", "Bitte eine andere Nummer wählen");
+        melde("Die Nummer " + n.nummer + " trägt schon ein anderer Beleg",
+              belegtraegerText(n.nummer, *t.fremd) + "; bitte eine andere Nummer wählen");
         return n;
     }
     if (belegnummernVergleich(n.nummer, n.zaehlerVorher) < 0) {
@@ -388,6 +325,77 @@ std::vector<Nummernluecke> ungebuchteNummern() {
         luecken(z.stand, untergrenze, beginnDerZiehung(fikonst1, z.feld, z.stand, untergrenze),
                 it == belegt.end() ? std::vector<long long>{} : it->second, z.gutschrift, out);
     }
+    return out;
+}
+
+namespace {
+
+constexpr const char* kBelegzaehler[] = {"RNUMMER", "RNUMMER1", "RNUMMER2", "GNUMMER"};
+
+bool gutschriftZaehler(std::string_view feld) { return feld == "GNUMMER"; }
+
+// What counter `z` (of `alle`) must keep below it of the numbers put out: the highest of
+// its circle, or none.
+std::optional<std::string> hoechsteImKreis(const Zaehlerstand& z, const std::vector<Zaehlerstand>& alle,
+                                           const std::vector<AusgegebeneNummer>& ausgegeben) {
+    const Teile kreis = teile(z.stand);
+    const auto desKreises = [&](const std::string& nummer, bool gutschrift) {
+        if (gutschrift != gutschriftZaehler(z.feld) || teile(nummer).ziffern.empty() ||
+            xb::upper(teile(nummer).vorn) != xb::upper(kreis.vorn) || belegnummernVergleich(nummer, z.stand) < 0)
+            return false;
+        for (const Zaehlerstand& anderer : alle)
+            if (anderer.feld != z.feld && gutschriftZaehler(anderer.feld) == gutschriftZaehler(z.feld) &&
+                belegnummernVergleich(anderer.stand, z.stand) > 0 && belegnummernVergleich(nummer, anderer.stand) >= 0)
+                return false;
+        return true;
+    };
+    std::optional<std::string> hoechste;
+    for (const AusgegebeneNummer& a : ausgegeben)
+        if (desKreises(a.nummer, a.gutschrift) && (!hoechste || belegnummernVergleich(a.nummer, *hoechste) > 0))
+            hoechste = xb::upper(xb::alltrim(a.nummer));
+    return hoechste;
+}
+
+}  // namespace
+
+std::vector<Zaehlerstand> belegzaehler() {
+    const KeepSelected keep;
+    OpenedTables opened;
+    dbf::WorkArea& a = dbf::workspace().select(area::FIKONST1);
+    if (!a.used()) {
+        opened.add(area::FIKONST1);
+        if (!os::isFile(g<Folders>().stpfad + "FIKONST1.DBF") ||
+            !netopen("FIKONST1", "S", 0, g<Network>().netdf, g<Folders>().stpfad) || !a.used())
+            return {};
+    }
+    a.goTop();
+    std::vector<Zaehlerstand> out;
+    if (a.eof()) return out;
+    for (const char* feld : kBelegzaehler)
+        if (a.hasField(feld)) out.push_back({feld, zaehlerstand(a, feld)});
+    return out;
+}
+
+std::vector<Zaehlerhebung> belegzaehlerHalten(const std::vector<Zaehlerstand>& vorher,
+                                              const std::vector<AusgegebeneNummer>& ausgegeben) {
+    Zaehlersatz zaehler;
+    dbf::WorkArea* satz = zaehler.satz();
+    if (!satz) return {};
+    std::vector<Zaehlerstand> jetzt;
+    for (const char* feld : kBelegzaehler)
+        if (satz->hasField(feld)) jetzt.push_back({feld, zaehlerstand(*satz, feld)});
+    std::vector<Zaehlerhebung> out;
+    for (const Zaehlerstand& z : jetzt) {
+        std::string auf = z.stand;
+        for (const Zaehlerstand& v : vorher)
+            if (v.feld == z.feld && belegnummernVergleich(v.stand, auf) > 0) auf = v.stand;
+        if (const std::optional<std::string> hoechste = hoechsteImKreis(z, jetzt, ausgegeben))
+            if (const std::string danach = rnwandel(*hoechste); belegnummernVergleich(danach, auf) > 0) auf = danach;
+        if (auf == z.stand) continue;
+        satz->fieldPut(z.feld, xb::Value(auf));
+        out.push_back({z.feld, z.stand, auf});
+    }
+    if (!out.empty()) satz->commit();
     return out;
 }
 

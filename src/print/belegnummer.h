@@ -91,4 +91,33 @@ struct Nummernluecke {
 // beginning). Opens both tables and closes what it opened; none when FORD can't be read.
 std::vector<Nummernluecke> ungebuchteNummern();
 
+// An invoice or credit-note counter of FIKONST1 as it stands ("RNUMMER", "10000").
+struct Zaehlerstand {
+    std::string feld, stand;
+};
+
+// The invoice and credit-note counters of FIKONST1 (RNUMMER, RNUMMER1, RNUMMER2, GNUMMER)
+// as they stand; none when FIKONST1 can't be read. Opens it and closes what it opened.
+std::vector<Zaehlerstand> belegzaehler();
+
+// A number put out (`gutschrift`: a credit note's), which the counters of its kind keep below them.
+struct AusgegebeneNummer {
+    std::string nummer;
+    bool gutschrift = false;
+};
+
+// A counter moved by belegzaehlerHalten: from `von` to `auf`.
+struct Zaehlerhebung {
+    std::string feld, von, auf;
+};
+
+// Each invoice and credit-note counter of FIKONST1 moved, under its record's lock, past
+// what it must not fall below: its stand in `vorher` (the counters before a restore,
+// where they could be read) and every number of `ausgegeben` in its circle (of its kind
+// and its text before the digits, at or above the counter, below the counter of another
+// circle of that text above it). A counter is never lowered. Answers the counters moved;
+// none when FIKONST1 can't be locked (after the lock's message).
+std::vector<Zaehlerhebung> belegzaehlerHalten(const std::vector<Zaehlerstand>& vorher,
+                                              const std::vector<AusgegebeneNummer>& ausgegeben);
+
 }  // namespace veq

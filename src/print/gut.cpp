@@ -15,6 +15,7 @@
 #include "dbf/workspace.h"
 #include "lookup/numsuch.h"
 #include "os/filetools.h"
+#include "print/belegausdruck.h"
 #include "print/belegdruck.h"
 #include "print/dokdruck.h"
 #include "print/invoiceprint.h"
@@ -290,7 +291,7 @@ bool printRun(CreditVars& v) {
     PrintPass forms = creditForms(v);
     forms.trnrdf = "GR";
     forms.annummer = n.nummer;
-    p.ctarget = p.dokname1 = "G" + ctargetpruef(n.nummer);
+    p.ctarget = p.dokname1 = belegausdruckName(Belegausdruck::Gutschrift, n.nummer);
     forms.ctarget2 = p.ctarget;
     p.cbetreff = xb::alltrim(g<LabelTexts>().masktex38) + " G" + n.nummer + " vom: " + dtoc4(v.datumdf);
     p.persnrdff = g<Session>().persnrdf;

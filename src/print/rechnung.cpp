@@ -18,6 +18,7 @@
 #include "dbf/workspace.h"
 #include "lookup/numsuch.h"
 #include "print/anmaske30.h"
+#include "print/belegausdruck.h"
 #include "print/belegdruck.h"
 #include "print/dokdruck.h"
 #include "print/invoiceprint.h"
@@ -402,9 +403,8 @@ void finalCaseAgainstPartial(const std::string& stated, const std::string& chose
 void outputNames(const InvoiceVars& v, const std::string& nummer, PrintPass& forms) {
     PrintOptions& p = g<PrintOptions>();
     const std::string nr = ctargetpruef(nummer);
-    const std::string dtext = xb::alltrim(v.dtextdf);
-    p.ctarget = p.dokname1 = (dtext.empty() ? "R" : dtext) + nr;
-    forms.ctarget2 = dtext.empty() ? "RK" + nr : dtext + nr;
+    p.ctarget = p.dokname1 = belegausdruckName(Belegausdruck::Rechnung, nummer, v.dtextdf);
+    forms.ctarget2 = belegausdruckName(Belegausdruck::Rechnungskopie, nummer, v.dtextdf);
     p.cbetreff = xb::alltrim(g<LabelTexts>().masktex33) + " R" + nr + " vom: " + dtoc4(v.datumdf);
     p.persnrdff = g<Session>().persnrdf;
 }

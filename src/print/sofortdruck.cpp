@@ -10,6 +10,7 @@
 #include "print/anmaske1.h"
 #include "print/jobprintouts.h"
 #include "print/vatchoice.h"
+#include "print/belegausdruck.h"
 #include "print/belegdruck.h"
 #include "print/offerprint.h"
 #include "print/pkorval.h"
@@ -150,14 +151,14 @@ SofortErgebnis sofortDrucken(SofortParameter& p, const SofortBeleg& s) {
     r.nummer = belegVorbereiten(b);
     if (!r.nummer.ok) return r;
 
-    const std::string nr = ctargetpruef(r.nummer.nummer);
     PrintPass forms = sofortForms(firmForms(), p.mitust, p.formular);
     forms.f8ok = false;
     forms.rkopie = p.rkopie;
     forms.trnrdf = s.trnr;
     forms.annummer = r.nummer.nummer;
-    forms.ctarget2 = (s.trnr == "TR" ? "TK" : "RK") + nr;
-    o.ctarget = o.dokname1 = "R" + nr;
+    forms.ctarget2 = belegausdruckName(s.trnr == "TR" ? Belegausdruck::Teilrechnungskopie : Belegausdruck::Rechnungskopie,
+                                       r.nummer.nummer);
+    o.ctarget = o.dokname1 = belegausdruckName(Belegausdruck::Rechnung, r.nummer.nummer);
     o.cbetreff = xb::alltrim(g<LabelTexts>().masktex33) + " " + r.nummer.nummer + "    vom: " + dtoc4(p.datumdf);
     o.persnrdff = g<Session>().persnrdf;
     DocumentHeader d;

@@ -18,7 +18,7 @@
 #include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "os/path.h"
-#include "print/sorech3.h"
+#include "print/belegbuch.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
@@ -29,13 +29,21 @@ namespace veq {
 
 namespace {
 
-const char* const kKopf = "VEQ SORECH.NR 1\n";
+// The header of the file as written, and of the first version, whose entries keep no
+// customer's name (read as kept for the customer's number alone).
+const char* const kKopf = "VEQ SORECH.NR 2\n";
+const char* const kKopfErste = "VEQ SORECH.NR 1\n";
 
-struct Vorgemerkt {
-    std::string nummer, kunde;
-};
+using Vorgemerkt = SofortrechnungBehalten;
 
 std::string schluessel(const std::string& nummer) { return xb::upper(xb::alltrim(nummer)); }
+
+// A name as a line of the file carries it: no tab, no line break.
+std::string alsFeld(std::string text) {
+    for (char& c : text)
+        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    return xb::alltrim(text);
+}
 
 // FNV-1a over the file's text before its check line.
 std::string pruefsumme(std::string_view text) {
@@ -51,22 +59,31 @@ std::string pruefsumme(std::string_view text) {
 
 std::string inhalt(const std::vector<Vorgemerkt>& liste) {
     std::string text = kKopf;
-    for (const Vorgemerkt& v : liste) text += "N\t" + v.nummer + "\t" + v.kunde + "\n";
+    for (const Vorgemerkt& v : liste) text += "N\t" + v.nummer + "\t" + v.kunde + "\t" + alsFeld(v.kundenname) + "\n";
     return text + "S " + pruefsumme(text) + "\n";
 }
 
 // The entries of `text`, none when it is not a whole file of ours.
 std::optional<std::vector<Vorgemerkt>> eintraege(const std::string& text) {
     const std::size_t pruef = text.rfind("S ");
-    if (text.rfind(kKopf, 0) != 0 || pruef == std::string::npos || text.back() != '\n' ||
+    const bool zweite = text.rfind(kKopf, 0) == 0, erste = text.rfind(kKopfErste, 0) == 0;
+    if ((!zweite && !erste) || pruef == std::string::npos || text.back() != '\n' ||
         text.substr(pruef) != "S " + pruefsumme(std::string_view(text).substr(0, pruef)) + "\n")
         return std::nullopt;
+    const std::size_t kopf = std::string_view(kKopf).size();
     std::vector<Vorgemerkt> liste;
-    std::istringstream zeilen(text.substr(std::string_view(kKopf).size(), pruef - std::string_view(kKopf).size()));
+    std::istringstream zeilen(text.substr(kopf, pruef - kopf));
     for (std::string z; std::getline(zeilen, z);) {
-        const std::size_t tab = z.rfind('\t');
-        if (z.rfind("N\t", 0) != 0 || tab < 2) return std::nullopt;
-        liste.push_back({z.substr(2, tab - 2), z.substr(tab + 1)});
+        if (z.rfind("N\t", 0) != 0) return std::nullopt;
+        std::vector<std::string> felder;
+        for (std::size_t von = 2;;) {
+            const std::size_t tab = z.find('\t', von);
+            felder.push_back(z.substr(von, tab == std::string::npos ? std::string::npos : tab - von));
+            if (tab == std::string::npos) break;
+            von = tab + 1;
+        }
+        if (felder.size() != (zweite ? 3u : 2u) || felder[0].empty()) return std::nullopt;
+        liste.push_back({felder[0], felder[1], zweite ? felder[2] : std::string()});
     }
     return liste;
 }
@@ -92,23 +109,6 @@ std::optional<std::vector<Vorgemerkt>> lesen(const std::string& pfad) {
 
 std::optional<std::vector<Vorgemerkt>> lesen() { return lesen(os::native(sofortnummerndatei())); }
 
-// Whether a receivable or a booking carries `nummer` (FORD and DEBIT where they are
-// open); their order and record stay.
-bool gebucht(const std::string& nummer) {
-    dbf::Workspace& ws = dbf::workspace();
-    bool ja = false;
-    for (const int area : {area::FORD, area::DEBIT}) {
-        dbf::WorkArea& a = ws.area(area);
-        if (!a.used() || ja) continue;
-        const int order = a.order();
-        const auto recno = a.recno();
-        ja = area == area::FORD ? forderungVorhanden(nummer) : buchungVorhanden(nummer);
-        a.setOrder(order);
-        a.goTo(recno);
-    }
-    return ja;
-}
-
 // The file written whole at the native path `pfad`, and its name made safe from a
 // power failure with it.
 bool schreiben(const std::string& pfad, const std::vector<Vorgemerkt>& liste) {
@@ -131,7 +131,7 @@ std::string kopieInSicherung(const std::string& sicherung) {
 
 std::string sofortnummerndatei() { return g<Folders>().veqpfad + kSofortnummernName; }
 
-std::string offeneSofortrechnung(const std::string& kunde) {
+std::string offeneSofortrechnung(const std::string& kunde, const std::string& kundenname) {
     const std::optional<std::vector<Vorgemerkt>> liste = lesen();
     if (!liste) {
         nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
@@ -141,26 +141,32 @@ std::string offeneSofortrechnung(const std::string& kunde) {
     }
     const KeepSelected keep;
     for (auto v = liste->rbegin(); v != liste->rend(); ++v)
-        if (v->kunde == xb::alltrim(kunde) && !gebucht(v->nummer)) return v->nummer;
+        if (v->kunde == xb::alltrim(kunde) &&
+            (v->kundenname.empty() || xb::upper(v->kundenname) == xb::upper(alsFeld(kundenname))) &&
+            !belegVerbucht(v->nummer))
+            return v->nummer;
     return {};
 }
 
-std::optional<std::string> sofortrechnungskunde(const std::string& nummer) {
+std::optional<SofortrechnungBehalten> sofortrechnungBehalten(const std::string& nummer) {
     const std::optional<std::vector<Vorgemerkt>> liste = lesen();
     if (!liste) return std::nullopt;
     for (const Vorgemerkt& v : *liste)
-        if (v.nummer == schluessel(nummer)) return v.kunde;
+        if (v.nummer == schluessel(nummer)) return v;
     return std::nullopt;
 }
 
-bool sofortrechnungVormerken(const std::string& nummer, const std::string& kunde, bool& vorgemerkt) {
+std::vector<SofortrechnungBehalten> sofortrechnungenBehalten() { return lesen().value_or(std::vector<Vorgemerkt>{}); }
+
+bool sofortrechnungVormerken(const std::string& nummer, const std::string& kunde, const std::string& kundenname,
+                             bool& vorgemerkt) {
     vorgemerkt = false;
     std::vector<Vorgemerkt> liste = lesen().value_or(std::vector<Vorgemerkt>{});
     const std::string nr = schluessel(nummer);
     if (std::any_of(liste.begin(), liste.end(), [&](const Vorgemerkt& v) { return v.nummer == nr; })) return true;
     const KeepSelected keep;
-    std::erase_if(liste, [](const Vorgemerkt& v) { return gebucht(v.nummer); });
-    liste.push_back({nr, xb::alltrim(kunde)});
+    std::erase_if(liste, [](const Vorgemerkt& v) { return belegVerbucht(v.nummer); });
+    liste.push_back({nr, xb::alltrim(kunde), alsFeld(kundenname)});
     if (!schreiben(liste)) return false;
     vorgemerkt = true;
     return true;

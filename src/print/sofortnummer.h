@@ -21,10 +21,17 @@
 // with its check sum and written whole as above, so a damaged file, live or in the
 // set, is never copied and a restore never leaves it half.
 //
-// The file: the line "VEQ SORECH.NR 1", a line "N<tab>number<tab>customer" per number
-// kept, and the line "S " with the FNV-1a sum (16 hex digits) of everything before it.
+// A customer is told apart by his number and his name (ADR1) together: a customer
+// deleted and a new one typed in under his number is another customer, who is neither
+// proposed his kept number nor may take it.
+//
+// The file: the line "VEQ SORECH.NR 2", a line "N<tab>number<tab>customer<tab>name" per
+// number kept, and the line "S " with the FNV-1a sum (16 hex digits) of everything
+// before it. A file of the first version ("VEQ SORECH.NR 1", lines without the name) is
+// read, its numbers kept for the customer's number alone.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace veq {
 
@@ -33,19 +40,30 @@ inline constexpr const char* kSofortnummernName = "SORECH.NR";
 // The file's name in the main data folder.
 std::string sofortnummerndatei();
 
-// The number of customer `kunde`'s immediate invoice drawn and not booked: kept and
-// carried by neither a receivable (FORD, where it is open) nor a booking (DEBIT, where
-// it is open). Empty when there is none, and (after a message) when the file is damaged.
-std::string offeneSofortrechnung(const std::string& kunde);
+// One number kept: the customer's number and the name his record held at the draw
+// (empty: kept by a file of the first version).
+struct SofortrechnungBehalten {
+    std::string nummer, kunde, kundenname;
+};
 
-// The customer whose immediate invoice keeps `nummer`; none when no immediate invoice
-// keeps it (or the file can't be read).
-std::optional<std::string> sofortrechnungskunde(const std::string& nummer);
+// The number of customer `kunde`'s (named `kundenname`) immediate invoice drawn and not
+// booked: kept and carried by neither a receivable (FORD, where it is open) nor a
+// booking (DEBIT, where it is open). Empty when there is none, and (after a message)
+// when the file is damaged.
+std::string offeneSofortrechnung(const std::string& kunde, const std::string& kundenname);
 
-// Keeps `nummer` for customer `kunde` unless it is kept (`vorgemerkt`: it was made now).
-// Numbers a receivable or a booking carries meanwhile are let go with it. True when kept;
-// false when the file can't be written.
-bool sofortrechnungVormerken(const std::string& nummer, const std::string& kunde, bool& vorgemerkt);
+// The immediate invoice that keeps `nummer`; none when no immediate invoice keeps it (or
+// the file can't be read). For the ledger of document numbers (print/belegbuch.h).
+std::optional<SofortrechnungBehalten> sofortrechnungBehalten(const std::string& nummer);
+
+// Every number kept; none when the file can't be read.
+std::vector<SofortrechnungBehalten> sofortrechnungenBehalten();
+
+// Keeps `nummer` for customer `kunde` named `kundenname` unless it is kept
+// (`vorgemerkt`: it was made now). Numbers a receivable or a booking carries meanwhile
+// are let go with it. True when kept; false when the file can't be written.
+bool sofortrechnungVormerken(const std::string& nummer, const std::string& kunde, const std::string& kundenname,
+                             bool& vorgemerkt);
 
 // Lets `nummer` go: booked, or nothing went out under it. True when it is kept no more.
 bool sofortrechnungFreigeben(const std::string& nummer);

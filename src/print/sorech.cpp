@@ -12,6 +12,7 @@
 #include "dbf/workspace.h"
 #include "lookup/kdsuchn.h"
 #include "os/filetools.h"
+#include "print/belegbuch.h"
 #include "print/belegdruck.h"
 #include "print/offerprint.h"
 #include "print/printkit.h"
@@ -216,7 +217,7 @@ void sorech() {
             v.p.mitustBefore = noVatProposed(v.p.revchargedf, v.p.mitust);
             ds.wnr = "H2100";
             // The customer's immediate invoice that went out without its booking is printed again under its number.
-            v.p.eigeneNummer = offeneSofortrechnung(v.beleg.kdnr);
+            v.p.eigeneNummer = offeneSofortrechnung(v.beleg.kdnr, kundenkennung(v.beleg.kdnr));
             if (sorech1(v.p)) {
                 const SofortErgebnis r = sofortDrucken(v.p, v.beleg);
                 if (!r.weiter) break;

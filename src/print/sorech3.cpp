@@ -18,6 +18,7 @@
 #include "dbf/error.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
+#include "print/belegbuch.h"
 #include "print/belegnummer.h"
 #include "print/walkroutines.h"
 #include "state/areas.h"
@@ -281,13 +282,11 @@ bool uebergabeBereit() {
 }
 
 bool belegnummerFrei(std::string_view nummer, std::string_view trnr) {
-    KeepSelected keep;
-    if (!fordDa()) return true;
-    dbf::WorkArea& ford = dbf::workspace().area(area::FORD);
     const std::string schluessel = belegschluessel(nummer);
-    const bool frei = !seekText(ford, 6, "RNR", schluessel) ||
-                      istGutschrift(ford.fieldGet("TRNR").text()) == istGutschrift(trnr);
-    ford.setOrder(1);
+    bool frei = true;
+    for (const Belegtraeger& t : belegtraeger(schluessel))
+        if (t.quelle == "FORD" && istGutschrift(t.art) != istGutschrift(trnr)) frei = false;
+    if (dbf::WorkArea& ford = dbf::workspace().area(area::FORD); ford.used()) ford.setOrder(1);
     if (!frei)
         melde({"Die Nummer " + schluessel + " gehört schon zu einer " +
                    (istGutschrift(trnr) ? "Rechnung" : "Gutschrift"),

@@ -14,6 +14,7 @@
 #include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "os/path.h"
+#include "print/belegbuch.h"
 #include "print/sorech3.h"
 #include "state/actions.h"
 #include "state/areas.h"
@@ -189,16 +190,7 @@ std::string vormerkungDes(double job, const std::function<bool(dbf::WorkArea&)>&
 
 }  // namespace
 
-bool belegGebucht(const std::string& rnr) {
-    const KeepSelected keep;
-    const LockGivesUp givesUp;
-    OpenedTables tables;
-    for (int a : {area::FORD, area::DEBIT})
-        if (!dbf::workspace().area(a).used()) tables.add(a);
-    const bool ford = dbf::workspace().area(area::FORD).used() || (os::isFile(g<Folders>().faktpfad + "FORD.DBF") && fordDa());
-    if (!dbf::workspace().area(area::DEBIT).used() && buchungsdateiDa()) debitDa();
-    return (ford && forderungVorhanden(rnr)) || buchungVorhanden(rnr);
-}
+bool belegGebucht(const std::string& rnr) { return belegVerbucht(rnr); }
 
 bool teilzahlungsvormerkung(const dbf::WorkArea& a) {
     const std::string rnr = xb::alltrim(fieldText(a, "RNR"));

@@ -22,6 +22,7 @@
 #include "print/sorech.h"
 #include "print/sorech3.h"
 #include "print/teilzahl.h"
+#include "print/vatchoice.h"
 #include "state/actions.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -85,6 +86,21 @@ ui::GetList framed() {
     return gl;
 }
 
+// A partial invoice's number is held by its job until its hand-over (its record in
+// TEILZAHL, proposed to the job's next partial invoice and booked by it). Without a job
+// (99999, 99998 "ohne Auftragsnummer") nothing would hold it: one refused or killed
+// after its printout could never be booked under its number. Such a job is refused.
+bool auftragGewaehlt() {
+    const double nummer = g<Session>().nummerdf;
+    if (nummer != 99999 && nummer != 99998) return tzsuch(true);
+    g<DialogState>().wnr = "H1709";
+    nbox(g<Messages>().wz, "H1709", 3,
+         {"Eine Teilrechnung ohne Auftragsnummer wird nicht gedruckt:",
+          "nur ihr Auftrag hält ihre Nummer bis zu ihrer Übergabe",
+          "Bitte einen Auftrag wählen oder eine Sofortrechnung schreiben"});
+    return false;
+}
+
 // The three entry dialogs: job and source, circle and marking, measurements.
 bool entryDialogs(TeilVars& v) {
     const double hz = g<Workstation>().hz;
@@ -95,7 +111,7 @@ bool entryDialogs(TeilVars& v) {
     {
         ui::GetList gl = framed();
         gl.text(8, 5, "Teilzahlung zu Auftrag Nr.:");
-        gl.get(8 + hz, 36, ui::anchor(nummerdf, "nummerdf"), "99999").withValid([] { return tzsuch(true); });
+        gl.get(8 + hz, 36, ui::anchor(nummerdf, "nummerdf"), "99999").withValid(auftragGewaehlt);
         gl.text(8, 53, g<JobContext>().kundenname).id = "kundenname";
         gl.text(9.5, 5, "Einkopieren aus V/A/N");
         gl.get(9.5 + hz, 36, ui::anchor(v.einkop, "einkop"), "!").withValid(oneOf(v.einkop, "AVN"));

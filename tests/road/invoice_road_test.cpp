@@ -3548,7 +3548,7 @@ TEST_F(InvoiceRoad, AnImmediateInvoiceRefusedAfterItsPdfIsBookedWhenPrintedAgain
             EXPECT_TRUE(rows("FORD").empty()) << "no receivable";
             EXPECT_TRUE(rows("DEBIT").empty()) << "no booking";
             immediatePrint(none, true, "10000");
-            EXPECT_FALSE(sofortrechnungskunde("10000")) << "kept no more once booked";
+            EXPECT_FALSE(sofortrechnungBehalten("10000")) << "kept no more once booked";
             immediatePrint(none, false, "10001");
         });
         ASSERT_GE(told.size(), 4u);
@@ -3591,7 +3591,7 @@ TEST_F(InvoiceRoad, AnImmediateInvoiceKilledAtAnyWriteOfItsPrintIsBookedUnderIts
         sawGiven |= given && !booked;
         drive([&] {
             immediate([](ui::Dialog&) {});
-            for (const auto& f : rows("FORD")) EXPECT_FALSE(sofortrechnungskunde(f.at("RNR"))) << "booked and kept " << f.at("RNR");
+            for (const auto& f : rows("FORD")) EXPECT_FALSE(sofortrechnungBehalten(f.at("RNR"))) << "booked and kept " << f.at("RNR");
         });
         const auto receivables = oncePerNumber("FORD", "RBETRAG");
         const auto bookings = oncePerNumber("DEBIT", "UMSATZ");
@@ -3700,7 +3700,7 @@ TEST_F(InvoiceRoad, TheKeptNumberOfAnImmediateInvoiceGoesWithTheMasterBackupAndI
         customer();
         article();
         immediateRefusedAfterItsPdf("DEBIT", refused);
-        EXPECT_EQ(sofortrechnungskunde("10000"), std::optional<std::string>("1"));
+        EXPECT_EQ(sofortrechnungBehalten("10000").value_or(SofortrechnungBehalten{}).kunde, "1");
     });
     ASSERT_TRUE(user.done());
     mapDrive(inst.root(), 'E', stick);
@@ -3735,9 +3735,9 @@ TEST_F(InvoiceRoad, TheKeptNumberOfAnImmediateInvoiceGoesWithTheMasterBackupAndI
         << ::testing::PrintToString(restored->lines());
     fs::path live;
     drive([&] {
-        EXPECT_EQ(sofortrechnungskunde("10000"), std::optional<std::string>("1")) << "kept again after the restore";
+        EXPECT_EQ(sofortrechnungBehalten("10000").value_or(SofortrechnungBehalten{}).kunde, "1") << "kept again after the restore";
         immediatePrint([](ui::Dialog&) {}, true, "10000");
-        EXPECT_FALSE(sofortrechnungskunde("10000")) << "kept no more once booked";
+        EXPECT_FALSE(sofortrechnungBehalten("10000")) << "kept no more once booked";
         live = os::native(sofortnummerndatei());
     });
     ASSERT_TRUE(user.done());
@@ -3891,6 +3891,243 @@ TEST_F(InvoiceRoad, TheKeptNumberOfAnImmediateInvoiceIsItsCustomersAlone) {
     for (const auto& f : rows("FORD")) receivables.push_back(f.at("RNR") + " " + f.at("PERSNR"));
     EXPECT_EQ(receivables, std::vector<std::string>{"10000 1"});
     EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10001");
+}
+
+// Invoice 10000 of job 10000 printed and handed over; then another kind of document of
+// the same job with 10000 typed over its proposal: a partial invoice of job 10000, an
+// immediate invoice of customer 1 naming job 10000. Each is refused as another
+// document's number, named; the receivable, the booking and the invoice's PDF stay the
+// invoice's, and the counter stays where the invoice left it.
+TEST_F(InvoiceRoad, ABookedInvoicesNumberIsRefusedToAnotherKindOfDocumentOfItsJob) {
+    struct Case {
+        const char* what;
+        std::function<const ui::headless::MessageExpectation*()> typed;
+    };
+    const auto partial = [this] {
+        user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
+        user.dialog("H1701").type("tztext", "1. Abschlag").key(ui::key::PgDn);
+        user.dialog(kEditor).press("OK");
+        user.dialog("H1710").type("annummer", "10000").key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        const ui::headless::MessageExpectation* taken = &user.message("");
+        user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
+        return taken;
+    };
+    const auto immediate = [this] {
+        user.dialog("H1500").type("antwort2", "N").type("persnrsuch", "1").type("auftrag", "10000").press("OK");
+        user.dialog(kEditor).key('n').key(ui::key::Esc);
+        user.dialog("H1005").type("menge1df", "10").type("artschdf", "KABEL1").key(ui::key::Enter);
+        user.dialog("H1005").type("mindf", "15").press("OK");
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        user.dialog("H1505").type("annummer", "10000").key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        const ui::headless::MessageExpectation* taken = &user.message("");
+        user.dialog("H1507").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Sofortrechnung"});
+        return taken;
+    };
+    for (const Case& c : {Case{"a partial invoice of the job", partial},
+                          Case{"an immediate invoice naming the job", immediate}}) {
+        SCOPED_TRACE(c.what);
+        test::FrameInstallation office{true, false};
+        moveTo(office);
+        const ui::headless::MessageExpectation* taken = nullptr;
+        std::string invoicePdf;
+        drive([&] {
+            customer();
+            article();
+            job();
+            invoiceFromOffer();
+            printInvoice("", "10000");
+            invoicePdf = pdf("R10000");
+            taken = c.typed();
+        });
+        ASSERT_NE(taken, nullptr);
+        ASSERT_GE(taken->lines().size(), 3u) << ::testing::PrintToString(taken->lines());
+        EXPECT_EQ(taken->lines().at(1), "Die Nummer 10000 trägt schon ein anderer Beleg");
+        EXPECT_EQ(taken->lines().at(2).rfind("Rechnung 10000 von Auftrag 10000 (Forderung)", 0), 0u)
+            << taken->lines().at(2);
+        std::vector<std::string> receivables, bookings;
+        for (const auto& f : rows("FORD")) receivables.push_back(f.at("RNR") + " " + f.at("TRNR") + " " + f.at("RBETRAG"));
+        for (const auto& b : rows("DEBIT")) bookings.push_back(b.at("RNR") + " " + b.at("UMSATZ"));
+        EXPECT_EQ(receivables, std::vector<std::string>{"10000 AR 327.25"});
+        EXPECT_EQ(bookings, std::vector<std::string>{"10000 327.25"});
+        EXPECT_EQ(pdf("R10000"), invoicePdf) << "the invoice's PDF stays the invoice's";
+        EXPECT_TRUE(rows("TEILZAHL").empty()) << "no partial invoice reserved the number";
+        EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10001");
+        if (HasFailure()) return;
+    }
+}
+
+// A partial invoice "ohne Auftragsnummer" (job 99999) is refused at its job's entry and
+// says why: nothing but its job would hold its number until its hand-over. Nothing is
+// drawn, reserved or put out.
+TEST_F(InvoiceRoad, APartialInvoiceWithoutAJobIsRefusedAtItsJob) {
+    const ui::headless::MessageExpectation* refused = nullptr;
+    drive([&] {
+        customer();
+        article();
+        auto& d = user.dialog("H1700").type("nummerdf", "99999").key(ui::key::Tab);
+        refused = &user.message("H1709");
+        d.key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
+    });
+    ASSERT_NE(refused, nullptr);
+    ASSERT_FALSE(refused->lines().empty());
+    EXPECT_EQ(std::vector<std::string>(refused->lines().begin() + 1, refused->lines().end()),
+              (std::vector<std::string>{"Eine Teilrechnung ohne Auftragsnummer wird nicht gedruckt:",
+                                                          "nur ihr Auftrag hält ihre Nummer bis zu ihrer Übergabe",
+                                                          "Bitte einen Auftrag wählen oder eine Sofortrechnung schreiben"}));
+    EXPECT_TRUE(pdfFile("R10000").empty()) << "nothing went out";
+    EXPECT_TRUE(rows("TEILZAHL").empty());
+    EXPECT_TRUE(rows("FORD").empty());
+    EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10000");
+}
+
+// Customer 1's immediate invoice 10000 refused after its PDF keeps its number for him:
+// his deletion is refused and says why. His record gone all the same (a restore of the
+// customers alone from a set made before him), a new customer typed in under number 1
+// is another customer: her immediate invoice is proposed the counter's 10001, not his
+// 10000, and 10000 typed there is refused as his document's.
+TEST_F(InvoiceRoad, AKeptImmediateInvoiceNumberNeitherLetsItsCustomerGoNorPassesToANewOneUnderHisNumber) {
+    const fs::path stick = inst.root() / "usb", set = stick / "VEQ" / "SICH";
+    drive([&] { article(); });
+    ASSERT_TRUE(user.done());
+    mapDrive(inst.root(), 'E', stick);
+    masterBackupOntoE(set);
+    ASSERT_TRUE(user.done());
+    std::vector<std::string> told;
+    const ui::headless::MessageExpectation* keptBack = nullptr;
+    drive([&] {
+        customer();
+        immediateRefusedAfterItsPdf("FORD", told);
+        user.dialog("H0520").type("persnrsuch", "1").press("OK");
+        user.dialog("H0521").type("antwort2", "J").press("OK");
+        keptBack = &user.message("H0527");
+        user.dialog("H0525").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Löschungen Kundenstammdaten"});
+    });
+    ASSERT_TRUE(user.done());
+    ASSERT_NE(keptBack, nullptr);
+    ASSERT_GE(keptBack->lines().size(), 3u);
+    EXPECT_EQ(keptBack->lines().at(2), "Löschung abgelehnt - Sofortrechnung 10000 ist gedruckt, aber nicht übergeben: "
+                                       "bitte erst unter ihrer Nummer erneut drucken");
+    ASSERT_EQ(rows("PERSDAT").size(), 1u) << "he stays";
+
+    std::size_t tables = 0, customers = 0;
+    for (const MasterTable& entry : masterTables())
+        for (const MasterTable& t : tablesOf(entry, set.string()))
+            if (fs::exists(set / (t.setName + ".DBF"))) {
+                if (t.name == "PERSDAT") customers = tables;
+                ++tables;
+            }
+    drive([&] {
+        user.dialog("H3120").type("antwort", "J").press("OK");
+        user.dialog("H3121").type("lwziel", "E").press("OK");
+        for (std::size_t n = 0; n < tables; ++n)
+            user.dialog("H3122").type("antwort", n == customers ? "J" : "N").press("OK");
+        user.message("H3123");
+        user.tolerateMessages("H3123");
+        choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Rücksicherung Stammdateien"});
+    });
+    ASSERT_TRUE(user.done());
+    ASSERT_TRUE(rows("PERSDAT").empty()) << "his record is gone";
+
+    const ui::headless::MessageExpectation* taken = nullptr;
+    drive([&] {
+        user.dialog("H0500").type("persnrsuch", "1").press("OK");
+        user.dialog("H0501").type("KURZNAME", "SCHULZ").type("ADR1", "Erika Schulz").type("ADR3", "Gartenweg 2")
+            .type("plzdf", "10115").type("ortdf", "Berlin").press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+        user.dialog("H1500").type("antwort2", "J").type("persnrsuch", "1").press("OK");
+        user.dialog(kEditor).key(ui::key::Esc);
+        user.dialog("H1505").check([](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "annummer")->buffer), "10001") << "the counter proposed";
+        }).type("annummer", "10000").key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        taken = &user.message("");
+        user.dialog("H1507").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Sofortrechnung"});
+        immediatePrint([](ui::Dialog&) {}, true, "10001");
+    });
+    ASSERT_NE(taken, nullptr);
+    ASSERT_GE(taken->lines().size(), 3u);
+    EXPECT_EQ(taken->lines().at(1), "Die Nummer 10000 trägt schon ein anderer Beleg");
+    EXPECT_EQ(taken->lines().at(2), "Sofortrechnung 10000 von Kunde 1, Hans Meier (vorgemerkt); bitte eine andere "
+                                    "Nummer wählen");
+    std::vector<std::string> receivables;
+    for (const auto& f : rows("FORD")) receivables.push_back(f.at("RNR") + " " + f.at("PERSNR"));
+    EXPECT_EQ(receivables, std::vector<std::string>{"10001 1"});
+    EXPECT_EQ(sofortrechnungBehalten("10000").value_or(SofortrechnungBehalten{}).kundenname, "Hans Meier")
+        << "his number stays kept for him";
+}
+
+// A master backup; then invoice 10000 printed and handed to DATEV; then "Rücksicherung
+// Stammdateien" J for every table: the counter comes back at 10000, the receivable and
+// booking go. The restore names what went out since the set and keeps the counter past
+// it: the job's next invoice is 10001, and R10000.PDF stays the invoice DATEV has.
+TEST_F(InvoiceRoad, ARestoreOfAnOlderMasterBackupGivesNoNumberPutOutSinceAgain) {
+    const fs::path stick = inst.root() / "usb", set = stick / "VEQ" / "SICH";
+    drive([&] {
+        customer();
+        article();
+        job();
+        invoiceFromOffer();
+    });
+    ASSERT_TRUE(user.done());
+    mapDrive(inst.root(), 'E', stick);
+    masterBackupOntoE(set);
+    ASSERT_TRUE(user.done());
+    std::string invoicePdf;
+    drive([&] {
+        printInvoice("", "10000");
+        datevRun(true);
+        invoicePdf = pdf("R10000");
+    });
+    ASSERT_TRUE(user.done());
+    ASSERT_EQ(rows("DEBIT").at(0).at("ERL"), "J") << "handed to DATEV";
+
+    std::size_t tables = 0;
+    for (const MasterTable& entry : masterTables())
+        for (const MasterTable& t : tablesOf(entry, set.string())) tables += fs::exists(set / (t.setName + ".DBF"));
+    const std::size_t before = user.record().size();
+    drive([&] {
+        user.dialog("H3120").type("antwort", "J").press("OK");
+        user.dialog("H3121").type("lwziel", "E").press("OK");
+        for (std::size_t n = 0; n < tables; ++n) user.dialog("H3122").type("antwort", "J").press("OK");
+        user.message("H3123");
+        user.tolerateMessages("H3123");
+        choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Rücksicherung Stammdateien"});
+    });
+    ASSERT_TRUE(user.done());
+    std::vector<std::string> said;
+    for (std::size_t i = before; i < user.record().size(); ++i)
+        if (const ui::headless::Seen& s = user.record()[i]; s.kind == ui::headless::SeenKind::Message &&
+                                                             s.helpId == "H3123")
+            for (const std::string& l : s.lines)
+                if (!l.starts_with("Seite ")) said.push_back(l);
+    const std::string text = ::testing::PrintToString(said);
+    EXPECT_NE(std::find(said.begin(), said.end(), "Seit der Sicherung ausgegeben, in ihr nicht enthalten:"), said.end())
+        << text;
+    EXPECT_NE(text.find("Rechnung 10000 von Auftrag 10000 (Buchung, an DATEV übergeben)"), std::string::npos) << text;
+    EXPECT_NE(text.find("Ausdruck R10000.PDF"), std::string::npos) << text;
+    EXPECT_NE(std::find(said.begin(), said.end(),
+                        "Nummernzähler RNUMMER auf 10001 gehalten (Sicherung: 10000), damit keine Nummer zweimal "
+                        "vergeben wird"),
+              said.end())
+        << text;
+    EXPECT_TRUE(rows("FORD").empty()) << "the set's receivables";
+    EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10001");
+
+    drive([&] { printInvoice("", "10001"); });
+    ASSERT_TRUE(user.done());
+    EXPECT_EQ(pdf("R10000"), invoicePdf) << "the invoice DATEV has stays as it went out";
+    std::vector<std::string> receivables;
+    for (const auto& f : rows("FORD")) receivables.push_back(f.at("RNR"));
+    EXPECT_EQ(receivables, std::vector<std::string>{"10001"});
+    EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10002");
 }
 
 // An immediate invoice without lines puts nothing out: its number goes back and is kept

@@ -475,6 +475,7 @@ private:
                         printPartialInvoice(job);
                     } else if (often(draw_)) {
                         const std::string invoice = printInvoice(job, sometimes(draw_));
+                        if (!invoice.empty() && sometimes(draw_)) typeTheInvoicesNumber(job, invoice);
                         if (sometimes(draw_)) dun(invoice);
                         if (sometimes(draw_)) printCreditNote(job);
                         if (sometimes(draw_)) printStatement(customer);
@@ -681,6 +682,24 @@ private:
             u.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
             day_.timedAction(note_, "teilrechnung_drucken", {"~Bearbeitung", "~Teilzahlungsrechnung"});
             confirmed("partial", numberOfPrintout(shown));
+        }
+
+        // A partial invoice of `job` with the number of its invoice `invoice` typed over
+        // its proposal: another kind of document's number, refused and named; nothing is
+        // drawn or put out.
+        void typeTheInvoicesNumber(const std::string& job, const std::string& invoice) {
+            auto& u = day_.user;
+            u.dialog("H1700").type("nummerdf", job).key(ui::key::Tab).key(ui::key::PgDn);
+            u.dialog("H1701").type("tztext", "Abschlag").key(ui::key::PgDn);
+            u.dialog(kEditor).press("OK");
+            u.dialog("H1710").type("annummer", invoice).key(ui::key::PgDn);
+            u.dialog("H1057").key(ui::key::PgDn);
+            const ui::headless::MessageExpectation& refused = u.message("H1057");
+            u.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
+            day_.timedAction(note_, "teilrechnung_fremde_nummer", {"~Bearbeitung", "~Teilzahlungsrechnung"});
+            const std::vector<std::string>& said = refused.lines();
+            EXPECT_TRUE(said.size() > 1 && said[1] == "Die Nummer " + invoice + " trägt schon ein anderer Beleg")
+                << ::testing::PrintToString(said);
         }
 
         void printCreditNote(const std::string& job) {

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Fails where code outside the ledger of document numbers (src/print/belegbuch.h) decides
+# whose a document number is by its own look at a store that carries numbers. The ledger
+# asks every store (receivables, bookings, partial payments, the kept numbers of the
+# immediate invoices, the jobs' number fields, the printouts) and decides once; a look at
+# one store misses the others, and a number goes out twice. Refused in src/ and app/ (or
+# in the files and folders given as arguments):
+#   - the stores' readers by number: sofortrechnungBehalten, sofortrechnungenBehalten
+#     (SORECH.NR), teilrechnungsauftrag (TEILZAHL)
+#   - SORECH.NR by its name: kSofortnummernName, sofortnummerndatei(, the literal
+#     "SORECH.NR"
+#   - a seek of the receivables by their number: FORD's order 6 (FORDRNR), through
+#     seekText(…, 6, …), setOrder(6) on an area named ford…, or the index's name
+#   - a job's invoice or credit-note number (RNR, GNR) of an area named vordat…, job…
+#     or auftrag… compared with == or != on its line
+# Comments are not checked. The allow-list, each with why it may:
+#   src/print/belegbuch.cpp      the ledger itself
+#   src/print/sofortnummer.cpp   the kept numbers' own file: reads and writes it
+#   src/print/sofortnummer.h     (and declares its readers)
+#   src/print/teilzahl.cpp       the partial payments' own reader
+#   src/print/teilzahl.h         (and its declaration)
+#   src/print/sorech3.cpp        the hand-over: finds the receivable it writes or
+#                                rewrites (its own document's, decided at the draw)
+#   src/print/belegdruck.cpp     names SORECH.NR in the message of a file it can't write
+#   src/maintenance/masterset.cpp  names SORECH.NR in the backup's summary
+#   src/finance/rnrsuche.cpp     the invoice search shows the receivable of a number typed
+#   src/finance/dunningtables.cpp  the dunning reads the receivable of the invoice it dunns
+#   src/tables/catalogue.cpp     the catalogue lists FORD's indexes
+# Tests and benchmarks are not checked. The check's own cases:
+# tests/scripts/document_numbers_test.py.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+allowed=(
+    src/print/belegbuch.cpp
+    src/print/sofortnummer.cpp
+    src/print/sofortnummer.h
+    src/print/teilzahl.cpp
+    src/print/teilzahl.h
+    src/print/sorech3.cpp
+    src/print/belegdruck.cpp
+    src/maintenance/masterset.cpp
+    src/finance/rnrsuche.cpp
+    src/finance/dunningtables.cpp
+    src/tables/catalogue.cpp
+)
+
+isAllowed() {
+    local f
+    for f in "${allowed[@]}"; do [ "$1" = "$f" ] && return 0; done
+    return 1
+}
+
+readers='(^|[^A-Za-z0-9_])(sofortrechnungBehalten|sofortrechnungenBehalten|teilrechnungsauftrag)[[:space:]]*\('
+kept='(^|[^A-Za-z0-9_])(kSofortnummernName|sofortnummerndatei[[:space:]]*\()|"SORECH\.NR"'
+fordSeek='seekText[[:space:]]*\([[:space:]]*[A-Za-z_][A-Za-z0-9_]*[[:space:]]*,[[:space:]]*6[[:space:]]*,|(^|[^A-Za-z0-9_])ford[A-Za-z0-9_]*[[:space:]]*(\.|->)[[:space:]]*setOrder[[:space:]]*\([[:space:]]*6[[:space:]]*\)|FORDRNR'
+jobArea='(vordat|job|jobs|auftrag|auftraege)[A-Za-z0-9_]*'
+jobNumber="(^|[^A-Za-z0-9_])${jobArea}[[:space:]]*(\\.|->)[[:space:]]*fieldGet[[:space:]]*\\([[:space:]]*\"(RNR|GNR)\"|fieldText[[:space:]]*\\([[:space:]]*${jobArea}[[:space:]]*,[[:space:]]*\"(RNR|GNR)\""
+compared='(==|!=)'
+
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(src app)
+
+failed=0
+while IFS= read -r hit; do
+    file=${hit%%:*}
+    rest=${hit#*:}
+    lineNo=${rest%%:*}
+    line=${rest#*:}
+    isAllowed "$file" && continue
+    code=${line%%//*}
+    [[ $code =~ ^[[:space:]]*(#|\*) ]] && continue
+    why=
+    if [[ $code =~ $readers ]]; then
+        why="a store's reader by number"
+    elif [[ $code =~ $kept ]]; then
+        why="the kept numbers' file SORECH.NR read by its name"
+    elif [[ $code =~ $fordSeek ]]; then
+        why="a seek of the receivables by their number"
+    elif [[ $code =~ $jobNumber ]] && [[ $code =~ $compared ]]; then
+        why="a job's document number compared"
+    fi
+    if [ -n "$why" ]; then
+        echo "$file:$lineNo: $why decides a document number's owner past the ledger (src/print/belegbuch.h): ${line#"${line%%[![:space:]]*}"}" >&2
+        failed=1
+    fi
+done < <(grep -rnHE --include='*.cpp' --include='*.h' \
+    'sofortrechnung|teilrechnungsauftrag|kSofortnummernName|sofortnummerndatei|SORECH\.NR|seekText|setOrder|FORDRNR|RNR|GNR' \
+    "${targets[@]}" | sort -t: -k1,1 -k2,2n)
+exit $failed

@@ -1,0 +1,58 @@
+#!/usr/bin/env python3
+"""scripts/check-document-numbers.sh held against small sources of its own: each look at a
+store of document numbers past the ledger that its header says it refuses is refused,
+and the reads it lets pass pass."""
+import os
+import subprocess
+import tempfile
+import unittest
+
+SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
+                      "check-document-numbers.sh")
+
+# what, source, refused
+CASES = [
+    ("the kept immediate invoice read by number", "auto k = sofortrechnungBehalten(nummer);\n", True),
+    ("every kept immediate invoice read", "for (auto& s : sofortrechnungenBehalten()) {}\n", True),
+    ("the partial invoice's job read by number", "const std::string job = teilrechnungsauftrag(nr);\n", True),
+    ("SORECH.NR by its constant", "std::string f = veqpfad + kSofortnummernName;\n", True),
+    ("SORECH.NR by its file function", "std::ifstream in(os::native(sofortnummerndatei()));\n", True),
+    ("SORECH.NR by its literal", "std::ifstream in(veqpfad + \"SORECH.NR\");\n", True),
+    ("the receivables sought by number", "if (seekText(ford, 6, \"RNR\", nummer)) return true;\n", True),
+    ("the receivables' number order", "ford.setOrder(6);\n", True),
+    ("the receivables' number index", "netopen(\"FORD\", \"S\", 1, t, f, {\"FORDRNR\"});\n", True),
+    ("a job's invoice number compared", "if (vordat.fieldGet(\"RNR\").text() == nummer) fremd = true;\n", True),
+    ("a job's credit-note number compared", "if (fieldText(job, \"GNR\") != nummer) continue;\n", True),
+    ("the ledger asked", "const Belegbesitz b = belegbesitz(nummer, frage);\n", False),
+    ("a job's invoice number read", "const std::string nr = fieldText(jobs, \"RNR\");\n", False),
+    ("another area's sixth order", "art.setOrder(6);\n", False),
+    ("a comment", "// ford.setOrder(6) would miss the jobs\n", False),
+    ("the booked question", "if (belegVerbucht(nummer)) return {};\n", False),
+]
+
+
+def check(source):
+    """The script's exit code and complaint over one source file holding `source`."""
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "snippet.cpp"), "w", encoding="utf-8") as f:
+            f.write(source)
+        done = subprocess.run(["bash", SCRIPT, folder], capture_output=True, text=True, check=False)
+        return done.returncode, done.stderr
+
+
+class DocumentNumbers(unittest.TestCase):
+    def test_cases(self):
+        for what, source, refused in CASES:
+            with self.subTest(what):
+                code, told = check(source)
+                self.assertEqual(code, 1 if refused else 0, told)
+                if refused:
+                    self.assertIn("snippet.cpp:", told)
+
+    def test_the_tree_passes(self):
+        done = subprocess.run(["bash", SCRIPT], capture_output=True, text=True, check=False)
+        self.assertEqual(done.returncode, 0, done.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
