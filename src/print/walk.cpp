@@ -251,6 +251,11 @@ TitleModel titleModel(const Document& d) {
     return m;
 }
 
+double carriedAmount(const PrintLine& l) {
+    const bool titleLine = !xb::alltrim(l.TITEL).empty() || startsWith(l.ARTSCH, "XTITELENDE");
+    return titleLine || l.alternative ? 0 : l.GPREIS;
+}
+
 std::vector<std::string> linesOutsideTitles(const Document& d) {
     std::vector<std::string> outside;
     if (!hasTitleStart(d)) return outside;

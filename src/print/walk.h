@@ -44,6 +44,11 @@ struct TitleModel {
 };
 TitleModel titleModel(const Document& d);
 
+// What a print line carries to the next page (the form's "Übertrag"): its total, none
+// for a title's line (its head, its sum, a line of the title summary) and for a line
+// shown, not billed (an alternative position, a line inside an alternative title).
+double carriedAmount(const PrintLine& l);
+
 // The printed position numbers of the lines that lie outside every title of a
 // document with titles: they are neither printed nor summed.
 std::vector<std::string> linesOutsideTitles(const Document& d);
