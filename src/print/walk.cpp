@@ -219,6 +219,11 @@ void walkDocument(PassVars& c, const Document& d) {
     c.doc = &d;
 }
 
+bool kindStartsTitle(std::string_view artsch) { return isKey(artsch, "TITELANFANG"); }
+bool kindEndsTitle(std::string_view artsch) { return isKey(artsch, "TITELENDE"); }
+bool kindIsTitleLine(std::string_view artsch) { return kindStartsTitle(artsch) || kindEndsTitle(artsch); }
+bool kindIsTitleSummary(std::string_view artsch) { return startsWith(artsch, "XTITELENDE"); }
+
 TitleModel titleModel(const Document& d) {
     const std::size_t n = d.lines.size();
     auto start = [&d](std::size_t i) { return d.lines[i].APOS != 0 && isKey(d.lines[i].ARTSCH, "TITELANFANG"); };
@@ -252,7 +257,7 @@ TitleModel titleModel(const Document& d) {
 }
 
 double carriedAmount(const PrintLine& l) {
-    const bool titleLine = !xb::alltrim(l.TITEL).empty() || startsWith(l.ARTSCH, "XTITELENDE");
+    const bool titleLine = !xb::alltrim(l.TITEL).empty() || kindIsTitleSummary(l.ARTSCH);
     return titleLine || l.alternative ? 0 : l.GPREIS;
 }
 
