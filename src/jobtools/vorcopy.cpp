@@ -332,7 +332,7 @@ void rangeLines(copy::Pass& pass, dbf::WorkArea& source, const RangeAnswers& a, 
          source.skip()) {
         if (fieldNumber(source, "APOS") == 0) continue;
         const std::string word = wordOf(source);
-        if (word == "TITELANFANG" || word == "TITELENDE") continue;
+        if (kindIsTitleLine(word)) continue;
         if (word == "ZULAGE") {
             if (a.keep == "J" && !onlyMarked) pass.take(source);
             continue;

@@ -280,7 +280,7 @@ void anmaske20(PassVars& c) {
 // unless it lies in an alternative title (shown, not billed).
 void anmaske21(PassVars& c) {
     const DocLine& l = c.cur();
-    const bool alternative = c.alttitel || xb::upper(l.GA) == "A";
+    const bool alternative = c.alttitel || (c.pos < c.inAlternativeTitle.size() && c.inAlternativeTitle[c.pos]);
     TitleEntry& e = c.titles.emplace_back();
     e.depth = c.openTitles.size();
     const TitleText t = titleText(c, "Summe Titel ");

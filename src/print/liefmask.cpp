@@ -13,6 +13,7 @@
 #include "print/offerprint.h"
 #include "print/pkorval.h"
 #include "print/printkit.h"
+#include "print/walk.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
@@ -76,9 +77,9 @@ std::vector<LiefLine> lieferLines(const Document& d, std::size_t first, const Li
             print.text(l.ARTTEXT1);
             if (!xb::blank(xb::left(l.ARTTEXT2, 40))) print.text(l.ARTTEXT2);
         }
-        if (word == "TITELANFANG" || word == "TITELENDE") {
+        if (kindIsTitleLine(word)) {
             print.text(" ");
-            print.text(std::string(word == "TITELANFANG" ? "Titel " : "Ende Titel ") + xb::alltrim(l.TEIL) + " " +
+            print.text(std::string(kindStartsTitle(word) ? "Titel " : "Ende Titel ") + xb::alltrim(l.TEIL) + " " +
                        l.ARTTEXT1);
         }
         const std::string key = xb::padr(l.ARTSCH, 15);

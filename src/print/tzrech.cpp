@@ -22,6 +22,7 @@
 #include "print/sorech.h"
 #include "print/sorech3.h"
 #include "print/teilzahl.h"
+#include "print/walk.h"
 #include "state/actions.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -252,7 +253,7 @@ bool aufmark(const TeilVars& v) {
                 continue;
             }
             const std::string word = xb::upper(xb::alltrim(fieldText(doc, "ARTSCH")));
-            if ((word == "TITELANFANG" || word == "TITELENDE") && v.mark3 == "J") continue;
+            if (kindIsTitleLine(word) && v.mark3 == "J") continue;
             if (word == "TEXTZEILE" && v.mark4 == "J") continue;
             doc.deleteRecord();
         }

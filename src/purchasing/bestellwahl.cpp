@@ -117,9 +117,9 @@ bool bestellzeilenWaehlen(dbf::WorkArea& quelle, const BestellVars& v, Zeilenzie
         if (alternative && !markiert(z)) continue;
         if (nurMarkierte && !markiert(z)) continue;
         const std::string key = xb::alltrim(z.artsch);
-        if (key == "TITELANFANG" || key == "TITELENDE") {
+        if (kindIsTitleLine(key)) {
             if (v.dtitel != "J") continue;
-            if (key == "TITELANFANG") ziel.titelanfang(z);
+            if (kindStartsTitle(key)) ziel.titelanfang(z);
             else ziel.titelende(z);
             continue;
         }
