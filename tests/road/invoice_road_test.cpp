@@ -628,10 +628,16 @@ protected:
     // message on a foreign post code seen.
     void viennaCustomer(const std::string& reverse, const std::string& mark = "AUT",
                         const std::string& vatId = "atu12345678") {
+        customerAbroad(mark, "1010", "Wien", vatId, reverse);
+    }
+    // Customer 1, Huber Bau GmbH abroad: his country's mark, post code, town and VAT id
+    // as given, the reverse-charge switch as `reverse` (blank: as proposed).
+    void customerAbroad(const std::string& mark, const std::string& postcode, const std::string& town,
+                        const std::string& vatId, const std::string& reverse = "") {
         user.dialog("H0500").type("persnrsuch", "1").press("OK");
         auto& d = user.dialog("H0501");
         d.type("KURZNAME", "HUBER").type("ADR1", "Huber Bau GmbH").type("ADR3", "Ringstraße 1").type("ikzdf", mark)
-            .type("plzdf", "1010").type("ortdf", "Wien").type("USTID", vatId).type("ADR4", "office@huber-bau.at");
+            .type("plzdf", postcode).type("ortdf", town).type("USTID", vatId).type("ADR4", "office@huber-bau.at");
         if (!reverse.empty()) d.type("REVCHARGE", reverse);
         d.press("OK");
         user.message("H0501");  // "AUT ist keine deutsche PLZ": no postcode search abroad
@@ -1298,6 +1304,49 @@ TEST_F(InvoiceRoad, ACustomerInBuesingenIsChargedNoGermanVat) {
     const std::string tax = "//ram:ApplicableHeaderTradeSettlement/ram:ApplicableTradeTax/";
     EXPECT_EQ(einvoiceValue(xml, tax + "ram:CategoryCode"), "G");
     EXPECT_EQ(einvoiceValue(xml, tax + "ram:ExemptionReason"), reason);
+}
+
+// Work for a customer outside the EU's VAT territory, by his country (Switzerland) or by
+// the territory his post code lies in (a business on the Canary Islands, whose VAT id
+// makes him no EU business): the invoice's header page proposes no German VAT and no
+// reverse charge, the invoice states the export, and its e-invoice (G) passes the
+// published checks.
+class AbroadRoad : public InvoiceRoad {
+protected:
+    void workAbroad(const std::string& mark, const std::string& postcode, const std::string& town,
+                    const std::string& vatId, const std::string& place) {
+        drive([&] {
+            customerAbroad(mark, postcode, town, vatId);
+            article();
+            job();
+            invoiceFromOffer();
+            einvoiceOn();
+            user.dialog("H2300").type("nummerdf", "10000").press("OK");
+            user.dialog("H2302").check([](ui::Dialog& d) {
+                EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "mitust")->buffer), "N") << "no German VAT proposed";
+                EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "revchargedf")->buffer), "N") << "no reverse charge";
+            }).press("OK");
+            user.dialog("H1057").key(ui::key::Enter);
+            user.message("H9001");
+            user.preview().close();
+            afterThePrint(true);
+            user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+            choose({"~Ausdrucke", "~Rechnung"});
+        });
+        const std::string invoice = pdf("R10000");
+        expectIn(invoice, {"Steuerfreie Ausfuhrlieferung (§ 4 Nr. 1a UStG)" + place, "275,00"});
+        EXPECT_EQ(invoice.find("19,0 % MwSt"), std::string::npos) << invoice;
+        const fs::path xml = einvoice("10000");
+        ASSERT_FALSE(xml.empty());
+        const std::string tax = "//ram:ApplicableHeaderTradeSettlement/ram:ApplicableTradeTax/";
+        EXPECT_EQ(einvoiceValue(xml, tax + "ram:CategoryCode"), "G");
+    }
+};
+
+TEST_F(AbroadRoad, WorkInSwitzerlandIsChargedNoGermanVat) { workAbroad("CH", "4051", "Basel", "", ""); }
+
+TEST_F(AbroadRoad, WorkForABusinessOnTheCanaryIslandsIsNoEuReverseCharge) {
+    workAbroad("E", "35001", "Las Palmas", "ESB12345678", ": Kanarische Inseln");
 }
 
 // The offer and the order confirmation to the customer in Büsingen propose no German
