@@ -1233,6 +1233,40 @@ TEST_F(InvoiceRoad, AnAlternativeSubTitleIsShownNotBilled) {
     EXPECT_EQ(d.select_nodes("//ram:IncludedSupplyChainTradeLineItem").size(), 1u) << "the cable alone";
 }
 
+// Cable 125,00 and a fitter's line in the job, a surcharge of 10 % wage and 10 %
+// material over both, then title 01 over all three and the fitter's line made the
+// alternative sub-title 02: the surcharge bills its percentages on the cable alone, the
+// line the paper bills, never on the alternative.
+TEST_F(InvoiceRoad, ASurchargeOverAnAlternativeSubTitleBillsTheBilledLinesAlone) {
+    drive([&] {
+        customer();
+        article();
+        user.dialog("H0700").press("OK");
+        user.dialog("H0702").type("persnrsuch", "1").press("OK");
+        user.dialog("H0703").type("PROJEKT", "Neubau Meier").press("OK");
+        user.dialog(kEditor).key('n').key('z').key('b').key(ui::key::Down).key('b').key(ui::key::fn(2));
+        user.dialog("H1005").type("menge1df", "10").type("artschdf", "KABEL1").key(ui::key::Enter);
+        user.dialog("H0706").type("mindf", "0").press("OK");
+        user.dialog("H1008").type("antwort", "J").key(ui::key::Enter);
+        user.dialog("H1005").type("menge1df", "2").type("artschdf", "KABEL1").key(ui::key::Enter);
+        user.dialog("H0706").type("mindf", "60").press("OK");
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        user.dialog("Zulage auf eine Position").type("neupos1", "300").type("aposver1", "100").type("aposver2", "200")
+            .type("zulohn", "10").type("zumat", "10").type("zulagen1", "Zuschlag").press("OK");
+        user.dialog("H10-07").type("aposver1", "100").type("aposver2", "302").type("neupos1", "01")
+            .type("titeltext1", "Installation").type("gadf", "N").press("OK");
+        user.dialog("H10-07").type("aposver1", "200").type("aposver2", "200").type("neupos1", "02")
+            .type("titeltext1", "Montage").type("gadf", "A").press("OK");
+        user.dialog(kEditor).key(ui::key::Esc);
+        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
+        invoiceFromOffer();
+        printInvoice("");
+    });
+    const std::string invoice = pdf("R10000");
+    expectIn(invoice, {"Titel 02: Montage", "Zulage Material:10,0 % von", "125,00", "12,50", "Nettobetrag", "137,50"});
+    EXPECT_EQ(invoice.find("Zulage Lohn:"), std::string::npos) << "no wage billed\n" << invoice;
+}
+
 // Title 01 over both lines and its sub-title 02 over the second, nested by the title
 // block; then the outer title's end line is deleted (L and *). The invoice bills both
 // lines as its paper lists them, the title closed where the document ends, and its
