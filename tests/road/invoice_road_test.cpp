@@ -2321,10 +2321,11 @@ TEST_P(ReverseChargeTakenBackRoad, LeavesTheVatAsItWas) {
 INSTANTIATE_TEST_SUITE_P(EachHeaderPage, ReverseChargeTakenBackRoad, ::testing::Values("invoice", "immediate", "partial"),
                          [](const ::testing::TestParamInfo<std::string>& page) { return page.param; });
 
-// § 13b proposed for the business in Vienna sets "mit USt" to N with it; taken back on
-// the header page, "mit USt" is J again, as the job's rate proposes; typed N by the
-// user, the goods go as an intra-community supply.
-TEST_F(InvoiceRoad, ReverseChargeProposedAndTakenBackProposesTheVatAgain) {
+// § 13b proposed for the business in Vienna goes with "mit USt" N; taken back on the
+// header page, "mit USt" stays N: a business with his VAT id in another EU country is
+// charged no German VAT whatever § 13b says, and the goods go as an intra-community
+// supply.
+TEST_F(InvoiceRoad, ReverseChargeTakenBackLeavesABusinessInTheEuWithoutGermanVat) {
     auto mitust = [](const char* expected, const char* why) {
         return [expected, why](ui::Dialog& d) {
             EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "mitust")->buffer), expected) << why;
@@ -2338,8 +2339,8 @@ TEST_F(InvoiceRoad, ReverseChargeProposedAndTakenBackProposesTheVatAgain) {
         user.dialog("H2300").type("nummerdf", "10000").press("OK");
         auto& header = user.dialog("H2302");
         header.check(mitust("N", "with the reverse charge proposed"));
-        header.type("revchargedf", "N").key(ui::key::Tab).check(mitust("J", "the reverse charge taken back"));
-        header.type("mitust", "N").press("OK");
+        header.type("revchargedf", "N").key(ui::key::Tab).check(mitust("N", "the reverse charge taken back"));
+        header.press("OK");
         user.dialog("H1057").key(ui::key::Enter);
         user.message("H9001");
         user.preview().close();
