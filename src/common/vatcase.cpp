@@ -47,6 +47,10 @@ const Country kCountries[] = {
     {"MK", {"NMK", "MKD"}, "NORDMAZEDONIEN"}, {"AL", {"ALB"}, "ALBANIEN"},
     {"UA", {"UKR"}, "UKRAINE"},               {"US", {"USA"}, "VEREINIGTE STAATEN"},
     {"CA", {"CDN", "CAN"}, "KANADA"},
+    // The Crown dependencies and Gibraltar, outside the United Kingdom and the EU, and
+    // Åland under its own code (its post codes are Finland's too).
+    {"JE", {"GBJ", "JEY"}, "JERSEY"},         {"GG", {"GBG", "GGY"}, "GUERNSEY"},
+    {"GI", {"GBZ", "GIB"}, "GIBRALTAR"},      {"AX", {"ALA"}, "ÅLAND"},
 };
 
 const Country* country(const std::string& mark) {
@@ -85,32 +89,83 @@ bool inEu(const std::string& iso) {
 
 namespace {
 
-// Monaco belongs to the French VAT territory: its businesses hold French VAT ids.
-bool inEuVatTerritory(const std::string& iso) { return inEu(iso) || iso == "MC"; }
+// The territories of EU members (and Germany's own) that lie outside the EU's VAT
+// territory (Art. 6 of the VAT directive, § 1 Abs. 2 UStG), by their country and the
+// range of their post codes, as the post codes read without a country mark.
+struct Territory {
+    const char* iso;
+    const char* from;
+    const char* to;
+    const char* name;
+};
+const Territory kTerritories[] = {
+    {"DE", "78266", "78266", "Büsingen am Hochrhein"},
+    {"DE", "27498", "27498", "Helgoland"},
+    {"IT", "23041", "23041", "Livigno"},
+    {"IT", "22061", "22061", "Campione d'Italia"},
+    {"ES", "35000", "35999", "Kanarische Inseln"},
+    {"ES", "38000", "38999", "Kanarische Inseln"},
+    {"ES", "51000", "51999", "Ceuta"},
+    {"ES", "52000", "52999", "Melilla"},
+    {"FI", "22000", "22999", "Åland"},
+    {"GR", "63086", "63087", "Berg Athos"},
+    {"FR", "97100", "97699", "französisches Überseegebiet"},
+};
+
+// A post code as the territories' table reads it: without a country mark before it
+// ("D-78266", "DE 27498", "E-35001", "AX-22100", "GR 630 86") and without blanks.
+std::string bareCode(const std::string& postcode) {
+    std::string plz = xb::upper(xb::alltrim(postcode));
+    const std::size_t digit = plz.find_first_of("0123456789");
+    if (digit != std::string::npos && digit > 0) {
+        const std::string mark = plz.substr(0, digit);
+        const bool onlyMark = std::all_of(mark.begin(), mark.end(), [](char ch) {
+            return std::isalpha(static_cast<unsigned char>(ch)) || ch == '-' || ch == ' ';
+        });
+        if (onlyMark) plz = plz.substr(digit);
+    }
+    std::string bare;
+    for (const char ch : plz)
+        if (ch != ' ') bare += ch;
+    return bare;
+}
+
+// Monaco belongs to the French VAT territory: its businesses hold French VAT ids. A place
+// of an excluded territory lies outside it.
+bool inEuVatTerritory(const std::string& iso, const std::string& postcode) {
+    return (inEu(iso) || iso == "MC") && placeOutsideVatTerritory(iso, postcode).empty();
+}
 
 // A buyer the EU's VAT rules reach: one in its VAT territory, or a business in Northern
 // Ireland (its VAT id begins with "XI", his country the United Kingdom's or Northern
 // Ireland's own code), whose goods follow the EU's rules.
-bool underEuVatRules(const std::string& iso, const std::string& vatId) {
-    return inEuVatTerritory(iso) || ((iso == "GB" || iso == "XI") && vatId.rfind("XI", 0) == 0);
+bool underEuVatRules(const std::string& iso, const std::string& postcode, const std::string& vatId) {
+    return inEuVatTerritory(iso, postcode) || ((iso == "GB" || iso == "XI") && vatId.rfind("XI", 0) == 0);
 }
 
 }  // namespace
 
-bool euBusinessAbroad(const std::string& buyerIso, const std::string& buyerVatId) {
-    return !buyerVatId.empty() && buyerIso != "DE" && underEuVatRules(buyerIso, buyerVatId);
+bool euBusinessAbroad(const std::string& buyerIso, const std::string& buyerPostcode, const std::string& buyerVatId) {
+    return !buyerVatId.empty() && buyerIso != "DE" && underEuVatRules(buyerIso, buyerPostcode, buyerVatId);
+}
+
+bool germanVatDue(const std::string& buyerIso, const std::string& buyerPostcode, const std::string& buyerVatId) {
+    if (buyerIso.empty()) return true;
+    if (buyerIso == "DE") return placeOutsideVatTerritory(buyerIso, buyerPostcode).empty();
+    return inEuVatTerritory(buyerIso, buyerPostcode) && !euBusinessAbroad(buyerIso, buyerPostcode, buyerVatId);
 }
 
 bool reverseChargeChosen(const std::string& choice) { return xb::upper(xb::alltrim(choice)) == "J"; }
 
-bool reverseCharge(const std::string& choice, const std::string& buyerIso, const std::string& buyerVatId, bool work) {
+bool reverseCharge(const std::string& choice, const std::string& buyerIso, const std::string& buyerPostcode,
+                   const std::string& buyerVatId, bool work) {
     if (!xb::alltrim(choice).empty()) return reverseChargeChosen(choice);
-    return work && euBusinessAbroad(buyerIso, buyerVatId);
+    return work && euBusinessAbroad(buyerIso, buyerPostcode, buyerVatId);
 }
 
-std::string missingVatIdFault(const std::string& buyerIso, const std::string& buyerVatId,
-                              const std::string& buyerTaxNumber) {
-    if (!buyerVatId.empty() || buyerIso == "DE" || !inEuVatTerritory(buyerIso)) return {};
+std::string missingVatIdFault(const std::string& buyerIso, const std::string& buyerPostcode,
+                              const std::string& buyerVatId, const std::string& buyerTaxNumber) {
+    if (!buyerVatId.empty() || buyerIso == "DE" || !inEuVatTerritory(buyerIso, buyerPostcode)) return {};
     const std::string held = buyerTaxNumber.empty() ? std::string()
                                                     : ", das Feld hält die Steuernummer „" + buyerTaxNumber + "“, die keine ist";
     return "Die USt-IdNr. des Kunden fehlt (Feld „USt-IdNr.“ der Kundenstammdaten" + held +
@@ -224,36 +279,35 @@ std::string vatIdPrefixFault(const std::string& vatId) {
 }
 
 std::string placeOutsideVatTerritory(const std::string& buyerIso, const std::string& buyerPostcode) {
-    if (buyerIso != "DE") return {};
-    std::string plz = xb::upper(xb::alltrim(buyerPostcode));
-    // As an address abroad writes it: "D-78266", "DE 27498".
-    for (const char* mark : {"DE-", "DE ", "D-", "D "})
-        if (plz.rfind(mark, 0) == 0) {
-            plz = xb::alltrim(plz.substr(std::string(mark).size()));
-            break;
-        }
-    if (plz == "78266") return "Büsingen am Hochrhein";
-    if (plz == "27498") return "Helgoland";
+    const std::string plz = bareCode(buyerPostcode);
+    for (const Territory& t : kTerritories)
+        if (buyerIso == t.iso && plz.size() == std::string(t.from).size() && plz >= t.from && plz <= t.to &&
+            std::all_of(plz.begin(), plz.end(), [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)); }))
+            return t.name;
     return {};
 }
 
 std::string vatCategory(double rate, const std::string& buyerIso, const std::string& buyerPostcode,
                         const std::string& buyerVatId, bool reverse) {
     if (std::abs(rate) >= 0.005) return "S";
-    if (!placeOutsideVatTerritory(buyerIso, buyerPostcode).empty()) return "G";
-    if (reverse && (buyerIso == "DE" || underEuVatRules(buyerIso, buyerVatId))) return "AE";
+    if (!placeOutsideVatTerritory(buyerIso, buyerPostcode).empty() && buyerIso == "DE") return "G";
+    if (reverse && (buyerIso == "DE" || underEuVatRules(buyerIso, buyerPostcode, buyerVatId))) return "AE";
     if (buyerIso.empty() || buyerIso == "DE") return "E";
-    if (euBusinessAbroad(buyerIso, buyerVatId)) return "K";
-    return inEuVatTerritory(buyerIso) ? "E" : "G";
+    if (euBusinessAbroad(buyerIso, buyerPostcode, buyerVatId)) return "K";
+    return inEuVatTerritory(buyerIso, buyerPostcode) ? "E" : "G";
 }
 
 bool firmVatIdRequired(const std::string& category, const std::string& buyerIso) {
     return category == "K" || category == "G" || (category == "AE" && buyerIso != "DE");
 }
 
-std::string exemptionReason(const std::string& category, const std::string& place) {
-    if (category == "G" && !place.empty())
+std::string exemptionReason(const std::string& category, const std::string& buyerIso, const std::string& buyerPostcode) {
+    const std::string place = placeOutsideVatTerritory(buyerIso, buyerPostcode);
+    if (category == "G" && !place.empty() && buyerIso == "DE")
         return "Ohne deutsche USt: " + place + " ist Ausland (§ 1 Abs. 2 UStG)";
+    if (category == "G" && !place.empty())
+        return "Steuerfreie Ausfuhrlieferung (§ 4 Nr. 1a UStG): " + place + " liegt außerhalb des "
+               "Mehrwertsteuergebiets der EU";
     if (category == "AE") return "Steuerschuldnerschaft des Leistungsempfängers (§ 13b UStG)";
     if (category == "K") return "Steuerfreie innergemeinschaftliche Lieferung (§ 4 Nr. 1b UStG)";
     if (category == "G") return "Steuerfreie Ausfuhrlieferung (§ 4 Nr. 1a UStG)";

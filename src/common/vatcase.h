@@ -24,9 +24,21 @@ std::string addressCountryLine(const std::string& mark);
 bool inEu(const std::string& iso);
 
 // Whether the customer, with his VAT id, is a business in another EU country: one in
-// the EU's VAT territory (Monaco's is France's), or one in Northern Ireland (his VAT id
-// begins with "XI"), whose goods follow the EU's rules.
-bool euBusinessAbroad(const std::string& buyerIso, const std::string& buyerVatId);
+// the EU's VAT territory (Monaco's is France's; a place of its excluded territories,
+// placeOutsideVatTerritory, lies outside), or one in Northern Ireland (his VAT id begins
+// with "XI"), whose goods follow the EU's rules.
+bool euBusinessAbroad(const std::string& buyerIso, const std::string& buyerPostcode, const std::string& buyerVatId);
+
+// The place of supply: whether a document to the customer is taxed at home, so that it
+// charges German VAT. Yes for a customer in the German VAT territory and for one in the
+// EU's VAT territory who is no business with his VAT id; no for a place outside the
+// EU's VAT territory (another country, an excluded territory of a member, Büsingen and
+// Heligoland: an export, work whose place is there), and for a business with his VAT id
+// in another EU country (an intra-community supply of goods, a reverse charge for work).
+// Yes for a customer whose country no one knows (empty `buyerIso`): his note names the
+// mark, and his e-invoice is refused. One rule for the VAT every header page proposes
+// (noVatProposed of print/vatchoice.h), the category (vatCategory) and the note.
+bool germanVatDue(const std::string& buyerIso, const std::string& buyerPostcode, const std::string& buyerVatId);
 
 // Whether a VAT id begins with the code of the country that issued it: an ISO 3166-1
 // alpha-2 code, "EL" for Greece, "XI" for Northern Ireland (EN 16931, BR-CO-09).
@@ -89,7 +101,8 @@ std::string labelledTaxIds(const TaxIds& ids, const std::string& whose);
 // document propose. A business in another EU country (euBusinessAbroad) owes the VAT of
 // the work done for him (`work`: the document bills work, not goods alone); goods alone
 // to him are an intra-community supply, of which no one owes German VAT.
-bool reverseCharge(const std::string& choice, const std::string& buyerIso, const std::string& buyerVatId, bool work);
+bool reverseCharge(const std::string& choice, const std::string& buyerIso, const std::string& buyerPostcode,
+                   const std::string& buyerVatId, bool work);
 
 // Whether the customer owes the VAT of a document whose choice is `choice` ("J", any
 // case and blanks around it): the choice a document states once its header page is
@@ -102,24 +115,28 @@ bool reverseChargeChosen(const std::string& choice);
 // intra-community supply, and both ask his VAT id (§ 14a UStG); a customer at home
 // owes the VAT under § 13b without one. Where the field holds a tax number
 // (`buyerTaxNumber`) the line says so.
-std::string missingVatIdFault(const std::string& buyerIso, const std::string& buyerVatId,
-                              const std::string& buyerTaxNumber = {});
+std::string missingVatIdFault(const std::string& buyerIso, const std::string& buyerPostcode,
+                              const std::string& buyerVatId, const std::string& buyerTaxNumber = {});
 
-// The place of a buyer in Germany that lies outside the German VAT territory (§ 1 Abs.
-// 2 UStG), by his post code: "Büsingen am Hochrhein" (78266), "Helgoland" (27498), also
-// with Germany's mark before it ("D-78266"). Empty
-// for every other post code and abroad. The territory's rule passes here for every
-// path: the VAT the header page of an invoice, partial or immediate invoice, offer and
-// order confirmation proposes (noVatProposed of print/vatchoice.h; a credit note
-// follows its invoice's), the printed note (vatNote of print/vatnote.h) and the
-// e-invoice's category and reason.
+// The territory a buyer's post code lies in, of those of his country outside the EU's
+// VAT territory, by one table of countries and post code ranges: Germany's outside the
+// German VAT territory (§ 1 Abs. 2 UStG: "Büsingen am Hochrhein" 78266, "Helgoland"
+// 27498), Italy's Livigno and Campione d'Italia, Spain's Canary Islands, Ceuta and
+// Melilla, Finland's Åland, Greece's Mount Athos, France's overseas departments; the
+// post code also with a country mark before it ("D-78266", "E-35001") and with blanks
+// ("630 86"). Empty for every other post code. The territory's rule passes here for
+// every path: the VAT the header page of an invoice, partial or immediate invoice,
+// offer and order confirmation proposes (germanVatDue; a credit note follows its
+// invoice's), the printed note (vatNote of print/vatnote.h) and the e-invoice's
+// category and reason.
 std::string placeOutsideVatTerritory(const std::string& buyerIso, const std::string& buyerPostcode);
 
 // "S" at a rate above 0; at 0 % "G" for a buyer outside the German VAT territory at
 // home (placeOutsideVatTerritory: no German VAT, like a supply abroad outside the EU),
-// "AE" where the customer at home or in another EU country owes the VAT (`reverse`),
+// "AE" where the customer at home or in the EU's VAT territory owes the VAT (`reverse`),
 // "K" for a business in another EU country (euBusinessAbroad: intra-community supply),
-// "G" for a buyer outside the EU (export), otherwise "E".
+// "G" for a buyer outside the EU's VAT territory (export; an excluded territory of a
+// member too, whatever `reverse` says), otherwise "E".
 std::string vatCategory(double rate, const std::string& buyerIso, const std::string& buyerPostcode,
                         const std::string& buyerVatId, bool reverse);
 
@@ -132,10 +149,11 @@ std::string vatCategory(double rate, const std::string& buyerIso, const std::str
 // print/vatnote.h) and the e-invoice's refusal (ciiMissing of finance/ciiinvoice.h).
 bool firmVatIdRequired(const std::string& category, const std::string& buyerIso);
 
-// The reason an invoice of the category charges no VAT; empty for "S". For a buyer at
-// `place` outside the German VAT territory (placeOutsideVatTerritory) the place and the
-// law that leaves it outside.
-std::string exemptionReason(const std::string& category, const std::string& place = {});
+// The reason an invoice of the category to the buyer charges no VAT; empty for "S". For
+// a buyer in a territory outside the EU's VAT territory (placeOutsideVatTerritory) the
+// place and, for Germany's own, the law that leaves it outside.
+std::string exemptionReason(const std::string& category, const std::string& buyerIso = {},
+                            const std::string& buyerPostcode = {});
 
 // The VATEX code (CEF) of the category's exemption reason, where the receivers' rules
 // ask for one; empty otherwise.

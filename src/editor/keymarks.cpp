@@ -103,7 +103,7 @@ bool keyL(Vormaske& v) {
     if (!doc.used() || doc.eof() || !feldex("M")) return true;
     // The line under the cursor, not the first of its number: * deletes what L marked.
     byLineNumber(doc);
-    const bool head = keyWord(doc, "TITELANFANG");
+    const bool head = kindStartsTitle(lineText(doc, "ARTSCH"));
     const DocumentTitles titles = head ? documentTitles(doc) : DocumentTitles{};
     if (head && !titles.endOf(static_cast<std::uint32_t>(doc.recno()))) return refuseOpenTitle();
     const std::string mark = xb::eq(lineText(doc, "M"), kMarked) ? " " : kMarked;
@@ -140,7 +140,7 @@ bool keyStern(Vormaske& v) {
 bool keyW(Vormaske& v) {
     dbf::WorkArea& doc = dbf::workspace().select(v.vorselect);
     if (!doc.used() || doc.eof() || !feldex("M")) return true;
-    if (!keyWord(doc, "TITELANFANG")) {
+    if (!kindStartsTitle(lineText(doc, "ARTSCH"))) {
         writeLine(doc, {{"M", " "}});
         v.satzneu = true;
         return true;

@@ -7,6 +7,7 @@
 #include "dbf/workspace.h"
 #include "editor/calls.h"
 #include "editor/linefields.h"
+#include "print/walk.h"
 #include "state/actions.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -109,7 +110,7 @@ void jobTotalOnKey(Vormaske& v, ui::Dialog& d, ui::Item* browse) {
         s.satzzahl = doc.recCount();
         v.istitel = false;
         for (doc.goTop(); !doc.eof() && !v.istitel; doc.skip())
-            v.istitel = xb::eq(xb::rtrim(lineText(doc, "ARTSCH")), "TITELANFANG");
+            v.istitel = kindStartsTitle(lineText(doc, "ARTSCH"));
         doc.goTo(static_cast<std::uint32_t>(s.aktreco));
     }
     g<DocumentContext>().sksumme = 0;

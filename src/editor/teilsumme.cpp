@@ -22,7 +22,7 @@ bool hasTitles(Vormaske& v) {
     byLineNumber(doc);
     const auto here = doc.recno();
     bool found = false;
-    for (doc.goTop(); !doc.eof() && !found; doc.skip()) found = keyWord(doc, "TITELANFANG");
+    for (doc.goTop(); !doc.eof() && !found; doc.skip()) found = kindStartsTitle(lineText(doc, "ARTSCH"));
     doc.goTo(static_cast<std::uint32_t>(here));
     return found;
 }
@@ -33,7 +33,7 @@ PartialRange partialRange(Vormaske& v) {
     byLineNumber(doc);
     const auto cursor = static_cast<std::uint32_t>(doc.recno());
     p.range.aposmax = lineNumber(doc, "APOS");
-    if (keyWord(doc, "TITELANFANG")) {
+    if (kindStartsTitle(lineText(doc, "ARTSCH"))) {
         // To the title's own end line, its sub-titles within; a title without one
         // runs to the document's end and is closed there.
         p.range.startRecord = cursor;

@@ -17,6 +17,18 @@ std::optional<std::uint32_t> DocumentTitles::endOf(std::uint32_t head) const {
     return lines.lines[model.end[*i]].recno;
 }
 
+std::optional<std::uint32_t> DocumentTitles::headAround(std::uint32_t record) const {
+    const auto at = indexOf(record);
+    if (!at) return std::nullopt;
+    // Backwards, the first start line whose title reaches the line is the innermost:
+    // a sub-title closed above it ends before it.
+    for (std::size_t i = *at; i-- > 0;) {
+        const DocLine& l = lines.lines[i];
+        if (l.APOS != 0 && kindStartsTitle(l.ARTSCH) && model.end[i] >= *at) return l.recno;
+    }
+    return std::nullopt;
+}
+
 bool DocumentTitles::inAlternativeTitle(std::uint32_t record) const {
     const auto i = indexOf(record);
     return i && model.alternative[*i];

@@ -23,6 +23,10 @@ struct DocumentTitles {
     // The record of the own end line of the title whose start line is `head`; none when
     // `head` starts no title or its title has no end line.
     std::optional<std::uint32_t> endOf(std::uint32_t head) const;
+    // The record of the start line of the innermost title that holds the line of
+    // `record`: for a title's end line the title it ends, for a line typed after a
+    // closed sub-title the title around it; none outside every title.
+    std::optional<std::uint32_t> headAround(std::uint32_t record) const;
     bool inAlternativeTitle(std::uint32_t record) const;
     // Whether the line of `record` is one of the title's own whose start line is `head`:
     // between its start and its end, no sub-title's line.

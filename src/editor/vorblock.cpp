@@ -25,7 +25,7 @@ namespace veq {
 
 namespace {
 
-bool titleLine(const dbf::WorkArea& a) { return keyWord(a, "TITELANFANG") || keyWord(a, "TITELENDE"); }
+bool titleLine(const dbf::WorkArea& a) { return kindIsTitleLine(lineText(a, "ARTSCH")); }
 
 std::string blockHelpId() { return g<DocumentContext>().vwnr[7] + std::string(5, ' '); }
 void sayInBlock(const std::string& text) { nbox(g<Messages>().wz, blockHelpId(), 1, {text}); }
@@ -190,11 +190,11 @@ void vorblock() {
     t.first = fieldNumber(doc, "APOS");
     t.epos = std::string(15, ' ');
     std::uint32_t oldHead = 0, oldEnd = 0;
-    if (keyWord(doc, "TITELENDE")) {
+    if (kindEndsTitle(lineText(doc, "ARTSCH"))) {
         sayInBlock("Direktaufruf Titelende nicht möglich");
         return;
     }
-    if (keyWord(doc, "TITELANFANG")) {
+    if (kindStartsTitle(lineText(doc, "ARTSCH"))) {
         oldHead = static_cast<std::uint32_t>(doc.recno());
         t.text1 = xb::padr(fieldText(doc, "ARTTEXT1"), width);
         t.text2 = xb::padr(fieldText(doc, "ARTTEXT2"), width);

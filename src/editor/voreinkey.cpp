@@ -11,7 +11,9 @@
 #include "data/readgui.h"
 #include "dbf/workspace.h"
 #include "editor/linefields.h"
+#include "editor/titlelines.h"
 #include "editor/vorein.h"
+#include "print/walk.h"
 #include "state/actions.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -83,7 +85,9 @@ void surcharge(Eingabe& e) {
 }
 
 // The title block around the line: its start and end line with their texts and the
-// title number. Without a start line above an end line only the end line is written.
+// title number, the start and end of one title as the title model nests them (a
+// sub-title's lines between them are its own). Without a start line of its own an end
+// line alone is written, without an end line the start line alone.
 void titleBlock(Eingabe& e, bool ende) {
     Vormaske& v = e.editor;
     DialogState& ds = g<DialogState>();
@@ -95,16 +99,17 @@ void titleBlock(Eingabe& e, bool ende) {
     const std::uint32_t here = static_cast<std::uint32_t>(doc.recno());
     std::uint32_t anfang = 0, endeRec = 0;
     std::string aarttext1 = blank, aarttext2 = blank, earttext1 = blank, earttext2 = blank;
+    const DocumentTitles titles = documentTitles(doc);
     if (ende) {
         endeRec = here;
-        for (doc.skip(-1); !doc.bof(); doc.skip(-1))
-            if (is(lineText(doc, "ARTSCH"), "TITELANFANG")) {
-                anfang = static_cast<std::uint32_t>(doc.recno());
-                v.teildf = lineText(doc, "TEIL");
-                break;
-            }
+        anfang = titles.headAround(here).value_or(0);
+        if (anfang) {
+            doc.goTo(anfang);
+            v.teildf = lineText(doc, "TEIL");
+        }
     } else {
         anfang = here;
+        endeRec = titles.endOf(here).value_or(0);
     }
     double anfzeile = 0, endzeile = 0;
     if (anfang) {
@@ -112,14 +117,6 @@ void titleBlock(Eingabe& e, bool ende) {
         anfzeile = lineNumber(doc, "APOS");
         aarttext1 = lineText(doc, "ARTTEXT1");
         aarttext2 = lineText(doc, "ARTTEXT2");
-    }
-    if (!ende) {
-        doc.goTo(here);
-        for (doc.skip(); !doc.eof(); doc.skip())
-            if (is(lineText(doc, "ARTSCH"), "TITELENDE")) {
-                endeRec = static_cast<std::uint32_t>(doc.recno());
-                break;
-            }
     }
     if (endeRec) {
         doc.goTo(endeRec);
@@ -224,8 +221,8 @@ void schluesselwort(Eingabe& e) {
         customerArticle(e);
     } else if (!bvt && (is(stored, "INSGEMEIN") || is(stored, "PROJEKT") || is(stored, "RESTZAHLUNG"))) {
         return;
-    } else if (!bvt && (is(s, "TITELANFANG") || is(s, "TITELENDE"))) {
-        titleBlock(e, is(s, "TITELENDE"));
+    } else if (!bvt && kindIsTitleLine(s)) {
+        titleBlock(e, kindEndsTitle(s));
         return;
     } else if (!bvt && is(s, "ZULAGE")) {
         surcharge(e);

@@ -12,6 +12,7 @@
 #include "dbf/workspace.h"
 #include "editor/linefields.h"
 #include "lookup/numsuch.h"
+#include "print/walk.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
@@ -94,7 +95,7 @@ void numberPositions(dbf::WorkArea& doc) {
         if (teil != teilalt) x = xein;
         const std::string artsch = fieldText(doc, "ARTSCH");
         teilalt = teil;
-        if (isKeyWord(artsch, "TITELANFANG") || isKeyWord(artsch, "TITELENDE")) {
+        if (kindIsTitleLine(artsch)) {
             put(doc, plainHead(tl));
             doc.skip();
         } else if (isKeyWord(artsch, "INSGEMEIN")) {

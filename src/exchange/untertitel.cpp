@@ -9,6 +9,7 @@
 #include "editor/editorstate.h"
 #include "editor/linefields.h"
 #include "jobtools/markerlines.h"
+#include "print/walk.h"
 #include "state/dialogstate.h"
 #include "state/messages.h"
 #include "xb/number.h"
@@ -19,7 +20,7 @@ namespace veq::gaeb {
 namespace {
 
 // Key words are told by their leading characters.
-bool startsTitle(const dbf::WorkArea& doc) { return lineText(doc, "ARTSCH").starts_with("TITELANFANG"); }
+bool startsTitle(const dbf::WorkArea& doc) { return kindStartsTitle(lineText(doc, "ARTSCH")); }
 
 markers::NewLine endLine(double apos, const std::string& teil, const std::string& text1, const std::string& epos) {
     return {{"APOS", xb::Value(apos, 0)},     {"TEIL", xb::Value(teil)}, {"ARTSCH", xb::Value("TITELENDE")},

@@ -279,7 +279,7 @@ std::string vatCategory(const CiiInvoice& inv) {
 }
 
 std::string exemptionReason(const CiiInvoice& inv) {
-    return veq::exemptionReason(vatCategory(inv), placeOutsideVatTerritory(inv.buyer.country, inv.buyer.postcode));
+    return veq::exemptionReason(vatCategory(inv), inv.buyer.country, inv.buyer.postcode);
 }
 
 namespace {

@@ -126,13 +126,14 @@ void Pass::takeCompared(const dbf::WorkArea& source, const std::string& teil) {
     keep(std::move(line), source);
 }
 
-void Pass::take(const dbf::WorkArea& source) {
+void Pass::take(const dbf::WorkArea& source, bool alternative) {
     auto from = [&](std::string_view f) { return valueIn(source, f); };
     Line line = numbered(source);
     const std::string artsch = textIn(source, "ARTSCH");
     markers::NewLine& f = line.fields;
     for (const char* name : {"EPOS", "TEIL", "ARTSCH", "ARTTEXT1", "ARTTEXT2", "GA", "MENGE", "MIN", "MIN2", "LOHN"})
         if (sourceField(source, name)) f.emplace_back(name, valueIn(source, name));
+    if (alternative && xb::upper(xb::rtrim(textIn(source, "GA"))) != "J") f.emplace_back("GA", xb::Value("A"));
 
     // A surcharge line holds line numbers in LOHN and BPREIS, not a wage.
     const double minutes = numberIn(source, "MIN"), wage = numberIn(source, "LOHN");

@@ -42,8 +42,10 @@ public:
     Pass(dbf::WorkArea& target, Numbering numbering, Columns columns, std::string lkz);
 
     // Takes the source's current line into the pass; the source stays where it stands
-    // (`einfuegen`).
-    void take(const dbf::WorkArea& source);
+    // (`einfuegen`). A line of an alternative title (`alternative`), copied without its
+    // title, stays an alternative: an alternative position, a group's member following
+    // its head.
+    void take(const dbf::WorkArea& source, bool alternative = false);
     // The same for a line of the comparison view: every field as it stands, under the
     // title `teil`, the optional fields where the target has them.
     void takeCompared(const dbf::WorkArea& source, const std::string& teil);

@@ -16,6 +16,7 @@
 #include "dbf/workspace.h"
 #include "editor/editorstate.h"
 #include "editor/linefields.h"
+#include "editor/titlelines.h"
 #include "editor/helpids.h"
 #include "editor/vormaske.h"
 #include "jobtools/copypass.h"
@@ -313,8 +314,10 @@ bool rangeDialog(RangeAnswers& a, dbf::WorkArea& source) {
 }
 
 // Mode Z: the lines of a range, a first line the source lacks starting at the next;
-// title lines never, surcharge lines only with their own numbers and all lines.
+// title lines never, surcharge lines only with their own numbers and all lines. A line of
+// an alternative title, as the title model reads the source, arrives as an alternative.
 void rangeLines(copy::Pass& pass, dbf::WorkArea& source, const RangeAnswers& a, bool targetMarks) {
+    const DocumentTitles titles = documentTitles(source);
     const PickerState& p = g<PickerState>();
     const bool onlyMarked = a.onlyMarked == "J";
     std::size_t count = 0;
@@ -329,12 +332,13 @@ void rangeLines(copy::Pass& pass, dbf::WorkArea& source, const RangeAnswers& a, 
          source.skip()) {
         if (fieldNumber(source, "APOS") == 0) continue;
         const std::string word = wordOf(source);
-        if (word == "TITELANFANG" || word == "TITELENDE") continue;
+        if (kindIsTitleLine(word)) continue;
         if (word == "ZULAGE") {
             if (a.keep == "J" && !onlyMarked) pass.take(source);
             continue;
         }
-        if (!onlyMarked || (targetMarks && isMarked(source))) pass.take(source);
+        if (!onlyMarked || (targetMarks && isMarked(source)))
+            pass.take(source, titles.inAlternativeTitle(static_cast<std::uint32_t>(source.recno())));
     }
 }
 

@@ -278,12 +278,12 @@ namespace {
 // The fields of a print line, in the order they are written.
 enum PrintField {
     kPOS, kARTTEXT, kMENGE, kME, kARTSCH, kTITEL, kTTITEL, kZWPREIS, kEPREIS, kLPREIS, kGPREIS, kAGPREIS,
-    kLOHN, kLOHN0, kISTLOHN, kUMBRUCH, kVALUTA, kALT, kPH, kGF, kLVTEXT, kSKMERKER, kBILD, kBILDTEXT, kBILDEX,
+    kUEBPREIS, kLOHN, kLOHN0, kISTLOHN, kUMBRUCH, kVALUTA, kALT, kPH, kGF, kLVTEXT, kSKMERKER, kBILD, kBILDTEXT, kBILDEX,
     kPrintFields
 };
 constexpr std::array<std::string_view, kPrintFields> kPrintFieldNames = {
     "POS", "ARTTEXT", "MENGE", "ME", "ARTSCH", "TITEL", "TTITEL", "ZWPREIS", "EPREIS", "LPREIS", "GPREIS", "AGPREIS",
-    "LOHN", "LOHN0", "ISTLOHN", "UMBRUCH", "VALUTA", "ALT", "PH", "GF", "LVTEXT", "SKMERKER", "BILD", "BILDTEXT", "BILDEX"};
+    "UEBPREIS", "LOHN", "LOHN0", "ISTLOHN", "UMBRUCH", "VALUTA", "ALT", "PH", "GF", "LVTEXT", "SKMERKER", "BILD", "BILDTEXT", "BILDEX"};
 
 }  // namespace
 
@@ -315,6 +315,7 @@ void writePrintLines(dbf::WorkArea& a, const LineSink& s) {
         put(kLPREIS, xb::Value(l.LPREIS, 2));
         put(kGPREIS, xb::Value(l.GPREIS, 2));
         put(kAGPREIS, xb::Value(l.AGPREIS));
+        put(kUEBPREIS, xb::Value(carriedAmount(l), 2));
         put(kLOHN, xb::Value(l.LOHN, 2));
         put(kLOHN0, xb::Value(l.LOHN0, 2));
         put(kISTLOHN, xb::Value(l.ISTLOHN));

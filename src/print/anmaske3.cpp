@@ -53,6 +53,8 @@ void anmaske12(PassVars& c) {
     std::size_t k = first;
     for (; k < n && d.lines[k].APOS <= zupos2; ++k) {
         const DocLine& l = d.lines[k];
+        // A line of an alternative title is shown, not billed: no surcharge on it.
+        if (k < c.inAlternativeTitle.size() && c.inAlternativeTitle[k]) continue;
         const std::string ga = xb::upper(l.GA);
         c.lohndf = c.lz == "N" ? 0 : l.LOHN;
         const auto material = [&](double per) {
@@ -132,8 +134,17 @@ struct Marker {
 };
 
 // A marker line and its optional continuation line; page breaks met between them are
-// handed on at once. The overhead marker stays on its continuation line.
-void markerLine(PassVars& c, std::string_view word, Marker m, bool afterContinuation) {
+// handed on at once. The overhead marker stays on its continuation line. A marker inside
+// an alternative title belongs to the alternative, which is shown, not billed: its lines
+// are passed over and it applies to nothing.
+void markerLine(PassVars& c, std::string_view word, Marker marker, bool afterContinuation) {
+    bool unusedFlag = false;
+    double unusedSatz = 0;
+    std::string unused[6];
+    const bool alternative = c.pos < c.inAlternativeTitle.size() && c.inAlternativeTitle[c.pos];
+    const Marker m = alternative ? Marker{unusedFlag, unusedSatz, unused[0], unused[1], unused[2], unused[3],
+                                          unused[4], unused[5]}
+                                 : marker;
     const DocLine& l = c.cur();
     m.flag = true;
     m.satz = l.MENGE;
@@ -269,7 +280,7 @@ void anmaske20(PassVars& c) {
 // unless it lies in an alternative title (shown, not billed).
 void anmaske21(PassVars& c) {
     const DocLine& l = c.cur();
-    const bool alternative = c.alttitel || xb::upper(l.GA) == "A";
+    const bool alternative = c.alttitel || (c.pos < c.inAlternativeTitle.size() && c.inAlternativeTitle[c.pos]);
     TitleEntry& e = c.titles.emplace_back();
     e.depth = c.openTitles.size();
     const TitleText t = titleText(c, "Summe Titel ");

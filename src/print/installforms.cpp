@@ -145,7 +145,9 @@ std::optional<std::string> withNote(const std::string& form, const std::string& 
 // Lines of the earlier forms that today's forms print otherwise: in the forms holding
 // `within`, each `earlier` becomes `today`. The address window of a document form over
 // PSDRUCK ends abroad with the country's name (LAND), where the earlier forms printed
-// the customer's mark as it stood ("AUT"); the measurement list's heading of the
+// the customer's mark as it stood ("AUT"); its carried total ("Übertrag") sums what the
+// walk has each line carry (UEBPREIS), where the earlier forms summed every total
+// outside a title line, the lines of an alternative title too; the measurement list's heading of the
 // article column shrinks to its column instead of losing its end ("Artikel/Datu").
 struct LineUpdate {
     const char* within;
@@ -155,6 +157,8 @@ struct LineUpdate {
 constexpr LineUpdate kLineUpdates[] = {
     {"<header table=\"PSDRUCK\"", "<expr value=\"IIF(ALLTRIM(IKZ) == 'D', '', ALLTRIM(IKZ))\"/>",
      "<field name=\"LAND\"/>"},
+    {"<header table=\"PSDRUCK\"", "<sum name=\"UEBERTRAG\" value=\"GPREIS\" when=\"EMPTY(TITEL)\"/>",
+     "<sum name=\"UEBERTRAG\" value=\"UEBPREIS\"/>"},
     {"<text x=\"0\" y=\"8\" w=\"100\" font=\"titel\">Aufmaßliste</text>",
      "<text x=\"28\" y=\"33\" w=\"25\" font=\"fett\">Artikel/Datum</text>",
      "<text x=\"28\" y=\"33\" w=\"25\" font=\"fett\" overflow=\"shrink\" minsize=\"6\">Artikel/Datum</text>"},

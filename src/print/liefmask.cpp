@@ -13,6 +13,7 @@
 #include "print/offerprint.h"
 #include "print/pkorval.h"
 #include "print/printkit.h"
+#include "print/walk.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
@@ -38,8 +39,8 @@ public:
     Lines(const LiefOptions& o, std::vector<LiefLine>& out) : o_(o), out_(out) {}
     void handling(const DocLine& l) { line_ = &l; }
     void text(const std::string& t) { add({0, 0, " ", " ", t, false}); }
-    void article(double lfd, double menge, const DocLine& l) {
-        add({lfd, menge, l.ME, l.ARTSCH, l.ARTTEXT1, xb::upper(xb::alltrim(l.GA)) == "A"});
+    void article(double lfd, double menge, const DocLine& l, bool alternative) {
+        add({lfd, menge, l.ME, l.ARTSCH, l.ARTTEXT1, alternative});
     }
 
 private:
@@ -62,13 +63,17 @@ std::vector<LiefLine> lieferLines(const Document& d, std::size_t first, const Li
     const std::string ausschluss = lieferAusschluss();
     double lfd = 0, grupmenge = 1;
     bool grupartikel = false;
+    // A line inside an alternative title is an alternative, as one marked "A" by itself.
+    const std::vector<bool> inAlternativeTitle = titleModel(d).alternative;
     for (std::size_t n = first; n < d.lines.size(); ++n) {
         const DocLine& l = d.lines[n];
         print.handling(l);
         const std::string kind = xb::upper(xb::alltrim(l.GA));
         const std::string word = xb::alltrim(l.ARTSCH);
-        if (o.mitalt == "N" && kind == "A") {
-            while (n + 1 < d.lines.size() && xb::upper(xb::alltrim(d.lines[n + 1].GA)) == "J") ++n;
+        const bool alternative = kind == "A" || inAlternativeTitle[n];
+        if (o.mitalt == "N" && alternative) {
+            if (kind == "A")
+                while (n + 1 < d.lines.size() && xb::upper(xb::alltrim(d.lines[n + 1].GA)) == "J") ++n;
             continue;
         }
         if (kind == "L" && o.lz == "N") continue;
@@ -76,9 +81,9 @@ std::vector<LiefLine> lieferLines(const Document& d, std::size_t first, const Li
             print.text(l.ARTTEXT1);
             if (!xb::blank(xb::left(l.ARTTEXT2, 40))) print.text(l.ARTTEXT2);
         }
-        if (word == "TITELANFANG" || word == "TITELENDE") {
+        if (kindIsTitleLine(word)) {
             print.text(" ");
-            print.text(std::string(word == "TITELANFANG" ? "Titel " : "Ende Titel ") + xb::alltrim(l.TEIL) + " " +
+            print.text(std::string(kindStartsTitle(word) ? "Titel " : "Ende Titel ") + xb::alltrim(l.TEIL) + " " +
                        l.ARTTEXT1);
         }
         const std::string key = xb::padr(l.ARTSCH, 15);
@@ -97,7 +102,7 @@ std::vector<LiefLine> lieferLines(const Document& d, std::size_t first, const Li
         } else if (kind == "K") {
             if (!xb::blank(xb::left(l.ARTSCH, 10))) print.text(l.ARTTEXT1);
         } else if (!xb::blank(xb::left(l.ARTSCH, 10))) {
-            print.article(number, l.MENGE * grupmenge, l);
+            print.article(number, l.MENGE * grupmenge, l, alternative);
         }
         if (!xb::blank(xb::left(l.ARTTEXT2, 40))) print.text(l.ARTTEXT2);
     }

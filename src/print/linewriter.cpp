@@ -3,6 +3,7 @@
 #include "common/nbox.h"
 #include "os/filetools.h"
 #include "print/walkroutines.h"
+#include "print/walk.h"
 #include "xb/number.h"
 #include "xb/picture.h"
 #include "xb/text.h"
@@ -81,7 +82,7 @@ void ppaus(PassVars& c, const Out& o) {
             if (amount != 0)
                 l.AGPREIS = "(" + belegBetrag(amount) + ")";
         }
-        if (startsWith(o.artsch, "XTITELENDE") && c.zahl >= 1 && c.zahl <= c.titles.size() &&
+        if (kindIsTitleSummary(o.artsch) && c.zahl >= 1 && c.zahl <= c.titles.size() &&
             !startsWith(c.titles[c.zahl - 1].tl, "A"))
             l.GPREIS = gp;
         const double q = l.MENGE != 0 ? l.MENGE : 1;

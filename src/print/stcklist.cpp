@@ -14,6 +14,7 @@
 #include "print/offerprint.h"
 #include "print/pkorval.h"
 #include "print/printkit.h"
+#include "print/walk.h"
 #include "state/actions.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -48,7 +49,7 @@ std::vector<StckLine> stcklistLines(const Document& d, bool alletexte, const std
         if (alletexte && word == "TEXTZEILE") textzeile = l.ARTTEXT1;
         if (word == "GRUPPENARTIKEL") out.push_back({n, textzeile});
         if (ausschluss.find(xb::padr(l.ARTSCH, 15)) == std::string::npos) out.push_back({n, textzeile});
-        if (word == "TITELANFANG") {
+        if (kindStartsTitle(word)) {
             textzeile.clear();
             out.push_back({n, textzeile});
         }

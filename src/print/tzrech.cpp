@@ -23,6 +23,7 @@
 #include "print/sorech3.h"
 #include "print/teilzahl.h"
 #include "print/vatchoice.h"
+#include "print/walk.h"
 #include "state/actions.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -268,7 +269,7 @@ bool aufmark(const TeilVars& v) {
                 continue;
             }
             const std::string word = xb::upper(xb::alltrim(fieldText(doc, "ARTSCH")));
-            if ((word == "TITELANFANG" || word == "TITELENDE") && v.mark3 == "J") continue;
+            if (kindIsTitleLine(word) && v.mark3 == "J") continue;
             if (word == "TEXTZEILE" && v.mark4 == "J") continue;
             doc.deleteRecord();
         }

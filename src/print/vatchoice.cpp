@@ -24,7 +24,7 @@ std::string proposedReverseCharge(const std::string& stated) {
 }
 
 std::string noVatProposed(const std::string& revcharge, std::string& mitust) {
-    if (outsideVatTerritory(dbf::workspace().area(area::PERSDAT))) {
+    if (noGermanVat(dbf::workspace().area(area::PERSDAT))) {
         mitust = "N";
         return {};
     }

@@ -17,9 +17,10 @@ namespace veq {
 std::string proposedReverseCharge(const std::string& stated);
 
 // The VAT a header page of an invoice, offer or order confirmation opens with, its
-// customer the current record of the customer master: "mit USt" becomes "N" for a
-// customer at home outside the German VAT territory (outsideVatTerritory of
-// print/vatnote.h: Büsingen, Heligoland), and with § 13b chosen (`revcharge` "J").
+// customer the current record of the customer master: "mit USt" becomes "N" where the
+// supply is not taxed at home (noGermanVat of print/vatnote.h: a place outside the EU's
+// VAT territory or Germany's, a business with his VAT id in another EU country), and
+// with § 13b chosen (`revcharge` "J").
 // Answers what "mit USt" was before § 13b set it, empty where § 13b left it as it was
 // or the territory keeps it "N" whatever § 13b says.
 std::string noVatProposed(const std::string& revcharge, std::string& mitust);

@@ -69,7 +69,7 @@ std::string reverseChargeProposal(const std::string& stated, const dbf::WorkArea
     if (!stated.empty()) return stated;
     if (!persdat.used() || persdat.eof()) return "N";
     return reverseCharge(trimmed(persdat, "REVCHARGE"), isoCountry(trimmed(persdat, "IKZ")).value_or(""),
-                         customerVatId(persdat), work)
+                         trimmed(persdat, "PLZ"), customerVatId(persdat), work)
                ? "J"
                : "N";
 }
@@ -94,13 +94,12 @@ std::string vatIdFault(bool charged, const std::string& kdnr) {
     const std::string prefix = vatIdPrefixFault(vatId);
     if (!prefix.empty()) return prefix;
     const std::optional<std::string> country = isoCountry(trimmed(*k, "IKZ"));
-    return country ? missingVatIdFault(*country, vatId, customerTaxNumber(*k)) : std::string();
+    return country ? missingVatIdFault(*country, trimmed(*k, "PLZ"), vatId, customerTaxNumber(*k)) : std::string();
 }
 
-bool outsideVatTerritory(const dbf::WorkArea& persdat) {
+bool noGermanVat(const dbf::WorkArea& persdat) {
     if (!persdat.used() || persdat.eof()) return false;
-    const std::optional<std::string> country = isoCountry(trimmed(persdat, "IKZ"));
-    return country && !placeOutsideVatTerritory(*country, trimmed(persdat, "PLZ")).empty();
+    return !germanVatDue(countryOf(persdat, "IKZ"), trimmed(persdat, "PLZ"), customerVatId(persdat));
 }
 
 bool readFirmRecord(const std::function<void(const dbf::WorkArea&)>& read) {
@@ -133,7 +132,7 @@ VatNote vatNote(bool charged, const std::string& kdnr, const std::string& choice
     const std::string buyerId = known ? customerVatId(*k) : std::string();
     const std::string postcode = known ? trimmed(*k, "PLZ") : std::string();
     const std::string category = vatCategory(0, *country, postcode, buyerId, known && reverseChargeChosen(choice));
-    n.reason = exemptionReason(category, placeOutsideVatTerritory(*country, postcode));
+    n.reason = exemptionReason(category, *country, postcode);
     if (category != "K" && category != "AE") return n;
     // The firm by its VAT id; by its tax number where it has none and may stand so (a
     // reverse charge at home asks no VAT id of the firm, a supply abroad does).

@@ -49,10 +49,10 @@ std::string reverseChargeProposal(const std::string& stated, const dbf::WorkArea
 // not hold and where nothing is wrong.
 std::string vatIdFault(bool charged, const std::string& kdnr);
 
-// Whether the customer the customer master stands on lives at home outside the German
-// VAT territory (placeOutsideVatTerritory of common/vatcase.h, by his country and post
-// code); false without a customer.
-bool outsideVatTerritory(const dbf::WorkArea& persdat);
+// Whether a document to the customer the customer master stands on charges no German
+// VAT, its supply not taxed at home (germanVatDue of common/vatcase.h, by his country,
+// the territory of his post code and his VAT id); false without a customer.
+bool noGermanVat(const dbf::WorkArea& persdat);
 
 // `read` with the firm's record (EFIRMA) on its one record, the table opened for the
 // moment when no one has it open; false when there is none to read.

@@ -219,6 +219,11 @@ void walkDocument(PassVars& c, const Document& d) {
     c.doc = &d;
 }
 
+bool kindStartsTitle(std::string_view artsch) { return isKey(artsch, "TITELANFANG"); }
+bool kindEndsTitle(std::string_view artsch) { return isKey(artsch, "TITELENDE"); }
+bool kindIsTitleLine(std::string_view artsch) { return kindStartsTitle(artsch) || kindEndsTitle(artsch); }
+bool kindIsTitleSummary(std::string_view artsch) { return startsWith(artsch, "XTITELENDE"); }
+
 TitleModel titleModel(const Document& d) {
     const std::size_t n = d.lines.size();
     auto start = [&d](std::size_t i) { return d.lines[i].APOS != 0 && isKey(d.lines[i].ARTSCH, "TITELANFANG"); };
@@ -260,8 +265,8 @@ std::vector<BidLine> bidLines(const Document& d) {
         const DocLine& l = d.lines[i];
         BidLine& b = out[i];
         b.billed = !titles.alternative[i] && xb::upper(l.GA) != "A";
-        const bool titleLine = isKey(l.ARTSCH, "TITELANFANG") || isKey(l.ARTSCH, "TITELENDE");
-        const bool starts = titleLine && l.APOS != 0 && isKey(l.ARTSCH, "TITELANFANG");
+        const bool titleLine = kindIsTitleLine(l.ARTSCH);
+        const bool starts = l.APOS != 0 && kindStartsTitle(l.ARTSCH);
         const bool ends = titleLine && !open.empty() && titles.end[open.back()] == i;
         if (ends) {
             b.title = BidTitleMark::end;
@@ -278,6 +283,11 @@ std::vector<BidLine> bidLines(const Document& d) {
         }
     }
     return out;
+}
+
+double carriedAmount(const PrintLine& l) {
+    const bool titleLine = !xb::alltrim(l.TITEL).empty() || kindIsTitleSummary(l.ARTSCH);
+    return titleLine || l.alternative ? 0 : l.GPREIS;
 }
 
 std::vector<std::string> linesOutsideTitles(const Document& d) {

@@ -4,6 +4,7 @@
 // writes none; the print pass of `anmaske1` (print/anmaske1.h) puts it between the
 // tables.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "print/passvars.h"
@@ -19,6 +20,15 @@ namespace veq {
 // leaves open so). That end line is made from its start line (text and number), of no
 // kind of its own, as the title model reads a title without its end line.
 void walkDocument(PassVars& c, const Document& d);
+
+// The kinds of a document's title lines, by the line's article number (ARTSCH, trailing
+// blanks ignored): a title's start line ("TITELANFANG"), its end line ("TITELENDE"), one
+// of the two; and the print walk's line of the title summary ("XTITELENDE"). What they
+// nest into, and which title is an alternative, titleModel answers.
+bool kindStartsTitle(std::string_view artsch);
+bool kindEndsTitle(std::string_view artsch);
+bool kindIsTitleLine(std::string_view artsch);
+bool kindIsTitleSummary(std::string_view artsch);
 
 // The titles of a document as its lines nest them: an end line closes the title opened
 // last, so every title ends at its own end line, a sub-title's end closing the
@@ -63,6 +73,10 @@ struct BidLine {
     bool billed = true;
 };
 std::vector<BidLine> bidLines(const Document& d);
+// What a print line carries to the next page (the form's "Übertrag"): its total, none
+// for a title's line (its head, its sum, a line of the title summary) and for a line
+// shown, not billed (an alternative position, a line inside an alternative title).
+double carriedAmount(const PrintLine& l);
 
 // The printed position numbers of the lines that lie outside every title of a
 // document with titles: they are neither printed nor summed.

@@ -1,7 +1,10 @@
 #include "purchasing/bestellwahl.h"
 
+#include <optional>
+
 #include "common/workareas.h"
 #include "dbf/workspace.h"
+#include "editor/titlelines.h"
 #include "purchasing/bestell1.h"
 #include "state/areas.h"
 #include "state/firm.h"
@@ -71,6 +74,16 @@ void artikelSuchen(Quellzeile& z, const std::string& lkz) {
     art.setOrder(order);
 }
 
+// The title model of a source with titles (a job's document), read in line-number order;
+// the source keeps its order. None for order lines, which have no titles.
+std::optional<DocumentTitles> titlesOf(dbf::WorkArea& quelle) {
+    if (!quelle.hasField("ARTSCH") || !quelle.hasField("APOS")) return std::nullopt;
+    const int order = quelle.order();
+    DocumentTitles titles = documentTitles(quelle);
+    quelle.setOrder(order);
+    return titles;
+}
+
 }  // namespace
 
 bool bestellzeilenWaehlen(dbf::WorkArea& quelle, const BestellVars& v, Zeilenziel& ziel) {
@@ -80,6 +93,8 @@ bool bestellzeilenWaehlen(dbf::WorkArea& quelle, const BestellVars& v, Zeilenzie
     const bool fremdeNehmen = v.allart == "J" || v.bestlkz == "A" || (v.lkz == "EI" && v.bestlkz == "E");
     const int feldLieferer = quelle.fieldPos("LIEFERER"), feldGa = quelle.fieldPos("GA");
     double gmenge = 0;  // the quantity of the group article whose members follow
+    // A line inside an alternative title is an alternative, as one marked "A" by itself.
+    const std::optional<DocumentTitles> titles = titlesOf(quelle);
     for (quelle.goTop(); !quelle.eof(); quelle.skip(1)) {
         // A key pressed while the list is made: Esc stops it.
         if (!ui::typeAheadEmpty() && ui::nextTypeAhead() == ui::key::Esc) return false;
@@ -97,12 +112,14 @@ bool bestellzeilenWaehlen(dbf::WorkArea& quelle, const BestellVars& v, Zeilenzie
             continue;
         }
         if (z.ga == "L") continue;
-        if (z.ga == "A" && !markiert(z)) continue;
+        const bool alternative =
+            z.ga == "A" || (titles && titles->inAlternativeTitle(static_cast<std::uint32_t>(quelle.recno())));
+        if (alternative && !markiert(z)) continue;
         if (nurMarkierte && !markiert(z)) continue;
         const std::string key = xb::alltrim(z.artsch);
-        if (key == "TITELANFANG" || key == "TITELENDE") {
+        if (kindIsTitleLine(key)) {
             if (v.dtitel != "J") continue;
-            if (key == "TITELANFANG") ziel.titelanfang(z);
+            if (kindStartsTitle(key)) ziel.titelanfang(z);
             else ziel.titelende(z);
             continue;
         }

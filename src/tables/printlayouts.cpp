@@ -78,6 +78,7 @@ dbf::Structure pdruckstruct() {
     add(s, "LPREIS", 'N', 13, 2);
     add(s, "GPREIS", 'N', 14, 2);
     add(s, "AGPREIS", 'C', 18);
+    add(s, "UEBPREIS", 'N', 14, 2);  // what the line carries to the next page (carriedAmount)
     add(s, "LOHN", 'N', 13, 2);
     add(s, "LOHN0", 'N', 13, 2);
     add(s, "ISTLOHN", 'C', 1);

@@ -3,6 +3,8 @@
 // marked articles and the re-read of a line.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "editor/kdartsuch.h"
 #include "editor/vormask4.h"
 #include "entry_fixture.h"
@@ -226,6 +228,23 @@ TEST_F(EntryTest, TitleEndWithoutAStartWritesTheEndLineOnly) {
     EXPECT_EQ(doc().fieldGet("APOS").number(), 300);
     EXPECT_EQ(xb::rtrim(field(area::DOCUMENT, "ARTTEXT1")), "Summe Titel");
     EXPECT_EQ(xb::rtrim(field(area::DOCUMENT, "TEIL")), "7");
+}
+
+// An end line typed after a sub-title that is closed ends the title around it: the
+// title block names that title's start line, as the title model nests them, not the
+// sub-title's above it.
+TEST_F(EntryTest, TitleEndAfterAClosedSubTitleNamesTheOuterTitlesStart) {
+    offer({line(100, "TITELANFANG"), line(200, "TITELANFANG"), line(300, "4711"), line(400, "TITELENDE")});
+    entry().type("artschdf", "TITELENDE").key(PgDn);
+    script.dialog("Auftragsbearbeitung").type("teildf", "7").type("aarttext1", "Haus").press("OK");
+    newLine();
+    std::map<double, std::pair<std::string, std::string>> titles;  // line: number, text
+    for (doc().goTop(); !doc().eof(); doc().skip())
+        titles[doc().fieldGet("APOS").number()] = {xb::rtrim(field(area::DOCUMENT, "TEIL")),
+                                                   xb::rtrim(field(area::DOCUMENT, "ARTTEXT1"))};
+    EXPECT_EQ(titles[100], (std::pair<std::string, std::string>{"7", "Haus"})) << "the outer title's start";
+    EXPECT_EQ(titles[200].first, "1") << "the sub-title's start stays";
+    EXPECT_EQ(titles[500].first, "7");
 }
 
 TEST_F(EntryTest, ChangedMinutesGoToTheArticleMasterOnJ) {

@@ -65,8 +65,9 @@ TEST_F(UntertitelTest, TheEndLinesFollowTheSubtitlesLastLine) {
          {{180, "TITELENDE", "0101", "Elektro", "01.01"}, {190, "TITELENDE", "01", "Rohbau", "01"}}, 300},
         {"a subtitle of the same title follows", titled(300, "TITELANFANG", "0102", "Sanitär", "01.02"),
          {{180, "TITELENDE", "0101", "Elektro", "01.01"}}, 180},
-        {"a key word beginning with the title start", titled(300, "TITELANFANGX", "0102"),
-         {{180, "TITELENDE", "0101", "Elektro", "01.01"}}, 180},
+        // No title start to the title model, as on paper: the subtitle runs to the end of
+        // the document and stays open.
+        {"a key word beginning with the title start", titled(300, "TITELANFANGX", "0102"), {}, 100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -79,7 +80,7 @@ TEST_F(UntertitelTest, TheEndLinesFollowTheSubtitlesLastLine) {
         ASSERT_TRUE(callAction("untertitel"));
         EXPECT_EQ(doc().fieldGet("APOS").number(), c.current);
         EXPECT_EQ(rows(), want);
-        EXPECT_TRUE(v.satzneu);
+        EXPECT_EQ(v.satzneu, !c.written.empty()) << "the editor shows what was written";
         v.satzneu = false;
     }
     script.verify();

@@ -318,7 +318,7 @@ std::vector<InvoiceCase> invoiceCases() {
         const Document doc = cableWithAnAlternativeFitterTitle();
         EinvoiceParties eu = parties();
         eu.buyer.country = "AT", eu.buyer.vatId = "ATU12345678", eu.buyer.town = "Wien", eu.buyer.postcode = "1010";
-        eu.buyer.reverseCharge = reverseCharge("", eu.buyer.country, eu.buyer.vatId, holdsWork(doc));
+        eu.buyer.reverseCharge = reverseCharge("", eu.buyer.country, eu.buyer.postcode, eu.buyer.vatId, holdsWork(doc));
         c.push_back({"alternative-title-of-work", walkedWithoutVat(doc), eu, [](const CiiInvoice& inv) {
                          EXPECT_EQ(vatCategory(inv), "K");
                          ASSERT_EQ(inv.lines.size(), 1u);
@@ -344,7 +344,7 @@ std::vector<InvoiceCase> invoiceCases() {
             const Document doc = nestedTitles(n.alternativeAround);
             EinvoiceParties eu = parties();
             eu.buyer.country = "AT", eu.buyer.vatId = "ATU12345678", eu.buyer.town = "Wien", eu.buyer.postcode = "1010";
-            eu.buyer.reverseCharge = reverseCharge("", eu.buyer.country, eu.buyer.vatId, holdsWork(doc));
+            eu.buyer.reverseCharge = reverseCharge("", eu.buyer.country, eu.buyer.postcode, eu.buyer.vatId, holdsWork(doc));
             const std::vector<std::string> billed = n.billed;
             const double net = n.net;
             c.push_back({n.name, walkedWithoutVat(doc), eu, [billed, net](const CiiInvoice& inv) {

@@ -698,7 +698,7 @@ TEST_F(EInvoiceFile, BuesingenAndHeligolandLieOutsideTheGermanVatTerritory) {
         SetUp();
         customer({{"IKZ", "D"}, {"PLZ", c.postcode}, {"ORT", c.name}, {"REVCHARGE", c.reverse}});
         const std::string place = c.place;
-        EXPECT_EQ(outsideVatTerritory(dbf::workspace().area(area::PERSDAT)), !place.empty());
+        EXPECT_EQ(noGermanVat(dbf::workspace().area(area::PERSDAT)), !place.empty());
         PrintedInvoice& p = printedInvoice();
         p.walk.mitust = "N", p.walk.al_sust = 0;
         p.reverseCharge = reverseChargeProposal({}, dbf::workspace().area(area::PERSDAT), true);
@@ -717,6 +717,89 @@ TEST_F(EInvoiceFile, BuesingenAndHeligolandLieOutsideTheGermanVatTerritory) {
         EXPECT_TRUE(missing.empty()) << missing.front();
         written.push_back(std::string("outside-the-territory-") + c.postcode + c.reverse);
         batch.add(written.back(), ciiXml(inv));
+    }
+    std::string error;
+    const auto verdicts = batch.check(error);
+    ASSERT_TRUE(error.empty()) << error;
+    for (const std::string& name : written) {
+        ASSERT_TRUE(verdicts.count(name)) << name;
+        EXPECT_EQ(verdicts.at(name), "") << name;
+    }
+}
+
+// The place of supply for every country and territory where a document is not taxed at
+// home: outside the EU's VAT territory (its members' excluded territories by their post
+// codes, Jersey, Guernsey and Gibraltar by their marks), and a business with his VAT id
+// in another EU country. No German VAT is proposed, the note on paper and the
+// e-invoice's category and reason state one case, work for a business in the Canaries
+// is no EU reverse charge, and both published rule sets pass every file. Where the
+// supply is taxed at home German VAT stays proposed.
+TEST_F(EInvoiceFile, ThePlaceOfSupplyDecidesTheVatOfEveryCountryAndTerritory) {
+    struct Case {
+        const char* name;
+        const char* mark;
+        const char* postcode;
+        const char* vatId;
+        bool work;
+        const char* category;  // empty: German VAT due
+        const char* reason;    // a part of the reason on paper and in the file
+    };
+    const char* const kExport = "Steuerfreie Ausfuhrlieferung (§ 4 Nr. 1a UStG)";
+    const Case cases[] = {
+        {"Basel", "CH", "4051", "", true, "G", kExport},
+        {"Basel, a business", "CH", "4051", "CHE123456789", true, "G", kExport},
+        {"Vaduz", "FL", "9490", "", false, "G", kExport},
+        {"Andorra la Vella", "AND", "AD500", "", true, "G", kExport},
+        {"San Marino", "RSM", "47890", "", true, "G", kExport},
+        {"Livigno", "I", "23041", "", true, "G", "Livigno liegt außerhalb des Mehrwertsteuergebiets der EU"},
+        {"Livigno, a business", "I", "I-23041", "IT12345678901", true, "G", "Livigno"},
+        {"Campione d'Italia", "I", "22061", "", false, "G", "Campione d'Italia"},
+        {"Las Palmas, work for a business", "E", "35001", "ESB12345678", true, "G", "Kanarische Inseln"},
+        {"Santa Cruz de Tenerife, goods", "E", "E-38001", "", false, "G", "Kanarische Inseln"},
+        {"Ceuta", "E", "51001", "", true, "G", "Ceuta"},
+        {"Melilla", "E", "52001", "ESB12345678", false, "G", "Melilla"},
+        {"Mariehamn", "FIN", "22100", "", true, "G", "Åland"},
+        {"Mariehamn under Åland's code", "AX", "AX-22100", "", true, "G", kExport},
+        {"Mount Athos", "GR", "630 86", "", true, "G", "Berg Athos"},
+        {"Jersey", "GBJ", "JE2 3AB", "", true, "G", kExport},
+        {"Guernsey", "GBG", "GY1 1AA", "", false, "G", kExport},
+        {"Gibraltar", "GBZ", "GX11 1AA", "", true, "G", kExport},
+        {"Büsingen", "D", "78266", "", true, "G", "Büsingen am Hochrhein ist Ausland"},
+        {"Vienna, goods for a business", "A", "1010", "ATU12345678", false, "K", "innergemeinschaftliche Lieferung"},
+        {"Vienna, work for a business", "A", "1010", "ATU12345678", true, "AE", "Steuerschuldnerschaft"},
+        {"Madrid, goods for a business", "E", "28001", "ESB12345678", false, "K", "innergemeinschaftliche Lieferung"},
+        {"Vienna, work for a private customer", "A", "1010", "", true, "", ""},
+        {"Madrid, goods for a private customer", "E", "28001", "", false, "", ""},
+        {"Berlin", "D", "10115", "", true, "", ""},
+        {"Gailingen beside Büsingen", "D", "78262", "", true, "", ""},
+    };
+    testsupport::TempDir dir;
+    testsupport::CiiBatch batch(dir.path());
+    std::vector<std::string> written;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        customer({{"IKZ", c.mark}, {"PLZ", c.postcode}, {"ORT", c.name}, {"USTID", c.vatId}});
+        const std::string category = c.category;
+        dbf::WorkArea& persdat = dbf::workspace().area(area::PERSDAT);
+        EXPECT_EQ(noGermanVat(persdat), !category.empty()) << "no German VAT proposed where none is due";
+        if (category.empty()) continue;
+        PrintedInvoice& p = printedInvoice();
+        p.walk.mitust = "N", p.walk.al_sust = 0;
+        p.reverseCharge = reverseChargeProposal({}, persdat, c.work);
+        const CiiInvoice inv = einvoiceOf(p, partiesOf(p));
+        const VatNote note = vatNote(false, "1", p.reverseCharge);
+        EXPECT_EQ(vatCategory(inv), category);
+        EXPECT_EQ(note.reason, exemptionReason(inv)) << "paper and file state one case";
+        EXPECT_NE(note.reason.find(c.reason), std::string::npos) << note.reason;
+        EXPECT_EQ(vatIdFault(false, "1"), "");
+        const std::vector<std::string> missing = ciiMissing(inv);
+        EXPECT_TRUE(missing.empty()) << missing.front();
+        std::string name = std::string("place-of-supply-") + c.name;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '-';
+        written.push_back(name);
+        batch.add(name, ciiXml(inv));
     }
     std::string error;
     const auto verdicts = batch.check(error);

@@ -120,6 +120,29 @@ TEST_F(CopyTest, ARangeIsRenumberedFromTheStartLineOrKeepsItsNumbersUnlessTheTar
     }
 }
 
+// A range copies no title lines: the lines of an alternative title arrive as
+// alternatives (shown, not billed, as in the source), a group's member following its
+// head; the lines outside it as they stand.
+TEST_F(CopyTest, ARangeCopiesTheLinesOfAnAlternativeTitleAsAlternatives) {
+    target({});
+    source("V", 1234,
+           {line(10, "TITELANFANG"), line(20, "DOSE"), line(30, "TITELANFANG"), line(40, "LEUCHTE"),
+            line(50, "MONTEUR", " ", "L"), line(52, "GRUPPENARTIKEL", " ", "G"), line(54, "KLEMME", " ", "J"),
+            line(60, "TITELENDE", " ", "A"), line(70, "KABEL"), line(80, "TITELENDE")});
+    upToSource("500", "100", "V", "1234");
+    modeDialog("Z").press("OK");
+    script.dialog("H1083").type("apos2df", "10").type("apos3df", "80").type("aposalt", "J").press("OK");
+    script.dialog("H1084").type("mark", "N").key(Enter);
+    finish();
+    vorcopy();
+    script.verify();
+    EXPECT_EQ(targetRows(), (std::vector<Row>{{20, "DOSE"}, {40, "LEUCHTE"}, {50, "MONTEUR"}, {52, "GRUPPENARTIKEL"},
+                                               {54, "KLEMME"}, {70, "KABEL"}}));
+    const std::vector<std::pair<double, std::string>> kinds = {{20, "N"}, {40, "A"}, {50, "A"}, {52, "A"},
+                                                               {54, "J"}, {70, "N"}};
+    for (const auto& [apos, ga] : kinds) EXPECT_EQ(xb::rtrim(targetField(apos, "GA").text()), ga) << apos;
+}
+
 // A line numbered 0 is a record to be removed: a range that holds such lines leaves them
 // out, also where the copied lines keep their numbers.
 TEST_F(CopyTest, ARangeLeavesOutTheLinesNumberedZero) {

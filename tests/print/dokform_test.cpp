@@ -112,6 +112,40 @@ TEST_F(DocumentForm, SixtyLinesToPdfWithCarryOverAndPageCount) {
     EXPECT_NE(text.find("Seite " + last + " von " + last), std::string::npos) << text;
 }
 
+// Title 01 opens with the fitter's 165,00 in its alternative sub-title 0101, then 40
+// cables of 25,00: the carry-over at the foot of page 1 is what the lines above it bill,
+// the alternative shown, not carried (never 165,00 more).
+TEST_F(DocumentForm, TheCarryOverLeavesOutTheLinesOfAnAlternativeTitle) {
+    auto title = [](int apos, const char* word, const char* ga, const char* teil) {
+        test::Row t = keyLine(apos, word);
+        t["GA"] = xb::Value(ga), t["TEIL"] = xb::Value(teil), t["ARTTEXT1"] = xb::Value(std::string("Titel ") + teil);
+        return t;
+    };
+    std::vector<test::Row> rows = {title(1, "TITELANFANG", "N", "01"), title(2, "TITELANFANG", "A", "0101")};
+    test::Row fitter = position(3, 3, 55);
+    fitter["ARTTEXT1"] = xb::Value("Monteurstunde Alternative");
+    rows.push_back(fitter);
+    rows.push_back(title(4, "TITELENDE", "A", "0101"));
+    for (int i = 5; i <= 44; ++i) {
+        test::Row r = position(i, 1, 25);
+        r["ARTTEXT1"] = xb::Value("Kabel Sorte " + std::to_string(i));
+        rows.push_back(r);
+    }
+    rows.push_back(title(45, "TITELENDE", "N", "01"));
+    const auto [text, pages] = print(rows);
+    ASSERT_GE(pages, 2);
+    const std::size_t firstFooter = text.find("Übertrag");
+    ASSERT_NE(firstFooter, std::string::npos) << text;
+    ASSERT_LT(text.find("Monteurstunde Alternative"), firstFooter) << text;
+    double pageOne = 0;
+    for (int i = 5; i <= 44; ++i)
+        if (text.find("Kabel Sorte " + std::to_string(i) + "\n") < firstFooter) pageOne += 25;
+    ASSERT_GT(pageOne, 0) << text;
+    EXPECT_NE(text.find(german(pageOne), firstFooter), std::string::npos) << german(pageOne) << "\n" << text;
+    EXPECT_EQ(text.find(german(pageOne + 165)), std::string::npos) << "the alternative carried:\n" << text;
+    EXPECT_NE(text.find(german(1000)), std::string::npos) << "the net bills the cables alone";
+}
+
 }  // namespace
 }  // namespace veq
 

@@ -1,6 +1,7 @@
 // The line rules of the delivery note over documents made by code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,29 @@ TEST(DeliveryNoteLines, FollowTheRulesOfEachLineKind) {
          {"1 1.0 Dose"}},
     };
     for (const Case& k : cases) EXPECT_EQ(printed(k.lines, k.o), k.expected) << k.what;
+}
+
+// The lines of an alternative title, as the title model nests them, are alternatives:
+// left out with their title without alternatives, marked with them; a normal sub-title
+// of the alternative one too.
+TEST(DeliveryNoteLines, TheLinesOfAnAlternativeTitleAreAlternatives) {
+    auto numbered = [](std::vector<DocLine> lines) {
+        for (std::size_t i = 0; i < lines.size(); ++i) lines[i].APOS = 10.0 * static_cast<double>(i + 1);
+        return lines;
+    };
+    const std::vector<DocLine> lines = numbered(
+        {line("TITELANFANG", "N", 0, "Haus", " ", "01"), line("4711", "N", 1, "Dose", " ", "01"),
+         line("TITELANFANG", "N", 0, "Option", " ", "0101"), line("4712", "N", 2, "Leuchte", " ", "0101"),
+         line("TITELANFANG", "N", 0, "Unter", " ", "0102"), line("4713", "N", 3, "Klemme", " ", "0102"),
+         line("TITELENDE", "N", 0, "Unter", " ", "0102"), line("TITELENDE", "A", 0, "Option", " ", "0101"),
+         line("4714", "N", 4, "Kabel", " ", "01"), line("TITELENDE", "N", 0, "Haus", " ", "01")});
+    EXPECT_EQ(printed(lines, options("N")), (std::vector<std::string>{"0 0.0 ", "0 0.0 Titel 01 Haus", "1 1.0 Dose",
+                                                                      "2 4.0 Kabel", "0 0.0 ",
+                                                                      "0 0.0 Ende Titel 01 Haus"}));
+    const std::vector<std::string> shown = printed(lines, options("J"));
+    for (const char* alternative : {"A:2 2.0 Leuchte", "A:3 3.0 Klemme"})
+        EXPECT_NE(std::find(shown.begin(), shown.end(), alternative), shown.end()) << alternative;
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "1 1.0 Dose"), shown.end());
 }
 
 TEST(DeliveryNoteLines, StartAtTheDocumentsCurrentLine) {

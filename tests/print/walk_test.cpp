@@ -202,6 +202,24 @@ TEST(PrintWalk, BlocksAfterTheLinesBuildOnTheDocumentSum) {
     }
 }
 
+// A discount, overhead or project marker inside an alternative title belongs to the
+// alternative: the invoice's net stays what its billed lines make; outside it applies.
+TEST(PrintWalk, AMarkerInsideAnAlternativeTitleAppliesToNothing) {
+    for (const char* word : {"NACHLASS", "INSGEMEIN", "PROJEKT"}) {
+        for (const bool alternative : {true, false}) {
+            SCOPED_TRACE(std::string(word) + (alternative ? " in the alternative" : " in the normal title"));
+            Walk w;
+            w.c.kurz = "E";
+            DocLine start = key(1, "TITELANFANG", 0, "Titel 01"), end = key(5, "TITELENDE", 0, "Titel 01");
+            DocLine altStart = key(2, "TITELANFANG", 0, "Titel 0101"), altEnd = key(4, "TITELENDE", 0, "Titel 0101");
+            start.TEIL = end.TEIL = "01", altStart.TEIL = altEnd.TEIL = "0101";
+            altEnd.GA = alternative ? "A" : "N";
+            w.doc.lines = {start, pos(1.5, "N", 1, 1000.00), altStart, key(3, word, -5), altEnd, end};
+            EXPECT_DOUBLE_EQ(w.run().summe, alternative ? 1000.00 : 950.00);
+        }
+    }
+}
+
 TEST(PrintWalk, LumpSumIsPrintedButNotSummed) {
     Walk w;
     DocLine l = key(2, "PAUSCHALE", 2, "Anfahrt");
@@ -409,6 +427,39 @@ TEST(PrintWalk, EveryTitleShapeBillsWhatItsPaperLists) {
         EXPECT_EQ(sums, shape.sums) << "the titles' sum lines";
         EXPECT_DOUBLE_EQ(summary, shape.net) << "the title summary adds up to the document";
         EXPECT_EQ(holdsWork(w.doc), shape.work);
+        double carried = 0;
+        for (const PrintLine& l : w.sink.lines)
+            if (!l.deleted) carried += carriedAmount(l);
+        EXPECT_DOUBLE_EQ(carried, shape.net) << "the lines a page carries over";
+    }
+}
+
+// A surcharge of 10 % wage and 10 % material over every line of each title shape bills
+// its percentages on the lines the paper bills: none inside an alternative title.
+TEST(PrintWalk, ASurchargeOverEveryTitleShapeBillsOnTheBilledLinesAlone) {
+    using test::ShapeLine, test::TitleShape, test::titleShapes;
+    for (const TitleShape& shape : titleShapes()) {
+        SCOPED_TRACE(shape.name);
+        Walk w;
+        w.c.kurz = "E";
+        for (const ShapeLine& l : shape.lines) {
+            DocLine d = l.artsch.starts_with("TITEL") ? key(l.apos, l.artsch, 0, "Titel " + l.teil)
+                                                      : pos(l.apos, l.ga, l.menge, l.bpreis, l.lohn, l.artsch);
+            d.TEIL = l.teil, d.GA = l.ga;
+            w.doc.lines.push_back(d);
+        }
+        DocLine z = key(shape.lines.back().apos + 5, "ZULAGE", 0, "Zuschlag");
+        z.BPREIS = 0, z.LOHN = shape.lines.back().apos, z.MIN = 10, z.MIN2 = 10;
+        w.doc.lines.push_back(z);
+        w.run();
+        const double wage = shape.work ? 165 : 0;
+        double wageBase = 0, materialBase = 0;
+        for (const PrintLine& l : w.sink.lines) {
+            if (l.ARTTEXT.starts_with("Zulage Lohn:")) wageBase = l.ZWPREIS;
+            if (l.ARTTEXT.starts_with("Zulage Material:")) materialBase = l.ZWPREIS;
+        }
+        EXPECT_DOUBLE_EQ(wageBase, wage) << "the wage the paper bills";
+        EXPECT_DOUBLE_EQ(materialBase, shape.net - wage) << "the material the paper bills";
     }
 }
 

@@ -86,6 +86,28 @@ TEST_F(Builder, KindsMarksAndDeletedLines) {
     EXPECT_EQ(liste(), (std::vector<std::string>{"0|1.00|PAUSCHALE|Pauschale|9.00", "1|2.00|K6|Dose|2.00"}));
 }
 
+// The lines of an alternative title are alternatives, as the title model reads the
+// document: left out unless marked, as a line marked "A" by itself; a normal sub-title
+// inside the alternative one changes nothing.
+TEST_F(Builder, TheLinesOfAnAlternativeTitleAreLeftOutUnlessMarked) {
+    const std::string mark = g<FirmSettings>().markzeichen;
+    dokument({
+        {"TITELANFANG", "", "Material", 0, 0, "N", " ", "01"},
+        {"K1", "AB", "Kabel", 1, 2.00, "N", " ", "01"},
+        {"TITELANFANG", "", "Alternative", 0, 0, "N", " ", "0101"},
+        {"K2", "AB", "Dose in der Alternative", 3, 1.00, "N", " ", "0101"},
+        {"TITELANFANG", "", "Unter der Alternative", 0, 0, "N", " ", "0102"},
+        {"K3", "AB", "Deckel in der Alternative", 5, 1.00, "N", " ", "0102"},
+        {"TITELENDE", "", "Unter der Alternative", 0, 0, "N", " ", "0102"},
+        {"K4", "AB", "Markiert in der Alternative", 4, 1.00, "N", mark, "0101"},
+        {"TITELENDE", "", "Alternative", 0, 0, "A", " ", "0101"},
+        {"K5", "AB", "Rohr", 2, 1.00, "N", " ", "01"},
+        {"TITELENDE", "", "Material", 0, 0, "N", " ", "01"},
+    });
+    EXPECT_EQ(liste(), (std::vector<std::string>{"1|1.00|K1|Kabel|2.00", "2|4.00|K4|Markiert in der Alternative|4.00",
+                                                 "3|2.00|K5|Rohr|2.00"}));
+}
+
 TEST_F(Builder, TitlesTextsAndTheSecondTextLine) {
     const std::vector<Zeile> lines = {
         {"TITELANFANG", "", "Keller", 0, 0, "N", " ", "2"},

@@ -629,10 +629,16 @@ protected:
     // message on a foreign post code seen.
     void viennaCustomer(const std::string& reverse, const std::string& mark = "AUT",
                         const std::string& vatId = "atu12345678") {
+        customerAbroad(mark, "1010", "Wien", vatId, reverse);
+    }
+    // Customer 1, Huber Bau GmbH abroad: his country's mark, post code, town and VAT id
+    // as given, the reverse-charge switch as `reverse` (blank: as proposed).
+    void customerAbroad(const std::string& mark, const std::string& postcode, const std::string& town,
+                        const std::string& vatId, const std::string& reverse = "") {
         user.dialog("H0500").type("persnrsuch", "1").press("OK");
         auto& d = user.dialog("H0501");
         d.type("KURZNAME", "HUBER").type("ADR1", "Huber Bau GmbH").type("ADR3", "Ringstraße 1").type("ikzdf", mark)
-            .type("plzdf", "1010").type("ortdf", "Wien").type("USTID", vatId).type("ADR4", "office@huber-bau.at");
+            .type("plzdf", postcode).type("ortdf", town).type("USTID", vatId).type("ADR4", "office@huber-bau.at");
         if (!reverse.empty()) d.type("REVCHARGE", reverse);
         d.press("OK");
         user.message("H0501");  // "AUT ist keine deutsche PLZ": no postcode search abroad
@@ -1228,6 +1234,40 @@ TEST_F(InvoiceRoad, AnAlternativeSubTitleIsShownNotBilled) {
     EXPECT_EQ(d.select_nodes("//ram:IncludedSupplyChainTradeLineItem").size(), 1u) << "the cable alone";
 }
 
+// Cable 125,00 and a fitter's line in the job, a surcharge of 10 % wage and 10 %
+// material over both, then title 01 over all three and the fitter's line made the
+// alternative sub-title 02: the surcharge bills its percentages on the cable alone, the
+// line the paper bills, never on the alternative.
+TEST_F(InvoiceRoad, ASurchargeOverAnAlternativeSubTitleBillsTheBilledLinesAlone) {
+    drive([&] {
+        customer();
+        article();
+        user.dialog("H0700").press("OK");
+        user.dialog("H0702").type("persnrsuch", "1").press("OK");
+        user.dialog("H0703").type("PROJEKT", "Neubau Meier").press("OK");
+        user.dialog(kEditor).key('n').key('z').key('b').key(ui::key::Down).key('b').key(ui::key::fn(2));
+        user.dialog("H1005").type("menge1df", "10").type("artschdf", "KABEL1").key(ui::key::Enter);
+        user.dialog("H0706").type("mindf", "0").press("OK");
+        user.dialog("H1008").type("antwort", "J").key(ui::key::Enter);
+        user.dialog("H1005").type("menge1df", "2").type("artschdf", "KABEL1").key(ui::key::Enter);
+        user.dialog("H0706").type("mindf", "60").press("OK");
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        user.dialog("Zulage auf eine Position").type("neupos1", "300").type("aposver1", "100").type("aposver2", "200")
+            .type("zulohn", "10").type("zumat", "10").type("zulagen1", "Zuschlag").press("OK");
+        user.dialog("H10-07").type("aposver1", "100").type("aposver2", "302").type("neupos1", "01")
+            .type("titeltext1", "Installation").type("gadf", "N").press("OK");
+        user.dialog("H10-07").type("aposver1", "200").type("aposver2", "200").type("neupos1", "02")
+            .type("titeltext1", "Montage").type("gadf", "A").press("OK");
+        user.dialog(kEditor).key(ui::key::Esc);
+        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
+        invoiceFromOffer();
+        printInvoice("");
+    });
+    const std::string invoice = pdf("R10000");
+    expectIn(invoice, {"Titel 02: Montage", "Zulage Material:10,0 % von", "125,00", "12,50", "Nettobetrag", "137,50"});
+    EXPECT_EQ(invoice.find("Zulage Lohn:"), std::string::npos) << "no wage billed\n" << invoice;
+}
+
 // Title 01 over both lines and its sub-title 02 over the second, nested by the title
 // block; then the outer title's end line is deleted (L and *). The invoice bills both
 // lines as its paper lists them, the title closed where the document ends, and its
@@ -1299,6 +1339,49 @@ TEST_F(InvoiceRoad, ACustomerInBuesingenIsChargedNoGermanVat) {
     const std::string tax = "//ram:ApplicableHeaderTradeSettlement/ram:ApplicableTradeTax/";
     EXPECT_EQ(einvoiceValue(xml, tax + "ram:CategoryCode"), "G");
     EXPECT_EQ(einvoiceValue(xml, tax + "ram:ExemptionReason"), reason);
+}
+
+// Work for a customer outside the EU's VAT territory, by his country (Switzerland) or by
+// the territory his post code lies in (a business on the Canary Islands, whose VAT id
+// makes him no EU business): the invoice's header page proposes no German VAT and no
+// reverse charge, the invoice states the export, and its e-invoice (G) passes the
+// published checks.
+class AbroadRoad : public InvoiceRoad {
+protected:
+    void workAbroad(const std::string& mark, const std::string& postcode, const std::string& town,
+                    const std::string& vatId, const std::string& place) {
+        drive([&] {
+            customerAbroad(mark, postcode, town, vatId);
+            article();
+            job();
+            invoiceFromOffer();
+            einvoiceOn();
+            user.dialog("H2300").type("nummerdf", "10000").press("OK");
+            user.dialog("H2302").check([](ui::Dialog& d) {
+                EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "mitust")->buffer), "N") << "no German VAT proposed";
+                EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "revchargedf")->buffer), "N") << "no reverse charge";
+            }).press("OK");
+            user.dialog("H1057").key(ui::key::Enter);
+            user.message("H9001");
+            user.preview().close();
+            afterThePrint(true);
+            user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+            choose({"~Ausdrucke", "~Rechnung"});
+        });
+        const std::string invoice = pdf("R10000");
+        expectIn(invoice, {"Steuerfreie Ausfuhrlieferung (§ 4 Nr. 1a UStG)" + place, "275,00"});
+        EXPECT_EQ(invoice.find("19,0 % MwSt"), std::string::npos) << invoice;
+        const fs::path xml = einvoice("10000");
+        ASSERT_FALSE(xml.empty());
+        const std::string tax = "//ram:ApplicableHeaderTradeSettlement/ram:ApplicableTradeTax/";
+        EXPECT_EQ(einvoiceValue(xml, tax + "ram:CategoryCode"), "G");
+    }
+};
+
+TEST_F(AbroadRoad, WorkInSwitzerlandIsChargedNoGermanVat) { workAbroad("CH", "4051", "Basel", "", ""); }
+
+TEST_F(AbroadRoad, WorkForABusinessOnTheCanaryIslandsIsNoEuReverseCharge) {
+    workAbroad("E", "35001", "Las Palmas", "ESB12345678", ": Kanarische Inseln");
 }
 
 // The offer and the order confirmation to the customer in Büsingen propose no German
@@ -2239,10 +2322,11 @@ TEST_P(ReverseChargeTakenBackRoad, LeavesTheVatAsItWas) {
 INSTANTIATE_TEST_SUITE_P(EachHeaderPage, ReverseChargeTakenBackRoad, ::testing::Values("invoice", "immediate", "partial"),
                          [](const ::testing::TestParamInfo<std::string>& page) { return page.param; });
 
-// § 13b proposed for the business in Vienna sets "mit USt" to N with it; taken back on
-// the header page, "mit USt" is J again, as the job's rate proposes; typed N by the
-// user, the goods go as an intra-community supply.
-TEST_F(InvoiceRoad, ReverseChargeProposedAndTakenBackProposesTheVatAgain) {
+// § 13b proposed for the business in Vienna goes with "mit USt" N; taken back on the
+// header page, "mit USt" stays N: a business with his VAT id in another EU country is
+// charged no German VAT whatever § 13b says, and the goods go as an intra-community
+// supply.
+TEST_F(InvoiceRoad, ReverseChargeTakenBackLeavesABusinessInTheEuWithoutGermanVat) {
     auto mitust = [](const char* expected, const char* why) {
         return [expected, why](ui::Dialog& d) {
             EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "mitust")->buffer), expected) << why;
@@ -2256,8 +2340,8 @@ TEST_F(InvoiceRoad, ReverseChargeProposedAndTakenBackProposesTheVatAgain) {
         user.dialog("H2300").type("nummerdf", "10000").press("OK");
         auto& header = user.dialog("H2302");
         header.check(mitust("N", "with the reverse charge proposed"));
-        header.type("revchargedf", "N").key(ui::key::Tab).check(mitust("J", "the reverse charge taken back"));
-        header.type("mitust", "N").press("OK");
+        header.type("revchargedf", "N").key(ui::key::Tab).check(mitust("N", "the reverse charge taken back"));
+        header.press("OK");
         user.dialog("H1057").key(ui::key::Enter);
         user.message("H9001");
         user.preview().close();

@@ -1,0 +1,69 @@
+#!/usr/bin/env python3
+"""scripts/check-title-walks.sh held against small sources of its own: each way of reading a
+title's start, end or alternative mark outside the title model that its header says it
+refuses is refused, and what it says it lets pass passes; the model's own files pass."""
+import os
+import subprocess
+import tempfile
+import unittest
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+SCRIPT = os.path.join(ROOT, "scripts", "check-title-walks.sh")
+
+# what, source, refused
+CASES = [
+    ("a start compared", 'if (word == "TITELANFANG") continue;\n', True),
+    ("an end compared the other way round", 'if ("TITELENDE" != word) return;\n', True),
+    ("a padded end compared", 'if (artsch == "TITELENDE     ") return;\n', True),
+    ("the title summary's line tested", 'if (startsWith(o.artsch, "XTITELENDE")) l.GPREIS = gp;\n', True),
+    ("a start by the walk's key rule", 'if (isKey(l.ARTSCH, "TITELANFANG")) open.push_back(i);\n', True),
+    ("an end by the editor's key rule", 'if (keyWord(doc, "TITELENDE")) return;\n', True),
+    ("a start by a text comparison", 'found = xb::eq(xb::rtrim(artsch), "TITELANFANG");\n', True),
+    ("a start by its leading characters", 'return artsch.starts_with("TITELANFANG");\n', True),
+    ("a start by a call of its own", 'if (is(l, "TITELANFANG")) titles.push_back(l.epos);\n', True),
+    ("an end line's alternative mark", 'const bool alternative = xb::upper(d.lines[m.end[i]].GA) == "A";\n', True),
+    ("a title's alternative mark", 'const bool alternative = c.alttitel || xb::upper(l.GA) == "A";\n', True),
+    ("the mark of a title's end line the other way round", 'if ("A" == ende.GA) return;\n', True),
+    ("a start line written", 'Line& head = append(50, "TITELANFANG");\n', False),
+    ("an end line's field written", '{"ARTSCH", xb::Value("TITELENDE")},\n', False),
+    ("a list of key words", 'for (auto w : {"INSGEMEIN", "TITELANFANG", "TITELENDE"}) l += w;\n', False),
+    ("an alternative position's own mark", 'if (ga == "A" && !markiert(z)) continue;\n', False),
+    ("the model asked", 'if (kindStartsTitle(word)) ziel.titelanfang(z);\n', False),
+    ("a comment", '// a line == "TITELANFANG" starts a title\n', False),
+]
+
+
+def check(source, name="snippet.cpp"):
+    """The script's exit code and complaint over one source file holding `source`."""
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
+            f.write(source)
+        done = subprocess.run(["bash", SCRIPT, folder], capture_output=True, text=True, check=False)
+        return done.returncode, done.stderr
+
+
+class TitleWalks(unittest.TestCase):
+    def test_cases(self):
+        for what, source, refused in CASES:
+            with self.subTest(what):
+                code, told = check(source)
+                self.assertEqual(code, 1 if refused else 0, told)
+                if refused:
+                    self.assertIn("snippet.cpp:", told)
+
+    def test_the_models_own_files_pass(self):
+        done = subprocess.run(["bash", SCRIPT, "src/print/walk.cpp", "src/print/walk.h"], cwd=ROOT,
+                              capture_output=True, text=True, check=False)
+        self.assertEqual(done.returncode, 0, done.stderr)
+
+    def test_a_read_beside_the_model_in_its_folder_fails(self):
+        with tempfile.TemporaryDirectory() as folder:
+            planted = os.path.join(folder, "walk.cpp")
+            with open(planted, "w", encoding="utf-8") as f:
+                f.write('bool start(const DocLine& l) { return isKey(l.ARTSCH, "TITELANFANG"); }\n')
+            done = subprocess.run(["bash", SCRIPT, folder], capture_output=True, text=True, check=False)
+            self.assertEqual(done.returncode, 1, "only src/print/walk.* is the model: " + done.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
