@@ -22,6 +22,10 @@
 #     writeMaster(kJobNumber, …)) and a record buffer's write(jobs), unless the file
 #     asks the writer first (auftragssatzErsetzbar), as the import and the take-out from
 #     the archive do under the job's lock
+# and, in the reorganisation, a repair of the job master's step (the function named in
+# `table("VORDAT", "stpfad", jobRepairs())`) made in place whose summary says "gelöscht":
+# such a repair deletes its records by the step's default, past the writer, so each is
+# made by jobDeletion (src/maintenance/runsteps.cpp), which asks it;
 # and anywhere a record buffer's or write-back's set(…) or […] = of RNR, RDAT, GNR,
 # GDAT or of a kind's number or date field, and a call of the ledger's answer
 # (behaeltUngebuchtenBeleg) but through the writer's auftragHaeltBeleg, so that one
@@ -72,6 +76,8 @@ BOUND = re.compile(r'([A-Za-z_][A-Za-z0-9_]*)\s*(?:=|\{|\()[^;]*(?:area::VORDAT\
 NAMED = re.compile(r'\b(jobs|job|vordat)\b')
 INPLACE = r'(?:area::VORDAT\s*\)\s*)'
 ASKS = re.compile(r'\bauftragssatzErsetzbar\s*\(')
+STEP = re.compile(r'\btable\s*\(\s*"VORDAT"\s*,[^;]*?,\s*([A-Za-z_][A-Za-z0-9_]*)\s*\(\s*\)')
+DELETES = re.compile(r'"[^"]*gelöscht"')
 
 
 def files(targets):
@@ -88,6 +94,27 @@ def files(targets):
 def code_of(line):
     line = re.sub(r'"(?:[^"\\]|\\.)*"', lambda m: m.group(0) if re.fullmatch(FIELD, m.group(0)) else '""', line)
     return line.split("//", 1)[0]
+
+
+def reorganisation_deletions(lines):
+    """The reorganisation's repairs of the job master (the function named in its step,
+    `table("VORDAT", "stpfad", jobRepairs())`) that delete a record past the writer: a
+    repair made in place whose summary says "gelöscht" deletes by the step's default, so
+    each must be made by jobDeletion, which asks the writer."""
+    found = []
+    for m in (STEP.search(l.split("//", 1)[0]) for l in lines):
+        if not m:
+            continue
+        start = next((n for n, l in enumerate(lines) if re.match(r'\S.*\b' + re.escape(m.group(1)) + r'\s*\([^;]*\{\s*$', l)), None)
+        if start is None:
+            continue
+        for n in range(start + 1, len(lines)):
+            if lines[n].startswith("}"):
+                break
+            code = lines[n].split("//", 1)[0]
+            if DELETES.search(code) and not re.search(r'\bjobDeletion\s*\(\s*"', code):
+                found.append((n + 1, "deletes a job's record in the reorganisation without the writer (jobDeletion)"))
+    return found
 
 
 def check(path):
@@ -109,7 +136,7 @@ def check(path):
     replaces = re.compile(r'(?:\b(?:putRecord|[A-Za-z_]*[Rr]eplace[A-Za-z0-9_]*|write[A-Za-z0-9_]*)\s*\(\s*' + wholes + r'\s*[,)]'
                           r'|(?:\.|->)\s*write\s*\(\s*' + wholes + r'\s*\))')
     asks = any(ASKS.search(c) for c in codes)
-    found = []
+    found = reorganisation_deletions(lines)
     for n, c in enumerate(codes, 1):
         if re.match(r'\s*#', c):
             continue

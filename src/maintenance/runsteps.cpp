@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <set>
@@ -11,6 +12,7 @@
 #include "dbf/fileops.h"
 #include "dbf/workspace.h"
 #include "jobs/jobdocuments.h"
+#include "jobs/jobnumberwriter.h"
 #include "maintenance/articlesteps.h"
 #include "maintenance/customercarriers.h"
 #include "maintenance/jobnumber.h"
@@ -209,12 +211,20 @@ void postcodeSteps(std::vector<RunStep>& out) {
     out.push_back(step(plz));
 }
 
+// A job's record deleted by the run: through the writer of a job's numbers, so that a job
+// holding a number a document went out under, and that no receivable carries, stays with
+// it (told, and not counted as deleted).
+Repair jobDeletion(const std::string& what, std::function<bool(dbf::WorkArea&)> applies) {
+    return {what, [applies](dbf::WorkArea& jobs) { return applies(jobs) && !auftragHaeltBeleg(jobs, "H3001"); },
+            [](dbf::WorkArea& jobs) { auftragssatzLoeschen(jobs, "H3001"); }};
+}
+
 std::vector<Repair> jobRepairs() {
-    return {{"Aufträge ohne Nummer gelöscht", [](dbf::WorkArea& a) { return number(a, "VORGANG") == 0; }},
-            {"leere Aufträge gelöscht",
-             [](dbf::WorkArea& a) {
-                 return blank(a, "PERSNR") && a.fieldGet("DATUM").date().empty() && blank(a, "KURZNAME");
-             }},
+    return {jobDeletion("Aufträge ohne Nummer gelöscht", [](dbf::WorkArea& a) { return number(a, "VORGANG") == 0; }),
+            jobDeletion("leere Aufträge gelöscht",
+                        [](dbf::WorkArea& a) {
+                            return blank(a, "PERSNR") && a.fieldGet("DATUM").date().empty() && blank(a, "KURZNAME");
+                        }),
             [] {
                 Repair r = setZeroToOne("FAKTOR1", "Materialfaktor 0 auf 1 gesetzt");
                 r.afterPack = true;

@@ -220,6 +220,37 @@ TEST_F(RepairsTest, TwoRecordsUnderOneNumberAreKeptTheLaterUnderTheNextFreeNumbe
     EXPECT_EQ(records("FIKONST1", "stpfad").at(0).at("VNR"), "90012.0000") << "not given again";
 }
 
+// A job the run would delete as empty or without number, that holds an invoice number
+// a document went out under and no receivable carries, stays with its number: its
+// document is booked only by its reprint under that number. The user is told.
+TEST_F(RepairsTest, AJobTheRunWouldDeleteKeepsAnInvoiceNumberNoReceivableCarries) {
+    append("VORDAT", "stpfad",
+           {{{"VORGANG", n(700)}, {"R", t("J")}, {"RNR", t("10000")}, {"RDAT", Value(xb::Date::fromYmd(2026, 12, 1))}},
+            {{"VORGANG", n(0)}, {"KURZNAME", t("NULL")}, {"GNR", t("10001")}, {"GDAT", Value(xb::Date::fromYmd(2026, 12, 2))}},
+            {{"VORGANG", n(701)}}});
+    append("FORD", "faktpfad", {{{"RNR", t("9999")}, {"TRNR", t("AR")}}});  // the receivables are kept
+    script.dialog("H3000").type("antwort", "J").type("santwort", "N").press("OK");
+    script.window();
+    for (int k = 0; k < 2; ++k) script.dialog("H3007").type("antwort", "J").press("OK");
+    auto& noNumber = script.message("H3001");
+    auto& empty = script.message("H3001");
+    script.dialog("H3007").type("antwort", "J").press("OK");
+    script.dialog("H3005").press("OK");
+    script.message("H3002");
+    run();
+    ASSERT_TRUE(script.done()) << script.transcript();
+    const auto told = [](const ui::headless::MessageExpectation& m) { return ::testing::PrintToString(m.lines()); };
+    EXPECT_NE(told(noNumber).find("Gutschrift 10001"), std::string::npos) << told(noNumber);
+    EXPECT_NE(told(empty).find("Rechnung 10000"), std::string::npos) << told(empty);
+    std::vector<std::string> jobs;
+    for (const auto& r : records("VORDAT", "stpfad"))
+        if (r.at("*").empty()) jobs.push_back(xb::alltrim(r.at("VORGANG")) + " " + r.at("RNR") + r.at("GNR"));
+    EXPECT_NE(std::find(jobs.begin(), jobs.end(), "700.0000 10000"), jobs.end()) << ::testing::PrintToString(jobs);
+    EXPECT_NE(std::find(jobs.begin(), jobs.end(), "0.0000 10001"), jobs.end()) << ::testing::PrintToString(jobs);
+    EXPECT_EQ(std::find(jobs.begin(), jobs.end(), "701.0000 "), jobs.end()) << "an empty job holding nothing goes";
+    EXPECT_NE(summary().find("leere Aufträge gelöscht: 1"), std::string::npos) << summary();
+}
+
 // The job counter after the reorganisation: the highest of itself, the job master and
 // the archive's job master, step by step as jobs come.
 TEST_F(ReorgTest, TheJobCounterReachesTheHighestNumberLiveOrArchived) {

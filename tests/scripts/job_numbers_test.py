@@ -39,6 +39,21 @@ CASES = [
      "constexpr MasterNumber kJobNumber{area::VORDAT, \"VORGANG\", \"Auftragsnummer\"};\n"
      "const Written w = writeMaster(kJobNumber, r, on);\n", True),
     ("the ledger asked past the writer", "if (behaeltUngebuchtenBeleg(x, jobs, \"H0723\")) continue;\n", True),
+    ("a reorganisation repair of the job master that deletes past the writer",
+     "TableStep jobs = table(\"VORDAT\", \"stpfad\", jobRepairs());\n"
+     "std::vector<Repair> jobRepairs() {\n"
+     "    return {{\"Aufträge ohne Kunde gelöscht\", [](dbf::WorkArea& a) { return blank(a, \"PERSNR\"); }}};\n"
+     "}\n", True),
+    ("a reorganisation repair of the job master that deletes through the writer",
+     "TableStep jobs = table(\"VORDAT\", \"stpfad\", jobRepairs());\n"
+     "std::vector<Repair> jobRepairs() {\n"
+     "    return {jobDeletion(\"Aufträge ohne Kunde gelöscht\", [](dbf::WorkArea& a) { return blank(a, \"PERSNR\"); })};\n"
+     "}\n", False),
+    ("a reorganisation repair of another table that deletes",
+     "TableStep plz = table(\"PLZ\", \"stpfad\", plzRepairs());\n"
+     "std::vector<Repair> plzRepairs() {\n"
+     "    return {{\"ungültige Postleitzahlen gelöscht\", [](dbf::WorkArea& a) { return !validPostcode(a); }}};\n"
+     "}\n", False),
     ("the job's record replaced where the writer is asked",
      "if (!auftragssatzErsetzbar(jobs, \"H1\")) return;\nreplaceRecord(jobs, archived, true, number);\n", False),
     ("a receivable's number written", "ford.fieldPut(\"RNR\", xb::Value(nummer));\n", False),
