@@ -16,6 +16,8 @@
 //   - the job import "Import/ Export Aufträge", its job master and its customers
 //     (maintenance/import.cpp, writeMaster);
 //   - the job taken back out of the archive (maintenance/archivaus.cpp, srueberJob);
+//   - the archive's move of a job and its customer into AVORDAT and APERSDAT
+//     (maintenance/archiv.cpp, BatchMove: hold and writeMasters);
 //   - the supplier of the firm's own articles "EI", added at the firm's data where an
 //     installation lacks it (frame/adrfiko.cpp), looked for in the same change
 //     (masters/masterentry.h, findOrClaim).
