@@ -1,11 +1,11 @@
 #include "common/newcustomernumber.h"
 
-#include "common/customerprintouts.h"
+#include "common/numbercarriers.h"
 
 namespace veq {
 
 bool freeForNewCustomer(NumberOnFile onTable, double number) {
-    return onTable == NumberOnFile::Free && printoutOfCustomer(number).empty();
+    return onTable == NumberOnFile::Free && customerNumberCarrier(number).empty();
 }
 
 }  // namespace veq

@@ -183,7 +183,7 @@ private:
     std::map<std::string, std::string> of_;
 };
 
-bool seekNumber(dbf::WorkArea& a, double number) {
+bool standsOnNumber(dbf::WorkArea& a, double number) {
     a.setOrder(1);
     return a.seek(xb::Value(number, 0), false);
 }
@@ -255,7 +255,7 @@ private:
     std::string hold(Job& j) {
         dbf::Workspace& ws = dbf::workspace();
         dbf::WorkArea& jobs = ws.select(area::VORDAT);
-        if (!seekNumber(jobs, j.number)) return "nicht mehr im Auftragsstamm";
+        if (!standsOnNumber(jobs, j.number)) return "nicht mehr im Auftragsstamm";
         if (!jobs.lockAlso()) return "Auftragsstamm an einem anderen Arbeitsplatz gesperrt";
         j.persnr = fieldText(jobs, "PERSNR");
         const double customer = xb::val(j.persnr).value;
@@ -271,7 +271,7 @@ private:
             if (!archived.lockAlso()) return "Archivstamm an einem anderen Arbeitsplatz gesperrt";
         }
         dbf::WorkArea& customers = ws.area(area::PERSDAT);
-        j.withCustomer = customers.used() && seekNumber(customers, customer);
+        j.withCustomer = customers.used() && standsOnNumber(customers, customer);
         if (j.withCustomer) {
             dbf::WorkArea& archivedCustomers = ws.select(area::APERSDAT);
             const NumberOnFile customerInArchive = numberOnFile(archivedCustomers, "PERSNR", customer);
@@ -371,8 +371,8 @@ private:
                          const std::vector<Job*>& batch, Key key, Refused refused) {
         auto place = [&](const Job& j) {
             const auto [number, replaces] = key(j);
-            seekNumber(from, number);
-            if (replaces) seekNumber(to, number);
+            standsOnNumber(from, number);
+            if (replaces) standsOnNumber(to, number);
             return replaces;
         };
         UniqueNumber number{field};
@@ -392,7 +392,7 @@ private:
         {
             const dbf::TableChange change(jobs);
             for (const Job* j : moved) {
-                seekNumber(jobs, j->number);
+                standsOnNumber(jobs, j->number);
                 for (const WorkingTable& w : j->tables)
                     if (w.kind != "M") jobs.fieldPut(w.kind, xb::Value(std::string("A")));
                 jobs.fieldPut("LS", xb::Value(std::string(" ")));
@@ -466,7 +466,7 @@ private:
         }
         // The scan moved the customer master along its relation: the customer sought again.
         dbf::WorkArea& customers = dbf::workspace().select(area::PERSDAT);
-        if (!seekNumber(customers, xb::val(persnr).value) || !customers.lockRecord()) return;
+        if (!standsOnNumber(customers, xb::val(persnr).value) || !customers.lockRecord()) return;
         customers.deleteRecord();
         customers.unlock();
         summary_.masters.push_back("Kunde " + number);
