@@ -14,7 +14,7 @@
 #include <functional>
 #include <string>
 
-#include "common/customerprintouts.h"
+#include "common/printoutnames.h"
 #include "common/newcustomernumber.h"
 #include "data/netfunkt.h"
 #include "dbf/table.h"

@@ -1,6 +1,6 @@
 #include "common/numbercarriers.h"
 
-#include "common/customerprintouts.h"
+#include "common/printoutnames.h"
 #include "data/netfunkt.h"
 #include "dbf/fileops.h"
 #include "dbf/workspace.h"

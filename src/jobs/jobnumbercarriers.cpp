@@ -15,7 +15,7 @@
 #include "dbf/table.h"
 #include "jobs/jobdocuments.h"
 #include "os/path.h"
-#include "print/jobprintouts.h"
+#include "common/printoutnames.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
 #include "state/messages.h"

@@ -19,7 +19,7 @@
 #include "job_fixture.h"
 #include "jobs/vdaterf.h"
 #include "os/path.h"
-#include "print/jobprintouts.h"
+#include "common/printoutnames.h"
 #include "support/damagedindex.h"
 #include "os/sysinfo.h"
 #include "jobs/vdaterf1.h"
@@ -242,11 +242,15 @@ TEST_F(JobEntry, ANumberSomethingStillCarriesIsNeverGivenAgain) {
     // numbers (placed below in every case).
     for (const JobPrintout kind : kJobPrintouts) {
         if (kind == JobPrintout::JobListR || kind == JobPrintout::JobListG) continue;
-        for (const char* supplier : {"", "GR"}) {
+        // A job's analysis names its document kind where others name a supplier.
+        const std::vector<std::string> tails =
+            kind == JobPrintout::Analysis ? std::vector<std::string>{"V"} : std::vector<std::string>{"", "GR"};
+        for (const std::string& supplier : tails) {
             const std::string name = jobPrintoutName(kind, "10007", supplier) + ".PDF";
             if (std::any_of(cases.begin(), cases.end(), [&](const Case& c) { return c.what == name; })) continue;
             const char* folder = cases.size() % 2 ? "PDF" : "MAIL";
-            cases.push_back({name, [this, folder, name] { printout(folder, name.c_str()); }, "dem gedruckten Beleg " + name});
+            cases.push_back({name, [this, folder, name] { printout(folder, name.c_str()); },
+                             "dem gedruckten Beleg " + xb::upper(name)});
         }
     }
     g<Folders>().masspfad = inst.driveFolder("AUFMASS");
