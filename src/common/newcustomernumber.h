@@ -22,8 +22,10 @@
 
 namespace veq {
 
-// Whether a new customer may be given `number`, which the customer table holds as
-// `onTable`: Free there, and no customer printout carries it.
-bool freeForNewCustomer(NumberOnFile onTable, double number);
+// The check for one proposal, claim or renumbering: whether a new customer may be given
+// `number`, which the customer table holds as `onTable`: Free there, and nothing else
+// carries it (common/numbercarriers.h). The carrying tables are opened at its first
+// question and closed with it: made for each action, never kept.
+FreeForNewRecord freeForNewCustomer();
 
 }  // namespace veq

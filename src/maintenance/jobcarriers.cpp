@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "common/numbercarriers.h"
 #include "data/netfunkt.h"
 #include "dbf/error.h"
 #include "dbf/fileops.h"
@@ -16,22 +17,12 @@ namespace veq {
 
 namespace {
 
-struct JobCarrierTable {
-    const char* table;
-    const char* folder;  // its folder variable
-    const char* field;   // the job's number
-    const char* one;
-    const char* many;
-};
-
-const std::vector<JobCarrierTable>& jobCarrierTables() {
-    static const std::vector<JobCarrierTable> tables = {
-        {"TEILZAHL", "veqpfad", "VORGANG", "Anzahlung", "Anzahlungen"},
-        {"FORD", "faktpfad", "VORGANG", "Forderung", "Forderungen"},
-        {"DEBIT", "faktpfad", "VORGANG", "Buchung", "Buchungen"},
-        {"AUFMEMO", "stpfad", "AUFNR", "Auftragsnotiz", "Auftragsnotizen"},
-    };
-    return tables;
+// The catalogue's carriers of a job's number that a renumbering moves.
+std::vector<const NumberCarrier*> jobCarrierTables() {
+    std::vector<const NumberCarrier*> out;
+    for (const NumberCarrier& c : numberCarriers())
+        if (c.kind == NumberKind::Job && c.renumbered) out.push_back(&c);
+    return out;
 }
 
 std::string heldText(const dbf::WorkArea& a, const char* field) {
@@ -39,7 +30,7 @@ std::string heldText(const dbf::WorkArea& a, const char* field) {
     return xb::alltrim(v.isText() ? v.text() : xb::str(v.number(), 10, 0));
 }
 
-std::string countedAs(long n, const JobCarrierTable& t) { return std::to_string(n) + " " + (n == 1 ? t.one : t.many); }
+std::string countedAs(long n, const NumberCarrier& t) { return std::to_string(n) + " " + (n == 1 ? t.one : t.many); }
 
 std::string listed(const std::vector<std::string>& parts) {
     std::string out;
@@ -65,7 +56,7 @@ struct Moved {
     std::string unread;  // the table, where it could not be changed
 };
 
-Moved moveIn(const JobCarrierTable& t, const RenumberedJob& job, const std::map<std::string, std::string>& invoices) {
+Moved moveIn(const NumberCarrier& t, const RenumberedJob& job, const std::map<std::string, std::string>& invoices) {
     Moved m;
     const std::string name = netpath(t.table, folderOf(t.folder)) + ".DBF";
     const std::string path = os::native(name);
@@ -109,11 +100,11 @@ Moved moveIn(const JobCarrierTable& t, const RenumberedJob& job, const std::map<
 std::string moveJobCarriers(const RenumberedJob& job) {
     const std::map<std::string, std::string> invoices = customersOfInvoices();
     std::vector<std::string> moved, left, unread;
-    for (const JobCarrierTable& t : jobCarrierTables()) {
-        const Moved m = moveIn(t, job, invoices);
-        if (m.moved > 0) moved.push_back(countedAs(m.moved, t));
-        if (m.left > 0) left.push_back(countedAs(m.left, t));
-        if (!m.unread.empty()) unread.push_back(std::string(t.many) + " nicht umgestellt (" + m.unread + " nicht zu öffnen)");
+    for (const NumberCarrier* t : jobCarrierTables()) {
+        const Moved m = moveIn(*t, job, invoices);
+        if (m.moved > 0) moved.push_back(countedAs(m.moved, *t));
+        if (m.left > 0) left.push_back(countedAs(m.left, *t));
+        if (!m.unread.empty()) unread.push_back(std::string(t->many) + " nicht umgestellt (" + m.unread + " nicht zu öffnen)");
     }
     std::vector<std::string> advice{"seine Positionen bitte mit Übernahme aus anderen Aufträgen aus Auftrag " + job.was +
                                     " holen"};

@@ -176,7 +176,9 @@ std::string renumberedCustomersCarriers(const Renumbering& r) {
 void customerSteps(std::vector<RunStep>& out) {
     TableStep customers = table("PERSDAT", "stpfad", customerRepairs());
     customers.after = renumberRepeatedNumbers(
-        {"PERSNR", "Kundennummer", renumberedCustomersCarriers, {}, {}, false, freeForNewCustomer});
+        {"PERSNR", "Kundennummer", renumberedCustomersCarriers, {}, {}, false,
+         // Asked afresh for each number: the run opens the carrying tables itself.
+         [](NumberOnFile onTable, double number) { return freeForNewCustomer()(onTable, number); }});
     out.push_back(step(customers));
     Folders& f = g<Folders>();
     f.avstammpfad = f.archpfad + "STAMM\\";
