@@ -100,6 +100,19 @@ std::size_t printedJob(const std::string& fileName) {
 
 std::string bidExchangeName(const std::string& document) { return xb::upper(xb::alltrim(document)); }
 
+std::size_t exchangedJob(const std::string& fileName) {
+    const std::string name = xb::upper(fileName);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot < 2) return 0;
+    const std::string_view extension = std::string_view(name).substr(dot + 1);
+    if (extension.size() != 3 || (extension[0] != 'D' && extension[0] != 'X') || extension[1] != '8' ||
+        !digits(extension.substr(2)))
+        return 0;
+    const std::string_view number = std::string_view(name).substr(1, dot - 1);
+    if (name[0] < 'A' || name[0] > 'Z' || !digits(number) || number.front() == '0' || number.size() > 5) return 0;
+    return std::stoul(std::string(number));
+}
+
 namespace {
 
 // A number as PERSNR holds it (or as a number's text), blanks and leading zeros dropped.

@@ -62,6 +62,10 @@ std::size_t printedJob(const std::string& fileName);
 // letter and the job, "A10000"), to which the exchange adds ".d84"/".x84" (".d82"/".x82").
 std::string bidExchangeName(const std::string& document);
 
+// The job number a GAEB file's name ("A10000.D84", "L10000.x82") carries; 0 when it
+// names none.
+std::size_t exchangedJob(const std::string& fileName);
+
 enum class CustomerPrintout {
     AccountStatement,  // "KA"
     DataProtection,    // "DSGVO"

@@ -109,25 +109,34 @@ void JobNumberCarriers::read() {
 // a job's printouts is the one a message names.
 void JobNumberCarriers::markPrintouts() {
     const PrintOptions& o = g<PrintOptions>();
-    std::vector<std::string> names;
-    for (const std::string* folder : {&o.pdfpfad, &o.mailpfad}) {
-        if (xb::alltrim(*folder).empty()) continue;
+    // Each folder with the namer's reader of its names and how a message names its file.
+    struct Folder {
+        const std::string* path;
+        std::size_t (*job)(const std::string&);
+        const char* named;
+    };
+    const Folder folders[] = {{&o.pdfpfad, &printedJob, "dem gedruckten Beleg "},
+                              {&o.mailpfad, &printedJob, "dem gedruckten Beleg "},
+                              {&g<Folders>().gaebpfad, &exchangedJob, "der GAEB-Datei "}};
+    std::vector<std::pair<std::string, const Folder*>> names;
+    for (const Folder& folder : folders) {
+        if (xb::alltrim(*folder.path).empty()) continue;
         std::error_code ec;
         std::string native;
         try {
-            native = os::native(xb::alltrim(*folder));
+            native = os::native(xb::alltrim(*folder.path));
         } catch (const std::exception&) {
             continue;
         }
         for (const auto& e : std::filesystem::directory_iterator(native, ec))
-            if (e.is_regular_file(ec) && printedJob(e.path().filename().string()) != 0)
-                names.push_back(xb::upper(e.path().filename().string()));
+            if (e.is_regular_file(ec) && folder.job(e.path().filename().string()) != 0)
+                names.emplace_back(xb::upper(e.path().filename().string()), &folder);
     }
     std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
-        const std::size_t n = printedJob(name);
+    for (const auto& [name, folder] : names) {
+        const std::size_t n = folder->job(name);
         if (carriers_[n]) continue;
-        printouts_.push_back("dem gedruckten Beleg " + name);
+        printouts_.push_back(folder->named + name);
         carriers_[n] = &printouts_.back();
     }
 }

@@ -4,7 +4,8 @@
 // which comes back under its number, a receivable, a booking, a payment on account, a
 // job note), a document or measurement of the job in the archive, a measurement table
 // left in the measurement folder, or a printout named after the job in the PDF and mail
-// folders, of any kind the namer names (common/printoutnames.h: "A10000.PDF",
+// folders or a GAEB file of it in the GAEB folder, of any kind the namer names
+// (common/printoutnames.h: "A10000.PDF", "A10000.D84",
 // "MB10000-GR.PDF"; the firm's record of what it sent, which stays when the job goes).
 // (A document table left in its kind's folder is taken up by the new job, as the job
 // entry does with a job list.) A number carried so is never given to a new job: the

@@ -119,6 +119,10 @@ TEST(CustomerPrintouts, EachKindIsNamedAfterItsCustomer) {
     EXPECT_EQ(veq::supplierPrintoutName(SupplierPrintout::SupplierData, "7    "), "Liefererdaten7");
     EXPECT_EQ(veq::supplierPrintoutName(SupplierPrintout::Order, "7    "), "MBL7");
     EXPECT_EQ(veq::bidExchangeName("a10007 "), "A10007");
+    EXPECT_EQ(veq::exchangedJob(veq::bidExchangeName("A10007") + ".d84"), 10007u);
+    EXPECT_EQ(veq::exchangedJob("L10007.X82"), 10007u);
+    for (const char* name : {"A10007.PDF", "A010007.D84", "A10007.D8", "10007.D84", "A100070.X84", "GAEB-Protokoll.PDF"})
+        EXPECT_EQ(veq::exchangedJob(name), 0u) << name;
 }
 
 }  // namespace

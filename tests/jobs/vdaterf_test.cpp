@@ -235,6 +235,8 @@ TEST_F(JobEntry, ANumberSomethingStillCarriesIsNeverGivenAgain) {
              printout("MAIL", "LV10007.PDF");
          },
          "dem gedruckten Beleg LV10007.PDF"},
+        {"the bid sent for the job's offer", [&] { printout("GAEB", (bidExchangeName("A10007") + ".d84").c_str()); },
+         "der GAEB-Datei A10007.D84"},
     };
     // Each kind of printout named after its job, as the one function names it, with and
     // without a supplier's code, in the PDF and the mail folder in turn. The job lists
@@ -254,6 +256,7 @@ TEST_F(JobEntry, ANumberSomethingStillCarriesIsNeverGivenAgain) {
         }
     }
     g<Folders>().masspfad = inst.driveFolder("AUFMASS");
+    g<Folders>().gaebpfad = inst.driveFolder("GAEB");
     g<PrintOptions>().pdfpfad = inst.driveFolder("PDF");
     g<PrintOptions>().mailpfad = inst.driveFolder("MAIL");
     for (const auto& c : cases) {
@@ -261,7 +264,7 @@ TEST_F(JobEntry, ANumberSomethingStillCarriesIsNeverGivenAgain) {
         for (const char* t : {"FORD", "DEBIT"}) test::makeCatalogueTable(inst.folder("FAKT"), t, {});
         test::makeCatalogueTable(veq, "TEILZAHL", {});
         test::makeCatalogueTable(stamm, "AUFMEMO", {});
-        for (const char* folder : {"ARCHIV", "AUFMASS", "PDF", "MAIL"}) std::filesystem::remove_all(inst.folder(folder));
+        for (const char* folder : {"ARCHIV", "AUFMASS", "PDF", "MAIL", "GAEB"}) std::filesystem::remove_all(inst.folder(folder));
         for (const char* folder : {"AUFMASS", "PDF", "MAIL"}) std::filesystem::create_directories(inst.folder(folder));
         // Printouts named by their own numbers, which no job number is.
         printout("PDF", "R10007.PDF");
