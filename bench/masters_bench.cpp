@@ -2,10 +2,12 @@
 // postcode list, 5,000 suppliers and 1,000,000 articles (counts from the arguments:
 // customers, articles). Prints "name value unit" lines: the number proposal (passing the
 // numbers the customers' printouts carry, among as many printouts in the PDF folder as
-// there are customers) and the lookup of a number, the postcode lookup, the short-code check of a supplier that 800,000
+// there are customers, and the archive's 99,999 jobs and 1,000 customers; once, and again
+// warm) and the lookup of a number, the postcode lookup, the short-code check of a supplier that 800,000
 // of the articles carry, and the
 // customer's job history over 99,999 jobs, the customer and supplier lists filled and
-// written to PDF. Goals: proposal, lookup and postcode under 5 ms, the code check under
+// written to PDF. Goals: proposal, lookup and postcode under 5 ms, the warm proposal under
+// 1 ms, the code check under
 // 10 ms, the history under 20 ms, the lists under 10 s and 2 s.
 #include <chrono>
 #include <cstdio>
@@ -14,7 +16,7 @@
 #include <functional>
 #include <string>
 
-#include "common/customerprintouts.h"
+#include "common/printoutnames.h"
 #include "common/newcustomernumber.h"
 #include "data/netfunkt.h"
 #include "dbf/table.h"
@@ -133,6 +135,18 @@ int main(int argc, char** argv) {
     makeTable(artikel, "WG", 2000, [](dbf::WorkArea& a, int n) { a.fieldPut("WG", xb::Value(code(n % 600) + "100")); });
     makeTable(artikel, "RG", 2000, [](dbf::WorkArea& a, int n) { a.fieldPut("RG", xb::Value(code(n % 600) + "0001")); });
 
+    // The archive: 99,999 jobs of the customers on file and a thousand customers kept
+    // only there, each asked by the proposal through its index.
+    const auto archived = inst.folder("ASTAMM");
+    g<Folders>().avstammpfad = "F:\\ASTAMM\\";
+    makeTable(archived, "AVORDAT", 99999, [customers](dbf::WorkArea& a, int n) {
+        a.fieldPut("VORGANG", xb::Value(n, 0));
+        a.fieldPut("PERSNR", xb::Value(std::to_string(n % customers + 1)));
+    });
+    makeTable(archived, "APERSDAT", 1000, [customers](dbf::WorkArea& a, int n) {
+        a.fieldPut("PERSNR", xb::Value(std::to_string(customers - 2 * n)));
+    });
+
     dbf::WorkArea& pers = dbf::workspace().select(area::PERSDAT);
     netopen("PERSDAT", "S", 9, 2, g<Folders>().stpfad,
             {"PERSDAT", "PERSKURZ", "PERSDAT2", "PERSPLZ", "PERSORT", "PERSADR3", "PERSTEL", "PERSNAM", "PERSVOR"});
@@ -149,8 +163,11 @@ int main(int argc, char** argv) {
         std::ofstream(inst.folder("PDF") / (name + ".PDF")) << "%PDF-1.4\n";
     }
     double proposal = 0;
-    const double proposalMs = timed([&] { proposal = nextFreeNumber(pers, freeForNewCustomer); });
+    const double proposalMs = timed([&] { proposal = nextFreeNumber(pers, freeForNewCustomer()); });
     const std::uint64_t proposalMsSyncs = lastStepSyncs();
+    // Asked again, as the next entry asks it: the folders and the index pages read.
+    const double proposalWarmMs = timed([&] { proposal = nextFreeNumber(pers, freeForNewCustomer()); });
+    const std::uint64_t proposalWarmMsSyncs = lastStepSyncs();
     g<LookupState>().foart = "K";
     const double lookupMs = timed([&] { kdsuche(std::to_string(customers / 2), true); });
     const std::uint64_t lookupMsSyncs = lastStepSyncs();
@@ -193,6 +210,8 @@ int main(int argc, char** argv) {
 
     std::printf("customer_proposal_ms %.2f ms (proposal %.0f)\n", proposalMs, proposal);
     std::printf("customer_proposal_ms_syncs %llu\n", static_cast<unsigned long long>(proposalMsSyncs));
+    std::printf("customer_proposal_warm_ms %.3f ms\n", proposalWarmMs);
+    std::printf("customer_proposal_warm_ms_syncs %llu\n", static_cast<unsigned long long>(proposalWarmMsSyncs));
     std::printf("customer_lookup_ms %.2f ms\n", lookupMs);
     std::printf("customer_lookup_ms_syncs %llu\n", static_cast<unsigned long long>(lookupMsSyncs));
     std::printf("postcode_lookup_ms %.2f ms\n", plzMs);

@@ -1,11 +1,16 @@
 #include "common/newcustomernumber.h"
 
-#include "common/customerprintouts.h"
+#include <memory>
+
+#include "common/numbercarriers.h"
 
 namespace veq {
 
-bool freeForNewCustomer(NumberOnFile onTable, double number) {
-    return onTable == NumberOnFile::Free && printoutOfCustomer(number).empty();
+FreeForNewRecord freeForNewCustomer() {
+    const auto carriers = std::make_shared<CustomerNumberCarriers>();
+    return [carriers](NumberOnFile onTable, double number) {
+        return onTable == NumberOnFile::Free && carriers->carrier(number).empty();
+    };
 }
 
 }  // namespace veq

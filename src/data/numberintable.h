@@ -16,9 +16,13 @@
 //   - the job import "Import/ Export Aufträge", its job master and its customers
 //     (maintenance/import.cpp, writeMaster);
 //   - the job taken back out of the archive (maintenance/archivaus.cpp, srueberJob);
+//   - the archive's move of a job and its customer into AVORDAT and APERSDAT
+//     (maintenance/archiv.cpp, BatchMove: hold and writeMasters);
 //   - the supplier of the firm's own articles "EI", added at the firm's data where an
 //     installation lacks it (frame/adrfiko.cpp), looked for in the same change
 //     (masters/masterentry.h, findOrClaim).
+// scripts/check-numbered-appends.py fails where code appends to one of these tables in a
+// function that did not ask numberOnFile() before.
 // The installation's first supplier (frame/install.cpp) is written into the table it
 // has just made, before any index: no other record can carry its number. A restore of
 // a master backup that appends removes the repeated numbers it brings (maintenance/

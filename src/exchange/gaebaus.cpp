@@ -5,6 +5,7 @@
 
 #include "common/dialogkit.h"
 #include "common/nbox.h"
+#include "common/printoutnames.h"
 #include "common/workareas.h"
 #include "common/writefailure.h"
 #include "data/guards.h"
@@ -291,8 +292,8 @@ void gaebaus(Vormaske& v, const Phase& phase) {
     const gaeb::Scheme scheme = offer ? gaeb::scheme84(lines) : gaeb::scheme82(lines);
     // A cost estimate's mask always has its index column.
     const bool indexColumn = !offer || scheme.index;
-    const std::string gdatei = g<Folders>().gaebpfad + gaufnr + ".d" + phase.number;
-    const std::string xdatei = g<Folders>().gaebpfad + gaufnr + ".x" + phase.number;
+    const std::string gdatei = g<Folders>().gaebpfad + bidExchangeName(gaufnr) + ".d" + phase.number;
+    const std::string xdatei = g<Folders>().gaebpfad + bidExchangeName(gaufnr) + ".x" + phase.number;
     try {
         // The document's lines into the export table, the file written from the table.
         if (!openListTable(area::GAEB9084, "GAEB9084", &exportLayout)) return;

@@ -6,6 +6,7 @@
 #include "common/dialogkit.h"
 #include "common/format.h"
 #include "common/nbox.h"
+#include "common/printoutnames.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
@@ -161,9 +162,8 @@ bool emahnung() {
     const std::string number = plainNumber(persnr);
     po.kopiezahl = 1;
     s.persnrdf = po.persnrdff = xb::val(persnr).value;
-    po.dokname1 = "Mahnung" + number;
+    po.dokname1 = po.ctarget = customerPrintoutName(CustomerPrintout::DunningLetter, persnr);
     po.cbetreff = "Mahnung " + number + " vom " + dtoc4(s.arbdatum);
-    po.ctarget = "Mahnung" + number;
     dbf::workspace().area(area::PRINT_LINES).close();
     dbf::workspace().area(area::PRINT_HEADER).close();
     rrdruck(xb::alltrim(mahnform), "M");

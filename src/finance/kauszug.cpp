@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "common/customerprintouts.h"
+#include "common/printoutnames.h"
 #include "common/dialogkit.h"
 #include "common/nbox.h"
 #include "data/guards.h"
@@ -133,8 +133,7 @@ StatementPass onePass(std::string& antwort) {
         nbox(g<Messages>().wz, ds.wnr, 1, {g<Messages>().msg1});
     } else {
         po.persnrdff = s.persnrdf;
-        po.dokname1 = "KA" + pers.fieldGet("PERSNR").text();
-        po.ctarget = customerPrintoutName(CustomerPrintout::AccountStatement, xb::str(s.persnrdf, 10, 0));
+        po.dokname1 = po.ctarget = customerPrintoutName(CustomerPrintout::AccountStatement, xb::str(s.persnrdf, 10, 0));
         po.cbetreff = po.ctarget;
         po.kopiezahl = 1;
         const bool second = v.fallop != "J" && os::isFile(reportFolder() + "kauszug1.rrw");

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "common/format.h"
+#include "common/numbercarriers.h"
 #include "common/nbox.h"
 #include "data/backupmark.h"
 #include "data/netfunkt.h"
@@ -15,7 +16,7 @@
 #include "dbf/table.h"
 #include "jobs/jobdocuments.h"
 #include "os/path.h"
-#include "print/jobprintouts.h"
+#include "common/printoutnames.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
 #include "state/messages.h"
@@ -29,21 +30,20 @@ namespace {
 
 constexpr std::size_t kLastJob = 99999;
 
+// The catalogue's carriers of a job's number (common/numbercarriers.h), each with the
+// text a message names it by.
 struct CarrierTable {
-    const char* name;
-    std::string Folders::*folder;
-    const char* field;
+    const NumberCarrier* of;
     std::string carrier;
 };
 
 const std::vector<CarrierTable>& carrierTables() {
-    static const std::vector<CarrierTable> tables = {
-        {"AVORDAT", &Folders::avstammpfad, "VORGANG", "einem archivierten Auftrag"},
-        {"FORD", &Folders::faktpfad, "VORGANG", "einer Forderung"},
-        {"DEBIT", &Folders::faktpfad, "VORGANG", "einer Buchung"},
-        {"TEILZAHL", &Folders::veqpfad, "VORGANG", "einer Anzahlung"},
-        {"AUFMEMO", &Folders::stpfad, "AUFNR", "einer Auftragsnotiz"},
-    };
+    static const std::vector<CarrierTable> tables = [] {
+        std::vector<CarrierTable> out;
+        for (const NumberCarrier& c : numberCarriers())
+            if (c.kind == NumberKind::Job) out.push_back({&c, c.carrier});
+        return out;
+    }();
     return tables;
 }
 
@@ -66,7 +66,7 @@ Marked mark(const std::string& path, const CarrierTable& t, std::vector<const st
     try {
         const std::unique_ptr<dbf::Table> table = dbf::Table::tryOpen(path, dbf::OpenMode::ReadOnly);
         if (!table) return Marked::Held;
-        const int field = table->fieldIndex(t.field);
+        const int field = table->fieldIndex(t.of->field);
         if (field < 0) return Marked::Read;
         std::vector<char> rec(static_cast<std::size_t>(table->recordLength()));
         xb::Value v;
@@ -92,11 +92,10 @@ void JobNumberCarriers::read() {
     unreadable_.reset();
     printouts_.clear();
     carriers_.assign(kLastJob + 1, nullptr);
-    const Folders& f = g<Folders>();
     for (const CarrierTable& t : carrierTables()) {
-        const std::string& folder = f.*t.folder;
+        const std::string folder = folderOf(t.of->folder);
         if (folder.empty()) continue;
-        const std::string name = netpath(t.name, folder) + ".DBF";
+        const std::string name = netpath(t.of->table, folder) + ".DBF";
         const std::string path = os::native(name);
         std::string why;
         if (!dbf::fileExists(path)) continue;
@@ -110,25 +109,34 @@ void JobNumberCarriers::read() {
 // a job's printouts is the one a message names.
 void JobNumberCarriers::markPrintouts() {
     const PrintOptions& o = g<PrintOptions>();
-    std::vector<std::string> names;
-    for (const std::string* folder : {&o.pdfpfad, &o.mailpfad}) {
-        if (xb::alltrim(*folder).empty()) continue;
+    // Each folder with the namer's reader of its names and how a message names its file.
+    struct Folder {
+        const std::string* path;
+        std::size_t (*job)(const std::string&);
+        const char* named;
+    };
+    const Folder folders[] = {{&o.pdfpfad, &printedJob, "dem gedruckten Beleg "},
+                              {&o.mailpfad, &printedJob, "dem gedruckten Beleg "},
+                              {&g<Folders>().gaebpfad, &exchangedJob, "der GAEB-Datei "}};
+    std::vector<std::pair<std::string, const Folder*>> names;
+    for (const Folder& folder : folders) {
+        if (xb::alltrim(*folder.path).empty()) continue;
         std::error_code ec;
         std::string native;
         try {
-            native = os::native(xb::alltrim(*folder));
+            native = os::native(xb::alltrim(*folder.path));
         } catch (const std::exception&) {
             continue;
         }
         for (const auto& e : std::filesystem::directory_iterator(native, ec))
-            if (e.is_regular_file(ec) && printedJob(e.path().filename().string()) != 0)
-                names.push_back(xb::upper(e.path().filename().string()));
+            if (e.is_regular_file(ec) && folder.job(e.path().filename().string()) != 0)
+                names.emplace_back(xb::upper(e.path().filename().string()), &folder);
     }
     std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
-        const std::size_t n = printedJob(name);
+    for (const auto& [name, folder] : names) {
+        const std::size_t n = folder->job(name);
         if (carriers_[n]) continue;
-        printouts_.push_back("dem gedruckten Beleg " + name);
+        printouts_.push_back(folder->named + name);
         carriers_[n] = &printouts_.back();
     }
 }

@@ -1,11 +1,14 @@
 #pragma once
-// What still carries a job number when no visible job holds it: an archived job (it
-// comes back under its number), a receivable, a booking, a payment on account, a job
-// note, a document or measurement of the job in the archive, a measurement table left
-// in the measurement folder, or a printout named after the job in the PDF and mail
-// folders, of any kind the printouts are named by (print/jobprintouts.h: "A10000.PDF",
-// "MB10000-GR.PDF"; the firm's record of what it sent, which stays when the job goes). (A document table left in its kind's folder is taken up by the new job, as the
-// job entry does with a job list.) A number carried so is never given to a new job: the
+// What still carries a job number when no visible job holds it: a record of a table the
+// catalogue names as a carrier of job numbers (common/numbercarriers.h: an archived job,
+// which comes back under its number, a receivable, a booking, a payment on account, a
+// job note), a document or measurement of the job in the archive, a measurement table
+// left in the measurement folder, or a printout named after the job in the PDF and mail
+// folders or a GAEB file of it in the GAEB folder, of any kind the namer names
+// (common/printoutnames.h: "A10000.PDF", "A10000.D84",
+// "MB10000-GR.PDF"; the firm's record of what it sent, which stays when the job goes).
+// (A document table left in its kind's folder is taken up by the new job, as the job
+// entry does with a job list.) A number carried so is never given to a new job: the
 // new job would show the old one's notes and measurements, the old one's receivables
 // and bookings would belong to it, and two printouts of different jobs would share a
 // name.

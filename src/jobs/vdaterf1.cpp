@@ -303,9 +303,17 @@ void vdaterf1() {
     dbf::Workspace& ws = dbf::workspace();
     dbf::WorkArea& jobs = ws.select(area::VORDAT);
     jobs.setOrder(1);
-    const bool satzex = jobs.seek(xb::Value(js.vordf, 0));
     g<StartUp>().datumdf = ses.arbdatum;
-    if (!satzex ? !addrec() : !reclockOrSkip()) return;
+    // The job's record was claimed under its number before (vdaterf.h takeNumber): one
+    // that is gone meanwhile is not made again here, past the claim.
+    if (!jobs.seek(xb::Value(js.vordf, 0))) {
+        nbox(g<Messages>().wz, ds.wnr, 2,
+             {"Auftrag " + wholeNumberRounded(js.vordf) + " ist nicht mehr im Auftragsstamm",
+              "Bitte den Auftrag neu erfassen"});
+        ds.esca = true;
+        return;
+    }
+    if (!reclockOrSkip()) return;
     d.rec.load(jobs);
     if (js.neusatz) {
         newJobValues(d, js.vordf, firm);

@@ -30,8 +30,9 @@ struct JobDialog {
 
 JobDialog& jobDialog();
 
-// The dialog for job `vordf` (its record found, or appended for a new job); `esca` tells
-// a cancel. A cancelled new job's record is left to the entry to remove.
+// The dialog for job `vordf`, whose record the entry found or claimed for a new job (one
+// gone meanwhile is said, and `esca` set); `esca` tells a cancel. A cancelled new job's
+// record is left to the entry to remove.
 void vdaterf1();
 
 // The items of the main dialog: job data and calculation fields, document register,

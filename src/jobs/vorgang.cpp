@@ -16,7 +16,7 @@
 #include "lookup/detail.h"
 #include "lookup/numsuch.h"
 #include "os/filetools.h"
-#include "print/jobprintouts.h"
+#include "common/printoutnames.h"
 #include "print/pkorval.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"

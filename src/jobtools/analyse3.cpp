@@ -5,6 +5,7 @@
 
 #include "common/dialogkit.h"
 #include "common/format.h"
+#include "common/printoutnames.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/readgui.h"
@@ -154,9 +155,8 @@ void print(const Pass& p) {
     po.schacht = "N";
     po.vvar = "DR";
     g<DialogState>().wnr = g<DocumentContext>().wnr7;
-    po.dokname1 = "Analyse " + name;
     po.cbetreff = "Analyse Auftrag " + name;
-    po.ctarget = po.cbetreff;
+    po.dokname1 = po.ctarget = jobPrintoutName(JobPrintout::Analysis, xb::alltrim(jobNumber(p.job)), vor);
     dbf::Workspace& ws = dbf::workspace();
     ws.area(area::PRINT_LINES).close();
     rrdruck("analyse", "R");

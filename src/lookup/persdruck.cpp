@@ -1,6 +1,6 @@
 #include "lookup/persdruck.h"
 
-#include "common/customerprintouts.h"
+#include "common/printoutnames.h"
 #include "common/dialogkit.h"
 #include "common/drives.h"
 #include "common/nbox.h"
@@ -97,13 +97,14 @@ bool persdruck(double perskenn) {
     KeepSelected keep;
     if (g<Session>().faktart == "K") {
         dbf::WorkArea& source = ws.area(perskenn == area::APERSDAT ? area::APERSDAT : area::PERSDAT);
-        setTarget("Kundendaten", "Kundendaten");
-        if (source.used() && fill(ppersdat(), source)) listPrintout("ppersdat");
+        if (!source.used()) return true;
+        setTarget(customerPrintoutName(CustomerPrintout::CustomerData, fieldText(source, "PERSNR")), "Kundendaten");
+        if (fill(ppersdat(), source)) listPrintout("ppersdat");
         return true;
     }
     dbf::WorkArea& source = ws.area(area::LIEFDAT);
     if (!source.used() || !fill(pliefdat(), source)) return true;
-    setTarget("Liefererdaten", "Liefererdaten");
+    setTarget(supplierPrintoutName(SupplierPrintout::SupplierData, fieldText(source, "PERSNR")), "Liefererdaten");
     listPrintout("pliefdat");
     return true;
 }
@@ -149,7 +150,7 @@ bool dsgvo() {
     customer.setOrder(1);
     if (!customer.seek(numberValue(shown))) return true;
     g<Session>().persnrdf = shown;
-    setTarget("Kundendaten", "Kundendaten");
+    setTarget(customerPrintoutName(CustomerPrintout::CustomerData, customer.fieldGet("PERSNR").text()), "Kundendaten");
     if (!fill(ppersdat(), customer)) return true;
     if (!firmBeside()) {
         const std::string notReady = "Dateien sind noch nicht vorbereitet - Update EFIRMA und PPERSDAT notwendig";

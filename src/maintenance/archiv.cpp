@@ -11,6 +11,7 @@
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
+#include "data/numberintable.h"
 #include "data/readgui.h"
 #include "dbf/error.h"
 #include "dbf/fileops.h"
@@ -182,7 +183,7 @@ private:
     std::map<std::string, std::string> of_;
 };
 
-bool seekNumber(dbf::WorkArea& a, double number) {
+bool standsOnNumber(dbf::WorkArea& a, double number) {
     a.setOrder(1);
     return a.seek(xb::Value(number, 0), false);
 }
@@ -254,22 +255,29 @@ private:
     std::string hold(Job& j) {
         dbf::Workspace& ws = dbf::workspace();
         dbf::WorkArea& jobs = ws.select(area::VORDAT);
-        if (!seekNumber(jobs, j.number)) return "nicht mehr im Auftragsstamm";
+        if (!standsOnNumber(jobs, j.number)) return "nicht mehr im Auftragsstamm";
         if (!jobs.lockAlso()) return "Auftragsstamm an einem anderen Arbeitsplatz gesperrt";
         j.persnr = fieldText(jobs, "PERSNR");
         const double customer = xb::val(j.persnr).value;
 
+        // The archive keeps one record of a number: where its index misses the number or
+        // holds it for another record, the table itself is asked, and the job stays.
         dbf::WorkArea& archived = ws.select(area::AVORDAT);
-        j.rearchived = seekNumber(archived, j.number);
+        const NumberOnFile jobInArchive = numberOnFile(archived, "VORGANG", j.number);
+        if (indexDamaged(jobInArchive)) return damagedArchive(archived, "Auftragsnummer " + j.name, jobInArchive);
+        j.rearchived = jobInArchive == NumberOnFile::Indexed;
         if (j.rearchived) {
             if (!sameJob(jobs, archived) && !replaceAsked(j.name, jobs, archived)) return "Nummer im Archiv anders belegt";
             if (!archived.lockAlso()) return "Archivstamm an einem anderen Arbeitsplatz gesperrt";
         }
         dbf::WorkArea& customers = ws.area(area::PERSDAT);
-        j.withCustomer = customers.used() && seekNumber(customers, customer);
+        j.withCustomer = customers.used() && standsOnNumber(customers, customer);
         if (j.withCustomer) {
             dbf::WorkArea& archivedCustomers = ws.select(area::APERSDAT);
-            j.customerArchived = seekNumber(archivedCustomers, customer);
+            const NumberOnFile customerInArchive = numberOnFile(archivedCustomers, "PERSNR", customer);
+            if (indexDamaged(customerInArchive))
+                return damagedArchive(archivedCustomers, "Kundennummer " + xb::alltrim(j.persnr), customerInArchive);
+            j.customerArchived = customerInArchive == NumberOnFile::Indexed;
             if (j.customerArchived && !archivedCustomers.lockAlso())
                 return "Kunde im Archiv an einem anderen Arbeitsplatz gesperrt";
         }
@@ -339,34 +347,41 @@ private:
         std::set<std::string> seen;
         for (Job& j : jobs_)
             if (j.moving && j.withCustomer && seen.insert(j.persnr).second) withCustomer.push_back(&j);
-        writeAll(ws.area(area::APERSDAT), ws.area(area::PERSDAT), withCustomer, [](const Job& j) {
+        writeAll(ws.area(area::APERSDAT), ws.area(area::PERSDAT), "PERSNR", withCustomer, [](const Job& j) {
             return std::pair(xb::val(j.persnr).value, j.customerArchived);
-        }, [this](const Job& refused) {
+        }, [this](const Job& refused, const std::string& why) {
             for (Job& j : jobs_)
-                if (j.withCustomer && j.persnr == refused.persnr)
-                    skip(j, "Kunde im Archiv an einem anderen Arbeitsplatz gesperrt");
+                if (j.withCustomer && j.persnr == refused.persnr) skip(j, why.empty() ? "Kunde im Archiv an einem anderen Arbeitsplatz gesperrt" : why);
         });
         std::vector<Job*> moving;
         for (Job& j : jobs_)
             if (j.moving) moving.push_back(&j);
-        writeAll(ws.area(area::AVORDAT), ws.area(area::VORDAT), moving, [](const Job& j) {
+        writeAll(ws.area(area::AVORDAT), ws.area(area::VORDAT), "VORGANG", moving, [](const Job& j) {
             return std::pair(j.number, j.rearchived);
-        }, [this](Job& refused) { skip(refused, "Archivstamm an einem anderen Arbeitsplatz gesperrt"); });
+        }, [this](Job& refused, const std::string& why) {
+            skip(refused, why.empty() ? "Archivstamm an einem anderen Arbeitsplatz gesperrt" : why);
+        });
     }
 
-    // `key(job)`: the number both masters are sought by, and whether `to` holds it.
+    // `key(job)`: the number both masters are sought by, and whether `to` holds it. Each
+    // record carries its number alone in `to` (`field`, asked inside the change); a job
+    // refused is told `refused` with why: empty where another workstation held `to`.
     template <typename Key, typename Refused>
-    static void writeAll(dbf::WorkArea& to, dbf::WorkArea& from, const std::vector<Job*>& batch, Key key,
-                         Refused refused) {
+    static void writeAll(dbf::WorkArea& to, dbf::WorkArea& from, const std::string& field,
+                         const std::vector<Job*>& batch, Key key, Refused refused) {
         auto place = [&](const Job& j) {
             const auto [number, replaces] = key(j);
-            seekNumber(from, number);
-            if (replaces) seekNumber(to, number);
+            standsOnNumber(from, number);
+            if (replaces) standsOnNumber(to, number);
             return replaces;
         };
-        if (replaceRecords(to, from, batch.size(), [&](std::size_t i) { return place(*batch[i]); })) return;
-        for (Job* j : batch)
-            if (!replaceRecords(to, from, 1, [&](std::size_t) { return place(*j); })) refused(*j);
+        UniqueNumber number{field};
+        if (replaceRecords(to, from, batch.size(), [&](std::size_t i) { return place(*batch[i]); }, &number)) return;
+        for (Job* j : batch) {
+            number = UniqueNumber{field};
+            if (replaceRecords(to, from, 1, [&](std::size_t) { return place(*j); }, &number)) continue;
+            refused(*j, number.taken ? "Nummer im Archiv inzwischen anders belegt" : "");
+        }
     }
 
     // The job masters of moved jobs marked (their kinds "A") or deleted, as answered, as
@@ -377,7 +392,7 @@ private:
         {
             const dbf::TableChange change(jobs);
             for (const Job* j : moved) {
-                seekNumber(jobs, j->number);
+                standsOnNumber(jobs, j->number);
                 for (const WorkingTable& w : j->tables)
                     if (w.kind != "M") jobs.fieldPut(w.kind, xb::Value(std::string("A")));
                 jobs.fieldPut("LS", xb::Value(std::string(" ")));
@@ -414,6 +429,15 @@ private:
         for (const WorkingTable& w : j.tables) held_.area(w.areaNo).close();
     }
 
+    static bool indexDamaged(NumberOnFile on) {
+        return on == NumberOnFile::BesideIndex || on == NumberOnFile::UnderOther;
+    }
+    // A number the archive's damaged index misses or holds for another record: told,
+    // and the job stays where it is.
+    static std::string damagedArchive(dbf::WorkArea& a, const std::string& what, NumberOnFile how) {
+        tellIndexMissesNumber(a, what, how, "H31599", "Der Auftrag bleibt im Auftragsstamm.");
+        return "Index des Archivs beschädigt";
+    }
     static bool sameJob(const dbf::WorkArea& live, const dbf::WorkArea& archived) {
         return fieldText(live, "PERSNR") == fieldText(archived, "PERSNR") &&
                live.fieldGet("DATUM").date() == archived.fieldGet("DATUM").date();
@@ -442,7 +466,7 @@ private:
         }
         // The scan moved the customer master along its relation: the customer sought again.
         dbf::WorkArea& customers = dbf::workspace().select(area::PERSDAT);
-        if (!seekNumber(customers, xb::val(persnr).value) || !customers.lockRecord()) return;
+        if (!standsOnNumber(customers, xb::val(persnr).value) || !customers.lockRecord()) return;
         customers.deleteRecord();
         customers.unlock();
         summary_.masters.push_back("Kunde " + number);

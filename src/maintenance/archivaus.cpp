@@ -74,6 +74,40 @@ bool askJob(ArchivePick& pick, TakeOutAnswers& a) {
            !xb::alltrim(pick.cnummerdf).empty();
 }
 
+// The job's customer (`persnr` as the job holds it) back from the archive's customers
+// where the customer master no longer has him (his last job went into the archive with
+// "Kundenstammdaten löschen J"): a job comes back with the customer its documents go to.
+// His number is claimed in the customer master as any new record's (numberintable.h);
+// what stands in the way is said, and the job stays taken out.
+void customerBack(const std::string& persnr, MoveSummary& summary) {
+    dbf::Workspace& ws = dbf::workspace();
+    const KeepSelected keep;
+    const double number = xb::val(persnr).value;
+    const std::string named = "Kunde " + xb::alltrim(persnr);
+    dbf::WorkArea& customers = ws.select(area::PERSDAT);
+    const NumberOnFile live = numberOnFile(customers, "PERSNR", number);
+    if (live == NumberOnFile::Indexed) return;
+    if (live != NumberOnFile::Free) {
+        tellIndexMissesNumber(customers, "Kundennummer " + xb::alltrim(persnr), live, "H31539",
+                              "Der Kunde wird nicht aus dem Archiv zurückgeholt.");
+        summary.notes.push_back(named + " nicht zurückgeholt: Index des Kundenstamms beschädigt");
+        return;
+    }
+    dbf::WorkArea& archivedCustomers = ws.select(area::APERSDAT);
+    if (seekNumber(archivedCustomers, number) != NumberOnFile::Indexed) {
+        summary.notes.push_back(named + " ist weder im Kundenstamm noch im Archiv");
+        return;
+    }
+    UniqueNumber claimed{"PERSNR"};
+    if (!replaceRecord(customers, archivedCustomers, false, claimed)) {
+        summary.notes.push_back(named + (claimed.taken ? " nicht zurückgeholt: Nummer inzwischen vergeben"
+                                                       : " nicht zurückgeholt: Kundenstamm gesperrt"));
+        return;
+    }
+    customers.unlock();
+    summary.notes.push_back(named + " aus dem Archiv zurückgeholt");
+}
+
 }  // namespace
 
 MoveSummary srueberJob(double job, const TakeOutAnswers& answers, const ArchiveFolders& folders) {
@@ -201,6 +235,7 @@ MoveSummary srueberJob(double job, const TakeOutAnswers& answers, const ArchiveF
         throw;
     }
     jobs.unlock();
+    customerBack(fieldText(jobs, "PERSNR"), summary);
 
     // The copies into place and on the disk before their archived tables go.
     std::vector<StagedTable> placed;
@@ -240,7 +275,8 @@ MoveSummary srueberJob(double job, const TakeOutAnswers& answers, const ArchiveF
 void archivaus() {
     DialogState& ds = g<DialogState>();
     const ArchiveFolders folders = ArchiveFolders::current();
-    if (!openShared("VORDAT", area::VORDAT, g<Folders>().stpfad) || !archivstart()) return;
+    const std::string& st = g<Folders>().stpfad;
+    if (!openShared("VORDAT", area::VORDAT, st) || !openShared("PERSDAT", area::PERSDAT, st) || !archivstart()) return;
     ArchiveLock lock(folders);
     if (!lock.held()) return;
     for (;;) {

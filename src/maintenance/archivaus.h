@@ -17,11 +17,12 @@ struct TakeOutAnswers {
 void archivaus();
 
 // Takes the archived job `job` back (the caller holds the archive's lock and has both
-// archive masters and VORDAT open): each archived table copied beside its working name
-// in line order with its index and renamed into place, a working table there already
-// only when the user lets it be overwritten; the job master restored or added with the
-// kinds "J" that have a working table now, "N" the others; the job deleted in the
-// archive on request, only the tables verified back and none after a failure.
+// archive masters, VORDAT and PERSDAT open): each archived table copied beside its
+// working name in line order with its index and renamed into place, a working table
+// there already only when the user lets it be overwritten; the job master restored or
+// added with the kinds "J" that have a working table now, "N" the others; the job's
+// customer back from the archive where the customer master lacks him; the job deleted in
+// the archive on request, only the tables verified back and none after a failure.
 MoveSummary srueberJob(double job, const TakeOutAnswers& answers, const ArchiveFolders& folders);
 
 }  // namespace veq

@@ -57,18 +57,12 @@ std::string fileName(const std::string& name) {
 }  // namespace
 
 const std::vector<CustomerCarrier>& customerCarriers() {
-    static const std::vector<CustomerCarrier> carriers = {
-        {"VORDAT", "stpfad", "Auftrag", "Aufträge", false, "Korrektur/Erfassung Auftragsstamm"},
-        {"FORD", "faktpfad", "Forderung", "Forderungen"},
-        {"FORDZAHL", "faktpfad", "Zahlung", "Zahlungen"},
-        {"DEBIT", "faktpfad", "Buchung", "Buchungen"},
-        {"KDMEMO", "kdpfad", "Kundennotiz", "Kundennotizen"},
-        {"AUFMEMO", "stpfad", "Auftragsnotiz", "Auftragsnotizen"},
-        {"BVUMSATZ", "veqpfad", "Barverkauf", "Barverkäufe"},
-        {"BESTELL", "veqpfad", "Bestellposition", "Bestellpositionen", true},
-        {"KDOBJEKT", "kdpfad", "Kundendienstobjekt", "Kundendienstobjekte"},
-        {"PERSKD", "kdpfad", "Kundendienstverweis", "Kundendienstverweise"},
-    };
+    static const std::vector<CustomerCarrier> carriers = [] {
+        std::vector<CustomerCarrier> out;
+        for (const NumberCarrier& c : numberCarriers())
+            if (c.kind == NumberKind::Customer && c.renumbered) out.push_back(c);
+        return out;
+    }();
     return carriers;
 }
 

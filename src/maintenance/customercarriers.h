@@ -19,18 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "common/numbercarriers.h"
+
 namespace veq {
 
-struct CustomerCarrier {
-    const char* table;   // "FORD"
-    const char* folder;  // its folder variable ("faktpfad")
-    const char* one;     // "Forderung"
-    const char* many;    // "Forderungen"
-    bool withYears = false;        // the order lines: each year's table too ("BESTEL24")
-    const char* where = nullptr;   // the program's dialog that gives its records another customer
-};
+using CustomerCarrier = NumberCarrier;
 
-// The tables listed above, in the order the count names them.
+// The tables listed above, in the order the count names them: the catalogue's carriers of
+// a customer's number that a renumbering counts (common/numbercarriers.h).
 const std::vector<CustomerCarrier>& customerCarriers();
 
 // What one table carries of a customer's number: its live records that do (deleted ones

@@ -34,22 +34,30 @@ double numberIn(dbf::WorkArea& a, const std::string& field) {
 struct Repeated {
     std::uint32_t recno;
     double number;
-    std::string first;  // the earlier record that carries it
+    std::string first;           // the earlier record that carries it
+    std::string firstCustomer;   // its PERSNR, where the number is another field's
 };
+
+// The customer a record names beside its number `field`; empty where it is the number.
+std::string customerBeside(dbf::WorkArea& a, const std::string& field) {
+    return field != "PERSNR" && a.hasField("PERSNR") ? xb::alltrim(a.fieldGet("PERSNR").text()) : std::string();
+}
 
 }  // namespace
 
 std::function<void(dbf::WorkArea&, TableReport&)> renumberRepeatedNumbers(RepeatedNumbers r) {
     return [r](dbf::WorkArea& a, TableReport& rep) {
-        std::map<double, std::string> first;  // each number with the record that carries it first
+        // Each number with the record that carries it first, and that one's customer.
+        std::map<double, std::pair<std::string, std::string>> first;
         std::vector<Repeated> repeated;
         double highest = r.givenBeside ? r.givenBeside() : 0;
         a.setOrder(0);
         for (a.goTop(); !a.eof(); a.skip(1)) {
             const double number = numberIn(a, r.field);
             highest = std::max(highest, number);
-            const auto [at, isFirst] = first.emplace(number, recordNamed(a));
-            if (!isFirst) repeated.push_back({static_cast<std::uint32_t>(a.recno()), number, at->second});
+            const auto [at, isFirst] = first.emplace(number, std::pair(recordNamed(a), customerBeside(a, r.field)));
+            if (!isFirst)
+                repeated.push_back({static_cast<std::uint32_t>(a.recno()), number, at->second.first, at->second.second});
         }
         if (repeated.empty()) return;
         if (r.keepsNumbers) {
@@ -79,7 +87,9 @@ std::function<void(dbf::WorkArea&, TableReport&)> renumberRepeatedNumbers(Repeat
                 if (r.renumbered) r.renumbered(a);
                 highest = next;
                 ++renumbered;
-                const std::string advice = r.advice ? r.advice(digits(p.number), digits(next)) : std::string();
+                const std::string advice =
+                    r.advice ? r.advice({digits(p.number), digits(next), customerBeside(a, r.field), p.firstCustomer})
+                             : std::string();
                 rep.listed.push_back(line + ", " + named + " hat jetzt die " + r.noun + " " + digits(next) +
                                      (advice.empty() ? "" : ": " + advice));
             }

@@ -21,12 +21,20 @@ class WorkArea;
 
 namespace veq {
 
+// A record given a new number: its old and new number, and where the table names a
+// customer beside the number (a job's PERSNR) the customer of the renumbered record and
+// of the record that kept the number.
+struct Renumbering {
+    std::string was, now;
+    std::string customer, firstCustomer;
+};
+
 struct RepeatedNumbers {
     std::string field;  // "PERSNR", "VORGANG"
     std::string noun;   // "Kundennummer"
     // What the user finishes for the renumbered record ("seine Aufträge ... umstellen"),
-    // given its old and new number; empty: nothing.
-    std::function<std::string(const std::string& was, const std::string& now)> advice;
+    // and what it moves along with it; empty: nothing.
+    std::function<std::string(const Renumbering&)> advice;
     // The highest number given beside the table (the counter, the archive's jobs), which
     // no renumbered record takes; empty: none.
     std::function<double()> givenBeside;

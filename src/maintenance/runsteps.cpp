@@ -15,6 +15,7 @@
 #include "jobs/jobnumberwriter.h"
 #include "maintenance/articlesteps.h"
 #include "maintenance/customercarriers.h"
+#include "maintenance/jobcarriers.h"
 #include "maintenance/jobnumber.h"
 #include "maintenance/numbergaps.h"
 #include "maintenance/reorgdialogs.h"
@@ -164,7 +165,8 @@ std::vector<Repair> customerRepairs() {
 // What the user moves for a customer the run renumbered: the records that carry his old
 // number, counted, of which he decides which are the renumbered customer's (the two under
 // one number can't be told apart here, so nothing is moved for him).
-std::string renumberedCustomersCarriers(const std::string& was, const std::string& now) {
+std::string renumberedCustomersCarriers(const Renumbering& r) {
+    const std::string &was = r.was, &now = r.now;
     const std::vector<Carried> carried = carriersOfCustomer(xb::val(was).value);
     if (carried.empty()) return {};
     std::string advice = named(carried) + " von Kunde " + was + ": die seinen bitte auf " + now + " umstellen";
@@ -176,7 +178,9 @@ std::string renumberedCustomersCarriers(const std::string& was, const std::strin
 void customerSteps(std::vector<RunStep>& out) {
     TableStep customers = table("PERSDAT", "stpfad", customerRepairs());
     customers.after = renumberRepeatedNumbers(
-        {"PERSNR", "Kundennummer", renumberedCustomersCarriers, {}, {}, false, freeForNewCustomer});
+        {"PERSNR", "Kundennummer", renumberedCustomersCarriers, {}, {}, false,
+         // Asked afresh for each number: the run opens the carrying tables itself.
+         [](NumberOnFile onTable, double number) { return freeForNewCustomer()(onTable, number); }});
     out.push_back(step(customers));
     Folders& f = g<Folders>();
     f.avstammpfad = f.archpfad + "STAMM\\";
@@ -248,9 +252,8 @@ void withoutDocuments(dbf::WorkArea& a) {
 void jobSteps(std::vector<RunStep>& out) {
     TableStep jobs = table("VORDAT", "stpfad", jobRepairs());
     jobs.after = renumberRepeatedNumbers({"VORGANG", "Auftragsnummer",
-                                          [](const std::string& was, const std::string&) {
-                                              return "seine Positionen bitte mit Übernahme aus anderen Aufträgen aus "
-                                                     "Auftrag " + was + " holen";
+                                          [](const Renumbering& r) {
+                                              return moveJobCarriers({r.was, r.now, r.customer, r.firstCustomer});
                                           },
                                           highestJobGivenBeside, withoutDocuments, false, {}});
     out.push_back(step(jobs));

@@ -39,9 +39,10 @@ using Existing = std::function<std::uint32_t(dbf::WorkArea&)>;
 // one number, while nobody waits for the records others have open in their dialogs (a
 // table lock would wait for a moment when no record at all is locked, which a busy
 // office never has).
-// With `movesOn` a number taken moves on, in the same change, to the next one free as
-// `freeForNew` says (a customer's: no printout carries it); the number moved from is
-// asked too.
+// A number `freeForNew` holds carried elsewhere (a customer's: the archive or a printout
+// carries it) is not given, typed or proposed. With `movesOn` a number taken moves on,
+// in the same change, to the next one free as `freeForNew` says; the number moved from
+// is asked too.
 // The number is looked for in the table itself where the index does not find it, and an
 // index that holds it for another record is damaged (numberintable.h): a damaged index
 // never makes a second record of one number. With `existing`, the record it finds in the
@@ -55,7 +56,7 @@ Claimed claimInOneChange(dbf::WorkArea& a, double& number, bool movesOn,
     {
         const AllRecords all(a);
         for (c.on = numberOnFile(a, "PERSNR", number);; c.on = numberOnFile(a, "PERSNR", ++number)) {
-            c.carriedBeside = movesOn && c.on == NumberOnFile::Free && !isFreeForNew(freeForNew, c.on, number);
+            c.carriedBeside = c.on == NumberOnFile::Free && !isFreeForNew(freeForNew, c.on, number);
             const bool given = c.on == NumberOnFile::Indexed || c.carriedBeside;
             if (!movesOn || !given || number >= kLastNumber) break;
         }

@@ -127,7 +127,7 @@ std::string startPass(dbf::WorkArea& pers) {
     g<StartUp>().ovar = "ostatic1";
     pers.setOrder(1);
     // A number a deleted customer's printouts carry is not given again.
-    const double next = nextFreeNumber(pers, freeForNewCustomer);
+    const double next = nextFreeNumber(pers, freeForNewCustomer());
     g<Session>().persnrdf = next;
     if (next == 0) {
         nbox(g<Messages>().wz, ds.wnr, 1, {"Keine freie Kundennummer"});
@@ -152,7 +152,7 @@ EntryPass onePass(CustomerEntry& e, const FirmDefaults& firm, std::string& antwo
     const bool asProposed = confirmedAsProposed(typed, proposal);
     const Claim claim = openOrClaim(
         pers, number, asProposed, "Kundennummer", [&e, &firm](dbf::WorkArea& a) { newCustomerDefaults(a, e, firm); },
-        freeForNewCustomer);
+        freeForNewCustomer());
     if (claim == Claim::Taken) return EntryPass::Again;
     if (claim == Claim::Refused) return EntryPass::End;
     const bool found = claim == Claim::Opened;

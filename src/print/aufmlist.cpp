@@ -17,7 +17,7 @@
 #include "lookup/numsuch.h"
 #include "os/filetools.h"
 #include "print/anmaske1.h"
-#include "print/jobprintouts.h"
+#include "common/printoutnames.h"
 #include "print/listkopf.h"
 #include "print/offerprint.h"
 #include "print/pkorval.h"

@@ -11,7 +11,7 @@
 #include "data/readgui.h"
 #include "dbf/workspace.h"
 #include "lookup/numsuch.h"
-#include "print/jobprintouts.h"
+#include "common/printoutnames.h"
 #include "print/liefmask.h"
 #include "print/offerprint.h"
 #include "print/pkorval.h"

@@ -8,7 +8,7 @@
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
 #include "print/anmaske1.h"
-#include "print/jobprintouts.h"
+#include "common/printoutnames.h"
 #include "print/listkopf.h"
 #include "print/offerprint.h"
 #include "print/pkorval.h"

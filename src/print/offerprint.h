@@ -7,7 +7,7 @@
 #include <string>
 
 #include "print/dokdruck.h"
-#include "print/jobprintouts.h"
+#include "common/printoutnames.h"
 #include "state/labeltexts.h"
 #include "xb/date.h"
 

@@ -8,7 +8,7 @@
 #include "data/guards.h"
 #include "dbf/workspace.h"
 #include "print/anmaske1.h"
-#include "print/jobprintouts.h"
+#include "common/printoutnames.h"
 #include "print/vatchoice.h"
 #include "print/belegausdruck.h"
 #include "print/belegdruck.h"

@@ -9,7 +9,7 @@
 #include "dbf/workspace.h"
 #include "lookup/numsuch.h"
 #include "print/anmaske1.h"
-#include "print/jobprintouts.h"
+#include "common/printoutnames.h"
 #include "print/listkopf.h"
 #include "print/offerprint.h"
 #include "print/pkorval.h"

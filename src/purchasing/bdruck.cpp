@@ -3,6 +3,7 @@
 #include "common/dialogkit.h"
 #include "common/format.h"
 #include "common/nbox.h"
+#include "common/printoutnames.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/readgui.h"
@@ -164,7 +165,8 @@ void drucken(Erfassungsdruck& e, std::string lanfrage, const std::string& druckf
         lief.setOrder(4);
         if (lief.seek(xb::Value(v.lkz))) {
             po.persnrdff = xb::val(fieldText(lief, "PERSNR")).value;
-            if (!bestelltabelle) po.dokname1 = po.ctarget = "MB" + xb::alltrim(fieldText(lief, "PERSNR"));
+            if (!bestelltabelle)
+                po.dokname1 = po.ctarget = supplierPrintoutName(SupplierPrintout::Order, fieldText(lief, "PERSNR"));
             po.cbetreff = "Materialbest. " + e.bestnr + "Komm. " + e.komm + " " + wholeNumberRounded(e.persnrdf) +
                           "  vom: " + xb::dtoc(g<Session>().arbdatum, true);
             v.lnummer = fieldText(lief, "PERSNR");

@@ -14,7 +14,7 @@
 #include "lookup/detail.h"
 #include "lookup/numsuch.h"
 #include "os/filetools.h"
-#include "print/jobprintouts.h"
+#include "common/printoutnames.h"
 #include "print/printkit.h"
 #include "purchasing/adressfeld.h"
 #include "purchasing/bestell1.h"

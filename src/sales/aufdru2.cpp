@@ -3,6 +3,8 @@
 #include <string>
 
 #include "common/dialogkit.h"
+#include "common/format.h"
+#include "common/printoutnames.h"
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
@@ -101,9 +103,9 @@ bool einDruck(bool mitObjekten, std::string& antwort) {
     dbf::WorkArea& kunde = dbf::workspace().select(area::PERSDAT);
     kunde.setOrder(1);
     kunde.seek(xb::Value(s.persnrdf, 0));
-    const std::string key = p.w.obexist ? xb::alltrim(p.w.kdaufdf) : pk.obnrdf;
-    o.dokname1 = "KD" + key;
-    o.ctarget = "K" + key;
+    // The form's file carries its customer and, where it names one, his object.
+    o.dokname1 = o.ctarget = customerPrintoutName(CustomerPrintout::ServiceForm, wholeNumberRounded(s.persnrdf),
+                                                  p.w.obexist ? pk.obnrdf : "");
     o.cbetreff = o.ctarget;
     o.persnrdff = kunde.eof() ? 0 : xb::val(fieldText(kunde, "PERSNR")).value;
     kdformSichern();

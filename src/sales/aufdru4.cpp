@@ -9,7 +9,7 @@
 #include "data/readgui.h"
 #include "dbf/workspace.h"
 #include "lookup/numsuch.h"
-#include "print/jobprintouts.h"
+#include "common/printoutnames.h"
 #include "sales/kdformdialog.h"
 #include "sales/kdformdruck.h"
 #include "state/areas.h"

@@ -19,7 +19,7 @@
 #include "job_fixture.h"
 #include "jobs/vdaterf.h"
 #include "os/path.h"
-#include "print/jobprintouts.h"
+#include "common/printoutnames.h"
 #include "support/damagedindex.h"
 #include "os/sysinfo.h"
 #include "jobs/vdaterf1.h"
@@ -235,6 +235,8 @@ TEST_F(JobEntry, ANumberSomethingStillCarriesIsNeverGivenAgain) {
              printout("MAIL", "LV10007.PDF");
          },
          "dem gedruckten Beleg LV10007.PDF"},
+        {"the bid sent for the job's offer", [&] { printout("GAEB", (bidExchangeName("A10007") + ".d84").c_str()); },
+         "der GAEB-Datei A10007.D84"},
     };
     // Each kind of printout named after its job, as the one function names it, with and
     // without a supplier's code, in the PDF and the mail folder in turn. The job lists
@@ -242,14 +244,19 @@ TEST_F(JobEntry, ANumberSomethingStillCarriesIsNeverGivenAgain) {
     // numbers (placed below in every case).
     for (const JobPrintout kind : kJobPrintouts) {
         if (kind == JobPrintout::JobListR || kind == JobPrintout::JobListG) continue;
-        for (const char* supplier : {"", "GR"}) {
+        // A job's analysis names its document kind where others name a supplier.
+        const std::vector<std::string> tails =
+            kind == JobPrintout::Analysis ? std::vector<std::string>{"V"} : std::vector<std::string>{"", "GR"};
+        for (const std::string& supplier : tails) {
             const std::string name = jobPrintoutName(kind, "10007", supplier) + ".PDF";
             if (std::any_of(cases.begin(), cases.end(), [&](const Case& c) { return c.what == name; })) continue;
             const char* folder = cases.size() % 2 ? "PDF" : "MAIL";
-            cases.push_back({name, [this, folder, name] { printout(folder, name.c_str()); }, "dem gedruckten Beleg " + name});
+            cases.push_back({name, [this, folder, name] { printout(folder, name.c_str()); },
+                             "dem gedruckten Beleg " + xb::upper(name)});
         }
     }
     g<Folders>().masspfad = inst.driveFolder("AUFMASS");
+    g<Folders>().gaebpfad = inst.driveFolder("GAEB");
     g<PrintOptions>().pdfpfad = inst.driveFolder("PDF");
     g<PrintOptions>().mailpfad = inst.driveFolder("MAIL");
     for (const auto& c : cases) {
@@ -257,7 +264,7 @@ TEST_F(JobEntry, ANumberSomethingStillCarriesIsNeverGivenAgain) {
         for (const char* t : {"FORD", "DEBIT"}) test::makeCatalogueTable(inst.folder("FAKT"), t, {});
         test::makeCatalogueTable(veq, "TEILZAHL", {});
         test::makeCatalogueTable(stamm, "AUFMEMO", {});
-        for (const char* folder : {"ARCHIV", "AUFMASS", "PDF", "MAIL"}) std::filesystem::remove_all(inst.folder(folder));
+        for (const char* folder : {"ARCHIV", "AUFMASS", "PDF", "MAIL", "GAEB"}) std::filesystem::remove_all(inst.folder(folder));
         for (const char* folder : {"AUFMASS", "PDF", "MAIL"}) std::filesystem::create_directories(inst.folder(folder));
         // Printouts named by their own numbers, which no job number is.
         printout("PDF", "R10007.PDF");

@@ -105,17 +105,17 @@ TEST_F(DetailTest, PrintKeysAndReachByName) {
     script.message("H9001");
     EXPECT_TRUE(callAction("detail"));
     EXPECT_TRUE(std::filesystem::exists(pdf("Kundenliste")));  // the job's sheet
-    EXPECT_TRUE(std::filesystem::exists(pdf("Kundendaten")));  // the master-data sheet
+    EXPECT_TRUE(std::filesystem::exists(pdf("Kundendaten10003")));  // the master-data sheet
 
     // Without a job block the button prints the master-data sheet too.
     std::filesystem::remove(pdf("Kundenliste"));
-    std::filesystem::remove(pdf("Kundendaten"));
+    std::filesystem::remove(pdf("Kundendaten10003"));
     g<RunState>().parentproc = 1;
     window().press("F5 Druck").press("OK");
     script.message("H9001");
     detail();
     EXPECT_FALSE(std::filesystem::exists(pdf("Kundenliste")));
-    EXPECT_TRUE(std::filesystem::exists(pdf("Kundendaten")));
+    EXPECT_TRUE(std::filesystem::exists(pdf("Kundendaten10003")));
 }
 
 TEST_F(DetailTest, NoCustomerTableNoWindow) {

@@ -39,19 +39,22 @@ TEST_F(PersdruckTest, MasterDataSheetsOfACustomerAndASupplier) {
     EXPECT_TRUE(persdruck(9));
     EXPECT_EQ(ws.selected(), area::VORDAT);
     EXPECT_EQ(g<PrintOptions>().cbetreff, "Kundendaten");
-    expectInOrder(pdfText("Kundendaten"), {"Elektro Muster GmbH", "Kundendaten 10001 MEIER", "Hans Meier",
+    expectInOrder(pdfText("Kundendaten10001"), {"Elektro Muster GmbH", "Kundendaten 10001 MEIER", "Hans Meier",
                                            "0171 1234", "Kreissparkasse", "14 Tage", "DE02600501010002034304",
                                            "Seite 1 von 1"});
     at(customers(), 10002);
     hint();
     persdruck();
     EXPECT_EQ(workRecords("PPERSDAT", "PERSNR"), std::vector<std::string>{"10002"});
+    // Each customer's sheet carries his number: the second replaces not the first.
+    EXPECT_NE(pdfText("Kundendaten10002").find("Kundendaten 10002"), std::string::npos);
+    EXPECT_NE(pdfText("Kundendaten10001").find("Kundendaten 10001 MEIER"), std::string::npos);
 
     g<Session>().faktart = "L";
     at(ws.area(area::LIEFDAT), 1);
     hint();
     persdruck(9);
-    expectInOrder(pdfText("Liefererdaten"), {"Liefererdaten 1 SONEPAR (SO)", "Sonepar Deutschland", "K-4711"});
+    expectInOrder(pdfText("Liefererdaten1"), {"Liefererdaten 1 SONEPAR (SO)", "Sonepar Deutschland", "K-4711"});
     EXPECT_FALSE(ws.area(area::PRINT_THIRD).used());
 }
 

@@ -8,7 +8,7 @@
 #include <tuple>
 
 #include "dbf/table.h"
-#include "common/customerprintouts.h"
+#include "common/printoutnames.h"
 #include "maintenance/customercarriers.h"
 #include "os/path.h"
 #include "state/printoptions.h"

@@ -32,10 +32,14 @@ struct Numbered {
     const char* field;
     const char* fifth;
     double renumbered;
+    std::string Folders::*folder = &Folders::stpfad;
 };
 constexpr Numbered kCustomers{"PERSDAT", "PERSNR", "5", 30};
 constexpr Numbered kSuppliers{"LIEFDAT", "PERSNR", "5", 30};
 constexpr Numbered kJobs{"VORDAT", "VORGANG", "10004", 10030};
+// The archive's masters, each job archived once with its customer, in number order.
+constexpr Numbered kArchivedCustomers{"APERSDAT", "PERSNR", "5", 30, &Folders::avstammpfad};
+constexpr Numbered kArchivedJobs{"AVORDAT", "VORGANG", "10004", 10030, &Folders::avstammpfad};
 
 struct Damage {
     const char* what;
@@ -69,12 +73,12 @@ public:
         a.zap();
         a.close();
     }
-    static std::string table(const Numbered& n) { return file(g<Folders>().stpfad + n.table); }
-    static std::string index(const Numbered& n) { return file(g<Folders>().stpfad + n.table, ".NTX"); }
+    static std::string table(const Numbered& n) { return file(g<Folders>().*n.folder + n.table); }
+    static std::string index(const Numbered& n) { return file(g<Folders>().*n.folder + n.table, ".NTX"); }
     // The numbers the table's records carry, deleted ones left out.
     static std::vector<double> numbers(const Numbered& n) {
         std::vector<double> out;
-        for (const Text& r : rows(g<Folders>().stpfad + n.table)) out.push_back(xb::val(r.at(n.field)).value);
+        for (const Text& r : rows(g<Folders>().*n.folder + n.table)) out.push_back(xb::val(r.at(n.field)).value);
         return out;
     }
     static void damage(const Numbered& num, const Damage& d) {
@@ -132,6 +136,28 @@ const char* importedJob(ui::headless::Script& s, bool customerRenumbered) {
     return "H3502";
 }
 
+// Every job archived once with its customer, each kept live.
+void archivedOnce(NumberClaims& c) {
+    c.openMasters();
+    ArchivingAnswers keep;
+    keep.aufdele = "N";
+    std::vector<double> all;
+    for (double nr = 10000; nr < 10012; ++nr) all.push_back(nr);
+    EXPECT_EQ(archiveJobs(all, keep, c.av).jobs, 12);
+    dbf::workspace().closeAll();
+}
+
+// Job 10004 of customer 5 archived again through the menu: the damage named, the job
+// left where it is.
+const char* archivedAgain(ui::headless::Script& s, bool) {
+    s.dialog("H31500").type("filter", "A").press("OK");
+    s.dialog("H31501").type("cnummerdf", "10004").type("cnummer1df", "10004").type("aufdele", "N").press("OK");
+    s.message("H31599");
+    s.message("H31599");
+    s.dialog("31502").type("antwort", "N").key(ui::key::Enter);
+    return "H31599";
+}
+
 const Path kPaths[] = {
     {"the customer entry", &kCustomers, {},
      [](ui::headless::Script& s, bool renumbered) { return keyEntry(s, "H0500", renumbered); },
@@ -168,6 +194,9 @@ const Path kPaths[] = {
          a.santwort = "J";
          EXPECT_EQ(srueberJob(10004, a, c.av).jobs, 0);
      }},
+    {"the archive's move of a job", &kArchivedJobs, archivedOnce, archivedAgain, [](NumberClaims&) { ARCHIVERF(); }},
+    {"the archive's move of a customer", &kArchivedCustomers, archivedOnce, archivedAgain,
+     [](NumberClaims&) { ARCHIVERF(); }},
     {"the firm's own supplier", &kSuppliers, {},
      [](ui::headless::Script& s, bool) {
          s.dialog("H0455").type("FIRMA", "Muster Bau").press("OK");

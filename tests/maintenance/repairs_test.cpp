@@ -199,6 +199,15 @@ TEST_F(RepairsTest, TwoRecordsUnderOneNumberAreKeptTheLaterUnderTheNextFreeNumbe
         if (a.fieldGet("VORGANG").number() == 99999) a.deleteRecord();
     a.close();
     append("VORDAT", "stpfad", {{{"VORGANG", n(500)}, {"PERSNR", t("00003")}, {"KURZNAME", t("ZWEITER")}, {"V", t("J")}}});
+    // ZWEITER's partial invoice, its receivable and its booking under 500 go with his job;
+    // MEIER's stay with the job that kept the number.
+    append("TEILZAHL", "veqpfad",
+           {{{"VORGANG", t("500")}, {"RNR", t("T-3")}, {"BETRAG", n(300, 2)}},
+            {{"VORGANG", t("500")}, {"RNR", t("T-1")}, {"BETRAG", n(100, 2)}}});
+    append("FORD", "faktpfad",
+           {{{"RNR", t("T-3")}, {"PERSNR", t("3")}, {"VORGANG", t("500")}, {"RBETRAG", n(300, 2)}},
+            {{"RNR", t("T-1")}, {"PERSNR", t("00001")}, {"VORGANG", t("500")}, {"RBETRAG", n(100, 2)}}});
+    append("DEBIT", "faktpfad", {{{"RNR", t("T-3")}, {"PERSNR", t("3")}, {"GEGEN", n(3)}, {"VORGANG", t("500")}}});
     ASSERT_TRUE(a.open(tablePath("FIKONST1", "stpfad"), "FIKONST1", dbf::OpenMode::Exclusive));
     a.goTop();
     a.fieldPut("VNR", n(90010));
@@ -210,8 +219,24 @@ TEST_F(RepairsTest, TwoRecordsUnderOneNumberAreKeptTheLaterUnderTheNextFreeNumbe
     for (const char* line : {"Satz 5 (SCHULZ) hat jetzt die Auftragsnummer 90011: seine Positionen bitte mit Übernahme "
                              "aus anderen Aufträgen aus Auftrag 500 holen",
                              "Satz 6 (ZWEITER) hat jetzt die Auftragsnummer 90012: seine Positionen bitte mit "
-                             "Übernahme aus anderen Aufträgen aus Auftrag 500 holen"})
+                             "Übernahme aus anderen Aufträgen aus Auftrag 500 holen, mit ihm auf 90012 umgestellt: "
+                             "1 Anzahlung, 1 Forderung, 1 Buchung"})
         EXPECT_NE(again.find(line), std::string::npos) << line << " in\n" << again;
+    const auto jobOf = [](const char* table, const char* var) {
+        std::map<std::string, std::string> out;
+        auto tbl = dbf::Table::tryOpen(tablePath(table, var), dbf::OpenMode::ReadOnly);
+        std::vector<char> buf(static_cast<std::size_t>(tbl->recordLength()));
+        for (std::uint32_t r = 1; r <= tbl->recCount(); ++r) {
+            tbl->readRecord(r, buf.data());
+            out[xb::alltrim(tbl->getField(buf.data(), tbl->fieldIndex("RNR")).text())] =
+                xb::alltrim(tbl->getField(buf.data(), tbl->fieldIndex("VORGANG")).text());
+        }
+        return out;
+    };
+    const std::map<std::string, std::string> moved{{"T-1", "500"}, {"T-3", "90012"}};
+    EXPECT_EQ(jobOf("TEILZAHL", "veqpfad"), moved);
+    EXPECT_EQ(jobOf("FORD", "faktpfad"), moved);
+    EXPECT_EQ(jobOf("DEBIT", "faktpfad"), (std::map<std::string, std::string>{{"T-3", "90012"}}));
     std::vector<std::string> jobs;
     for (const auto& r : records("VORDAT", "stpfad"))
         if (r.at("*").empty()) jobs.push_back(xb::alltrim(r.at("VORGANG")) + " " + r.at("KURZNAME") + " " + r.at("V"));

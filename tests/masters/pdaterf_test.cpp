@@ -2,11 +2,12 @@
 // after OK, a cancel that leaves the record as it was, the payment terms and the folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
 
-#include "common/customerprintouts.h"
+#include "common/printoutnames.h"
 #include "data/netfunkt.h"
 #include "data/workstation.h"
 #include "dbf/workspace.h"
@@ -144,6 +145,24 @@ TEST_F(CustomerEntry, TheProposalPassesEveryNumberACustomersPrintoutCarries) {
         for (const std::string& p : c.printouts) std::filesystem::remove(inst.folder(c.folder) / p);
     }
     script.verify();
+}
+
+// Typed by hand, a number a customer's printout carries is refused as the proposal passes
+// it: the dunning letter of the customer who had it stays his.
+TEST_F(CustomerEntry, ANumberACustomersPrintoutCarriesIsNotTakenTyped) {
+    g<PrintOptions>().pdfpfad = inst.driveFolder("PDF");
+    std::ofstream(inst.folder("PDF") / (customerPrintoutName(CustomerPrintout::DunningLetter, "124") + ".PDF"))
+        << "%PDF-1.4\n";
+    customers({termsCustomer("1", "A"), termsCustomer("123", "B")});
+    entry("124");
+    auto& refused = script.message("H0500");
+    script.dialog("H0500").key(ui::key::Esc);
+    pdaterfneu();
+    script.verify();
+    const std::vector<std::string>& told = refused.lines();
+    EXPECT_NE(std::find(told.begin(), told.end(), "Kundennummer 124 ist bereits vergeben"), told.end())
+        << ::testing::PrintToString(told);
+    EXPECT_EQ(field("124", "KURZNAME"), "-");
 }
 
 TEST_F(CustomerEntry, EntriesFindTakeOrRefuseANumber) {

@@ -14,7 +14,7 @@
 #include "lookup/numsuch.h"
 #include "print/aufbest.h"
 #include "print/aufmlist.h"
-#include "print/jobprintouts.h"
+#include "common/printoutnames.h"
 #include "print/stcklist.h"
 #include "print/liefer.h"
 #include "print/liefmask.h"

@@ -31,7 +31,7 @@ TEST_F(ServiceRoad, AServiceFormForACustomerWithoutServiceTables) {
         user.dialog("H2905").type("antwort", "N").key(ui::key::Enter);
         choose({"~Ausdrucke", "~Hauptauswahl Formulare", "Kunden~dienstformular (Kunde)"});
     });
-    const std::string form = pdf("K999");
+    const std::string form = pdf("K1");  // customer 1's form, no other customer's
     expectIn(form, {firm.name, "Kundendienstauftrag", "Hans Meier", "Bahnhofstraße 5", "10115 Berlin", "030 123456",
                     today(), "Karl Schulz", "Heizung verliert Wasser", "Bitte vor 10 Uhr kommen",
                     "Ausgeführte Arbeiten", "Material", "Arbeitsstunden", "Seite 1 von 1"});

@@ -46,7 +46,7 @@ TEST_F(Aufdru2, AnObjectsFormCarriesTheObjectItsHeatingPlantAndItsFitter) {
     EXPECT_EQ(text(r, "ADR1"), "Herrn");
     EXPECT_EQ(text(r, "ADR2"), "Hans Meier");
     EXPECT_EQ(text(r, "TEXT1"), "Brenner startet nicht");
-    EXPECT_EQ(g<PrintOptions>().ctarget, "K12345001");
+    EXPECT_EQ(g<PrintOptions>().ctarget, "K12345-001");
 }
 
 TEST_F(Aufdru2, WithoutObjectNothingIsLookedUpAndATypedFitterStays) {
@@ -65,7 +65,7 @@ TEST_F(Aufdru2, WithoutObjectNothingIsLookedUpAndATypedFitterStays) {
     EXPECT_EQ(text(r, "OBNR"), "");
     EXPECT_EQ(text(r, "KETYP"), "");
     EXPECT_EQ(text(r, "MONTEUR"), "Otto Huber");
-    EXPECT_EQ(g<PrintOptions>().ctarget, "K999");
+    EXPECT_EQ(g<PrintOptions>().ctarget, "K12345") << "the customer's own form, no other's";
 }
 
 TEST_F(Aufdru2, AnObjectPickedBeforeAnyCustomerBringsItsCustomer) {

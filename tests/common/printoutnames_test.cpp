@@ -1,13 +1,16 @@
-// The names of the printouts named after their job, and the job each name carries.
+// The names of the printouts named after their customer, job or supplier, and the job
+// each name carries.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "print/jobprintouts.h"
+#include "common/printoutnames.h"
 
 namespace {
 
+using veq::CustomerPrintout;
 using veq::JobPrintout;
+using veq::SupplierPrintout;
 
 TEST(JobPrintouts, EachKindIsNamedAfterItsJobAndReadBackToIt) {
     const struct {
@@ -34,6 +37,8 @@ TEST(JobPrintouts, EachKindIsNamedAfterItsJobAndReadBackToIt) {
         {JobPrintout::MaterialOrder, "GR", "MB10007-GR", 10007},
         {JobPrintout::MaterialOrder, "", "MB10007", 10007},
         {JobPrintout::DeliveryNote, "", "LS-10007", 10007},
+        {JobPrintout::Analysis, "V", "Analyse_Auftrag_V10007", 10007},
+        {JobPrintout::Analysis, "R", "Analyse_Auftrag_R10007", 10007},
     };
     std::size_t kinds = 0;
     for (const JobPrintout kind : veq::kJobPrintouts) {
@@ -75,10 +80,49 @@ TEST(JobPrintouts, ADeliveryNoteIsNamedByItsNumberAsItsDialogHoldsIt) {
 
 TEST(JobPrintouts, ANameOfNoJobCarriesNone) {
     for (const char* name : {"A10007.TXT", "A010007.PDF", "A100070.PDF", "A.PDF", "MB10007-.PDF", "MBX10007.PDF",
-                             "M10007-GR.PDF", "X10007.PDF", "Bestellung_10007.PDF", "KA10007.PDF", "LS10007.PDF"}) {
+                             "M10007-GR.PDF", "X10007.PDF", "Bestellung_10007.PDF", "KA10007.PDF", "LS10007.PDF",
+                             "Mahnung10007.PDF", "K10007-1.PDF", "Kundendaten10007.PDF", "MBL10007.PDF",
+                             "Liefererdaten10007.PDF", "Analyse_Auftrag_10007.PDF"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(veq::printedJob(name), 0u);
     }
+}
+
+// A customer's or a supplier's printout carries his number, so that each one's paper has
+// a name of its own.
+TEST(CustomerPrintouts, EachKindIsNamedAfterItsCustomer) {
+    const struct {
+        CustomerPrintout kind;
+        const char* number;  // as PERSNR holds it, or as a number's text
+        const char* object;
+        const char* name;
+    } cases[] = {
+        {CustomerPrintout::AccountStatement, "12   ", "", "KA12"},
+        {CustomerPrintout::AccountStatement, "        12", "", "KA12"},
+        {CustomerPrintout::AccountStatement, "99999", "", "KA99999"},
+        {CustomerPrintout::DataProtection, "12   ", "", "DSGVO12"},
+        {CustomerPrintout::DataProtection, "00012", "", "DSGVO12"},
+        {CustomerPrintout::DunningLetter, "12   ", "", "Mahnung12"},
+        {CustomerPrintout::CustomerData, "12   ", "", "Kundendaten12"},
+        {CustomerPrintout::ServiceForm, "12   ", "", "K12"},
+        {CustomerPrintout::ServiceForm, "12", "001", "K12-001"},
+        {CustomerPrintout::ServiceForm, "120", "01", "K120-01"},
+    };
+    std::size_t kinds = 0;
+    for (const CustomerPrintout kind : veq::kCustomerPrintouts) {
+        bool listed = false;
+        for (const auto& c : cases) listed = listed || c.kind == kind;
+        kinds += listed;
+    }
+    EXPECT_EQ(kinds, std::size(veq::kCustomerPrintouts)) << "a kind of printout without its case";
+    for (const auto& c : cases) EXPECT_EQ(veq::customerPrintoutName(c.kind, c.number, c.object), c.name) << c.number;
+    EXPECT_EQ(veq::supplierPrintoutName(SupplierPrintout::SupplierData, "7    "), "Liefererdaten7");
+    EXPECT_EQ(veq::supplierPrintoutName(SupplierPrintout::Order, "7    "), "MBL7");
+    EXPECT_EQ(veq::bidExchangeName("a10007 "), "A10007");
+    EXPECT_EQ(veq::exchangedJob(veq::bidExchangeName("A10007") + ".d84"), 10007u);
+    EXPECT_EQ(veq::exchangedJob("L10007.X82"), 10007u);
+    for (const char* name : {"A10007.PDF", "A010007.D84", "A10007.D8", "10007.D84", "A100070.X84", "GAEB-Protokoll.PDF"})
+        EXPECT_EQ(veq::exchangedJob(name), 0u) << name;
 }
 
 }  // namespace

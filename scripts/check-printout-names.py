@@ -1,0 +1,86 @@
+#!/usr/bin/env python3
+"""Fails on a printout or export file named after a customer, a job or a supplier outside
+the one namer (common/printoutnames.h). Each such name is made there, with the number
+of the record it belongs to in it, and read back there to the number it carries, so that
+no print replaces another's paper and the number a paper carries is never given to a new
+record (common/numbercarriers.h, jobs/jobnumbercarriers.h ask it). A name built beside it
+is one the catalogue does not know.
+
+A name is seen where a line
+  - sets the PDF's or the mail attachment's name (ctarget, ctarget2, dokname1) or calls
+    setTarget( with text joined by "+",
+  - or joins a file extension of a printout or an export (".PDF", ".pdf", ".d8…", ".x8…",
+    ".d" or ".x" before the phase) to other text,
+and that text names a customer, job or supplier number (a name holding persnr, vordf,
+nummerdf, vorgang, job, auftrag, lieferer, kdauf, obnr, gaufnr or kunde, a field "PERSNR"
+or "VORGANG" read by its name, or a plain `number` or `key`; one only asked
+for its size or emptiness names nothing), unless the line asks the namer
+(…PrintoutName(, bidExchangeName().
+
+Not seen: a name put together over several lines or in a helper that returns it; the
+namer's tests hold every kind it makes. Names of a document's own number (an invoice
+"R10007", an order "Bestellung_12") are no customer's, job's or supplier's and pass.
+The check's own cases: tests/scripts/printout_names_test.py."""
+import os
+import re
+import sys
+
+TARGET = re.compile(r"\b(?:ctarget2?|dokname1)\s*=(?!=)|\bsetTarget\s*\(")
+EXTENSION = re.compile(r'"\.(?:pdf|PDF|[dxDX](?:8\d)?)"')
+NUMBER = re.compile(r"(?i)[a-z_]*(?:persnr|vordf|nummerdf|vorgang|job|auftrag|lieferer|kdauf|obnr|gaufnr|kunde)[a-z_0-9]*|\b(?:number|key)\b")
+NAMER = re.compile(r"\b(?:\w*PrintoutName|bidExchangeName)\s*\(")
+SKIPPED = ("src/common/printoutnames.cpp",)
+
+
+def code_of(line):
+    """The line without its comment."""
+    return line.split("//", 1)[0]
+
+
+def outside_strings(line):
+    """The line with its string literals emptied, so that a name inside one is no name
+    (but a field of the number read by its name, "PERSNR" or "VORGANG")."""
+    line = re.sub(r'"(?!(?:PERSNR|VORGANG)")(?:[^"\\]|\\.)*"', '""', line)
+    return re.sub(r"[\w.>-]+\.(?:size|empty)\(\)", "", line)
+
+
+def names_past_namer(path):
+    found = []
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for number, raw in enumerate(f, 1):
+            line = code_of(raw.rstrip("\n"))
+            if line.lstrip().startswith("#") or NAMER.search(line) or "+" not in line:
+                continue
+            names = TARGET.search(line) or EXTENSION.search(line)
+            if names and '"' in line and NUMBER.search(outside_strings(line)):
+                found.append((number, line.strip()))
+    return found
+
+
+def sources(targets):
+    for target in targets:
+        if os.path.isfile(target):
+            yield target
+            continue
+        for folder, _, files in os.walk(target):
+            for name in sorted(files):
+                if name.endswith((".cpp", ".h")):
+                    yield os.path.join(folder, name)
+
+
+def main(argv):
+    os.chdir(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+    targets = argv[1:] or ["src", "app"]
+    failed = False
+    for path in sorted(sources(targets)):
+        if any(path.startswith(s) for s in SKIPPED):
+            continue
+        for number, line in names_past_namer(path):
+            print(f"{path}:{number}: a printout or export named after a customer, job or supplier outside the "
+                  f"namer (common/printoutnames.h): {line}", file=sys.stderr)
+            failed = True
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,67 @@
+#pragma once
+// The one catalogue of what carries a customer's or a job's number besides the record it
+// names: every table whose layout holds such a number, each with how a message and a
+// count name its records; the printouts named after a number are the namer's
+// (common/printoutnames.h, which names a supplier's printouts too). Each that gives, checks or changes a number asks it:
+//   - the proposal of a customer number and a number typed for a new customer
+//     (common/newcustomernumber.h, through CustomerNumberCarriers below: the tables with
+//     an index on the number, one seek each, and the customer's printouts);
+//   - the job entry and every path that makes a job under a number (jobs/
+//     jobnumbercarriers.h: the job tables, the job's printouts, its archived documents);
+//   - the reorganisation's renumbering of a customer (maintenance/customercarriers.h,
+//     counting what still carries his old number) and of a job (maintenance/
+//     jobcarriers.h, moving what is the renumbered job's);
+//   - the archive, whose customers and jobs are carriers here, and its take-out, which
+//     brings a customer back under the number the archive kept for him.
+// A number carried so is never given to a new record: the new customer or job would meet
+// the old one's jobs, money and papers under it.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace veq {
+
+enum class NumberKind { Customer, Job };
+
+struct NumberCarrier {
+    NumberKind kind;
+    const char* table;    // "FORD"
+    const char* folder;   // its folder variable ("faktpfad")
+    const char* field;    // the field that holds the number
+    const char* one;      // a count's noun: "Forderung"
+    const char* many;     // "Forderungen"
+    const char* carrier;  // what a message says carries the number: "einer Forderung"
+    // The program's dialog that gives its records another customer; none: nullptr.
+    const char* where = nullptr;
+    bool withYears = false;   // the order lines: each year's table too ("BESTEL24")
+    bool renumbered = true;   // moved or counted for a renumbered record (an archived
+                              // copy keeps the number its archive gave it)
+    const char* index = nullptr;  // an index whose key begins with the number, for a seek
+    bool numericKey = false;      // that key is the number (val(persnr)), else PERSNR's text
+};
+
+// Every carrier, of every kind, in the order a count names them.
+const std::vector<NumberCarrier>& numberCarriers();
+
+// What carries a customer's number, asked of the carriers with an index (one seek each)
+// and the customer's printouts; each table opened at the first question and held until
+// the object goes (read only: it keeps nobody from writing, only a pack or a structure
+// change waits for it).
+class CustomerNumberCarriers {
+public:
+    CustomerNumberCarriers();
+    ~CustomerNumberCarriers();
+    CustomerNumberCarriers(const CustomerNumberCarriers&) = delete;
+    CustomerNumberCarriers& operator=(const CustomerNumberCarriers&) = delete;
+
+    // What carries customer `number` ("einem archivierten Kunden", "dem gedruckten Beleg
+    // KA12.PDF" …), as a message names it; empty when nothing does. A carrying table that
+    // is there but damaged throws its dbf::Error: the action ends with its name.
+    std::string carrier(double number);
+
+private:
+    struct Tables;
+    std::unique_ptr<Tables> tables_;
+};
+
+}  // namespace veq

@@ -1,0 +1,169 @@
+#include "common/printoutnames.h"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
+
+#include "os/path.h"
+#include "state/printoptions.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+constexpr std::size_t kLastJob = 99999;
+
+struct Naming {
+    std::string_view stem;
+    bool jobList = false;         // a job list, named by the letter of its document kind
+    bool supplierTail = false;    // "-" and the supplier's code may follow the number
+    bool ownNumberNames = false;  // printouts named by their own numbers share the name
+    bool heldAsProposed = false;  // the number as its dialog holds it (deliveryNoteNumber)
+    bool kindLetter = false;      // the document kind's letter stands before the number
+};
+
+Naming naming(JobPrintout kind) {
+    switch (kind) {
+    case JobPrintout::JobListV: return {"V", true};
+    case JobPrintout::JobListA: return {"A", true};
+    case JobPrintout::JobListL: return {"L", true};
+    case JobPrintout::JobListR: return {"R", true, false, true};
+    case JobPrintout::JobListG: return {"G", true, false, true};
+    case JobPrintout::Offer: return {"A"};
+    case JobPrintout::OfferCopy: return {"AK"};
+    case JobPrintout::BillOfQuantities: return {"LV"};
+    case JobPrintout::BillOfQuantitiesCopy: return {"LVK"};
+    case JobPrintout::Confirmation: return {"AB"};
+    case JobPrintout::ConfirmationCopy: return {"ABK"};
+    case JobPrintout::MeasurementList: return {"M"};
+    case JobPrintout::ServiceJob: return {"KD"};
+    case JobPrintout::PartsList: return {"S"};
+    case JobPrintout::MaterialOrder: return {"MB", false, true};
+    case JobPrintout::DeliveryNote: return {"LS-", false, false, false, true};
+    case JobPrintout::Analysis: return {"Analyse_Auftrag_", false, false, false, false, true};
+    }
+    throw std::logic_error("unknown job printout");
+}
+
+bool digits(std::string_view s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos; }
+
+// A delivery note's number as its dialog holds it, without the letters and the dash it
+// is proposed with and without blanks ("LS-   42": "42").
+std::string deliveryNoteNumber(const std::string& held) {
+    std::string rest = xb::alltrim(held);
+    for (const std::string_view part : {"LS", "-"})
+        if (rest.rfind(part, 0) == 0) rest = xb::alltrim(rest.substr(part.size()));
+    return rest;
+}
+
+}  // namespace
+
+std::string jobPrintoutName(JobPrintout kind, const std::string& number, const std::string& tail) {
+    const Naming n = naming(kind);
+    if (n.kindLetter) {
+        if (tail.size() != 1) throw std::logic_error("a job's analysis without its document kind");
+        return std::string(n.stem) + tail + number;
+    }
+    std::string name = std::string(n.stem) + (n.heldAsProposed ? deliveryNoteNumber(number) : number);
+    if (n.supplierTail && !tail.empty()) name += "-" + tail;
+    return name;
+}
+
+JobPrintout jobListPrintout(std::string_view kind) {
+    for (const JobPrintout p : kJobPrintouts)
+        if (naming(p).jobList && naming(p).stem == kind) return p;
+    throw std::logic_error("no job list of the document kind " + std::string(kind));
+}
+
+std::size_t printedJob(const std::string& fileName) {
+    const std::string name = xb::upper(fileName);
+    if (name.size() < 5 || name.substr(name.size() - 4) != ".PDF") return 0;
+    const std::string_view stem = std::string_view(name).substr(0, name.size() - 4);
+    for (const JobPrintout p : kJobPrintouts) {
+        const Naming n = naming(p);
+        if (n.ownNumberNames || stem.substr(0, n.stem.size()) != xb::upper(std::string(n.stem))) continue;
+        std::string_view number = stem.substr(n.stem.size());
+        if (n.kindLetter) number = number.substr(std::min<std::size_t>(1, number.size()));
+        if (const std::size_t tail = number.find('-'); n.supplierTail && tail != std::string_view::npos) {
+            if (tail + 1 == number.size()) continue;
+            number = number.substr(0, tail);
+        }
+        if (!digits(number) || number.front() == '0' || number.size() > 5) continue;
+        const std::size_t job = std::stoul(std::string(number));
+        if (job <= kLastJob) return job;
+    }
+    return 0;
+}
+
+std::string bidExchangeName(const std::string& document) { return xb::upper(xb::alltrim(document)); }
+
+std::size_t exchangedJob(const std::string& fileName) {
+    const std::string name = xb::upper(fileName);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot < 2) return 0;
+    const std::string_view extension = std::string_view(name).substr(dot + 1);
+    if (extension.size() != 3 || (extension[0] != 'D' && extension[0] != 'X') || extension[1] != '8' ||
+        !digits(extension.substr(2)))
+        return 0;
+    const std::string_view number = std::string_view(name).substr(1, dot - 1);
+    if (name[0] < 'A' || name[0] > 'Z' || !digits(number) || number.front() == '0' || number.size() > 5) return 0;
+    return std::stoul(std::string(number));
+}
+
+namespace {
+
+// A number as PERSNR holds it (or as a number's text), blanks and leading zeros dropped.
+std::string plainNumber(const std::string& number) {
+    const std::string held = xb::alltrim(number);
+    const std::size_t first = held.find_first_not_of('0');
+    return first == std::string::npos ? (held.empty() ? held : "0") : held.substr(first);
+}
+
+std::string_view stemOf(CustomerPrintout kind) {
+    switch (kind) {
+    case CustomerPrintout::AccountStatement: return "KA";
+    case CustomerPrintout::DataProtection: return "DSGVO";
+    case CustomerPrintout::DunningLetter: return "Mahnung";
+    case CustomerPrintout::CustomerData: return "Kundendaten";
+    case CustomerPrintout::ServiceForm: return "K";
+    }
+    throw std::logic_error("unknown customer printout");
+}
+
+}  // namespace
+
+std::string customerPrintoutName(CustomerPrintout kind, const std::string& number, const std::string& object) {
+    std::string name = std::string(stemOf(kind)) + plainNumber(number);
+    if (kind == CustomerPrintout::ServiceForm && !xb::alltrim(object).empty()) name += "-" + xb::alltrim(object);
+    return name;
+}
+
+std::string printoutOfCustomer(double number) {
+    const PrintOptions& o = g<PrintOptions>();
+    const std::string digits = xb::alltrim(xb::str(number, 10, 0));
+    for (const std::string* folder : {&o.pdfpfad, &o.mailpfad}) {
+        if (xb::alltrim(*folder).empty()) continue;
+        std::filesystem::path native;
+        try {
+            native = os::native(xb::alltrim(*folder));
+        } catch (const std::exception&) {
+            continue;
+        }
+        for (const CustomerPrintout kind : kCustomerPrintouts)
+            for (const char* extension : {".PDF", ".pdf"}) {
+                const std::string name = customerPrintoutName(kind, digits) + extension;
+                std::error_code ec;
+                if (std::filesystem::exists(std::filesystem::symlink_status(native / name, ec))) return name;
+            }
+    }
+    return {};
+}
+
+std::string supplierPrintoutName(SupplierPrintout kind, const std::string& number) {
+    return std::string(kind == SupplierPrintout::Order ? "MBL" : "Liefererdaten") + plainNumber(number);
+}
+
+}  // namespace veq

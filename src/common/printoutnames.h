@@ -1,0 +1,104 @@
+#pragma once
+// The one namer of every file a print or an export writes for a customer, a job or a
+// supplier: each kind's name made here, with the number of the customer, job or
+// supplier it belongs to in it, so that no print replaces another's paper; and a
+// printout's file name read back to the number it carries by the same parts, so that
+// every such printout keeps its number from being given to a new record
+// ("MB10000-GR.PDF" holds job 10000, "KA12.PDF" customer 12). What carries a number
+// besides the printouts: common/numbercarriers.h, jobs/jobnumbercarriers.h.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace veq {
+
+enum class JobPrintout {
+    JobListV,  // the job list of each kind of document, named by the kind's letter
+    JobListA,
+    JobListL,
+    JobListR,
+    JobListG,
+    Offer,
+    OfferCopy,
+    BillOfQuantities,
+    BillOfQuantitiesCopy,
+    Confirmation,  // named by its own number, which is proposed as the job's
+    ConfirmationCopy,
+    MeasurementList,
+    ServiceJob,
+    PartsList,
+    MaterialOrder,  // "-" and the supplier's code after the job, where the order names one
+    DeliveryNote,   // "LS-" and its own number, which is proposed as the job's
+    Analysis,       // "Analyse_Auftrag_", the document kind's letter and the job
+};
+
+// Every kind, for the readers of the names.
+inline constexpr JobPrintout kJobPrintouts[] = {
+    JobPrintout::JobListV,     JobPrintout::JobListA,         JobPrintout::JobListL,
+    JobPrintout::JobListR,     JobPrintout::JobListG,         JobPrintout::Offer,
+    JobPrintout::OfferCopy,    JobPrintout::BillOfQuantities, JobPrintout::BillOfQuantitiesCopy,
+    JobPrintout::Confirmation, JobPrintout::ConfirmationCopy, JobPrintout::MeasurementList,
+    JobPrintout::ServiceJob,   JobPrintout::PartsList,        JobPrintout::MaterialOrder,
+    JobPrintout::DeliveryNote, JobPrintout::Analysis,
+};
+
+// The base name of the printout of `kind` for the job (or confirmation) `number`; `tail`
+// the supplier's code of a material order ("MB10000-GR"; none: "MB10000") or the document
+// kind's letter of an analysis ("Analyse_Auftrag_V10000"). A delivery note's number is
+// taken as its dialog holds it, the letters and the dash it is proposed with and blanks
+// around dropped ("LS-   42", "-42" and "42": "LS-42").
+std::string jobPrintoutName(JobPrintout kind, const std::string& number, const std::string& tail = "");
+
+// The job list of a document kind ("V", "A", "L", "R", "G").
+JobPrintout jobListPrintout(std::string_view kind);
+
+// The job number a printout's file name ("A10000.PDF", "MB10000-GR.pdf") carries; 0 when
+// it names none. The job lists of invoices and credit notes share their names with the
+// invoices and credit notes printed under their own numbers ("R10007.PDF"): such a name
+// carries no job, or every invoice's number would be held back from the jobs.
+std::size_t printedJob(const std::string& fileName);
+
+// The base name of the GAEB files of a job's document, named as its table is (its kind's
+// letter and the job, "A10000"), to which the exchange adds ".d84"/".x84" (".d82"/".x82").
+std::string bidExchangeName(const std::string& document);
+
+// The job number a GAEB file's name ("A10000.D84", "L10000.x82") carries; 0 when it
+// names none.
+std::size_t exchangedJob(const std::string& fileName);
+
+enum class CustomerPrintout {
+    AccountStatement,  // "KA"
+    DataProtection,    // "DSGVO"
+    DunningLetter,     // "Mahnung"
+    CustomerData,      // "Kundendaten"
+    ServiceForm,       // "K", and "-" with the customer's object where the form names one
+};
+
+// Every kind, for the look and its tests.
+inline constexpr CustomerPrintout kCustomerPrintouts[] = {
+    CustomerPrintout::AccountStatement, CustomerPrintout::DataProtection, CustomerPrintout::DunningLetter,
+    CustomerPrintout::CustomerData,     CustomerPrintout::ServiceForm,
+};
+
+// The base name of the printout of `kind` for the customer `number` as PERSNR holds it
+// (or as a number's text), its blanks and leading zeros dropped ("KA12", "DSGVO12",
+// "Mahnung12"), with the object of a service form ("K12-001"; none: "K12").
+std::string customerPrintoutName(CustomerPrintout kind, const std::string& number, const std::string& object = "");
+
+// The file name of a printout of customer `number` of any kind that lies in the PDF or
+// the mail folder under the name the program writes it ("KA12.PDF", or with the
+// extension in small letters); empty when none does. One look at each such name, no
+// listing of the folders: asked for each number a proposal passes. (A service form with
+// an object is found by its name without one only where that one was printed too.)
+std::string printoutOfCustomer(double number);
+
+enum class SupplierPrintout {
+    SupplierData,  // "Liefererdaten"
+    Order,         // "MBL": a material order named after its supplier
+};
+
+// The base name of the printout of `kind` for the supplier `number` as PERSNR holds it
+// ("Liefererdaten7", "MBL7").
+std::string supplierPrintoutName(SupplierPrintout kind, const std::string& number);
+
+}  // namespace veq
