@@ -74,8 +74,8 @@ bool auftragsbelegSchreiben(const Beleg& b, const AuftragsBeleg& a) {
 }
 
 // Whether the job takes the number drawn: not while it holds the number of its
-// document of this kind that went out without its hand-over or write-back, and the
-// number drawn is another; that document is booked only printed again under its number,
+// document of this kind that no receivable or booking carries, and the number drawn is
+// another; that document is booked only printed again under its number,
 // under another it would stay with the customer unbooked. Told so.
 bool eigeneNummerGezogen(const Beleg& b, const GezogeneNummer& n) {
     if (!mitNummer(b)) return true;
@@ -84,7 +84,7 @@ bool eigeneNummerGezogen(const Beleg& b, const GezogeneNummer& n) {
     if (!vordat.used() || !vordat.hasField(b.nummerFeld) || !vordat.hasField(b.datumFeld)) return true;
     vordat.setOrder(1);
     if (!vordat.seek(xb::Value(b.vorgang, 0))) return true;
-    const std::string eigene = auftragsnummerZumNachdruck(vordat, b.nummerFeld.c_str(), b.datumFeld.c_str());
+    const std::string eigene = ungebuchteAuftragsnummer(vordat, b.nummerFeld.c_str());
     const std::string gezogen = xb::alltrim(n.nummer);
     if (eigene.empty() || xb::upper(eigene) == xb::upper(gezogen)) return true;
     const std::string art = b.nummerFeld == "GNR" ? "Gutschrift" : "Rechnung";

@@ -305,6 +305,9 @@ TEST_F(Numbering, TwoWorkstationsDrawDistinctNumbersFromOneProposal) {
 // and a partial invoice of the same circle.
 TEST_F(Numbering, TwoWorkstationsHandOverDistinctInvoicesFromOneProposal) {
     test::makeCatalogueTable(inst_.folder("FAKT"), "DEBIT");
+    // Jobs that hold no unbooked number: each run's invoices are new documents.
+    test::makeCatalogueTable(inst_.folder("STAMM"), "VORDAT",
+                             {{{"VORGANG", xb::Value(815)}}, {{"VORGANG", xb::Value(816)}, {"GNR", "G0007"}}});
     const char* kinds[2][2] = {{"AR", "AR"}, {"SR", "TR"}};
     for (int run = 0; run < 40; ++run) {
         const auto& kind = kinds[run / 20];
