@@ -104,7 +104,7 @@ inline constexpr LayoutExpectation kLayoutExpectations[] = {
     {"gaeb84sstruct", 7, "LINK", "PREISE", 164},
     {"gaeb84struct", 12, "GAEB", "GB", 205},
     {"gaeb84vstruct", 1, "GAEB", "GAEB", 80},
-    {"pdruckstruct", 27, "LINK", "BILDEX", 623},
+    {"pdruckstruct", 28, "LINK", "BILDEX", 637},
     {"psmemostruct", 141, "LINK", "RVAR20", 2041},
     {"psliefdrstruct", 35, "LINK", "NT4", 2468},
     {"pliefdrustruct", 9, "LINK", "FREITEXT", 177},
