@@ -1,6 +1,8 @@
 // Work files that a killed process left beside its tables go at the next exclusive open
-// in that folder, those of any table and index there; a live process's stay.
+// in that folder, those of any table and index there; a live process's stay, and so do
+// those of another user that this one may not take: they never stop the open.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +11,8 @@
 
 #include "dbf/table.h"
 #include "dbf/workspace.h"
+#include "support/filerights.h"
+#include "support/officeusers.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -52,6 +56,43 @@ TEST(DeadWorkFiles, AnExclusiveOpenRemovesTheDeadOnesOfItsFolder) {
     ASSERT_TRUE(ws.select(1).open(path, "", dbf::OpenMode::Exclusive));
     ws.select(1).close();
     EXPECT_FALSE(fs::exists(dir.file("KUNDEN.~" + dead + "_7.DBF")));
+}
+
+// What a gone program of one user of the office left, readable by that user's group
+// only, in the names of this version and of an earlier one: the other user's exclusive
+// open of another table there passes it by and opens.
+TEST(DeadWorkFiles, AnotherUsersLeftoverThisOneMayNotTakeNeverStopsAnOpen) {
+    TempDir dir;
+    if (const std::string why = testsupport::whyNoOfficeUsers(dir.path()); !why.empty()) GTEST_SKIP() << why;
+    ::chmod(dir.path().c_str(), 0711);
+    const std::string folder = dir.file("DATEN");
+    fs::create_directory(folder);
+    ASSERT_EQ(::chown(folder.c_str(), 0, testsupport::kOfficeGroup), 0);
+    const std::string dead = std::to_string(endedProcess());
+    const std::vector<std::string> left = {"ARTIKEL.~" + dead + "_0.DBF", "ARTIKEL.~abcdefghijklmnop_0.DBF"};
+    for (const mode_t folderMode : {mode_t(02770), mode_t(03770), mode_t(01777)}) {
+        SCOPED_TRACE(testsupport::octal(folderMode));
+        for (const auto& e : fs::directory_iterator(folder)) fs::remove_all(e.path());
+        ASSERT_EQ(::chmod(folder.c_str(), folderMode), 0);
+        const std::string table = folder + "/KUNDEN.DBF";
+        ASSERT_EQ(testsupport::runAs(testsupport::kUserA,
+                                     [&] {
+                                         for (const auto& f : left) std::ofstream(folder + "/" + f) << "x";
+                                         return std::string("left");
+                                     }),
+                  "left");
+        for (const auto& f : left) ASSERT_EQ(testsupport::permissionsOf(folder + "/" + f), mode_t(0644));
+        EXPECT_EQ(testsupport::runAs(testsupport::kUserB,
+                                     [&] {
+                                         dbf::Table::create(table, {{"NR", 'C', 5, 0}});
+                                         dbf::Workspace ws;
+                                         return std::string(ws.select(1).open(table, "", dbf::OpenMode::Exclusive)
+                                                                ? "opened"
+                                                                : "not opened");
+                                     }),
+                  "opened");
+        for (const auto& f : left) EXPECT_TRUE(fs::exists(folder + "/" + f)) << f;
+    }
 }
 
 }  // namespace
