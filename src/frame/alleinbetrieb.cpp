@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/nbox.h"
 #include "data/arbeitsplatzkennung.h"
@@ -19,6 +21,7 @@
 #include "state/dialogstate.h"
 #include "state/folders.h"
 #include "state/messages.h"
+#include "state/printoptions.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
@@ -106,16 +109,41 @@ bool write(const std::string& file, bool fresh, const Start& s) {
     return ok;
 }
 
+// The folders the program writes that every workstation shares: tables, indexes, lock
+// files, printouts, exports, backups. The workstation's own folder is not among them: its
+// programs share one computer, which sees their locks.
+std::vector<std::string> geteilteOrdner() {
+    const Folders& f = g<Folders>();
+    const PrintOptions& p = g<PrintOptions>();
+    return {f.stpfad,     f.veqpfad,    f.pfad,      f.faktpfad,   f.vorpfad,    f.angpfad,   f.recpfad,
+            f.lvzpfad,    f.gutpfad,    f.masspfad,  f.archpfad,   f.avstammpfad, f.alpfad,   f.korvalpfad,
+            f.kdpfad,     f.kdaufpfad,  f.montpfad,  f.flpfad,     f.lagerpfad,  f.adresspfad, f.arrpfad,
+            f.sichpfad,   f.expfad,     f.buchexpfad, f.buchpfad,  f.gaebpfad,   f.idspfad,   f.digispfad,
+            p.pdfpfad,    p.mailpfad,   p.erechpfad};
+}
+
+// The first shared folder that lies on a mount without locks every workstation sees, as
+// the message names it, and that mount; both empty where there is none.
+std::pair<std::string, std::string> ordnerOhneSperren() {
+    const std::string table = os::mountTable();
+    for (const std::string& ordner : geteilteOrdner()) {
+        const std::string name = xb::alltrim(ordner);
+        if (name.empty()) continue;
+        if (std::string mount = os::localLockMount(os::native(name), table); !mount.empty())
+            return {name, mount};
+    }
+    return {};
+}
+
 }  // namespace
 
 bool alleinBetrieb() {
-    const std::string folder = os::native(xb::alltrim(g<Folders>().stpfad));
-    const std::string mount = os::localLockMount(folder);
+    const auto [ordner, mount] = ordnerOhneSperren();
     if (mount.empty()) return true;
     nbox(g<Messages>().wz, g<DialogState>().wnr, 3,
-         {"Die Installation liegt auf " + mount + ":",
+         {"Der Ordner " + ordner + " liegt auf " + mount + ":",
           "dort sehen die Arbeitsplätze die Sperren der anderen nicht.",
-          "Sie wird nur für einen Arbeitsplatz geöffnet."});
+          "Die Installation wird nur für einen Arbeitsplatz geöffnet."});
     Start start;
     try {
         start = thisStart(arbeitsplatzKennung());

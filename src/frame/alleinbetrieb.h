@@ -1,7 +1,10 @@
 #pragma once
-// An installation on a file system that keeps byte-range locks on each computer (sshfs,
-// NFS without locking): there the workstations can't see each other's locks, so the
-// program says so and opens the installation for one workstation only, marked by the
+// An installation any of whose shared folders (the master data folder, the invoices',
+// the printouts' …) lies on a file system that keeps byte-range locks on each computer
+// or takes none (sshfs and other FUSE mounts, NFS without locking, SMB with "nobrl", 9p,
+// virtiofs, vboxsf, glusterfs: os::localLockMount): there the workstations can't see
+// each other's locks, so the program says so, naming the folder, and opens the
+// installation for one workstation only, marked by the
 // lock file VEQEIN.LCK in the master data folder, which names the workstation holding it:
 // by its id (data/arbeitsplatzkennung.h) and its computer name together, the process
 // namespace and number of the start there, and that start's own letters

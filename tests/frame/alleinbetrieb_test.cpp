@@ -114,6 +114,47 @@ TEST_F(OneWorkstation, AClonedComputerThatSeesNoProcessOfTheHoldersFindsItHeld) 
     }
 }
 
+// Every kind of share without locks every workstation sees, under any folder the program
+// writes (here the invoices', the master data folder on a disk of its own), opens the
+// installation for one workstation, naming the folder; a share with locks opens it as
+// usual.
+TEST_F(OneWorkstation, AnyWrittenFolderOnAShareWithoutLocksOpensItForOneWorkstation) {
+    g<Folders>().faktpfad = inst.driveFolder("FAKT");
+    const std::string fakt = inst.folder("FAKT").string();
+    const struct {
+        const char* device;
+        const char* type;
+        const char* options;
+        bool single;
+    } shares[] = {
+        {"//nas/veq", "cifs", "rw,vers=3.0,nobrl", true},  {"//nas/veq", "smb3", "rw,nobrl,vers=3.1.1", true},
+        {"veq", "9p", "rw,trans=virtio", true},             {"veq", "virtiofs", "rw,relatime", true},
+        {"veq", "vboxsf", "rw,nodev", true},                {"gluster:/veq", "glusterfs", "rw", true},
+        {"gluster:/veq", "fuse.glusterfs", "rw", true},     {"server:/veq", "nfs", "rw,vers=3,nolock", true},
+        {"user@nas:/veq", "fuse.sshfs", "rw,nosuid", true}, {"//nas/veq", "cifs", "rw,vers=3.0", false},
+        {"//nas/veq", "smb3", "rw,vers=3.1.1", false},      {"server:/veq", "nfs4", "rw,vers=4.2", false},
+    };
+    for (const auto& share : shares) {
+        SCOPED_TRACE(std::string(share.type) + " " + share.options);
+        testsupport::writeFile(os::testing::mountTableFile, "/dev/vda / ext4 rw 0 0\n" + std::string(share.device) +
+                                                                " " + fakt + " " + share.type + " " +
+                                                                share.options + " 0 0\n");
+        front.clear();
+        if (share.single) front.expectMessage("H9999");
+        EXPECT_TRUE(alleinBetrieb());
+        const auto shown = front.messages();
+        EXPECT_EQ(std::filesystem::exists(lock), share.single);
+        if (share.single) {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].lines.at(0),
+                      "Der Ordner " + g<Folders>().faktpfad + " liegt auf " + share.type + " auf " + fakt + ":");
+        } else {
+            EXPECT_TRUE(shown.empty());
+        }
+        alleinBetriebEnde();
+    }
+}
+
 // Without its id a workstation can't tell its own lock file from a clone's: the start
 // says why and ends, and makes no lock file.
 TEST_F(OneWorkstation, AWorkstationWithoutItsIdSaysSoAndEnds) {
