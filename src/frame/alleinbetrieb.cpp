@@ -8,10 +8,10 @@
 #include <sstream>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "common/nbox.h"
 #include "data/arbeitsplatzkennung.h"
+#include "frame/geteilteordner.h"
 #include "os/error.h"
 #include "os/listing.h"
 #include "os/mounts.h"
@@ -21,7 +21,6 @@
 #include "state/dialogstate.h"
 #include "state/folders.h"
 #include "state/messages.h"
-#include "state/printoptions.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
@@ -109,29 +108,12 @@ bool write(const std::string& file, bool fresh, const Start& s) {
     return ok;
 }
 
-// The folders the program writes that every workstation shares: tables, indexes, lock
-// files, printouts, exports, backups. The workstation's own folder is not among them: its
-// programs share one computer, which sees their locks.
-std::vector<std::string> geteilteOrdner() {
-    const Folders& f = g<Folders>();
-    const PrintOptions& p = g<PrintOptions>();
-    return {f.stpfad,     f.veqpfad,    f.pfad,      f.faktpfad,   f.vorpfad,    f.angpfad,   f.recpfad,
-            f.lvzpfad,    f.gutpfad,    f.masspfad,  f.archpfad,   f.avstammpfad, f.alpfad,   f.korvalpfad,
-            f.kdpfad,     f.kdaufpfad,  f.montpfad,  f.flpfad,     f.lagerpfad,  f.adresspfad, f.arrpfad,
-            f.sichpfad,   f.expfad,     f.buchexpfad, f.buchpfad,  f.gaebpfad,   f.idspfad,   f.digispfad,
-            p.pdfpfad,    p.mailpfad,   p.erechpfad};
-}
-
 // The first shared folder that lies on a mount without locks every workstation sees, as
 // the message names it, and that mount; both empty where there is none.
 std::pair<std::string, std::string> ordnerOhneSperren() {
     const std::string table = os::mountTable();
-    for (const std::string& ordner : geteilteOrdner()) {
-        const std::string name = xb::alltrim(ordner);
-        if (name.empty()) continue;
-        if (std::string mount = os::localLockMount(os::native(name), table); !mount.empty())
-            return {name, mount};
-    }
+    for (const std::string& ordner : geteilteOrdner())
+        if (std::string mount = os::localLockMount(os::native(ordner), table); !mount.empty()) return {ordner, mount};
     return {};
 }
 

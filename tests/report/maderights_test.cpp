@@ -199,7 +199,7 @@ TEST(MadeInASharedFolder, ATableOneUserMadeTheOtherWrites) {
     const std::string folder = dir.file("AUFTRAG");
     fs::create_directory(folder);
     ASSERT_EQ(::chown(folder.c_str(), 0, testsupport::kOfficeGroup), 0);
-    for (const mode_t folderMode : {mode_t(02770), mode_t(03770), mode_t(0770)}) {
+    for (const mode_t folderMode : {mode_t(02770), mode_t(03770), mode_t(0770), mode_t(02775)}) {
         for (const mode_t umask : {mode_t(022), mode_t(077)}) {
             SCOPED_TRACE(testsupport::octal(folderMode) + " under umask " + testsupport::octal(umask));
             for (const auto& e : fs::directory_iterator(folder)) fs::remove_all(e.path());
