@@ -155,7 +155,9 @@ TEST_F(SharedIndex, EveryUserOfTheGroupChangesWhatAnotherBuiltOrChanged) {
         };
     };
     ASSERT_EQ(::chown(folder_.c_str(), 0, testsupport::kOfficeGroup), 0);
-    for (const mode_t folderMode : {mode_t(02770), mode_t(02775), mode_t(0770), mode_t(03770)}) {
+    // A sticky folder the group writes (3770) is refused at the start (frame/stickyordner.h):
+    // the index folder made there is sticky too, and only a file's owner renames over it.
+    for (const mode_t folderMode : {mode_t(02770), mode_t(02775), mode_t(0770)}) {
         for (const mode_t umask : {mode_t(022), mode_t(077)}) {
             SCOPED_TRACE(testsupport::octal(folderMode) + " under umask " + testsupport::octal(umask));
             fs::remove_all(index_);
@@ -175,7 +177,8 @@ TEST_F(SharedIndex, EveryUserOfTheGroupChangesWhatAnotherBuiltOrChanged) {
                 EXPECT_EQ(runAs(user, [] { return foundText("zange"); }, umask), "2,3,4,5");
             for (const auto& entry : fs::directory_iterator(index_)) {
                 const std::string file = entry.path().string();
-                EXPECT_EQ(testsupport::permissionsOf(file), folderMode & 0666) << file;
+                // The group's rights the folder's, everybody else's never past the umask's.
+                EXPECT_EQ(testsupport::permissionsOf(file), folderMode & 0666 & ~(umask & 07)) << file;
                 EXPECT_EQ(testsupport::groupOf(file), testsupport::kOfficeGroup) << file;
             }
         }
