@@ -39,9 +39,9 @@
 # Writers it cannot see, each with where it is made safe instead:
 #   - a library's own writer, which opens the names it writes by itself: Xapian's
 #     database (src/wordindex/) makes and writes its files inside the folder whose path it
-#     is given; the word index gives it only the path of a folder it holds open (a build's
-#     made its own and checked after), clears that folder of links and fifos and makes
-#     the library's lock file there before each change (src/wordindex/heldfolder.cpp),
+#     is given; the word index gives it only a folder of its own that nobody else enters
+#     (a build's, or a view whose entries link to the index's files as the program opened
+#     them: src/wordindex/indexview.cpp), renames what a change made there into the index,
 #     and puts a built index in place of whatever stands at its name by a rename
 #     (src/wordindex/engine.cpp, placing.cpp). qpdf's QPDFWriter (src/report/facturx.cpp) is given the
 #     FILE of a work file the file tools made (report::WorkFile); the name it is given

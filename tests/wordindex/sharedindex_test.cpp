@@ -4,7 +4,9 @@
 // whatever their umask.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -113,6 +115,55 @@ TEST_F(SharedIndex, NoChangeWritesThroughALinkInsideTheIndexsFolder) {
             fs::remove(home_.path() / "weggeräumt");
         }
     }
+}
+
+// A colleague plants links to their own private file, second names of it and fifos at
+// the names the library uses in the index's folder, over and over, while the first user
+// saves one article after another: no save writes through any of them or hangs on one,
+// and every save is found.
+TEST_F(SharedIndex, NothingPlantedInALoopDuringSavesIsWrittenThroughOrHangsASave) {
+    buildIndex();
+    if (HasFatalFailure()) return;
+    testsupport::writeFile(victim_, "Brief an die Bank");
+    fs::permissions(victim_, fs::perms(0600));
+    const std::vector<std::string> names = {"docdata.glass", "synonym.glass", "position.glass", "spelling.glass",
+                                            "v.tmp", "flintlock", "termlist.glass", "postlist.glass"};
+    const pid_t planter = ::fork();
+    if (planter == 0) {
+        for (std::size_t round = 0;; ++round) {
+            const std::string at = (index_ / names[round % names.size()]).string();
+            switch (round / names.size() % 3) {
+            case 0: (void)!::symlink(victim_.c_str(), at.c_str()); break;
+            case 1: (void)!::link(victim_.c_str(), at.c_str()); break;
+            default: (void)!::mkfifo(at.c_str(), 0666); break;
+            }
+        }
+    }
+    ASSERT_GT(planter, 0);
+    std::vector<int> saved;
+    {
+        Engine e;
+        ASSERT_EQ(e.run(kOpen).error, error::kOk);
+        for (int n = 2; n <= 61; ++n) {
+            const wordindex::Answer a = e.run("I\\1\\" + record(n, "A" + std::to_string(n), "Kabelschuh"));
+            if (a.error == error::kOk) saved.push_back(n);
+            else ADD_FAILURE() << "save " << n << ": " << a.text;
+            e.run("S\\1\\\\0\\kabelschuh");
+        }
+    }
+    ::kill(planter, SIGKILL);
+    ::waitpid(planter, nullptr, 0);
+    expectVictimUntouched();
+    for (const std::string& name : names) {
+        const fs::path at = index_ / name;
+        const auto st = fs::symlink_status(at);
+        if (fs::is_symlink(st) || fs::is_fifo(st) || (fs::is_regular_file(st) && fs::hard_link_count(at) > 1))
+            fs::remove(at);
+    }
+    EXPECT_EQ(fs::hard_link_count(victim_), 1u) << "the colleague's file is a file of the index";
+    std::string want;
+    for (const int n : saved) want += (want.empty() ? "" : ",") + std::to_string(n);
+    EXPECT_EQ(foundText("kabelschuh"), want);
 }
 
 // The build's folder moved away by a colleague during the build and a link to their own
