@@ -218,22 +218,28 @@ std::string indexName(std::string_view rest, std::string_view tail) {
 void Engine::State::open(std::string_view rest) {
     std::string name = indexName(rest, "&1");
     close();
-    HeldFolder held = heldIndex(name);
-    readyForLibrary(held, name, false);
-    IndexView shown = viewOf(held, name, readersViews(name));
-    try {
-        Xapian::Database db(shown.path(), Xapian::DB_BACKEND_GLASS);
-        std::string fields = db.get_metadata(kFieldsKey);
-        if (fields.empty()) fail(error::kFailed, name + ": not a word index of this program");
-        if (db.get_metadata(kWordRuleKey) != kWordRule)
-            fail(error::kFailed, name + ": made by an older word rule, to be built anew");
-        groups = parseGroups(fields);
-        reader = std::move(db);
-        folder = std::move(held);
-        view = std::move(shown);
-        path = name;
-    } catch (const Xapian::Error& e) {
-        fail(error::kFailed, name + ": " + e.get_description());
+    // An index another program put in place of this one while it was opened (a rebuild)
+    // is opened in its stead: the one held went from the name and is being removed.
+    for (int round = 0;; ++round) {
+        HeldFolder held = heldIndex(name);
+        readyForLibrary(held, name, false);
+        IndexView shown = viewOf(held, name, readersViews(name));
+        try {
+            Xapian::Database db(shown.path(), Xapian::DB_BACKEND_GLASS);
+            std::string fields = db.get_metadata(kFieldsKey);
+            if (fields.empty()) fail(error::kFailed, name + ": not a word index of this program");
+            if (db.get_metadata(kWordRuleKey) != kWordRule)
+                fail(error::kFailed, name + ": made by an older word rule, to be built anew");
+            groups = parseGroups(fields);
+            reader = std::move(db);
+            folder = std::move(held);
+            view = std::move(shown);
+            path = name;
+            return;
+        } catch (const Xapian::Error& e) {
+            if (round < 2 && !held.standsAt(name)) continue;
+            fail(error::kFailed, name + ": " + e.get_description());
+        }
     }
 }
 

@@ -166,6 +166,33 @@ TEST_F(SharedIndex, NothingPlantedInALoopDuringSavesIsWrittenThroughOrHangsASave
     EXPECT_EQ(foundText("kabelschuh"), want);
 }
 
+// Searches while another workstation builds the index anew, over and over: each answers
+// from the old index or the new one (both hold record 1), never that there is none.
+TEST_F(SharedIndex, ASearchDuringAnotherRebuildAnswersFromTheOldIndexOrTheNew) {
+    buildIndex();
+    if (HasFatalFailure()) return;
+    const pid_t builder = ::fork();
+    if (builder == 0) {
+        for (int n = 0; n < 40; ++n) {
+            Engine e;
+            if (runAll(e, {kCreate, "B\\1\\" + record(1, "A1", "Kabel"), "B\\1\\0"}).error != 0) ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    ASSERT_GT(builder, 0);
+    int searches = 0, wrong = 0, status = 0;
+    std::string last;
+    for (pid_t ended = 0; ended == 0; ++searches) {
+        ended = ::waitpid(builder, &status, WNOHANG);
+        if (const std::string answer = foundText("kabel"); answer != "1") {
+            ++wrong;
+            last = answer;
+        }
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the rebuilds failed";
+    EXPECT_EQ(wrong, 0) << "of " << searches << " searches; the last answered " << last;
+}
+
 // The build's folder moved away by a colleague during the build and a link to their own
 // folder put at its name: the build writes nothing there, and says that it failed; the
 // index it was to replace stays.
