@@ -69,10 +69,21 @@ std::string workNameBeside(const std::string& path, std::string_view kind) {
     return path + "." + computerName() + "-" + ownLetters() + std::string(kind);
 }
 
+namespace {
+
+// How often a work file of this program's is made anew after a sweep removed it before
+// its maker held it.
+constexpr int kMakeRounds = 64;
+
+}  // namespace
+
 int createNewFile(const std::string& path, int flags, mode_t mode) {
     // A work name of this program's is held as its maker's from its making
     // (os/workclaim.h). A sweep of another program that finds the file before the lock
-    // is taken removes it: it is made anew, where the sweep left the name free.
+    // is taken removes it: it is made anew, where the sweep left the name free. Sweeps
+    // that run over and over meet the next file in that moment too now and then: each
+    // round is another chance, so that a make is refused only where the name is never
+    // free of them.
     const bool ownWork = carriesOwnLetters(path);
     for (int round = 0;; ++round) {
         const int fd = createEntry(path, flags | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
@@ -87,7 +98,7 @@ int createNewFile(const std::string& path, int flags, mode_t mode) {
             made.st_ino == named.st_ino)
             removeEntry(path);
         ::close(fd);
-        if (round == 2) {
+        if (round == kMakeRounds - 1) {
             errno = EBUSY;
             return -1;
         }

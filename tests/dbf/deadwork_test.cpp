@@ -2,15 +2,22 @@
 // in that folder, those of any table and index there; a live process's stay, and so do
 // those of another user that this one may not take: they never stop the open.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "dbf/fileops.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
+#include "os/listing.h"
+#include "os/workfile.h"
 #include "support/filerights.h"
 #include "support/officeusers.h"
 #include "support/tempdir.h"
@@ -93,6 +100,40 @@ TEST(DeadWorkFiles, AnotherUsersLeftoverThisOneMayNotTakeNeverStopsAnOpen) {
                   "opened");
         for (const auto& f : left) EXPECT_TRUE(fs::exists(folder + "/" + f)) << f;
     }
+}
+
+// Four other programs sweep the folder over and over while this one makes work files
+// there one after another: a file found by a sweep before its maker held it is made
+// anew, and no make fails.
+TEST(DeadWorkFiles, RacingSweepsNeverStopAWorkFileBeingMade) {
+    TempDir dir;
+    const std::string table = dir.file("KUNDEN.DBF");
+    dbf::Table::create(table, {{"NR", 'C', 5, 0}});
+    std::vector<pid_t> sweepers;
+    for (int n = 0; n < 4; ++n) {
+        const pid_t p = ::fork();
+        if (p == 0)
+            for (;;) dbf::removeDeadWorkFiles(table);
+        sweepers.push_back(p);
+    }
+    int failed = 0;
+    std::string why;
+    for (int n = 0; n < 4000; ++n) {
+        const std::string work = dbf::siblingTemp(table);
+        const int fd = os::createWorkFile(work, O_WRONLY | O_CLOEXEC);
+        if (fd < 0) {
+            ++failed;
+            why = std::strerror(errno);
+            continue;
+        }
+        ::close(fd);
+        os::removeEntry(work);
+    }
+    for (const pid_t p : sweepers) {
+        ::kill(p, SIGKILL);
+        ::waitpid(p, nullptr, 0);
+    }
+    EXPECT_EQ(failed, 0) << "of 4000 work files made: " << why;
 }
 
 }  // namespace
