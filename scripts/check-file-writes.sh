@@ -22,14 +22,26 @@
 #     QSaveFile, which makes its own work file by name
 #   - pugixml's save_file
 #   - os::createEntry, the bare folder change the file tools make their files with
+# and, since what one user makes there must never be wider than the folder rule gives
+# (src/os/folderrights.h: the group's rights the folder's, everybody else's never past
+# the maker's umask, a folder made in a sticky folder sticky too), every way past it:
+#   - a change of rights: chmod, fchmod, fchmodat, lchmod, umask, std::filesystem's
+#     permissions, QFile's setPermissions, anywhere but the folder rule itself
+#     (src/os/folderrights.cpp)
+#   - a folder made by its own means: mkdir(2) (::mkdir, or a bare mkdir given a mode),
+#     mkdirat(2), std::filesystem's create_directory and create_directories, QDir's
+#     mkdir and mkpath, anywhere but the folder changes (src/os/listing.cpp)
+#   - os::makeFolderEntry, the bare folder change, anywhere but the one maker
+#     (src/os/filetools.cpp, which gives the folder its rights at once) and the private
+#     folder (src/os/ownfolder.cpp, 0700 whatever the folder: never wider)
 # Reading (std::ifstream, O_RDONLY) is not refused: it writes nothing.
 #
 # Writers it cannot see, each with where it is made safe instead:
 #   - a library's own writer, which opens the names it writes by itself: Xapian's
 #     database (src/wordindex/) makes and writes its files inside the folder whose path it
-#     is given; the word index gives it only the path of a folder it holds open (a build's
-#     made its own and checked after), clears that folder of links and fifos and makes
-#     the library's lock file there before each change (src/wordindex/heldfolder.cpp),
+#     is given; the word index gives it only a folder of its own that nobody else enters
+#     (a build's, or a view whose entries link to the index's files as the program opened
+#     them: src/wordindex/indexview.cpp), renames what a change made there into the index,
 #     and puts a built index in place of whatever stands at its name by a rename
 #     (src/wordindex/engine.cpp, placing.cpp). qpdf's QPDFWriter (src/report/facturx.cpp) is given the
 #     FILE of a work file the file tools made (report::WorkFile); the name it is given
@@ -92,6 +104,12 @@ qwrites='(WriteOnly|ReadWrite|Append|Truncate)'
 qsave='(^|[^A-Za-z0-9_])QSaveFile([^A-Za-z0-9_]|$)'
 xml='(\.|->)save_file[[:space:]]*\('
 entry='(^|[^A-Za-z0-9_])(os::)?createEntry[[:space:]]*\('
+rights='(^|[^A-Za-z0-9_])(::)?(f?chmod(at)?|lchmod|umask)[[:space:]]*\(|(^|[^A-Za-z0-9_])(std::)?((filesystem|fs)::)?permissions[[:space:]]*\([^)]|(\.|->)setPermissions[[:space:]]*\('
+madeFolder='(^|[^A-Za-z0-9_.>])(::mkdir|mkdirat)[[:space:]]*\(|(^|[^A-Za-z0-9_.>:])mkdir[[:space:]]*\([^,()]*(\([^()]*\))?[^,()]*,|(^|[^A-Za-z0-9_])create_director(y|ies)[[:space:]]*\(|(\.|->)(mkdir|mkpath)[[:space:]]*\(|QDir\(\)\.(mkdir|mkpath)'
+folderEntry='(^|[^A-Za-z0-9_])(os::)?makeFolderEntry[[:space:]]*\('
+rightsRule=src/os/folderrights.cpp
+folderChanges=src/os/listing.cpp
+folderMakers=(src/os/filetools.cpp src/os/ownfolder.cpp src/os/listing.cpp src/os/listing.h)
 
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(src app)
@@ -104,9 +122,22 @@ while IFS= read -r hit; do
     rest=${hit#*:}
     lineNo=${rest%%:*}
     line=${rest#*:}
-    isAllowed "$file" && continue
     code=${line%%//*}
     [[ $code =~ ^[[:space:]]*# ]] && continue  # an #include <fstream> opens nothing
+    past=
+    if [[ $code =~ $rights ]] && [ "$file" != "$rightsRule" ]; then
+        past="a change of rights past the folder rule (src/os/folderrights.h)"
+    elif [[ $code =~ $madeFolder ]] && [ "$file" != "$folderChanges" ]; then
+        past="a folder made past the one maker (os::makeFolder, os::makeFolderPath)"
+    elif [[ $code =~ $folderEntry ]] && ! [[ " ${folderMakers[*]} " == *" $file "* ]]; then
+        past="the bare folder change past the one maker (os::makeFolder, os::makeFolderPath)"
+    fi
+    if [ -n "$past" ]; then
+        echo "$file:$lineNo: $past: ${line#"${line%%[![:space:]]*}"}" >&2
+        failed=1
+        continue
+    fi
+    isAllowed "$file" && continue
     if [ -z "${opensFiles[$file]+known}" ]; then
         opensFiles[$file]=0
         grep -qE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(fcntl\.h|sys/fcntl\.h)>' "$file" && opensFiles[$file]=1
@@ -139,6 +170,6 @@ while IFS= read -r hit; do
         failed=1
     fi
 done < <(grep -rnHE --include='*.cpp' --include='*.h' \
-    'fstream|filebuf|f(re)?open|open|creat|truncate|syscall|copy|resize_file|QSaveFile|save_file|createEntry' \
+    'fstream|filebuf|f(re)?open|open|creat|truncate|syscall|copy|resize_file|QSaveFile|save_file|createEntry|chmod|umask|permissions|setPermissions|mkdir|mkpath|create_director|makeFolderEntry' \
     "${targets[@]}" | sort -t: -k1,1 -k2,2n)
 exit $failed

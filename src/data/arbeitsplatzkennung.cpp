@@ -77,11 +77,17 @@ std::string arbeitsplatzKennung() {
     // Made under the lock of ARBPLATZ.LCK beside it, and always whole under its name
     // (written beside it, renamed over it): programs of this workstation that meet it
     // missing or damaged at one moment make it once, the later ones read the first's.
+    // The lock counts only in the file still at the name once it is held (os::stillAt).
     const std::string sperrpfad = os::native(ordner + kSperre);
-    const int fd = os::openSharedFile(sperrpfad, O_RDWR | O_CLOEXEC);
-    if (fd < 0) throw os::Error(sperrpfad, std::strerror(errno));
-    const dbf::FileHandle sperre(fd);
-    sperre.waitLock(0, 1, true);
+    dbf::FileHandle sperre;
+    for (int runde = 0; runde < 3 && !sperre; ++runde) {
+        const int fd = os::openSharedFile(sperrpfad, O_RDWR | O_CLOEXEC);
+        if (fd < 0) throw os::Error(sperrpfad, std::strerror(errno));
+        sperre = dbf::FileHandle(fd);
+        sperre.waitLock(0, 1, true);
+        if (!os::stillAt(sperre.fd(), sperrpfad)) sperre.close();
+    }
+    if (!sperre) throw os::Error(sperrpfad, "wird immer wieder ersetzt");
     if (const auto k = lesen(pfad)) return *k;
     if (os::writeWholeSharedFileCode(pfad, neueKennung(pfad) + "\n") != os::code::kOk)
         throw os::Error(pfad, "lässt sich nicht schreiben");

@@ -201,6 +201,18 @@ namespace {
 
 void settleFolderJournals(const std::string& dir);
 
+// The left work file `path` claimed exclusively for its removal; an empty claim where
+// anybody holds it open, where it went meanwhile (another sweep removed it) or where this
+// user may not open it so (another user's file): it is then left as it is, and the sweep
+// goes on.
+OpenClaim claimForRemoval(const std::string& path) {
+    try {
+        return OpenClaim::tryClaim(path, true);
+    } catch (const Error&) {
+        return {};
+    }
+}
+
 // The work files in `dir` that `matches` names (by the upper-case name, answering the
 // length of the part before the process number) whose process is gone and which nobody
 // holds open. The names come from the folder's cached listing, which keeps up with this
@@ -245,8 +257,7 @@ void removeDead(const std::string& dir, const std::vector<std::string>& names,
         // Taken from its gone maker for the removal: a maker that lives never lets it.
         const os::LeftWorkFile left = mark == WorkMark::Letters ? os::LeftWorkFile::take(f) : os::LeftWorkFile();
         if (mark == WorkMark::Letters && !left) continue;
-        OpenClaim c = OpenClaim::tryClaim(f, true);
-        if (c) os::removeEntry(f);
+        if (const OpenClaim c = claimForRemoval(f)) os::removeEntry(f);
     }
 }
 

@@ -269,12 +269,21 @@ bool zweifach(std::string_view text) {
            text.find("\nENDE ") != std::string_view::npos;
 }
 
-// The lock file: opened where it is, made where missing, never replaced (a second opener
-// must meet the same file's lock) and never reached through a link; with the folder's
-// rights, whatever the umask (os::openSharedFile).
+// The lock file with its gate held: opened where it is, made where missing, never
+// replaced while held (a second opener must meet the same file's lock) and never reached
+// through a link; with the folder's rights, whatever the umask (os::openSharedFile). The
+// gate is held only in the file still at the name (os::stillAt): passed only while no
+// holder is still writing its line, so that the line read is the holder's. Empty where
+// the file can't be opened or made.
 dbf::FileHandle sperrdatei(const std::string& pfad) {
-    const int fd = os::openSharedFile(pfad, O_RDWR | O_CLOEXEC);
-    return fd < 0 ? dbf::FileHandle() : dbf::FileHandle(fd);
+    for (int runde = 0; runde < 3; ++runde) {
+        const int fd = os::openSharedFile(pfad, O_RDWR | O_CLOEXEC);
+        if (fd < 0) break;
+        dbf::FileHandle f(fd);
+        f.waitLock(kTor, 1, true);
+        if (os::stillAt(f.fd(), pfad)) return f;
+    }
+    return dbf::FileHandle();
 }
 
 std::string liste(const std::vector<std::string>& namen) {
@@ -294,15 +303,13 @@ UebergabeLauf::UebergabeLauf(const std::string& was)
                           "Die Übergabe wurde nicht begonnen"});
         return;
     }
-    dbf::FileHandle f = sperrdatei(ordner_ + kSperre);
-    if (!f) {
-        meldung("H3160", {"Die Datei " + g<Folders>().faktpfad + kSperre + " lässt sich nicht anlegen",
-                          "Die Übergabe wurde nicht begonnen"});
-        return;
-    }
     try {
-        // Passed only while no holder is still writing its line: the line read is the holder's.
-        f.waitLock(kTor, 1, true);
+        dbf::FileHandle f = sperrdatei(ordner_ + kSperre);
+        if (!f) {
+            meldung("H3160", {"Die Datei " + g<Folders>().faktpfad + kSperre + " lässt sich nicht anlegen",
+                              "Die Übergabe wurde nicht begonnen"});
+            return;
+        }
         if (!f.tryLock(kLauf, 1, true)) {
             std::string laeuft = lesen(pfad_).value_or("");
             laeuft = laeuft.substr(0, laeuft.find_first_of("\t\n"));

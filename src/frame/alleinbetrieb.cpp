@@ -7,9 +7,11 @@
 #include <cerrno>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "common/nbox.h"
 #include "data/arbeitsplatzkennung.h"
+#include "frame/geteilteordner.h"
 #include "os/error.h"
 #include "os/listing.h"
 #include "os/mounts.h"
@@ -27,14 +29,11 @@ namespace veq {
 namespace {
 
 // The workstation a lock file names (its id and its name), the process there, the
-// process namespace it ran in and the letters of the start that wrote it; `noFile` for
-// an entry at its name that is no file of its own (a link someone planted), which no
-// start wrote.
+// process namespace it ran in and the letters of the start that wrote it.
 struct Holder {
     std::string computer;
     long pid = 0;
     std::string id, space, letters;
-    bool noFile = false;
 };
 
 // This start as a lock file names it.
@@ -52,20 +51,16 @@ std::string processSpace() {
 
 Start thisStart(const std::string& id) { return {id, os::computerName(), processSpace(), os::ownLetters()}; }
 
-// The lock file this start wrote, and the start as it named itself there.
+// The lock file this start holds (its descriptor, with this start's lock over all of
+// it), and the start as it named itself there.
 std::string held;
+int heldFile = -1;
 Start heldBy;
 
-Holder holderOf(const std::string& file) {
+Holder holderIn(int fd) {
     Holder h;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        h.noFile = errno == ELOOP || errno == ENXIO;
-        return h;
-    }
     char text[512];
-    const ssize_t n = ::read(fd, text, sizeof text);
-    ::close(fd);
+    const ssize_t n = ::pread(fd, text, sizeof text, 0);
     std::istringstream in(std::string(text, n > 0 ? static_cast<std::size_t>(n) : 0));
     std::string pid;
     std::getline(in, h.computer);
@@ -77,45 +72,82 @@ Holder holderOf(const std::string& file) {
     return h;
 }
 
+Holder holderOf(const std::string& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    const Holder h = holderIn(fd);
+    ::close(fd);
+    return h;
+}
+
 // The lock file this start wrote.
 bool ours(const Holder& h, const Start& s) {
     return !s.id.empty() && h.id == s.id && h.computer == s.computer && h.letters == s.letters;
 }
 
-// A lock file this workstation left behind: it names this workstation by its id and its
-// name, and a start whose process this one would see (the same process namespace) that
-// runs no more. A clone of this computer (its name, another id), or a program sharing
-// the id in a namespace of its own (a container made from the same image), may hold it:
-// it is theirs.
-bool leftHere(const Holder& h, const Start& s) {
-    if (h.noFile || ours(h, s)) return true;
-    if (s.id.empty() || h.id != s.id || h.computer != s.computer || h.space != s.space) return false;
-    return h.pid <= 0 || (::kill(static_cast<pid_t>(h.pid), 0) != 0 && errno == ESRCH);
+// The lock file at `file`, made where missing and never reached through a link
+// (os::openSharedFile), held by this start's lock over all of it: -1 where a start on
+// this computer holds it (any container on it too: they share its kernel's locks, which
+// a share without locks of its own keeps there), or it can't be opened. The lock counts
+// only in the file still at the name once it is held.
+int lockedFile(const std::string& file) {
+    for (int round = 0; round < 3; ++round) {
+        const int fd = os::openSharedFile(file, O_RDWR | O_CLOEXEC);
+        if (fd < 0) return -1;
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        if (::fcntl(fd, F_OFD_SETLK, &whole) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        if (os::stillAt(fd, file)) return fd;
+        ::close(fd);
+    }
+    return -1;
 }
 
-// The lock file written: made only where none is (`fresh`), else made anew in the place
-// of the one left behind; never through a link planted at its name.
-bool write(const std::string& file, bool fresh, const Start& s) {
-    const int fd = fresh ? os::createNewFile(file, O_WRONLY | O_CLOEXEC, 0644)
-                         : os::createWorkFile(file, O_WRONLY | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+// Whether the lock file `h`, which no start on this computer holds, is this
+// workstation's to take: an empty one (just made, or cut by a start killed while it
+// wrote), or one naming this workstation by its id and its name: a start of it that
+// ended, in whatever process namespace (a container restarted runs in a new one). A
+// clone of this computer (its name, another id) or a computer renamed that kept the id
+// holds it elsewhere, where this computer sees no lock: it is theirs. A start of an
+// earlier version (which held no lock) whose process still runs in this namespace holds
+// it too; its number this process's own names no other (a namespace made anew may show
+// the number of a gone one, and this process is its first again).
+bool leftHere(const Holder& h, const Start& s) {
+    if (h.computer.empty() && h.id.empty()) return true;
+    if (s.id.empty() || h.id != s.id || h.computer != s.computer) return false;
+    if (h.space != s.space || h.pid <= 0 || h.pid == ::getpid()) return true;
+    return ::kill(static_cast<pid_t>(h.pid), 0) != 0 && errno == ESRCH;
+}
+
+// The lock file `fd` written anew for the start `s`.
+bool write(int fd, const Start& s) {
     const std::string text =
         s.computer + "\n" + std::to_string(::getpid()) + "\n" + s.id + "\n" + s.space + "\n" + s.letters + "\n";
-    const bool ok = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
-    ::close(fd);
-    return ok;
+    return ::ftruncate(fd, 0) == 0 && ::pwrite(fd, text.data(), text.size(), 0) == ssize_t(text.size());
+}
+
+// The first shared folder that lies on a mount without locks every workstation sees, as
+// the message names it, and that mount; both empty where there is none.
+std::pair<std::string, std::string> ordnerOhneSperren() {
+    const std::string table = os::mountTable();
+    for (const std::string& ordner : geteilteOrdner())
+        if (std::string mount = os::localLockMount(os::native(ordner), table); !mount.empty()) return {ordner, mount};
+    return {};
 }
 
 }  // namespace
 
 bool alleinBetrieb() {
-    const std::string folder = os::native(xb::alltrim(g<Folders>().stpfad));
-    const std::string mount = os::localLockMount(folder);
+    const auto [ordner, mount] = ordnerOhneSperren();
     if (mount.empty()) return true;
     nbox(g<Messages>().wz, g<DialogState>().wnr, 3,
-         {"Die Installation liegt auf " + mount + ":",
+         {"Der Ordner " + ordner + " liegt auf " + mount + ":",
           "dort sehen die Arbeitsplätze die Sperren der anderen nicht.",
-          "Sie wird nur für einen Arbeitsplatz geöffnet."});
+          "Die Installation wird nur für einen Arbeitsplatz geöffnet."});
     Start start;
     try {
         start = thisStart(arbeitsplatzKennung());
@@ -126,10 +158,14 @@ bool alleinBetrieb() {
         return false;
     }
     const std::string file = os::native(xb::alltrim(g<Folders>().stpfad) + "VEQEIN.LCK");
-    if (write(file, true, start) || (leftHere(holderOf(file), start) && write(file, false, start))) {
-        held = file;
-        heldBy = start;
-        return true;
+    if (const int fd = lockedFile(file); fd >= 0) {
+        if (leftHere(holderIn(fd), start) && write(fd, start)) {
+            held = file;
+            heldFile = fd;
+            heldBy = start;
+            return true;
+        }
+        ::close(fd);
     }
     const Holder h = holderOf(file);
     nbox(g<Messages>().wz, g<DialogState>().wnr, 3,
@@ -140,7 +176,10 @@ bool alleinBetrieb() {
 
 void alleinBetriebEnde() {
     if (held.empty()) return;
-    if (ours(holderOf(held), heldBy)) os::removeEntry(held);
+    // Removed while still held: no other start takes the file that goes.
+    if (os::stillAt(heldFile, held) && ours(holderIn(heldFile), heldBy)) os::removeEntry(held);
+    ::close(heldFile);
+    heldFile = -1;
     held.clear();
 }
 

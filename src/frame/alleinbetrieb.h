@@ -1,14 +1,20 @@
 #pragma once
-// An installation on a file system that keeps byte-range locks on each computer (sshfs,
-// NFS without locking): there the workstations can't see each other's locks, so the
-// program says so and opens the installation for one workstation only, marked by the
+// An installation any of whose shared folders (the master data folder, the invoices',
+// the printouts' …) lies on a file system that keeps byte-range locks on each computer
+// or takes none (sshfs and other FUSE mounts, NFS without locking, SMB with "nobrl", 9p,
+// virtiofs, vboxsf, glusterfs: os::localLockMount): there the workstations can't see
+// each other's locks, so the program says so, naming the folder, and opens the
+// installation for one workstation only, marked by the
 // lock file VEQEIN.LCK in the master data folder, which names the workstation holding it:
 // by its id (data/arbeitsplatzkennung.h) and its computer name together, the process
 // namespace and number of the start there, and that start's own letters
-// (os::ownLetters). Only a lock file naming this workstation, left by a start whose
-// process this one sees ended, is taken over; a computer of the same name (a clone) or a
-// program sharing the id where it can't see the holder's process (a container made
-// from the same image) finds it held.
+// (os::ownLetters). The start holds a lock over all of the file while it runs, which
+// this computer's kernel keeps for every process and container on it. Only a lock file
+// no start of this computer holds that names this workstation by its id and its name is
+// taken over (a start that ended, a container restarted in a new process namespace);
+// a clone of this computer (its name, another id), a renamed one that kept the id, and
+// a program sharing the id and the name that runs (a container made from the same
+// image) find it held, and of starts at one moment one takes it.
 namespace veq {
 
 // At the start: true where locks are shared, or where this workstation now holds the

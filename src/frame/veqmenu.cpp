@@ -23,6 +23,7 @@
 #include "frame/repairnotice.h"
 #include "frame/smallactions.h"
 #include "frame/alleinbetrieb.h"
+#include "frame/stickyordner.h"
 #include "frame/startcount.h"
 #include "frame/startforms.h"
 #include "frame/varinit.h"
@@ -244,6 +245,7 @@ int MAIN(std::string_view kundenfirma, Shell& shell) {
         ui::MainWindow& window = mainWindow();
         window.setTitle(mainTitle());
         shell.openMainWindow(window, static_cast<int>(g<Workstation>().winx), static_cast<int>(g<Workstation>().winy));
+        if (!ordnerOhneStickyBit()) return 0;
 
         if (!resolutionAtStart()) return 0;
         callAction("monreorg");

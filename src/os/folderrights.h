@@ -36,15 +36,24 @@ namespace os {
 // user's own group gets more than everybody. 0 when done, else the errno of the failure.
 int giveRights(int fd, mode_t mode, gid_t group);
 
+// The permissions the folder of permissions `folder` gives what a user made in it under
+// the umask `umask`: the group's follow the folder, everybody else's are the folder's
+// within those the umask lets through, so that nothing is ever wider for those outside
+// the group than the maker's umask asked. A file gets them without the execute bits, and
+// without write for the group and others in a folder everybody may write in and nobody
+// may clear of another's files (sticky and writable by all, as /tmp); a sticky folder
+// only the office's group writes (3770) keeps the group's write. A folder gets the
+// folder's set-group and sticky bits: one made in a sticky folder stays one nobody
+// clears of another's files.
+mode_t folderRightsFor(mode_t folder, bool isFolder, mode_t umask);
+
+// The umask of this process.
+mode_t processUmask();
+
 // The file or folder `fd`, which this user made in the folder `folder` (native), given
-// the folder's permissions, within `most`, and the folder's group where this user may
-// give it (a group of theirs); where it may not, the group's permissions become those the
-// folder gives everybody else. A file gets the folder's permissions without the execute
-// bits, and without write for the group and others in a folder everybody may write in
-// and nobody may clear of another's files (sticky and writable by all, as /tmp); a sticky
-// folder only the office's group writes (3770) keeps the group's write. A folder gets
-// the folder's permissions with its set-group bit. 0 when done, else the errno of the
-// failure.
+// the rights folderRightsFor gives it there, within `most`, and the folder's group where
+// this user may give it (a group of theirs); where it may not, the group's permissions
+// become those it gives everybody else. 0 when done, else the errno of the failure.
 int giveFolderRights(int fd, const std::string& folder, mode_t most = 07777);
 
 // The entry at `path` (native; a folder's may end in a slash), reached without following

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <mutex>
 #include <set>
 #include <unordered_map>
@@ -384,6 +385,18 @@ int renameEntry(const std::string& from, const std::string& to) {
         if (!renamed.sameFile(replaced)) forgetMaker(replaced);
     }
     return result;
+}
+
+int exchangeEntries(const std::string& one, const std::string& other) {
+    const auto [folder, name] = split(one);
+    if (folder != split(other).first) {
+        errno = EXDEV;
+        return -1;
+    }
+    // Both names stay: the folder's listing keeps its names.
+    return ownChange(folder, name, {}, [&] {
+        return ::renameat2(AT_FDCWD, one.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE);
+    });
 }
 
 int makeFolderEntry(const std::string& path, mode_t mode) {

@@ -57,6 +57,10 @@ int createEntry(const std::string& path, int flags, mode_t mode);
 int removeEntry(const std::string& path);
 int renameEntry(const std::string& from, const std::string& to);
 int makeFolderEntry(const std::string& path, mode_t mode);
+// The entries `one` and `other` of one folder swapped in one step (renameat2 with
+// RENAME_EXCHANGE): each name stands at every moment. -1 with errno where the file system
+// can't (EINVAL), where either is missing (ENOENT), or across folders (EXDEV).
+int exchangeEntries(const std::string& one, const std::string& other);
 
 // A name folded for comparison without regard to case: ASCII letters and the Latin
 // letters of UTF-8 (À..Þ, the German umlauts among them) in lower case.

@@ -35,20 +35,30 @@ bool LockSlot::take(const std::string& file, int slots) {
     refusal_ = 0;
     if (held() && file == file_) return true;
     release();
-    const int fd = openSharedFile(file, O_RDWR | O_CLOEXEC);
-    if (fd < 0) {
-        refusal_ = errno;
-        return false;
-    }
-    for (int s = 0; s < slots; ++s) {
-        if (setLock(fd, s, F_WRLCK, F_OFD_SETLK)) {
-            fd_ = fd;
-            no_ = s;
-            file_ = file;
-            return true;
+    // A slot counts only in the file still at the name once it is held: one that was
+    // removed from it meanwhile (os::openSharedFile) is nobody's lock file any more, and
+    // the round is taken again in the one there now.
+    for (int round = 0; round < 3; ++round) {
+        const int fd = openSharedFile(file, O_RDWR | O_CLOEXEC);
+        if (fd < 0) {
+            refusal_ = errno;
+            return false;
         }
+        int s = 0;
+        while (s < slots && !setLock(fd, s, F_WRLCK, F_OFD_SETLK)) ++s;
+        if (!stillAt(fd, file)) {
+            ::close(fd);
+            continue;
+        }
+        if (s == slots) {
+            ::close(fd);
+            return false;
+        }
+        fd_ = fd;
+        no_ = s;
+        file_ = file;
+        return true;
     }
-    ::close(fd);
     return false;
 }
 

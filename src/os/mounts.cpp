@@ -37,10 +37,16 @@ bool hasOption(const std::string& options, std::string_view want) {
 }
 
 bool keepsLocksLocal(const std::string& type, const std::string& options) {
+    // FUSE mounts (sshfs, a FUSE mount of glusterfs …), the shares of a virtual machine's
+    // host (9p, virtiofs, VirtualBox's vboxsf) and glusterfs: their locks are the
+    // computer's own, or none.
     if (type == "fuse" || type.rfind("fuse.", 0) == 0 || type == "fuseblk") return true;
+    if (type == "9p" || type == "virtiofs" || type == "vboxsf" || type == "glusterfs") return true;
     if (type == "nfs" || type == "nfs4")
         return hasOption(options, "nolock") || hasOption(options, "local_lock=all") ||
                hasOption(options, "local_lock=posix");
+    // SMB mounted with "nobrl" sends no byte-range lock to the server.
+    if (type == "cifs" || type == "smb3" || type == "smbfs") return hasOption(options, "nobrl");
     return false;
 }
 
@@ -74,12 +80,14 @@ std::string localLockMount(const std::string& path, std::string_view mountTable)
     return type + " auf " + best;
 }
 
-std::string localLockMount(const std::string& path) {
+std::string mountTable() {
     std::ifstream in(testing::mountTableFile);
     if (!in) return {};
     std::stringstream text;
     text << in.rdbuf();
-    return localLockMount(path, text.str());
+    return text.str();
 }
+
+std::string localLockMount(const std::string& path) { return localLockMount(path, mountTable()); }
 
 }  // namespace os

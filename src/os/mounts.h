@@ -6,12 +6,16 @@
 
 namespace os {
 
-// The mount that `path` lies on when it keeps byte-range locks on each computer (sshfs
-// and other FUSE mounts, NFS mounted with "nolock" or local locks), as "fuse.sshfs auf
-// /mnt/buero"; empty where locks are shared or the mount table can't be read.
+// The mount that `path` lies on when it keeps byte-range locks on each computer or takes
+// none (sshfs and other FUSE mounts, the shares of a virtual machine's host: 9p,
+// virtiofs, vboxsf; glusterfs; NFS mounted with "nolock" or local locks; SMB mounted with
+// "nobrl"), as "fuse.sshfs auf /mnt/buero"; empty where locks are shared or the mount
+// table can't be read.
 std::string localLockMount(const std::string& path);
 // The same from the text of a mount table (lines of /proc/self/mounts).
 std::string localLockMount(const std::string& path, std::string_view mountTable);
+// The text of this process's mount table; empty where it can't be read.
+std::string mountTable();
 
 namespace testing {
 // The mount table read (/proc/self/mounts).

@@ -69,10 +69,21 @@ std::string workNameBeside(const std::string& path, std::string_view kind) {
     return path + "." + computerName() + "-" + ownLetters() + std::string(kind);
 }
 
+namespace {
+
+// How often a work file of this program's is made anew after a sweep removed it before
+// its maker held it.
+constexpr int kMakeRounds = 64;
+
+}  // namespace
+
 int createNewFile(const std::string& path, int flags, mode_t mode) {
     // A work name of this program's is held as its maker's from its making
     // (os/workclaim.h). A sweep of another program that finds the file before the lock
-    // is taken removes it: it is made anew, where the sweep left the name free.
+    // is taken removes it: it is made anew, where the sweep left the name free. Sweeps
+    // that run over and over meet the next file in that moment too now and then: each
+    // round is another chance, so that a make is refused only where the name is never
+    // free of them.
     const bool ownWork = carriesOwnLetters(path);
     for (int round = 0;; ++round) {
         const int fd = createEntry(path, flags | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
@@ -87,7 +98,7 @@ int createNewFile(const std::string& path, int flags, mode_t mode) {
             made.st_ino == named.st_ino)
             removeEntry(path);
         ::close(fd);
-        if (round == 2) {
+        if (round == kMakeRounds - 1) {
             errno = EBUSY;
             return -1;
         }
@@ -102,19 +113,34 @@ int createWorkFile(const std::string& path, int flags, mode_t mode) {
 namespace {
 
 // The regular file at `path` opened for `flags` without following a link (a fifo
-// planted there neither blocks the open nor is taken): the descriptor; -1 with errno
-// ELOOP for anything but a regular file of that one name, with the open's errno else.
-int openRegular(const std::string& path, int flags) {
+// planted there neither blocks the open nor is taken): the descriptor, with `secondName`
+// telling whether another name shares the file; -1 with errno ELOOP for anything but a
+// regular file, with the open's errno else.
+int openRegular(const std::string& path, int flags, bool& secondName) {
     const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return errno == ENXIO ? (errno = ELOOP, -1) : -1;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !soleRegularFile(st)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         errno = ELOOP;
         return -1;
     }
+    secondName = !soleRegularFile(st);
     if ((flags & O_NONBLOCK) == 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
+}
+
+// The file `fd` at `path`, which has a second name, removed from `path` where nobody holds
+// a lock on it: under a lock over the whole file, so that no program takes a lock in it
+// between the look and the removal (one that opened it before finds it gone from its
+// name once it holds its lock: stillAt). False where somebody holds a lock on it: it is
+// the file they hold, and stays.
+bool removedUnlessHeld(int fd, const std::string& path) {
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLK, &whole) != 0) return false;
+    return !stillAt(fd, path) || removeEntry(path) == 0 || errno == ENOENT;
 }
 
 }  // namespace
@@ -134,14 +160,31 @@ int withFolderRights(int fd, const std::string& path) {
 
 bool soleRegularFile(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_nlink == 1; }
 
+bool stillAt(int fd, const std::string& path) {
+    struct stat opened, named;
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
 int openSharedFile(const std::string& path, int flags) {
     flags &= ~(O_CREAT | O_TRUNC | O_EXCL);
     // Three rounds meet another program that makes or replaces the file meanwhile: it
     // may make the file between our look and our make, or find the same link and
     // remove it first.
     for (int round = 0; round < 3; ++round) {
-        const int fd = openRegular(path, flags);
-        if (fd >= 0) return withFolderRights(fd, path);
+        bool secondName = false;
+        const int fd = openRegular(path, flags, secondName);
+        if (fd >= 0 && !secondName) return withFolderRights(fd, path);
+        // A file with a second name (a colleague's file linked here, a snapshot's name):
+        // where somebody holds a lock on it, it is the lock file they hold, opened as it
+        // is (its rights are not given: the other name may be anybody's file); else it
+        // goes and is made anew.
+        if (fd >= 0) {
+            const bool removed = removedUnlessHeld(fd, path);
+            if (!removed) return fd;
+            ::close(fd);
+            continue;
+        }
         if (errno != ENOENT && errno != ELOOP) return -1;
         if (errno == ELOOP && removeEntry(path) != 0 && errno != ENOENT) return -1;
         const int made = createNewFile(path, flags);

@@ -72,12 +72,21 @@ int createNewFile(const std::string& path, int flags, mode_t mode = 0666);
 // The file at `path` (native) that several programs open and keep, for `flags` (O_RDWR,
 // O_WRONLY, O_APPEND; O_CREAT and O_TRUNC are not taken: a lock lies on the file, and a
 // journal is cut through its descriptor): the regular file there opened without following
-// a link, else (nothing there, a link, anything but a regular file, one with a second
-// name) a file made new as createWorkFile makes one. A file of this user's, made now or before, gets the access
-// rights of its folder, whatever the umask (os/folderrights.h). Another program making
-// it at the same moment is met: its file is opened. The descriptor, or -1 with errno
-// (EACCES: a file of another user that this one may not open so).
+// a link, else (nothing there, a link, anything but a regular file) a file made new as
+// createWorkFile makes one. A regular file with a second name is one file all the same:
+// while anybody holds a lock on it, it is the file they hold and is opened as it is;
+// else it is made new, removed under a lock over all of it, so that no program takes a
+// lock in it meanwhile. A file of this user's with no second name, made now or before,
+// gets the access rights of its folder, whatever the umask (os/folderrights.h). Another
+// program making it at the same moment is met: its file is opened. The descriptor, or -1
+// with errno (EACCES: a file of another user that this one may not open so). Whoever
+// takes a lock in the file then asks stillAt: a file removed from its name between this
+// open and that lock is no longer the one the others lock.
 int openSharedFile(const std::string& path, int flags);
+
+// Whether the open file `fd` is still the entry at `path` (native), reached without
+// following a link.
+bool stillAt(int fd, const std::string& path);
 
 // Whether `st` is a regular file no other name shares. A second name (a hard link a
 // colleague made in the shared folder to a file of someone else's, where the file system

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "os/ownfolder.h"
 #include "os/path.h"
 #include "wordindex/heldfolder.h"
+#include "wordindex/indexview.h"
 #include "wordindex/placing.h"
 #include "wordindex/protocol.h"
 
@@ -141,12 +143,33 @@ void readyForLibrary(const HeldFolder& folder, const std::string& name, bool for
         fail(error::kFailed, name + ": cannot clear its folder for the index: " + std::strerror(error));
 }
 
+// The view the library is given of the index folder `folder` at `name` (IndexView),
+// made beside the first of `besides` where it can be, or the failure.
+IndexView viewOf(const HeldFolder& folder, const std::string& name, const std::vector<std::string>& besides) {
+    IndexView view;
+    int error = ENOENT;
+    for (const std::string& beside : besides)
+        if ((error = view.make(folder, beside)) == 0) return view;
+    fail(error::kFailed, name + ": cannot show the index to the library: " + std::strerror(error));
+}
+
+// Where a reader's view of the index at `name` is made: in the temporary folder, not
+// beside the index, where it would stand as long as the index is open; beside the index
+// where the temporary folder is not this user's to write. A change's view stands beside
+// the index while the change is made: what the library makes there is renamed into it.
+std::vector<std::string> readersViews(const std::string& name) {
+    std::error_code ec;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    return {((ec ? std::filesystem::path("/tmp") : temp) / "veq-wortindex").string(), name};
+}
+
 }  // namespace
 
 struct Engine::State {
     std::mutex mutex;
     std::string path;                     // native path of the open index
     HeldFolder folder;                    // its folder, as the reader opened it
+    IndexView view;                       // the reader's view of it
     std::optional<Xapian::Database> reader;
     std::vector<int> groups;              // group of each field of the open index
 
@@ -162,6 +185,8 @@ struct Engine::State {
     Answer dispatch(std::string_view c);
 
     void open(std::string_view rest);
+    // The index at `path` opened afresh for the reader: its folder held, its view made.
+    void readAfresh();
     void create(std::string_view rest);
     void add(std::string_view rest);
     Answer search(std::string_view rest);
@@ -193,21 +218,38 @@ std::string indexName(std::string_view rest, std::string_view tail) {
 void Engine::State::open(std::string_view rest) {
     std::string name = indexName(rest, "&1");
     close();
-    HeldFolder held = heldIndex(name);
-    readyForLibrary(held, name, false);
-    try {
-        Xapian::Database db(held.path(), Xapian::DB_BACKEND_GLASS);
-        std::string fields = db.get_metadata(kFieldsKey);
-        if (fields.empty()) fail(error::kFailed, name + ": not a word index of this program");
-        if (db.get_metadata(kWordRuleKey) != kWordRule)
-            fail(error::kFailed, name + ": made by an older word rule, to be built anew");
-        groups = parseGroups(fields);
-        reader = std::move(db);
-        folder = std::move(held);
-        path = name;
-    } catch (const Xapian::Error& e) {
-        fail(error::kFailed, name + ": " + e.get_description());
+    // An index another program put in place of this one while it was opened (a rebuild)
+    // is opened in its stead: the one held went from the name and is being removed.
+    for (int round = 0;; ++round) {
+        HeldFolder held = heldIndex(name);
+        readyForLibrary(held, name, false);
+        IndexView shown = viewOf(held, name, readersViews(name));
+        try {
+            Xapian::Database db(shown.path(), Xapian::DB_BACKEND_GLASS);
+            std::string fields = db.get_metadata(kFieldsKey);
+            if (fields.empty()) fail(error::kFailed, name + ": not a word index of this program");
+            if (db.get_metadata(kWordRuleKey) != kWordRule)
+                fail(error::kFailed, name + ": made by an older word rule, to be built anew");
+            groups = parseGroups(fields);
+            reader = std::move(db);
+            folder = std::move(held);
+            view = std::move(shown);
+            path = name;
+            return;
+        } catch (const Xapian::Error& e) {
+            if (round < 2 && !held.standsAt(name)) continue;
+            fail(error::kFailed, name + ": " + e.get_description());
+        }
     }
+}
+
+void Engine::State::readAfresh() {
+    HeldFolder held = heldIndex(path);
+    readyForLibrary(held, path, false);
+    IndexView shown = viewOf(held, path, readersViews(path));
+    reader = Xapian::Database(shown.path(), Xapian::DB_BACKEND_GLASS);
+    folder = std::move(held);
+    view = std::move(shown);
 }
 
 void Engine::State::create(std::string_view rest) {
@@ -337,15 +379,10 @@ Answer Engine::State::search(std::string_view rest) {
     // index (a rebuild) or raced with this read needs the index opened afresh.
     for (int attempt = 0;; ++attempt) {
         try {
-            if (attempt == 0 && folder.standsAt(path)) {
-                readyForLibrary(folder, path, false);
-                reader->reopen();
-            } else {
-                HeldFolder held = heldIndex(path);
-                readyForLibrary(held, path, false);
-                reader = Xapian::Database(held.path(), Xapian::DB_BACKEND_GLASS);
-                folder = std::move(held);
-            }
+            // The view shows the index as it was when it was made: a change committed
+            // since (a new version file) needs a view of its own.
+            if (attempt == 0 && folder.standsAt(path) && view.current(folder)) reader->reopen();
+            else readAfresh();
             hits = match(prefixes);
             break;
         } catch (const Xapian::Error& e) {
@@ -430,13 +467,27 @@ template <class F> void Engine::State::write(F change) {
             // The folder at the name now: never one a link there points to.
             const HeldFolder held = heldIndex(path);
             readyForLibrary(held, path, true);
-            Xapian::WritableDatabase db(held.path(), Xapian::DB_OPEN | Xapian::DB_BACKEND_GLASS);
+            ChangeLock lock;
+            if (const int error = lock.take(held); error == EAGAIN) {
+                if (attempt >= 40) fail(error::kBusy, path + ": locked by another workstation");
+                std::this_thread::sleep_for(25ms);
+                continue;
+            } else if (error != 0) {
+                fail(error::kFailed, path + ": cannot lock the index: " + std::strerror(error));
+            }
+            // The library changes the index through its view, never by a name in the
+            // index's folder, and what it made there is put in place once committed.
+            const IndexView shown = viewOf(held, path, {path});
+            Xapian::WritableDatabase db(shown.path(), Xapian::DB_OPEN | Xapian::DB_BACKEND_GLASS);
             change(db);
             db.commit();
             db.close();
-            // What the library made or wrote anew (the version file, a table it began)
-            // under this process's umask: every user of the group goes on with it. The
-            // change stands where that fails (a share that keeps rights of its own).
+            // What the library made anew (the version file, a table it began) is given
+            // the rights of the index's folder on the way in, whatever this process's
+            // umask: every user of the group goes on with it. The change stands where
+            // that fails (a share that keeps rights of its own).
+            if (const int error = shown.publish(held, os::folderOf(path)); error != 0)
+                fail(error::kFailed, path + ": cannot put the change in place: " + std::strerror(error));
             held.giveRightsOf(os::folderOf(path));
             break;
         } catch (const Xapian::DatabaseLockError&) {
@@ -447,8 +498,9 @@ template <class F> void Engine::State::write(F change) {
         }
     }
     try {
-        reader->reopen();
+        readAfresh();
     } catch (const Xapian::Error&) {
+    } catch (const Failure&) {
     }
 }
 
@@ -504,6 +556,7 @@ void Engine::State::close() {
         }
     }
     reader.reset();
+    view.release();
     folder.release();
     path.clear();
     groups.clear();

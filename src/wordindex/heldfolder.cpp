@@ -14,14 +14,7 @@
 
 namespace wordindex {
 
-namespace {
-
-// The name of the library's lock file in an index's folder.
-constexpr const char* kLockFile = "flintlock";
-
-// `visit(name, status)` for each entry of the folder `dir` ("." and ".." left out), its
-// status not following a link; stops at the first errno it answers, which is answered.
-template <class Visit> int forEachEntry(int dir, Visit visit) {
+int forEachEntry(int dir, const std::function<int(const char* name, const struct stat& st)>& visit) {
     const int own = ::dup(dir);
     if (own < 0) return errno;
     DIR* listing = ::fdopendir(own);
@@ -41,8 +34,6 @@ template <class Visit> int forEachEntry(int dir, Visit visit) {
     ::closedir(listing);
     return error;
 }
-
-}  // namespace
 
 HeldFolder::~HeldFolder() { release(); }
 
@@ -92,7 +83,9 @@ bool HeldFolder::standsAt(const std::string& name) const {
 
 int HeldFolder::readyForLibrary(bool forChanges) const {
     const int error = forEachEntry(fd_, [&](const char* name, const struct stat& st) {
-        if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return 0;
+        // A regular file of a second name is a colleague's file linked here, never one of
+        // the index's: it goes too (its other name stays).
+        if ((S_ISREG(st.st_mode) && st.st_nlink == 1) || S_ISDIR(st.st_mode)) return 0;
         return ::unlinkat(fd_, name, 0) == 0 || errno == ENOENT ? 0 : errno;
     });
     if (error != 0 || !forChanges) return error;
@@ -116,7 +109,8 @@ int HeldFolder::giveRightsOf(const std::string& folder) const {
         const int fd = ::openat(fd_, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) return 0;  // gone meanwhile
         struct stat now;
-        const int failed = ::fstat(fd, &now) == 0 && S_ISREG(now.st_mode) && now.st_uid == me
+        // A file of a second name is somebody's file linked here: its rights stay its own.
+        const int failed = ::fstat(fd, &now) == 0 && os::soleRegularFile(now) && now.st_uid == me
                                ? os::giveFolderRights(fd, folder)
                                : 0;
         ::close(fd);

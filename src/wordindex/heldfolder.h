@@ -6,19 +6,29 @@
 // library is given the path of the folder held (/proc/self/fd/N), which names that
 // folder and no other, whatever is renamed to the index's name meanwhile.
 //
-// Inside the folder the library opens its files by their names too, following a link
-// there (its lock file "flintlock" it even cuts to nothing), and it blocks on a fifo. The
-// folder is one every user of the office's group writes, so anyone may put such a thing
-// at one of those names: before the library is let in, whatever stands in the folder
-// that is neither a file nor a folder goes, and the lock file is made as a file of this
-// program's own where it is missing. (What someone puts there in the moment between
-// this look and the library's own open is beyond it: the library opens by name, and
-// the folder is the group's to write.) The library makes its files under the umask of the
-// process; after each of its changes those of this user's are given the rights of the
+// Inside the folder the library would open its files by their names too, following a
+// link there (its lock file "flintlock" it even cuts to nothing), and block on a fifo.
+// The folder is one every user of the office's group writes, so anyone may put such a
+// thing at one of those names: the library is never given an index's folder, only a
+// view of its files (wordindex/indexview.h); before the view is made, whatever stands in
+// the folder that is neither a file of one name nor a folder goes, and the lock file is
+// made as a file of this program's own where it is missing. The library makes its files
+// under the umask of the process; those of this user's are given the rights of the
 // folder the index lies in, so that every user of the group reads and writes them.
+#include <sys/stat.h>
+
+#include <functional>
 #include <string>
 
 namespace wordindex {
+
+// The names of the library's lock file and version file in an index's folder.
+inline constexpr const char* kLockFile = "flintlock";
+inline constexpr const char* kVersionFile = "iamglass";
+
+// `visit(name, status)` for each entry of the folder `dir` ("." and ".." left out), its
+// status not following a link; stops at the first errno it answers, which is answered.
+int forEachEntry(int dir, const std::function<int(const char* name, const struct stat& st)>& visit);
 
 class HeldFolder {
 public:
@@ -40,6 +50,8 @@ public:
     bool held() const { return fd_ >= 0; }
     // The path the library is given: the held folder's, never its name's.
     const std::string& path() const { return path_; }
+    // The descriptor of the folder held, for the entries looked up in it.
+    int fd() const { return fd_; }
     // Whether `name` still names the held folder (no other was renamed to it since).
     bool standsAt(const std::string& name) const;
 

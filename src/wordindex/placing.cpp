@@ -38,6 +38,23 @@ std::string putInPlace(const HeldFolder& built, const std::string& builtName, co
         return why(builtName + ": cannot give it the rights of its folder", error);
     std::string aside, failure;
     bool placed = false;
+    // Where an index stands, the new one takes its place in one step: a search of another
+    // program meets the old index or the new one, never none. The old one, at the build's
+    // name then, is moved into a folder of this process's own and removed there.
+    if (os::entryExists(target) && built.standsAt(builtName) && os::exchangeEntries(builtName, target) == 0) {
+        if (!built.standsAt(target)) {
+            // Another folder was renamed to the build's name in the moment before: it goes back.
+            os::exchangeEntries(builtName, target);
+            return builtName + ": moved away during the build";
+        }
+        std::error_code ec;
+        if (const std::string old = os::makeOwnFolder(target, "old"); !old.empty()) {
+            if (os::renameEntry(builtName, old + "/0") != 0) ::rmdir(old.c_str());
+            else std::filesystem::remove_all(old, ec);
+        }
+        if (const int error = syncFolder(folder); error != 0) return why(folder + ": cannot sync the folder", error);
+        return {};
+    }
     // A few rounds meet another program that puts something at the name between the
     // move aside and the rename.
     int moved = 0;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "data/workstation.h"
 #include "frame/alleinbetrieb.h"
@@ -114,6 +115,47 @@ TEST_F(OneWorkstation, AClonedComputerThatSeesNoProcessOfTheHoldersFindsItHeld) 
     }
 }
 
+// Every kind of share without locks every workstation sees, under any folder the program
+// writes (here the invoices', the master data folder on a disk of its own), opens the
+// installation for one workstation, naming the folder; a share with locks opens it as
+// usual.
+TEST_F(OneWorkstation, AnyWrittenFolderOnAShareWithoutLocksOpensItForOneWorkstation) {
+    g<Folders>().faktpfad = inst.driveFolder("FAKT");
+    const std::string fakt = inst.folder("FAKT").string();
+    const struct {
+        const char* device;
+        const char* type;
+        const char* options;
+        bool single;
+    } shares[] = {
+        {"//nas/veq", "cifs", "rw,vers=3.0,nobrl", true},  {"//nas/veq", "smb3", "rw,nobrl,vers=3.1.1", true},
+        {"veq", "9p", "rw,trans=virtio", true},             {"veq", "virtiofs", "rw,relatime", true},
+        {"veq", "vboxsf", "rw,nodev", true},                {"gluster:/veq", "glusterfs", "rw", true},
+        {"gluster:/veq", "fuse.glusterfs", "rw", true},     {"server:/veq", "nfs", "rw,vers=3,nolock", true},
+        {"user@nas:/veq", "fuse.sshfs", "rw,nosuid", true}, {"//nas/veq", "cifs", "rw,vers=3.0", false},
+        {"//nas/veq", "smb3", "rw,vers=3.1.1", false},      {"server:/veq", "nfs4", "rw,vers=4.2", false},
+    };
+    for (const auto& share : shares) {
+        SCOPED_TRACE(std::string(share.type) + " " + share.options);
+        testsupport::writeFile(os::testing::mountTableFile, "/dev/vda / ext4 rw 0 0\n" + std::string(share.device) +
+                                                                " " + fakt + " " + share.type + " " +
+                                                                share.options + " 0 0\n");
+        front.clear();
+        if (share.single) front.expectMessage("H9999");
+        EXPECT_TRUE(alleinBetrieb());
+        const auto shown = front.messages();
+        EXPECT_EQ(std::filesystem::exists(lock), share.single);
+        if (share.single) {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].lines.at(0),
+                      "Der Ordner " + g<Folders>().faktpfad + " liegt auf " + share.type + " auf " + fakt + ":");
+        } else {
+            EXPECT_TRUE(shown.empty());
+        }
+        alleinBetriebEnde();
+    }
+}
+
 // Without its id a workstation can't tell its own lock file from a clone's: the start
 // says why and ends, and makes no lock file.
 TEST_F(OneWorkstation, AWorkstationWithoutItsIdSaysSoAndEnds) {
@@ -183,6 +225,76 @@ TEST_F(OneWorkstation, TheSecondOfTwoContainersOfOneImageFindsItHeld) {
     (void)!::write(stop[1], "x", 1);  // a word, not the pipe's end: the clone's maker holds that open too
     ::close(stop[1]);
     EXPECT_EQ(testsupport::exitCodeOf(first), 0);
+}
+
+// A container restarted runs its program in a new process namespace: the lock file its
+// killed start left names this workstation by its id and its name, no start of this
+// computer holds it any more, and the new start takes it back.
+TEST_F(OneWorkstation, ARestartedContainerTakesBackItsOwnLock) {
+    if (const std::string why = testsupport::whyNoClones(); !why.empty()) GTEST_SKIP() << why;
+    const std::string computer = os::computerName();
+    // Killed while it held it: ended without letting go.
+    const pid_t before = testsupport::startClone(computer, [&] { return start() ? 0 : 1; });
+    ASSERT_EQ(testsupport::exitCodeOf(before), 0) << "the container's first start held it";
+    const std::string written = testsupport::readFile(lock);
+    const pid_t after = testsupport::startClone(computer, [&] { return start() ? 0 : refusedFor(computer) ? 1 : 2; });
+    EXPECT_EQ(testsupport::exitCodeOf(after), 0) << "0 taken back, 1 refused naming this computer, 2 refused otherwise";
+    EXPECT_NE(testsupport::readFile(lock), written);
+}
+
+// Starts of this workstation begun at one moment over the lock file a crashed start
+// left: one of them opens the installation, the others find it held.
+TEST_F(OneWorkstation, OfStartsAtOnceOverACrashedStartsLockOneOpens) {
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::filesystem::remove(lock);
+        const pid_t crashed = ::fork();
+        if (crashed == 0) ::_exit(start() ? 0 : 1);  // ended without letting go
+        ASSERT_EQ(testsupport::exitCodeOf(crashed), 0);
+        int go[2], looked[2], end[2];
+        ASSERT_EQ(::pipe(go), 0);
+        ASSERT_EQ(::pipe(looked), 0);
+        ASSERT_EQ(::pipe(end), 0);
+        std::vector<pid_t> starts;
+        for (int n = 0; n < 8; ++n) {
+            const pid_t p = ::fork();
+            if (p == 0) {
+                ::close(go[1]);
+                ::close(looked[0]);
+                ::close(end[1]);
+                char word;
+                (void)!::read(go[0], &word, 1);
+                bool opened = false;
+                try {
+                    front.clear();
+                    front.expectMessage("H9999", 2);
+                    opened = alleinBetrieb();
+                } catch (const std::exception&) {
+                    opened = false;  // a message of another kind: not opened
+                }
+                (void)!::write(looked[1], "x", 1);
+                (void)!::read(end[0], &word, 1);  // held until every start has looked
+                ::_exit(opened ? 1 : 0);
+            }
+            starts.push_back(p);
+        }
+        ::close(go[0]);
+        ::close(looked[1]);
+        ::close(end[0]);
+        (void)!::write(go[1], "xxxxxxxx", 8);
+        char words[8];
+        for (std::size_t got = 0; got < sizeof words;) {
+            const ssize_t n = ::read(looked[0], words + got, sizeof words - got);
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        ::close(looked[0]);
+        ::close(go[1]);
+        ::close(end[1]);
+        int opened = 0;
+        for (const pid_t p : starts) opened += testsupport::exitCodeOf(p);
+        EXPECT_EQ(opened, 1);
+    }
 }
 
 }  // namespace

@@ -151,7 +151,7 @@ TEST_F(StartSequence, AnInstallationWhereLocksStayLocalIsForOneWorkstation) {
     ASSERT_EQ(MAIN("", shell), 0);
     EXPECT_TRUE(shell.looped);
     ASSERT_FALSE(front.messages().empty());
-    EXPECT_EQ(front.messages()[0].lines.at(2), "Sie wird nur für einen Arbeitsplatz geöffnet.");
+    EXPECT_EQ(front.messages()[0].lines.at(2), "Die Installation wird nur für einen Arbeitsplatz geöffnet.");
     lock = os::native(xb::alltrim(g<Folders>().stpfad) + "VEQEIN.LCK");
     EXPECT_FALSE(std::filesystem::exists(lock)) << "let go at the end";
 

@@ -1,4 +1,5 @@
-// The file systems that keep byte-range locks on each computer, read from a mount table.
+// The file systems that keep byte-range locks on each computer or take none, read from a
+// mount table: every kind of share without locks every workstation sees.
 #include <gtest/gtest.h>
 
 #include "os/mounts.h"
@@ -13,6 +14,14 @@ const char* const kTable =
     "server:/lokal /mnt/local nfs rw,vers=3,local_lock=all 0 0\n"
     "user@nas:/daten /mnt/ssh\\040buero fuse.sshfs rw,nosuid,user_id=1000 0 0\n"
     "//nas/veq /mnt/smb cifs rw,vers=3.0,cache=strict 0 0\n"
+    "//nas/alt /mnt/nobrl cifs rw,vers=3.0,nobrl,cache=strict 0 0\n"
+    "//nas/neu /mnt/smb3 smb3 rw,vers=3.1.1 0 0\n"
+    "//nas/neu /mnt/smb3nobrl smb3 rw,nobrl,vers=3.1.1 0 0\n"
+    "veq /mnt/9p 9p rw,trans=virtio,version=9p2000.L 0 0\n"
+    "veq /mnt/virtio virtiofs rw,relatime 0 0\n"
+    "veq /media/sf_veq vboxsf rw,nodev,relatime 0 0\n"
+    "gluster:/veq /mnt/gluster glusterfs rw,relatime 0 0\n"
+    "gluster:/veq /mnt/glusterfuse fuse.glusterfs rw,relatime,user_id=0 0 0\n"
     "/dev/vdb /mnt/ssh\\040buero/usb ext4 rw 0 0\n";
 
 TEST(Mounts, LocksKeptLocalAreFoundAndSharedOnesNot) {
@@ -25,6 +34,14 @@ TEST(Mounts, LocksKeptLocalAreFoundAndSharedOnesNot) {
         {"/mnt/ssh buero/veq", "fuse.sshfs auf /mnt/ssh buero"},
         {"/mnt/ssh buero/usb/veq", ""},  // a disk mounted inside the share
         {"/mnt/sshbuero/veq", ""},       // a name that only begins like the mount point
+        {"/mnt/nobrl/veq", "cifs auf /mnt/nobrl"},
+        {"/mnt/smb3/veq", ""},
+        {"/mnt/smb3nobrl/veq", "smb3 auf /mnt/smb3nobrl"},
+        {"/mnt/9p/veq", "9p auf /mnt/9p"},
+        {"/mnt/virtio/veq", "virtiofs auf /mnt/virtio"},
+        {"/media/sf_veq/stamm", "vboxsf auf /media/sf_veq"},
+        {"/mnt/gluster/veq", "glusterfs auf /mnt/gluster"},
+        {"/mnt/glusterfuse/veq", "fuse.glusterfs auf /mnt/glusterfuse"},
     };
     for (const auto& [path, want] : cases) EXPECT_EQ(os::localLockMount(path, kTable), want) << path;
 }

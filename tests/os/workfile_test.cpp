@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -106,6 +108,37 @@ TEST_F(WorkFiles, NoWriteGoesThroughALinkPlantedAtAnyNameItWrites) {
             EXPECT_EQ(fs::hard_link_count(victim), 1u) << "the colleague's file is still written under the shared name";
         }
     }
+}
+
+// A lock file with a second name (a snapshot's, a colleague's link to it) is still the
+// one file its holder holds: the next taker, here and in another process, finds its one
+// slot held and leaves the file where it is; once let go, the slot is taken again.
+TEST_F(WorkFiles, ASecondNameOfAHeldLockFileLeavesItOneFileWithOneHolder) {
+    const std::string file = at("VEQ/ARCHIV.LCK");
+    os::LockSlot holder;
+    ASSERT_TRUE(holder.take(file, 1));
+    const auto inode = [](const std::string& path) {
+        struct stat st {};
+        return ::lstat(path.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t held = inode(file);
+    folder("VEQ/SICH");
+    fs::create_hard_link(file, at("VEQ/SICH/ARCHIV.LCK"));
+    os::LockSlot next;
+    EXPECT_FALSE(next.take(file, 1));
+    EXPECT_EQ(next.refusal(), 0) << "refused, not held";
+    EXPECT_EQ(inode(file), held) << "the held lock file was made anew";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        os::LockSlot other;
+        ::_exit(other.take(file, 1) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "another process took the held slot";
+    EXPECT_EQ(inode(file), held);
+    holder.release();
+    EXPECT_TRUE(next.take(file, 1));
 }
 
 // Counting who holds the slots of a lock file only reads it: a link at its name is

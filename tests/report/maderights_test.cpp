@@ -6,9 +6,11 @@
 // meet a table one of them made: the second writes it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -21,6 +23,7 @@
 #include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "os/lockslot.h"
+#include "os/workfile.h"
 #include "report/workfile.h"
 #include "support/filerights.h"
 #include "support/officeusers.h"
@@ -144,11 +147,15 @@ const std::vector<Maker>& makers() {
     return all;
 }
 
-// The rights a folder of `mode` gives a file made in it.
-mode_t fileRightsIn(mode_t mode) {
+// The rights a folder of `mode` gives a file made in it under `umask`: the group's are
+// the folder's, everybody else's never more than the umask let through.
+mode_t fileRightsIn(mode_t mode, mode_t umask) {
     const bool everybodyWrites = (mode & S_ISVTX) && (mode & S_IWOTH);
-    return mode & 0666 & ~(everybodyWrites ? mode_t(022) : mode_t(0));
+    return mode & 0666 & ~(everybodyWrites ? mode_t(022) : mode_t(0)) & ~(umask & 07);
 }
+
+// The same of a folder made in it: with the folder's set-group and sticky bits.
+mode_t folderRightsIn(mode_t mode, mode_t umask) { return mode & 03777 & ~(umask & 07); }
 
 TEST(MadeInASharedFolder, EveryFileAndFolderTakesTheFoldersGroupAndRightsWhateverTheUmask) {
     const testsupport::TempDir dir;
@@ -174,7 +181,8 @@ TEST(MadeInASharedFolder, EveryFileAndFolderTakesTheFoldersGroupAndRightsWhateve
                 }
                 ASSERT_FALSE(made.empty()) << "nothing made";
                 for (const Seen& s : made) {
-                    EXPECT_EQ(s.mode, s.folder ? folderMode & 02777 : fileRightsIn(folderMode)) << s.name;
+                    EXPECT_EQ(s.mode, s.folder ? folderRightsIn(folderMode, umask) : fileRightsIn(folderMode, umask))
+                        << s.name;
                     EXPECT_EQ(s.group, group) << s.name;
                 }
             }
@@ -191,7 +199,7 @@ TEST(MadeInASharedFolder, ATableOneUserMadeTheOtherWrites) {
     const std::string folder = dir.file("AUFTRAG");
     fs::create_directory(folder);
     ASSERT_EQ(::chown(folder.c_str(), 0, testsupport::kOfficeGroup), 0);
-    for (const mode_t folderMode : {mode_t(02770), mode_t(03770), mode_t(0770)}) {
+    for (const mode_t folderMode : {mode_t(02770), mode_t(03770), mode_t(0770), mode_t(02775)}) {
         for (const mode_t umask : {mode_t(022), mode_t(077)}) {
             SCOPED_TRACE(testsupport::octal(folderMode) + " under umask " + testsupport::octal(umask));
             for (const auto& e : fs::directory_iterator(folder)) fs::remove_all(e.path());
@@ -227,6 +235,60 @@ TEST(MadeInASharedFolder, ATableOneUserMadeTheOtherWrites) {
                 umask);
             EXPECT_EQ(written, "written");
         }
+    }
+}
+
+// A folder everybody writes in and nobody may clear of another's files (sticky, as /tmp),
+// given to the office's group: what a member makes there under the umask 077 nobody
+// outside the group reads, under 022 everybody reads as that umask asked; in a folder a
+// member made there (sticky itself) nobody outside the group puts a file, under either
+// umask, while the other member reads what the first made.
+TEST(MadeInASharedFolder, NobodyOutsideTheGroupReadsOrReplacesWhatAMemberMadeWhereEverybodyWrites) {
+    const testsupport::TempDir dir;
+    if (const std::string why = testsupport::whyNoOfficeUsers(dir.path()); !why.empty()) GTEST_SKIP() << why;
+    ::chmod(dir.path().c_str(), 0711);
+    const std::string folder = dir.file("TMP");
+    fs::create_directory(folder);
+    ASSERT_EQ(::chown(folder.c_str(), 0, testsupport::kOfficeGroup), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+    const std::string table = folder + "/KUNDEN.DBF", job = folder + "/A10000", pdf = job + "/RE-10000.PDF";
+    const auto reads = [](const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return std::string(errno == EACCES ? "refused" : "missing");
+        ::close(fd);
+        return std::string("read");
+    };
+    for (const mode_t umask : {mode_t(022), mode_t(077)}) {
+        SCOPED_TRACE("under umask " + testsupport::octal(umask));
+        for (const auto& e : fs::directory_iterator(folder)) fs::remove_all(e.path());
+        ASSERT_EQ(testsupport::runAs(
+                      testsupport::kUserA,
+                      [&] {
+                          dbf::Table::create(table, kLayout);
+                          if (os::makeFolder(job) != os::code::kOk) return std::string("no folder");
+                          report::WorkFile out(pdf, ".part", "nicht geschrieben");
+                          ::close(out.release());
+                          out.putInPlace();
+                          return std::string("made");
+                      },
+                      umask),
+                  "made");
+        EXPECT_EQ(seen(job).mode & 01000, mode_t(01000)) << "the folder made there is sticky";
+        EXPECT_EQ(testsupport::runAs(testsupport::kStranger, [&] { return reads(table); }),
+                  umask == 077 ? "refused" : "read");
+        EXPECT_EQ(testsupport::runAs(testsupport::kStranger,
+                                     [&] {
+                                         const std::string forged = folder + "/forged.pdf";
+                                         const int fd = os::createNewFile(forged, O_WRONLY | O_CLOEXEC);
+                                         if (fd < 0) return std::string("not made");
+                                         ::close(fd);
+                                         return std::string(::rename(forged.c_str(), pdf.c_str()) == 0
+                                                                ? "replaced"
+                                                                : (errno == EACCES ? "refused" : "failed"));
+                                     }),
+                  "refused");
+        EXPECT_EQ(testsupport::runAs(testsupport::kUserB, [&] { return reads(table) + " " + reads(pdf); }),
+                  "read read");
     }
 }
 

@@ -21,8 +21,11 @@ namespace testsupport {
 inline constexpr gid_t kOfficeGroup = 61230;
 struct OfficeUser {
     uid_t uid;
+    gid_t group = kOfficeGroup;
 };
 inline constexpr OfficeUser kUserA{61231}, kUserB{61232};
+// A user of the machine outside the office's group, of a group of their own.
+inline constexpr OfficeUser kStranger{61233, 61234};
 
 // The name the system gives the user `uid`: its login name, or its number where it has
 // none.
@@ -59,16 +62,16 @@ inline void shareWithOffice(const std::filesystem::path& root, mode_t folderMode
     }
 }
 
-// Runs `part` in a child process as `user` of the group kOfficeGroup, under `umask`
-// (the usual 022 unless told): what it answers; "no answer" when the child ended
-// without one.
+// Runs `part` in a child process as `user` of their group (kOfficeGroup but for
+// kStranger), under `umask` (the usual 022 unless told): what it answers; "no answer"
+// when the child ended without one.
 inline std::string runAs(const OfficeUser& user, const std::function<std::string()>& part, mode_t umask = 022) {
     int fds[2];
     if (::pipe(fds) != 0) return "no pipe";
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);
-        if (::setgroups(1, &kOfficeGroup) != 0 || ::setgid(kOfficeGroup) != 0 || ::setuid(user.uid) != 0) ::_exit(1);
+        if (::setgroups(1, &user.group) != 0 || ::setgid(user.group) != 0 || ::setuid(user.uid) != 0) ::_exit(1);
         ::umask(umask);
         std::string answer;
         try {

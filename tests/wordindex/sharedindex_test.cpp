@@ -4,7 +4,9 @@
 // whatever their umask.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -115,6 +117,82 @@ TEST_F(SharedIndex, NoChangeWritesThroughALinkInsideTheIndexsFolder) {
     }
 }
 
+// A colleague plants links to their own private file, second names of it and fifos at
+// the names the library uses in the index's folder, over and over, while the first user
+// saves one article after another: no save writes through any of them or hangs on one,
+// and every save is found.
+TEST_F(SharedIndex, NothingPlantedInALoopDuringSavesIsWrittenThroughOrHangsASave) {
+    buildIndex();
+    if (HasFatalFailure()) return;
+    testsupport::writeFile(victim_, "Brief an die Bank");
+    fs::permissions(victim_, fs::perms(0600));
+    const std::vector<std::string> names = {"docdata.glass", "synonym.glass", "position.glass", "spelling.glass",
+                                            "v.tmp", "flintlock", "termlist.glass", "postlist.glass"};
+    const pid_t planter = ::fork();
+    if (planter == 0) {
+        for (std::size_t round = 0;; ++round) {
+            const std::string at = (index_ / names[round % names.size()]).string();
+            switch (round / names.size() % 3) {
+            case 0: (void)!::symlink(victim_.c_str(), at.c_str()); break;
+            case 1: (void)!::link(victim_.c_str(), at.c_str()); break;
+            default: (void)!::mkfifo(at.c_str(), 0666); break;
+            }
+        }
+    }
+    ASSERT_GT(planter, 0);
+    std::vector<int> saved;
+    {
+        Engine e;
+        ASSERT_EQ(e.run(kOpen).error, error::kOk);
+        for (int n = 2; n <= 61; ++n) {
+            const wordindex::Answer a = e.run("I\\1\\" + record(n, "A" + std::to_string(n), "Kabelschuh"));
+            if (a.error == error::kOk) saved.push_back(n);
+            else ADD_FAILURE() << "save " << n << ": " << a.text;
+            e.run("S\\1\\\\0\\kabelschuh");
+        }
+    }
+    ::kill(planter, SIGKILL);
+    ::waitpid(planter, nullptr, 0);
+    expectVictimUntouched();
+    for (const std::string& name : names) {
+        const fs::path at = index_ / name;
+        const auto st = fs::symlink_status(at);
+        if (fs::is_symlink(st) || fs::is_fifo(st) || (fs::is_regular_file(st) && fs::hard_link_count(at) > 1))
+            fs::remove(at);
+    }
+    EXPECT_EQ(fs::hard_link_count(victim_), 1u) << "the colleague's file is a file of the index";
+    std::string want;
+    for (const int n : saved) want += (want.empty() ? "" : ",") + std::to_string(n);
+    EXPECT_EQ(foundText("kabelschuh"), want);
+}
+
+// Searches while another workstation builds the index anew, over and over: each answers
+// from the old index or the new one (both hold record 1), never that there is none.
+TEST_F(SharedIndex, ASearchDuringAnotherRebuildAnswersFromTheOldIndexOrTheNew) {
+    buildIndex();
+    if (HasFatalFailure()) return;
+    const pid_t builder = ::fork();
+    if (builder == 0) {
+        for (int n = 0; n < 40; ++n) {
+            Engine e;
+            if (runAll(e, {kCreate, "B\\1\\" + record(1, "A1", "Kabel"), "B\\1\\0"}).error != 0) ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    ASSERT_GT(builder, 0);
+    int searches = 0, wrong = 0, status = 0;
+    std::string last;
+    for (pid_t ended = 0; ended == 0; ++searches) {
+        ended = ::waitpid(builder, &status, WNOHANG);
+        if (const std::string answer = foundText("kabel"); answer != "1") {
+            ++wrong;
+            last = answer;
+        }
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the rebuilds failed";
+    EXPECT_EQ(wrong, 0) << "of " << searches << " searches; the last answered " << last;
+}
+
 // The build's folder moved away by a colleague during the build and a link to their own
 // folder put at its name: the build writes nothing there, and says that it failed; the
 // index it was to replace stays.
@@ -155,7 +233,9 @@ TEST_F(SharedIndex, EveryUserOfTheGroupChangesWhatAnotherBuiltOrChanged) {
         };
     };
     ASSERT_EQ(::chown(folder_.c_str(), 0, testsupport::kOfficeGroup), 0);
-    for (const mode_t folderMode : {mode_t(02770), mode_t(02775), mode_t(0770), mode_t(03770)}) {
+    // A sticky folder the group writes (3770) is refused at the start (frame/stickyordner.h):
+    // the index folder made there is sticky too, and only a file's owner renames over it.
+    for (const mode_t folderMode : {mode_t(02770), mode_t(02775), mode_t(0770)}) {
         for (const mode_t umask : {mode_t(022), mode_t(077)}) {
             SCOPED_TRACE(testsupport::octal(folderMode) + " under umask " + testsupport::octal(umask));
             fs::remove_all(index_);
@@ -175,7 +255,8 @@ TEST_F(SharedIndex, EveryUserOfTheGroupChangesWhatAnotherBuiltOrChanged) {
                 EXPECT_EQ(runAs(user, [] { return foundText("zange"); }, umask), "2,3,4,5");
             for (const auto& entry : fs::directory_iterator(index_)) {
                 const std::string file = entry.path().string();
-                EXPECT_EQ(testsupport::permissionsOf(file), folderMode & 0666) << file;
+                // The group's rights the folder's, everybody else's never past the umask's.
+                EXPECT_EQ(testsupport::permissionsOf(file), folderMode & 0666 & ~(umask & 07)) << file;
                 EXPECT_EQ(testsupport::groupOf(file), testsupport::kOfficeGroup) << file;
             }
         }

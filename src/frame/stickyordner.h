@@ -1,0 +1,16 @@
+#pragma once
+// A shared folder with the sticky bit that the office's group writes (3770): there only
+// the owner of a file (or of the folder) renames over it or removes it, and the program
+// replaces a table packed, zapped or reindexed, an index, a whole file and a printout by
+// a rename: one user would never pack, reindex or zap what another made, nor replace the
+// other's printouts. The start says so before anything is done, naming the folder and
+// the command that sets it right (the set-group bit instead), and ends. A folder
+// everybody writes (sticky, as /tmp) keeps the group from writing each other's files
+// anyway (os/folderrights.h) and is not asked.
+namespace veq {
+
+// At the start: true where no shared folder (frame/geteilteordner.h) is such a folder;
+// else false after a message naming the first.
+bool ordnerOhneStickyBit();
+
+}  // namespace veq

@@ -1,0 +1,72 @@
+// A shared folder with the sticky bit that the office's group writes keeps one user from
+// replacing what another made (a table packed, an index rebuilt, a printout): the start
+// says so before anything is done, naming the folder and the command that sets it right,
+// and ends; in the office's folders (2770, 2775) and in one everybody writes (1777) it
+// goes on. Two plain users of the group meet the 3770 folder alike.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "frame/stickyordner.h"
+#include "frame_fixture.h"
+#include "os/path.h"
+#include "state/dialogstate.h"
+#include "state/folders.h"
+#include "support/filerights.h"
+#include "support/officeusers.h"
+
+namespace veq {
+namespace {
+
+class StickyFolders : public test::FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        g<Folders>().faktpfad = inst.driveFolder("FAKT");
+        g<DialogState>().wnr = "H9999";
+    }
+    // What the start's look came to: "goes on", or the lines it showed (`told`: a message
+    // is to come).
+    std::string look(bool told) {
+        front.clear();
+        if (told) front.expectMessage("H9999");
+        const bool on = ordnerOhneStickyBit();
+        std::string shown;
+        for (const auto& m : front.messages())
+            for (const std::string& line : m.lines) shown += line + "\n";
+        return on ? "goes on\n" + shown : shown;
+    }
+};
+
+TEST_F(StickyFolders, TheStartSaysSoBeforeAnythingIsDoneAndEnds) {
+    const std::string fakt = inst.folder("FAKT").string();
+    const std::string told = "Im Ordner " + g<Folders>().faktpfad + " ist das Sticky-Bit gesetzt:\n" +
+                             "dort ersetzt kein Benutzer die Dateien eines anderen (Packen, Indizes, Ausdrucke).\n" +
+                             "Bitte so einstellen: chmod g+s,o-t " + os::native(g<Folders>().faktpfad) + "\n" +
+                             "Programm wird beendet.\n";
+    const struct {
+        mode_t mode;
+        bool refused;
+    } folders[] = {{03770, true}, {03775, true}, {02770, false}, {02775, false}, {01777, false}, {0770, false}};
+    for (const auto& f : folders) {
+        SCOPED_TRACE(testsupport::octal(f.mode));
+        ASSERT_EQ(::chmod(fakt.c_str(), f.mode), 0);
+        EXPECT_EQ(look(f.refused), f.refused ? told : "goes on\n");
+    }
+}
+
+// Both users of the office meet the 3770 folder: each start says so.
+TEST_F(StickyFolders, EveryUserOfTheGroupIsToldAlike) {
+    if (const std::string why = testsupport::whyNoOfficeUsers(inst.root()); !why.empty()) GTEST_SKIP() << why;
+    testsupport::shareWithOffice(inst.root(), 02770);
+    const std::string fakt = inst.folder("FAKT").string();
+    ASSERT_EQ(::chmod(fakt.c_str(), 03770), 0);
+    for (const auto& user : {testsupport::kUserA, testsupport::kUserB}) {
+        const std::string seen = testsupport::runAs(user, [&] { return look(true); });
+        EXPECT_EQ(seen.rfind("Im Ordner " + g<Folders>().faktpfad + " ist das Sticky-Bit gesetzt:", 0), 0u) << seen;
+    }
+}
+
+}  // namespace
+}  // namespace veq
