@@ -10,6 +10,7 @@
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/error.h"
 #include "dbf/workspace.h"
 #include "lookup/pickerservices.h"
@@ -126,6 +127,26 @@ bool openDocument() {
     return true;
 }
 
+// The customer master, where it is open, on the job's customer, or on none for a job
+// without one. A customer number the master does not hold is said and the pick refused:
+// the document would else be made out to no one, or to another customer.
+bool customerOfJob(const dbf::WorkArea& vordat) {
+    dbf::WorkArea& persdat = selectArea(area::PERSDAT);
+    if (!persdat.used() || persdat.orderCount() == 0) return true;
+    persdat.setOrder(1);
+    const std::string persnr = xb::alltrim(fieldText(vordat, "PERSNR"));
+    if (persnr.empty()) {
+        persdat.goTo(persdat.recCount() + 1);
+        return true;
+    }
+    const double number = xb::val(persnr).value;
+    if (recordOfNumber(persdat, number)) return true;
+    g<DialogState>().esca = true;
+    tellNotOnFile(persdat, kCustomerNumber, number, xb::left(g<DocumentContext>().wnr1, 4) + "9",
+                  "Auftrag " + wholeNumberCut(g<JobContext>().vordf) + " wird nicht aufgerufen.");
+    return false;
+}
+
 }  // namespace
 
 namespace jobpick {
@@ -170,17 +191,10 @@ JobPick finish(bool textField) {
         refusal(false, shown);
         return answer(Outcome::Refused);
     }
+    if (!customerOfJob(vordat)) return answer(Outcome::Refused);
     // Another workstation editing the document: netopen has said so; the pick is refused.
     if (!openDocument()) return answer(Outcome::Refused);
     g<DialogState>().esca = false;
-
-    const std::string persnr = fieldText(vordat, "PERSNR");
-    dbf::WorkArea& persdat = selectArea(area::PERSDAT);
-    if (persdat.used() && persdat.orderCount() >= 3) {
-        persdat.setOrder(3);
-        persdat.seek(xb::Value(persnr), true);
-        persdat.setOrder(1);
-    }
     job.suche = job.gefunden = true;
     job.kurznamedf = fieldText(vordat, "KURZNAME");
     return answer(Outcome::Picked, vordf);
