@@ -11,6 +11,7 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 scripts/deps.sh
 scripts/check-includes.sh
 scripts/check-file-writes.sh
+scripts/check-number-lookups.sh
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEQ_SANITIZE=ON -DVEQ_BENCH=OFF -DBUILD_SHARED_LIBS=ON >/dev/null
 scripts/check-compile-paths.sh build/test

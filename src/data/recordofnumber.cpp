@@ -5,10 +5,11 @@
 #include "data/numberintable.h"
 #include "dbf/workspace.h"
 #include "state/messages.h"
+#include "xb/number.h"
 
 namespace veq {
 
-bool recordOfNumber(dbf::WorkArea& a, double number) {
+bool recordOfNumber(dbf::WorkArea& a, const NumberedKind& kind, double number) {
     const int order = a.order();
     if (order != 1) a.setOrder(1);
     struct PutBack {
@@ -18,7 +19,11 @@ bool recordOfNumber(dbf::WorkArea& a, double number) {
             if (order != 1) a.setOrder(order);
         }
     } putBack{a, order};
-    return a.seek(xb::Value(number, 0));
+    if (!a.seek(xb::Value(number, 0))) return false;
+    const xb::Value carried = a.fieldGet(kind.field);
+    if ((carried.isText() ? xb::val(carried.text()).value : carried.number()) == number) return true;
+    a.goTo(a.recCount() + 1);
+    return false;
 }
 
 void tellNotOnFile(dbf::WorkArea& a, const NumberedKind& kind, double number, const std::string& helpId,

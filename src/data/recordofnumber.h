@@ -36,10 +36,12 @@ inline constexpr NumberedKind kJobNumber{
     "VORGANG", "Auftrag", "Auftragsnummer", "Auftragsstamm",
     "Ein archivierter Auftrag kommt zurück mit Archivierung - Herausnahme aus Archiv."};
 
-// The area (its table's order 1 is the number's) on the record that carries `number`:
-// true; else at eof, false. The area's controlling order is put back. A hit whose
-// record carries another number throws the index's damage (dbf::Error), as every seek.
-bool recordOfNumber(dbf::WorkArea& a, double number);
+// The area on the record of `kind` that carries `number`, sought in its table's order 1
+// (the number's): true; else at eof, false. The record found is compared with the number
+// too, so that an area opened with another first order answers none rather than another
+// record. The area's controlling order is put back. A hit whose record carries another
+// key than its entry throws the index's damage (dbf::Error), as every seek.
+bool recordOfNumber(dbf::WorkArea& a, const NumberedKind& kind, double number);
 
 // Tells that `number` names no record of `a` (after recordOfNumber answered none), and
 // what the action leaves undone: the table is asked, so that a record the damaged index

@@ -3,6 +3,7 @@
 #include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
+#include "data/recordofnumber.h"
 #include "state/areas.h"
 #include "data/guards.h"
 #include "data/myhandler.h"
@@ -104,7 +105,7 @@ bool customerCheck(JobDialog& d) {
     dbf::WorkArea& pers = dbf::workspace().area(area::PERSDAT);
     const double typed = xb::val(d.persnrsuch).value;
     pers.setOrder(1);
-    bool found = typed != 0 && pers.seek(xb::Value(typed, 0));
+    bool found = typed != 0 && recordOfNumber(pers, kCustomerNumber, typed);
     const char* search = "kdsuchn(persnrsuch,\"Q\",.F.)";
     if (!found && available(search)) {
         // The search works on the program-wide values of the customer field.
@@ -116,7 +117,7 @@ bool customerCheck(JobDialog& d) {
         d.ustzdf = firmSet.ustzdf;
         firmSet.ustzdf = firmUstz;
         pers.setOrder(1);
-        found = ses.persnrdf != 0 && pers.seek(xb::Value(ses.persnrdf, 0));
+        found = ses.persnrdf != 0 && recordOfNumber(pers, kCustomerNumber, ses.persnrdf);
     }
     if (found) {
         d.persnrdf = xb::val(fieldText(pers, "PERSNR")).value;
@@ -177,7 +178,7 @@ void takeCustomer(JobDialog& d, const FirmDefaults& f) {
     d.persnrsuch = wholeNumberRounded(d.persnrdf);
     pers.setOrder(1);
     std::string xlpvkdf = f.ylpvkdf, skzeigep;
-    if (pers.seek(xb::Value(d.persnrdf, 0))) {
+    if (recordOfNumber(pers, kCustomerNumber, d.persnrdf)) {
         d.al_kurz = fieldText(pers, "KURZNAME");
         if (pers.hasField("LPVK")) {
             const std::string c = xb::padr(fieldText(pers, "LPVK"), 1);
@@ -302,7 +303,7 @@ void vdaterf1() {
     dbf::Workspace& ws = dbf::workspace();
     dbf::WorkArea& jobs = ws.select(area::VORDAT);
     jobs.setOrder(1);
-    const bool satzex = jobs.seek(xb::Value(js.vordf, 0));
+    const bool satzex = recordOfNumber(jobs, kJobNumber, js.vordf);
     g<StartUp>().datumdf = ses.arbdatum;
     if (!satzex ? !addrec() : !reclockOrSkip()) return;
     d.rec.load(jobs);

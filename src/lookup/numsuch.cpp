@@ -140,7 +140,7 @@ bool customerOfJob(const dbf::WorkArea& vordat) {
         return true;
     }
     const double number = xb::val(persnr).value;
-    if (recordOfNumber(persdat, number)) return true;
+    if (recordOfNumber(persdat, kCustomerNumber, number)) return true;
     g<DialogState>().esca = true;
     tellNotOnFile(persdat, kCustomerNumber, number, xb::left(g<DocumentContext>().wnr1, 4) + "9",
                   "Auftrag " + wholeNumberCut(g<JobContext>().vordf) + " wird nicht aufgerufen.");
@@ -172,7 +172,7 @@ JobPick finish(bool textField) {
 
     dbf::WorkArea& vordat = selectArea(area::VORDAT);
     vordat.setOrder(1);
-    const bool known = vordat.seek(xb::Value(vordf, 0));
+    const bool known = recordOfNumber(vordat, kJobNumber, vordf);
     copyJobContext(vordat, textField);
     const std::string shown = wholeNumberCut(vordf);
     if (!known && xb::eq(g<DocumentContext>().lwdf, g<Network>().plwdf)) {
@@ -219,7 +219,7 @@ JobPick numsuch(double p_nummerdf) {
         browsed = true;
     } else {
         vordat.setOrder(1);
-        browsed = !vordat.seek(xb::Value(p_nummerdf, 0), true);
+        browsed = !positionBrowse(vordat, xb::Value(p_nummerdf, 0));
     }
     if (browsed) {
         if (browse) browse(p_nummerdf, true);

@@ -5,6 +5,7 @@
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "print/aktbestand.h"
 #include "print/sofortnummer.h"
@@ -57,7 +58,7 @@ AuftragsBeleg auftragsbeleg(const Beleg& b) {
     if (!vordat.used() || !vordat.hasField(b.nummerFeld)) return {};
     const KeepSelected keep;
     vordat.setOrder(1);
-    if (!vordat.seek(xb::Value(b.vorgang, 0))) return {};
+    if (!recordOfNumber(vordat, kJobNumber, b.vorgang)) return {};
     const bool datum = vordat.hasField(b.datumFeld);
     return {xb::alltrim(fieldText(vordat, b.nummerFeld)), datum ? vordat.fieldGet(b.datumFeld).date() : xb::Date()};
 }
@@ -141,7 +142,7 @@ void kundeDesBelegs(const std::string& kdnr) {
     dbf::WorkArea& customer = dbf::workspace().area(area::PERSDAT);
     if (customer.used() && customer.orderCount() >= 3) {
         customer.setOrder(3);
-        customer.seek(xb::Value(kdnr));
+        recordOfNumber(customer, kCustomerNumber, xb::val(kdnr).value);
     }
 }
 

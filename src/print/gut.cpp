@@ -12,6 +12,7 @@
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "lookup/numsuch.h"
 #include "os/filetools.h"
@@ -143,7 +144,7 @@ void takeJob(CreditVars& v) {
     bool known = false;
     if (customer.used() && customer.orderCount() >= 1) {
         customer.setOrder(1);
-        known = customer.seek(xb::Value(xb::val(v.kdnr).value, 0));
+        known = recordOfNumber(customer, kCustomerNumber, xb::val(v.kdnr).value);
     }
     g<Session>().persnrdf = xb::val(v.kdnr).value;
     g<JobContext>().al_persnr = g<Session>().persnrdf;

@@ -6,6 +6,7 @@
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "lookup/kdsuchn.h"
 #include "lookup/obsuch1.h"
@@ -100,7 +101,7 @@ bool einDruck(bool mitObjekten, std::string& antwort) {
     kmemopruef(true);
     dbf::WorkArea& kunde = dbf::workspace().select(area::PERSDAT);
     kunde.setOrder(1);
-    kunde.seek(xb::Value(s.persnrdf, 0));
+    recordOfNumber(kunde, kCustomerNumber, s.persnrdf);
     const std::string key = p.w.obexist ? xb::alltrim(p.w.kdaufdf) : pk.obnrdf;
     o.dokname1 = "KD" + key;
     o.ctarget = "K" + key;
