@@ -127,24 +127,16 @@ bool openDocument() {
     return true;
 }
 
-// The customer master, where it is open, on the job's customer, or on none for a job
-// without one. A customer number the master does not hold is said and the pick refused:
-// the document would else be made out to no one, or to another customer.
-bool customerOfJob(const dbf::WorkArea& vordat) {
+// The customer master, where it is open, on the job's customer, or on none (at eof)
+// where the job has none or the master does not hold him: never on the next customer
+// by key.
+void customerOfJob(const dbf::WorkArea& vordat) {
     dbf::WorkArea& persdat = selectArea(area::PERSDAT);
-    if (!persdat.used() || persdat.orderCount() == 0) return true;
+    if (!persdat.used() || persdat.orderCount() == 0) return;
     persdat.setOrder(1);
     const std::string persnr = xb::alltrim(fieldText(vordat, "PERSNR"));
-    if (persnr.empty()) {
-        persdat.goTo(persdat.recCount() + 1);
-        return true;
-    }
-    const double number = xb::val(persnr).value;
-    if (recordOfNumber(persdat, kCustomerNumber, number)) return true;
-    g<DialogState>().esca = true;
-    tellNotOnFile(persdat, kCustomerNumber, number, xb::left(g<DocumentContext>().wnr1, 4) + "9",
-                  "Auftrag " + wholeNumberCut(g<JobContext>().vordf) + " wird nicht aufgerufen.");
-    return false;
+    if (persnr.empty()) persdat.goTo(persdat.recCount() + 1);
+    else recordOfNumber(persdat, kCustomerNumber, xb::val(persnr).value);
 }
 
 }  // namespace
@@ -191,13 +183,26 @@ JobPick finish(bool textField) {
         refusal(false, shown);
         return answer(Outcome::Refused);
     }
-    if (!customerOfJob(vordat)) return answer(Outcome::Refused);
     // Another workstation editing the document: netopen has said so; the pick is refused.
     if (!openDocument()) return answer(Outcome::Refused);
     g<DialogState>().esca = false;
+    customerOfJob(vordat);
     job.suche = job.gefunden = true;
     job.kurznamedf = fieldText(vordat, "KURZNAME");
     return answer(Outcome::Picked, vordf);
+}
+
+bool customerOnFile() {
+    dbf::Workspace& ws = dbf::workspace();
+    const dbf::WorkArea& vordat = ws.area(area::VORDAT);
+    dbf::WorkArea& persdat = ws.area(area::PERSDAT);
+    if (!vordat.used() || !persdat.used() || !persdat.eof()) return true;
+    const std::string persnr = xb::alltrim(fieldText(vordat, "PERSNR"));
+    if (persnr.empty()) return true;
+    tellNotOnFile(persdat, kCustomerNumber, xb::val(persnr).value, xb::left(g<DocumentContext>().wnr1, 4) + "9",
+                  "Auftrag " + wholeNumberCut(fieldNumber(vordat, "VORGANG")) + " wird nicht aufgerufen.");
+    ws.area(area::DOCUMENT).close();
+    return false;
 }
 
 }  // namespace jobpick

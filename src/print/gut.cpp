@@ -110,7 +110,8 @@ bool jobDialog() {
     standardFrame(gl, "Ausdruck einer Gutschrift ", "", g<Workstation>().w_rahmtext3, 2);
     gl.text(8, 5, "Auftrags-Nummer");
     gl.get(8 + g<Workstation>().hz, 25, ui::anchor(g<Session>().nummerdf, "nummerdf"), "99999").withValid([] {
-        return numsuch(g<Session>().nummerdf).fieldAccepts();
+        const JobPick pick = numsuch(g<Session>().nummerdf);
+        return pick.fieldAccepts() && (!pick.picked() || jobpick::customerOnFile());
     });
     frameButtons(gl);
     if (!ReadGuiPGDN(gl, kCreditTitle) || ds.esca) {
