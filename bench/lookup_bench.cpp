@@ -1,15 +1,18 @@
 // The customer list over a large customer table: opening the list at a short name, a
 // sort-order switch and a search in the list's search box, each with the first screen
-// of rows read, and the lookup of a number field by number.
+// of rows read, the lookup of a number field by number, and the record of a number
+// taken by the one exact lookup beside the plain seek (warm, per lookup).
 //   lookup_bench [RECORDS]     (100000 when not given)
 // Prints `name value unit` lines.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "data/netfunkt.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "lookup/kdsuchn.h"
 #include "lookup/perssuch.h"
@@ -120,6 +123,27 @@ int main(int argc, char** argv) {
     }
     std::printf("kdsuchn_number_worst %.3f ms\n", worst);
     std::printf("kdsuchn_number_worst_syncs %llu\n", static_cast<unsigned long long>(worstSyncs));
+
+    // The record of a number, warm (every page met once): the one exact lookup beside the
+    // plain seek of the number order it rests on.
+    {
+        dbf::WorkArea& a = dbf::workspace().select(area::PERSDAT);
+        a.setOrder(1);
+        std::vector<double> numbers;
+        for (int i = 0; i < 100000; ++i) numbers.push_back(static_cast<double>((i * 7537) % records));
+        for (double n : numbers) recordOfNumber(a, kCustomerNumber, n);
+        const auto perLookup = [&](const char* name, const std::function<bool(double)>& lookup) {
+            int found = 0;
+            const SyncsSince syncs;
+            const auto t0 = Clock::now();
+            for (double n : numbers) found += lookup(n);
+            std::printf("%s %.3f us\n", name, ms(t0, Clock::now()) * 1000 / static_cast<double>(numbers.size()));
+            syncs.print(name);
+            if (found != static_cast<int>(numbers.size())) std::printf("# %s found %d of %zu\n", name, found, numbers.size());
+        };
+        perLookup("seek_number_warm", [&a](double n) { return a.seek(xb::Value(n, 0)); });
+        perLookup("record_of_number_warm", [&a](double n) { return recordOfNumber(a, kCustomerNumber, n); });
+    }
     dbf::workspace().closeAll();
     return 0;
 }

@@ -832,16 +832,14 @@ bool Table::lockRecord(std::uint32_t recno) {
     if (lockedRecords_.holds(recno)) {
         lockedRecords_.keep(recno);  // held for the change, and wanted again
         heldRanges_.lockedInRange(recno, giveBackStretch());
+        lookForOpenerUnderTableLock();
         return true;
     }
     if (tableLocked_) {
         // Under the table lock the change took for its locks: still to be held after it.
         if (tableLockForChange_) {
             lockedRecords_.add(recno);
-            if (++locksUnderTableLock_ >= kLocksBetweenOpenerLooks) {
-                locksUnderTableLock_ = 0;
-                if (openedElsewhere()) rangeInPlaceOfTableLock();
-            }
+            lookForOpenerUnderTableLock();
         }
         return true;
     }
@@ -932,6 +930,16 @@ void Table::gatherLocksForChange() {
 
 bool Table::openedElsewhere() const { return fd_.lockedElsewhere(region::open, 1); }
 
+// Every lock request of the change counts, a record new or held again and an append:
+// a change that goes on with the records it holds, or appends, gives way as soon as one
+// that locks new records would.
+void Table::lookForOpenerUnderTableLock() {
+    if (!tableLocked_ || !tableLockForChange_) return;
+    if (++locksUnderTableLock_ < kLocksBetweenOpenerLooks) return;
+    locksUnderTableLock_ = 0;
+    if (openedElsewhere()) rangeInPlaceOfTableLock();
+}
+
 // Under the table lock no other opener holds a record lock: the records from the first
 // held to the last form one range, taken within the lock held, and the lock around it
 // goes (the reservation of an append under way kept, as shared as it was taken).
@@ -1017,6 +1025,7 @@ bool Table::lockTable() {
 std::uint32_t Table::reserveAppend() {
     std::uint32_t next = refresh() + 1;
     limits::checkTable(path_, headerLen_, recordLen_, next);
+    lookForOpenerUnderTableLock();
     if (mode_ != OpenMode::Shared || tableLocked_) return next;
     // The reservation keeps other workstations' table locks off until the record is
     // written under the change lock, where its number is locked.

@@ -243,7 +243,8 @@ private:
     // Other workstations meanwhile are refused record locks where the ranges lie (to
     // write they would wait for the change lock in any case), never a record past them
     // nor an append. The table lock is tried again at every further kRunsBeforeTableLock
-    // runs; held, it is looked past at every kLocksBetweenOpenerLooks locks: once another
+    // runs; held, it is looked past at every kLocksBetweenOpenerLooks lock requests (new
+    // records, records held again, appends): once another
     // workstation has opened the table, the change holds the range from its first record
     // held to its last instead, and lets go of the rest.
     // Once it holds ranges, a record outside them is locked with the stretch after it
@@ -262,6 +263,9 @@ private:
     bool openedElsewhere() const;
     // The table lock of the change given up for a range over the records it holds.
     void rangeInPlaceOfTableLock();
+    // At every kLocksBetweenOpenerLooks lock requests under the table lock the change
+    // took: the look for another opener, and the table lock given way to him.
+    void lookForOpenerUnderTableLock();
     HeldRanges::OtherLock otherLockAmong() const;
     HeldRanges::Take takeRecords() const;
     HeldRanges::GiveBack giveBackStretch() const;

@@ -1295,7 +1295,11 @@ void WorkArea::reopenOrders() {
     order_ = reopenOrder_;
 }
 
-bool WorkArea::seek(const xb::Value& key, bool soft) {
+bool WorkArea::seek(const xb::Value& key, bool soft) { return seekIn(key, soft, false); }
+
+bool WorkArea::seekLanding(const xb::Value& key) { return seekIn(key, true, true); }
+
+bool WorkArea::seekIn(const xb::Value& key, bool soft, bool checkLanding) {
     requireUsed();
     flushRecord();
     if (!order_) throw Error(table_->path(), "seek needs a controlling order in " + alias_);
@@ -1305,7 +1309,7 @@ bool WorkArea::seek(const xb::Value& key, bool soft) {
     o.index->seek(bytes, true);
     bool ok = loadVisibleFromCursor(true);
     found_ = ok && o.index->key().compare(0, bytes.size(), bytes) == 0;
-    if (found_) {
+    if (found_ || (ok && checkLanding)) {
         ok = landedOnCarrier(o, bytes);
         found_ = ok && o.index->key().compare(0, bytes.size(), bytes) == 0;
     }

@@ -199,6 +199,11 @@ public:
     // A key met in an entry whose record carries another key throws the index's damage
     // (the area then at eof): a seek answers only a record that carries its key.
     bool seek(const xb::Value& key, bool soft = false);
+    // A soft seek whose landing carries the key of the entry it lands on, whether it met
+    // `key` or the next larger one: a walk over a range of keys then never takes a record
+    // another writer renumbered past the index for one inside the range (the index's
+    // damage is thrown, as for a hit).
+    bool seekLanding(const xb::Value& key);
     bool found() const { return found_; }  // false again after any other move
     // Position of the current record in the controlling order (1-based, 0 when none)
     // and the number of keys in it (reccount in natural order).
@@ -307,6 +312,8 @@ private:
     // key allows (directkey.h), else evaluated.
     void keyInto(Order& o, const char* rec, std::string& out);
     std::string seekBytes(const Order& o, const xb::Value& key) const;
+    // seek(), and with `checkLanding` the carrier check of a landing that missed the key.
+    bool seekIn(const xb::Value& key, bool soft, bool checkLanding);
     // Whether a seek of `bytes` still stands on a record (looked at again when the one it
     // landed on did not carry its entry's key); throws the index's damage where the record
     // the entry names carries another key.

@@ -2,6 +2,7 @@
 
 #include "common/nbox.h"
 #include "common/workareas.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "editor/keysoffice.h"
 #include "print/pkorval.h"
@@ -28,7 +29,7 @@ bool mail() {
     bool found = false;
     if (vordat.used()) {
         vordat.setOrder(1);
-        found = vordat.seek(xb::Value(job, 0));
+        found = recordOfNumber(vordat, kJobNumber, job);
     }
     auto jobField = [&](const char* name) { return found ? fieldText(vordat, name) : std::string(); };
     const std::string pmail = jobField("PMAIL");

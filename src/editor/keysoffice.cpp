@@ -10,6 +10,7 @@
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "lookup/perssuches.h"
 #include "os/filetools.h"
@@ -55,7 +56,7 @@ std::optional<double> jobAddressNumber(double job) {
     dbf::WorkArea& vordat = dbf::workspace().select(area::VORDAT);
     if (!vordat.used()) return std::nullopt;
     vordat.setOrder(1);
-    if (!vordat.seek(xb::Value(job, 0))) return std::nullopt;
+    if (!recordOfNumber(vordat, kJobNumber, job)) return std::nullopt;
     return xb::val(fieldText(vordat, "PERSNR")).value;
 }
 

@@ -1,6 +1,7 @@
 #include "editor/lastchange.h"
 
 #include "data/guards.h"
+#include "data/recordofnumber.h"
 #include "state/areas.h"
 #include "state/session.h"
 #include "xb/value.h"
@@ -19,7 +20,7 @@ void writeLastChange(double job) {
     // the job of the document.
     const int order = vordat.order();
     vordat.setOrder(1);
-    if (vordat.seek(xb::Value(job, 0))) {
+    if (recordOfNumber(vordat, kJobNumber, job)) {
         const xb::Value before = vordat.fieldGet("UPDATE");
         if (!before.isDate() || before.date() != g<Session>().arbdatum) {
             RecordLock lock;

@@ -6,6 +6,7 @@
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "editor/editorstate.h"
 #include "editor/linefields.h"
@@ -46,7 +47,7 @@ void jobFactors(PassVars& c) {
     dbf::WorkArea& job = dbf::workspace().area(area::VORDAT);
     if (!job.used()) return;
     job.setOrder(1);
-    if (!job.seek(xb::Value(g<Session>().nummerdf, 0))) return;
+    if (!recordOfNumber(job, kJobNumber, g<Session>().nummerdf)) return;
     c.faktor1 = fieldNumber(job, "FAKTOR1");
     c.faktor2 = fieldNumber(job, "FAKTOR2");
     c.sumsatz = fieldNumber(job, "SUMSATZ");
@@ -184,7 +185,7 @@ double jobMinutePrice() {
     dbf::WorkArea& job = ws.area(area::VORDAT);
     if (!job.used()) return price;
     job.setOrder(1);
-    if (job.seek(xb::Value(g<Session>().nummerdf, 0)) && job.hasField("PMIN") && fieldNumber(job, "PMIN") != 0)
+    if (recordOfNumber(job, kJobNumber, g<Session>().nummerdf) && job.hasField("PMIN") && fieldNumber(job, "PMIN") != 0)
         price = fieldNumber(job, "PMIN");
     return price;
 }

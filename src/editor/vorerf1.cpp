@@ -3,6 +3,7 @@
 #include "common/format.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "state/areas.h"
@@ -57,13 +58,13 @@ void vorerf1() {
     dbf::WorkArea& vordat = ws.select(area::VORDAT);
     xb::Value persnr;
     if (vordat.used()) {
-        vordat.seek(xb::Value(g<Session>().nummerdf, 0));
+        recordOfNumber(vordat, kJobNumber, g<Session>().nummerdf);
         if (!vordat.eof() && vordat.hasField("PERSNR")) persnr = vordat.fieldGet("PERSNR");
     }
     dbf::WorkArea& persdat = ws.select(area::PERSDAT);
     if (persdat.used()) {
         persdat.setOrder(1);
-        persdat.seek(xb::Value(persnr.isText() ? xb::val(persnr.text()).value : 0.0, 0));
+        recordOfNumber(persdat, kCustomerNumber, persnr.isText() ? xb::val(persnr.text()).value : 0.0);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "editor/calls.h"
 #include "editor/controls.h"
@@ -185,7 +186,7 @@ void cleanUp(Vormaske& v, bool confirmed, bool conversionDatesJob) {
     const int selealte = ws.selected();
     if (editorGlobals().clv) {
         dbf::WorkArea& persdat = ws.select(area::PERSDAT);
-        if (persdat.used()) persdat.seek(xb::Value(g<Session>().persnrdf, 0));
+        if (persdat.used()) recordOfNumber(persdat, kCustomerNumber, g<Session>().persnrdf);
     }
     if (v.satzneu) lastChange(v, conversionDatesJob);
     ws.select(selealte);
@@ -238,7 +239,7 @@ bool setUp(Vormaske& v) {
     g<FirmSettings>().waehrungex = false;
     if (dbf::WorkArea& persdat = ws.select(area::PERSDAT); persdat.used()) {
         persdat.setOrder(1);
-        persdat.seek(xb::Value(g<Session>().persnrdf, 0));
+        recordOfNumber(persdat, kCustomerNumber, g<Session>().persnrdf);
     }
     if (dbf::WorkArea& liefdat = ws.select(area::LIEFDAT); liefdat.used()) liefdat.setOrder(1);
 

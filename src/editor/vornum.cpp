@@ -9,6 +9,7 @@
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "editor/linefields.h"
 #include "lookup/numsuch.h"
@@ -22,6 +23,7 @@
 #include "state/workstation.h"
 #include "ui/getlist.h"
 #include "xb/text.h"
+#include "xb/number.h"
 
 namespace veq {
 
@@ -170,7 +172,7 @@ void vornum() {
     aufzu(area::DOCUMENT);
     if (customers.used() && !customer.empty()) {
         customers.setOrder(3);
-        customers.seek(xb::Value(customer));
+        recordOfNumber(customers, kCustomerNumber, xb::val(customer).value);
     }
     endemsg({}, {}, std::string(" "));
 }

@@ -6,6 +6,7 @@
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "editor/editorstate.h"
 #include "editor/summzeige.h"
@@ -106,7 +107,7 @@ bool writeTargetSum(const TargetSum& t) {
     dbf::WorkArea& job = dbf::workspace().select(area::VORDAT);
     if (!job.used()) return false;
     job.setOrder(1);
-    if (!job.seek(xb::Value(g<Session>().nummerdf, 0))) return false;
+    if (!recordOfNumber(job, kJobNumber, g<Session>().nummerdf)) return false;
     const RecordLock lock;
     if (!lock.held()) {
         nbox(g<Messages>().wz, g<DialogState>().wnr, 2,

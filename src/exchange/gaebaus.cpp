@@ -10,6 +10,7 @@
 #include "common/writefailure.h"
 #include "data/guards.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/error.h"
 #include "dbf/workspace.h"
 #include "editor/editorstate.h"
@@ -119,12 +120,12 @@ std::optional<FileHead> fileHead() {
     dbf::WorkArea& job = ws.area(area::VORDAT);
     if (job.used()) {
         job.setOrder(1);
-        if (job.seek(xb::Value(g<Session>().nummerdf, 0))) h.project = xb::rtrim(fieldText(job, "PROJEKT"));
+        if (recordOfNumber(job, kJobNumber, g<Session>().nummerdf)) h.project = xb::rtrim(fieldText(job, "PROJEKT"));
     }
     dbf::WorkArea& customer = ws.area(area::PERSDAT);
     if (customer.used()) {
         customer.setOrder(1);
-        if (customer.seek(xb::Value(g<Session>().persnrdf, 0))) {
+        if (recordOfNumber(customer, kCustomerNumber, g<Session>().persnrdf)) {
             h.client = xb::rtrim(fieldText(customer, "ADR1"));
             h.clientAddress = {xb::alltrim(h.client), trimmedField(customer, "ADR3"), trimmedField(customer, "PLZ"),
                                trimmedField(customer, "ORT")};

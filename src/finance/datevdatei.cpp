@@ -6,6 +6,7 @@
 
 #include "common/nbox.h"
 #include "common/workareas.h"
+#include "data/recordofnumber.h"
 #include "dbf/filelock.h"
 #include "dbf/fileops.h"
 #include "dbf/workspace.h"
@@ -95,7 +96,7 @@ std::string onlineFile(const DatevRun& r) {
     const char t = r.trenner.empty() ? ';' : r.trenner[0];
     for (a.goTop(); !a.eof(); a.skip(1)) {
         std::string name(15, ' '), ort(35, ' ');
-        if (kunden.used() && kunden.seek(xb::Value(xb::val(fieldText(a, "PERSNR")).value, 0))) {
+        if (kunden.used() && recordOfNumber(kunden, kCustomerNumber, xb::val(fieldText(a, "PERSNR")).value)) {
             name = fieldText(kunden, "KURZNAME");
             ort = fieldText(kunden, "ORT");
         }

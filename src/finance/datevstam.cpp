@@ -15,6 +15,7 @@
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/error.h"
 #include "dbf/workspace.h"
 #include "finance/ablage.h"
@@ -80,7 +81,7 @@ void stammAuswahl(dbf::WorkArea& cont, dbf::WorkArea& opos2, const char* schlues
     std::map<std::string, Treffer> kunde;  // stored PERSNR in text order
     for (cont.goTop(); !cont.eof(); cont.skip(1)) {
         const std::string key = xb::alltrim(fieldText(cont, schluessel));
-        if (key.empty() || !kunden.seek(xb::Value(xb::val(key).value, 0))) continue;
+        if (key.empty() || !recordOfNumber(kunden, kCustomerNumber, xb::val(key).value)) continue;
         if (xb::alltrim(fieldText(kunden, "PERSNR")) != key) continue;
         const std::string konto = cont.hasField("KONTO") ? xb::alltrim(fieldText(cont, "KONTO")) : key;
         kunde[fieldText(kunden, "PERSNR")] = {static_cast<std::uint32_t>(kunden.recno()), konto.empty() ? key : konto};
@@ -103,7 +104,7 @@ void kundeDerZeile(dbf::WorkArea& opos2) {
     dbf::WorkArea& kunden = dbf::workspace().area(area::PERSDAT);
     const int order = kunden.order();
     kunden.setOrder(1);
-    kunden.seek(xb::Value(xb::val(fieldText(opos2, "PERSNR")).value, 0));
+    recordOfNumber(kunden, kCustomerNumber, xb::val(fieldText(opos2, "PERSNR")).value);
     kunden.setOrder(order);
     g<Session>().faktart = "K";
 }

@@ -2,6 +2,7 @@
 
 #include "data/guards.h"
 #include "data/netfunkt.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "finance/dunningmoney.h"
 #include "os/filetools.h"
@@ -63,7 +64,7 @@ bool seekCustomer(const std::string& persnr) {
     const double wanted = xb::val(persnr).value;
     const int order = pers.order();
     pers.setOrder(1);
-    const bool found = pers.seek(xb::Value(wanted, 0)) && xb::val(pers.fieldGet("PERSNR").text()).value == wanted;
+    const bool found = recordOfNumber(pers, kCustomerNumber, wanted) && xb::val(pers.fieldGet("PERSNR").text()).value == wanted;
     const std::uint32_t at = static_cast<std::uint32_t>(pers.recno());
     pers.setOrder(order);
     if (found) pers.goTo(at);

@@ -23,6 +23,7 @@
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/error.h"
 #include "dbf/filelock.h"
 #include "dbf/transfer.h"
@@ -140,7 +141,7 @@ std::string kurzname(const std::string& persnr) {
     const int order = kunden.order();
     kunden.setOrder(1);
     const double wanted = xb::val(persnr).value;
-    const bool found = kunden.seek(xb::Value(wanted, 0)) && xb::val(fieldText(kunden, "PERSNR")).value == wanted;
+    const bool found = recordOfNumber(kunden, kCustomerNumber, wanted) && xb::val(fieldText(kunden, "PERSNR")).value == wanted;
     const std::string name = found ? fieldText(kunden, "KURZNAME") : std::string(15, ' ');
     kunden.setOrder(order);
     return name;

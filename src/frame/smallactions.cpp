@@ -2,6 +2,7 @@
 
 #include "common/nbox.h"
 #include "data/netfunkt.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "os/launcher.h"
@@ -72,7 +73,7 @@ bool frei() {
     vordat.setOrder(1);
     vordat.goTop();
     for (int x = 10000; x <= 99998; ++x) {
-        if (vordat.seek(xb::Value(x))) continue;
+        if (recordOfNumber(vordat, kJobNumber, x)) continue;
         frei.appendBlank();
         frei.fieldPut("VORGANG", xb::Value(x));
     }

@@ -6,6 +6,7 @@
 #include "common/docnumbers.h"
 #include "common/workareas.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "editor/requests.h"
@@ -135,7 +136,7 @@ bool aufcopy(const std::optional<EditorConversion>& fromEditor) {
     dbf::WorkArea& vordat = dbf::workspace().area(area::VORDAT);
     if (vordat.used()) {
         vordat.setOrder(1);
-        if (vordat.seek(xb::Value(r.job, 0))) takeJobValues(jobValues(doc.pminfiko, true, true));
+        if (recordOfNumber(vordat, kJobNumber, r.job)) takeJobValues(jobValues(doc.pminfiko, true, true));
     }
     if (!COPYUP(r)) {
         doc.isaufcopy = false;

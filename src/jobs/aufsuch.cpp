@@ -5,6 +5,7 @@
 #include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
+#include "data/recordofnumber.h"
 #include "state/areas.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
@@ -73,7 +74,7 @@ bool positionCustomer(const std::string& persnr) {
     const std::uint32_t before = static_cast<std::uint32_t>(pers.recno());
     const int order = pers.order();
     pers.setOrder(3);
-    if (pers.seek(xb::Value(persnr), false)) {
+    if (recordOfNumber(pers, kCustomerNumber, xb::val(persnr).value)) {
         pers.setOrder(1);
         return true;
     }
@@ -225,7 +226,7 @@ bool caufsuch(std::optional<double>) {
     const std::string& typed = g<JobContext>().cnummerdf;
     if (xb::val(typed).value == 0) {
         jobs.setOrder(2);
-        jobs.seek(xb::Value(xb::upper(xb::rtrim(typed))), true);
+        positionBrowse(jobs, xb::Value(xb::upper(xb::rtrim(typed))));
         g<DialogState>().esca = false;
     }
     noteStart(jobs);
@@ -249,8 +250,8 @@ bool aufsuch1(std::string_view reihe) {
     ses.nummerdf = jobNumberOf(jobs);
     js.text3.clear();
     if (lower) js.vordf3 = js.vordf1;
-    if (jobs.seek(xb::Value(lower ? js.vordf1 : js.vordf2, 0), true)) return true;
-    jobs.seek(xb::Value(js.vordf3, 0), true);
+    if (positionBrowse(jobs, xb::Value(lower ? js.vordf1 : js.vordf2, 0))) return true;
+    positionBrowse(jobs, xb::Value(js.vordf3, 0));
 
     const bool confirmed = runJobBrowse(allJobsLook());
     ses.abbruch = !confirmed;

@@ -8,6 +8,7 @@
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/fileops.h"
 #include "dbf/workspace.h"
 #include "editor/lastchange.h"
@@ -79,7 +80,7 @@ bool COPYUP(const CopyRequest& r) {
     dbf::WorkArea& vordat = ws.select(area::VORDAT);
     if (!vordat.used()) return refuse({"Die Auftragsliste ist nicht geöffnet"});
     vordat.setOrder(1);
-    if (!vordat.seek(xb::Value(r.job, 0))) return refuse({"Auftrag " + job + " nicht in Auftragsliste"});
+    if (!recordOfNumber(vordat, kJobNumber, r.job)) return refuse({"Auftrag " + job + " nicht in Auftragsliste"});
     if (!os::isFile(source))
         return refuse({"Fehler bei der Dateierstellung der Datei(en)", xb::alltrim(r.datei3 + ".dbf")});
     const bool targetExists = os::isFile(target);

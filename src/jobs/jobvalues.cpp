@@ -1,6 +1,7 @@
 #include "jobs/jobvalues.h"
 
 #include "common/workareas.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "state/areas.h"
 #include "state/document.h"
@@ -39,7 +40,7 @@ JobValues jobValues(double firmPrice, bool withCustomer, bool uniformFactorAllow
         dbf::WorkArea& customer = ws.area(area::PERSDAT);
         if (customer.used() && customer.hasField("PMIN")) {
             customer.setOrder(1);
-            if (customer.seek(xb::Value(xb::val(fieldText(job, "PERSNR")).value, 0))) {
+            if (recordOfNumber(customer, kCustomerNumber, xb::val(fieldText(job, "PERSNR")).value)) {
                 const double own = fieldNumber(customer, "PMIN");
                 if (own != 0) v.pmindf = own;
             }

@@ -5,6 +5,7 @@
 
 #include "common/format.h"
 #include "data/guards.h"
+#include "data/numberrange.h"
 #include "print/sorech3.h"
 #include "state/areas.h"
 #include "data/readgui.h"
@@ -70,11 +71,8 @@ Run deleteRange(std::vector<std::string>& kept) {
     const JobContext& js = g<JobContext>();
     dbf::WorkArea& jobs = dbf::workspace().area(area::VORDAT);
     std::string antwort2 = "N";
-    for (double x = js.vordf1; x <= js.vordf2; ++x) {
-        jobs.seek(xb::Value(x, 0), true);
-        if (jobs.eof()) return Run::Ended;
-        x = jobs.fieldGet("VORGANG").number();
-        if (x > js.vordf2) return Run::Ended;
+    for (NumberRange range(jobs, "VORGANG", js.vordf1, js.vordf2); range.next();) {
+        const double x = range.number();
         if (!reclockOrSkip()) return Run::Ended;
         if (auftragHaeltBeleg(jobs, "H0723")) {
             jobs.unlock();

@@ -10,6 +10,7 @@
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/lockwatch.h"
+#include "data/recordofnumber.h"
 #include "editor/helpids.h"
 #include "state/areas.h"
 #include "data/netfunkt.h"
@@ -132,7 +133,7 @@ void deleteReserved(double number) {
     DialogState& ds = g<DialogState>();
     const bool esca = ds.esca;
     dbf::WorkArea& jobs = jobsInNumberOrder();
-    if (jobs.seek(xb::Value(number, 0)) && xb::alltrim(fieldText(jobs, "PERSNR")).empty() && reclockOrSkip()) {
+    if (recordOfNumber(jobs, kJobNumber, number) && xb::alltrim(fieldText(jobs, "PERSNR")).empty() && reclockOrSkip()) {
         auftragssatzLoeschen(jobs, "H07-99");
         jobs.unlock();
     }
@@ -382,7 +383,7 @@ void openJobList() {
     dbf::WorkArea& customers = ws.select(area::PERSDAT);
     if (customers.used() && customers.orderCount() >= 3) {
         customers.setOrder(3);
-        customers.seek(xb::Value(customer));
+        recordOfNumber(customers, kCustomerNumber, xb::val(customer).value);
     }
     js.datei3 = g<Folders>().veqpfad + "V" + wholeNumberRounded(js.vnrdf);
     editorHelpIds();

@@ -3,6 +3,7 @@
 #include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
+#include "data/recordofnumber.h"
 #include "state/areas.h"
 #include "data/guards.h"
 #include "data/myhandler.h"
@@ -105,7 +106,7 @@ bool customerCheck(JobDialog& d) {
     dbf::WorkArea& pers = dbf::workspace().area(area::PERSDAT);
     const double typed = xb::val(d.persnrsuch).value;
     pers.setOrder(1);
-    bool found = typed != 0 && pers.seek(xb::Value(typed, 0));
+    bool found = typed != 0 && recordOfNumber(pers, kCustomerNumber, typed);
     const char* search = "kdsuchn(persnrsuch,\"Q\",.F.)";
     if (!found && available(search)) {
         // The search works on the program-wide values of the customer field.
@@ -117,7 +118,7 @@ bool customerCheck(JobDialog& d) {
         d.ustzdf = firmSet.ustzdf;
         firmSet.ustzdf = firmUstz;
         pers.setOrder(1);
-        found = ses.persnrdf != 0 && pers.seek(xb::Value(ses.persnrdf, 0));
+        found = ses.persnrdf != 0 && recordOfNumber(pers, kCustomerNumber, ses.persnrdf);
     }
     if (found) {
         d.persnrdf = xb::val(fieldText(pers, "PERSNR")).value;
@@ -178,7 +179,7 @@ void takeCustomer(JobDialog& d, const FirmDefaults& f) {
     d.persnrsuch = wholeNumberRounded(d.persnrdf);
     pers.setOrder(1);
     std::string xlpvkdf = f.ylpvkdf, skzeigep;
-    if (pers.seek(xb::Value(d.persnrdf, 0))) {
+    if (recordOfNumber(pers, kCustomerNumber, d.persnrdf)) {
         d.al_kurz = fieldText(pers, "KURZNAME");
         if (pers.hasField("LPVK")) {
             const std::string c = xb::padr(fieldText(pers, "LPVK"), 1);
@@ -306,7 +307,7 @@ void vdaterf1() {
     g<StartUp>().datumdf = ses.arbdatum;
     // The job's record was claimed under its number before (vdaterf.h takeNumber): one
     // that is gone meanwhile is not made again here, past the claim.
-    if (!jobs.seek(xb::Value(js.vordf, 0))) {
+    if (!recordOfNumber(jobs, kJobNumber, js.vordf)) {
         nbox(g<Messages>().wz, ds.wnr, 2,
              {"Auftrag " + wholeNumberRounded(js.vordf) + " ist nicht mehr im Auftragsstamm",
               "Bitte den Auftrag neu erfassen"});

@@ -5,6 +5,7 @@
 
 #include "common/nbox.h"
 #include "common/workareas.h"
+#include "data/recordofnumber.h"
 #include "state/areas.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
@@ -186,7 +187,7 @@ void vdatlist() {
             auto known = shortNames.find(l.persnr);
             if (known == shortNames.end()) {
                 pers.setOrder(3);
-                known = shortNames.emplace(l.persnr, pers.seek(xb::Value(l.persnr)) ? text(pers, "KURZNAME") : "").first;
+                known = shortNames.emplace(l.persnr, recordOfNumber(pers, kCustomerNumber, xb::val(l.persnr).value) ? text(pers, "KURZNAME") : "").first;
             }
             l.kurzname = known->second;
         }

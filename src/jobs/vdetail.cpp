@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/workareas.h"
+#include "data/recordofnumber.h"
 #include "state/areas.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
@@ -33,7 +34,7 @@ void seekCustomer(int customerArea, double persnr) {
     dbf::WorkArea& pers = dbf::workspace().area(customerArea);
     if (!pers.used()) return;
     pers.setOrder(1);
-    if (!pers.seek(xb::Value(persnr, 0), false)) pers.goTo(pers.recCount() + 1);
+    if (!recordOfNumber(pers, kCustomerNumber, persnr)) pers.goTo(pers.recCount() + 1);
 }
 
 std::string customerText(int customerArea, const char* field) {

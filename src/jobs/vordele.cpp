@@ -6,6 +6,7 @@
 
 #include "common/docnumbers.h"
 #include "common/format.h"
+#include "data/recordofnumber.h"
 #include "state/areas.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
@@ -80,7 +81,7 @@ bool allNone(const dbf::WorkArea& jobs) {
 void offerMasterDeletion(dbf::WorkArea& jobs, double x) {
     DialogState& ds = g<DialogState>();
     jobs.setOrder(1);
-    if (!jobs.seek(xb::Value(x, 0)) || !allNone(jobs)) return;
+    if (!recordOfNumber(jobs, kJobNumber, x) || !allNone(jobs)) return;
     std::string cfrage = "N";
     ds.wnr = "H3202";
     if (!askJN({"Sollen auch die Stammdaten von Auftrag " + wholeNumberRounded(x) + " gelöscht werden J/N"}, cfrage, ds.titelzeile))
@@ -104,7 +105,7 @@ bool delproc() {
         const std::string stem = documentStem(g<Session>().uverz, k, st.x);
         jobs.setOrder(1);
         dbf::workspace().select(area::VORDAT);
-        const bool hasRecord = jobs.seek(xb::Value(st.x, 0));
+        const bool hasRecord = recordOfNumber(jobs, kJobNumber, st.x);
         if (hasRecord && !reclockOrSkip()) continue;  // nothing erased for a job being edited
         if (!eraseDocument(stem)) {
             st.kept.push_back(stem + ".DBF");
@@ -166,7 +167,7 @@ void vordele() {
         ws.select(area::VORDAT);
         for (st.x = js.vordf1; st.x <= js.vordf2; ++st.x) {
             jobs.setOrder(1);
-            if (jobs.seek(xb::Value(st.x, 0)) && auftragHaeltBeleg(jobs, "H3202")) continue;
+            if (recordOfNumber(jobs, kJobNumber, st.x) && auftragHaeltBeleg(jobs, "H3202")) continue;
             delproc();
             offerMasterDeletion(jobs, st.x);
         }

@@ -5,6 +5,7 @@
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "editor/aufmass.h"
 #include "editor/helpids.h"
@@ -38,7 +39,7 @@ bool jobKnown() {
     dbf::WorkArea& vordat = dbf::workspace().area(area::VORDAT);
     if (!vordat.used() || g<Session>().nummerdf < 1) return false;
     vordat.setOrder(1);
-    return vordat.seek(xb::Value(g<Session>().nummerdf, 0));
+    return recordOfNumber(vordat, kJobNumber, g<Session>().nummerdf);
 }
 
 bool mainDialog(double& checked) {
@@ -146,7 +147,7 @@ void vorneu() {
     double firmPrice = 0;
     if (!firmMinutePrice(firmPrice)) return;
     vordat.setOrder(1);
-    vordat.seek(xb::Value(s.nummerdf, 0));
+    recordOfNumber(vordat, kJobNumber, s.nummerdf);
     const JobValues v = jobValues(firmPrice, false, true);
     doc.pmindf = doc.pmin1df = v.pmindf;
     doc.kg1df = v.kg1df;
@@ -170,7 +171,7 @@ void vorneu() {
     s.persnrdf = 0;
     if (customer.used()) {
         customer.setOrder(1);
-        if (customer.seek(xb::Value(xb::val(persnr).value, 0))) s.persnrdf = xb::val(fieldText(customer, "PERSNR")).value;
+        if (recordOfNumber(customer, kCustomerNumber, xb::val(persnr).value)) s.persnrdf = xb::val(fieldText(customer, "PERSNR")).value;
     }
     doc.dateialt = false;
 

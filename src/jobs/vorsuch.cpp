@@ -8,6 +8,7 @@
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "editor/aufmass.h"
 #include "editor/helpids.h"
@@ -226,7 +227,7 @@ bool vdatsuch() {
     dbf::WorkArea& vordat = selectArea(area::VORDAT);
     if (vordat.used() && vordat.hasField("LPVK")) {
         vordat.setOrder(1);
-        if (vordat.seek(xb::Value(xb::val(g<JobContext>().cnummerdf).value, 0))) {
+        if (recordOfNumber(vordat, kJobNumber, xb::val(g<JobContext>().cnummerdf).value)) {
             const std::string own = fieldText(vordat, "LPVK");
             if (!xb::alltrim(own).empty()) {
                 doc.lpvkdf = xb::alltrim(own);
@@ -235,7 +236,7 @@ bool vdatsuch() {
                 dbf::WorkArea& customer = ws.area(area::PERSDAT);
                 if (customer.used() && customer.hasField("LPVK")) {
                     customer.setOrder(1);
-                    doc.lpvkdf = customer.seek(xb::Value(xb::val(fieldText(vordat, "PERSNR")).value, 0))
+                    doc.lpvkdf = recordOfNumber(customer, kCustomerNumber, xb::val(fieldText(vordat, "PERSNR")).value)
                                      ? xb::alltrim(fieldText(customer, "LPVK"))
                                      : "N";
                 }
@@ -288,7 +289,7 @@ void vorsuch() {
     if (!openJobMaster()) return;
     dbf::WorkArea& vordat = dbf::workspace().area(area::VORDAT);
     vordat.setOrder(1);
-    vordat.seek(xb::Value(s.nummerdf, 0));
+    recordOfNumber(vordat, kJobNumber, s.nummerdf);
     takeJobValues(jobValues(doc.pminfiko, true, xb::alltrim(doc.lpvkdf) != "J"));
 
     vorerf1();
@@ -304,7 +305,7 @@ void vorsuch() {
     dbf::WorkArea& customer = selectArea(area::PERSDAT);
     if (customer.used()) {
         customer.setOrder(1);
-        customer.seek(xb::Value(xb::val(fieldText(vordat, "PERSNR")).value, 0));
+        recordOfNumber(customer, kCustomerNumber, xb::val(fieldText(vordat, "PERSNR")).value);
         s.persnrdf = xb::val(fieldText(customer, "PERSNR")).value;
         if (customer.orderCount() >= 3) customer.setOrder(3);
     }

@@ -8,6 +8,7 @@
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "editor/linefields.h"
 #include "editor/vorerf1.h"
@@ -135,7 +136,7 @@ bool oneComparison(std::string& antwort) {
     const double job = s.nummerdf;
     dbf::WorkArea& vordat = dbf::workspace().area(area::VORDAT);
     vordat.setOrder(1);
-    if (vordat.seek(xb::Value(job, 0))) {
+    if (recordOfNumber(vordat, kJobNumber, job)) {
         const std::string waehrung = xb::alltrim(lineText(vordat, "WAEHRUNG"));
         if (!waehrung.empty()) s.waehrungdf = waehrung;
     }

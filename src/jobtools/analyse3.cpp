@@ -9,6 +9,7 @@
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "editor/linefields.h"
 #include "common/nbox.h"
@@ -288,7 +289,7 @@ bool onePass(std::string& antwort) {
     p.kurzname = lineText(pers, "KURZNAME");
     dbf::WorkArea& job = ws.area(area::VORDAT);
     job.setOrder(1);
-    if (job.seek(xb::Value(p.job, 0))) {
+    if (recordOfNumber(job, kJobNumber, p.job)) {
         p.projekt = lineText(job, "PROJEKT");
         if (job.hasField("DATUM")) p.datum = job.fieldGet("DATUM").date();
         const std::string waehrung = xb::alltrim(lineText(job, "WAEHRUNG"));

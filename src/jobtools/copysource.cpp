@@ -7,6 +7,7 @@
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/netfunkt.h"
+#include "data/recordofnumber.h"
 #include "dbf/error.h"
 #include "dbf/workspace.h"
 #include "editor/linefields.h"
@@ -76,7 +77,7 @@ bool numsuch2(SourceJob& s, double nummerdf, const SameDocument& same) {
     dbf::WorkArea& vordat = selectArea(area::VORDAT);
     if (!vordat.used()) return refuse("H1087", "Auftragsliste nicht geöffnet");
     vordat.setOrder(1);
-    if (!vordat.seek(xb::Value(s.nummer2df, 0)) && !browseJobs(s.art)) {
+    if (!recordOfNumber(vordat, kJobNumber, s.nummer2df) && !browseJobs(s.art)) {
         d.esca = true;
         return false;
     }

@@ -5,6 +5,7 @@
 #include "common/dialogkit.h"
 #include "common/nbox.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "editor/linefields.h"
 #include "lookup/numsuch.h"
@@ -107,7 +108,7 @@ void neumin() {
     dbf::Workspace& ws = dbf::workspace();
     dbf::WorkArea& job = ws.area(area::VORDAT);
     job.setOrder(1);
-    if (!job.seek(xb::Value(s.nummerdf, 0))) return;
+    if (!recordOfNumber(job, kJobNumber, s.nummerdf)) return;
     const double pmin = repricing::jobMinutePrice();
     const Messages& m = g<Messages>();
     nbox(m.wz, dc.wnr1, 1, {"Bitte etwas Geduld - Vorgang wird bearbeitet "});

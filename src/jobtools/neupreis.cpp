@@ -6,6 +6,7 @@
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "editor/linefields.h"
 #include "editor/preisregeln.h"
@@ -293,7 +294,7 @@ void neupreis() {
     dbf::Workspace& ws = dbf::workspace();
     dbf::WorkArea& job = ws.area(area::VORDAT);
     job.setOrder(1);
-    if (!job.seek(xb::Value(s.nummerdf, 0))) return;
+    if (!recordOfNumber(job, kJobNumber, s.nummerdf)) return;
     dc.lpvkdf = xb::padr(lineText(job, "LPVK"), 1);
     dc.pmin1df = repricing::jobMinutePrice();
     if (!openGroupTables()) return;

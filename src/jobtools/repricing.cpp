@@ -8,6 +8,7 @@
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
+#include "data/recordofnumber.h"
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "editor/vorerf1.h"
@@ -111,7 +112,7 @@ void jobChanged(double nummerdf) {
     if (!vordat.used() || !vordat.hasField("UPDATE")) return;
     const int order = vordat.order();
     vordat.setOrder(1);
-    if (vordat.seek(xb::Value(nummerdf, 0))) {
+    if (recordOfNumber(vordat, kJobNumber, nummerdf)) {
         RecordLock lock;
         if (lock.held()) vordat.fieldPut("UPDATE", xb::Value(g<Session>().arbdatum));
     }

@@ -10,6 +10,7 @@
 #include "common/popfile.h"
 #include "common/workareas.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/journal.h"
 #include "dbf/table.h"
 #include "dbf/tablechange.h"
@@ -115,7 +116,7 @@ void minutePrice(dbf::WorkArea& vordat) {
     dbf::WorkArea& persdat = dbf::workspace().area(area::PERSDAT);
     if (persdat.used()) {
         persdat.setOrder(1);
-        if (persdat.seek(xb::Value(persnr, 0)) && lineNumber(persdat, "PMIN") != 0)
+        if (recordOfNumber(persdat, kCustomerNumber, persnr) && lineNumber(persdat, "PMIN") != 0)
             doc.pmindf = lineNumber(persdat, "PMIN");
     }
     if (lineNumber(vordat, "PMIN") != 0) doc.pmindf = lineNumber(vordat, "PMIN");
@@ -408,7 +409,7 @@ void reloadContext(dbf::WorkArea& target) {
     dbf::WorkArea& vordat = dbf::workspace().area(area::VORDAT);
     vordat.setOrder(1);
     doc.sumsatz = 0;
-    if (vordat.seek(xb::Value(g<Session>().nummerdf, 0))) {
+    if (recordOfNumber(vordat, kJobNumber, g<Session>().nummerdf)) {
         doc.kg1df = lineText(vordat, "EF") == "J" ? lineNumber(vordat, "KG") : 0;
         doc.fdf1 = lineNumber(vordat, "FAKTOR1");
         doc.fdf2 = lineNumber(vordat, "FAKTOR2");
@@ -417,7 +418,7 @@ void reloadContext(dbf::WorkArea& target) {
         const double persnr = xb::val(fieldText(vordat, "PERSNR")).value;
         if (persdat.used()) {
             persdat.setOrder(1);
-            if (persdat.seek(xb::Value(persnr, 0))) g<Session>().persnrdf = persnr;
+            if (recordOfNumber(persdat, kCustomerNumber, persnr)) g<Session>().persnrdf = persnr;
         }
     }
     if (doc.fdf1 == 0) doc.fdf1 = 1;
@@ -470,7 +471,7 @@ void vorcopy() {
     dbf::WorkArea& target = dbf::workspace().area(area::DOCUMENT);
     dbf::WorkArea& vordat = dbf::workspace().area(area::VORDAT);
     vordat.setOrder(1);
-    if (vordat.seek(xb::Value(g<Session>().nummerdf, 0))) minutePrice(vordat);
+    if (recordOfNumber(vordat, kJobNumber, g<Session>().nummerdf)) minutePrice(vordat);
 
     auto giveUp = [&] {
         closeSource();

@@ -5,6 +5,7 @@
 #include "common/docnumbers.h"
 #include "common/format.h"
 #include "common/workareas.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "lookup/pickerservices.h"
 #include "state/areas.h"
@@ -64,11 +65,11 @@ JobPick pickByText(std::string_view p_nummerdf, Field field) {
     vordat.setOrder(1);
     const std::string text(p_nummerdf);
     const double number = xb::val(text).value;
-    if (number != 0 && vordat.seek(xb::Value(number, 0), true)) return shortcut(vordat, field, true);
+    if (number != 0 && positionBrowse(vordat, xb::Value(number, 0))) return shortcut(vordat, field, true);
     const bool blank = xb::alltrim(text).empty();
     if (blank || number == 0) {
         vordat.setOrder(2);
-        vordat.seek(xb::Value(blank ? std::string("A") : xb::alltrim(text)), true);
+        positionBrowse(vordat, xb::Value(blank ? std::string("A") : xb::alltrim(text)));
     }
     if (!blank && onlyJobOfTheName(vordat, xb::alltrim(text))) return shortcut(vordat, field, false);
 

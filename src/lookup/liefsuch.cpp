@@ -4,6 +4,7 @@
 
 #include "common/workareas.h"
 #include "data/guards.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "lookup/pickerservices.h"
 #include "lookup/pickwindow.h"
@@ -78,7 +79,7 @@ void lkzsuch(SupplierFields& f) {
     KeepSelected keep;
     TablePlace before(dbf::workspace().area(area::LIEFDAT));
     dbf::WorkArea& liefdat = suppliersByCode();
-    const bool found = liefdat.seek(xb::Value(f.lkz), true);
+    const bool found = positionBrowse(liefdat, xb::Value(f.lkz));
     g<DialogState>().esca = false;
     if (found && f.lkz != kBlankCode)
         takeSupplier(liefdat, f);
@@ -99,13 +100,13 @@ std::optional<std::string> liefsuch(std::string_view liefdf, SupplierFields& f,
     KeepSelected keep;
     TablePlace before(dbf::workspace().area(area::LIEFDAT));
     dbf::WorkArea& liefdat = suppliersByCode();
-    const bool found = liefdat.seek(xb::Value(std::string(liefdf)), true);
+    const bool found = positionBrowse(liefdat, xb::Value(std::string(liefdf)));
     g<DialogState>().esca = false;
     if (found && !xb::blank(liefdf)) {
         f.liefname = fieldText(liefdat, "ADR1");
         return std::nullopt;
     }
-    liefdat.seek(xb::Value(xb::alltrim(liefdf)), true);
+    positionBrowse(liefdat, xb::Value(xb::alltrim(liefdf)));
     // The browse fills the supplier's variables; the caller's own code stays as it was.
     const std::string code = f.lkz;
     const std::optional<std::string> chosen = liefwahl(f);

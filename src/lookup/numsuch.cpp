@@ -10,6 +10,7 @@
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/error.h"
 #include "dbf/workspace.h"
 #include "lookup/pickerservices.h"
@@ -126,6 +127,18 @@ bool openDocument() {
     return true;
 }
 
+// The customer master, where it is open, on the job's customer, or on none (at eof)
+// where the job has none or the master does not hold him: never on the next customer
+// by key.
+void customerOfJob(const dbf::WorkArea& vordat) {
+    dbf::WorkArea& persdat = selectArea(area::PERSDAT);
+    if (!persdat.used() || persdat.orderCount() == 0) return;
+    persdat.setOrder(1);
+    const std::string persnr = xb::alltrim(fieldText(vordat, "PERSNR"));
+    if (persnr.empty()) persdat.goTo(persdat.recCount() + 1);
+    else recordOfNumber(persdat, kCustomerNumber, xb::val(persnr).value);
+}
+
 }  // namespace
 
 namespace jobpick {
@@ -151,7 +164,7 @@ JobPick finish(bool textField) {
 
     dbf::WorkArea& vordat = selectArea(area::VORDAT);
     vordat.setOrder(1);
-    const bool known = vordat.seek(xb::Value(vordf, 0));
+    const bool known = recordOfNumber(vordat, kJobNumber, vordf);
     copyJobContext(vordat, textField);
     const std::string shown = wholeNumberCut(vordf);
     if (!known && xb::eq(g<DocumentContext>().lwdf, g<Network>().plwdf)) {
@@ -173,17 +186,23 @@ JobPick finish(bool textField) {
     // Another workstation editing the document: netopen has said so; the pick is refused.
     if (!openDocument()) return answer(Outcome::Refused);
     g<DialogState>().esca = false;
-
-    const std::string persnr = fieldText(vordat, "PERSNR");
-    dbf::WorkArea& persdat = selectArea(area::PERSDAT);
-    if (persdat.used() && persdat.orderCount() >= 3) {
-        persdat.setOrder(3);
-        persdat.seek(xb::Value(persnr), true);
-        persdat.setOrder(1);
-    }
+    customerOfJob(vordat);
     job.suche = job.gefunden = true;
     job.kurznamedf = fieldText(vordat, "KURZNAME");
     return answer(Outcome::Picked, vordf);
+}
+
+bool customerOnFile() {
+    dbf::Workspace& ws = dbf::workspace();
+    const dbf::WorkArea& vordat = ws.area(area::VORDAT);
+    dbf::WorkArea& persdat = ws.area(area::PERSDAT);
+    if (!vordat.used() || !persdat.used() || !persdat.eof()) return true;
+    const std::string persnr = xb::alltrim(fieldText(vordat, "PERSNR"));
+    if (persnr.empty()) return true;
+    tellNotOnFile(persdat, kCustomerNumber, xb::val(persnr).value, xb::left(g<DocumentContext>().wnr1, 4) + "9",
+                  "Auftrag " + wholeNumberCut(fieldNumber(vordat, "VORGANG")) + " wird nicht aufgerufen.");
+    ws.area(area::DOCUMENT).close();
+    return false;
 }
 
 }  // namespace jobpick
@@ -205,7 +224,7 @@ JobPick numsuch(double p_nummerdf) {
         browsed = true;
     } else {
         vordat.setOrder(1);
-        browsed = !vordat.seek(xb::Value(p_nummerdf, 0), true);
+        browsed = !positionBrowse(vordat, xb::Value(p_nummerdf, 0));
     }
     if (browsed) {
         if (browse) browse(p_nummerdf, true);

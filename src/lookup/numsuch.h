@@ -46,6 +46,11 @@ JobPick finish(bool textField);
 bool openJobMaster();
 // The outcome, with the caller's work area selected again; `esca` set unless picked.
 JobPick answer(JobPick::Outcome outcome, double number = 0);
+// Whether the job picked has its customer on file, for a document made out to him (an
+// invoice, a credit note): else it is said which customer the master lacks (or that
+// its index misses him) and how to bring him back, the job's document is closed and
+// false answered. A job without a customer passes.
+bool customerOnFile();
 }  // namespace jobpick
 
 }  // namespace veq

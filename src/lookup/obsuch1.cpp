@@ -6,6 +6,7 @@
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "lookup/pickwindow.h"
 #include "state/areas.h"
@@ -46,7 +47,7 @@ void kundeStellen(double persnr) {
     dbf::WorkArea& kunden = dbf::workspace().area(area::PERSDAT);
     if (!kunden.used()) return;
     kunden.setOrder(1);
-    kunden.seek(xb::Value(persnr, 0));
+    recordOfNumber(kunden, kCustomerNumber, persnr);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "lookup/padatsuch.h"
 
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "lookup/fields.h"
 #include "lookup/perssuch.h"
@@ -62,7 +63,7 @@ std::string padatsuch(const std::string& p_persnrdf) {
         return L.cpersnrdf;
     }
     person.setOrder(1);
-    bool taken = !trimmed.empty() && person.seek(numberValue(valOf(trimmed)));
+    bool taken = !trimmed.empty() && recordOfNumber(person, customers ? kCustomerNumber : kSupplierNumber, valOf(trimmed));
     if (!taken) {
         const std::string faktart = g<Session>().faktart;
         g<Session>().faktart = customers ? "K" : "L";

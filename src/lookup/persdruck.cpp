@@ -8,6 +8,7 @@
 #include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "lookup/fields.h"
 #include "lookup/kdsuchn.h"
@@ -83,7 +84,7 @@ bool druckdetail(const std::string& druckdatei, double parentproc) {
     g<LookupState>().perskenn = perskenn;
     const std::string vorpers = job.used() && !job.eof() ? job.fieldGet("PERSNR").text() : std::string();
     dbf::WorkArea& customer = ws.select(perskenn);
-    if (customer.used() && !customer.seek(numberValue(valOf(vorpers)), true)) customer.goTo(customer.recCount() + 1);
+    if (customer.used()) recordOfNumber(customer, kCustomerNumber, valOf(vorpers));
 
     if (!job.used() || !fillJob(job)) return true;
     if (customer.used()) fill(ppersdat(), customer);
@@ -148,7 +149,7 @@ bool dsgvo() {
     KeepSelected keep;
     dbf::WorkArea& customer = ws.select(area::PERSDAT);
     customer.setOrder(1);
-    if (!customer.seek(numberValue(shown))) return true;
+    if (!recordOfNumber(customer, kCustomerNumber, shown)) return true;
     g<Session>().persnrdf = shown;
     setTarget(customerPrintoutName(CustomerPrintout::CustomerData, customer.fieldGet("PERSNR").text()), "Kundendaten");
     if (!fill(ppersdat(), customer)) return true;

@@ -12,6 +12,8 @@
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/numberintable.h"
+#include "data/numberrange.h"
+#include "data/recordofnumber.h"
 #include "data/readgui.h"
 #include "dbf/error.h"
 #include "dbf/fileops.h"
@@ -494,7 +496,7 @@ std::vector<double> ohneUngebuchteBelege(const std::vector<double>& chosen) {
     std::vector<double> out;
     for (double x : chosen) {
         jobs.setOrder(1);
-        if (jobs.seek(xb::Value(x, 0)) && auftragHaeltBeleg(jobs, "H31599", "archiviert")) continue;
+        if (recordOfNumber(jobs, kJobNumber, x) && auftragHaeltBeleg(jobs, "H31599", "archiviert")) continue;
         out.push_back(x);
     }
     return out;
@@ -509,13 +511,8 @@ bool openLiveMasters() {
 
 std::vector<double> jobsInRange(double from, double to) {
     std::vector<double> out;
-    dbf::WorkArea& jobs = dbf::workspace().select(area::VORDAT);
-    jobs.setOrder(1);
-    for (jobs.seek(xb::Value(from, 0), true); !jobs.eof(); jobs.skip()) {
-        const double n = fieldNumber(jobs, "VORGANG");
-        if (n > to) break;
-        if (n >= from) out.push_back(n);
-    }
+    for (NumberRange range(dbf::workspace().select(area::VORDAT), "VORGANG", from, to); range.next();)
+        out.push_back(range.number());
     return out;
 }
 

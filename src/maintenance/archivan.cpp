@@ -8,6 +8,7 @@
 #include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/error.h"
 #include "dbf/workspace.h"
 #include "maintenance/archivdialogs.h"
@@ -93,7 +94,7 @@ bool fillStatistics(const StatisticsSpan& span) {
     for (customers.goTop(); !customers.eof(); customers.skip()) {
         const std::string persnr = fieldText(customers, "PERSNR");
         std::map<std::string, double> perYear;
-        jobs.seek(xb::Value(persnr), true);
+        positionBrowse(jobs, xb::Value(persnr));
         for (; !jobs.eof() && fieldText(jobs, "PERSNR") == persnr; jobs.skip()) {
             const xb::Date d = jobs.fieldGet("DATUM").date();
             if (d.empty() || d.year() < span.from || d.year() > span.to) continue;

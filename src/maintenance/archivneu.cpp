@@ -5,6 +5,7 @@
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/error.h"
 #include "dbf/workspace.h"
 #include "lookup/cnumsuch.h"
@@ -33,7 +34,7 @@ constexpr const char* kUebergabeTitel = "Eingabe Übergabedaten";
 void markJobList(double job) {
     dbf::WorkArea& jobs = dbf::workspace().select(area::VORDAT);
     jobs.setOrder(1);
-    if (!jobs.seek(xb::Value(job, 0), false) || !jobs.lockRecord()) return;
+    if (!recordOfNumber(jobs, kJobNumber, job) || !jobs.lockRecord()) return;
     jobs.fieldPut("V", xb::Value(std::string("J")));
     jobs.unlock();
 }

@@ -5,6 +5,7 @@
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "jobs/jobbrowse.h"
 #include "jobs/vdetail.h"
@@ -87,7 +88,7 @@ void avcnumsuch(ArchivePick& pick, const std::string& entry) {
     const double number = xb::val(entry).value;
     if (number > 0) {
         jobs.setOrder(1);
-        if (jobs.seek(xb::Value(number, 0), true) && fieldNumber(jobs, "VORGANG") == number) {
+        if (positionBrowse(jobs, xb::Value(number, 0)) && fieldNumber(jobs, "VORGANG") == number) {
             settle(pick, jobs);
             pick.nummerex = true;
         }
@@ -96,7 +97,7 @@ void avcnumsuch(ArchivePick& pick, const std::string& entry) {
     jobs.setOrder(2);
     const std::string name = xb::upper(xb::alltrim(entry));
     if (name.empty()) jobs.goTop();
-    else jobs.seek(xb::Value(name), true);
+    else positionBrowse(jobs, xb::Value(name));
 }
 
 void avcaufsuch(ArchivePick& pick) {
@@ -133,7 +134,7 @@ void avcaufsuch(ArchivePick& pick) {
     dbf::WorkArea& customers = dbf::workspace().area(area::APERSDAT);
     if (customers.used() && customers.orderCount() >= 3) {
         customers.setOrder(3);
-        customers.seek(xb::Value(pick.persnrsuch), false);
+        recordOfNumber(customers, kCustomerNumber, xb::val(pick.persnrsuch).value);
         customers.setOrder(1);
     }
     dbf::workspace().select(area::AVORDAT);
@@ -167,7 +168,7 @@ void avkdsuchn(ArchivedCustomer& c, const std::string& entry) {
     const double number = xb::val(entry).value;
     if (number != 0 || trimmed == "0") {
         customers.setOrder(1);
-        if (!customers.seek(xb::Value(number, 0), false)) {
+        if (!recordOfNumber(customers, kCustomerNumber, number)) {
             nbox(g<Messages>().wz, "H31580", 1, {"Kunde " + trimmed + " nicht im Archiv"});
             c.kundenname.clear();
             return;

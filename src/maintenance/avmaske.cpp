@@ -9,6 +9,7 @@
 #include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/error.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
@@ -48,7 +49,7 @@ std::string jobDateOf(double job) {
     dbf::WorkArea& jobs = dbf::workspace().area(area::AVORDAT);
     if (!jobs.used()) return xb::dtoc(xb::Date(), true);
     jobs.setOrder(1);
-    if (!jobs.seek(xb::Value(job, 0), false)) return xb::dtoc(xb::Date(), true);
+    if (!recordOfNumber(jobs, kJobNumber, job)) return xb::dtoc(xb::Date(), true);
     return xb::dtoc(jobs.fieldGet("DATUM").date(), true);
 }
 

@@ -15,6 +15,7 @@
 #include "data/netfunkt.h"
 #include "data/numberintable.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/error.h"
 #include "dbf/filelock.h"
 #include "dbf/fileops.h"
@@ -228,7 +229,7 @@ void exportJob(const Drive& drive) {
     const std::string job = wholeNumberCut(vordf);
     dbf::WorkArea& jobs = dbf::workspace().area(area::VORDAT);
     jobs.setOrder(1);
-    if (!jobs.seek(xb::Value(vordf, 0))) {
+    if (!recordOfNumber(jobs, kJobNumber, vordf)) {
         tell("H3504", {"Auftrag " + job + " nicht im Auftragsstamm", "Es wurde nichts übergeben."});
         return;
     }

@@ -9,6 +9,7 @@
 #include "data/catalogueorders.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
+#include "data/numberrange.h"
 #include "dbf/error.h"
 #include "dbf/fileops.h"
 #include "dbf/rewritebatch.h"
@@ -193,11 +194,8 @@ StepResult jobFilesStage(const RunAnswers& answers, StepContext& ctx, RunReport&
         waiting.clear();
         return true;
     };
-    jobs.seek(xb::Value(static_cast<double>(first), 0), true);
-    for (; !jobs.eof(); jobs.skip(1)) {
-        const long job = std::lround(jobs.fieldGet("VORGANG").number());
-        if (job > last) break;
-        if (job < first) continue;
+    for (NumberRange range(jobs, "VORGANG", static_cast<double>(first), static_cast<double>(last)); range.next();) {
+        const long job = std::lround(range.number());
         const std::string name = "AUFTRAG " + std::to_string(job);
         if (ctx.finishedBefore(name)) continue;
         if (ctx.cancelled()) {

@@ -1,5 +1,6 @@
 #include "masters/auftraege.h"
 
+#include "data/recordofnumber.h"
 #include "masters/sharedtable.h"
 
 #include <algorithm>
@@ -43,7 +44,7 @@ std::vector<JobRow> jobsOf(dbf::WorkArea& jobs, const std::string& persnr) {
     if (xb::alltrim(persnr).empty()) return rows;
     const bool byCustomer = jobs.orderCount() >= kByCustomer;
     jobs.setOrder(byCustomer ? kByCustomer : 1);
-    if (byCustomer) jobs.seek(xb::Value(persnr), true);
+    if (byCustomer) positionBrowse(jobs, xb::Value(persnr));
     else jobs.goTop();
     for (; !jobs.eof(); jobs.skip(1)) {
         if (fieldText(jobs, "PERSNR") != persnr) {

@@ -3,6 +3,7 @@
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "masters/sharedtable.h"
 #include "masters/kmemodrck.h"
@@ -69,7 +70,7 @@ void memozeig4(std::optional<std::string> cvar) {
     dbf::WorkArea& jobs = ws.area(area::VORDAT);
     if (!masterTableOpen(area::VORDAT, "VORDAT")) return;
     jobs.setOrder(1);
-    if (xb::val(key).value <= 0 || !jobs.seek(xb::Value(xb::val(key).value, 0), false)) {
+    if (xb::val(key).value <= 0 || !recordOfNumber(jobs, kJobNumber, xb::val(key).value)) {
         tell("H9106", {"Auftragsnummer existiert nicht"});
         return;
     }
@@ -82,7 +83,7 @@ void memozeig4(std::optional<std::string> cvar) {
         dbf::WorkArea& pers = ws.area(area::PERSDAT);
         const int order = pers.order();
         pers.setOrder(1);
-        if (pers.seek(xb::Value(xb::val(persnr).value, 0), false)) kurzname = fieldText(pers, "KURZNAME");
+        if (recordOfNumber(pers, kCustomerNumber, xb::val(persnr).value)) kurzname = fieldText(pers, "KURZNAME");
         pers.setOrder(order);
     }
     if (!tableThere("AUFMEMO", g<Folders>().stpfad)) {
@@ -122,7 +123,7 @@ void memozeig1() {
     const std::string customer = xb::str(g<Session>().persnrdf, 5, 0);
     const int persOrder = pers.order(), objOrder = objects.order();
     pers.setOrder(1);
-    pers.seek(xb::Value(g<Session>().persnrdf, 0), false);
+    recordOfNumber(pers, kCustomerNumber, g<Session>().persnrdf);
     pers.setOrder(persOrder);
     const std::string obnrdf = g<PickerState>().obnrdf;
     objects.setOrder(1);

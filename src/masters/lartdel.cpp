@@ -9,6 +9,7 @@
 #include "common/progress.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "masters/grartrows.h"
 #include "masters/groupwrite.h"
@@ -214,7 +215,7 @@ Step onePass(Run& run) {
         return Step::End;
     dbf::WorkArea& lief = dbf::workspace().select(area::LIEFDAT);
     lief.setOrder(1);
-    if (s.persnrdf == 0 || !lief.seek(xb::Value(s.persnrdf, 0))) return Step::Next;
+    if (s.persnrdf == 0 || !recordOfNumber(lief, kSupplierNumber, s.persnrdf)) return Step::Next;
     const std::string lkz = xb::padr(lief.fieldGet("LI").text(), 2);
     // Everything the supplier's code keys counts: a run broken off after the articles
     // has left texts or groups, and running it again finishes it.
@@ -231,7 +232,7 @@ Step onePass(Run& run) {
     }
     dbf::workspace().select(area::LIEFDAT);
     lief.setOrder(1);
-    lief.seek(xb::Value(s.persnrdf, 0));
+    recordOfNumber(lief, kSupplierNumber, s.persnrdf);
     ds.wnr = "H0032";
     ds.titelzeile = kSupplierRemoveTitle;
     if (!confirm(lief, run.antwort2, rgdel, groupArticlesNaming(lkz))) return Step::End;

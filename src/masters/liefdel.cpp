@@ -4,6 +4,7 @@
 #include "common/nbox.h"
 #include "data/guards.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "masters/masterentry.h"
 #include "masters/masterkit.h"
@@ -48,7 +49,7 @@ Step deleteSupplier() {
     dbf::WorkArea& lief = dbf::workspace().select(area::LIEFDAT);
     lief.setOrder(1);
     const double number = g<Session>().persnrdf;
-    if (number == 0 || !lief.seek(xb::Value(number, 0))) {
+    if (number == 0 || !recordOfNumber(lief, kSupplierNumber, number)) {
         ds.wnr = "H0624";
         nbox(g<Messages>().wz, "H0624", 1, {"Lieferernummer nicht vorhanden"});
         return Step::Next;
@@ -65,7 +66,7 @@ Step deleteSupplier() {
     const SupplierReferences refs = supplierReferences(lief.fieldGet("LI").text());
     dbf::workspace().select(area::LIEFDAT);
     lief.setOrder(1);
-    if (!lief.seek(xb::Value(number, 0))) return Step::Next;
+    if (!recordOfNumber(lief, kSupplierNumber, number)) return Step::Next;
     if (!refs.unreadable.empty()) {
         // Articles that can't be seen may still carry the code: they would be orphaned.
         ds.wnr = "H0625";

@@ -10,6 +10,7 @@
 #include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "masters/masterentry.h"
 #include "dbf/workspace.h"
 #include "masters/masterkit.h"
@@ -99,7 +100,7 @@ std::optional<double> lowestJob(const std::string& persnr) {
     dbf::WorkArea& jobs = dbf::workspace().area(area::VORDAT);
     const bool byCustomer = jobs.orderCount() >= kJobsByCustomer;
     jobs.setOrder(byCustomer ? kJobsByCustomer : 1);
-    if (byCustomer) jobs.seek(xb::Value(xb::padr(persnr, 5)), true);
+    if (byCustomer) positionBrowse(jobs, xb::Value(xb::padr(persnr, 5)));
     else jobs.goTop();
     std::optional<double> lowest;
     for (; !jobs.eof(); jobs.skip(1)) {
@@ -172,7 +173,7 @@ Step deleteCustomer() {
     dbf::WorkArea& pers = dbf::workspace().select(area::PERSDAT);
     pers.setOrder(1);
     const double persnrdf = g<Session>().persnrdf;
-    if (persnrdf == 0 || !pers.seek(xb::Value(persnrdf, 0))) {
+    if (persnrdf == 0 || !recordOfNumber(pers, kCustomerNumber, persnrdf)) {
         nbox(g<Messages>().wz, "H0524", 1, {"Kundennummer nicht vorhanden"});
         return Step::Next;
     }
@@ -190,7 +191,7 @@ Step deleteCustomer() {
     if (checks == Checks::Refused) return Step::Next;
     dbf::workspace().select(area::PERSDAT);
     pers.setOrder(1);
-    if (!pers.seek(xb::Value(persnrdf, 0))) return Step::Next;
+    if (!recordOfNumber(pers, kCustomerNumber, persnrdf)) return Step::Next;
     const RecordLock lock;
     if (!lock.held()) return Step::End;
     pers.deleteRecord();

@@ -6,6 +6,7 @@
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "print/anmaske1.h"
 #include "print/printactions.h"
@@ -62,7 +63,7 @@ Balancing anmaske30(std::string_view /*f8ex*/, const PassVars& options) {
     dbf::WorkArea& job = dbf::workspace().area(area::VORDAT);
     if (job.used()) {
         job.setOrder(1);
-        if (job.seek(xb::Value(g<Session>().nummerdf, 0))) b.sumsatz = job.fieldGet("SUMSATZ").number();
+        if (recordOfNumber(job, kJobNumber, g<Session>().nummerdf)) b.sumsatz = job.fieldGet("SUMSATZ").number();
     }
     b.summtext1 = "Umsatz ohne Ausgleichssumme           ";
     const double without = totals(options, 1, 0, b.summtext1);

@@ -10,6 +10,7 @@
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "print/belegausdruck.h"
@@ -253,8 +254,7 @@ std::string kundenkennung(std::string_view kunde) {
     }
     const Stelle stelle(pers);
     if (pers.orderCount() >= 1) {  // its first order is the one by number
-        pers.setOrder(1);
-        return pers.seek(xb::Value(xb::val(nummer).value, 0)) && kundennummer(pers) == nummer
+        return recordOfNumber(pers, kCustomerNumber, xb::val(nummer).value) && kundennummer(pers) == nummer
                    ? xb::alltrim(fieldText(pers, "ADR1"))
                    : std::string();
     }

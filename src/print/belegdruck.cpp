@@ -5,6 +5,7 @@
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "print/aktbestand.h"
@@ -60,7 +61,7 @@ AuftragsBeleg auftragsbeleg(const Beleg& b) {
     if (!vordat.used() || !vordat.hasField(b.nummerFeld)) return {};
     const KeepSelected keep;
     vordat.setOrder(1);
-    if (!vordat.seek(xb::Value(b.vorgang, 0))) return {};
+    if (!recordOfNumber(vordat, kJobNumber, b.vorgang)) return {};
     const bool datum = vordat.hasField(b.datumFeld);
     return {xb::alltrim(fieldText(vordat, b.nummerFeld)), datum ? vordat.fieldGet(b.datumFeld).date() : xb::Date()};
 }
@@ -82,8 +83,7 @@ bool eigeneNummerGezogen(const Beleg& b, const GezogeneNummer& n) {
     const KeepSelected keep;
     dbf::WorkArea& vordat = dbf::workspace().area(area::VORDAT);
     if (!vordat.used() || !vordat.hasField(b.nummerFeld) || !vordat.hasField(b.datumFeld)) return true;
-    vordat.setOrder(1);
-    if (!vordat.seek(xb::Value(b.vorgang, 0))) return true;
+    if (!recordOfNumber(vordat, kJobNumber, b.vorgang)) return true;
     const std::string eigene = ungebuchteAuftragsnummer(vordat, b.nummerFeld.c_str());
     const std::string gezogen = xb::alltrim(n.nummer);
     if (eigene.empty() || xb::upper(eigene) == xb::upper(gezogen)) return true;
@@ -165,7 +165,7 @@ void kundeDesBelegs(const std::string& kdnr) {
     dbf::WorkArea& customer = dbf::workspace().area(area::PERSDAT);
     if (customer.used() && customer.orderCount() >= 3) {
         customer.setOrder(3);
-        customer.seek(xb::Value(kdnr));
+        recordOfNumber(customer, kCustomerNumber, xb::val(kdnr).value);
     }
 }
 

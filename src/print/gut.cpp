@@ -12,6 +12,7 @@
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "lookup/numsuch.h"
 #include "os/filetools.h"
@@ -110,7 +111,8 @@ bool jobDialog() {
     standardFrame(gl, "Ausdruck einer Gutschrift ", "", g<Workstation>().w_rahmtext3, 2);
     gl.text(8, 5, "Auftrags-Nummer");
     gl.get(8 + g<Workstation>().hz, 25, ui::anchor(g<Session>().nummerdf, "nummerdf"), "99999").withValid([] {
-        return numsuch(g<Session>().nummerdf).fieldAccepts();
+        const JobPick pick = numsuch(g<Session>().nummerdf);
+        return pick.fieldAccepts() && (!pick.picked() || jobpick::customerOnFile());
     });
     frameButtons(gl);
     if (!ReadGuiPGDN(gl, kCreditTitle) || ds.esca) {
@@ -144,7 +146,7 @@ void takeJob(CreditVars& v) {
     bool known = false;
     if (customer.used() && customer.orderCount() >= 1) {
         customer.setOrder(1);
-        known = customer.seek(xb::Value(xb::val(v.kdnr).value, 0));
+        known = recordOfNumber(customer, kCustomerNumber, xb::val(v.kdnr).value);
     }
     g<Session>().persnrdf = xb::val(v.kdnr).value;
     g<JobContext>().al_persnr = g<Session>().persnrdf;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/guards.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "state/areas.h"
 #include "xb/text.h"
@@ -26,7 +27,7 @@ bool JobWriteBack::write() const {
     dbf::WorkArea& job = dbf::workspace().select(area::VORDAT);
     if (!job.used()) return false;
     job.setOrder(1);
-    if (!job.seek(xb::Value(vorgang, 0))) return false;
+    if (!recordOfNumber(job, kJobNumber, vorgang)) return false;
     // The record's write is committed when its lock is given back: one change.
     const RecordLock lock;
     if (!lock.held()) return false;

@@ -14,6 +14,7 @@
 #include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "lookup/detail.h"
 #include "lookup/numsuch.h"
@@ -131,7 +132,7 @@ bool jobStillThere() {
     dbf::WorkArea& job = dbf::workspace().area(area::VORDAT);
     if (job.used()) {
         job.setOrder(1);
-        if (job.seek(xb::Value(g<Session>().nummerdf, 0))) return true;
+        if (recordOfNumber(job, kJobNumber, g<Session>().nummerdf)) return true;
     }
     nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
          {"Auftrag " + wholeNumberRounded(g<Session>().nummerdf) + " ist nicht mehr in der Auftragsliste",
@@ -143,7 +144,7 @@ void positionCustomer() {
     dbf::WorkArea& customer = dbf::workspace().area(area::PERSDAT);
     if (customer.used() && customer.orderCount() > 0) {
         customer.setOrder(1);
-        customer.seek(xb::Value(g<Session>().persnrdf, 0));
+        recordOfNumber(customer, kCustomerNumber, g<Session>().persnrdf);
     }
 }
 

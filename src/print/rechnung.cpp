@@ -193,7 +193,8 @@ bool selectionDialog(InvoiceVars& v) {
     }
     gl.text(10, 5, "Auftrags-Nummer");
     gl.get(10 + hz, 28, ui::anchor(g<Session>().nummerdf, "nummerdf"), "99999").withValid([] {
-        return numsuch(g<Session>().nummerdf).fieldAccepts();
+        const JobPick pick = numsuch(g<Session>().nummerdf);
+        return pick.fieldAccepts() && (!pick.picked() || jobpick::customerOnFile());
     });
     frameButtons(gl);
     if (!ReadGuiPGDN(gl, kTitle) || ds.esca) {

@@ -9,6 +9,7 @@
 #include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "lookup/kdsuchn.h"
 #include "os/filetools.h"
@@ -139,7 +140,7 @@ void takeCustomer(SofortVars& v) {
     bool known = false;
     if (customer.used()) {
         customer.setOrder(1);
-        known = customer.seek(xb::Value(kunde, 0));
+        known = recordOfNumber(customer, kCustomerNumber, kunde);
     }
     v.beleg.kdnr = known ? fieldText(customer, "PERSNR") : "";
     v.beleg.al_adr1 = known ? fieldText(customer, "ADR1") : "";
@@ -154,7 +155,7 @@ void takeCustomer(SofortVars& v) {
     dbf::WorkArea& job = ws.area(area::VORDAT);
     if (typed > 0 && job.used()) {
         job.setOrder(1);
-        if (job.seek(xb::Value(typed, 0)) && xb::val(fieldText(job, "PERSNR")).value == kunde) v.beleg.vorgang = typed;
+        if (recordOfNumber(job, kJobNumber, typed) && xb::val(fieldText(job, "PERSNR")).value == kunde) v.beleg.vorgang = typed;
     }
     g<DocumentContext>().lpvkdf = v.lpvkdf;
 }

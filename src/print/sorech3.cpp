@@ -14,6 +14,7 @@
 #include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/changegroup.h"
 #include "dbf/error.h"
 #include "dbf/workspace.h"
@@ -139,7 +140,7 @@ Zuordnung auftragUndKunde() {
     const double job = doc().vorgangdf;
     if (vordat.used()) {
         vordat.setOrder(1);
-        if (job > 0 && vordat.seek(xb::Value(job, 0))) {
+        if (job > 0 && recordOfNumber(vordat, kJobNumber, job)) {
             const std::string persnr = xb::alltrim(vordat.fieldGet("PERSNR").text());
             g<Session>().persnrdf = xb::val(persnr).value;
             return {persnr, xb::ltrim(xb::str(job, 5))};
@@ -152,7 +153,7 @@ Kunde kundeZu(double persnr) {
     dbf::WorkArea& persdat = dbf::workspace().area(area::PERSDAT);
     if (!persdat.used()) return {};
     persdat.setOrder(1);
-    if (!persdat.seek(xb::Value(persnr, 0))) return {};
+    if (!recordOfNumber(persdat, kCustomerNumber, persnr)) return {};
     return {true, persdat.fieldGet("PERSNR").text(), persdat.fieldGet("KURZNAME").text()};
 }
 

@@ -10,6 +10,7 @@
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
+#include "data/recordofnumber.h"
 #include "dbf/error.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
@@ -66,7 +67,7 @@ bool tzsuch(bool xauftrag) {
         nbox(g<Messages>().wz, "H1709", 1, {"ohne Auftragsnummer"});
         return true;
     }
-    const bool found = job.used() && (job.setOrder(1), job.seek(xb::Value(nummer, 0)));
+    const bool found = job.used() && (job.setOrder(1), recordOfNumber(job, kJobNumber, nummer));
     if (!found && xauftrag) {
         g<DocumentContext>().vor = "V";
         uvsuch("V");

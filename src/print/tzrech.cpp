@@ -11,6 +11,7 @@
 #include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
@@ -182,7 +183,7 @@ bool entryDialogs(TeilVars& v) {
 void takeJob(TeilVars& v) {
     dbf::WorkArea& job = selectArea(area::VORDAT);
     job.setOrder(1);
-    const bool found = job.seek(xb::Value(g<Session>().nummerdf, 0));
+    const bool found = recordOfNumber(job, kJobNumber, g<Session>().nummerdf);
     auto text = [&](const char* f) { return found && job.hasField(f) ? fieldText(job, f) : std::string(); };
     v.beleg.kdnr = text("PERSNR");
     g<Session>().persnrdf = xb::val(v.beleg.kdnr).value;
@@ -338,7 +339,7 @@ bool positions(TeilVars& v) {
     dbf::WorkArea& customer = dbf::workspace().area(area::PERSDAT);
     if (customer.used()) {
         customer.setOrder(1);
-        v.beleg.al_adr1 = customer.seek(xb::Value(g<Session>().persnrdf, 0)) ? fieldText(customer, "ADR1") : "";
+        v.beleg.al_adr1 = recordOfNumber(customer, kCustomerNumber, g<Session>().persnrdf) ? fieldText(customer, "ADR1") : "";
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "lookup/kdsuchn.h"
 #include "lookup/obsuch1.h"
@@ -90,7 +91,7 @@ void kundenadresse(BestellVars& v) {
         gefunden = ReadGui(gl, g<DialogState>().titelzeile) && k.gefunden;
     } else if (kunden.used()) {
         kunden.setOrder(1);
-        gefunden = kunden.seek(xb::Value(g<Session>().persnrdf, 0));
+        gefunden = recordOfNumber(kunden, kCustomerNumber, g<Session>().persnrdf);
     }
     if (gefunden && kunden.used() && !kunden.eof()) kunde(kunden);
 }

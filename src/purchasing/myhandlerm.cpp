@@ -3,6 +3,7 @@
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "editor/keymarks.h"
 #include "editor/linefields.h"
@@ -46,7 +47,7 @@ void lieferWieder() {
     dbf::WorkArea& lief = dbf::workspace().area(area::LIEFDAT);
     if (lief.used()) {
         lief.setOrder(1);
-        lief.seek(xb::Value(g<Session>().persnrdf, 0));
+        recordOfNumber(lief, kSupplierNumber, g<Session>().persnrdf);
     }
     erfassungsZeilen();
 }

@@ -8,6 +8,7 @@
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "lookup/kdsuchn.h"
 #include "lookup/obsuch1.h"
@@ -102,7 +103,7 @@ bool einDruck(bool mitObjekten, std::string& antwort) {
     kmemopruef(true);
     dbf::WorkArea& kunde = dbf::workspace().select(area::PERSDAT);
     kunde.setOrder(1);
-    kunde.seek(xb::Value(s.persnrdf, 0));
+    recordOfNumber(kunde, kCustomerNumber, s.persnrdf);
     // The form's file carries its customer and, where it names one, his object.
     o.dokname1 = o.ctarget = customerPrintoutName(CustomerPrintout::ServiceForm, wholeNumberRounded(s.persnrdf),
                                                   p.w.obexist ? pk.obnrdf : "");

@@ -7,6 +7,7 @@
 #include "common/format.h"
 #include "common/workareas.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "lookup/numsuch.h"
 #include "common/printoutnames.h"
@@ -91,7 +92,7 @@ bool einDruck(Lauf& lauf) {
     }
     dbf::WorkArea& kunde = dbf::workspace().select(area::PERSDAT);
     kunde.setOrder(1);
-    kunde.seek(xb::Value(s.persnrdf, 0));
+    recordOfNumber(kunde, kCustomerNumber, s.persnrdf);
     kdobjektSuchen(w, lauf.mitObjekten);
     dbf::workspace().select(area::PERSDAT);
     // The printout is named by its job, the mail's subject by job and working date.

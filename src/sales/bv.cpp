@@ -8,6 +8,7 @@
 #include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "editor/helpids.h"
@@ -296,7 +297,7 @@ Verkauf verbuchen(BvLauf& l) {
     dbf::WorkArea& kunde = dbf::workspace().area(area::PERSDAT);
     if (kunde.used()) {
         kunde.setOrder(1);
-        kunde.seek(xb::Value(g<Session>().persnrdf, 0));
+        recordOfNumber(kunde, kCustomerNumber, g<Session>().persnrdf);
     }
     BvKopf k;
     k.bvnr = n.nummer;

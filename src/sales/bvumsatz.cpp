@@ -6,6 +6,7 @@
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "masters/masterlist.h"
 #include "masters/notes.h"
@@ -23,6 +24,7 @@
 #include "ui/keys.h"
 #include "ui/read.h"
 #include "xb/text.h"
+#include "xb/number.h"
 
 namespace veq {
 
@@ -71,9 +73,8 @@ xb::Date ersterVerkauf(dbf::WorkArea& bvu) {
 // The customer's short name of a turnover row, blank when no customer has its number.
 std::string kurzname(dbf::WorkArea& persdat, const std::string& persnr) {
     if (!persdat.used() || xb::alltrim(persnr).empty()) return "";
-    const int width = persdat.structure()[static_cast<std::size_t>(persdat.fieldPos("PERSNR") - 1)].len;
-    return persdat.seek(xb::Value(xb::padr(xb::alltrim(persnr), width))) ? xb::rtrim(fieldText(persdat, "KURZNAME"))
-                                                                          : "";
+    return recordOfNumber(persdat, kCustomerNumber, xb::val(persnr).value) ? xb::rtrim(fieldText(persdat, "KURZNAME"))
+                                                                           : "";
 }
 
 void einzelumsaetze(dbf::WorkArea& bvu, const Periode& p) {

@@ -11,6 +11,7 @@
 #include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "editor/editorstate.h"
 #include "os/filetools.h"
@@ -192,7 +193,7 @@ bool actaltR() {
         dbf::WorkArea& jobs = dbf::workspace().select(area::VORDAT);
         const int order = jobs.used() ? jobs.order() : 0;
         if (jobs.used()) jobs.setOrder(1);
-        const bool gefunden = jobs.used() && !nummer.empty() && jobs.seek(xb::Value(xb::val(nummer).value, 0));
+        const bool gefunden = jobs.used() && !nummer.empty() && recordOfNumber(jobs, kJobNumber, xb::val(nummer).value);
         if (gefunden) lauf.xpersnr = fieldText(jobs, "PERSNR");
         if (jobs.used()) jobs.setOrder(order);
         if (!gefunden || xb::alltrim(lauf.xpersnr).empty()) {

@@ -338,6 +338,87 @@ TEST(HeldLocks, ALongChangeLeavesAnotherWorkstationTheRecordsPastItsOwnAndItsApp
     }
 }
 
+// A long change that took the table lock, where another workstation opens the table
+// meanwhile, gives it way at its next look whatever it asks for, not only at new
+// records: going on with the records it holds already, the other workstation gets the
+// records past the change's and its own append (written behind the change's commit);
+// going on appending, the change holds the range of its records instead of the table.
+TEST(HeldLocks, ATableLockGivesWayToAnOpenerWhateverTheChangeLocksNext) {
+    struct Case {
+        const char* name;
+        bool appends;  // the change goes on appending; else it locks its records again
+    };
+    for (const Case& c : {Case{"records held locked again", false}, Case{"records appended", true}}) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string table = dir.file("ARTIKEL.DBF");
+        testsupport::makeTable(table, {{"NR", 'N', 6, 0}}, std::vector<testsupport::Row>(4000, {xb::Value(0)}));
+        // The other workstation opens the table at its first turn; at its second, beside
+        // the change that appends nothing, it tries records past the change's and an
+        // append (an append beside the other's would wait for its commit). Its exit code:
+        // 1 a record refused, 2 the append refused.
+        Station other([&](Station& s) {
+            if (!s.waitStep()) return 90;
+            dbf::Workspace ws;
+            dbf::WorkArea& a = ws.select(1);
+            if (!a.open(table, "", OpenMode::Shared)) return 91;
+            s.step();
+            if (!s.waitStep()) return 92;
+            int rc = 0;
+            bool appended = false;
+            if (!c.appends) {
+                for (std::uint32_t r = 3000; r <= 3100; ++r) {
+                    a.goTo(r);
+                    if (!a.lockAlso()) rc |= 1;
+                    else a.table().unlockRecord(r);
+                }
+                appended = a.appendBlank();
+                if (!appended) rc |= 2;
+            }
+            s.step();
+            if (appended) {
+                a.fieldPut("NR", xb::Value(4711));
+                a.commit();
+            }
+            return rc;
+        });
+        dbf::Workspace ws;
+        dbf::WorkArea& batch = ws.area(1);
+        ASSERT_TRUE(batch.open(table, "", OpenMode::Shared));
+        {
+            dbf::TableChange change(batch);
+            for (std::uint32_t r = 1; r <= 2399; r += 2) {
+                batch.goTo(r);
+                ASSERT_TRUE(batch.lockRecord()) << r;
+                batch.fieldPut("NR", xb::Value(int(r)));
+                batch.unlock();
+            }
+            ASSERT_TRUE(batch.table().tableLocked()) << "nobody else has the table open";
+            other.step();
+            ASSERT_TRUE(other.waitStep()) << "the other workstation could not open the table";
+            for (int n = 0; n < 100; ++n) {
+                if (c.appends) {
+                    ASSERT_TRUE(batch.appendBlank()) << n;
+                    batch.fieldPut("NR", xb::Value(5000 + n));
+                } else {
+                    batch.goTo(1 + 2 * static_cast<std::uint32_t>(n));
+                    ASSERT_TRUE(batch.lockRecord()) << n;
+                    batch.fieldPut("NR", xb::Value(-n));
+                    batch.unlock();
+                }
+            }
+            EXPECT_FALSE(batch.table().tableLocked()) << "another workstation has opened the table";
+            other.step();
+            ASSERT_TRUE(other.waitStep()) << "the other workstation ended at its tries";
+        }
+        EXPECT_EQ(other.finish(), 0) << "1: a record past the change's refused, 2: the append refused";
+        batch.table().refresh();
+        ASSERT_EQ(batch.table().recCount(), c.appends ? 4100u : 4001u);
+        batch.goTo(batch.table().recCount());
+        EXPECT_DOUBLE_EQ(batch.fieldGet("NR").number(), c.appends ? 5099 : 4711);
+    }
+}
+
 // A batch holding ranges beside another workstation: what it locked ahead of its last
 // record is given back as soon as it locks one past the stretch, and when it is refused a
 // record, so that the other workstation, holding the record the batch wants next, gets a

@@ -30,6 +30,7 @@
 #include "frame/install.h"
 #include "maintenance/masterset.h"
 #include "support/cii_validator.h"
+#include "support/damagedindex.h"
 #include "support/earlierforms.h"
 #include "support/facturx_checker.h"
 #include "support/scopedhook.h"
@@ -164,11 +165,11 @@ protected:
     }
     // Job 10000 as proposed; its job list gets 10 of the article with 15 minutes of
     // wage each (or `minutes`: "0" for goods alone), and goes on to the offer (F2).
-    void job(const std::string& number = "10000", const std::string& minutes = "15") {
+    void job(const std::string& number = "10000", const std::string& minutes = "15", const std::string& customer = "1") {
         user.dialog("H0700").check([number](ui::Dialog& d) {
             EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "vordf")->buffer), number) << "the first free job number";
         }).press("OK");
-        user.dialog("H0702").type("persnrsuch", "1").press("OK");
+        user.dialog("H0702").type("persnrsuch", customer).press("OK");
         user.dialog("H0703").type("PROJEKT", "Neubau Meier").press("OK");
         user.dialog(kEditor).key('n').key(ui::key::fn(2));
         user.dialog("H1005").type("menge1df", "10").type("artschdf", "KABEL1").key(ui::key::Enter);
@@ -5882,6 +5883,72 @@ TEST_F(InvoiceRoad, AJobBackupReadInByAnOfficeWithoutTheJobMakesItThroughItsDial
     EXPECT_EQ(rows("VORDAT").at(0).at("PERSNR"), "1");
     EXPECT_EQ(rows("VORDAT").at(0).at("PROJEKT"), "Neubau Meier");
     expectDocument(pdf("R10000"), "10000");
+}
+
+// The invoice of a job goes to the job's customer or to no one: where the customer
+// master lacks him (his record deleted, or his entry filed under another customer's
+// key, the index's count kept, in the middle of twelve where the shared open's look
+// does not meet it), the job is refused with what is wrong and nothing is
+// printed or booked, instead of the next customer by key taking the invoice.
+TEST_F(InvoiceRoad, AnInvoiceGoesToTheJobsCustomerOrIsRefused) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& folder)> damage;
+        const char* told;
+    } cases[] = {
+        {"customer 5 no longer on file",
+         [](const std::string& folder) {
+             dbf::Workspace ws;
+             dbf::WorkArea& a = ws.select(1);
+             ASSERT_TRUE(a.open(folder + "PERSDAT.DBF", "", dbf::OpenMode::Exclusive));
+             for (const char* ix : {"PERSDAT", "PERSKURZ", "PERSDAT2", "PERSPLZ", "PERSORT", "PERSADR3", "PERSTEL",
+                                    "PERSNAM", "PERSVOR", "PERSADR1"})
+                 if (fs::exists(folder + ix + ".NTX")) a.addIndex(folder + ix + ".NTX");
+             a.goTo(5);
+             a.deleteRecord();
+             a.pack();
+             a.close();
+         },
+         "Kunde 5 ist nicht im Kundenstamm."},
+        {"customer 5 filed under customer 4's key",
+         [](const std::string& folder) {
+             for (const char* ix : {"PERSDAT", "PERSDAT2"}) testsupport::fileEntryUnder(folder + ix + ".NTX", 5, 4);
+         },
+         "Die Kundennummer 5 steht in PERSDAT.DBF, der Index PERSDAT.NTX findet sie nicht"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::FrameInstallation office{true, false};
+        moveTo(office);
+        drive([&] {
+            for (int nr = 1; nr <= 12; ++nr) {
+                user.dialog("H0500").type("persnrsuch", std::to_string(nr)).press("OK");
+                user.dialog("H0501").type("KURZNAME", "KUNDE" + std::to_string(nr)).type("ADR1", "Kunde " + std::to_string(nr))
+                    .press("OK");
+                user.dialog("H0503").type("antwort", nr < 12 ? "J" : "N").key(ui::key::Enter);
+            }
+            choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+            supplier();
+            article();
+            job("10000", "15", "5");
+            invoiceFromOffer();
+        });
+        c.damage(os::native(folderOf("stpfad")));
+        drive([&] {
+            auto& pick = user.dialog("H2300");
+            pick.type("nummerdf", "10000").press("OK");
+            auto& told = user.message("H2309");
+            pick.key(ui::key::Esc);
+            choose({"~Ausdrucke", "~Rechnung"});
+            std::string lines;
+            for (const std::string& l : told.lines()) lines += l + "\n";
+            EXPECT_NE(lines.find(c.told), std::string::npos) << lines;
+            EXPECT_NE(lines.find("Auftrag 10000 wird nicht aufgerufen."), std::string::npos) << lines;
+        });
+        EXPECT_TRUE(pdfFile("R10000").empty()) << "no invoice printed";
+        EXPECT_TRUE(rows("FORD").empty()) << "no receivable booked";
+        EXPECT_EQ(rows("VORDAT").at(0).at("RNR"), "");
+    }
 }
 
 }  // namespace

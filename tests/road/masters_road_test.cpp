@@ -294,5 +294,55 @@ TEST_F(MastersRoad, AJobTheIndexLacksIsNeverEnteredASecondTime) {
     }
 }
 
+// "Löschungen Auftragsstammdaten" 10008 to 10011 over sixteen jobs, job 10009 deleted
+// before, jobs 10005 and 10010 given each other's numbers by a writer past the index
+// (the count kept, in the middle where the shared open's look does not meet it): after
+// 10008 the walk lands on the entry of 10010, which holds job 10005's record. That job,
+// outside the range, is never taken for one inside it: the index is named as damaged
+// and the deletion ends there, no other job asked about or deleted.
+TEST_F(MastersRoad, ARangeDeletionTouchesNoJobOutsideItsRange) {
+    const auto deletion = [this](const char* from, const char* to, const std::vector<const char*>& answers) {
+        user.dialog("H0725").type("vordf1", from).type("vordf2", to).press("OK");
+        for (const char* a : answers) user.dialog("H0723").type("antwort", a).key(ui::key::Enter);
+        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Löschungen Auftragsstammdaten"});
+    };
+    drive([&] {
+        user.dialog("H0500").type("persnrsuch", "1").press("OK");
+        user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+        for (int job = 0; job < 16; ++job) {
+            user.dialog("H0700").press("OK");
+            user.dialog("H0702").type("persnrsuch", "1").press("OK");
+            user.dialog("H0703").type("PROJEKT", "Projekt " + std::to_string(job)).press("OK");
+            user.dialog(kEditor).key(ui::key::Esc);
+            choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
+        }
+        deletion("10009", "10009", {"J"});
+    });
+    const auto numbers = [this] {
+        std::vector<std::string> out;
+        for (const auto& job : rows("VORDAT")) out.push_back(job.at("VORGANG"));
+        return out;
+    };
+    ASSERT_EQ(numbers(), (std::vector<std::string>{"10000", "10001", "10002", "10003", "10004", "10005", "10006",
+                                                    "10007", "10008", "10010", "10011", "10012", "10013", "10014",
+                                                    "10015"}));
+    const std::string table = os::native(folderOf("stpfad") + "VORDAT.DBF");
+    testsupport::rewriteWithoutIndex(table, 6, "VORGANG", xb::Value(10010.0, 0));
+    testsupport::rewriteWithoutIndex(table, 10, "VORGANG", xb::Value(10005.0, 0));
+    user.tolerateMessages("H9999");
+    expectLogged("VORDAT.NTX: damaged index: the key of record 10 is not the one the index holds for it");
+    drive([&] { deletion("10008", "10011", {"J"}); });
+    std::string told;
+    for (const auto& seen : user.record())
+        if (seen.helpId == "H9999")
+            for (const std::string& l : seen.lines) told += l + "\n";
+    EXPECT_NE(told.find("VORDAT.NTX ist beschädigt"), std::string::npos) << told;
+    EXPECT_EQ(numbers(), (std::vector<std::string>{"10000", "10001", "10002", "10003", "10004", "10010", "10006",
+                                                    "10007", "10005", "10011", "10012", "10013", "10014", "10015"}))
+        << "job 10008 deleted, no other";
+}
+
 }  // namespace
 }  // namespace veq

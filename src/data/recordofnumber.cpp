@@ -1,0 +1,42 @@
+#include "data/recordofnumber.h"
+
+#include "common/format.h"
+#include "common/nbox.h"
+#include "data/numberintable.h"
+#include "dbf/workspace.h"
+#include "state/messages.h"
+#include "xb/number.h"
+
+namespace veq {
+
+bool recordOfNumber(dbf::WorkArea& a, const NumberedKind& kind, double number) {
+    const int order = a.order();
+    if (order != 1) a.setOrder(1);
+    struct PutBack {
+        dbf::WorkArea& a;
+        int order;
+        ~PutBack() {
+            if (order != 1) a.setOrder(order);
+        }
+    } putBack{a, order};
+    if (!a.seek(xb::Value(number, 0))) return false;
+    const xb::Value carried = a.fieldGet(kind.field);
+    if ((carried.isText() ? xb::val(carried.text()).value : carried.number()) == number) return true;
+    a.goTo(a.recCount() + 1);
+    return false;
+}
+
+void tellNotOnFile(dbf::WorkArea& a, const NumberedKind& kind, double number, const std::string& helpId,
+                   const std::string& undone) {
+    const std::string shown = wholeNumberCut(number);
+    if (recordWithNumber(a, kind.field, number) != 0) {
+        tellIndexMissesNumber(a, std::string(kind.number) + " " + shown, NumberOnFile::BesideIndex, helpId, undone);
+        return;
+    }
+    nbox(g<Messages>().wz, helpId, 3,
+         {std::string(kind.noun) + " " + shown + " ist nicht im " + kind.master + ".", undone, kind.wayBack});
+}
+
+bool positionBrowse(dbf::WorkArea& a, const xb::Value& key) { return a.seek(key, true); }
+
+}  // namespace veq
