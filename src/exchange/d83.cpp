@@ -1,6 +1,6 @@
 #include "exchange/d83.h"
 
-#include <set>
+#include <optional>
 #include <vector>
 
 #include "exchange/gaebtext.h"
@@ -79,9 +79,8 @@ private:
     LineWriter out_;
     std::string lastTeil_;  // TEIL of the line written last (the document's last one at first)
     std::size_t i_ = 0;
-    Mask mask_;
-    bool masked_ = false;  // record "00" has given the mask
-    std::set<std::string> numbers_;  // the positions' numbers read so far
+    std::optional<Mask> mask_;  // given by record "00"
+    ItemNumbers numbers_;
     std::string teildf_, xteil_;
     std::string shortText_;  // the whole short text of the current position or dimension text
     // The title digits and title parts of the open titles, innermost last.
@@ -110,19 +109,10 @@ private:
     void takeMask() {
         const std::string columns = col(63, 9);
         mask_ = maskOf(columns);
-        masked_ = true;
-        if (mask_.levels() > 4)
+        if (mask_->levels() > 4)
             throw Refused{lineOf(i_ + 1) + "die OZ-Maske \"" + columns + "\" hat mehr als vier Titelebenen"};
     }
-    OrdinalParts ordinal() const {
-        const std::string ordinal = col(3, 9);
-        if (!masked_) throw Refused{lineOf(i_ + 1) + "die Ordnungszahl steht vor der OZ-Maske (Satz 00)"};
-        const OrdinalParts parts = ordinalParts(ordinal, mask_);
-        if (parts.lost)
-            throw Refused{lineOf(i_ + 1) + "die Ordnungszahl \"" + ordinal + "\" passt nicht zur OZ-Maske \"" +
-                          mask_.columns + "\""};
-        return parts;
-    }
+    OrdinalParts ordinal() const { return maskedParts(col(3, 9), mask_, i_ + 1); }
 
     void titleHead() {
         const std::string t = col(3, 4);
@@ -146,11 +136,10 @@ private:
     void position() {
         shortText_.clear();
         const OrdinalParts parts = ordinal();
-        if (mask_.position == 0)
-            throw Refused{lineOf(i_ + 1) + "die OZ-Maske \"" + mask_.columns + "\" hat keine Stellen für die Position"};
+        if (mask_->position == 0)
+            throw Refused{lineOf(i_ + 1) + "die OZ-Maske \"" + mask_->columns + "\" hat keine Stellen für die Position"};
         const std::string form = positionForm(parts);
-        if (!numbers_.insert(form).second)
-            throw Refused{lineOf(i_ + 1) + "die Ordnungszahl " + form + " steht zweimal in der Datei"};
+        numbers_.take(form, i_ + 1);
         Line& line = append(20, "GAEB");
         ++result_.positions;
         set(line, "EPOS", xb::Value(form));

@@ -31,12 +31,6 @@ namespace {
 // The characters of a record the reader keeps.
 constexpr long kKept = 74;
 
-std::string withoutTrailingPoint(std::string s) {
-    s = xb::alltrim(s);
-    if (s.ends_with('.')) s.pop_back();
-    return s;
-}
-
 class OlderWalk {
 public:
     OlderWalk(const std::vector<std::string>& records, const OlderOptions& o, const D83Target& t)
@@ -68,7 +62,8 @@ private:
     long width_;
     LineWriter out_;
     std::size_t i_ = 0;
-    Mask mask_;
+    std::optional<Mask> mask_;  // given by record "00"
+    ItemNumbers numbers_;
     std::string teildf_;                     // TEIL of every new line: the title last started
     std::string titelname_;                  // name of the open title, for its end line
     bool titelex_ = false;                   // a title block is open
@@ -87,7 +82,7 @@ private:
         set(line, "ARTTEXT1", xb::Value(s.first));
         set(line, "ARTTEXT2", xb::Value(xb::alltrim(s.rest)));
     }
-    std::string printedNumber() const { return withoutTrailingPoint(ordlese(col(3, 9), mask_)); }
+    OrdinalParts ordinal() const { return maskedParts(col(3, 9), mask_, where()); }
 
     double quantity() {
         const std::optional<Quantity> q = d83Quantity(col(24, 11));
@@ -114,7 +109,9 @@ private:
         shortFirst_.reset();
         Line& line = out_.append(20, "GAEB", where());
         ++result_.positions;
-        set(line, "EPOS", xb::Value(printedNumber()));
+        const std::string number = positionForm(ordinal());
+        numbers_.take(number, where());
+        set(line, "EPOS", xb::Value(number));
         set(line, "TEIL", xb::Value(teildf_));
         set(line, "MENGE", xb::Value(quantity(), 2));
         set(line, "ME", xb::Value(xb::upper(col(35, 2))));
@@ -192,7 +189,7 @@ private:
         artsch_ = "TITELANFANG";
         teildf_ = xb::left(xb::alltrim(col(3, 9)), 4);
         set(head, "TEIL", xb::Value(teildf_));
-        set(head, "EPOS", xb::Value(printedNumber()));
+        set(head, "EPOS", xb::Value(titleForm(ordinal())));
     }
 
     // Title texts as they stand, cut into the two text fields.

@@ -36,8 +36,10 @@ struct OlderOptions {
 
 // The lines of the records behind the target's last line; records that do not end in the
 // end record "99" (a file cut short) or a record that cannot become a line (a quantity or
-// price that is no number, a quantity past 9999.99, numbers past 999999) refuse the file
-// naming its record. `artsch` and `teil` are the key word of
+// price that is no number, a quantity past 9999.99, numbers past 999999, an ordinal
+// number the mask of record "00" can't read whole or one standing twice) refuse the file
+// naming its record. Every ordinal number is read by that mask as the editor's reader
+// reads it (exchange/gaebtext.h maskedParts). `artsch` and `teil` are the key word of
 // the last position, long-text line or title start and the title last started, which
 // the line entry goes on from.
 struct OlderRead {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "exchange/gaeb2000text.h"
+#include "exchange/gaebtext.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
@@ -136,6 +137,7 @@ private:
     std::vector<Area> open_;        // the areas open at a line, innermost last
     std::size_t i_ = 0;
     D83Result result_;
+    ItemNumbers numbers_;
 
     // What follows "#end[GAEB]" is no part of the tender (a second bill appended, a
     // writer's trailer): passed over, and said.
@@ -297,6 +299,7 @@ private:
         // goes on in text lines).
         const std::string epos = ordinalNumber(prkuerzen(l_[oz]), open_);
         checkWidth(epos, target_.numberWidth, "die Ordnungszahl \"" + epos + "\"", at_[oz]);
+        numbers_.take(epos, at_[oz]);
         checkWidth(me, target_.unitWidth, "die Einheit \"" + me + "\" der Position " + epos, at_[meAt]);
         Line& line = out_.append(20, "GAEB", at_[i_]);
         ++result_.positions;

@@ -1,6 +1,7 @@
 #include "exchange/gaebtext.h"
 
 #include "exchange/itemindex.h"
+#include "exchange/linewriter.h"
 #include "xb/text.h"
 
 namespace veq::gaeb {
@@ -21,18 +22,6 @@ int Mask::levels() const {
     for (std::size_t k = 0; k < level.size(); ++k)
         if (level[k] > 0) deepest = static_cast<int>(k) + 1;
     return deepest;
-}
-
-std::string ordlese(std::string_view ordinal, const Mask& mask) {
-    std::string out;
-    long from = 1;
-    for (int width : mask.level) {
-        const std::string part = xb::alltrim(xb::substr(ordinal, from, width));
-        from += width;
-        if (!part.empty()) out += part + ".";
-    }
-    out += xb::alltrim(xb::substr(ordinal, from, mask.position));
-    return out;
 }
 
 Split artteile(std::string_view text, long width) {
@@ -64,6 +53,20 @@ OrdinalParts ordinalParts(std::string_view ordinal, const Mask& mask) {
     parts.item = xb::alltrim(parts.item);
     parts.index = xb::alltrim(parts.index);
     return parts;
+}
+
+OrdinalParts maskedParts(std::string_view ordinal, const std::optional<Mask>& mask, std::size_t where) {
+    if (!mask) throw Refused{lineOf(where) + "die Ordnungszahl steht vor der OZ-Maske (Satz 00)"};
+    const OrdinalParts parts = ordinalParts(ordinal, *mask);
+    if (parts.lost)
+        throw Refused{lineOf(where) + "die Ordnungszahl \"" + std::string(ordinal) + "\" passt nicht zur OZ-Maske \"" +
+                      mask->columns + "\""};
+    return parts;
+}
+
+void ItemNumbers::take(const std::string& number, std::size_t where) {
+    if (!taken_.insert(number).second)
+        throw Refused{lineOf(where) + "die Ordnungszahl " + number + " steht zweimal in der Datei"};
 }
 
 std::string titleForm(const OrdinalParts& parts) {

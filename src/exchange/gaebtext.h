@@ -3,6 +3,9 @@
 // position by the file's mask, the number forms the document lines carry, and the split of
 // a long text into the two text fields of a line.
 #include <array>
+#include <cstddef>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -20,10 +23,6 @@ struct Mask {
     int levels() const;  // how many title levels the mask has, the deepest one with a column
 };
 Mask maskOf(std::string_view mask);
-
-// The printed ordinal number: each non-blank level part trimmed and followed by ".", then
-// the non-blank position part trimmed (01.02.0030; a title gives 01.02.).
-std::string ordlese(std::string_view ordinal, const Mask& mask);
 
 // A text split at `width`: the first line up to the last blank within the width (the
 // first `width` characters when there is none), the rest behind it, at most 80
@@ -46,6 +45,21 @@ struct OrdinalParts {
     bool lost = false;
 };
 OrdinalParts ordinalParts(std::string_view ordinal, const Mask& mask);
+// The parts of the ordinal number of record `where` read by the mask of the file's record
+// "00" (none: no such record before it). A number before any mask, or one with
+// characters where the mask has no part, refuses the file naming the record.
+OrdinalParts maskedParts(std::string_view ordinal, const std::optional<Mask>& mask, std::size_t where);
+
+// The items' numbers of a tender read so far: a number read a second time refuses the
+// file naming its record, for a bid would answer two items under it.
+class ItemNumbers {
+public:
+    void take(const std::string& number, std::size_t where);
+
+private:
+    std::set<std::string> taken_;
+};
+
 // The document's number of a title: its levels joined by "." ("01.02", "1.10.2"), a
 // blank level left out.
 std::string titleForm(const OrdinalParts& parts);

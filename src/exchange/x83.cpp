@@ -228,6 +228,7 @@ private:
     LineWriter out_;
     const XmlProgress& progress_;
     D83Result result_;
+    ItemNumbers numbers_;
 
     std::vector<std::size_t> lineEnds_;  // offsets of the file's line feeds, found once
     bool lineEndsFound_ = false;
@@ -319,6 +320,7 @@ private:
         const std::string unit = flatText(child(item, "QU"));
         checkWidth(epos, target_.numberWidth, "die Ordnungszahl \"" + epos + "\"", where);
         checkWidth(unit, target_.unitWidth, "die Einheit \"" + unit + "\" der Position " + epos, where);
+        numbers_.take(epos, where);
         std::string_view rest = outline;
         const std::string first = nextLine(rest, width_);
         const std::string second = nextLine(rest, std::max(1L, target_.textWidth2));

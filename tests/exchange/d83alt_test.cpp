@@ -218,9 +218,42 @@ TEST(OlderD83, ARecordThatCannotBecomeALineRefusesTheFileNamingIt) {
     }
     gaeb::D83Target nearTheEnd;
     nearTheEnd.lastLine = 999850;
-    const gaeb::OlderRead r = gaeb::readOlderD83(records({rec("21", {{24, "00000001000"}}), rec("21"), rec("21"), rec("99")}),
+    const gaeb::OlderRead r = gaeb::readOlderD83(records({rec("00", {{63, "11PPPP"}}), rec("21", {{3, "010010"}, {24, "00000001000"}}),
+                                                          rec("21", {{3, "010020"}}), rec("21", {{3, "010030"}}), rec("99")}),
                                                  {}, nearTheEnd);
-    EXPECT_TRUE(r.read.refusal.starts_with("Zeile 3: ")) << r.read.refusal;
+    EXPECT_TRUE(r.read.refusal.starts_with("Zeile 4: die Zeilennummern")) << r.read.refusal;
+}
+
+// Every number is read by the mask of record "00" as the editor's reader reads it: an
+// index column apart behind the number, a column the mask leaves unused passed over; a
+// character where the mask has no part, or a number before any mask, refuses the file,
+// and so does a number standing twice: read otherwise, two items would share a number.
+TEST(OlderD83, EveryNumberByTheMaskOfItsFile) {
+    const struct {
+        std::string mask;
+        std::vector<std::string> ordinals;
+        std::vector<std::string> numbers;  // empty: refused
+        const char* refusal;
+    } cases[] = {
+        {"1122PPPPI", {"01020010A", "01020010B"}, {"01.02.0010 A", "01.02.0010 B"}, ""},
+        {"1100PPPP0", {"01  0010", "01  0020"}, {"01.0010", "01.0020"}, ""},
+        {"12PPP0000", {"11010", "25100"}, {"1.1.010", "2.5.100"}, ""},
+        {"11PPPP", {"010010X", "010010Y"}, {}, "Zeile 2: die Ordnungszahl \"010010X  \" passt nicht zur OZ-Maske"},
+        {"", {"010010"}, {}, "Zeile 1: die Ordnungszahl steht vor der OZ-Maske (Satz 00)"},
+        {"11PPPP", {"010010", "010010"}, {}, "Zeile 3: die Ordnungszahl 01.0010 steht zweimal in der Datei"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mask);
+        std::vector<std::string> bill;
+        if (!c.mask.empty()) bill.push_back(rec("00", {{63, c.mask}}));
+        for (const std::string& ordinal : c.ordinals) bill.push_back(rec("21", {{3, ordinal}, {24, "00000001000"}}));
+        bill.push_back(rec("99"));
+        const gaeb::OlderRead r = readBill(bill, false, false);
+        std::vector<std::string> numbers;
+        for (const ReadLine& l : r.read.lines) numbers.push_back(fieldOf(l, "EPOS"));
+        EXPECT_EQ(numbers, c.numbers);
+        EXPECT_TRUE(r.read.refusal.starts_with(c.refusal)) << r.read.refusal;
+    }
 }
 
 // The import by its name on the editor's offer: file, options, the lines behind the last

@@ -261,6 +261,17 @@ TEST(Gaeb2000Read, AlignedOrdinalNumbersAreSplitAndQuantitiesBehindTheDescriptio
     }
 }
 
+// Two positions under one number would be answered under it twice: the tender is
+// refused naming the second one's number line.
+TEST(Gaeb2000Read, ANumberStandingTwiceIsRefused) {
+    std::string twice = fixture("lv2000oz.txt");
+    const std::string second = "[OZ] 1  20";
+    twice.replace(twice.find(second), second.size(), "[OZ] 1  10");
+    const gaeb::D83Result r = gaeb::read2000(twice, {}, {});
+    EXPECT_EQ(r.refusal, "Zeile 20: die Ordnungszahl 1.10 steht zweimal in der Datei");
+    EXPECT_TRUE(r.lines.empty());
+}
+
 TEST(Gaeb2000Read, WithoutTitlesAreasAreTextLines) {
     const gaeb::D83Result r = readFixture(false, false);
     ASSERT_TRUE(r.ok()) << r.refusal;

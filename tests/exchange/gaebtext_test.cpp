@@ -37,23 +37,6 @@ TEST(GaebMask, CountsLevelsAndPositionIgnoringEverythingElse) {
     EXPECT_EQ(b.position, 4);
 }
 
-TEST(GaebOrdinal, LevelPartsWithPointsThenThePosition) {
-    struct Case {
-        const char* mask;
-        const char* ordinal;
-        const char* printed;
-    };
-    for (const Case& c : std::vector<Case>{{"1122PPPPI", "01020030 ", "01.02.0030"},
-                                            {"1122PPPPI", "0102     ", "01.02."},
-                                            {"1122PPPPI", "    0030 ", "0030"},
-                                            {"1122PPPPI", " 1000030 ", "1.00.0030"},
-                                            {"PPPP     ", "0030     ", "0030"},
-                                            {"         ", "01020030 ", ""},
-                                            {"11223344P", "0102030405", "01.02.03.04.0"},
-                                            {"11PPPP   ", "010 3    ", "01.0 3"}})
-        EXPECT_EQ(ordlese(c.ordinal, maskOf(c.mask)), c.printed) << c.mask << " " << c.ordinal;
-}
-
 TEST(GaebSplit, AtTheLastBlankWithinTheWidthTheRestAtMost80) {
     struct Case {
         std::string text;

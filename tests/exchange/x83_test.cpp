@@ -124,6 +124,24 @@ TEST(X83Reading, ANumberOrUnitLongerThanTheDocumentsIsRefusedNotCut) {
     }
 }
 
+// Two items under one number would be answered under it twice, the client telling
+// neither apart: the tender is refused naming the second one. An index keeps them apart.
+TEST(X83Reading, ANumberStandingTwiceIsRefused) {
+    struct Case {
+        std::string to, refusal;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"RNoPart=\"0010\"", "Zeile 48: die Ordnungszahl 01.01.0010 steht zweimal in der Datei"},
+             {"RNoPart=\"0010\" RNoIndex=\"a\"", ""}}) {
+        std::string bytes = fixture();
+        const std::string second = "RNoPart=\"0020\"";
+        bytes.replace(bytes.find(second), second.size(), c.to);
+        const D83Result r = readX83(bytes, {true, true, true}, {});
+        EXPECT_EQ(r.refusal, c.refusal) << c.to;
+        EXPECT_EQ(r.lines.empty(), !c.refusal.empty()) << c.to;
+    }
+}
+
 // The outline texts of a tender as they stand in it, in its order.
 std::vector<std::string> outlines(const std::string& xml) {
     std::vector<std::string> out;
