@@ -24,7 +24,7 @@ inline std::vector<std::string> documentHeaderFields() {
 
 inline std::vector<std::string> documentLineFields() {
     return {"LINK", "POS", "MENGE", "ME", "ARTSCH", "ARTTEXT", "TITEL", "TTITEL", "ZWPREIS", "EPREIS",
-            "GPREIS", "AGPREIS", "UMBRUCH", "ALT", "BILD", "BILDTEXT", "BILDEX"};
+            "GPREIS", "AGPREIS", "UMBRUCH", "ALT", "BILD", "BILDTEXT", "BILDEX", "UEBPREIS"};
 }
 
 inline std::unique_ptr<MemoryRows> documentHeader(double netto) {
@@ -88,7 +88,7 @@ inline void sectionRows(DataSet& d, const Form& form, const std::vector<std::pai
 inline std::vector<xb::Value> position(int n, double menge, double epreis, const std::string& text) {
     return {"1", std::to_string(n), xb::Value(menge, 2), "Stk", "ART" + std::to_string(n), text, "", "",
             xb::Value(0.0, 2), xb::Value(epreis, 2), xb::Value(menge * epreis, 2), "", false, "",
-            "", "", false};
+            "", "", false, xb::Value(menge * epreis, 2)};
 }
 
 // `count` position lines with the totals of the header to match.
