@@ -176,7 +176,11 @@ bool vorschlagBehalten(const std::string& annummer, const std::string& vorschlag
 bool betragUebergebbar(const PassVars& c, const PrintPass& p) {
     PassVars analysis = c;
     analysis.vvar = "ANA";
+    // The walk leaves its variant as the print's; this look is no printout, and a print
+    // that stops after it must not leave the next one taken for an analysis.
+    const std::string variante = g<PrintOptions>().vvar;
     anmaske1(analysis, p);
+    g<PrintOptions>().vvar = variante;
     const double msumme = analysis.msumme;
     if (std::abs(msumme) <= kGroessterBelegBetrag) return true;
     nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
