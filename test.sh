@@ -12,6 +12,7 @@ scripts/deps.sh
 scripts/check-includes.sh
 scripts/check-file-writes.sh
 scripts/check-job-numbers.sh
+scripts/check-bookings.sh
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEQ_SANITIZE=ON -DVEQ_BENCH=OFF -DBUILD_SHARED_LIBS=ON >/dev/null
 scripts/check-compile-paths.sh build/test

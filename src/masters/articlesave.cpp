@@ -38,10 +38,9 @@ bool rekeyed(const ArticleValues& m) { return m.satz.changed("LIEFERER"); }
 // entry read is booked as the change between them, the rest written as it stands.
 void writeBuffer(ArticleValues& m, dbf::WorkArea& art) {
     const bool stockTyped = m.satz.changed("BESTAND");
-    const double typed = m.satz.number("BESTAND");
     if (stockTyped) {
-        bookStockChange(art, typed - m.satz.original("BESTAND").number());
-        m.satz["BESTAND"] = m.satz.original("BESTAND");
+        bookStockChange(art, m.satz.number("BESTAND") - m.satz.original("BESTAND").number());
+        m.satz.restore("BESTAND");
     }
     m.satz.write(art);
     if (stockTyped) m.satz.load(art);
