@@ -11,9 +11,10 @@ class WorkArea;
 namespace veq {
 
 // Books `change` (negative: what leaves) onto the stock of the article `art` stands on,
-// as the area holds it under the lock (taking the lock reads the record afresh). The caller holds the article's lock (its record lock, one taken beside others,
-// the table lock, a record just appended or the table opened exclusively) and commits;
-// without it nothing is written and dbf::Error is thrown.
+// as the area holds it under the lock (taking the lock reads the record afresh). The caller
+// holds the article's lock (its record lock, one taken beside others, the table lock, a
+// record just appended or the table opened exclusively) and commits; the table refuses
+// the write of a shared article without it (dbf::Error), and nothing is written.
 void bookStockChange(dbf::WorkArea& art, double change);
 
 }  // namespace veq
