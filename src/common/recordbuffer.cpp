@@ -69,6 +69,10 @@ xb::Value RecordBuffer::original(const std::string& field) const {
     return it != original_.end() ? it->second : xb::Value(std::string());
 }
 
+void RecordBuffer::restore(const std::string& field) {
+    if (const auto before = original_.find(field); before != original_.end()) fields_[field] = before->second;
+}
+
 void RecordBuffer::write(dbf::WorkArea& area) {
     for (const auto& [name, value] : fields_) {
         const auto before = original_.find(name);

@@ -34,6 +34,8 @@ public:
     bool changed(const std::string& field) const;
     // The value of a field as it was loaded.
     xb::Value original(const std::string& field) const;
+    // Takes a field back to its value as loaded: write() leaves it.
+    void restore(const std::string& field);
     // Writes the fields that differ from the record as loaded into the current (locked)
     // record of `area` and commits it; the buffer then counts as loaded from it.
     void write(dbf::WorkArea& area);

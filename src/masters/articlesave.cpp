@@ -2,6 +2,7 @@
 
 #include "common/nbox.h"
 #include "data/netfunkt.h"
+#include "data/stockbooking.h"
 #include "dbf/workspace.h"
 #include "masters/articlevalues.h"
 #include "state/areas.h"
@@ -32,6 +33,18 @@ bool sameKey(const dbf::WorkArea& art, const std::string& key) {
 }
 
 bool rekeyed(const ArticleValues& m) { return m.satz.changed("LIEFERER"); }
+
+// The buffer into the record `art` stands on and holds: a stock typed over the one the
+// entry read is booked as the change between them, the rest written as it stands.
+void writeBuffer(ArticleValues& m, dbf::WorkArea& art) {
+    const bool stockTyped = m.satz.changed("BESTAND");
+    if (stockTyped) {
+        bookStockChange(art, m.satz.number("BESTAND") - m.satz.original("BESTAND").number());
+        m.satz.restore("BESTAND");
+    }
+    m.satz.write(art);
+    if (stockTyped) m.satz.load(art);
+}
 
 }  // namespace
 
@@ -79,7 +92,7 @@ bool saveArticle(ArticleValues& m) {
     const bool keyCheck = m.neusatz || rekeyed(m);
     if (!keyCheck) {
         standOn(art, m.recno);
-        m.satz.write(art);
+        writeBuffer(m, art);
         return true;
     }
     // Seeking the key and writing it are one step under the table lock, so that no
@@ -102,7 +115,7 @@ bool saveArticle(ArticleValues& m) {
     } else {
         standOn(art, m.recno);
     }
-    m.satz.write(art);
+    writeBuffer(m, art);
     art.unlock();
     standOn(art, m.recno);
     return reclock();

@@ -10,6 +10,7 @@
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
+#include "data/stockbooking.h"
 #include "data/readgui.h"
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
@@ -83,7 +84,7 @@ void bookStocks(dbf::WorkArea& art, const std::map<std::uint32_t, double>& chang
         const dbf::TableChange booking(art);
         for (const auto& [recno, change] : held) {
             art.goTo(recno);
-            art.fieldPut("BESTAND", xb::Value(xb::round(fieldNumber(art, "BESTAND") + change, 2), 2));
+            bookStockChange(art, change);
             art.commit();
         }
     }

@@ -17,6 +17,8 @@
 #include "data/recordofnumber.h"
 #include "dbf/changegroup.h"
 #include "dbf/error.h"
+#include "dbf/journal.h"
+#include "dbf/table.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "print/belegbuch.h"
@@ -599,9 +601,18 @@ Importtabelle buchimportOeffnen(dbf::WorkArea& a, Buchimport& b) {
     return anhaengbar(a) ? Importtabelle::Offen : Importtabelle::Gesperrt;
 }
 
+// Whether this workstation runs a change of the tables in `a` and `ford` now: the one the
+// receivable is written in.
+bool imWechselMitForderung(dbf::WorkArea& a, dbf::WorkArea& ford) {
+    return a.table().journal().changeLocked() && ford.table().journal().changeLocked();
+}
+
 // The import record of the receivable in `ford`, appended to the import table in `a`
-// within the running change.
-void buchimportSchreiben(dbf::WorkArea& a, const Buchimport& b, const dbf::WorkArea& ford) {
+// within the running change that writes the receivable: the outside program takes it
+// with the receivable or not at all. Outside such a change nothing is appended (thrown).
+void buchimportSchreiben(dbf::WorkArea& a, const Buchimport& b, dbf::WorkArea& ford) {
+    if (!imWechselMitForderung(a, ford))
+        throw dbf::Error(b.name, "the accounting program's import record goes only in the change of its receivable");
     if (!a.appendBlank()) throw dbf::Error(b.name, "the accounting program's import record can't be added");
     const std::string kunde = rechts5(ford.fieldGet("PERSNR").text());
     const double ust = g<FirmSettings>().ustzdf;

@@ -5,9 +5,11 @@
 
 #include "masters/article_fixture.h"
 #include "data/netfunkt.h"
+#include "data/stockbooking.h"
 #include "data/workstation.h"
 #include "os/path.h"
 #include "state/dialogstate.h"
+#include "state/firm.h"
 #include "state/network.h"
 #include "support/scopedhook.h"
 
@@ -309,6 +311,46 @@ TEST_F(Entry, ASecondWorkstationTakingTheSameNewKeyFirstKeepsItsArticle) {
     script.verify();
     EXPECT_EQ(article("EI", "NEU4")->at("LPREIS").number(), 99);
     EXPECT_EQ(articleCount(), 5u);
+}
+
+// A stock corrected in the dialog: the dialog shows the stock as read under the article's
+// lock (another workstation booked 30 of 100 off just before), holds the lock until the
+// save (a third booking of 5 off is refused meanwhile), and the typed 75 is what stays.
+TEST_F(Entry, AStockCorrectedInTheDialogIsTheOneTypedOverTheStockReadUnderTheLock) {
+    g<FirmSettings>().xbestand = "J";
+    const std::string table = os::native(g<Folders>().veqpfad + "ARTIKEL.DBF");
+    const auto booksOff = [table](double quantity) {
+        return [table, quantity] {
+            dbf::Workspace there;
+            dbf::WorkArea& a = there.area(1);
+            if (!a.open(table, "THERE", dbf::OpenMode::Shared)) return false;
+            a.goTo(2);
+            if (!a.lockRecord()) return false;
+            bookStockChange(a, -quantity);
+            a.unlock();
+            return true;
+        };
+    };
+    dbf::WorkArea& art = ws.area(area::ARTIKEL);
+    art.goTo(2);
+    ASSERT_TRUE(art.lockRecord());
+    bookStockChange(art, 100);
+    art.unlock();
+    ASSERT_TRUE(OtherWorkstation(booksOff(30)).held());
+    supplierChosen = "RX";
+    key("NYM3X1,5");
+    script.dialog(kMaterial)
+        .check([&](ui::Dialog& d) {
+            EXPECT_EQ(after(d, "Bestand"), "70.00");
+            EXPECT_FALSE(OtherWorkstation(booksOff(5)).held()) << "the dialog holds the article";
+        })
+        .type("BESTAND", "75")
+        .press("OK");
+    noCopy();
+    noMore();
+    artierf();
+    script.verify();
+    EXPECT_EQ(article("RX", "NYM3X1,5")->at("BESTAND").number(), 75);
 }
 
 TEST_F(Entry, LocksAnotherWorkstationHoldsGiveUpTheArticleNotTheProgram) {

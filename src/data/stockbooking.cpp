@@ -1,0 +1,13 @@
+#include "data/stockbooking.h"
+
+#include "dbf/workspace.h"
+#include "xb/number.h"
+
+namespace veq {
+
+void bookStockChange(dbf::WorkArea& art, double change) {
+    const double now = art.fieldGet("BESTAND").number();
+    art.fieldPut("BESTAND", xb::Value(xb::round(now + change, 2), 2));
+}
+
+}  // namespace veq
