@@ -9,6 +9,10 @@
 # files and folders given as arguments):
 #   - a call of the VAT case's country rules, which only the VAT case combines into a
 #     case: inEu, euBusinessAbroad, placeOutsideVatTerritory, germanVatDue
+#   - a call of holdsWork (src/print/walk.h) outside the title model's own files: whether
+#     a document bills work or goods alone, which decides its case abroad, is asked of
+#     documentBillsWork (src/print/vatchoice.h), the one answer the header page, the
+#     note and the e-invoice take
 #   - a line that names a VAT rate or the "mit USt" choice (mitust, ustzdf, al_mwst,
 #     al_sust, MWST, USTZ, ustkenn, vatRate, rate) beside a country or a post code (IKZ,
 #     LAND, PLZ, isoCountry, country, iso, postcode), unless it asks the VAT case itself
@@ -41,6 +45,7 @@ isAllowed() {
 }
 
 rules='(^|[^A-Za-z0-9_])(inEu|euBusinessAbroad|placeOutsideVatTerritory|germanVatDue)[[:space:]]*\('
+work='(^|[^A-Za-z0-9_])holdsWork[[:space:]]*\('
 rate='(^|[^A-Za-z0-9_])(mitust|ustzdf|al_mwst|al_sust|MWST|USTZ|ustkenn|vatRate|rate)([^A-Za-z0-9_]|$)'
 country='IKZ|"LAND"|"PLZ"|isoCountry|[Cc]ountry|(^|[^A-Za-z0-9_])(iso|postcode)([^A-Za-z0-9_]|$)|[a-z](Iso|Postcode)([^A-Za-z0-9_]|$)'
 asked='(^|[^A-Za-z0-9_])(vatCategory|exemptionReason)[[:space:]]*\('
@@ -57,7 +62,11 @@ while IFS= read -r hit; do
     isAllowed "$file" && continue
     code=${line%%//*}
     why=
-    if [[ $code =~ $rules ]]; then
+    if [[ $code =~ $work ]]; then
+        case $file in src/print/walk.cpp | src/print/walk.h) ;;
+        *) why="decides whether a document bills work past documentBillsWork (src/print/vatchoice.h)" ;;
+        esac
+    elif [[ $code =~ $rules ]]; then
         why="combines the VAT case's country rules"
     elif [[ $code =~ $rate ]] && [[ $code =~ $country ]] && ! [[ $code =~ $asked ]]; then
         why="decides a VAT rate from a country"
@@ -67,6 +76,6 @@ while IFS= read -r hit; do
         failed=1
     fi
 done < <(grep -rnHE --include='*.cpp' --include='*.h' \
-    'inEu|euBusinessAbroad|placeOutsideVatTerritory|germanVatDue|mitust|ustzdf|mwst|MWST|USTZ|ustkenn|vatRate|rate' \
+    'inEu|euBusinessAbroad|placeOutsideVatTerritory|germanVatDue|holdsWork|mitust|ustzdf|mwst|MWST|USTZ|ustkenn|vatRate|rate' \
     "${targets[@]}" | sort -t: -k1,1 -k2,2n)
 exit $failed

@@ -288,13 +288,14 @@ std::string placeOutsideVatTerritory(const std::string& buyerIso, const std::str
 }
 
 std::string vatCategory(double rate, const std::string& buyerIso, const std::string& buyerPostcode,
-                        const std::string& buyerVatId, bool reverse) {
+                        const std::string& buyerVatId, bool reverse, bool work) {
     if (std::abs(rate) >= 0.005) return "S";
     if (!placeOutsideVatTerritory(buyerIso, buyerPostcode).empty() && buyerIso == "DE") return "G";
     if (reverse && (buyerIso == "DE" || underEuVatRules(buyerIso, buyerPostcode, buyerVatId))) return "AE";
     if (buyerIso.empty() || buyerIso == "DE") return "E";
     if (euBusinessAbroad(buyerIso, buyerPostcode, buyerVatId)) return "K";
-    return inEuVatTerritory(buyerIso, buyerPostcode) ? "E" : "G";
+    if (inEuVatTerritory(buyerIso, buyerPostcode)) return "E";
+    return work ? "O" : "G";
 }
 
 bool firmVatIdRequired(const std::string& category, const std::string& buyerIso) {
@@ -305,9 +306,10 @@ std::string exemptionReason(const std::string& category, const std::string& buye
     const std::string place = placeOutsideVatTerritory(buyerIso, buyerPostcode);
     if (category == "G" && !place.empty() && buyerIso == "DE")
         return "Ohne deutsche USt: " + place + " ist Ausland (§ 1 Abs. 2 UStG)";
-    if (category == "G" && !place.empty())
-        return "Steuerfreie Ausfuhrlieferung (§ 4 Nr. 1a UStG): " + place + " liegt außerhalb des "
-               "Mehrwertsteuergebiets der EU";
+    // Each reason fits the printout's note line (80 characters) with the longest place.
+    if (category == "G" && !place.empty()) return "Steuerfreie Ausfuhrlieferung (§ 4 Nr. 1a UStG): " + place;
+    if (category == "O")
+        return "Nicht im Inland steuerbare Leistung, Leistungsort " + (place.empty() ? std::string("im Ausland") : place);
     if (category == "AE") return "Steuerschuldnerschaft des Leistungsempfängers (§ 13b UStG)";
     if (category == "K") return "Steuerfreie innergemeinschaftliche Lieferung (§ 4 Nr. 1b UStG)";
     if (category == "G") return "Steuerfreie Ausfuhrlieferung (§ 4 Nr. 1a UStG)";
@@ -315,6 +317,9 @@ std::string exemptionReason(const std::string& category, const std::string& buye
     return {};
 }
 
-std::string exemptionReasonCode(const std::string& category) { return category == "AE" ? "VATEX-EU-AE" : ""; }
+std::string exemptionReasonCode(const std::string& category) {
+    if (category == "AE") return "VATEX-EU-AE";
+    return category == "O" ? "VATEX-EU-O" : "";
+}
 
 }  // namespace veq

@@ -135,28 +135,36 @@ std::string placeOutsideVatTerritory(const std::string& buyerIso, const std::str
 // home (placeOutsideVatTerritory: no German VAT, like a supply abroad outside the EU),
 // "AE" where the customer at home or in the EU's VAT territory owes the VAT (`reverse`),
 // "K" for a business in another EU country (euBusinessAbroad: intra-community supply),
-// "G" for a buyer outside the EU's VAT territory (export; an excluded territory of a
-// member too, whatever `reverse` says), otherwise "E".
+// for a buyer outside the EU's VAT territory (an excluded territory of a member too,
+// whatever `reverse` says) "O" for a document that bills work (`work`: its place of
+// supply lies there, § 3a Abs. 2 UStG for a business, the land worked on for a private
+// customer) and "G" for goods alone (an export), otherwise "E". `work` as the header
+// page decided it (documentBillsWork of print/vatchoice.h) for the note on paper and the
+// e-invoice alike.
 std::string vatCategory(double rate, const std::string& buyerIso, const std::string& buyerPostcode,
-                        const std::string& buyerVatId, bool reverse);
+                        const std::string& buyerVatId, bool reverse, bool work);
 
 // Whether an invoice of the VAT category `category` (vatCategory) to a buyer of the
 // country `buyerIso` names the firm by its VAT id, its tax number being known at home
 // only: a supply abroad, tax-free to a business in another EU country ("K"), under the
 // reverse charge of a business there ("AE" abroad) or an export ("G"). Everywhere else,
 // the reverse charge to a buyer in Germany (§ 13b UStG) too, the firm's tax number
-// stands in for a VAT id it lacks. One rule for the note on paper (vatNote of
+// stands in for a VAT id it lacks; work not taxed at home ("O") names no VAT id in its
+// e-invoice at all (BR-O-02). One rule for the note on paper (vatNote of
 // print/vatnote.h) and the e-invoice's refusal (ciiMissing of finance/ciiinvoice.h).
 bool firmVatIdRequired(const std::string& category, const std::string& buyerIso);
 
-// The reason an invoice of the category to the buyer charges no VAT; empty for "S". For
-// a buyer in a territory outside the EU's VAT territory (placeOutsideVatTerritory) the
-// place and, for Germany's own, the law that leaves it outside.
+// The reason an invoice of the category to the buyer charges no VAT; empty for "S":
+// the export of goods for "G", work whose place lies abroad for "O" ("Nicht im Inland
+// steuerbare Leistung, Leistungsort im Ausland"). For a buyer in a territory outside the
+// EU's VAT territory (placeOutsideVatTerritory) the place and, for Germany's own, the law
+// that leaves it outside. Each fits the printout's note line whole.
 std::string exemptionReason(const std::string& category, const std::string& buyerIso = {},
                             const std::string& buyerPostcode = {});
 
 // The VATEX code (CEF) of the category's exemption reason, where the receivers' rules
-// ask for one; empty otherwise.
+// ask for one or the category has its own ("VATEX-EU-O", not subject to VAT); empty
+// otherwise.
 std::string exemptionReasonCode(const std::string& category);
 
 }  // namespace veq

@@ -62,6 +62,11 @@ void money(pugi::xml_node parent, const char* name, double v, bool currency = fa
 
 bool zeroRated(const CiiInvoice& inv) { return std::abs(inv.vatRate) < 0.005; }
 
+// A supply not subject to VAT ("O") names no VAT id of the seller or the buyer and no
+// rate on its lines, charges and allowances (BR-O-02, BR-O-05 to -07); every other
+// category names what it has.
+bool notSubjectToVat(const CiiInvoice& inv) { return vatCategory(inv) == "O"; }
+
 double cents(double v) { return xb::round(v, 2); }
 
 // An e-mail address as the receivers' rules take it: one "@", a dot in the domain, no blanks.
@@ -94,7 +99,8 @@ void address(pugi::xml_node party, const CiiParty& p) {
     text(a, "ram:CountryID", p.country);
 }
 
-void seller(pugi::xml_node agreement, const CiiParty& p) {
+void seller(pugi::xml_node agreement, const CiiInvoice& inv) {
+    const CiiParty& p = inv.seller;
     pugi::xml_node s = agreement.append_child("ram:SellerTradeParty");
     text(s, "ram:Name", p.name);
     if (!p.registration.empty()) text(s.append_child("ram:SpecifiedLegalOrganization"), "ram:ID", p.registration);
@@ -108,7 +114,7 @@ void seller(pugi::xml_node agreement, const CiiParty& p) {
     address(s, p);
     if (!p.mail.empty())
         text(s.append_child("ram:URIUniversalCommunication"), "ram:URIID", p.mail).append_attribute("schemeID") = "EM";
-    if (!p.vatId.empty())
+    if (!p.vatId.empty() && !notSubjectToVat(inv))
         text(s.append_child("ram:SpecifiedTaxRegistration"), "ram:ID", p.vatId).append_attribute("schemeID") = "VA";
     if (!p.taxNumber.empty())
         text(s.append_child("ram:SpecifiedTaxRegistration"), "ram:ID", p.taxNumber).append_attribute("schemeID") = "FC";
@@ -131,7 +137,7 @@ void buyer(pugi::xml_node agreement, const CiiInvoice& inv) {
     address(b, p);
     const auto [uri, scheme] = electronicAddress(p);
     if (!uri.empty()) text(b.append_child("ram:URIUniversalCommunication"), "ram:URIID", uri).append_attribute("schemeID") = scheme;
-    if (!p.vatId.empty())
+    if (!p.vatId.empty() && !notSubjectToVat(inv))
         text(b.append_child("ram:SpecifiedTaxRegistration"), "ram:ID", p.vatId).append_attribute("schemeID") = "VA";
 }
 
@@ -140,7 +146,7 @@ void categoryTax(pugi::xml_node parent, const char* name, const CiiInvoice& inv)
     pugi::xml_node t = parent.append_child(name);
     text(t, "ram:TypeCode", "VAT");
     text(t, "ram:CategoryCode", vatCategory(inv));
-    text(t, "ram:RateApplicablePercent", rate(inv.vatRate));
+    if (!notSubjectToVat(inv)) text(t, "ram:RateApplicablePercent", rate(inv.vatRate));
 }
 
 void line(pugi::xml_node transaction, const CiiInvoice& inv, const CiiLine& l) {
@@ -211,6 +217,7 @@ void settlement(pugi::xml_node transaction, const CiiInvoice& inv) {
     text(tax, "ram:CategoryCode", vatCategory(inv));
     const std::string reasonCode = exemptionReasonCode(vatCategory(inv));
     if (!reasonCode.empty()) text(tax, "ram:ExemptionReasonCode", reasonCode);
+    // The breakdown states its rate whatever the category (BR-DE-14), 0 where none applies.
     text(tax, "ram:RateApplicablePercent", rate(inv.vatRate));
     if (!inv.periodStart.empty()) {
         pugi::xml_node period = st.append_child("ram:BillingSpecifiedPeriod");
@@ -275,7 +282,7 @@ void setCountry(CiiParty& party, const std::string& mark) {
 
 std::string vatCategory(const CiiInvoice& inv) {
     return veq::vatCategory(inv.vatRate, inv.buyer.country, inv.buyer.postcode, inv.buyer.vatId,
-                            inv.buyer.reverseCharge);
+                            inv.buyer.reverseCharge, inv.work);
 }
 
 std::string exemptionReason(const CiiInvoice& inv) {
@@ -322,16 +329,22 @@ std::vector<std::string> ciiMissing(const CiiInvoice& inv) {
     partiesMissing(inv, missing);
     const std::string category = vatCategory(inv);
     need(!inv.number.empty(), "die Rechnungsnummer");
-    // The seller is known by his VAT id or his register entry; the tax number names no one.
-    need(!s.vatId.empty() || !s.registration.empty(), "die USt-IdNr. oder der Registereintrag der Firma");
+    // The seller is known by his VAT id or his register entry; the tax number names no one
+    // (BR-CO-26). A supply not subject to VAT names no VAT id (BR-O-02): his register entry.
+    if (notSubjectToVat(inv))
+        need(!s.registration.empty(), std::string("der Registereintrag der Firma (nicht im Inland steuerbare "
+                                                  "Leistung: die E-Rechnung nennt keine USt-IdNr.)") +
+                                          kFirmData);
+    else
+        need(!s.vatId.empty() || !s.registration.empty(), "die USt-IdNr. oder der Registereintrag der Firma");
     // A supply abroad names the firm by its VAT id (BR-IC-02, BR-G-02, a reverse charge
-    // abroad as on paper); every other case, the reverse charge at home too (BR-AE-02,
-    // BR-DE-16), by its VAT id or its tax registration.
+    // abroad as on paper); every other case taxed or exempt at home, the reverse charge
+    // there too (BR-AE-02, BR-DE-16), by its VAT id or its tax registration.
     if (firmVatIdRequired(category, inv.buyer.country))
         need(!s.vatId.empty(), category == "AE"
                                    ? "die USt-IdNr. der Firma (Steuerschuldnerschaft des Leistungsempfängers im Ausland)"
                                    : "die USt-IdNr. der Firma (steuerfreie Lieferung ins Ausland)");
-    else
+    else if (!notSubjectToVat(inv))
         need(!s.vatId.empty() || !s.taxNumber.empty(), "die USt-IdNr. oder die Steuernummer der Firma");
     need(s.vatId.empty() || vatIdPrefixKnown(s.vatId),
          std::string("die Länderkennung (ISO 3166-1; Griechenland EL, Nordirland XI) vor der USt-IdNr. der Firma") +
@@ -406,7 +419,7 @@ std::string ciiXml(const CiiInvoice& inv) {
     for (const CiiLine& l : inv.lines) line(transaction, inv, l);
     pugi::xml_node agreement = transaction.append_child("ram:ApplicableHeaderTradeAgreement");
     text(agreement, "ram:BuyerReference", inv.buyerReference);
-    seller(agreement, inv.seller);
+    seller(agreement, inv);
     buyer(agreement, inv);
     pugi::xml_node delivery = transaction.append_child("ram:ApplicableHeaderTradeDelivery");
     // An intra-community supply names where it went (BR-IC-12): the buyer's address.

@@ -62,6 +62,7 @@ struct CiiInvoice {
     std::vector<CiiLine> lines;
     std::vector<CiiAdjustment> adjustments;
     double vatRate = 0;
+    bool work = false;                   // it bills work, not goods alone: the VAT case's place of supply
     double net = 0, vat = 0, gross = 0;  // the printed totals
     double prepaid = 0;                  // down payments already invoiced (gross)
 };

@@ -238,6 +238,7 @@ CiiInvoice einvoiceOf(const PrintedInvoice& p, const EinvoiceParties& parties) {
     inv.adjustments = adjustments(p.walk, p.lines, inv.lines);
     const bool vat = p.walk.mitust == "J" && p.walk.usteuer != "N";
     inv.vatRate = vat ? p.walk.al_mwst : 0;
+    inv.work = p.work;
     inv.net = roundedToCents(p.walk.al_snetto);
     inv.vat = vat ? roundedToCents(p.walk.al_sust) : 0;
     inv.gross = roundedToCents(inv.net + inv.vat);

@@ -311,7 +311,8 @@ bool printRun(CreditVars& v) {
     d.nachtext = std::string(254, ' ');
     d.ntdf = v.ntdf;
     d.bezug = v.bezug;
-    d.vat = vatNote(v.o.mitust == "J" && v.o.ustzdf != 0, v.kdnr, v.reverseCharge);
+    const bool work = documentBillsWork();
+    d.vat = vatNote(v.o.mitust == "J" && v.o.ustzdf != 0, v.kdnr, v.reverseCharge, work);
     const auto printStart = std::filesystem::file_time_type::clock::now();
     WalkOutcome out;
     MailAfterEInvoice mail;
@@ -329,6 +330,7 @@ bool printRun(CreditVars& v) {
         e.date = v.datumdf;
         e.kdnr = v.kdnr;
         e.reverseCharge = v.reverseCharge;
+        e.work = work;
         e.walk = c;
         einvoiceAfterPrinting(std::move(e), printStart, mail);
     }

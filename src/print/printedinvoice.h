@@ -24,6 +24,7 @@ struct PrintedInvoice {
     std::string service;       // the service date or period as typed; blank: the invoice date
     std::string kdnr;          // the customer
     std::string reverseCharge; // "J"/"N": whether he owes its VAT, as the document chose it
+    bool work = false;         // it bills work, not goods alone (documentBillsWork of print/vatchoice.h)
     PassVars walk;             // the print pass's totals and the terms it printed
     std::vector<PrintLine> lines;
     std::string pdf;           // the invoice's PDF as written (system form); blank when printed on paper only

@@ -457,7 +457,8 @@ bool printRun(InvoiceVars& v) {
     d.pform = v.xpform;
     d.ntdf = v.ntdf;
     d.leistung = serviceDateLine(v.leistungdf);
-    d.vat = vatNote(v.o.mitust == "J" && v.o.ustzdf != 0, v.kdnr, v.revchargedf);
+    const bool work = documentBillsWork();
+    d.vat = vatNote(v.o.mitust == "J" && v.o.ustzdf != 0, v.kdnr, v.revchargedf, work);
     const auto printStart = std::filesystem::file_time_type::clock::now();
     WalkOutcome out;
     MailAfterEInvoice mail;
@@ -472,6 +473,7 @@ bool printRun(InvoiceVars& v) {
     e.service = xb::alltrim(v.leistungdf);
     e.kdnr = v.kdnr;
     e.reverseCharge = v.revchargedf;
+    e.work = work;
     e.walk = c;
     einvoiceAfterPrinting(std::move(e), printStart, mail);
     return true;

@@ -171,7 +171,8 @@ SofortErgebnis sofortDrucken(SofortParameter& p, const SofortBeleg& s) {
     d.nachtext = s.nachtext;
     d.ntdf = p.ntdf;
     d.leistung = serviceDateLine({});  // delivered as it is invoiced
-    d.vat = vatNote(p.mitust == "J" && p.ustzdf != 0, s.kdnr, p.revchargedf);
+    const bool work = documentBillsWork();
+    d.vat = vatNote(p.mitust == "J" && p.ustzdf != 0, s.kdnr, p.revchargedf, work);
     const auto printStart = std::filesystem::file_time_type::clock::now();
     WalkOutcome out;
     MailAfterEInvoice mail;
@@ -188,6 +189,7 @@ SofortErgebnis sofortDrucken(SofortParameter& p, const SofortBeleg& s) {
     e.date = p.datumdf;
     e.kdnr = s.kdnr;
     e.reverseCharge = p.revchargedf;
+    e.work = work;
     e.walk = c;
     einvoiceAfterPrinting(std::move(e), printStart, mail);
     return r;

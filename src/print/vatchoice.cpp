@@ -16,11 +16,13 @@
 
 namespace veq {
 
+bool documentBillsWork() {
+    dbf::WorkArea& document = dbf::workspace().area(area::DOCUMENT);
+    return document.used() && holdsWork(readDocument(document));
+}
+
 std::string proposedReverseCharge(const std::string& stated) {
-    dbf::Workspace& ws = dbf::workspace();
-    dbf::WorkArea& document = ws.area(area::DOCUMENT);
-    const bool work = document.used() && holdsWork(readDocument(document));
-    return reverseChargeProposal(stated, ws.area(area::PERSDAT), work);
+    return reverseChargeProposal(stated, dbf::workspace().area(area::PERSDAT), documentBillsWork());
 }
 
 std::string noVatProposed(const std::string& revcharge, std::string& mitust) {

@@ -10,10 +10,16 @@
 
 namespace veq {
 
+// Whether the document open in work area 8 bills work (holdsWork of print/walk.h), not
+// goods alone: the one answer its VAT case takes, for the reverse charge its header page
+// proposes (proposedReverseCharge), the note on its paper (vatNote of print/vatnote.h)
+// and its e-invoice's category (PrintedInvoice::work). False with no document open.
+bool documentBillsWork();
+
 // The choice a header page proposes for the document open in work area 8, its
 // customer the current record of the customer master: reverseChargeProposal of
 // print/vatnote.h with `stated` (blank where no earlier invoice of the job stated one)
-// for the work the document holds (holdsWork of print/walk.h).
+// for the work the document bills (documentBillsWork).
 std::string proposedReverseCharge(const std::string& stated);
 
 // The VAT a header page of an invoice, offer or order confirmation opens with, its

@@ -118,7 +118,7 @@ bool readFirmRecord(const std::function<void(const dbf::WorkArea&)>& read) {
     return true;
 }
 
-VatNote vatNote(bool charged, const std::string& kdnr, const std::string& choice) {
+VatNote vatNote(bool charged, const std::string& kdnr, const std::string& choice, bool work) {
     if (charged) return {};
     const dbf::WorkArea* k = customerOf(kdnr);
     const bool known = k != nullptr;
@@ -131,7 +131,8 @@ VatNote vatNote(bool charged, const std::string& kdnr, const std::string& choice
     }
     const std::string buyerId = known ? customerVatId(*k) : std::string();
     const std::string postcode = known ? trimmed(*k, "PLZ") : std::string();
-    const std::string category = vatCategory(0, *country, postcode, buyerId, known && reverseChargeChosen(choice));
+    const std::string category =
+        vatCategory(0, *country, postcode, buyerId, known && reverseChargeChosen(choice), work);
     n.reason = exemptionReason(category, *country, postcode);
     if (category != "K" && category != "AE") return n;
     // The firm by its VAT id; by its tax number where it has none and may stand so (a

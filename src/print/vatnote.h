@@ -67,9 +67,10 @@ struct VatNote {
 
 // The note of a document of the customer `kdnr` (the customer master positioned on
 // him) that charges VAT (`charged`) or not; `choice` the document's choice ("J"/"N",
-// reverseChargeProposal as the header page left it) whether he owes it. A country
+// reverseChargeProposal as the header page left it) whether he owes it, `work` whether
+// it bills work (documentBillsWork of print/vatchoice.h), not goods alone. A country
 // mark the masters do not know gives no reason: the note names the mark as unknown, as
 // the e-invoice's refusal does.
-VatNote vatNote(bool charged, const std::string& kdnr, const std::string& choice);
+VatNote vatNote(bool charged, const std::string& kdnr, const std::string& choice, bool work);
 
 }  // namespace veq

@@ -26,6 +26,7 @@
 #include "support/cii_validator.h"
 #include "support/installation.h"
 #include "support/tempdir.h"
+#include "tables/printlayouts.h"
 #include "ui/headless/script.h"
 
 namespace veq {
@@ -213,7 +214,7 @@ TEST_F(EInvoiceFile, TheVatIdInAnInstallationsSteuerIdIsTheCustomers) {
         const CiiInvoice inv = einvoiceOf(p, partiesOf(p));
         EXPECT_EQ(inv.buyer.vatId, c.taken);
         EXPECT_EQ(vatCategory(inv), "K");
-        EXPECT_EQ(vatNote(false, "1", p.reverseCharge).vatIds,
+        EXPECT_EQ(vatNote(false, "1", p.reverseCharge, false).vatIds,
                   std::string("USt-IdNr. des Kunden: ") + c.taken + " · USt-IdNr. der Firma: DE123456789");
         EXPECT_TRUE(ciiMissing(inv).empty());
         batch.add(std::string("steuerid-") + (c.ustid[0] ? "both" : "alone"), ciiXml(inv));
@@ -290,7 +291,7 @@ TEST_F(EInvoiceFile, ABusinessAtHomeKnownByItsTaxNumberGetsItsEInvoice) {
                   party.find("<ram:ID>", registration))
             << party;
         EXPECT_EQ(party.find("SpecifiedTaxRegistration"), std::string::npos) << "no VAT id of the buyer";
-        EXPECT_EQ(vatNote(false, "1", "J").vatIds, "USt-IdNr. der Firma: DE123456789") << "the paper names none";
+        EXPECT_EQ(vatNote(false, "1", "J", true).vatIds, "USt-IdNr. der Firma: DE123456789") << "the paper names none";
         written.push_back(std::string("tax-number-reverse-charge-") + c.name);
         batch.add(written.back(), reverseXml);
         p.walk.mitust = "J", p.walk.al_sust = 52.25, p.reverseCharge.clear();
@@ -466,7 +467,7 @@ TEST_F(EInvoiceFile, TheFirmsIdsAreLabelledAsWhatTheyAreWhereverTheyLeaveTheFirm
         // The reverse charge at home: the note on paper and the e-invoice.
         PrintedInvoice& p = printedInvoice();
         p.walk.mitust = "N", p.walk.al_sust = 0, p.walk.al_sbrutto = 275, p.reverseCharge = "J";
-        EXPECT_EQ(vatNote(false, "1", "J").vatIds, std::string("USt-IdNr. des Kunden: DE987654321 · ") + c.note);
+        EXPECT_EQ(vatNote(false, "1", "J", true).vatIds, std::string("USt-IdNr. des Kunden: DE987654321 · ") + c.note);
         const CiiInvoice inv = einvoiceOf(p, partiesOf(p));
         EXPECT_EQ(vatCategory(inv), "AE");
         EXPECT_EQ(inv.seller.vatId, c.vatId);
@@ -503,7 +504,7 @@ TEST_F(EInvoiceFile, ASupplyAbroadNeverNamesTheFirmByItsTaxNumberAlone) {
         SetUp();
         firm("", "12/345/67890", "Amtsgericht Musterstadt HRB 1234");
         customer({{"USTID", "ATU12345678"}});
-        const std::string ids = vatNote(false, "1", choice).vatIds;
+        const std::string ids = vatNote(false, "1", choice, false).vatIds;
         EXPECT_NE(ids.find("USt-IdNr. des Kunden: ATU12345678"), std::string::npos) << ids;
         EXPECT_EQ(ids.find("Steuernummer der Firma"), std::string::npos) << ids;
     }
@@ -542,7 +543,7 @@ TEST_F(EInvoiceFile, TheFirmsTaxNumberStandsInForItsVatIdAtHomeOnly) {
         const std::string category = c.category;
         ASSERT_EQ(vatCategory(inv), category);
         EXPECT_EQ(firmVatIdRequired(category, inv.buyer.country), c.vatIdRequired);
-        const std::string ids = vatNote(false, "1", c.choice).vatIds;
+        const std::string ids = vatNote(false, "1", c.choice, std::string(c.choice) == "J").vatIds;
         const bool namesTheFirm = category == "K" || category == "AE";
         EXPECT_EQ(ids.find("Steuernummer der Firma: 12/345/67890") != std::string::npos,
                   namesTheFirm && !c.vatIdRequired)
@@ -583,7 +584,7 @@ TEST_F(EInvoiceFile, TheFirmsVatIdFollowsTheCustomersRule) {
         if (*c.vatId) {
             EXPECT_NE(xml.find(std::string("schemeID=\"VA\">") + c.vatId + "<"), std::string::npos) << xml;
             p.walk.mitust = "N", p.walk.al_sust = 0, p.reverseCharge = "N";
-            EXPECT_EQ(vatNote(false, "1", "N").vatIds,
+            EXPECT_EQ(vatNote(false, "1", "N", false).vatIds,
                       std::string("USt-IdNr. des Kunden: ATU12345678 · USt-IdNr. der Firma: ") + c.vatId);
             p.walk.mitust = "J", p.walk.al_sust = 52.25, p.reverseCharge.clear();
         } else {
@@ -628,7 +629,8 @@ TEST_F(EInvoiceFile, ThePrintoutStatesTheVatCaseOfTheEInvoice) {
                           Case{"Vienna, work chosen", "A", "ATU12345678", "J", false, "AE"},
                           Case{"a builder at home", "D", "DE987654321", "J", true, "AE"},
                           Case{"a builder at home without VAT id", "D", "", "J", true, "AE"},
-                          Case{"Basel", "CH", "", "J", true, "G"},
+                          Case{"Basel, work", "CH", "", "J", true, "O"},
+                          Case{"Basel, goods", "CH", "", "", false, "G"},
                           Case{"Monaco, work as proposed", "MC", "FR40303265045", "", true, "AE"},
                           Case{"Monaco, goods as proposed", "MC", "FR40303265045", "", false, "K"},
                           Case{"Belfast, goods as proposed", "GB", "XI123456789", "", false, "K"},
@@ -651,10 +653,11 @@ TEST_F(EInvoiceFile, ThePrintoutStatesTheVatCaseOfTheEInvoice) {
         PrintedInvoice& p = printedInvoice();
         p.walk.mitust = "N", p.walk.al_sust = 0;
         p.reverseCharge = reverseChargeProposal({}, dbf::workspace().area(area::PERSDAT), c.work);
+        p.work = c.work;
         EXPECT_EQ(vatIdFault(false, "1"), "") << "nothing missing";
-        const VatNote printed = vatNote(false, "1", p.reverseCharge);
+        const VatNote printed = vatNote(false, "1", p.reverseCharge, c.work);
         const CiiInvoice inv = einvoiceOf(p, partiesOf(p));
-        EXPECT_EQ(vatNote(true, "1", p.reverseCharge).reason, "") << "with VAT no exemption";
+        EXPECT_EQ(vatNote(true, "1", p.reverseCharge, c.work).reason, "") << "with VAT no exemption";
         if (std::string(c.category).empty()) {
             EXPECT_EQ(printed.reason, "Kein Grund der Steuerfreiheit: Länderkennzeichen \"XYZ\" des Kunden unbekannt");
             EXPECT_TRUE(names(ciiMissing(inv), "Länderkennzeichen des Kunden statt „XYZ“"));
@@ -702,8 +705,9 @@ TEST_F(EInvoiceFile, BuesingenAndHeligolandLieOutsideTheGermanVatTerritory) {
         PrintedInvoice& p = printedInvoice();
         p.walk.mitust = "N", p.walk.al_sust = 0;
         p.reverseCharge = reverseChargeProposal({}, dbf::workspace().area(area::PERSDAT), true);
+        p.work = true;
         const CiiInvoice inv = einvoiceOf(p, partiesOf(p));
-        const VatNote note = vatNote(false, "1", p.reverseCharge);
+        const VatNote note = vatNote(false, "1", p.reverseCharge, true);
         EXPECT_EQ(note.reason, exemptionReason(inv)) << "paper and file state one case";
         EXPECT_EQ(vatIdFault(false, "1"), "");
         if (place.empty()) {
@@ -727,80 +731,114 @@ TEST_F(EInvoiceFile, BuesingenAndHeligolandLieOutsideTheGermanVatTerritory) {
     }
 }
 
+// The width of the printout's note line (USTHINWEIS of the print header's work table).
+std::size_t noteLineWidth() {
+    for (const dbf::FieldDef& f : psdruckstruct())
+        if (f.name == "USTHINWEIS") return static_cast<std::size_t>(f.len);
+    ADD_FAILURE() << "no note line";
+    return 0;
+}
+
 // The place of supply for every country and territory where a document is not taxed at
 // home: outside the EU's VAT territory (its members' excluded territories by their post
 // codes, Jersey, Guernsey and Gibraltar by their marks), and a business with his VAT id
-// in another EU country. No German VAT is proposed, the note on paper and the
-// e-invoice's category and reason state one case, work for a business in the Canaries
-// is no EU reverse charge, and both published rule sets pass every file. Where the
-// supply is taxed at home German VAT stays proposed.
+// in another EU country; each for a document that bills work and for one of goods alone.
+// No German VAT is proposed, the note on paper and the e-invoice's category and reason
+// state one case: goods outside the EU's VAT territory are an export (G), work there is
+// not taxed at home (O: its file names no VAT id of either party, BR-O-02); work for a
+// business in the Canaries is no EU reverse charge. Both published rule sets pass every
+// file. Where the supply is taxed at home German VAT stays proposed.
 TEST_F(EInvoiceFile, ThePlaceOfSupplyDecidesTheVatOfEveryCountryAndTerritory) {
+    struct Billed {
+        const char* category;  // empty: German VAT due
+        const char* reason;    // a part of the reason on paper and in the file
+    };
     struct Case {
         const char* name;
         const char* mark;
         const char* postcode;
         const char* vatId;
-        bool work;
-        const char* category;  // empty: German VAT due
-        const char* reason;    // a part of the reason on paper and in the file
+        Billed work, goods;
     };
     const char* const kExport = "Steuerfreie Ausfuhrlieferung (§ 4 Nr. 1a UStG)";
+    const char* const kAbroad = "Nicht im Inland steuerbare Leistung, Leistungsort im Ausland";
+    const Billed exported = {"G", kExport}, notTaxedAtHome = {"O", kAbroad}, taxedAtHome = {"", ""};
+    auto outside = [](const char* category, const char* place) { return Billed{category, place}; };
     const Case cases[] = {
-        {"Basel", "CH", "4051", "", true, "G", kExport},
-        {"Basel, a business", "CH", "4051", "CHE123456789", true, "G", kExport},
-        {"Vaduz", "FL", "9490", "", false, "G", kExport},
-        {"Andorra la Vella", "AND", "AD500", "", true, "G", kExport},
-        {"San Marino", "RSM", "47890", "", true, "G", kExport},
-        {"Livigno", "I", "23041", "", true, "G", "Livigno liegt außerhalb des Mehrwertsteuergebiets der EU"},
-        {"Livigno, a business", "I", "I-23041", "IT12345678901", true, "G", "Livigno"},
-        {"Campione d'Italia", "I", "22061", "", false, "G", "Campione d'Italia"},
-        {"Las Palmas, work for a business", "E", "35001", "ESB12345678", true, "G", "Kanarische Inseln"},
-        {"Santa Cruz de Tenerife, goods", "E", "E-38001", "", false, "G", "Kanarische Inseln"},
-        {"Ceuta", "E", "51001", "", true, "G", "Ceuta"},
-        {"Melilla", "E", "52001", "ESB12345678", false, "G", "Melilla"},
-        {"Mariehamn", "FIN", "22100", "", true, "G", "Åland"},
-        {"Mariehamn under Åland's code", "AX", "AX-22100", "", true, "G", kExport},
-        {"Mount Athos", "GR", "630 86", "", true, "G", "Berg Athos"},
-        {"Jersey", "GBJ", "JE2 3AB", "", true, "G", kExport},
-        {"Guernsey", "GBG", "GY1 1AA", "", false, "G", kExport},
-        {"Gibraltar", "GBZ", "GX11 1AA", "", true, "G", kExport},
-        {"Büsingen", "D", "78266", "", true, "G", "Büsingen am Hochrhein ist Ausland"},
-        {"Vienna, goods for a business", "A", "1010", "ATU12345678", false, "K", "innergemeinschaftliche Lieferung"},
-        {"Vienna, work for a business", "A", "1010", "ATU12345678", true, "AE", "Steuerschuldnerschaft"},
-        {"Madrid, goods for a business", "E", "28001", "ESB12345678", false, "K", "innergemeinschaftliche Lieferung"},
-        {"Vienna, work for a private customer", "A", "1010", "", true, "", ""},
-        {"Madrid, goods for a private customer", "E", "28001", "", false, "", ""},
-        {"Berlin", "D", "10115", "", true, "", ""},
-        {"Gailingen beside Büsingen", "D", "78262", "", true, "", ""},
+        {"Basel", "CH", "4051", "", notTaxedAtHome, exported},
+        {"Basel, a business", "CH", "4051", "CHE123456789", notTaxedAtHome, exported},
+        {"Vaduz", "FL", "9490", "", notTaxedAtHome, exported},
+        {"Andorra la Vella", "AND", "AD500", "", notTaxedAtHome, exported},
+        {"San Marino", "RSM", "47890", "", notTaxedAtHome, exported},
+        {"London, a business", "UK", "EC1A 1BB", "GB123456789", notTaxedAtHome, exported},
+        {"Livigno", "I", "23041", "", outside("O", "Nicht im Inland steuerbare Leistung, Leistungsort Livigno"),
+         outside("G", "Steuerfreie Ausfuhrlieferung (§ 4 Nr. 1a UStG): Livigno")},
+        {"Livigno, a business", "I", "I-23041", "IT12345678901", outside("O", "Livigno"), outside("G", "Livigno")},
+        {"Campione d'Italia", "I", "22061", "", outside("O", "Campione d'Italia"), outside("G", "Campione d'Italia")},
+        {"Las Palmas, a business", "E", "35001", "ESB12345678", outside("O", "Kanarische Inseln"),
+         outside("G", "Kanarische Inseln")},
+        {"Santa Cruz de Tenerife", "E", "E-38001", "", outside("O", "Kanarische Inseln"),
+         outside("G", "Kanarische Inseln")},
+        {"Ceuta", "E", "51001", "", outside("O", "Ceuta"), outside("G", "Ceuta")},
+        {"Melilla, a business", "E", "52001", "ESB12345678", outside("O", "Melilla"), outside("G", "Melilla")},
+        {"Mariehamn", "FIN", "22100", "", outside("O", "Åland"), outside("G", "Åland")},
+        {"Mariehamn under Åland's code", "AX", "AX-22100", "", notTaxedAtHome, exported},
+        {"Mount Athos", "GR", "630 86", "", outside("O", "Berg Athos"), outside("G", "Berg Athos")},
+        {"Fort-de-France", "F", "97200", "", outside("O", "französisches Überseegebiet"),
+         outside("G", "französisches Überseegebiet")},
+        {"Jersey", "GBJ", "JE2 3AB", "", notTaxedAtHome, exported},
+        {"Guernsey", "GBG", "GY1 1AA", "", notTaxedAtHome, exported},
+        {"Gibraltar", "GBZ", "GX11 1AA", "", notTaxedAtHome, exported},
+        {"Büsingen", "D", "78266", "", outside("G", "Büsingen am Hochrhein ist Ausland"),
+         outside("G", "Büsingen am Hochrhein ist Ausland")},
+        {"Vienna, a business", "A", "1010", "ATU12345678", outside("AE", "Steuerschuldnerschaft"),
+         outside("K", "innergemeinschaftliche Lieferung")},
+        {"Madrid, a business", "E", "28001", "ESB12345678", outside("AE", "Steuerschuldnerschaft"),
+         outside("K", "innergemeinschaftliche Lieferung")},
+        {"Vienna, a private customer", "A", "1010", "", taxedAtHome, taxedAtHome},
+        {"Madrid, a private customer", "E", "28001", "", taxedAtHome, taxedAtHome},
+        {"Berlin", "D", "10115", "", taxedAtHome, taxedAtHome},
+        {"Gailingen beside Büsingen", "D", "78262", "", taxedAtHome, taxedAtHome},
     };
     testsupport::TempDir dir;
     testsupport::CiiBatch batch(dir.path());
     std::vector<std::string> written;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        customer({{"IKZ", c.mark}, {"PLZ", c.postcode}, {"ORT", c.name}, {"USTID", c.vatId}});
-        const std::string category = c.category;
-        dbf::WorkArea& persdat = dbf::workspace().area(area::PERSDAT);
-        EXPECT_EQ(noGermanVat(persdat), !category.empty()) << "no German VAT proposed where none is due";
-        if (category.empty()) continue;
-        PrintedInvoice& p = printedInvoice();
-        p.walk.mitust = "N", p.walk.al_sust = 0;
-        p.reverseCharge = reverseChargeProposal({}, persdat, c.work);
-        const CiiInvoice inv = einvoiceOf(p, partiesOf(p));
-        const VatNote note = vatNote(false, "1", p.reverseCharge);
-        EXPECT_EQ(vatCategory(inv), category);
-        EXPECT_EQ(note.reason, exemptionReason(inv)) << "paper and file state one case";
-        EXPECT_NE(note.reason.find(c.reason), std::string::npos) << note.reason;
-        EXPECT_EQ(vatIdFault(false, "1"), "");
-        const std::vector<std::string> missing = ciiMissing(inv);
-        EXPECT_TRUE(missing.empty()) << missing.front();
-        std::string name = std::string("place-of-supply-") + c.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '-';
-        written.push_back(name);
-        batch.add(name, ciiXml(inv));
-    }
+    for (const Case& c : cases)
+        for (const bool work : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (work ? ", work" : ", goods"));
+            const Billed& billed = work ? c.work : c.goods;
+            SetUp();
+            firm("DE123456789", "12/345/67890", "Amtsgericht Musterstadt HRB 1234");
+            customer({{"IKZ", c.mark}, {"PLZ", c.postcode}, {"ORT", c.name}, {"USTID", c.vatId}});
+            const std::string category = billed.category;
+            dbf::WorkArea& persdat = dbf::workspace().area(area::PERSDAT);
+            EXPECT_EQ(noGermanVat(persdat), !category.empty()) << "no German VAT proposed where none is due";
+            if (category.empty()) continue;
+            PrintedInvoice& p = printedInvoice();
+            p.walk.mitust = "N", p.walk.al_sust = 0;
+            p.reverseCharge = reverseChargeProposal({}, persdat, work);
+            p.work = work;
+            const CiiInvoice inv = einvoiceOf(p, partiesOf(p));
+            const VatNote note = vatNote(false, "1", p.reverseCharge, work);
+            EXPECT_EQ(vatCategory(inv), category);
+            EXPECT_EQ(note.reason, exemptionReason(inv)) << "paper and file state one case";
+            EXPECT_NE(note.reason.find(billed.reason), std::string::npos) << note.reason;
+            EXPECT_LE(note.reason.size(), noteLineWidth()) << "the printout's note line holds it whole";
+            EXPECT_EQ(vatIdFault(false, "1"), "");
+            const std::vector<std::string> missing = ciiMissing(inv);
+            EXPECT_TRUE(missing.empty()) << missing.front();
+            const std::string xml = ciiXml(inv);
+            if (category == "O") {
+                EXPECT_EQ(note.vatIds, "") << "no VAT id states the case";
+                EXPECT_EQ(xml.find("schemeID=\"VA\""), std::string::npos) << "no VAT id in the file";
+                EXPECT_NE(xml.find("schemeID=\"FC\">12/345/67890<"), std::string::npos) << "the firm's tax number";
+            }
+            std::string name = std::string("place-of-supply-") + c.name + (work ? "-work" : "-goods");
+            for (char& ch : name)
+                if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '-';
+            written.push_back(name);
+            batch.add(name, xml);
+        }
     std::string error;
     const auto verdicts = batch.check(error);
     ASSERT_TRUE(error.empty()) << error;
@@ -808,6 +846,21 @@ TEST_F(EInvoiceFile, ThePlaceOfSupplyDecidesTheVatOfEveryCountryAndTerritory) {
         ASSERT_TRUE(verdicts.count(name)) << name;
         EXPECT_EQ(verdicts.at(name), "") << name;
     }
+}
+
+// Work not taxed at home names no VAT id in its e-invoice: the firm is known there by its
+// register entry (BR-CO-26), and without one the file is refused, naming the field.
+TEST_F(EInvoiceFile, WorkNotTaxedAtHomeNamesTheFirmByItsRegisterEntry) {
+    firm("DE123456789", "12/345/67890");
+    customer({{"IKZ", "CH"}, {"PLZ", "4051"}, {"ORT", "Basel"}, {"USTID", "CHE123456789"}});
+    PrintedInvoice& p = printedInvoice();
+    p.walk.mitust = "N", p.walk.al_sust = 0;
+    p.work = true;
+    const CiiInvoice inv = einvoiceOf(p, partiesOf(p));
+    ASSERT_EQ(vatCategory(inv), "O");
+    EXPECT_TRUE(names(ciiMissing(inv), "der Registereintrag der Firma")) << "the tax number names no one";
+    p.work = false;
+    EXPECT_TRUE(ciiMissing(einvoiceOf(p, partiesOf(p))).empty()) << "goods exported name the firm's VAT id";
 }
 
 // An invoice without VAT to a customer in another EU country is a reverse charge or an

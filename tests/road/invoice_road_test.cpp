@@ -1350,19 +1350,22 @@ TEST_F(InvoiceRoad, ACustomerInBuesingenIsChargedNoGermanVat) {
     EXPECT_EQ(einvoiceValue(xml, tax + "ram:ExemptionReason"), reason);
 }
 
-// Work for a customer outside the EU's VAT territory, by his country (Switzerland) or by
-// the territory his post code lies in (a business on the Canary Islands, whose VAT id
-// makes him no EU business): the invoice's header page proposes no German VAT and no
-// reverse charge, the invoice states the export, and its e-invoice (G) passes the
-// published checks.
+// A document for a customer outside the EU's VAT territory, by his country (Switzerland)
+// or by the territory his post code lies in (a business on the Canary Islands, whose VAT
+// id makes him no EU business): the invoice's header page proposes no German VAT and no
+// reverse charge. Work there is not taxed at home: the invoice says so and its e-invoice
+// (O) names no VAT id; goods alone are an export (G). The published checks pass the file.
 class AbroadRoad : public InvoiceRoad {
 protected:
-    void workAbroad(const std::string& mark, const std::string& postcode, const std::string& town,
-                    const std::string& vatId, const std::string& place) {
+    // The invoice of job 10000 (`minutes` of wage per item, "0" for goods alone) to the
+    // customer; its note `note` and its e-invoice's category `category`.
+    void invoiceAbroad(const std::string& mark, const std::string& postcode, const std::string& town,
+                       const std::string& vatId, const std::string& minutes, const std::string& note,
+                       const std::string& category) {
         drive([&] {
             customerAbroad(mark, postcode, town, vatId);
             article();
-            job();
+            job("10000", minutes);
             invoiceFromOffer();
             einvoiceOn();
             user.dialog("H2300").type("nummerdf", "10000").press("OK");
@@ -1378,19 +1381,31 @@ protected:
             choose({"~Ausdrucke", "~Rechnung"});
         });
         const std::string invoice = pdf("R10000");
-        expectIn(invoice, {"Steuerfreie Ausfuhrlieferung (§ 4 Nr. 1a UStG)" + place, "275,00"});
+        expectIn(invoice, {note});
         EXPECT_EQ(invoice.find("19,0 % MwSt"), std::string::npos) << invoice;
         const fs::path xml = einvoice("10000");
         ASSERT_FALSE(xml.empty());
         const std::string tax = "//ram:ApplicableHeaderTradeSettlement/ram:ApplicableTradeTax/";
-        EXPECT_EQ(einvoiceValue(xml, tax + "ram:CategoryCode"), "G");
+        EXPECT_EQ(einvoiceValue(xml, tax + "ram:CategoryCode"), category);
+        EXPECT_EQ(einvoiceValue(xml, tax + "ram:ExemptionReason"), note);
+        if (category == "O") {
+            EXPECT_EQ(einvoiceValue(xml, "//ram:BuyerTradeParty/ram:SpecifiedTaxRegistration/ram:ID"), "")
+                << "no VAT id of the customer";
+        }
     }
 };
 
-TEST_F(AbroadRoad, WorkInSwitzerlandIsChargedNoGermanVat) { workAbroad("CH", "4051", "Basel", "", ""); }
+TEST_F(AbroadRoad, WorkInSwitzerlandIsNotTaxedAtHome) {
+    invoiceAbroad("CH", "4051", "Basel", "", "15", "Nicht im Inland steuerbare Leistung, Leistungsort im Ausland", "O");
+}
+
+TEST_F(AbroadRoad, GoodsToSwitzerlandAreAnExport) {
+    invoiceAbroad("CH", "4051", "Basel", "", "0", "Steuerfreie Ausfuhrlieferung (§ 4 Nr. 1a UStG)", "G");
+}
 
 TEST_F(AbroadRoad, WorkForABusinessOnTheCanaryIslandsIsNoEuReverseCharge) {
-    workAbroad("E", "35001", "Las Palmas", "ESB12345678", ": Kanarische Inseln");
+    invoiceAbroad("E", "35001", "Las Palmas", "ESB12345678", "15",
+                  "Nicht im Inland steuerbare Leistung, Leistungsort Kanarische Inseln", "O");
 }
 
 // The offer and the order confirmation to the customer in Büsingen propose no German

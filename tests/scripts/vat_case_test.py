@@ -21,6 +21,8 @@ CASES = [
     ("an EU business decided", 'const bool k = euBusinessAbroad(iso, plz, vatId);\n', True),
     ("a territory asked", 'if (!placeOutsideVatTerritory(iso, plz).empty()) return "N";\n', True),
     ("the place of supply asked past the customer's record", 'mitust = germanVatDue(iso, plz, id) ? "J" : "N";\n', True),
+    ("work told past the VAT case", 'e.work = holdsWork(readDocument(document));\n', True),
+    ("work asked of the VAT case", 'e.work = documentBillsWork();\n', False),
     ("the category asked", 'text(t, "ram:CategoryCode", veq::vatCategory(inv.vatRate, inv.buyer.country, p, id, r));\n', False),
     ("a rate without a country", 'c.ustzdf = serviceDateRate(arbdatum);\n', False),
     ("a country without a rate", 'party.country = iso.value_or("");\n', False),
