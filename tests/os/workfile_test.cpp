@@ -142,8 +142,8 @@ TEST_F(WorkFiles, ASecondNameOfAHeldLockFileLeavesItOneFileWithOneHolder) {
 }
 
 // A second name planted at a lock file's name for a file of the office that another
-// workstation holds open (a table, with the engine's lock on it): the taker takes that
-// file for its lock file and writes its note into it.
+// workstation holds open (a table, with the engine's lock on it) is never taken for the
+// lock file: the slot is refused as held, and nothing is written into the table.
 TEST_F(WorkFiles, ASecondNameOfAnotherHeldFileIsNeverWrittenAsTheLockFile) {
     const std::string table = at("VEQ/KUNDEN.DBF");
     {
@@ -164,8 +164,9 @@ TEST_F(WorkFiles, ASecondNameOfAnotherHeldFileIsNeverWrittenAsTheLockFile) {
     fs::create_hard_link(table, at("VEQ/SICHLAUF.LCK"));
     os::LockSlot slot;
     if (slot.take(at("VEQ/SICHLAUF.LCK"), 1)) slot.note("Sicherung an Arbeitsplatz X");
+    EXPECT_FALSE(slot.held()) << "the table was taken as the lock file";
+    EXPECT_EQ(slot.refusal(), 0) << "refused as held";
     EXPECT_TRUE(testsupport::readFile(table) == std::string(8192, 'R')) << "the lock's note was written into the table";
-    EXPECT_EQ(fs::hard_link_count(table), 1u) << "the table is still taken as the lock file";
     slot.release();
     ::close(open);
 }
