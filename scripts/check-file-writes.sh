@@ -20,6 +20,8 @@
 #   - a QFile opened by its name for writing: open( given only a mode that writes
 #     (WriteOnly, ReadWrite, Append, Truncate); QFile::open of a descriptor is fine;
 #     QSaveFile, which makes its own work file by name
+#   - a file or fifo made by its name (mknod, mkfifo), a copy by Qt (QFile::copy), a
+#     QTemporaryFile, which makes its file by a name of its own
 #   - pugixml's save_file
 #   - os::createEntry, the bare folder change the file tools make their files with
 # and, since what one user makes there must never be wider than the folder rule gives
@@ -104,7 +106,8 @@ qwrites='(WriteOnly|ReadWrite|Append|Truncate)'
 qsave='(^|[^A-Za-z0-9_])QSaveFile([^A-Za-z0-9_]|$)'
 xml='(\.|->)save_file[[:space:]]*\('
 entry='(^|[^A-Za-z0-9_])(os::)?createEntry[[:space:]]*\('
-rights='(^|[^A-Za-z0-9_])(::)?(f?chmod(at)?|lchmod|umask)[[:space:]]*\(|(^|[^A-Za-z0-9_])(std::)?((filesystem|fs)::)?permissions[[:space:]]*\([^)]|(\.|->)setPermissions[[:space:]]*\('
+rights='(^|[^A-Za-z0-9_])(::)?(f?chmod(at)?|lchmod|umask)[[:space:]]*\(|(^|[^A-Za-z0-9_])(std::)?((filesystem|fs)::)?permissions[[:space:]]*\([^)]|(\.|->|::)setPermissions[[:space:]]*\('
+made='(^|[^A-Za-z0-9_])(::)?(mknod(at)?|mkfifo(at)?)[[:space:]]*\(|QFile::copy[[:space:]]*\(|(^|[^A-Za-z0-9_])QTemporaryFile([^A-Za-z0-9_]|$)'
 madeFolder='(^|[^A-Za-z0-9_.>])(::mkdir|mkdirat)[[:space:]]*\(|(^|[^A-Za-z0-9_.>:])mkdir[[:space:]]*\([^,()]*(\([^()]*\))?[^,()]*,|(^|[^A-Za-z0-9_])create_director(y|ies)[[:space:]]*\(|(\.|->)(mkdir|mkpath)[[:space:]]*\(|QDir\(\)\.(mkdir|mkpath)'
 folderEntry='(^|[^A-Za-z0-9_])(os::)?makeFolderEntry[[:space:]]*\('
 rightsRule=src/os/folderrights.cpp
@@ -159,6 +162,8 @@ while IFS= read -r hit; do
         why="a copy or cut of a file by its name"
     elif [[ $code =~ $qsave ]]; then
         why="QSaveFile"
+    elif [[ $code =~ $made ]]; then
+        why="a file, fifo or copy made by its name"
     elif [[ $code =~ $qfile ]] && [[ $code =~ $qwrites ]]; then
         why="a QFile opened by its name for writing"
     elif [[ $code =~ $global ]] || { [[ $code =~ $posix ]] && { [[ $code =~ O_[A-Z] ]] || [ "${opensFiles[$file]}" = 1 ]; }; }; then
@@ -170,6 +175,6 @@ while IFS= read -r hit; do
         failed=1
     fi
 done < <(grep -rnHE --include='*.cpp' --include='*.h' \
-    'fstream|filebuf|f(re)?open|open|creat|truncate|syscall|copy|resize_file|QSaveFile|save_file|createEntry|chmod|umask|permissions|setPermissions|mkdir|mkpath|create_director|makeFolderEntry' \
+    'fstream|filebuf|f(re)?open|open|creat|truncate|syscall|copy|resize_file|QSaveFile|QTemporaryFile|mknod|mkfifo|save_file|createEntry|chmod|umask|permissions|setPermissions|mkdir|mkpath|create_director|makeFolderEntry' \
     "${targets[@]}" | sort -t: -k1,1 -k2,2n)
 exit $failed

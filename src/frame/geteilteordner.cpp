@@ -15,7 +15,8 @@ std::vector<std::string> geteilteOrdner() {
           &f.lvzpfad,   &f.gutpfad,     &f.masspfad, &f.archpfad,  &f.avstammpfad, &f.alpfad,   &f.korvalpfad,
           &f.kdpfad,    &f.kdaufpfad,   &f.montpfad, &f.flpfad,    &f.lagerpfad, &f.adresspfad, &f.arrpfad,
           &f.sichpfad,  &f.expfad,      &f.buchexpfad, &f.buchpfad, &f.gaebpfad, &f.idspfad,    &f.digispfad,
-          &p.pdfpfad,   &p.mailpfad,    &p.erechpfad}) {
+          &f.hilfenpfad, &f.impfad,     &f.datanormpfad, &f.uglpfad,
+          &p.pdfpfad,   &p.mailpfad,    &p.erechpfad, &p.rrwpfad}) {
         const std::string name = xb::alltrim(*o);
         if (!name.empty()) ordner.push_back(name);
     }

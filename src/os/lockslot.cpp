@@ -41,7 +41,8 @@ bool LockSlot::take(const std::string& file, int slots) {
     for (int round = 0; round < 3; ++round) {
         const int fd = openSharedFile(file, O_RDWR | O_CLOEXEC);
         if (fd < 0) {
-            refusal_ = errno;
+            // A second name at the file's name that somebody holds: held, as a slot is.
+            refusal_ = errno == EBUSY ? 0 : errno;
             return false;
         }
         int s = 0;

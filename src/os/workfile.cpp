@@ -176,13 +176,17 @@ int openSharedFile(const std::string& path, int flags) {
         const int fd = openRegular(path, flags, secondName);
         if (fd >= 0 && !secondName) return withFolderRights(fd, path);
         // A file with a second name (a colleague's file linked here, a snapshot's name):
-        // where somebody holds a lock on it, it is the lock file they hold, opened as it
-        // is (its rights are not given: the other name may be anybody's file); else it
-        // goes and is made anew.
+        // where somebody holds a lock on it, it stays, and it is not opened: it may be the
+        // lock file its holder holds, or a table or any other file of the office that a
+        // workstation holds open, and nothing is written into it (EBUSY); else it goes and
+        // is made anew.
         if (fd >= 0) {
             const bool removed = removedUnlessHeld(fd, path);
-            if (!removed) return fd;
             ::close(fd);
+            if (!removed) {
+                errno = EBUSY;
+                return -1;
+            }
             continue;
         }
         if (errno != ENOENT && errno != ELOOP) return -1;

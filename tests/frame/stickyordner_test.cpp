@@ -13,6 +13,7 @@
 #include "os/path.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
+#include "state/printoptions.h"
 #include "support/filerights.h"
 #include "support/officeusers.h"
 
@@ -53,6 +54,30 @@ TEST_F(StickyFolders, TheStartSaysSoBeforeAnythingIsDoneAndEnds) {
         SCOPED_TRACE(testsupport::octal(f.mode));
         ASSERT_EQ(::chmod(fakt.c_str(), f.mode), 0);
         EXPECT_EQ(look(f.refused), f.refused ? told : "goes on\n");
+    }
+}
+
+// Every folder the program writes into is looked at: the forms (written at the
+// installation), the help table, the UGL order files, the import's choice table, the
+// DATANORM folder the installation makes.
+TEST_F(StickyFolders, EveryFolderTheProgramWritesIsLookedAt) {
+    const struct {
+        const char* what;
+        std::string* folder;
+    } written[] = {
+        {"forms", &g<PrintOptions>().rrwpfad}, {"help table", &g<Folders>().hilfenpfad},
+        {"UGL files", &g<Folders>().uglpfad},  {"import choice table", &g<Folders>().impfad},
+        {"DATANORM", &g<Folders>().datanormpfad},
+    };
+    ASSERT_EQ(::chmod(inst.folder("FAKT").string().c_str(), 02770), 0);
+    for (const auto& w : written) {
+        SCOPED_TRACE(w.what);
+        const std::string sub = std::string("W") + std::to_string(&w - written);
+        *w.folder = inst.driveFolder(sub);
+        ASSERT_EQ(::chmod(inst.folder(sub).string().c_str(), 03770), 0);
+        const std::string seen = look(true);
+        EXPECT_EQ(seen.rfind("Im Ordner " + *w.folder + " ist das Sticky-Bit gesetzt:", 0), 0u) << seen;
+        ASSERT_EQ(::chmod(inst.folder(sub).string().c_str(), 02770), 0);
     }
 }
 

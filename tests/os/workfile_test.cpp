@@ -141,6 +141,36 @@ TEST_F(WorkFiles, ASecondNameOfAHeldLockFileLeavesItOneFileWithOneHolder) {
     EXPECT_TRUE(next.take(file, 1));
 }
 
+// A second name planted at a lock file's name for a file of the office that another
+// workstation holds open (a table, with the engine's lock on it) is never taken for the
+// lock file: the slot is refused as held, and nothing is written into the table.
+TEST_F(WorkFiles, ASecondNameOfAnotherHeldFileIsNeverWrittenAsTheLockFile) {
+    const std::string table = at("VEQ/KUNDEN.DBF");
+    {
+        const std::string records(8192, 'R');
+        const int fd = ::open(table.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0660);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, records.data(), records.size()), static_cast<ssize_t>(records.size()));
+        ::close(fd);
+    }
+    const int open = ::open(table.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(open, 0);
+    struct flock held {};
+    held.l_type = F_RDLCK;
+    held.l_whence = SEEK_SET;
+    held.l_start = 1000000000;
+    held.l_len = 1;
+    ASSERT_EQ(::fcntl(open, F_OFD_SETLK, &held), 0);
+    fs::create_hard_link(table, at("VEQ/SICHLAUF.LCK"));
+    os::LockSlot slot;
+    if (slot.take(at("VEQ/SICHLAUF.LCK"), 1)) slot.note("Sicherung an Arbeitsplatz X");
+    EXPECT_FALSE(slot.held()) << "the table was taken as the lock file";
+    EXPECT_EQ(slot.refusal(), 0) << "refused as held";
+    EXPECT_TRUE(testsupport::readFile(table) == std::string(8192, 'R')) << "the lock's note was written into the table";
+    slot.release();
+    ::close(open);
+}
+
 // Counting who holds the slots of a lock file only reads it: a link at its name is
 // neither followed nor replaced, and a missing file is not made.
 TEST_F(WorkFiles, CountingTheHoldersOfALockFileMakesNothing) {
