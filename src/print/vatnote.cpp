@@ -99,6 +99,11 @@ std::string vatIdFault(bool charged, const std::string& kdnr) {
 
 bool noGermanVat(const dbf::WorkArea& persdat) {
     if (!persdat.used() || persdat.eof()) return false;
+    // Every country of the EU is known by its marks: a mark no one knows is a country
+    // outside it, not one at home. No German VAT is proposed, and the note names the mark
+    // (unknownCountryNote), so that the office mends the customer before the paper leaves.
+    const std::string mark = trimmed(persdat, "IKZ");
+    if (!mark.empty() && !isoCountry(mark)) return true;
     return !germanVatDue(countryOf(persdat, "IKZ"), trimmed(persdat, "PLZ"), customerVatId(persdat));
 }
 

@@ -681,6 +681,17 @@ TEST_F(EInvoiceFile, ThePrintoutStatesTheVatCaseOfTheEInvoice) {
 // note on paper, the e-invoice's category (G) and its reason say why, whatever the
 // reverse-charge switch; both published rule sets pass the file. The town beside
 // Büsingen is at home.
+// A customer's country mark no one knows is no country at home: no German VAT is
+// proposed for him; a customer without a mark is one at home.
+TEST_F(EInvoiceFile, AnUnknownCountryMarkIsNeverTakenForHome) {
+    for (const auto& [mark, none] : {std::pair<const char*, bool>{"XYZ", true}, {"RE", true}, {"", false}, {"D", false}}) {
+        SCOPED_TRACE(mark);
+        SetUp();
+        customer({{"IKZ", mark}, {"PLZ", "97400"}, {"USTID", ""}});
+        EXPECT_EQ(noGermanVat(dbf::workspace().area(area::PERSDAT)), none);
+    }
+}
+
 TEST_F(EInvoiceFile, BuesingenAndHeligolandLieOutsideTheGermanVatTerritory) {
     struct Case {
         const char* name;
