@@ -45,11 +45,7 @@ allowed=(
     src/tables/catalogue.cpp
 )
 
-isAllowed() {
-    local f
-    for f in "${allowed[@]}"; do [ "$1" = "$f" ] && return 0; done
-    return 1
-}
+. scripts/gatecheck.sh
 
 readers='(^|[^A-Za-z0-9_])(sofortrechnungBehalten|sofortrechnungenBehalten|teilrechnungsauftrag)[[:space:]]*\('
 kept='(^|[^A-Za-z0-9_])(kSofortnummernName|sofortnummerndatei[[:space:]]*\()|"SORECH\.NR"'
@@ -63,12 +59,8 @@ targets=("$@")
 
 failed=0
 while IFS= read -r hit; do
-    file=${hit%%:*}
-    rest=${hit#*:}
-    lineNo=${rest%%:*}
-    line=${rest#*:}
+    takeHit "$hit"
     isAllowed "$file" && continue
-    code=${line%%//*}
     [[ $code =~ ^[[:space:]]*(#|\*) ]] && continue
     why=
     if [[ $code =~ $readers ]]; then

@@ -86,11 +86,7 @@ allowed=(
     src/dbf/journal.cpp
 )
 
-isAllowed() {
-    local f
-    for f in "${allowed[@]}"; do [ "$1" = "$f" ] && return 0; done
-    return 1
-}
+. scripts/gatecheck.sh
 
 streams='(^|[^A-Za-z0-9_])(std::)?(basic_)?(o?fstream|filebuf)([^A-Za-z0-9_.>]|$)'
 stdio='(^|[^A-Za-z0-9_])f(re)?open(64)?[[:space:]]*\('
@@ -121,11 +117,7 @@ failed=0
 declare -A opensFiles=()
 # The lines that name any of them, then each looked at closely.
 while IFS= read -r hit; do
-    file=${hit%%:*}
-    rest=${hit#*:}
-    lineNo=${rest%%:*}
-    line=${rest#*:}
-    code=${line%%//*}
+    takeHit "$hit"
     [[ $code =~ ^[[:space:]]*# ]] && continue  # an #include <fstream> opens nothing
     past=
     if [[ $code =~ $rights ]] && [ "$file" != "$rightsRule" ]; then

@@ -34,11 +34,7 @@ allowed=(
     src/print/walk.h
 )
 
-isAllowed() {
-    local f
-    for f in "${allowed[@]}"; do [ "$1" = "$f" ] && return 0; done
-    return 1
-}
+. scripts/gatecheck.sh
 
 word='"X?TITEL(ANFANG|ENDE)[[:space:]]*"'
 compared="(==|!=)[[:space:]]*${word}|${word}[[:space:]]*(==|!=)"
@@ -51,12 +47,8 @@ targets=("$@")
 
 failed=0
 while IFS= read -r hit; do
-    file=${hit%%:*}
-    rest=${hit#*:}
-    lineNo=${rest%%:*}
-    line=${rest#*:}
+    takeHit "$hit"
     isAllowed "$file" && continue
-    code=${line%%//*}
     why=
     if [[ $code =~ $compared ]] || [[ $code =~ $tested ]]; then
         why="tests a title's kind"

@@ -38,11 +38,7 @@ allowed=(
     src/print/vatchoice.h
 )
 
-isAllowed() {
-    local f
-    for f in "${allowed[@]}"; do [ "$1" = "$f" ] && return 0; done
-    return 1
-}
+. scripts/gatecheck.sh
 
 rules='(^|[^A-Za-z0-9_])(inEu|euBusinessAbroad|placeOutsideVatTerritory|germanVatDue)[[:space:]]*\('
 work='(^|[^A-Za-z0-9_])holdsWork[[:space:]]*\('
@@ -55,12 +51,8 @@ targets=("$@")
 
 failed=0
 while IFS= read -r hit; do
-    file=${hit%%:*}
-    rest=${hit#*:}
-    lineNo=${rest%%:*}
-    line=${rest#*:}
+    takeHit "$hit"
     isAllowed "$file" && continue
-    code=${line%%//*}
     why=
     if [[ $code =~ $work ]]; then
         case $file in src/print/walk.cpp | src/print/walk.h) ;;
