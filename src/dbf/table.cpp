@@ -919,7 +919,6 @@ void Table::gatherLocksForChange() {
         // A table lock beside another opener would refuse it every record and append.
         if (!openedElsewhere() && fd_.tryLock(region::records, region::recordSpan, true)) {
             tableLocked_ = tableLockForChange_ = true;
-            locksUnderTableLock_ = 0;
             heldRanges_.clear();
             return;
         }
@@ -930,13 +929,12 @@ void Table::gatherLocksForChange() {
 
 bool Table::openedElsewhere() const { return fd_.lockedElsewhere(region::open, 1); }
 
-// Every lock request of the change counts, a record new or held again and an append:
-// a change that goes on with the records it holds, or appends, gives way as soon as one
-// that locks new records would.
+// Every lock request of the change looks, a record new or held again and an append (one
+// look at the open region, which takes no lock): a workstation that opened the table
+// meanwhile waits for none of the records past the change's, nor for its append, longer
+// than until the change's next request.
 void Table::lookForOpenerUnderTableLock() {
     if (!tableLocked_ || !tableLockForChange_) return;
-    if (++locksUnderTableLock_ < kLocksBetweenOpenerLooks) return;
-    locksUnderTableLock_ = 0;
     if (openedElsewhere()) rangeInPlaceOfTableLock();
 }
 

@@ -243,10 +243,9 @@ private:
     // Other workstations meanwhile are refused record locks where the ranges lie (to
     // write they would wait for the change lock in any case), never a record past them
     // nor an append. The table lock is tried again at every further kRunsBeforeTableLock
-    // runs; held, it is looked past at every kLocksBetweenOpenerLooks lock requests (new
-    // records, records held again, appends): once another
-    // workstation has opened the table, the change holds the range from its first record
-    // held to its last instead, and lets go of the rest.
+    // runs; held, it is looked past at every lock request (new records, records held
+    // again, appends): once another workstation has opened the table, the change holds
+    // the range from its first record held to its last instead, and lets go of the rest.
     // Once it holds ranges, a record outside them is locked with the stretch after it
     // (HeldRanges::lockAhead), in one look and one lock: the kernel is asked once a
     // stretch, not once a record, so that each record costs the same however many the
@@ -256,15 +255,14 @@ private:
     // it, and never for a change that waits for that workstation.
     static constexpr std::size_t kRunsBeforeTableLock = 1000;
     static constexpr std::size_t kRunsBeforeRanges = 64;
-    static constexpr std::size_t kLocksBetweenOpenerLooks = 64;
     void gatherLocksForChange();
     // Whether another opener (another workstation, or another area of this process) has
     // the table open: a look at the open region, which takes no lock.
     bool openedElsewhere() const;
     // The table lock of the change given up for a range over the records it holds.
     void rangeInPlaceOfTableLock();
-    // At every kLocksBetweenOpenerLooks lock requests under the table lock the change
-    // took: the look for another opener, and the table lock given way to him.
+    // At every lock request under the table lock the change took: the look for another
+    // opener, and the table lock given way to him.
     void lookForOpenerUnderTableLock();
     HeldRanges::OtherLock otherLockAmong() const;
     HeldRanges::Take takeRecords() const;
@@ -278,7 +276,6 @@ private:
     int holdDepth_ = 0;
     std::size_t nextTableLockTry_ = kRunsBeforeTableLock;
     bool tableLockForChange_ = false;  // the table lock taken by gatherLocksForChange()
-    std::size_t locksUnderTableLock_ = 0;  // since the last look for another opener
     bool appendReserved_ = false;      // reserveAppend() holds its lock
     bool tableUnlockDue_ = false;
     // Read-ahead block: records [blockFirst_, blockFirst_ + blockCount_).

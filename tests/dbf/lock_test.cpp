@@ -396,7 +396,8 @@ TEST(HeldLocks, ATableLockGivesWayToAnOpenerWhateverTheChangeLocksNext) {
             ASSERT_TRUE(batch.table().tableLocked()) << "nobody else has the table open";
             other.step();
             ASSERT_TRUE(other.waitStep()) << "the other workstation could not open the table";
-            for (int n = 0; n < 100; ++n) {
+            // A few requests only: the change looks at every one, not once in a while.
+            for (int n = 0; n < 3; ++n) {
                 if (c.appends) {
                     ASSERT_TRUE(batch.appendBlank()) << n;
                     batch.fieldPut("NR", xb::Value(5000 + n));
@@ -413,9 +414,9 @@ TEST(HeldLocks, ATableLockGivesWayToAnOpenerWhateverTheChangeLocksNext) {
         }
         EXPECT_EQ(other.finish(), 0) << "1: a record past the change's refused, 2: the append refused";
         batch.table().refresh();
-        ASSERT_EQ(batch.table().recCount(), c.appends ? 4100u : 4001u);
+        ASSERT_EQ(batch.table().recCount(), c.appends ? 4003u : 4001u);
         batch.goTo(batch.table().recCount());
-        EXPECT_DOUBLE_EQ(batch.fieldGet("NR").number(), c.appends ? 5099 : 4711);
+        EXPECT_DOUBLE_EQ(batch.fieldGet("NR").number(), c.appends ? 5002 : 4711);
     }
 }
 
