@@ -44,6 +44,7 @@ Naming naming(JobPrintout kind) {
     case JobPrintout::MaterialOrder: return {"MB", false, true};
     case JobPrintout::DeliveryNote: return {"LS-", false, false, false, true};
     case JobPrintout::Analysis: return {"Analyse_Auftrag_", false, false, false, false, true};
+    case JobPrintout::Note: return {"Auftragsmemo"};
     }
     throw std::logic_error("unknown job printout");
 }
@@ -129,6 +130,9 @@ std::string_view stemOf(CustomerPrintout kind) {
     case CustomerPrintout::DunningLetter: return "Mahnung";
     case CustomerPrintout::CustomerData: return "Kundendaten";
     case CustomerPrintout::ServiceForm: return "K";
+    case CustomerPrintout::Note: return "Kundenmemo";
+    case CustomerPrintout::ObjectNote: return "Objektmemo";
+    case CustomerPrintout::NoteSheet: return "Kundennotiz";
     }
     throw std::logic_error("unknown customer printout");
 }
@@ -137,7 +141,8 @@ std::string_view stemOf(CustomerPrintout kind) {
 
 std::string customerPrintoutName(CustomerPrintout kind, const std::string& number, const std::string& object) {
     std::string name = std::string(stemOf(kind)) + plainNumber(number);
-    if (kind == CustomerPrintout::ServiceForm && !xb::alltrim(object).empty()) name += "-" + xb::alltrim(object);
+    const bool ofObject = kind == CustomerPrintout::ServiceForm || kind == CustomerPrintout::ObjectNote;
+    if (ofObject && !xb::alltrim(object).empty()) name += "-" + xb::alltrim(object);
     return name;
 }
 
@@ -163,7 +168,13 @@ std::string printoutOfCustomer(double number) {
 }
 
 std::string supplierPrintoutName(SupplierPrintout kind, const std::string& number) {
-    return std::string(kind == SupplierPrintout::Order ? "MBL" : "Liefererdaten") + plainNumber(number);
+    switch (kind) {
+    case SupplierPrintout::SupplierData: return "Liefererdaten" + plainNumber(number);
+    case SupplierPrintout::Order: return "MBL" + plainNumber(number);
+    case SupplierPrintout::Note: return "Lieferermemo" + plainNumber(number);
+    case SupplierPrintout::NoteSheet: return "Lieferernotiz" + plainNumber(number);
+    }
+    throw std::logic_error("unknown supplier printout");
 }
 
 }  // namespace veq

@@ -30,6 +30,7 @@ enum class JobPrintout {
     MaterialOrder,  // "-" and the supplier's code after the job, where the order names one
     DeliveryNote,   // "LS-" and its own number, which is proposed as the job's
     Analysis,       // "Analyse_Auftrag_", the document kind's letter and the job
+    Note,           // "Auftragsmemo": the job's note
 };
 
 // Every kind, for the readers of the names.
@@ -39,7 +40,7 @@ inline constexpr JobPrintout kJobPrintouts[] = {
     JobPrintout::OfferCopy,    JobPrintout::BillOfQuantities, JobPrintout::BillOfQuantitiesCopy,
     JobPrintout::Confirmation, JobPrintout::ConfirmationCopy, JobPrintout::MeasurementList,
     JobPrintout::ServiceJob,   JobPrintout::PartsList,        JobPrintout::MaterialOrder,
-    JobPrintout::DeliveryNote, JobPrintout::Analysis,
+    JobPrintout::DeliveryNote, JobPrintout::Analysis,         JobPrintout::Note,
 };
 
 // The base name of the printout of `kind` for the job (or confirmation) `number`; `tail`
@@ -72,17 +73,22 @@ enum class CustomerPrintout {
     DunningLetter,     // "Mahnung"
     CustomerData,      // "Kundendaten"
     ServiceForm,       // "K", and "-" with the customer's object where the form names one
+    Note,              // "Kundenmemo": the customer's note
+    ObjectNote,        // "Objektmemo", and "-" with the object: the note of a customer's object
+    NoteSheet,         // "Kundennotiz": a note-pad sheet of the customer, kept nowhere else
 };
 
 // Every kind, for the look and its tests.
 inline constexpr CustomerPrintout kCustomerPrintouts[] = {
     CustomerPrintout::AccountStatement, CustomerPrintout::DataProtection, CustomerPrintout::DunningLetter,
-    CustomerPrintout::CustomerData,     CustomerPrintout::ServiceForm,
+    CustomerPrintout::CustomerData,     CustomerPrintout::ServiceForm,    CustomerPrintout::Note,
+    CustomerPrintout::ObjectNote,       CustomerPrintout::NoteSheet,
 };
 
 // The base name of the printout of `kind` for the customer `number` as PERSNR holds it
 // (or as a number's text), its blanks and leading zeros dropped ("KA12", "DSGVO12",
-// "Mahnung12"), with the object of a service form ("K12-001"; none: "K12").
+// "Mahnung12"), with the object of a service form or an object's note ("K12-001",
+// "Objektmemo12-001"; none: "K12").
 std::string customerPrintoutName(CustomerPrintout kind, const std::string& number, const std::string& object = "");
 
 // The file name of a printout of customer `number` of any kind that lies in the PDF or
@@ -95,10 +101,12 @@ std::string printoutOfCustomer(double number);
 enum class SupplierPrintout {
     SupplierData,  // "Liefererdaten"
     Order,         // "MBL": a material order named after its supplier
+    Note,          // "Lieferermemo": the supplier's note
+    NoteSheet,     // "Lieferernotiz": a note-pad sheet of the supplier
 };
 
 // The base name of the printout of `kind` for the supplier `number` as PERSNR holds it
-// ("Liefererdaten7", "MBL7").
+// ("Liefererdaten7", "MBL7", "Lieferermemo7", "Lieferernotiz7").
 std::string supplierPrintoutName(SupplierPrintout kind, const std::string& number);
 
 }  // namespace veq

@@ -1,5 +1,6 @@
 // The note pad "Kunden-/Lieferernotiz".
 #include "common/dialogkit.h"
+#include "common/printoutnames.h"
 #include "common/format.h"
 #include "common/workareas.h"
 #include "data/readgui.h"
@@ -30,6 +31,16 @@ namespace {
 
 constexpr const char* kSearchCustomers = "Eingabe leer öffnet das Suchfenster Kunden";
 constexpr const char* kSearchSuppliers = "Eingabe leer öffnet das Suchfenster Lieferer";
+
+// The sheet's printout, named after the customer or supplier it is about ("Kundennotiz1",
+// "Lieferernotiz7"), so that one's sheet never replaces another's; "Notiz" where it names
+// no number.
+std::string sheetTarget(const std::string& kind, const std::string& typed) {
+    const std::string number = xb::alltrim(typed);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return "Notiz";
+    return kind == "L" ? supplierPrintoutName(SupplierPrintout::NoteSheet, number)
+                       : customerPrintoutName(CustomerPrintout::NoteSheet, number);
+}
 
 }  // namespace
 
@@ -97,7 +108,7 @@ void kanfrage() {
     sheet.fieldPut("CMEMO", xb::Value(hardBreaks(cmemo)));
     sheet.close();
     PrintOptions& po = g<PrintOptions>();
-    po.ctarget = "Notiz";
+    po.ctarget = sheetTarget(L.cfaktart, cpersnrdf);
     po.cbetreff = po.ctarget;
     rrdruck("KANFRAGE", "R");
 }

@@ -1,5 +1,6 @@
 #include "masters/kmemodrck.h"
 
+#include "common/printoutnames.h"
 #include "data/guards.h"
 #include "dbf/workspace.h"
 #include "masters/formkatalog.h"
@@ -16,8 +17,9 @@ void put(dbf::WorkArea& a, const char* field, const std::string& value) {
     if (a.hasField(field)) a.fieldPut(field, xb::Value(value));
 }
 
-// Fills the one record of the print table, closes it and prints `form`.
-bool printNote(int area, const char* table, const char* target, const std::string& form,
+// Fills the one record of the print table, closes it and prints `form` under the name
+// `target` (the namer's, after the note's owner).
+bool printNote(int area, const char* table, const std::string& target, const std::string& form,
                const std::function<void(dbf::WorkArea&)>& fill) {
     const KeepSelected keep;
     if (!openPrintTable(area, table)) return true;
@@ -32,11 +34,20 @@ bool printNote(int area, const char* table, const char* target, const std::strin
     return true;
 }
 
+// The note's printout, named after the job, supplier or customer it belongs to.
+std::string noteTarget(const NotePrint& n, char memart) {
+    switch (memart) {
+    case 'A': return jobPrintoutName(JobPrintout::Note, n.aufnr);
+    case 'L': return supplierPrintoutName(SupplierPrintout::Note, n.persnr);
+    default: return customerPrintoutName(CustomerPrintout::Note, n.persnr);
+    }
+}
+
 }  // namespace
 
 bool kmemodrck(const NotePrint& n, char memart) {
     const std::string form = memart == 'A' && formFilePresent("aufmemo") ? "aufmemo" : "kdmemo";
-    return printNote(area::PKDMEMO, "PKDMEMO", "Kundenmemos", form, [&](dbf::WorkArea& p) {
+    return printNote(area::PKDMEMO, "PKDMEMO", noteTarget(n, memart), form, [&](dbf::WorkArea& p) {
         put(p, "PAPER", n.paper);
         put(p, "PERSNR", n.persnr);
         put(p, "KURZNAME", n.kurzname);
@@ -49,7 +60,8 @@ bool kmemodrck(const NotePrint& n, char memart) {
 }
 
 bool obmemodrck(const NotePrint& n, const std::string& obnr, const std::string& obbez) {
-    return printNote(area::POBMEMO, "POBMEMO", "Objektmemos", "obmemo", [&](dbf::WorkArea& p) {
+    const std::string target = customerPrintoutName(CustomerPrintout::ObjectNote, n.persnr, obnr);
+    return printNote(area::POBMEMO, "POBMEMO", target, "obmemo", [&](dbf::WorkArea& p) {
         put(p, "PAPER", n.paper);
         put(p, "PERSNR", n.persnr);
         put(p, "OBNR", obnr);

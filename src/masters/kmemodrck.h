@@ -14,7 +14,8 @@ struct NotePrint {
     std::string titel;            // "Notiz zum Kunden", "Notiz zum Lieferer", "Notiz zum Auftrag"
 };
 
-// A customer's or supplier's note ("K") or a job's ("A": on "aufmemo", else "kdmemo").
+// A customer's ("K"), supplier's ("L") or job's note ("A": on "aufmemo", else "kdmemo"),
+// its printout named after its owner.
 bool kmemodrck(const NotePrint& note, char memart);
 
 // A customer object's note, with the object's number and description.

@@ -149,7 +149,7 @@ void memozeig(NotesEntry entry) {
     n.persnr = key;
     n.kurzname = kurzname;
     n.titel = m.suppliers ? "Notiz zum Lieferer" : "Notiz zum Kunden";
-    kmemodrck(n, 'K');
+    kmemodrck(n, m.suppliers ? 'L' : 'K');
 }
 
 }  // namespace veq

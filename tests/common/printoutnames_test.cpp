@@ -39,6 +39,7 @@ TEST(JobPrintouts, EachKindIsNamedAfterItsJobAndReadBackToIt) {
         {JobPrintout::DeliveryNote, "", "LS-10007", 10007},
         {JobPrintout::Analysis, "V", "Analyse_Auftrag_V10007", 10007},
         {JobPrintout::Analysis, "R", "Analyse_Auftrag_R10007", 10007},
+        {JobPrintout::Note, "", "Auftragsmemo10007", 10007},
     };
     std::size_t kinds = 0;
     for (const JobPrintout kind : veq::kJobPrintouts) {
@@ -82,7 +83,8 @@ TEST(JobPrintouts, ANameOfNoJobCarriesNone) {
     for (const char* name : {"A10007.TXT", "A010007.PDF", "A100070.PDF", "A.PDF", "MB10007-.PDF", "MBX10007.PDF",
                              "M10007-GR.PDF", "X10007.PDF", "Bestellung_10007.PDF", "KA10007.PDF", "LS10007.PDF",
                              "Mahnung10007.PDF", "K10007-1.PDF", "Kundendaten10007.PDF", "MBL10007.PDF",
-                             "Liefererdaten10007.PDF", "Analyse_Auftrag_10007.PDF"}) {
+                             "Liefererdaten10007.PDF", "Analyse_Auftrag_10007.PDF", "Kundenmemo10007.PDF",
+                             "Objektmemo10007-1.PDF"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(veq::printedJob(name), 0u);
     }
@@ -107,6 +109,9 @@ TEST(CustomerPrintouts, EachKindIsNamedAfterItsCustomer) {
         {CustomerPrintout::ServiceForm, "12   ", "", "K12"},
         {CustomerPrintout::ServiceForm, "12", "001", "K12-001"},
         {CustomerPrintout::ServiceForm, "120", "01", "K120-01"},
+        {CustomerPrintout::Note, "12   ", "", "Kundenmemo12"},
+        {CustomerPrintout::ObjectNote, "12   ", "001", "Objektmemo12-001"},
+        {CustomerPrintout::NoteSheet, "00012", "", "Kundennotiz12"},
     };
     std::size_t kinds = 0;
     for (const CustomerPrintout kind : veq::kCustomerPrintouts) {
@@ -118,6 +123,8 @@ TEST(CustomerPrintouts, EachKindIsNamedAfterItsCustomer) {
     for (const auto& c : cases) EXPECT_EQ(veq::customerPrintoutName(c.kind, c.number, c.object), c.name) << c.number;
     EXPECT_EQ(veq::supplierPrintoutName(SupplierPrintout::SupplierData, "7    "), "Liefererdaten7");
     EXPECT_EQ(veq::supplierPrintoutName(SupplierPrintout::Order, "7    "), "MBL7");
+    EXPECT_EQ(veq::supplierPrintoutName(SupplierPrintout::Note, "7    "), "Lieferermemo7");
+    EXPECT_EQ(veq::supplierPrintoutName(SupplierPrintout::NoteSheet, "7    "), "Lieferernotiz7");
     EXPECT_EQ(veq::bidExchangeName("a10007 "), "A10007");
     EXPECT_EQ(veq::exchangedJob(veq::bidExchangeName("A10007") + ".d84"), 10007u);
     EXPECT_EQ(veq::exchangedJob("L10007.X82"), 10007u);

@@ -42,7 +42,7 @@ TEST_F(NotesRoad, BringsTheNotesTablesThePrintTablesAndTheForms) {
 }
 
 TEST_F(NotesRoad, ACustomersNoteFromItsDialogTheMarkerAJobsNoteAndTheNotePad) {
-    std::string shown, customerNote, jobNote, pad;
+    std::string shown, customerNote, customerNoteAfter, jobNote, pad;
     drive([&] {
         // A new customer, and its note from the dialog's button, printed.
         user.dialog("H0500").type("persnrsuch", "1").press("OK");
@@ -52,14 +52,14 @@ TEST_F(NotesRoad, ACustomersNoteFromItsDialogTheMarkerAJobsNoteAndTheNotePad) {
         user.dialog("Notiz zum Kunden 1      MEIER").keys("MLE", "Wallbox anbieten").press("SPEICHERN");
         user.dialog("H9105").type("memodruck", "J").key(ui::key::Enter);
         user.message("H9001");
-        user.preview("Kundenmemos").close();
+        user.preview("Kundenmemo1").close();
         user.dialog("H0503").type("antwort", "J").key(ui::key::Enter);
         // Reopened: the marker tells of the note.
         user.dialog("H0500").type("persnrsuch", "1").press("OK");
         user.dialog("H0501").check([&shown](ui::Dialog& d) { shown = d.dump(); }).press("OK");
         user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
         choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
-        customerNote = pdf("Kundenmemos");
+        customerNote = pdf("Kundenmemo1");
 
         // A job of the customer, and its note by Alt+F6.
         user.dialog("H0700").press("OK");
@@ -71,23 +71,26 @@ TEST_F(NotesRoad, ACustomersNoteFromItsDialogTheMarkerAJobsNoteAndTheNotePad) {
         user.dialog("Notiz zum Auftrag 10000  MEIER").keys("MLE", "Gerüst ab Montag").press("SPEICHERN");
         user.dialog("H9105").type("memodruck", "J").key(ui::key::Enter);
         user.message("H9001");
-        user.preview("Kundenmemos").close();
+        user.preview("Auftragsmemo10000").close();
         g<Session>().nummerdf = 10000;  // the job last in hand: the application's hot key still asks
         press(ui::key::alt(ui::key::fn(6)), true);
-        jobNote = pdf("Kundenmemos");
+        jobNote = pdf("Auftragsmemo10000");
+        // The job's note is a paper of its own: the customer's stays as it was.
+        customerNoteAfter = pdf("Kundenmemo1");
 
         // A note-pad sheet by Alt+F10.
         g<Session>().persnrdf = 1;
         g<Session>().faktart = "K";
         user.dialog("H9500").focus("cpersnrdf").focus("CMEMO").keys("CMEMO", "Rückruf erbeten").press("OK");
         user.message("H9001");
-        user.preview("Notiz").close();
+        user.preview("Kundennotiz1").close();
         user.dialog("H9111").type("mailversand", "N").press("OK");
         press(ui::key::alt(ui::key::fn(10)), false);
-        pad = pdf("Notiz");
+        pad = pdf("Kundennotiz1");
     });
     ASSERT_TRUE(user.done());
     expectIn(customerNote, {"Notiz zum Kunden", "Nr. 1", "MEIER", "Wallbox anbieten"});
+    EXPECT_EQ(customerNoteAfter, customerNote);
     EXPECT_NE(shown.find("\"K-"), std::string::npos) << shown;
     expectIn(jobNote, {"Notiz zum Auftrag", "Auftrag 10000", "Umbau Praxis", "MEIER", "Gerüst ab Montag"});
     expectIn(pad, {"Notizzettel", "Nr. 1", "MEIER", "Meier Haustechnik", "Rückruf erbeten"});
