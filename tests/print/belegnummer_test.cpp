@@ -11,11 +11,13 @@
 
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
+#include "print/belegbuch.h"
 #include "print/belegdruck.h"
 #include "print/belegnummer.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
+#include "state/session.h"
 #include "support/catalogue_tables.h"
 #include "support/installation.h"
 #include "ui/headless/script.h"
@@ -248,6 +250,82 @@ TEST_F(Numbering, NumbersBelowTheCounterOrOfOtherDocuments) {
     }
     EXPECT_EQ(counter("RNUMMER"), "1000");
     EXPECT_EQ(dbf::workspace().area(area::FORD).order(), 1);  // as it stood
+}
+
+// An immediate invoice has no job: the bookings of a customer's earlier immediate
+// invoices stay after their receivables were paid and cleared, and a customer deleted
+// and another typed in under his number is another customer. A number such a booking
+// carries is another document's for the new customer, and for every customer where the
+// booking keeps none: typed for an immediate invoice it is refused, the counter stays.
+TEST_F(Numbering, AnImmediateInvoicesBookedNumberIsNoOtherCustomersReprint) {
+    test::makeCatalogueTable(inst_.folder("STAMM"), "PERSDAT",
+                             {{{"PERSNR", "    1"}, {"KURZNAME", "SCHMIDT"}, {"ADR1", "Karl Schmidt"}},
+                              {{"PERSNR", "    2"}, {"KURZNAME", "MEIER"}, {"ADR1", "Muster GmbH"}}});
+    // Booked and handed over; their receivables paid and cleared from FORD.
+    test::makeCatalogueTable(inst_.folder("FAKT"), "DEBIT",
+                             {{{"RNR", "0990"}, {"ART", "SR"}, {"PERSNR", "    1"}, {"VORGANG", "99999"},
+                               {"UMSATZ", xb::Value(119.0, 2)}, {"ERL", "J"}},
+                              {{"RNR", "0991"}, {"ART", "SR"}, {"VORGANG", "99999"},
+                               {"UMSATZ", xb::Value(238.0, 2)}, {"ERL", "J"}}});
+    struct Case {
+        const char* what;
+        const char* typed;
+        const char* kunde;
+        const char* kundenname;  // PERSDAT's ADR1 of that number now
+    };
+    for (const Case& c : {Case{"a new customer under the number of the one it was booked for", "0990", "1", "Karl Schmidt"},
+                          Case{"a booking that keeps no customer, for customer 2", "0991", "2", "Muster GmbH"},
+                          Case{"a booking that keeps no customer, for customer 1", "0991", "1", "Karl Schmidt"}}) {
+        SCOPED_TRACE(c.what);
+        dbf::workspace().closeAll();
+        ASSERT_EQ(kundenkennung(c.kunde), c.kundenname);
+        const Belegbesitz b = belegbesitz(c.typed, {"SR", 0, c.kunde, c.kundenname});
+        EXPECT_FALSE(b.eigen);
+        EXPECT_TRUE(b.fremd.has_value()) << "the booking is the immediate invoice of the customer it was written for";
+        ui::headless::Script told;
+        told.message("");
+        const GezogeneNummer n = belegnummerZiehen(Belegart::Rechnung, 1, c.typed, false, 0, "SR", {}, c.kunde);
+        EXPECT_FALSE(n.ok) << "taken as a reprint: the hand-over rewrites the booking of another customer's invoice";
+        EXPECT_TRUE(told.done()) << told.transcript();
+    }
+    EXPECT_EQ(counter("RNUMMER"), "1000");
+}
+
+// The same on the whole road: the new customer's immediate invoice typed under the
+// number of the old customer's, printed and handed over, leaves that booking as the
+// accountant got it and books nothing of the new customer's under another number: the
+// new invoice's amount reaches the books only as a correction of the old one.
+TEST_F(Numbering, ANewCustomersImmediateInvoiceNeverCorrectsTheOldCustomersBooking) {
+    test::makeCatalogueTable(inst_.folder("STAMM"), "PERSDAT",
+                             {{{"PERSNR", "    1"}, {"KURZNAME", "SCHMIDT"}, {"ADR1", "Karl Schmidt"}}});
+    test::makeCatalogueTable(inst_.folder("FAKT"), "DEBIT",
+                             {{{"RNR", "0990"}, {"ART", "SR"}, {"PERSNR", "    1"}, {"VORGANG", "99999"},
+                               {"UMSATZ", xb::Value(119.0, 2)}, {"ERL", "J"}}});
+    test::makeCatalogueTable(inst_.folder("FAKT"), "FORD", {});
+    openJobsAndReceivables();
+    s.tolerateMessages("H0001");
+    Beleg b;
+    b.trnr = "SR";
+    b.annummer = "0990";
+    b.kunde = "1";
+    b.vorgang = 0;
+    const GezogeneNummer n = belegVorbereiten(b);
+    if (n.ok) {
+        g<Session>().persnrdf = 1;
+        PassVars totals;
+        totals.al_sbrutto = totals.msumme = 50;
+        belegZurueckschreiben(b, n, totals);
+    }
+    dbf::workspace().closeAll();
+    dbf::Workspace ws;
+    dbf::WorkArea& debit = ws.select(1);
+    ASSERT_TRUE(debit.open((inst_.folder("FAKT") / "debit.dbf").string(), "D", dbf::OpenMode::Shared));
+    std::vector<std::string> rows;
+    for (debit.goTop(); !debit.eof(); debit.skip())
+        rows.push_back(xb::alltrim(debit.fieldGet("RNR").text()) + " " +
+                       xb::alltrim(xb::str(debit.fieldGet("UMSATZ").number(), 10, 2)));
+    EXPECT_FALSE(n.ok) << "the number is the old customer's invoice";
+    EXPECT_EQ(rows, (std::vector<std::string>{"0990 119.00"})) << "the old customer's booking as the accountant got it";
 }
 
 TEST_F(Numbering, GivenBackOnlyWhenNobodyDrewAfter) {
