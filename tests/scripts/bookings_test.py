@@ -34,6 +34,9 @@ CASES = [
     # an article's stock
     ("a stock written whole from a value read before the lock", ANYWHERE,
      "art.fieldPut(\"BESTAND\", xb::Value(neu, 2));\n", True),
+    ("a stock written by its name in lower case", ANYWHERE, "art.fieldPut(\"bestand\", v);\n", True),
+    ("an import record's key written by its name in lower case", ANYWHERE, "a.fieldPut(\"opnummer\", xb::Value(nr, 0));\n",
+     True),
     ("a stock written through a pointer", ANYWHERE, "a->fieldPut(\"BESTAND\", v);\n", True),
     ("a stock set in a record buffer", ANYWHERE, "m.satz.set(\"BESTAND\", 5.0);\n", True),
     ("a stock put into a record buffer by its name", ANYWHERE, "m.satz[\"BESTAND\"] = xb::Value(5.0, 2);\n", True),

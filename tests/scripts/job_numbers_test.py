@@ -15,6 +15,8 @@ BOUND = "dbf::WorkArea& auftraege = dbf::workspace().select(area::VORDAT);\n"
 
 # what, source, refused
 CASES = [
+    ("the invoice number written by its name in lower case", "jobs.fieldPut(\"rnr\", xb::Value(nummer));\n", True),
+    ("the invoice number written by its position", "jobs.fieldPut(jobs.fieldPos(\"RNR\"), xb::Value(nummer));\n", True),
     ("the invoice number written", "jobs.fieldPut(\"RNR\", xb::Value(nummer));\n", True),
     ("the invoice date written", "job.fieldPut(\"RDAT\", xb::Value(datum));\n", True),
     ("the credit note number written", "vordat.fieldPut(\"GNR\", xb::Value(std::string()));\n", True),
