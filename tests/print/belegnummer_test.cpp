@@ -302,6 +302,7 @@ TEST_F(Numbering, ANewCustomersImmediateInvoiceNeverCorrectsTheOldCustomersBooki
                              {{{"RNR", "0990"}, {"ART", "SR"}, {"PERSNR", "    1"}, {"VORGANG", "99999"},
                                {"UMSATZ", xb::Value(119.0, 2)}, {"ERL", "J"}}});
     test::makeCatalogueTable(inst_.folder("FAKT"), "FORD", {});
+    g<Folders>().veqpfad = inst_.driveFolder("STAMM");  // the kept numbers beside the tables
     openJobsAndReceivables();
     s.tolerateMessages("H0001");
     Beleg b;
