@@ -165,10 +165,14 @@ bool ausdruckDerArt(const std::string& ausdruckArt, const std::string& art) {
 }
 
 // Whether a carrier that names its document (not a printout) is the asked document itself.
+// A store that keeps no job (a booking table of the older layout), or an immediate
+// invoice's booking that keeps no customer (written while he was not on file), can't
+// show the document is the asker's: it is another's, so that a reprint never rewrites a
+// booking that may be someone else's invoice.
 bool eigenerBeleg(const Belegtraeger& t, const Belegfrage& f) {
     if (t.art != xb::alltrim(f.art)) return false;
-    if (t.art != "SR") return t.auftrag < 0 || t.auftrag == f.auftrag;
-    if (!t.kunde.empty() && t.kunde != xb::alltrim(f.kunde)) return false;
+    if (t.art != "SR") return t.auftrag >= 0 && t.auftrag == f.auftrag;
+    if (t.kunde.empty() || t.kunde != xb::alltrim(f.kunde)) return false;
     return t.kundenname.empty() || xb::upper(t.kundenname) == xb::upper(xb::alltrim(f.kundenname));
 }
 

@@ -253,11 +253,13 @@ TEST_F(Numbering, NumbersBelowTheCounterOrOfOtherDocuments) {
 }
 
 // An immediate invoice has no job: the bookings of a customer's earlier immediate
-// invoices stay after their receivables were paid and cleared, and a customer deleted
-// and another typed in under his number is another customer. A number such a booking
-// carries is another document's for the new customer, and for every customer where the
-// booking keeps none: typed for an immediate invoice it is refused, the counter stays.
-TEST_F(Numbering, AnImmediateInvoicesBookedNumberIsNoOtherCustomersReprint) {
+// invoices stay after their receivables were paid and cleared. A booking written while
+// its customer was not on file keeps no customer number: it can't show the document is
+// the asker's, and its number is another document's for every customer (typed for an
+// immediate invoice it is refused, the counter stays). A booking under the customer's
+// number is his own (his reprint; the number is given to no other customer while a
+// booking carries it).
+TEST_F(Numbering, AnImmediateInvoicesBookedNumberIsOnlyItsCustomersReprint) {
     test::makeCatalogueTable(inst_.folder("STAMM"), "PERSDAT",
                              {{{"PERSNR", "    1"}, {"KURZNAME", "SCHMIDT"}, {"ADR1", "Karl Schmidt"}},
                               {{"PERSNR", "    2"}, {"KURZNAME", "MEIER"}, {"ADR1", "Muster GmbH"}}});
@@ -272,16 +274,19 @@ TEST_F(Numbering, AnImmediateInvoicesBookedNumberIsNoOtherCustomersReprint) {
         const char* typed;
         const char* kunde;
         const char* kundenname;  // PERSDAT's ADR1 of that number now
+        bool own;
     };
-    for (const Case& c : {Case{"a new customer under the number of the one it was booked for", "0990", "1", "Karl Schmidt"},
-                          Case{"a booking that keeps no customer, for customer 2", "0991", "2", "Muster GmbH"},
-                          Case{"a booking that keeps no customer, for customer 1", "0991", "1", "Karl Schmidt"}}) {
+    for (const Case& c : {Case{"the customer it was booked for", "0990", "1", "Karl Schmidt", true},
+                          Case{"another customer", "0990", "2", "Muster GmbH", false},
+                          Case{"a booking that keeps no customer, for customer 2", "0991", "2", "Muster GmbH", false},
+                          Case{"a booking that keeps no customer, for customer 1", "0991", "1", "Karl Schmidt", false}}) {
         SCOPED_TRACE(c.what);
         dbf::workspace().closeAll();
         ASSERT_EQ(kundenkennung(c.kunde), c.kundenname);
         const Belegbesitz b = belegbesitz(c.typed, {"SR", 0, c.kunde, c.kundenname});
-        EXPECT_FALSE(b.eigen);
-        EXPECT_TRUE(b.fremd.has_value()) << "the booking is the immediate invoice of the customer it was written for";
+        EXPECT_EQ(b.eigen, c.own);
+        EXPECT_EQ(b.fremd.has_value(), !c.own);
+        if (c.own) continue;
         ui::headless::Script told;
         told.message("");
         const GezogeneNummer n = belegnummerZiehen(Belegart::Rechnung, 1, c.typed, false, 0, "SR", {}, c.kunde);
@@ -291,15 +296,14 @@ TEST_F(Numbering, AnImmediateInvoicesBookedNumberIsNoOtherCustomersReprint) {
     EXPECT_EQ(counter("RNUMMER"), "1000");
 }
 
-// The same on the whole road: the new customer's immediate invoice typed under the
-// number of the old customer's, printed and handed over, leaves that booking as the
-// accountant got it and books nothing of the new customer's under another number: the
-// new invoice's amount reaches the books only as a correction of the old one.
-TEST_F(Numbering, ANewCustomersImmediateInvoiceNeverCorrectsTheOldCustomersBooking) {
+// The same on the whole road: an immediate invoice typed under the number of a booking
+// that keeps no customer is refused, and that booking stays as the accountant got it:
+// the new invoice's amount never reaches the books as a correction of another's.
+TEST_F(Numbering, AnImmediateInvoiceNeverCorrectsABookingOfNoKnownCustomer) {
     test::makeCatalogueTable(inst_.folder("STAMM"), "PERSDAT",
                              {{{"PERSNR", "    1"}, {"KURZNAME", "SCHMIDT"}, {"ADR1", "Karl Schmidt"}}});
     test::makeCatalogueTable(inst_.folder("FAKT"), "DEBIT",
-                             {{{"RNR", "0990"}, {"ART", "SR"}, {"PERSNR", "    1"}, {"VORGANG", "99999"},
+                             {{{"RNR", "0990"}, {"ART", "SR"}, {"VORGANG", "99999"},
                                {"UMSATZ", xb::Value(119.0, 2)}, {"ERL", "J"}}});
     test::makeCatalogueTable(inst_.folder("FAKT"), "FORD", {});
     g<Folders>().veqpfad = inst_.driveFolder("STAMM");  // the kept numbers beside the tables
@@ -325,8 +329,8 @@ TEST_F(Numbering, ANewCustomersImmediateInvoiceNeverCorrectsTheOldCustomersBooki
     for (debit.goTop(); !debit.eof(); debit.skip())
         rows.push_back(xb::alltrim(debit.fieldGet("RNR").text()) + " " +
                        xb::alltrim(xb::str(debit.fieldGet("UMSATZ").number(), 10, 2)));
-    EXPECT_FALSE(n.ok) << "the number is the old customer's invoice";
-    EXPECT_EQ(rows, (std::vector<std::string>{"0990 119.00"})) << "the old customer's booking as the accountant got it";
+    EXPECT_FALSE(n.ok) << "the number is another document's";
+    EXPECT_EQ(rows, (std::vector<std::string>{"0990 119.00"})) << "the booking as the accountant got it";
 }
 
 TEST_F(Numbering, GivenBackOnlyWhenNobodyDrewAfter) {
