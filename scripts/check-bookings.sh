@@ -5,7 +5,8 @@
 # (src/data/stockbooking.h, bookStockChange), which books a change onto the stock as it
 # stands under the article's lock; a stock computed from a value read before the lock and
 # written whole would undo what another workstation booked meanwhile. Refused elsewhere:
-#   - a field write of BESTAND (fieldPut("BESTAND", …)) on any area
+#   - a field write of BESTAND (fieldPut("BESTAND", …), the name in any case as the
+#     engine finds it, or by its position, fieldPos("BESTAND")) on any area
 #   - a record buffer's set("BESTAND", …) or ["BESTAND"] = …
 #   - a record buffer written into an article's area (`buffer.write(art)`: a name given
 #     a value that names area::ARTIKEL on its line, or called art, articles, artikel or
@@ -119,9 +120,9 @@ def stock(rel, codes):
     write = re.compile(r'(?:\.|->)\s*write\s*\(\s*(?:' + "|".join(sorted(map(re.escape, articles))) + r')\s*\)')
     books = any(re.search(r'\bbookStockChange\s*\(', c) for c in codes)
     for n, c in enumerate(codes, 1):
-        if re.search(r'\bfieldPut\s*\(\s*"BESTAND"', c):
+        if re.search(r'\bfieldPut\s*\(\s*(?:[A-Za-z_][A-Za-z0-9_.>-]*(?:\.|->)\s*)?(?:fieldPos\s*\(\s*)?"(?i:BESTAND)"', c):
             found.append((n, "writes an article's stock"))
-        elif re.search(r'(?:\.|->)\s*set\s*\(\s*"BESTAND"|\[\s*"BESTAND"\s*\]\s*=(?!=)', c):
+        elif re.search(r'(?:\.|->)\s*set\s*\(\s*"(?i:BESTAND)"|\[\s*"(?i:BESTAND)"\s*\]\s*=(?!=)', c):
             found.append((n, "sets an article's stock in a record buffer"))
         elif write.search(c) and not books:
             found.append((n, "writes a record buffer into an article without booking its stock through"))
@@ -133,7 +134,7 @@ def import_table(rel, codes):
     found = []
     if not is_file(rel, HAND_OVER):
         for n, c in enumerate(codes, 1):
-            if re.search(r'\b(?:BUCHFIKO|BUCHDATEI|OPNUMMER)\b', c):
+            if re.search(r'\b(?:BUCHFIKO|BUCHDATEI|OPNUMMER)\b|"(?i:BUCHFIKO|BUCHDATEI|OPNUMMER)(?:\.DBF)?"', c):
                 found.append((n, "reaches the accounting program's import table"))
         return [(n, why + " past the print's hand-over (src/print/sorech3.cpp)") for n, why in found]
     group = None  # the name of the change group running at this line

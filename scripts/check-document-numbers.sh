@@ -6,13 +6,15 @@
 # one store misses the others, and a number goes out twice. Refused in src/ and app/ (or
 # in the files and folders given as arguments):
 #   - the stores' readers by number: sofortrechnungBehalten, sofortrechnungenBehalten
-#     (SORECH.NR), teilrechnungsauftrag (TEILZAHL)
+#     (SORECH.NR), teilrechnungsauftrag (TEILZAHL), the hand-over's forderungVorhanden
+#     and buchungVorhanden (FORD, DEBIT)
 #   - SORECH.NR by its name: kSofortnummernName, sofortnummerndatei(, the literal
 #     "SORECH.NR"
-#   - a seek of the receivables by their number: FORD's order 6 (FORDRNR), through
-#     seekText(…, 6, …), setOrder(6) on an area named ford…, or the index's name
-#   - a job's invoice or credit-note number (RNR, GNR) of an area named vordat…, job…
-#     or auftrag… compared with == or != on its line
+#   - a seek by a document number: seekText(…, "RNR"/"GNR"), FORD's order 6 (FORDRNR)
+#     through seekText(…, 6, …), setOrder(6) on an area named ford…, or the index's name
+#   - a document number field (RNR, GNR) of any area read and compared on its line, by
+#     == or != with anything but a text in quotes, by eq( or compare(
+# Field and index names in any case, as the engine finds them.
 # Comments are not checked. The allow-list, each with why it may:
 #   src/print/belegbuch.cpp      the ledger itself
 #   src/print/sofortnummer.cpp   the kept numbers' own file: reads and writes it
@@ -21,10 +23,13 @@
 #   src/print/teilzahl.h         (and its declaration)
 #   src/print/sorech3.cpp        the hand-over: finds the receivable it writes or
 #                                rewrites (its own document's, decided at the draw)
+#   src/print/sorech3.h          (and declares its looks)
 #   src/print/belegdruck.cpp     names SORECH.NR in the message of a file it can't write
 #   src/maintenance/masterset.cpp  names SORECH.NR in the backup's summary
 #   src/finance/rnrsuche.cpp     the invoice search shows the receivable of a number typed
 #   src/finance/dunningtables.cpp  the dunning reads the receivable of the invoice it dunns
+#   src/finance/datevzugehoerig.cpp  the DATEV run asks whether a booking's receivable
+#                                still stands (a paid one is cleared), not whose it is
 #   src/tables/catalogue.cpp     the catalogue lists FORD's indexes
 # Tests and benchmarks are not checked. The check's own cases:
 # tests/scripts/document_numbers_test.py.
@@ -38,21 +43,23 @@ allowed=(
     src/print/teilzahl.cpp
     src/print/teilzahl.h
     src/print/sorech3.cpp
+    src/print/sorech3.h
     src/print/belegdruck.cpp
     src/maintenance/masterset.cpp
     src/finance/rnrsuche.cpp
     src/finance/dunningtables.cpp
+    src/finance/datevzugehoerig.cpp
     src/tables/catalogue.cpp
 )
 
 . scripts/gatecheck.sh
 
-readers='(^|[^A-Za-z0-9_])(sofortrechnungBehalten|sofortrechnungenBehalten|teilrechnungsauftrag)[[:space:]]*\('
+readers='(^|[^A-Za-z0-9_])(sofortrechnungBehalten|sofortrechnungenBehalten|teilrechnungsauftrag|forderungVorhanden|buchungVorhanden)[[:space:]]*\('
 kept='(^|[^A-Za-z0-9_])(kSofortnummernName|sofortnummerndatei[[:space:]]*\()|"SORECH\.NR"'
-fordSeek='seekText[[:space:]]*\([[:space:]]*[A-Za-z_][A-Za-z0-9_]*[[:space:]]*,[[:space:]]*6[[:space:]]*,|(^|[^A-Za-z0-9_])ford[A-Za-z0-9_]*[[:space:]]*(\.|->)[[:space:]]*setOrder[[:space:]]*\([[:space:]]*6[[:space:]]*\)|FORDRNR'
-jobArea='(vordat|job|jobs|auftrag|auftraege)[A-Za-z0-9_]*'
-jobNumber="(^|[^A-Za-z0-9_])${jobArea}[[:space:]]*(\\.|->)[[:space:]]*fieldGet[[:space:]]*\\([[:space:]]*\"(RNR|GNR)\"|fieldText[[:space:]]*\\([[:space:]]*${jobArea}[[:space:]]*,[[:space:]]*\"(RNR|GNR)\""
-compared='(==|!=)'
+numberField='"([Rr][Nn][Rr]|[Gg][Nn][Rr])"'
+fordSeek="seekText[[:space:]]*\\([^;]*,[[:space:]]*${numberField}|seekText[[:space:]]*\\([[:space:]]*[A-Za-z_][A-Za-z0-9_]*[[:space:]]*,[[:space:]]*6[[:space:]]*,|(^|[^A-Za-z0-9_])ford[A-Za-z0-9_]*[[:space:]]*(\\.|->)[[:space:]]*setOrder[[:space:]]*\\([[:space:]]*6[[:space:]]*\\)|[Ff][Oo][Rr][Dd][Rr][Nn][Rr]"
+numberRead="fieldGet[[:space:]]*\\([[:space:]]*${numberField}|fieldText[[:space:]]*\\([^;]*,[[:space:]]*${numberField}"
+compared='(==|!=|(^|[^A-Za-z0-9_])eq[[:space:]]*\(|compare[[:space:]]*\()'
 
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(src app)
@@ -69,14 +76,14 @@ while IFS= read -r hit; do
         why="the kept numbers' file SORECH.NR read by its name"
     elif [[ $code =~ $fordSeek ]]; then
         why="a seek of the receivables by their number"
-    elif [[ $code =~ $jobNumber ]] && [[ $code =~ $compared ]]; then
-        why="a job's document number compared"
+    elif [[ $code =~ $numberRead ]] && [[ $(sed -E 's/(==|!=)[[:space:]]*"[^"]*"//g' <<<"$code") =~ $compared ]]; then
+        why="a store's document number compared"
     fi
     if [ -n "$why" ]; then
         echo "$file:$lineNo: $why decides a document number's owner past the ledger (src/print/belegbuch.h): ${line#"${line%%[![:space:]]*}"}" >&2
         failed=1
     fi
-done < <(grep -rnHE --include='*.cpp' --include='*.h' \
-    'sofortrechnung|teilrechnungsauftrag|kSofortnummernName|sofortnummerndatei|SORECH\.NR|seekText|setOrder|FORDRNR|RNR|GNR' \
+done < <(grep -rniHE --include='*.cpp' --include='*.h' \
+    'sofortrechnung|teilrechnungsauftrag|forderungVorhanden|buchungVorhanden|kSofortnummernName|sofortnummerndatei|SORECH\.NR|seekText|setOrder|FORDRNR|RNR|GNR' \
     "${targets[@]}" | sort -t: -k1,1 -k2,2n)
 exit $failed

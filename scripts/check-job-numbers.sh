@@ -12,7 +12,8 @@
 # work area parameter or variable called jobs, job or vordat, and the job area named in
 # place (`area(area::VORDAT).`). On such an area it refuses, in src/ and app/ (or in the
 # files and folders given):
-#   - a field write (fieldPut) of RNR, RDAT, GNR or GDAT, or of a field named by a
+#   - a field write (fieldPut) of RNR, RDAT, GNR or GDAT (named in any case, as the
+#     engine finds it, or by its position, fieldPos("RNR")), or of a field named by a
 #     document kind's number or date field (numberField, dateField, nummerFeld,
 #     datumFeld), whatever the kind
 #   - deleteRecord, zap and appendFrom (a job's record deleted, or the table filled from
@@ -71,7 +72,10 @@ ALLOWED = {
     "src/print/sorech3.cpp",
     "src/print/offerprint.cpp",
 }
-FIELD = r'(?:"(?:RNR|RDAT|GNR|GDAT)"|[A-Za-z_][A-Za-z0-9_.>-]*(?:\.|->)(?:numberField|dateField|nummerFeld|datumFeld))'
+# The engine finds a field by its name in any case, and by its position as fieldPos finds it.
+NAME = r'"(?i:RNR|RDAT|GNR|GDAT)"'
+FIELD = (r'(?:' + NAME + r'|[A-Za-z_][A-Za-z0-9_.>-]*(?:\.|->)(?:numberField|dateField|nummerFeld|datumFeld)'
+         r'|(?:[A-Za-z_][A-Za-z0-9_.>-]*(?:\.|->)\s*)?fieldPos\s*\(\s*' + NAME + r'\s*\))')
 BOUND = re.compile(r'([A-Za-z_][A-Za-z0-9_]*)\s*(?:=|\{|\()[^;]*(?:area::VORDAT\b|jobsInNumberOrder\s*\()')
 NAMED = re.compile(r'\b(jobs|job|vordat)\b')
 INPLACE = r'(?:area::VORDAT\s*\)\s*)'
@@ -92,7 +96,7 @@ def files(targets):
 
 
 def code_of(line):
-    line = re.sub(r'"(?:[^"\\]|\\.)*"', lambda m: m.group(0) if re.fullmatch(FIELD, m.group(0)) else '""', line)
+    line = re.sub(r'"(?:[^"\\]|\\.)*"', lambda m: m.group(0) if re.fullmatch(NAME, m.group(0)) else '""', line)
     return line.split("//", 1)[0]
 
 
