@@ -1,25 +1,34 @@
 #!/usr/bin/env bash
 # Fails where code outside the title model reads a title's start, end or alternative
 # mark. The title model (src/print/walk.h: titleModel and the kinds of a title's lines)
-# is the one rule for where a title starts and ends, how titles nest and whether a line
-# lies in an alternative title; every walk of a document's lines asks it (the print and
-# the e-invoice, the surcharge lines, the carried total, the discount line, the range
-# copy, the material order, the job analysis, the bid writers, the editor's commands
-# through src/editor/titlelines.h). A walk that read the marks itself would keep a title
-# stack of its own and bill what the paper does not. So each of these is refused in src/
-# and app/ (or in the files and folders given as arguments):
-#   - a line's kind tested against a title's kind word: "TITELANFANG" (start),
-#     "TITELENDE" (end) or the print walk's "XTITELENDE" (the title summary's line) as an
-#     operand of == or !=, or as an argument of a comparing call (isKey, keyWord,
-#     isKeyWord, is, eq, startsWith, starts_with, compare, rfind)
-#   - a title's alternative mark: a GA field compared with "A" on a line that names a
-#     title or an end line (TITEL, Titel, title, end, Ende); an alternative position's own
-#     mark ("A" on its line) is the line's, not a title's, and passes
+# is the one rule for where a title starts and ends, how titles nest, whether a line
+# lies in an alternative title and whether the paper bills it; every walk of a
+# document's lines asks it (the print and the e-invoice, the surcharge lines, the
+# carried total, the discount line, the range copy, the material order, the job
+# analysis, the parts list, the bid writers, the editor's commands through
+# src/editor/titlelines.h). A walk that read the marks itself would keep a title stack
+# of its own and bill what the paper does not. So each of these is refused in src/ and
+# app/ (or in the files and folders given as arguments):
+#   - a line's kind tested against a title's kind word or a prefix of one: "TITELANFANG"
+#     (start), "TITELENDE" (end), the print walk's "XTITELENDE" (the title summary's
+#     line), "TITEL" … as an operand of == or != (xb::left(artsch, 5) == "TITEL" too), as
+#     an argument of a comparing call (isKey, keyIs, keyWord, isKeyWord, isWord, is, eq,
+#     startsWith, starts_with, endsWith, ends_with, compare, find, rfind, count, contains)
+#     or in a braced list asked by .count, .find or .contains (std::set{…}.count(artsch))
+#   - a title's alternative mark: the kind field (GA, or a call of a kind accessor named
+#     …kind or …kindOf, such as kindOf(doc)) compared with "A" or 'A' (GA[0] == 'A', xb::left(GA, 1) == "A"), given
+#     to a comparing call with "A" (GA.find("A"), startsWith(GA, "A")) or asked of a
+#     braced list holding "A", on a line that names a title or an end line (TITEL, Titel,
+#     title, end, Ende); an alternative position's own mark ("A" on its line) is the
+#     line's, not a title's, and passes
+#   - either written over two lines: a line that ends in an operator, an open call or a
+#     comma is read with the line after it, and so is a line the next one goes on with
+#     an operator or a member call
 # Naming the words otherwise passes: writing a title's lines (an import, the title block
 # in the editor), the lists of key words that are no articles.
 #
-# Reads it cannot see: a kind word held in a variable or put together, a comparison
-# spread over lines. The rule above holds them for the reader.
+# Reads it cannot see: a kind word held in a variable or put together. The rule above
+# holds them for the reader.
 #
 # The allow-list, exactly the model's own files:
 #   src/print/walk.cpp    the title model and the print walk it drives
@@ -36,28 +45,60 @@ allowed=(
 
 . scripts/gatecheck.sh
 
-word='"X?TITEL(ANFANG|ENDE)[[:space:]]*"'
+calls='isKey|keyIs|keyWord|isKeyWord|isWord|is|eq|startsWith|starts_with|endsWith|ends_with|compare|find|rfind|count|contains'
+word='"X?TITEL[A-Z]*[[:space:]]*"'
 compared="(==|!=)[[:space:]]*${word}|${word}[[:space:]]*(==|!=)"
-tested="(^|[^A-Za-z0-9_])(isKey|keyWord|isKeyWord|is|eq|startsWith|starts_with|compare|rfind)[[:space:]]*\\(.*${word}"
-mark='(^|[^A-Za-z0-9_])GA([^A-Za-z0-9_]|$).*(==|!=)[[:space:]]*"A"|"A"[[:space:]]*(==|!=).*(^|[^A-Za-z0-9_])GA([^A-Za-z0-9_]|$)'
+tested="(^|[^A-Za-z0-9_])(${calls})[[:space:]]*\\(.*${word}"
+listed="\\{[^}]*${word}[^}]*\\}[[:space:]]*\\.(count|find|contains)[[:space:]]*\\("
+field='(^|[^A-Za-z0-9_])(GA([^A-Za-z0-9_]|$)|([A-Za-z0-9_]*[Kk]ind|[A-Za-z0-9_]*[Kk]indOf)[[:space:]]*\()'
+a="(\"A\"|'A')"
+mark="${field}.*(==|!=)[[:space:]]*${a}|${a}[[:space:]]*(==|!=).*${field}"
+markCall="${field}.*(${calls})[[:space:]]*\\([^()]*\"A\"|(^|[^A-Za-z0-9_])(${calls})[[:space:]]*\\(.*${field}.*\"A\""
+markList="\\{[^}]*\"A\"[^}]*\\}[[:space:]]*\\.(count|find|contains)[[:space:]]*\\(.*${field}"
 titled='TITEL|[Tt]itel|[Tt]itle|(^|[^A-Za-z])[Ee]nde?([^A-Za-z_]|$)'
+hint="TITEL|\"A\"|'A'"
 
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(src app)
+
+# The lines of the files named as grep -n gives them ("file:line:code"), each with its
+# // comment cut and read with the line before it where that one goes on (it ends in an
+# operator, an open call or a comma) and with the line after it where this one goes on
+# or the next begins with an operator or a member call.
+joinedLines() {
+    awk '
+        function goesOn(c) { return c ~ /(==|!=|&&|\|\||[(,])[[:space:]]*$/ }
+        function flush(   i, text) {
+            for (i = 1; i <= n; ++i) {
+                text = code[i]
+                if (i > 1 && goesOn(code[i - 1])) text = code[i - 1] " " text
+                if (i < n && (goesOn(code[i]) || code[i + 1] ~ /^[[:space:]]*(==|!=|&&|\|\||\.|->)/))
+                    text = text " " code[i + 1]
+                print name ":" i ":" text
+            }
+            n = 0
+        }
+        FNR == 1 { if (n) flush(); name = FILENAME }
+        { c = $0; sub(/\/\/.*/, "", c); code[++n] = c }
+        END { if (n) flush() }
+    ' "$@"
+}
 
 failed=0
 while IFS= read -r hit; do
     takeHit "$hit"
     isAllowed "$file" && continue
     why=
-    if [[ $code =~ $compared ]] || [[ $code =~ $tested ]]; then
+    if [[ $code =~ $compared ]] || [[ $code =~ $tested ]] || [[ $code =~ $listed ]]; then
         why="tests a title's kind"
-    elif [[ $code =~ $mark ]] && [[ $code =~ $titled ]]; then
+    elif { [[ $code =~ $mark ]] || [[ $code =~ $markCall ]] || [[ $code =~ $markList ]]; } && [[ $code =~ $titled ]]; then
         why="reads a title's alternative mark"
     fi
     if [ -n "$why" ]; then
         echo "$file:$lineNo: $why outside the title model (src/print/walk.h): ${line#"${line%%[![:space:]]*}"}" >&2
         failed=1
     fi
-done < <(grep -rnHE --include='*.cpp' --include='*.h' 'TITEL|"A"' "${targets[@]}" | sort -t: -k1,1 -k2,2n)
+done < <(grep -rlE --include='*.cpp' --include='*.h' "$hint" "${targets[@]}" | sort | while IFS= read -r f; do
+             joinedLines "$f"
+         done | grep -E "$hint")
 exit $failed

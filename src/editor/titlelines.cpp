@@ -34,6 +34,11 @@ bool DocumentTitles::inAlternativeTitle(std::uint32_t record) const {
     return i && model.alternative[*i];
 }
 
+bool DocumentTitles::billed(std::uint32_t record) const {
+    const auto i = indexOf(record);
+    return i && model.billed[*i];
+}
+
 bool DocumentTitles::ownLine(std::uint32_t head, std::uint32_t record) const {
     const auto h = indexOf(head), i = indexOf(record);
     return h && i && *i > *h && *i <= model.end[*h] && model.end[*h] < lines.lines.size() &&

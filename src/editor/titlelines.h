@@ -2,7 +2,7 @@
 // The titles of an open document by record, as the one title model (print/walk.h) nests
 // them: where a title ends, whether a line lies in an alternative title. Every command
 // on the document's lines that asks either asks this: the keys L and W, the title
-// block, the partial sum and the costing walk.
+// block, the partial sum, the costing walk and the material order.
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -28,6 +28,9 @@ struct DocumentTitles {
     // closed sub-title the title around it; none outside every title.
     std::optional<std::uint32_t> headAround(std::uint32_t record) const;
     bool inAlternativeTitle(std::uint32_t record) const;
+    // Whether the paper bills the line of `record` (TitleModel::billed); a record the
+    // document has no line of is not billed.
+    bool billed(std::uint32_t record) const;
     // Whether the line of `record` is one of the title's own whose start line is `head`:
     // between its start and its end, no sub-title's line.
     bool ownLine(std::uint32_t head, std::uint32_t record) const;

@@ -17,7 +17,6 @@ namespace veq {
 namespace {
 
 std::string kindOf(const dbf::WorkArea& doc) { return xb::upper(xb::alltrim(lineText(doc, "GA"))); }
-bool keyIs(const dbf::WorkArea& doc, const char* word) { return xb::rtrim(lineText(doc, "ARTSCH")) == word; }
 
 void count(CostingSums& s, const dbf::WorkArea& doc, unsigned what) {
     s.counted.push_back({static_cast<std::uint32_t>(doc.recno()), what});
@@ -44,9 +43,9 @@ void addWageLines(CostingSums& s, double value, double hours) {
 }
 
 // The head of a group article stands current; costs the group as a whole and leaves the
-// document on its last member.
-void costGroup(dbf::WorkArea& doc, CostingSums& s) {
-    const bool alter = kindOf(doc) == "A";
+// document on its last member. A group the paper does not bill (`alter`: an alternative
+// one, or one inside an alternative title) counts its minutes as an alternative's.
+void costGroup(dbf::WorkArea& doc, CostingSums& s, bool alter) {
     double grlohn = 0, grmin = 0, grmat = 0, grmat1 = 0, altergrmin = 0;
     bool grlohnt = false;
     if (lineNumber(doc, "LOHN") != 0) {
@@ -156,14 +155,15 @@ CostingSums anamask1(dbf::WorkArea& doc, const CostingRules& rules) {
     s.fdf2 = f2 == 0 ? 1 : f2;
     if (lineNumber(job, "LKFIKO") != 0) s.lkfiko = lineNumber(job, "LKFIKO");
     const KeyWordSlots excluded(rules.ausschluss);
-    // A line inside an alternative title at any depth is an alternative, not work.
+    // A line the paper does not bill (an alternative or eventual one, one inside an
+    // alternative title at any depth, an alternative group) is an alternative, not work.
     const DocumentTitles titles = documentTitles(doc);
     for (doc.goTop(); !doc.eof(); doc.skip()) {
         if (doc.deleted()) continue;
-        const bool alterblock = titles.inAlternativeTitle(static_cast<std::uint32_t>(doc.recno()));
+        const bool billed = titles.billed(static_cast<std::uint32_t>(doc.recno()));
         if (rules.markedOnly && lineText(doc, "M") != rules.markzeichen) continue;
-        if (keyIs(doc, "GRUPPENARTIKEL")) {
-            costGroup(doc, s);
+        if (kindIsGroupHead(lineText(doc, "ARTSCH"))) {
+            costGroup(doc, s, !billed);
             continue;
         }
         const std::string artsch = lineText(doc, "ARTSCH");
@@ -172,8 +172,8 @@ CostingSums anamask1(dbf::WorkArea& doc, const CostingRules& rules) {
         if (menge == 0 || xb::alltrim(artsch).empty()) continue;
         const std::string kind = kindOf(doc);
         const double minutes = menge * lineNumber(doc, "MIN");
-        if (kind == "A" || ((kind == "N" || kind == "L") && alterblock)) {
-            s.alterminsumme += minutes;
+        if (!billed) {
+            if (kind == "A" || kind == "N" || kind == "L") s.alterminsumme += minutes;
         } else if (kind == "N") {
             s.lohnsumme += menge * lineNumber(doc, "LOHN");
             s.minsumme += minutes;

@@ -41,17 +41,19 @@ std::string stcklistAusschluss() { return noArticleWords(true, false); }
 
 std::vector<StckLine> stcklistLines(const Document& d, bool alletexte, const std::function<bool()>& stop) {
     const std::string ausschluss = stcklistAusschluss();
+    const std::vector<bool> billed = titleModel(d).billed;
     std::vector<StckLine> out;
     std::string textzeile;
     for (std::size_t n = 0; n < d.lines.size(); ++n) {
         const DocLine& l = d.lines[n];
         const std::string word = xb::alltrim(l.ARTSCH);
+        const bool alternative = !billed[n];
         if (alletexte && word == "TEXTZEILE") textzeile = l.ARTTEXT1;
-        if (word == "GRUPPENARTIKEL") out.push_back({n, textzeile});
-        if (ausschluss.find(xb::padr(l.ARTSCH, 15)) == std::string::npos) out.push_back({n, textzeile});
+        if (kindIsGroupHead(word)) out.push_back({n, textzeile, alternative});
+        if (ausschluss.find(xb::padr(l.ARTSCH, 15)) == std::string::npos) out.push_back({n, textzeile, alternative});
         if (kindStartsTitle(word)) {
             textzeile.clear();
-            out.push_back({n, textzeile});
+            out.push_back({n, textzeile, alternative});
         }
         if (stop && stop()) return {};
     }
@@ -93,7 +95,8 @@ bool dialog(std::string& alletexte) {
 }
 
 // One line record of the list.
-void pstcklist(dbf::WorkArea& a, const DocLine& l, const std::string& job, const std::string* textzeile) {
+void pstcklist(dbf::WorkArea& a, const DocLine& l, const std::string& job, const std::string* textzeile,
+               bool alternative) {
     a.appendBlank();
     a.fieldPut("LINK", xb::Value("1"));
     a.fieldPut("MENGE", xb::Value(l.MENGE, 2));
@@ -104,13 +107,15 @@ void pstcklist(dbf::WorkArea& a, const DocLine& l, const std::string& job, const
     a.fieldPut("ME", xb::Value(l.ME));
     a.fieldPut("VORGANG", xb::Value(job));
     if (textzeile) putField(a, "PROJEKT", xb::Value(*textzeile));
+    putField(a, "ALTART", xb::Value(alternative));
 }
 
 bool writeLines(const Document& d, const std::vector<StckLine>& lines, bool alletexte) {
     if (!emptyListLines(area::PRINT_LINES, "PSTCKLIS", &pstcklisstruct)) return false;
     dbf::WorkArea& a = dbf::workspace().area(area::PRINT_LINES);
     const std::string job = xb::str(g<Session>().nummerdf, 5, 0);
-    for (const StckLine& s : lines) pstcklist(a, d.lines[s.line], job, alletexte ? &s.textzeile : nullptr);
+    for (const StckLine& s : lines)
+        pstcklist(a, d.lines[s.line], job, alletexte ? &s.textzeile : nullptr, s.alternative);
     a.commit();
     return true;
 }

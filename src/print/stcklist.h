@@ -14,6 +14,10 @@ namespace veq {
 struct StckLine {
     std::size_t line = 0;  // the document line it lists
     std::string textzeile; // the additional text it carries
+    // The paper does not bill the line (the title model's `billed`): an alternative or
+    // eventual position, a member of an alternative group, a line or the start of an
+    // alternative title. The list marks it as an alternative (ALTART).
+    bool alternative = false;
 };
 
 // The document's listed lines; with `alletexte` a text line becomes the additional

@@ -223,6 +223,7 @@ bool kindStartsTitle(std::string_view artsch) { return isKey(artsch, "TITELANFAN
 bool kindEndsTitle(std::string_view artsch) { return isKey(artsch, "TITELENDE"); }
 bool kindIsTitleLine(std::string_view artsch) { return kindStartsTitle(artsch) || kindEndsTitle(artsch); }
 bool kindIsTitleSummary(std::string_view artsch) { return startsWith(artsch, "XTITELENDE"); }
+bool kindIsGroupHead(std::string_view artsch) { return isKey(artsch, "GRUPPENARTIKEL"); }
 
 TitleModel titleModel(const Document& d) {
     const std::size_t n = d.lines.size();
@@ -253,6 +254,14 @@ TitleModel titleModel(const Document& d) {
         m.alternative[i] = !alternativeAround.empty() && alternativeAround.back();
         if (end(i) && !alternativeAround.empty()) alternativeAround.pop_back();
     }
+    // A member (kind "J" after a group head or another member) is billed as its head is.
+    m.billed.assign(n, true);
+    bool member = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string ga = xb::upper(xb::alltrim(d.lines[i].GA));
+        member = ga == "J" && i > 0 && (member || kindIsGroupHead(d.lines[i - 1].ARTSCH));
+        m.billed[i] = member ? m.billed[i - 1] && !m.alternative[i] : !m.alternative[i] && ga != "A";
+    }
     return m;
 }
 
@@ -264,7 +273,7 @@ std::vector<BidLine> bidLines(const Document& d) {
     for (std::size_t i = 0; i < n; ++i) {
         const DocLine& l = d.lines[i];
         BidLine& b = out[i];
-        b.billed = !titles.alternative[i] && xb::upper(l.GA) != "A";
+        b.billed = titles.billed[i];
         const bool titleLine = kindIsTitleLine(l.ARTSCH);
         const bool starts = l.APOS != 0 && kindStartsTitle(l.ARTSCH);
         const bool ends = titleLine && !open.empty() && titles.end[open.back()] == i;
@@ -315,10 +324,10 @@ bool holdsWork(const Document& d) {
                                            "NACHTEXT", "INSTEXT", "PROTEXT", "INSGEMEIN", "NACHLASS",
                                            "PAUSCHALE", "PROJEKT", "SEITENUMBRUCH", "KUPFERBASIS",
                                            "TITELANFANG", "TITELENDE"};
-    const std::vector<bool> inAlternativeTitle = titleModel(d).alternative;
+    const std::vector<bool> billed = titleModel(d).billed;
     for (std::size_t i = 0; i < d.lines.size(); ++i) {
         const DocLine& l = d.lines[i];
-        if (l.APOS == 0 || l.MENGE == 0 || inAlternativeTitle[i] || xb::upper(l.GA) == "A") continue;
+        if (l.APOS == 0 || l.MENGE == 0 || !billed[i]) continue;
         bool marker = false;
         for (const char* k : kMarkers) marker = marker || isKey(l.ARTSCH, k);
         if (!marker && (xb::upper(l.GA) == "L" || l.MIN != 0)) return true;

@@ -29,6 +29,9 @@ bool kindStartsTitle(std::string_view artsch);
 bool kindEndsTitle(std::string_view artsch);
 bool kindIsTitleLine(std::string_view artsch);
 bool kindIsTitleSummary(std::string_view artsch);
+// A group article's head line ("GRUPPENARTIKEL"): the lines of kind "J" right after it
+// are its members, priced in the head.
+bool kindIsGroupHead(std::string_view artsch);
 
 // The titles of a document as its lines nest them: an end line closes the title opened
 // last, so every title ends at its own end line, a sub-title's end closing the
@@ -46,20 +49,25 @@ bool kindIsTitleSummary(std::string_view artsch);
 // Per start line, `end` holds the index of its own end line, the number of lines for a
 // title without one and for every other line; `unclosed` the start lines of the titles
 // still open where the document ends, outermost first.
+// `billed` tells per line whether the paper bills it: not a line inside an alternative
+// title, not an alternative or eventual position (GA "A") and not a member of a group
+// article whose head is one of these (the members follow their head's lot). Every walk
+// that asks whether a line counts (the paper, the bid files, the work a document bills,
+// the job analysis's costing, the material order, the parts list) asks `billed`.
 struct TitleModel {
     std::vector<std::size_t> depth;
     std::vector<bool> alternative;
     std::vector<std::size_t> end;
     std::vector<std::size_t> unclosed;
+    std::vector<bool> billed;
 };
 TitleModel titleModel(const Document& d);
 
 // What a bid file (an offer or a cost estimate, GAEB 90 and XML alike) makes of each
 // line of a document, as the title model reads it: whether the line starts a title, ends
 // one or is a title line that holds no title (an end line no title opened, a title line
-// without a line number), which title holds it, and whether it is billed: neither an
-// alternative or eventual position (GA "A") nor inside an alternative title at any
-// depth. A title left open ends with the document.
+// without a line number), which title holds it, and whether it is billed (the title
+// model's `billed`). A title left open ends with the document.
 enum class BidTitleMark { none, start, end, orphan };
 struct BidLine {
     BidTitleMark title = BidTitleMark::none;

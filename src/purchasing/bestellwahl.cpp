@@ -1,7 +1,5 @@
 #include "purchasing/bestellwahl.h"
 
-#include <optional>
-
 #include "common/workareas.h"
 #include "dbf/workspace.h"
 #include "editor/titlelines.h"
@@ -74,10 +72,9 @@ void artikelSuchen(Quellzeile& z, const std::string& lkz) {
     art.setOrder(order);
 }
 
-// The title model of a source with titles (a job's document), read in line-number order;
-// the source keeps its order. None for order lines, which have no titles.
-std::optional<DocumentTitles> titlesOf(dbf::WorkArea& quelle) {
-    if (!quelle.hasField("ARTSCH") || !quelle.hasField("APOS")) return std::nullopt;
+// The title model of the source (a job's document, or order lines, which have no
+// titles), read in line-number order; the source keeps its order.
+DocumentTitles titlesOf(dbf::WorkArea& quelle) {
     const int order = quelle.order();
     DocumentTitles titles = documentTitles(quelle);
     quelle.setOrder(order);
@@ -93,8 +90,9 @@ bool bestellzeilenWaehlen(dbf::WorkArea& quelle, const BestellVars& v, Zeilenzie
     const bool fremdeNehmen = v.allart == "J" || v.bestlkz == "A" || (v.lkz == "EI" && v.bestlkz == "E");
     const int feldLieferer = quelle.fieldPos("LIEFERER"), feldGa = quelle.fieldPos("GA");
     double gmenge = 0;  // the quantity of the group article whose members follow
-    // A line inside an alternative title is an alternative, as one marked "A" by itself.
-    const std::optional<DocumentTitles> titles = titlesOf(quelle);
+    // A line the paper does not bill (an alternative or eventual one, one inside an
+    // alternative title, a member of an alternative group) is an alternative.
+    const DocumentTitles titles = titlesOf(quelle);
     for (quelle.goTop(); !quelle.eof(); quelle.skip(1)) {
         // A key pressed while the list is made: Esc stops it.
         if (!ui::typeAheadEmpty() && ui::nextTypeAhead() == ui::key::Esc) return false;
@@ -107,13 +105,13 @@ bool bestellzeilenWaehlen(dbf::WorkArea& quelle, const BestellVars& v, Zeilenzie
         if (z.m == "*") continue;  // deleted
         if (xb::alltrim(z.artsch).empty() && z.menge == 0 && xb::alltrim(z.arttext1).empty()) continue;  // empty
         if (z.ga != "J") gmenge = 0;
-        if (z.ga == "G") {
+        // A group's head, an alternative one too: its members follow for each of its units.
+        if (z.ga == "G" || kindIsGroupHead(z.artsch)) {
             gmenge = z.menge;
             continue;
         }
         if (z.ga == "L") continue;
-        const bool alternative =
-            z.ga == "A" || (titles && titles->inAlternativeTitle(static_cast<std::uint32_t>(quelle.recno())));
+        const bool alternative = !titles.billed(static_cast<std::uint32_t>(quelle.recno()));
         if (alternative && !markiert(z)) continue;
         if (nurMarkierte && !markiert(z)) continue;
         const std::string key = xb::alltrim(z.artsch);

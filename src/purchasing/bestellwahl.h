@@ -38,9 +38,10 @@ public:
 
 // Walks the source in `quelle` for the list of `v.lkz` with the article set `v.bestlkz`,
 // `v.mark`, `v.dtitel`, `v.ugltext`, `v.allart` and, for order lines, `v.bestelltabelle`.
-// Removed lines ("*"), empty, wage and unmarked alternative lines (marked "A" or inside
-// an alternative title, as the title model reads the source) and a group's head are
-// left out. False when an Esc pressed during the walk stopped it.
+// Removed lines ("*"), empty, wage and unmarked alternative lines (the lines the title
+// model does not bill: marked "A", inside an alternative title, the members of an
+// alternative group) and a group's head are left out; a marked member goes with its
+// head's units. False when an Esc pressed during the walk stopped it.
 bool bestellzeilenWaehlen(dbf::WorkArea& quelle, const BestellVars& v, Zeilenziel& ziel);
 
 }  // namespace veq

@@ -102,6 +102,7 @@ dbf::Structure pstcklisstruct() {
     add(s, "ME", 'C', 5);
     add(s, "VORGANG", 'C', 5);
     add(s, "PROJEKT", 'C', 120);
+    add(s, "ALTART", 'L', 1);
     return s;
 }
 

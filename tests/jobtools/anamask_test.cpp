@@ -131,6 +131,31 @@ TEST_F(AnamaskTest, TheFittersLineIsWorkOnlyOutsideEveryAlternativeTitle) {
     }
 }
 
+// Group articles and alternative items in normal and alternative titles: the costing
+// walk costs at sales price exactly what the paper bills, and a line it does not bill
+// (a member of a group inside an alternative title among them) gives its minutes to the
+// alternatives.
+TEST_F(AnamaskTest, TheCostingBillsWhatThePaperBillsForEveryBillingShape) {
+    for (const test::BillingShape& shape : test::billingShapes()) {
+        SCOPED_TRACE(shape.name);
+        std::vector<Line> lines;
+        double allMinutes = 0;
+        for (std::size_t i = 0; i < shape.lines.size(); ++i) {
+            const test::ShapeLine& x = shape.lines[i];
+            const bool title = x.artsch.starts_with("TITEL");
+            Line d = l(x.apos, x.artsch, x.ga, x.menge, 0, title ? 0 : 1, x.bpreis);
+            d["TEIL"] = xb::Value(x.teil);
+            lines.push_back(d);
+            if (title) continue;
+            // A minute per unit, a member's for each unit of its head; a head's own stay out.
+            if (x.artsch != "GRUPPENARTIKEL") allMinutes += test::billedValue(shape, i) / x.bpreis;
+        }
+        const CostingSums s = cost(lines);
+        EXPECT_DOUBLE_EQ(s.matsumme, shape.net) << "the material the paper bills";
+        EXPECT_DOUBLE_EQ(s.minsumme + s.alterminsumme, allMinutes) << "every line's minutes counted once";
+    }
+}
+
 TEST_F(AnamaskTest, AGroupsWageMemberIsAWageLineOfTheGroupsQuantity) {
     const CostingSums s = cost({
         l(1, "GRUPPENARTIKEL", "G", 2),

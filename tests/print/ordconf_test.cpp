@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <map>
 
 #include "data/workstation.h"
 #include "dbf/crash_fixture.h"
@@ -20,6 +21,7 @@
 #include "print/liefmask.h"
 #include "state/firm.h"
 #include "state/framestate.h"
+#include "support/titleshapes.h"
 
 namespace veq {
 namespace {
@@ -518,6 +520,63 @@ TEST_F(Lists, APartsListPutsBackWhatItChanged) {
     ASSERT_TRUE(s.done()) << s.transcript();
     EXPECT_EQ(g<DocumentContext>().ausschluss, "GRUPPENARTIKEL ");
     EXPECT_EQ(g<PrintOptions>().schacht + g<PrintOptions>().rkopie, "NJ");
+}
+
+// Group articles and alternative items in normal and alternative titles: the list
+// names every line as before and marks as an alternative each the paper does not bill,
+// so what it leaves unmarked is what the paper bills; an alternative title's start is
+// marked, a normal one's is not.
+TEST_F(Lists, APartsListMarksWhatThePaperDoesNotBillForEveryBillingShape) {
+    for (const test::BillingShape& shape : test::billingShapes()) {
+        SCOPED_TRACE(shape.name);
+        std::vector<Line> lines;
+        std::map<std::string, double> value;  // a line's text: what it adds when billed
+        for (std::size_t i = 0; i < shape.lines.size(); ++i) {
+            const test::ShapeLine& x = shape.lines[i];
+            const int apos = static_cast<int>(x.apos);
+            const std::string text = "Zeile " + std::to_string(apos);
+            Line l = position(apos, x.menge, x.bpreis, x.ga.c_str(), x.teil.c_str());
+            l["ARTSCH"] = xb::Value(x.artsch);
+            l["ARTTEXT1"] = xb::Value(text);
+            lines.push_back(l);
+            value[text] = test::billedValue(shape, i);
+        }
+        dbf::workspace().area(area::DOCUMENT).close();
+        document("A", lines);
+        s.dialog("Ausdruck Stückliste").type("vor", "A").type("nummerdf", "42").key(ui::key::PgDn);
+        s.message("H9001");
+        s.preview().close();
+        s.dialog("Ausdruck Stücklste").type("antwort", "N").key(ui::key::Enter);
+        stcklist();
+        ASSERT_TRUE(s.done()) << s.transcript();
+        dbf::WorkArea& a = dbf::workspace().area(252);
+        ASSERT_TRUE(a.open(os::native(g<Folders>().alpfad + "PSTCKLIS.DBF"), "LIST", dbf::OpenMode::ReadOnly));
+        double unmarked = 0;
+        std::size_t listed = 0, alternativeTitles = 0;
+        for (a.goTop(); !a.eof(); a.skip(), ++listed) {
+            const bool alternative = a.fieldGet("ALTART").logical();
+            if (!alternative) unmarked += value[xb::alltrim(a.fieldGet("ARTTEXT1").text())];
+            alternativeTitles += alternative && xb::rtrim(a.fieldGet("ARTSCH").text()) == "TITELANFANG";
+        }
+        a.close();
+        // The start lines of the alternative titles and of the titles inside them.
+        std::size_t titles = 0, expectedAlternativeTitles = 0;
+        std::vector<std::size_t> open;
+        std::vector<bool> inAlternative(shape.lines.size(), false);
+        for (std::size_t i = 0; i < shape.lines.size(); ++i) {
+            if (shape.lines[i].artsch == "TITELANFANG") open.push_back(i);
+            if (shape.lines[i].artsch != "TITELENDE") continue;
+            ++titles;
+            if (shape.lines[i].ga == "A")
+                for (std::size_t j = open.back(); j < i; ++j) inAlternative[j] = true;
+            open.pop_back();
+        }
+        for (std::size_t i = 0; i < shape.lines.size(); ++i)
+            expectedAlternativeTitles += inAlternative[i] && shape.lines[i].artsch == "TITELANFANG";
+        EXPECT_EQ(listed, shape.lines.size() - titles) << "every line but the titles' ends";
+        EXPECT_DOUBLE_EQ(unmarked, shape.net) << "the lines left unmarked are what the paper bills";
+        EXPECT_EQ(alternativeTitles, expectedAlternativeTitles);
+    }
 }
 
 TEST_F(Lists, APartsListCarriesTheAdditionalText) {

@@ -463,6 +463,33 @@ TEST(PrintWalk, ASurchargeOverEveryTitleShapeBillsOnTheBilledLinesAlone) {
     }
 }
 
+// Group articles and alternative items in normal and alternative titles: the paper bills
+// what the title model calls billed, a member as its head, and the bid files follow it.
+TEST(PrintWalk, EveryBillingShapeBillsWhatTheModelCallsBilled) {
+    using test::BillingShape, test::ShapeLine, test::billingShapes;
+    for (const BillingShape& shape : billingShapes()) {
+        SCOPED_TRACE(shape.name);
+        Walk w;
+        w.c.kurz = "E";
+        for (const ShapeLine& l : shape.lines) {
+            DocLine d = l.artsch.starts_with("TITEL") ? key(l.apos, l.artsch, 0, "Titel " + l.teil)
+                                                      : pos(l.apos, l.ga, l.menge, l.bpreis, l.lohn, l.artsch);
+            d.TEIL = l.teil, d.GA = l.ga;
+            w.doc.lines.push_back(d);
+        }
+        const PassVars& c = w.run();
+        EXPECT_DOUBLE_EQ(c.netsumme, shape.net) << "the paper";
+        const TitleModel m = titleModel(w.doc);
+        const std::vector<BidLine> bid = bidLines(w.doc);
+        double billed = 0;
+        for (std::size_t i = 0; i < shape.lines.size(); ++i) {
+            if (m.billed[i]) billed += test::billedValue(shape, i);
+            EXPECT_EQ(bid[i].billed, m.billed[i]) << "line " << i;
+        }
+        EXPECT_DOUBLE_EQ(billed, shape.net) << "the model's billed lines";
+    }
+}
+
 TEST(PrintWalk, AnalysisPassWritesNoLinesAndGivesTheSameTotals) {
     Walk printed, analysed;
     for (Walk* w : {&printed, &analysed}) {

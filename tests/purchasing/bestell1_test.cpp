@@ -3,6 +3,7 @@
 #include "purchasing/bestell1.h"
 #include "purchasing/ugl.h"
 #include "purchasing_fixture.h"
+#include "support/titleshapes.h"
 #include "state/dialogstate.h"
 #include "state/firm.h"
 #include "ui/keys.h"
@@ -135,6 +136,29 @@ TEST_F(Builder, GroupArticlesAndWhatFollowsThem) {
     });
     EXPECT_EQ(liste(), (std::vector<std::string>{"1|6.00||Dose|6.00", "2|15.00||Deckel|7.50",
                                                  "3|7.00|K0|Nach der Gruppe|7.00"}));
+}
+
+// Group articles and alternative items in normal and alternative titles: the list
+// orders what the paper bills, a member for each unit of its head, and no member of an
+// alternative group or of a group inside an alternative title.
+TEST_F(Builder, TheListOrdersWhatThePaperBillsForEveryBillingShape) {
+    for (const test::BillingShape& shape : test::billingShapes()) {
+        SCOPED_TRACE(shape.name);
+        std::vector<Zeile> lines;
+        for (const test::ShapeLine& x : shape.lines) {
+            const bool title = x.artsch.starts_with("TITEL");
+            lines.push_back({x.artsch, title ? "" : "AB", "Zeile " + std::to_string(static_cast<int>(x.apos)), x.menge,
+                             x.bpreis, x.ga, " ", x.teil});
+        }
+        dokument(lines);
+        double ordered = 0;
+        for (std::string row : liste()) {
+            ASSERT_NE(row, "nicht gedruckt");
+            for (int field = 0; field < 4; ++field) row.erase(0, row.find('|') + 1);  // to the total
+            ordered += std::stod(row.substr(0, row.find('|')));
+        }
+        EXPECT_DOUBLE_EQ(ordered, shape.net);
+    }
 }
 
 TEST_F(Builder, PriceUnitLookupPerLineAndTheLastLineKept) {

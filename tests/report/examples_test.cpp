@@ -233,11 +233,16 @@ TEST(ExamplesTest, MeasurementAndPartsListForms) {
 
     DataSet s;
     s.header = listHeader();
-    s.lines = rows("PSTCKLIS.DBF", {"LINK", "EPOS", "ARTSCH", "ARTTEXT1", "ARTTEXT2", "MENGE", "ME", "VORGANG"},
-                   {{"1", "1.1", "4711", "Kabel NYM", "3x1,5 grau", xb::Value(12.0, 2), "m", " 1234"}});
+    s.lines = rows("PSTCKLIS.DBF", {"LINK", "EPOS", "ARTSCH", "ARTTEXT1", "ARTTEXT2", "MENGE", "ME", "VORGANG", "ALTART"},
+                   {{"1", "1.1", "4711", "Kabel NYM", "3x1,5 grau", xb::Value(12.0, 2), "m", " 1234", xb::Value(false)}});
     const std::string st = renderText(layout(example("stcklist.rrw"), s));
     EXPECT_NE(st.find("Stückliste 1234"), std::string::npos) << st;
     EXPECT_NE(st.find("3x1,5 grau"), std::string::npos) << st;
+    EXPECT_EQ(st.find("Alternative"), std::string::npos) << st;
+    // A line the paper does not bill is marked.
+    s.lines = rows("PSTCKLIS.DBF", {"LINK", "EPOS", "ARTSCH", "ARTTEXT1", "ARTTEXT2", "MENGE", "ME", "VORGANG", "ALTART"},
+                   {{"1", "1.2", "4712", "Dose", "", xb::Value(3.0, 2), "St", " 1234", xb::Value(true)}});
+    EXPECT_NE(renderText(layout(example("stcklist.rrw"), s)).find("Alternative"), std::string::npos);
 }
 
 }  // namespace

@@ -83,4 +83,61 @@ inline std::vector<TitleShape> titleShapes() {
     };
 }
 
+// Documents of group articles and alternative items in normal and alternative titles,
+// each with what its paper bills: the material of its billed lines, a member's for each
+// unit of its head (a head carries no price of its own). Every walk that asks whether a
+// line counts runs them (the paper, the job analysis's costing, the material order, the
+// parts list); each line's ARTTEXT1 is "Zeile " and its number, so a walk's lines can be
+// told apart.
+struct BillingShape {
+    const char* name;
+    std::vector<ShapeLine> lines;
+    double net;
+};
+
+// What line `i` adds to the net when it is billed: its quantity and price, a member's for
+// each unit of the head above it.
+inline double billedValue(const BillingShape& shape, std::size_t i) {
+    const ShapeLine& l = shape.lines[i];
+    if (l.ga != "J") return l.artsch == "GRUPPENARTIKEL" ? 0 : l.menge * l.bpreis;
+    std::size_t head = i;
+    while (head > 0 && shape.lines[head].ga == "J") --head;
+    return shape.lines[head].menge * l.menge * l.bpreis;
+}
+
+inline std::vector<BillingShape> billingShapes() {
+    auto start = [](double apos, const char* teil) { return ShapeLine{apos, "TITELANFANG", teil, "N"}; };
+    auto end = [](double apos, const char* teil, const char* ga = "N") { return ShapeLine{apos, "TITELENDE", teil, ga}; };
+    auto cable = [](double apos, const char* teil) { return ShapeLine{apos, "KABEL1", teil, "N", 10, 12.5}; };
+    auto box = [](double apos, const char* teil, const char* ga = "N") { return ShapeLine{apos, "DOSE1", teil, ga, 5, 2}; };
+    auto head = [](double apos, const char* teil, const char* ga, double menge) {
+        return ShapeLine{apos, "GRUPPENARTIKEL", teil, ga, menge};
+    };
+    auto member = [](double apos, const char* teil, double menge, double bpreis) {
+        return ShapeLine{apos, "KLEMME1", teil, "J", menge, bpreis};
+    };
+    return {
+        {"a group article in an alternative title",
+         {start(10, "01"), cable(20, "01"), end(30, "01"), start(40, "02"), head(50, "02", "G", 2),
+          member(60, "02", 3, 2), member(70, "02", 1, 4), end(80, "02", "A")},
+         125},
+        {"an alternative group article in a title",
+         {start(10, "01"), cable(20, "01"), head(30, "01", "A", 2), member(40, "01", 3, 2), member(50, "01", 1, 4),
+          end(60, "01")},
+         125},
+        {"a group article in a title",
+         {start(10, "01"), cable(20, "01"), head(30, "01", "G", 2), member(40, "01", 3, 2), member(50, "01", 1, 4),
+          end(60, "01")},
+         145},
+        {"a group article in a normal sub-title of an alternative title, depth 2",
+         {start(10, "01"), cable(20, "01"), end(30, "01"), start(40, "02"), start(50, "021"), head(60, "021", "G", 2),
+          member(70, "021", 3, 2), member(80, "021", 1, 4), end(90, "021"), end(100, "02", "A")},
+         125},
+        {"an alternative item and an alternative group beside a group article",
+         {start(10, "01"), box(20, "01", "A"), head(30, "01", "G", 1), member(40, "01", 3, 2), member(50, "01", 1, 4),
+          head(60, "01", "A", 3), member(70, "01", 2, 5), cable(80, "01"), end(90, "01")},
+         135},
+    };
+}
+
 }  // namespace veq::test
