@@ -3,7 +3,9 @@
 // end), the job master list filling PVORDAT with every job, and the reorganisation of
 // the status letters with a document for one job in five, and the claim of the free
 // number typed (the index finds no job under it, so the table itself is looked through
-// before the number is reserved). Prints "jobnumber_proposal_ms <value> ms",
+// before the number is reserved), and the proposal asked again warm over an archive of
+// 100,000 jobs and a printout of each. Prints "jobnumber_proposal_ms <value> ms",
+// "jobnumber_proposal_warm_ms <value> ms" (goal 1 ms),
 // "jobmaster_list_ms <value> ms", "jobmaster_reorg_ms <value> ms" and
 // "jobnumber_claim_ms <value> ms". Goals: under 50 ms, 1 s, 5 s and 50 ms.
 #include <chrono>
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "state/areas.h"
 #include "data/netfunkt.h"
@@ -94,6 +97,27 @@ int main(int argc, char** argv) {
     const double proposalMs = Ms(Clock::now() - t0).count();
     const std::uint64_t proposalMsSyncs = stepSyncs().count();
 
+    // Asked again over an archive of 100,000 jobs with a printout of each (the archive
+    // holds every number the job master does), from the number before the gap, as the
+    // next entry asks it warm: the indexes and the folder's listing read.
+    const auto archived = inst.folder("ASTAMM");
+    veq::g<veq::Folders>().avstammpfad = inst.driveFolder("ASTAMM");
+    veq::g<veq::PrintOptions>().pdfpfad = inst.driveFolder("PDF");
+    {
+        std::vector<veq::test::Row> rows;
+        for (int n = 1; n <= 100000; ++n)
+            if (n % 100000 != kGap) rows.push_back({{"VORGANG", xb::Value(static_cast<double>(n % 100000 == 0 ? 1 : n), 0)}});
+        veq::test::makeCatalogueTable(archived, "AVORDAT", rows);
+        for (int n = 1; n <= 100000; ++n)
+            if (n != kGap) std::ofstream(inst.folder("PDF") / ("A" + std::to_string(n) + ".PDF")) << "%PDF-1.4\n";
+    }
+    veq::firstFreeJobNumber(kGap - 1);
+    t0 = Clock::now();
+    restartStepSyncs();
+    const double warm = veq::firstFreeJobNumber(kGap - 1).value_or(0);
+    const double warmMs = Ms(Clock::now() - t0).count();
+    const std::uint64_t warmMsSyncs = stepSyncs().count();
+
     ui::headless::Script script;
     script.dialog("H0710").type("vordf1", "1").type("vordf2", std::to_string(count)).type("vorart", "N").press("OK");
     t0 = Clock::now();
@@ -121,6 +145,8 @@ int main(int argc, char** argv) {
 
     std::printf("jobnumber_proposal_ms %.1f ms (proposal %.0f)\n", proposalMs, proposal);
     std::printf("jobnumber_proposal_ms_syncs %llu\n", static_cast<unsigned long long>(proposalMsSyncs));
+    std::printf("jobnumber_proposal_warm_ms %.3f ms (proposal %.0f)\n", warmMs, warm);
+    std::printf("jobnumber_proposal_warm_ms_syncs %llu\n", static_cast<unsigned long long>(warmMsSyncs));
     std::printf("jobmaster_list_ms %.1f ms\n", listMs);
     std::printf("jobmaster_list_ms_syncs %llu\n", static_cast<unsigned long long>(listMsSyncs));
     std::printf("jobmaster_reorg_ms %.1f ms\n", reorgMs);

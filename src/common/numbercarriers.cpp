@@ -32,11 +32,13 @@ const std::vector<NumberCarrier>& numberCarriers() {
         {K::Customer, "AVORDAT", "avstammpfad", "PERSNR", "archivierter Auftrag", "archivierte Aufträge",
          "einem archivierten Auftrag", nullptr, false, false, "AVORDATK"},
         {K::Job, "AVORDAT", "avstammpfad", "VORGANG", "archivierter Auftrag", "archivierte Aufträge",
-         "einem archivierten Auftrag", nullptr, false, false},
-        {K::Job, "TEILZAHL", "veqpfad", "VORGANG", "Anzahlung", "Anzahlungen", "einer Anzahlung"},
+         "einem archivierten Auftrag", nullptr, false, false, "AVORDAT", true},
+        {K::Job, "TEILZAHL", "veqpfad", "VORGANG", "Anzahlung", "Anzahlungen", "einer Anzahlung", nullptr, false, true,
+         "TEILZAHL"},
         {K::Job, "FORD", "faktpfad", "VORGANG", "Forderung", "Forderungen", "einer Forderung"},
-        {K::Job, "DEBIT", "faktpfad", "VORGANG", "Buchung", "Buchungen", "einer Buchung"},
-        {K::Job, "AUFMEMO", "stpfad", "AUFNR", "Auftragsnotiz", "Auftragsnotizen", "einer Auftragsnotiz"},
+        {K::Job, "DEBIT", "faktpfad", "VORGANG", "Buchung", "Buchungen", "einer Buchung", nullptr, false, true, "DEBITA"},
+        {K::Job, "AUFMEMO", "stpfad", "AUFNR", "Auftragsnotiz", "Auftragsnotizen", "einer Auftragsnotiz", nullptr, false,
+         true, "AUFMEMO"},
     };
     return carriers;
 }

@@ -37,7 +37,7 @@ struct NumberCarrier {
     bool renumbered = true;   // moved or counted for a renumbered record (an archived
                               // copy keeps the number its archive gave it)
     const char* index = nullptr;  // an index whose key begins with the number, for a seek
-    bool numericKey = false;      // that key is the number (val(persnr)), else PERSNR's text
+    bool numericKey = false;      // that key is the number (val(persnr)), else the field's text
 };
 
 // Every carrier, of every kind, in the order a count names them.

@@ -99,6 +99,32 @@ std::size_t printedJob(const std::string& fileName) {
     return 0;
 }
 
+std::vector<std::string> jobPrintoutBeginnings(std::size_t job) {
+    const std::string number = std::to_string(job);
+    std::vector<std::string> out;
+    const auto add = [&out](std::string name) {
+        if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(std::move(name));
+    };
+    for (const JobPrintout p : kJobPrintouts) {
+        const Naming n = naming(p);
+        if (n.ownNumberNames) continue;
+        if (!n.kindLetter) {
+            add(jobPrintoutName(p, number));
+            continue;
+        }
+        // The document kinds' letters are those their job lists are named by.
+        for (const JobPrintout list : kJobPrintouts)
+            if (naming(list).jobList) add(jobPrintoutName(p, number, std::string(naming(list).stem)));
+    }
+    return out;
+}
+
+std::vector<std::string> exchangeBeginnings(std::size_t job) {
+    std::vector<std::string> out;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) out.push_back(letter + std::to_string(job) + ".");
+    return out;
+}
+
 std::string bidExchangeName(const std::string& document) { return xb::upper(xb::alltrim(document)); }
 
 std::size_t exchangedJob(const std::string& fileName) {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace veq {
 
@@ -59,6 +60,12 @@ JobPrintout jobListPrintout(std::string_view kind);
 // carries no job, or every invoice's number would be held back from the jobs.
 std::size_t printedJob(const std::string& fileName);
 
+// The beginnings of every printout name the namer makes for job `job` that printedJob
+// reads back as `job` ("A10000", "MB10000" for "MB10000-GR.PDF" too,
+// "Analyse_Auftrag_V10000" with each document kind's letter): a look at these names
+// finds the job's printouts without reading every name of the folder.
+std::vector<std::string> jobPrintoutBeginnings(std::size_t job);
+
 // The base name of the GAEB files of a job's document, named as its table is (its kind's
 // letter and the job, "A10000"), to which the exchange adds ".d84"/".x84" (".d82"/".x82").
 std::string bidExchangeName(const std::string& document);
@@ -66,6 +73,10 @@ std::string bidExchangeName(const std::string& document);
 // The job number a GAEB file's name ("A10000.D84", "L10000.x82") carries; 0 when it
 // names none.
 std::size_t exchangedJob(const std::string& fileName);
+
+// The beginnings of every name that exchangedJob reads as `job`: a letter, the job and
+// the dot ("A10000.").
+std::vector<std::string> exchangeBeginnings(std::size_t job);
 
 enum class CustomerPrintout {
     AccountStatement,  // "KA"

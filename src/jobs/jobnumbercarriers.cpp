@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <thread>
 
 #include "common/format.h"
@@ -14,7 +16,9 @@
 #include "dbf/error.h"
 #include "dbf/fileops.h"
 #include "dbf/table.h"
+#include "dbf/workspace.h"
 #include "jobs/jobdocuments.h"
+#include "os/listing.h"
 #include "os/path.h"
 #include "common/printoutnames.h"
 #include "state/dialogstate.h"
@@ -61,8 +65,8 @@ enum class Marked { Read, Held, Damaged };
 
 // Marks the numbers the live records of a table carry; Held or Damaged when the table is
 // there but can't be read (`why` then says what the engine met).
-Marked mark(const std::string& path, const CarrierTable& t, std::vector<const std::string*>& carriers,
-            std::string& why) {
+Marked mark(const std::string& path, const CarrierTable& t, std::vector<bool>& marks, std::string& why) {
+    marks.assign(kLastJob + 1, false);
     try {
         const std::unique_ptr<dbf::Table> table = dbf::Table::tryOpen(path, dbf::OpenMode::ReadOnly);
         if (!table) return Marked::Held;
@@ -75,8 +79,7 @@ Marked mark(const std::string& path, const CarrierTable& t, std::vector<const st
             if (dbf::Table::isDeleted(rec.data())) continue;
             table->getField(rec.data(), field, v);
             const double n = v.isNumber() ? v.number() : xb::val(v.text()).value;
-            if (n >= 1 && n <= static_cast<double>(kLastJob) && !carriers[static_cast<std::size_t>(n)])
-                carriers[static_cast<std::size_t>(n)] = &t.carrier;
+            if (n >= 1 && n <= static_cast<double>(kLastJob)) marks[static_cast<std::size_t>(n)] = true;
         }
         return Marked::Read;
     } catch (const dbf::Error& e) {
@@ -85,49 +88,141 @@ Marked mark(const std::string& path, const CarrierTable& t, std::vector<const st
     }
 }
 
+// So many numbers are looked up one by one; past them a proposal reads every table and
+// folder whole, as one reading costs less than so many looks.
+constexpr int kLooks = 256;
+
+// The smallest number whose text has the field's five places to itself: below it a text
+// field may hold the number in several forms (" 1234", "1234 ", "01234"), which no
+// exact seek finds all of.
+constexpr std::size_t kFiveDigits = 10000;
+
+// A printout folder with the namer's reader of its names, the beginnings of the names it
+// makes for a job, and how a message names its file.
+struct PrintoutFolder {
+    const std::string* path;
+    std::size_t (*job)(const std::string&);
+    std::vector<std::string> (*beginnings)(std::size_t);
+    const char* named;
+};
+
+std::vector<PrintoutFolder> printoutFolders() {
+    const PrintOptions& o = g<PrintOptions>();
+    return {{&o.pdfpfad, &printedJob, &jobPrintoutBeginnings, "dem gedruckten Beleg "},
+            {&o.mailpfad, &printedJob, &jobPrintoutBeginnings, "dem gedruckten Beleg "},
+            {&g<Folders>().gaebpfad, &exchangedJob, &exchangeBeginnings, "der GAEB-Datei "}};
+}
+
+// The folder on this machine; empty where it is not set or can't be mapped.
+std::string nativeFolder(const std::string& folder) {
+    if (xb::alltrim(folder).empty()) return {};
+    try {
+        return os::native(xb::alltrim(folder));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+bool regularFile(const std::string& folder, const std::string& name) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(std::filesystem::path(folder) / name, ec);
+}
+
 }  // namespace
+
+// A carrying table that is there: looked up through its index in an area of the
+// carriers' workspace, or read whole into its marks.
+struct JobNumberCarriers::Table {
+    const CarrierTable* of;
+    std::string name;   // in the system's form
+    std::string path;   // native
+    int area = 0;       // 0: no index opened
+    std::vector<bool> marks;  // empty: not read whole
+};
+
+JobNumberCarriers::JobNumberCarriers(Tables tables) : tables_(tables) {}
+JobNumberCarriers::~JobNumberCarriers() = default;
 
 void JobNumberCarriers::read() {
     read_ = true;
+    whole_ = false;
+    asked_ = 0;
     unreadable_.reset();
     printouts_.clear();
-    carriers_.assign(kLastJob + 1, nullptr);
+    printoutOf_.clear();
+    opened_.clear();
+    ws_ = std::make_unique<dbf::Workspace>();
+    ws_->setHideDeleted(true);
+    int next = 1;
     for (const CarrierTable& t : carrierTables()) {
         const std::string folder = folderOf(t.of->folder);
         if (folder.empty()) continue;
         const std::string name = netpath(t.of->table, folder) + ".DBF";
         const std::string path = os::native(name);
-        std::string why;
         if (!dbf::fileExists(path)) continue;
-        if (const Marked m = mark(path, t, carriers_, why); m != Marked::Read && !unreadable_)
-            unreadable_ = Unreadable{name, m == Marked::Held, why};
+        opened_.push_back({&t, name, path});
+        Table& table = opened_.back();
+        const std::string index = t.of->index ? os::native(netpath(t.of->index, folder) + ".NTX") : std::string();
+        if (tables_ == Tables::ByIndex && !index.empty() && dbf::fileExists(index)) {
+            try {
+                dbf::WorkArea& a = ws_->select(next);
+                if (!a.open(path, t.of->table, dbf::OpenMode::ReadOnly)) {
+                    unreadable_ = unreadable_ ? unreadable_ : Unreadable{name, true, {}};
+                    continue;
+                }
+                a.addIndex(index);
+                a.setOrder(1);
+                table.area = next++;
+            } catch (const dbf::Error& e) {
+                unreadable_ = unreadable_ ? unreadable_ : Unreadable{name, false, e.what()};
+            }
+            continue;
+        }
+        markWhole(table);
     }
+}
+
+void JobNumberCarriers::markWhole(Table& t) {
+    std::string why;
+    if (const Marked m = mark(t.path, *t.of, t.marks, why); m != Marked::Read && !unreadable_)
+        unreadable_ = Unreadable{t.name, m == Marked::Held, why};
+}
+
+bool JobNumberCarriers::carries(Table& t, std::size_t n) {
+    if (t.marks.empty() && t.area != 0 && (t.of->of->numericKey || n >= kFiveDigits)) {
+        dbf::WorkArea& a = ws_->area(t.area);
+        try {
+            const double number = static_cast<double>(n);
+            return t.of->of->numericKey ? a.seek(xb::Value(number, 0)) : a.seek(xb::Value(std::to_string(n)));
+        } catch (const dbf::Error& e) {
+            if (!unreadable_) unreadable_ = Unreadable{t.name, false, e.what()};
+            return true;
+        }
+    }
+    if (t.marks.empty()) markWhole(t);
+    return !t.marks.empty() && t.marks[n];
+}
+
+// Past so many looks, every table and folder whole: the areas closed, the printouts
+// marked by number.
+void JobNumberCarriers::readAllWhole() {
+    whole_ = true;
+    for (Table& t : opened_)
+        if (t.marks.empty()) markWhole(t);
+    ws_->closeAll();
     markPrintouts();
 }
 
-// The printouts of the PDF and mail folders, in the order of their names: the first of
-// a job's printouts is the one a message names.
+// The printouts of the PDF and mail folders and the GAEB files, in the order of their
+// names: the first of a job's printouts is the one a message names.
 void JobNumberCarriers::markPrintouts() {
-    const PrintOptions& o = g<PrintOptions>();
-    // Each folder with the namer's reader of its names and how a message names its file.
-    struct Folder {
-        const std::string* path;
-        std::size_t (*job)(const std::string&);
-        const char* named;
-    };
-    const Folder folders[] = {{&o.pdfpfad, &printedJob, "dem gedruckten Beleg "},
-                              {&o.mailpfad, &printedJob, "dem gedruckten Beleg "},
-                              {&g<Folders>().gaebpfad, &exchangedJob, "der GAEB-Datei "}};
-    std::vector<std::pair<std::string, const Folder*>> names;
-    for (const Folder& folder : folders) {
-        if (xb::alltrim(*folder.path).empty()) continue;
+    printoutOf_.assign(kLastJob + 1, nullptr);
+    const std::vector<PrintoutFolder> folders = printoutFolders();
+    std::vector<std::pair<std::string, const PrintoutFolder*>> names;
+    for (const PrintoutFolder& folder : folders) {
+        const std::string native = nativeFolder(*folder.path);
+        if (native.empty()) continue;
         std::error_code ec;
-        std::string native;
-        try {
-            native = os::native(xb::alltrim(*folder.path));
-        } catch (const std::exception&) {
-            continue;
-        }
         for (const auto& e : std::filesystem::directory_iterator(native, ec))
             if (e.is_regular_file(ec) && folder.job(e.path().filename().string()) != 0)
                 names.emplace_back(xb::upper(e.path().filename().string()), &folder);
@@ -135,20 +230,47 @@ void JobNumberCarriers::markPrintouts() {
     std::sort(names.begin(), names.end());
     for (const auto& [name, folder] : names) {
         const std::size_t n = folder->job(name);
-        if (carriers_[n]) continue;
+        if (printoutOf_[n]) continue;
         printouts_.push_back(folder->named + name);
-        carriers_[n] = &printouts_.back();
+        printoutOf_[n] = &printouts_.back();
     }
+}
+
+// One look per folder at the names the namer makes for job `n`, each read back by the
+// folder's reader; the first in the order of the names (upper case) is the one named.
+const std::string* JobNumberCarriers::printout(std::size_t n) {
+    if (whole_) return printoutOf_[n];
+    std::string first;
+    const char* named = nullptr;
+    for (const PrintoutFolder& folder : printoutFolders()) {
+        const std::string native = nativeFolder(*folder.path);
+        if (native.empty()) continue;
+        for (const std::string& name : os::namesBeginningWith(native, folder.beginnings(n))) {
+            const std::string upper = xb::upper(name);
+            if ((first.empty() || upper < first) && folder.job(name) == n && regularFile(native, name)) {
+                first = upper;
+                named = folder.named;
+            }
+        }
+    }
+    if (!named) return nullptr;
+    printouts_.push_back(named + first);
+    return &printouts_.back();
 }
 
 const std::string& JobNumberCarriers::carrier(double n) {
     if (!read_) read();
-    if (unreadable_) {
-        static const std::string unreadable = "vielleicht einem Satz einer Tabelle, die nicht zu lesen ist";
-        return unreadable;
-    }
+    static const std::string unreadable = "vielleicht einem Satz einer Tabelle, die nicht zu lesen ist";
+    if (unreadable_) return unreadable;
     if (n < 1 || n > static_cast<double>(kLastJob)) return nobody();
-    if (const std::string* c = carriers_[static_cast<std::size_t>(n)]) return *c;
+    const std::size_t number = static_cast<std::size_t>(n);
+    if (!whole_ && ++asked_ > kLooks) readAllWhole();
+    for (Table& t : opened_) {
+        const bool carried = carries(t, number);
+        if (unreadable_) return unreadable;
+        if (carried) return t.of->carrier;
+    }
+    if (const std::string* printed = printout(number)) return *printed;
     const Folders& f = g<Folders>();
     if (!f.archpfad.empty()) {
         for (const DocumentKind& k : documentKinds()) {

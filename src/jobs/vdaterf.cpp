@@ -182,8 +182,9 @@ enum class Taken { Reserved, Exists, OnFileBesideIndex, IndexHoldsOther, Refused
 // a damaged index never makes a second job of one number.
 Taken takeNumber(dbf::WorkArea& jobs, double& vordf, bool raise, bool movesOn, std::string& carrier) {
     JobContext& js = g<JobContext>();
-    JobNumberCarriers carriers;
-    // Read before the change: the carrying tables are no tables of the change.
+    // Read whole, before the change: the carrying tables are no tables of the change, and
+    // a record their indexes miss still carries its number.
+    JobNumberCarriers carriers(JobNumberCarriers::Tables::Whole);
     if (!carriersReadOrTold(carriers)) return Taken::Refused;
     dbf::workspace().select(area::VORDAT);
     {
@@ -311,11 +312,9 @@ void openOrReserve(double vordf) {
 }
 
 // Marks the numbers the visible jobs of `jobs` hold: one pass over the table in its own
-// order (block reads), since walking the index would read the records one by one. The
-// area's order and record are put back.
+// order (block reads), since walking the index would read the records one by one.
 void markJobs(dbf::WorkArea& jobs, std::vector<bool>& taken) {
-    const int order = jobs.order();
-    const std::uint32_t recno = static_cast<std::uint32_t>(jobs.recno());
+    taken.assign(static_cast<std::size_t>(kLastJob) + 1, false);
     const int pos = jobs.fieldPos("VORGANG");
     xb::Value v;
     jobs.setOrder(0);
@@ -324,8 +323,19 @@ void markJobs(dbf::WorkArea& jobs, std::vector<bool>& taken) {
         const double n = v.number();
         if (n >= 1 && n <= kLastJob) taken[static_cast<std::size_t>(n)] = true;
     }
-    jobs.setOrder(order);
-    jobs.goTo(recno);
+}
+
+// So many numbers are sought in the job index one by one; past them the job table is
+// read in one pass, as the pass costs less than so many seeks.
+constexpr double kSoughtJobs = 256;
+
+// Whether a job holds `n`, the `n - start + 1`th number asked from `start`: sought in the
+// number index (a job the index misses is found at the claim, takeNumber), past
+// kSoughtJobs numbers from the marks of one pass.
+bool jobHolds(dbf::WorkArea& jobs, double n, double start, std::vector<bool>& taken) {
+    if (n - start < kSoughtJobs) return seekNumber(jobs, n) != NumberOnFile::Free;
+    if (taken.empty()) markJobs(jobs, taken);
+    return taken[static_cast<std::size_t>(n)];
 }
 
 // The proposed number; 0 when none is free; nothing when the numbers carried could not
@@ -395,13 +405,33 @@ void openJobList() {
 }  // namespace
 
 std::optional<double> firstFreeJobNumber(double start) {
-    std::vector<bool> taken(static_cast<std::size_t>(kLastJob) + 1, false);
-    markJobs(jobsInNumberOrder(), taken);
     JobNumberCarriers carriers;
     if (!carriersReadOrTold(carriers)) return std::nullopt;
-    for (double n = start; n <= kLastJob; ++n)
-        if (!taken[static_cast<std::size_t>(n)] && carriers.carrier(n).empty()) return n;
-    return 0;
+    // The job master stays in number order, on the record it stood on.
+    dbf::WorkArea& jobs = jobsInNumberOrder();
+    const std::uint32_t recno = static_cast<std::uint32_t>(jobs.recno());
+    std::vector<bool> taken;
+    std::optional<double> free = 0;
+    for (double n = start; n <= kLastJob; ++n) {
+        if (jobHolds(jobs, n, start, taken)) continue;
+        const bool carried = !carriers.carrier(n).empty();
+        if (!carriers.readable()) {
+            // A table held alone meanwhile is waited for, and the number asked again.
+            if (!carriersReadOrTold(carriers)) {
+                free = std::nullopt;
+                break;
+            }
+            --n;
+            continue;
+        }
+        if (!carried) {
+            free = n;
+            break;
+        }
+    }
+    jobs.setOrder(1);
+    jobs.goTo(recno);
+    return free;
 }
 
 bool enterJobWithNumber(double vordf) {

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <set>
 #include <unordered_map>
@@ -111,8 +112,9 @@ struct Listing {
     bool watched = false;
     bool ownSinceRead = false;
     std::uint64_t generation = 0;
-    // folded name -> the names on disk that fold to it (two may differ only in case)
-    std::unordered_map<std::string, std::set<std::string>> names;
+    // folded name -> the names on disk that fold to it (two may differ only in case), in
+    // the order of the folded names, so that the names of one beginning lie together
+    std::map<std::string, std::set<std::string>> names;
     std::set<std::string> tilde;  // the names with a tilde
 
     void add(const std::string& name) {
@@ -149,6 +151,29 @@ public:
             // with the removed file's time, which within a tick may be the folder's own):
             // the folder is read anew.
             if (entryExists(inFolder(folder, *hit->second.begin())) || anew) return *hit->second.begin();
+        }
+        return {};
+    }
+
+    // The names on disk whose folded form begins with one of the folded `prefixes`; read
+    // anew as find() reads it for a name it lacks, and each name answered looked at by stat.
+    std::vector<std::string> beginningWith(const std::string& folder, const std::vector<std::string>& prefixes) {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> folded;
+        for (const std::string& p : prefixes) folded.push_back(foldCase(p));
+        for (bool anew : {false, true}) {
+            if (anew) forget(folder);
+            const Listing* l = current(folder);
+            if (!l) return {};
+            std::vector<std::string> out;
+            bool gone = false;
+            for (const std::string& f : folded)
+                for (auto it = l->names.lower_bound(f); it != l->names.end() && it->first.compare(0, f.size(), f) == 0; ++it)
+                    for (const std::string& name : it->second) {
+                        if (anew || entryExists(inFolder(folder, name))) out.push_back(name);
+                        else gone = true;
+                    }
+            if (anew || (!gone && (!out.empty() || !l->ownSinceRead))) return out;
         }
         return {};
     }
@@ -340,6 +365,10 @@ std::string nameInFolder(const std::string& folder, std::string_view name) {
 
 std::vector<std::string> namesWithTilde(const std::string& folder, std::uint64_t& generation) {
     return cache().tilde(folder, generation);
+}
+
+std::vector<std::string> namesBeginningWith(const std::string& folder, const std::vector<std::string>& prefixes) {
+    return cache().beginningWith(folder, prefixes);
 }
 
 int createEntry(const std::string& path, int flags, mode_t mode) {

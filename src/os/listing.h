@@ -49,6 +49,12 @@ std::string nameInFolder(const std::string& folder, std::string_view name);
 // folder. Empty for a folder that can't be listed.
 std::vector<std::string> namesWithTilde(const std::string& folder, std::uint64_t& generation);
 
+// The names in `folder` (native) that begin with one of `prefixes` without regard to
+// case (a name of two such beginnings twice), from the cached listing, kept current as
+// nameInFolder's is: the names of a few beginnings without the folder read at each look.
+// Empty for a folder that can't be listed.
+std::vector<std::string> namesBeginningWith(const std::string& folder, const std::vector<std::string>& prefixes);
+
 // The changes this process makes to a folder, as open(2) with O_CREAT, unlink(2),
 // rename(2) and mkdir(2) (same answers, errno as they set it), told to the cached
 // listing of the folder changed (of both folders for a rename across folders). A work

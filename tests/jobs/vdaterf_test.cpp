@@ -288,6 +288,61 @@ TEST_F(JobEntry, ANumberSomethingStillCarriesIsNeverGivenAgain) {
     }
 }
 
+// The proposal looks each number up by its index and by the names of its printouts, and
+// past a few hundred numbers reads everything whole: a printout under a name in another
+// case or with a supplier's code, a GAEB file of any kind, a receivable (no index on the
+// job) and an archive passed over for hundreds of numbers each hold their number back.
+TEST_F(JobEntry, TheProposalPassesEveryCarrierItLooksUpOrReadsWhole) {
+    g<Folders>().faktpfad = inst.driveFolder("FAKT");
+    g<Folders>().avstammpfad = inst.driveFolder("ARCHIV\\STAMM");
+    g<Folders>().gaebpfad = inst.driveFolder("GAEB");
+    g<PrintOptions>().pdfpfad = inst.driveFolder("PDF");
+    g<PrintOptions>().mailpfad = inst.driveFolder("MAIL");
+    const auto archive = [&](int from, int to) {
+        std::vector<test::Row> rows;
+        for (int nr = from; nr <= to; ++nr) rows.push_back(test::jobRow({nr, "1", "MEIER", "", day(1, 2, 2024)}));
+        test::makeCatalogueTable(inst.folder("ARCHIV/STAMM"), "AVORDAT", rows);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        double proposal;
+    } cases[] = {
+        {"a material order in small letters", [&] { printout("MAIL", "mb10005-gr.pdf"); }, 10006},
+        {"an analysis in mixed case", [&] { printout("PDF", "Analyse_Auftrag_A10005.Pdf"); }, 10006},
+        {"a bid of the job's bill of quantities", [&] { printout("GAEB", "l10005.x83"); }, 10006},
+        {"a receivable", [&] { test::makeCatalogueTable(inst.folder("FAKT"), "FORD", {{{"VORGANG", xb::Value("10005")}}}); },
+         10006},
+        {"archived jobs past the looks, then a printout",
+         [&] {
+             archive(10005, 10400);
+             printout("PDF", "A10401.PDF");
+         },
+         10402},
+        {"archived jobs past the looks, then a receivable",
+         [&] {
+             archive(10005, 10400);
+             test::makeCatalogueTable(inst.folder("FAKT"), "FORD", {{{"VORGANG", xb::Value("10401")}}});
+         },
+         10402},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* folder : {"PDF", "MAIL", "GAEB"}) {
+            std::filesystem::remove_all(inst.folder(folder));
+            std::filesystem::create_directories(inst.folder(folder));
+        }
+        test::makeCatalogueTable(inst.folder("FAKT"), "FORD", {});
+        archive(1, 0);
+        c.make();
+        setJobs({});
+        firm("J", "10000", 10004);
+        numberWindow().check([&](ui::Dialog&) { EXPECT_EQ(g<JobContext>().vordf, c.proposal); }).key(ui::key::Esc);
+        vdaterf9();
+        script.verify();
+    }
+}
+
 // A table that carries job numbers, held alone by another workstation's master backup
 // while it copies it: the entry waits a moment, then names the table and the backup, and
 // the user waits on (the question comes again while it stays held) or leaves with ESC;
