@@ -17,7 +17,7 @@
 #include <string>
 
 #include "common/printoutnames.h"
-#include "common/newcustomernumber.h"
+#include "common/newpersonnumber.h"
 #include "data/netfunkt.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"

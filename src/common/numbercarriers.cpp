@@ -31,6 +31,8 @@ const std::vector<NumberCarrier>& numberCarriers() {
          "einem archivierten Kunden", nullptr, false, false, "APERSDAT", true},
         {K::Customer, "AVORDAT", "avstammpfad", "PERSNR", "archivierter Auftrag", "archivierte Aufträge",
          "einem archivierten Auftrag", nullptr, false, false, "AVORDATK"},
+        {K::Supplier, "LIMEMO", "stpfad", "PERSNR", "Lieferernotiz", "Lieferernotizen", "einer Lieferernotiz",
+         nullptr, false, true, "LIMEMO"},
         {K::Job, "AVORDAT", "avstammpfad", "VORGANG", "archivierter Auftrag", "archivierte Aufträge",
          "einem archivierten Auftrag", nullptr, false, false},
         {K::Job, "TEILZAHL", "veqpfad", "VORGANG", "Anzahlung", "Anzahlungen", "einer Anzahlung"},
@@ -44,7 +46,7 @@ const std::vector<NumberCarrier>& numberCarriers() {
 // Each carrier with an index in an area of its own, opened at the first question: held
 // alone by another program (a pack of the reorganisation), it carries every number, so
 // that none is given meanwhile; not there (an installation without an archive), none.
-struct CustomerNumberCarriers::Tables {
+struct PersonNumberCarriers::Tables {
     struct Opened {
         const NumberCarrier* of;
         int area;       // 0: not there
@@ -53,11 +55,11 @@ struct CustomerNumberCarriers::Tables {
     dbf::Workspace ws;
     std::vector<Opened> opened;
 
-    Tables() {
+    explicit Tables(NumberKind kind) {
         ws.setHideDeleted(true);
         int next = 1;
         for (const NumberCarrier& t : numberCarriers()) {
-            if (t.kind != NumberKind::Customer || !t.index) continue;
+            if (t.kind != kind || !t.index) continue;
             opened.push_back({&t, 0, false});
             const std::string folder = folderOf(t.folder);
             if (xb::alltrim(folder).empty()) continue;
@@ -76,11 +78,11 @@ struct CustomerNumberCarriers::Tables {
     }
 };
 
-CustomerNumberCarriers::CustomerNumberCarriers() = default;
-CustomerNumberCarriers::~CustomerNumberCarriers() = default;
+PersonNumberCarriers::PersonNumberCarriers(NumberKind kind) : kind_(kind) {}
+PersonNumberCarriers::~PersonNumberCarriers() = default;
 
-std::string CustomerNumberCarriers::carrier(double number) {
-    if (!tables_) tables_ = std::make_unique<Tables>();
+std::string PersonNumberCarriers::carrier(double number) {
+    if (!tables_) tables_ = std::make_unique<Tables>(kind_);
     const std::string digits = xb::padr(xb::alltrim(xb::str(number, 5, 0)), 5);
     for (const Tables::Opened& o : tables_->opened) {
         if (o.held) return o.of->carrier;
@@ -88,7 +90,8 @@ std::string CustomerNumberCarriers::carrier(double number) {
         dbf::WorkArea& a = tables_->ws.area(o.area);
         if (o.of->numericKey ? a.seek(xb::Value(number, 0)) : a.seek(xb::Value(digits))) return o.of->carrier;
     }
-    if (const std::string printout = printoutOfCustomer(number); !printout.empty()) return "dem gedruckten Beleg " + printout;
+    const std::string printout = kind_ == NumberKind::Supplier ? printoutOfSupplier(number) : printoutOfCustomer(number);
+    if (!printout.empty()) return "dem gedruckten Beleg " + printout;
     return {};
 }
 
