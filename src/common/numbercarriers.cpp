@@ -83,12 +83,16 @@ PersonNumberCarriers::~PersonNumberCarriers() = default;
 
 std::string PersonNumberCarriers::carrier(double number) {
     if (!tables_) tables_ = std::make_unique<Tables>(kind_);
-    const std::string digits = xb::padr(xb::alltrim(xb::str(number, 5, 0)), 5);
+    // A text key as the masters write it (left-aligned) and as older notes hold it too
+    // (right-aligned, as the note marker looks for it).
+    const std::string right = xb::str(number, 5, 0), left = xb::padr(xb::alltrim(right), 5);
     for (const Tables::Opened& o : tables_->opened) {
         if (o.held) return o.of->carrier;
         if (o.area == 0) continue;
         dbf::WorkArea& a = tables_->ws.area(o.area);
-        if (o.of->numericKey ? a.seek(xb::Value(number, 0)) : a.seek(xb::Value(digits))) return o.of->carrier;
+        const bool found = o.of->numericKey ? a.seek(xb::Value(number, 0))
+                                            : a.seek(xb::Value(left)) || a.seek(xb::Value(right));
+        if (found) return o.of->carrier;
     }
     const std::string printout = kind_ == NumberKind::Supplier ? printoutOfSupplier(number) : printoutOfCustomer(number);
     if (!printout.empty()) return "dem gedruckten Beleg " + printout;

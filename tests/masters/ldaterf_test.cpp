@@ -157,6 +157,7 @@ TEST_F(Suppliers, TheProposalPassesEveryNumberASuppliersNoteOrPrintoutCarries) {
     };
     std::vector<Case> cases = {
         {{"3    "}, {}, "PDF", "4"},
+        {{"    3"}, {}, "PDF", "4"},  // a note filed right-aligned
         {{"3    "}, {supplierPrintoutName(SupplierPrintout::Order, "4") + ".PDF"}, "MAIL", "5"},
         {{"3    "}, {}, "PDF", "3", true},
         {{"9    "}, {}, "PDF", "3"},
