@@ -18,6 +18,7 @@ scripts/check-vat-case.sh
 scripts/check-numbered-appends.py
 scripts/check-printout-names.py
 scripts/check-number-lookups.sh
+scripts/check-person-numbers.py
 scripts/check-bookings.sh
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEQ_SANITIZE=ON -DVEQ_BENCH=OFF -DBUILD_SHARED_LIBS=ON >/dev/null

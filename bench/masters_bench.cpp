@@ -3,10 +3,11 @@
 // customers, articles). Prints "name value unit" lines: the number proposal (passing the
 // numbers the customers' printouts carry, among as many printouts in the PDF folder as
 // there are customers, and the archive's 99,999 jobs and 1,000 customers; once, and again
-// warm) and the lookup of a number, the postcode lookup, the short-code check of a supplier that 800,000
+// warm; the supplier's past the notes and an order of suppliers a reorganisation
+// removed) and the lookup of a number, the postcode lookup, the short-code check of a supplier that 800,000
 // of the articles carry, and the
 // customer's job history over 99,999 jobs, the customer and supplier lists filled and
-// written to PDF. Goals: proposal, lookup and postcode under 5 ms, the warm proposal under
+// written to PDF. Goals: both proposals, lookup and postcode under 5 ms, the warm proposal under
 // 1 ms, the code check under
 // 10 ms, the history under 20 ms, the lists under 10 s and 2 s.
 #include <chrono>
@@ -17,7 +18,7 @@
 #include <string>
 
 #include "common/printoutnames.h"
-#include "common/newcustomernumber.h"
+#include "common/newpersonnumber.h"
 #include "data/netfunkt.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
@@ -168,6 +169,24 @@ int main(int argc, char** argv) {
     // Asked again, as the next entry asks it: the folders and the index pages read.
     const double proposalWarmMs = timed([&] { proposal = nextFreeNumber(pers, freeForNewCustomer()); });
     const std::uint64_t proposalWarmMsSyncs = lastStepSyncs();
+    // The supplier proposal: a note of every supplier on file and of the two above the
+    // highest, whom a reorganisation removed, and the material order of the third.
+    makeTable(stamm, "LIMEMO", suppliers + 2,
+              [](dbf::WorkArea& a, int n) { a.fieldPut("PERSNR", xb::Value(std::to_string(n))); });
+    std::ofstream(inst.folder("PDF") / (supplierPrintoutName(SupplierPrintout::Order, std::to_string(suppliers + 3)) +
+                                        ".PDF"))
+        << "%PDF-1.4\n";
+    double supplierProposal = 0;
+    double supplierProposalMs = 0;
+    std::uint64_t supplierProposalMsSyncs = 0;
+    {
+        dbf::Workspace ws;
+        dbf::WorkArea& lief = ws.select(1);
+        lief.open((stamm / "liefdat.dbf").string(), "LIEFDAT", dbf::OpenMode::ReadOnly);
+        lief.addIndex((stamm / "liefdat.ntx").string());
+        supplierProposalMs = timed([&] { supplierProposal = nextFreeNumber(lief, freeForNewSupplier()); });
+        supplierProposalMsSyncs = lastStepSyncs();
+    }
     g<LookupState>().foart = "K";
     const double lookupMs = timed([&] { kdsuche(std::to_string(customers / 2), true); });
     const std::uint64_t lookupMsSyncs = lastStepSyncs();
@@ -212,6 +231,8 @@ int main(int argc, char** argv) {
     std::printf("customer_proposal_ms_syncs %llu\n", static_cast<unsigned long long>(proposalMsSyncs));
     std::printf("customer_proposal_warm_ms %.3f ms\n", proposalWarmMs);
     std::printf("customer_proposal_warm_ms_syncs %llu\n", static_cast<unsigned long long>(proposalWarmMsSyncs));
+    std::printf("supplier_proposal_ms %.2f ms (proposal %.0f)\n", supplierProposalMs, supplierProposal);
+    std::printf("supplier_proposal_ms_syncs %llu\n", static_cast<unsigned long long>(supplierProposalMsSyncs));
     std::printf("customer_lookup_ms %.2f ms\n", lookupMs);
     std::printf("customer_lookup_ms_syncs %llu\n", static_cast<unsigned long long>(lookupMsSyncs));
     std::printf("postcode_lookup_ms %.2f ms\n", plzMs);

@@ -31,6 +31,8 @@ const std::vector<NumberCarrier>& numberCarriers() {
          "einem archivierten Kunden", nullptr, false, false, "APERSDAT", true},
         {K::Customer, "AVORDAT", "avstammpfad", "PERSNR", "archivierter Auftrag", "archivierte Aufträge",
          "einem archivierten Auftrag", nullptr, false, false, "AVORDATK"},
+        {K::Supplier, "LIMEMO", "stpfad", "PERSNR", "Lieferernotiz", "Lieferernotizen", "einer Lieferernotiz",
+         nullptr, false, true, "LIMEMO"},
         {K::Job, "AVORDAT", "avstammpfad", "VORGANG", "archivierter Auftrag", "archivierte Aufträge",
          "einem archivierten Auftrag", nullptr, false, false, "AVORDAT", true},
         {K::Job, "TEILZAHL", "veqpfad", "VORGANG", "Anzahlung", "Anzahlungen", "einer Anzahlung", nullptr, false, true,
@@ -46,7 +48,7 @@ const std::vector<NumberCarrier>& numberCarriers() {
 // Each carrier with an index in an area of its own, opened at the first question: held
 // alone by another program (a pack of the reorganisation), it carries every number, so
 // that none is given meanwhile; not there (an installation without an archive), none.
-struct CustomerNumberCarriers::Tables {
+struct PersonNumberCarriers::Tables {
     struct Opened {
         const NumberCarrier* of;
         int area;       // 0: not there
@@ -55,11 +57,11 @@ struct CustomerNumberCarriers::Tables {
     dbf::Workspace ws;
     std::vector<Opened> opened;
 
-    Tables() {
+    explicit Tables(NumberKind kind) {
         ws.setHideDeleted(true);
         int next = 1;
         for (const NumberCarrier& t : numberCarriers()) {
-            if (t.kind != NumberKind::Customer || !t.index) continue;
+            if (t.kind != kind || !t.index) continue;
             opened.push_back({&t, 0, false});
             const std::string folder = folderOf(t.folder);
             if (xb::alltrim(folder).empty()) continue;
@@ -78,19 +80,24 @@ struct CustomerNumberCarriers::Tables {
     }
 };
 
-CustomerNumberCarriers::CustomerNumberCarriers() = default;
-CustomerNumberCarriers::~CustomerNumberCarriers() = default;
+PersonNumberCarriers::PersonNumberCarriers(NumberKind kind) : kind_(kind) {}
+PersonNumberCarriers::~PersonNumberCarriers() = default;
 
-std::string CustomerNumberCarriers::carrier(double number) {
-    if (!tables_) tables_ = std::make_unique<Tables>();
-    const std::string digits = xb::padr(xb::alltrim(xb::str(number, 5, 0)), 5);
+std::string PersonNumberCarriers::carrier(double number) {
+    if (!tables_) tables_ = std::make_unique<Tables>(kind_);
+    // A text key as the masters write it (left-aligned) and as older notes hold it too
+    // (right-aligned, as the note marker looks for it).
+    const std::string right = xb::str(number, 5, 0), left = xb::padr(xb::alltrim(right), 5);
     for (const Tables::Opened& o : tables_->opened) {
         if (o.held) return o.of->carrier;
         if (o.area == 0) continue;
         dbf::WorkArea& a = tables_->ws.area(o.area);
-        if (o.of->numericKey ? a.seek(xb::Value(number, 0)) : a.seek(xb::Value(digits))) return o.of->carrier;
+        const bool found = o.of->numericKey ? a.seek(xb::Value(number, 0))
+                                            : a.seek(xb::Value(left)) || a.seek(xb::Value(right));
+        if (found) return o.of->carrier;
     }
-    if (const std::string printout = printoutOfCustomer(number); !printout.empty()) return "dem gedruckten Beleg " + printout;
+    const std::string printout = kind_ == NumberKind::Supplier ? printoutOfSupplier(number) : printoutOfCustomer(number);
+    if (!printout.empty()) return "dem gedruckten Beleg " + printout;
     return {};
 }
 

@@ -1,11 +1,11 @@
 #pragma once
-// The one catalogue of what carries a customer's or a job's number besides the record it
-// names: every table whose layout holds such a number, each with how a message and a
-// count name its records; the printouts named after a number are the namer's
-// (common/printoutnames.h, which names a supplier's printouts too). Each that gives, checks or changes a number asks it:
-//   - the proposal of a customer number and a number typed for a new customer
-//     (common/newcustomernumber.h, through CustomerNumberCarriers below: the tables with
-//     an index on the number, one seek each, and the customer's printouts);
+// The one catalogue of what carries a customer's, a supplier's or a job's number besides
+// the record it names: every table whose layout holds such a number, each with how a
+// message and a count name its records; the printouts named after a number are the
+// namer's (common/printoutnames.h). Each that gives, checks or changes a number asks it:
+//   - the proposal of a customer or supplier number and a number typed for a new
+//     customer or supplier (common/newpersonnumber.h, through PersonNumberCarriers
+//     below: the tables with an index on the number, one seek each, and the printouts);
 //   - the job entry and every path that makes a job under a number (jobs/
 //     jobnumbercarriers.h: the job tables, the job's printouts, its archived documents);
 //   - the reorganisation's renumbering of a customer (maintenance/customercarriers.h,
@@ -21,7 +21,7 @@
 
 namespace veq {
 
-enum class NumberKind { Customer, Job };
+enum class NumberKind { Customer, Supplier, Job };
 
 struct NumberCarrier {
     NumberKind kind;
@@ -43,23 +43,25 @@ struct NumberCarrier {
 // Every carrier, of every kind, in the order a count names them.
 const std::vector<NumberCarrier>& numberCarriers();
 
-// What carries a customer's number, asked of the carriers with an index (one seek each)
-// and the customer's printouts; each table opened at the first question and held until
-// the object goes (read only: it keeps nobody from writing, only a pack or a structure
-// change waits for it).
-class CustomerNumberCarriers {
+// What carries a customer's or a supplier's number (`kind`), asked of the carriers of
+// that kind with an index (one seek each) and of the printouts named after him; each
+// table opened at the first question and held until the object goes (read only: it
+// keeps nobody from writing, only a pack or a structure change waits for it).
+class PersonNumberCarriers {
 public:
-    CustomerNumberCarriers();
-    ~CustomerNumberCarriers();
-    CustomerNumberCarriers(const CustomerNumberCarriers&) = delete;
-    CustomerNumberCarriers& operator=(const CustomerNumberCarriers&) = delete;
+    explicit PersonNumberCarriers(NumberKind kind);
+    ~PersonNumberCarriers();
+    PersonNumberCarriers(const PersonNumberCarriers&) = delete;
+    PersonNumberCarriers& operator=(const PersonNumberCarriers&) = delete;
 
-    // What carries customer `number` ("einem archivierten Kunden", "dem gedruckten Beleg
-    // KA12.PDF" …), as a message names it; empty when nothing does. A carrying table that
-    // is there but damaged throws its dbf::Error: the action ends with its name.
+    // What carries `number` ("einem archivierten Kunden", "einer Lieferernotiz", "dem
+    // gedruckten Beleg KA12.PDF" …), as a message names it; empty when nothing does. A
+    // carrying table that is there but damaged throws its dbf::Error: the action ends
+    // with its name.
     std::string carrier(double number);
 
 private:
+    NumberKind kind_;
     struct Tables;
     std::unique_ptr<Tables> tables_;
 };

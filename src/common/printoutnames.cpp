@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
+#include <vector>
 
 #include "os/path.h"
 #include "state/printoptions.h"
@@ -172,9 +173,13 @@ std::string customerPrintoutName(CustomerPrintout kind, const std::string& numbe
     return name;
 }
 
-std::string printoutOfCustomer(double number) {
+namespace {
+
+// The first of `names` ("KA12") that lies in the PDF or the mail folder as a PDF (its
+// extension in either case), with that extension; empty when none does. One look at
+// each name, no listing of the folders.
+std::string printoutLying(const std::vector<std::string>& names) {
     const PrintOptions& o = g<PrintOptions>();
-    const std::string digits = xb::alltrim(xb::str(number, 10, 0));
     for (const std::string* folder : {&o.pdfpfad, &o.mailpfad}) {
         if (xb::alltrim(*folder).empty()) continue;
         std::filesystem::path native;
@@ -183,14 +188,30 @@ std::string printoutOfCustomer(double number) {
         } catch (const std::exception&) {
             continue;
         }
-        for (const CustomerPrintout kind : kCustomerPrintouts)
+        for (const std::string& base : names)
             for (const char* extension : {".PDF", ".pdf"}) {
-                const std::string name = customerPrintoutName(kind, digits) + extension;
+                const std::string name = base + extension;
                 std::error_code ec;
                 if (std::filesystem::exists(std::filesystem::symlink_status(native / name, ec))) return name;
             }
     }
     return {};
+}
+
+}  // namespace
+
+std::string printoutOfCustomer(double number) {
+    const std::string digits = xb::alltrim(xb::str(number, 10, 0));
+    std::vector<std::string> names;
+    for (const CustomerPrintout kind : kCustomerPrintouts) names.push_back(customerPrintoutName(kind, digits));
+    return printoutLying(names);
+}
+
+std::string printoutOfSupplier(double number) {
+    const std::string digits = xb::alltrim(xb::str(number, 10, 0));
+    std::vector<std::string> names;
+    for (const SupplierPrintout kind : kSupplierPrintouts) names.push_back(supplierPrintoutName(kind, digits));
+    return printoutLying(names);
 }
 
 std::string supplierPrintoutName(SupplierPrintout kind, const std::string& number) {

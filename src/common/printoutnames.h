@@ -116,8 +116,18 @@ enum class SupplierPrintout {
     NoteSheet,     // "Lieferernotiz": a note-pad sheet of the supplier
 };
 
+// Every kind, for the look and its tests.
+inline constexpr SupplierPrintout kSupplierPrintouts[] = {
+    SupplierPrintout::SupplierData, SupplierPrintout::Order, SupplierPrintout::Note, SupplierPrintout::NoteSheet};
+
 // The base name of the printout of `kind` for the supplier `number` as PERSNR holds it
 // ("Liefererdaten7", "MBL7", "Lieferermemo7", "Lieferernotiz7").
 std::string supplierPrintoutName(SupplierPrintout kind, const std::string& number);
+
+// The file name of a printout of supplier `number` of any kind that lies in the PDF or
+// the mail folder under the name the program writes it ("MBL7.PDF", or with the
+// extension in small letters); empty when none does. One look at each such name, as
+// printoutOfCustomer() looks.
+std::string printoutOfSupplier(double number);
 
 }  // namespace veq

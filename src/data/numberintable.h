@@ -45,15 +45,17 @@ enum class NumberOnFile {
     UnderOther,   // the index holds it for a record that carries another number
 };
 
-// The check a number passes before a new record is given it without the user typing it
-// (a proposal, a move-on past a number taken, a renumbering), told `onTable`, how its
-// table holds it, beside what else may carry the number (a customer's printouts,
-// common/newcustomernumber.h). Empty: the table alone decides, Free is free.
-using FreeForNewRecord = std::function<bool(NumberOnFile onTable, double number)>;
+// What carries `number` beside its table, asked before a new record is given it (a
+// proposal, a move-on past a number taken, a number typed, a renumbering): a customer's
+// or a supplier's printouts and notes (common/newpersonnumber.h), as a message names
+// it ("dem gedruckten Beleg KA12.PDF"); empty when nothing does. An empty function: the
+// table alone decides, Free is free.
+using CarriedBeside = std::function<std::string(double number)>;
 
-// `check` asked, or where it is empty the table alone.
-inline bool isFreeForNew(const FreeForNewRecord& check, NumberOnFile onTable, double number) {
-    return check ? check(onTable, number) : onTable == NumberOnFile::Free;
+// Whether a new record may be given `number`, which its table holds as `onTable`: Free
+// there, and `beside` names nothing that carries it.
+inline bool isFreeForNew(const CarriedBeside& beside, NumberOnFile onTable, double number) {
+    return onTable == NumberOnFile::Free && (!beside || beside(number).empty());
 }
 
 // `number` sought through the area's order 1 (its number index, keyed on the number):

@@ -7,6 +7,7 @@
 #include "common/dialogkit.h"
 #include "common/format.h"
 #include "common/nbox.h"
+#include "common/newpersonnumber.h"
 #include "common/vatcase.h"
 #include "common/workareas.h"
 #include "data/guards.h"
@@ -178,11 +179,15 @@ void nameOwnSupplier(const FirmData& before, const FirmData& after) {
     };
     // Under the next free number, claimed as the supplier entry claims one (from the
     // first on where the last is taken).
-    double number = std::max(1.0, nextFreeNumber(lief));
-    const Claim claim = findOrClaim(lief, ownSupplier, number, "Lieferernummer", [&named](dbf::WorkArea& a) {
-        a.fieldPut("LI", xb::Value(std::string(kOwnSupplier)));
-        named(a);
-    });
+    const CarriedBeside beside = freeForNewSupplier();
+    double number = std::max(1.0, nextFreeNumber(lief, beside));
+    const Claim claim = findOrClaim(
+        lief, ownSupplier, number, "Lieferernummer",
+        [&named](dbf::WorkArea& a) {
+            a.fieldPut("LI", xb::Value(std::string(kOwnSupplier)));
+            named(a);
+        },
+        beside);
     if (claim == Claim::Appended) lief.unlock();
     if (claim == Claim::Found) {
         // A name of the firm's own choosing stays; the name is read under the lock.

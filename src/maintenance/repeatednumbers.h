@@ -43,10 +43,10 @@ struct RepeatedNumbers {
     // The records keep their number (the archive's copies of a customer, which its
     // archived jobs name): both are named only.
     bool keepsNumbers = false;
-    // Whether a renumbered record may take a number its table holds as given (a
-    // customer: no printout of a customer carries it, common/newcustomernumber.h);
+    // What carries a number its table holds as free, which a renumbered record then
+    // does not take (a customer: a printout of a customer, common/newpersonnumber.h);
     // empty: the table alone decides.
-    FreeForNewRecord freeForNew;
+    CarriedBeside freeForNew;
 };
 
 // For a table step's `after`: the records of the table open alone in `a` whose field

@@ -7,7 +7,7 @@
 #include <regex>
 #include <set>
 
-#include "common/newcustomernumber.h"
+#include "common/newpersonnumber.h"
 #include "data/netfunkt.h"
 #include "dbf/fileops.h"
 #include "dbf/workspace.h"
@@ -180,7 +180,7 @@ void customerSteps(std::vector<RunStep>& out) {
     customers.after = renumberRepeatedNumbers(
         {"PERSNR", "Kundennummer", renumberedCustomersCarriers, {}, {}, false,
          // Asked afresh for each number: the run opens the carrying tables itself.
-         [](NumberOnFile onTable, double number) { return freeForNewCustomer()(onTable, number); }});
+         [](double number) { return freeForNewCustomer()(number); }});
     out.push_back(step(customers));
     Folders& f = g<Folders>();
     f.avstammpfad = f.archpfad + "STAMM\\";

@@ -2,6 +2,7 @@
 
 #include "common/dialogkit.h"
 #include "common/nbox.h"
+#include "common/newpersonnumber.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
 #include "masters/masterentry.h"
@@ -40,7 +41,8 @@ std::string startSupplierPass(dbf::WorkArea& lief) {
     g<LookupState>().foart = "L";
     ds.titelzeile = kSupplierEntryTitle;
     lief.setOrder(1);
-    const double next = nextFreeNumber(lief);
+    // A number a deleted supplier's notes or printouts carry is not given again.
+    const double next = nextFreeNumber(lief, freeForNewSupplier());
     g<Session>().persnrdf = next;
     if (next == 0) {
         nbox(g<Messages>().wz, ds.wnr, 1, {"Keine freie Lieferernummer"});
@@ -62,9 +64,9 @@ EntryPass onePass(SupplierEntry& e, bool oneOnly, std::string& antwort) {
     double number = ses.persnrdf;
     if (number < 1 || number > 99999) return EntryPass::Again;
     const bool asProposed = confirmedAsProposed(typed, proposal);
-    const Claim claim = openOrClaim(lief, number, asProposed, "Lieferernummer", [&e](dbf::WorkArea& a) {
-        a.fieldPut("ANREDE", xb::Value(e.anrededf));
-    });
+    const Claim claim = openOrClaim(
+        lief, number, asProposed, "Lieferernummer",
+        [&e](dbf::WorkArea& a) { a.fieldPut("ANREDE", xb::Value(e.anrededf)); }, freeForNewSupplier());
     if (claim == Claim::Taken) return EntryPass::Again;
     if (claim == Claim::Refused) return EntryPass::End;
     const bool found = claim == Claim::Opened;

@@ -27,7 +27,7 @@ constexpr double kLastNumber = 99999;
 
 struct Claimed {
     NumberOnFile on = NumberOnFile::Free;  // the number as the table holds it
-    bool carriedBeside = false;            // Free on the table, carried beside it: not given
+    std::string carrier;                   // Free on the table, what carries it beside: not given
     std::uint32_t recno = 0;               // the new record, locked; 0 when the table is held
     std::uint32_t found = 0;               // the record the look for an existing one found
 };
@@ -39,29 +39,29 @@ using Existing = std::function<std::uint32_t(dbf::WorkArea&)>;
 // one number, while nobody waits for the records others have open in their dialogs (a
 // table lock would wait for a moment when no record at all is locked, which a busy
 // office never has).
-// A number `freeForNew` holds carried elsewhere (a customer's: the archive or a printout
-// carries it) is not given, typed or proposed. With `movesOn` a number taken moves on,
-// in the same change, to the next one free as `freeForNew` says; the number moved from
-// is asked too.
+// A number `beside` names carried elsewhere (a customer's: the archive or a printout
+// carries it; a supplier's: his notes or a printout) is not given, typed or proposed.
+// With `movesOn` a number taken moves on, in the same change, to the next one free as
+// `beside` says; the number moved from is asked too.
 // The number is looked for in the table itself where the index does not find it, and an
 // index that holds it for another record is damaged (numberintable.h): a damaged index
 // never makes a second record of one number. With `existing`, the record it finds in the
 // same change is answered instead, and nothing is appended.
 Claimed claimInOneChange(dbf::WorkArea& a, double& number, bool movesOn,
                          const std::function<void(dbf::WorkArea&)>& fill, const Existing& existing,
-                         const FreeForNewRecord& freeForNew) {
+                         const CarriedBeside& beside) {
     Claimed c;
     dbf::TableChange change(a);
     if (existing && (c.found = existing(a)) != 0) return c;
     {
         const AllRecords all(a);
         for (c.on = numberOnFile(a, "PERSNR", number);; c.on = numberOnFile(a, "PERSNR", ++number)) {
-            c.carriedBeside = c.on == NumberOnFile::Free && !isFreeForNew(freeForNew, c.on, number);
-            const bool given = c.on == NumberOnFile::Indexed || c.carriedBeside;
+            c.carrier = c.on == NumberOnFile::Free && beside ? beside(number) : std::string();
+            const bool given = c.on == NumberOnFile::Indexed || !c.carrier.empty();
             if (!movesOn || !given || number >= kLastNumber) break;
         }
     }
-    if (c.on != NumberOnFile::Free || c.carriedBeside || !a.appendBlank()) return c;
+    if (c.on != NumberOnFile::Free || !c.carrier.empty() || !a.appendBlank()) return c;
     a.fieldPut("PERSNR", xb::Value(numberField(number)));
     if (fill) fill(a);
     c.recno = static_cast<std::uint32_t>(a.recno());
@@ -77,17 +77,18 @@ Claim refusedBesideIndex(dbf::WorkArea& a, double number, const std::string& nou
 // claimNumber(), and with `existing` findOrClaim().
 Claim claim(dbf::WorkArea& a, double& number, bool movesOn, const std::string& noun,
             const std::function<void(dbf::WorkArea&)>& fill, const Existing& existing,
-            const FreeForNewRecord& freeForNew) {
+            const CarriedBeside& beside) {
     dbf::workspace().select(a.number());
     for (;;) {
-        const Claimed c = claimInOneChange(a, number, movesOn, fill, existing, freeForNew);
+        const Claimed c = claimInOneChange(a, number, movesOn, fill, existing, beside);
         if (c.found) {
             a.goTo(c.found);
             return Claim::Found;
         }
-        if (c.on == NumberOnFile::Indexed || c.carriedBeside) {
-            nbox(g<Messages>().wz, g<DialogState>().wnr, 1,
-                 {noun + " " + xb::alltrim(xb::str(number, 5, 0)) + " ist bereits vergeben"});
+        if (c.on == NumberOnFile::Indexed || !c.carrier.empty()) {
+            const std::string taken = noun + " " + xb::alltrim(xb::str(number, 5, 0)) + " ist bereits vergeben";
+            if (c.carrier.empty()) nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {taken});
+            else nbox(g<Messages>().wz, g<DialogState>().wnr, 2, {taken, "Sie gehört " + c.carrier});
             return Claim::Taken;
         }
         if (c.on != NumberOnFile::Free) return refusedBesideIndex(a, number, noun, c.on);
@@ -107,7 +108,7 @@ Claim claim(dbf::WorkArea& a, double& number, bool movesOn, const std::string& n
 std::string numberField(double n) { return xb::padr(xb::alltrim(xb::str(n, 5, 0)), 5); }
 
 Claim openOrClaim(dbf::WorkArea& a, double& number, bool asProposed, const std::string& noun,
-                  const std::function<void(dbf::WorkArea&)>& fill, const FreeForNewRecord& freeForNew) {
+                  const std::function<void(dbf::WorkArea&)>& fill, const CarriedBeside& beside) {
     dbf::workspace().select(a.number());
     // The proposal names a new record: one another workstation took since it was made is
     // that workstation's, never opened here.
@@ -116,27 +117,28 @@ Claim openOrClaim(dbf::WorkArea& a, double& number, bool asProposed, const std::
         if (on == NumberOnFile::Indexed) return reclock() ? Claim::Opened : Claim::Refused;
         if (on == NumberOnFile::UnderOther) return refusedBesideIndex(a, number, noun, on);
     }
-    return claimNumber(a, number, asProposed, noun, fill, freeForNew);
+    return claimNumber(a, number, asProposed, noun, fill, beside);
 }
 
-double nextFreeNumber(dbf::WorkArea& a, const FreeForNewRecord& freeForNew) {
+double nextFreeNumber(dbf::WorkArea& a, const CarriedBeside& beside) {
     const AllRecords all(a);
     a.setOrder(1);
     a.goBottom();
     double next = (a.eof() ? 0 : xb::val(a.fieldGet("PERSNR").text()).value) + 1;
     // Above the highest number the table has given, no record carries one.
-    while (next <= kLastNumber && !isFreeForNew(freeForNew, NumberOnFile::Free, next)) ++next;
+    while (next <= kLastNumber && !isFreeForNew(beside, NumberOnFile::Free, next)) ++next;
     return next > kLastNumber ? 0 : next;
 }
 
 Claim claimNumber(dbf::WorkArea& a, double& number, bool movesOn, const std::string& noun,
-                  const std::function<void(dbf::WorkArea&)>& fill, const FreeForNewRecord& freeForNew) {
-    return claim(a, number, movesOn, noun, fill, {}, freeForNew);
+                  const std::function<void(dbf::WorkArea&)>& fill, const CarriedBeside& beside) {
+    return claim(a, number, movesOn, noun, fill, {}, beside);
 }
 
 Claim findOrClaim(dbf::WorkArea& a, const std::function<std::uint32_t(dbf::WorkArea&)>& existing, double& number,
-                  const std::string& noun, const std::function<void(dbf::WorkArea&)>& fill) {
-    return claim(a, number, true, noun, fill, existing, {});
+                  const std::string& noun, const std::function<void(dbf::WorkArea&)>& fill,
+                  const CarriedBeside& beside) {
+    return claim(a, number, true, noun, fill, existing, beside);
 }
 
 bool confirmedAsProposed(const std::string& typed, const std::string& proposal) {

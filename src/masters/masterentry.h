@@ -21,40 +21,43 @@ std::string numberField(double n);
 
 // The number a new record is offered: one above the highest number the table has ever
 // given, records marked deleted included (their notes, accounts and folders keep the
-// number), passing every number `freeForNew` does not take (a customer's printouts carry
-// it, common/newcustomernumber.h); 0 when 99999 is taken.
-double nextFreeNumber(dbf::WorkArea& a, const FreeForNewRecord& freeForNew = {});
+// number), passing every number `beside` names carried (a customer's or a supplier's
+// printouts or notes carry it, common/newpersonnumber.h); 0 when 99999 is taken.
+double nextFreeNumber(dbf::WorkArea& a, const CarriedBeside& beside);
 
 enum class Claim { Appended, Opened, Found, Taken, Refused };
 // Appends a record under `number` and locks it. The number is sought and the record
 // appended in one change of the table, so that two workstations never take one number; a
 // number some record carries, also one marked deleted, is refused with "<noun> n ist
-// bereits vergeben", or, with `movesOn`, moves on to the next number that is free as
-// `freeForNew` says (`number` then holds it), the number moved from asked too: a number
-// it names as carried beside the table is passed as one taken. A number the index does not find while a record of the table carries
-// it, or one the index holds for a record of another number, is Taken too: the index is
-// named as damaged, and no second record is made (data/numberintable.h). Refused: the
-// table held by another workstation, or the new record's lock, was given up. `fill`
-// writes the new record's first values in the same change: the record reaches the table
-// once, not once more before its dialog.
+// bereits vergeben" (and, where `beside` names what carries it, "Sie gehört einer
+// Lieferernotiz"), or, with `movesOn`, moves on to the next number that is free as
+// `beside` says (`number` then holds it), the number moved from asked too: a number it
+// names as carried beside the table is passed as one taken. A number the index does not
+// find while a record of the table carries it, or one the index holds for a record of
+// another number, is Taken too: the index is named as damaged, and no second record is
+// made (data/numberintable.h). Refused: the table held by another workstation, or the
+// new record's lock, was given up. `fill` writes the new record's first values in the
+// same change: the record reaches the table once, not once more before its dialog.
 Claim claimNumber(dbf::WorkArea& a, double& number, bool movesOn, const std::string& noun,
-                  const std::function<void(dbf::WorkArea&)>& fill = {}, const FreeForNewRecord& freeForNew = {});
+                  const std::function<void(dbf::WorkArea&)>& fill, const CarriedBeside& beside);
 
 // The record `existing` answers (its record number, 0 for none) where it finds one, else a
-// new record claimed as claimNumber() claims one, moving on from `number`: the look and
-// the append are one change of the table, so that two workstations that each add such a
-// record where it is missing make one, and the second finds the first's. Found: the area
-// stands on that record, unlocked (its writer locks it where it changes it).
+// new record claimed as claimNumber() claims one, moving on from `number` past what
+// `beside` names carried: the look and the append are one change of the table, so that
+// two workstations that each add such a record where it is missing make one, and the
+// second finds the first's. Found: the area stands on that record, unlocked (its writer
+// locks it where it changes it).
 Claim findOrClaim(dbf::WorkArea& a, const std::function<std::uint32_t(dbf::WorkArea&)>& existing, double& number,
-                  const std::string& noun, const std::function<void(dbf::WorkArea&)>& fill = {});
+                  const std::string& noun, const std::function<void(dbf::WorkArea&)>& fill,
+                  const CarriedBeside& beside);
 
 // The record of a key entry's number, locked: the record on file (Opened), or a new one
 // claimed (Appended). A number confirmed as proposed (`asProposed`) always names a new
 // record: when another workstation took it since the proposal, the new record moves on
-// to the next number free as `freeForNew` says, so that the entry never opens that
+// to the next number free as `beside` says, so that the entry never opens that
 // workstation's new record.
 Claim openOrClaim(dbf::WorkArea& a, double& number, bool asProposed, const std::string& noun,
-                  const std::function<void(dbf::WorkArea&)>& fill = {}, const FreeForNewRecord& freeForNew = {});
+                  const std::function<void(dbf::WorkArea&)>& fill, const CarriedBeside& beside);
 
 // The texts of a key entry window.
 struct KeyEntryTexts {

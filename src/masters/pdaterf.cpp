@@ -2,7 +2,7 @@
 
 #include "common/dialogkit.h"
 #include "common/nbox.h"
-#include "common/newcustomernumber.h"
+#include "common/newpersonnumber.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
 #include "masters/customerdialog.h"

@@ -3,8 +3,11 @@
 // list learns, and the portal access that is only shown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <memory>
 
+#include "common/printoutnames.h"
 #include "data/netfunkt.h"
 #include "data/workstation.h"
 #include "dbf/workspace.h"
@@ -100,6 +103,15 @@ protected:
         return v.isText() ? xb::rtrim(v.text()) : xb::alltrim(xb::str(v.number(), 10, 1));
     }
     long postcodes() { return static_cast<long>(dbf::workspace().area(area::PLZ).recCount()); }
+    // The number the key entry offers, left with Abbruch.
+    std::string proposal() {
+        std::string shown;
+        script.dialog("H0600").check([&shown](ui::Dialog& d) {
+            shown = xb::rtrim(ui::headless::findItem(d, "persnrsuch")->buffer);
+        }).key(ui::key::Esc);
+        ldaterf();
+        return shown;
+    }
 };
 
 TEST_F(Suppliers, ByNumberCodeOrAFreeNumberWithTheCopiesWrittenBackOnly) {
@@ -127,6 +139,83 @@ TEST_F(Suppliers, ByNumberCodeOrAFreeNumberWithTheCopiesWrittenBackOnly) {
     EXPECT_EQ(field("2", "USTZ"), "0.0");  // cancelled
     EXPECT_EQ(field("9", "ANREDE"), "Firma");
     EXPECT_EQ(g<RunState>().parentproc, 0);
+}
+
+// A deleted supplier's note (LIMEMO) and his printouts (every kind, in the PDF folder or
+// the mail folder, the extension in either case) keep his number from the proposal once
+// his record is gone: the new supplier would meet the old one's orders, data sheet and
+// notes under it. A note and a printout of two numbers in a row are both passed; a note
+// marked deleted, a note or printout of another number, and a customer's printout under
+// that number change nothing.
+TEST_F(Suppliers, TheProposalPassesEveryNumberASuppliersNoteOrPrintoutCarries) {
+    g<PrintOptions>().pdfpfad = inst.driveFolder("PDF");
+    g<PrintOptions>().mailpfad = inst.driveFolder("MAIL");
+    struct Case {
+        std::vector<std::string> notes, printouts;
+        std::string folder, proposed;
+        bool noteDeleted = false;
+    };
+    std::vector<Case> cases = {
+        {{"3    "}, {}, "PDF", "4"},
+        {{"    3"}, {}, "PDF", "4"},  // a note filed right-aligned
+        {{"3    "}, {supplierPrintoutName(SupplierPrintout::Order, "4") + ".PDF"}, "MAIL", "5"},
+        {{"3    "}, {}, "PDF", "3", true},
+        {{"9    "}, {}, "PDF", "3"},
+        {{}, {customerPrintoutName(CustomerPrintout::AccountStatement, "3") + ".PDF"}, "PDF", "3"},
+    };
+    for (const SupplierPrintout kind : kSupplierPrintouts)
+        for (const char* folder : {"PDF", "MAIL"}) {
+            cases.push_back({{}, {supplierPrintoutName(kind, "3    ") + ".PDF"}, folder, "4"});
+            cases.push_back({{}, {supplierPrintoutName(kind, "3") + ".pdf"}, folder, "4"});
+            cases.push_back({{}, {supplierPrintoutName(kind, "7") + ".PDF"}, folder, "3"});
+        }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.notes) + ::testing::PrintToString(c.printouts) + " in " + c.folder);
+        std::vector<test::Row> notes;
+        for (const std::string& n : c.notes) notes.push_back({{"PERSNR", xb::Value(n)}, {"PAPER", xb::Value("Rabatt 3 %")}});
+        test::makeCatalogueTable(stamm, "LIMEMO", notes);
+        if (c.noteDeleted) {
+            dbf::WorkArea& a = dbf::workspace().select(area::LIMEMO);
+            ASSERT_TRUE(a.open(os::native("F:\\STAMM\\LIMEMO.DBF"), "LIMEMO"));
+            a.goTo(1);
+            ASSERT_TRUE(a.lockRecord());
+            a.deleteRecord();
+            a.close();
+        }
+        for (const std::string& p : c.printouts) std::ofstream(inst.folder(c.folder) / p) << "%PDF-1.4\n";
+        EXPECT_EQ(proposal(), c.proposed);
+        dbf::workspace().closeAll();
+        for (const std::string& p : c.printouts) std::filesystem::remove(inst.folder(c.folder) / p);
+    }
+    script.verify();
+}
+
+// Typed by hand, a number a deleted supplier's note or printout carries is refused as the
+// proposal passes it, the message naming what carries it, and no supplier is made under it.
+TEST_F(Suppliers, ANumberASuppliersNoteOrPrintoutCarriesIsRefusedTypedNamingIt) {
+    g<PrintOptions>().pdfpfad = inst.driveFolder("PDF");
+    test::makeCatalogueTable(stamm, "LIMEMO", {{{"PERSNR", xb::Value("7    ")}, {"PAPER", xb::Value("Skonto")}}});
+    std::ofstream(inst.folder("PDF") / (supplierPrintoutName(SupplierPrintout::SupplierData, "8") + ".PDF"))
+        << "%PDF-1.4\n";
+    const struct {
+        const char* typed;
+        const char* carrier;
+    } cases[] = {{"7", "Sie gehört einer Lieferernotiz"}, {"8", "Sie gehört dem gedruckten Beleg Liefererdaten8.PDF"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        entry(c.typed);
+        auto& refused = script.message("H0600");
+        script.dialog("H0600").key(ui::key::Esc);
+        ldaterf();
+        script.verify();
+        const std::vector<std::string>& told = refused.lines();
+        for (const std::string line : {std::string("Lieferernummer ") + c.typed + " ist bereits vergeben",
+                                       std::string(c.carrier)})
+            EXPECT_NE(std::find(told.begin(), told.end(), line), told.end()) << ::testing::PrintToString(told);
+        EXPECT_EQ(field(c.typed, "KURZNAME"), "-");
+        EXPECT_EQ(dbf::workspace().area(area::LIEFDAT).recCount(), 2u);
+        dbf::workspace().closeAll();
+    }
 }
 
 // A supplier the index does not find under his number (his entry under another's

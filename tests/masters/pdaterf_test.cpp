@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/newpersonnumber.h"
 #include "common/printoutnames.h"
 #include "data/netfunkt.h"
 #include "data/workstation.h"
@@ -148,7 +149,7 @@ TEST_F(CustomerEntry, TheProposalPassesEveryNumberACustomersPrintoutCarries) {
 }
 
 // Typed by hand, a number a customer's printout carries is refused as the proposal passes
-// it: the dunning letter of the customer who had it stays his.
+// it, the message naming the printout: the dunning letter of the customer who had it stays his.
 TEST_F(CustomerEntry, ANumberACustomersPrintoutCarriesIsNotTakenTyped) {
     g<PrintOptions>().pdfpfad = inst.driveFolder("PDF");
     std::ofstream(inst.folder("PDF") / (customerPrintoutName(CustomerPrintout::DunningLetter, "124") + ".PDF"))
@@ -161,6 +162,8 @@ TEST_F(CustomerEntry, ANumberACustomersPrintoutCarriesIsNotTakenTyped) {
     script.verify();
     const std::vector<std::string>& told = refused.lines();
     EXPECT_NE(std::find(told.begin(), told.end(), "Kundennummer 124 ist bereits vergeben"), told.end())
+        << ::testing::PrintToString(told);
+    EXPECT_NE(std::find(told.begin(), told.end(), "Sie gehört dem gedruckten Beleg Mahnung124.PDF"), told.end())
         << ::testing::PrintToString(told);
     EXPECT_EQ(field("124", "KURZNAME"), "-");
 }
@@ -235,7 +238,7 @@ TEST_F(CustomerEntry, ATakenNumberIsToldAndAtTheTopNoNumberIsProposed) {
 TEST_F(CustomerEntry, ANumberAnotherWorkstationTookMeanwhileIsRefused) {
     customers({termsCustomer("1", "MEIER")});
     dbf::WorkArea& pers = dbf::workspace().select(area::PERSDAT);
-    double proposed = nextFreeNumber(pers);
+    double proposed = nextFreeNumber(pers, freeForNewCustomer());
     const std::filesystem::path dir = stamm;
     // After the proposal, before the append: another workstation saves customer 2.
     test::OtherWorkstation other([dir] {
@@ -252,7 +255,7 @@ TEST_F(CustomerEntry, ANumberAnotherWorkstationTookMeanwhileIsRefused) {
     ASSERT_TRUE(other.held());
     auto& taken = script.message("H0500");
     g<DialogState>().wnr = "H0500";
-    EXPECT_EQ(claimNumber(pers, proposed, false, "Kundennummer"), Claim::Taken);
+    EXPECT_EQ(claimNumber(pers, proposed, false, "Kundennummer", {}, freeForNewCustomer()), Claim::Taken);
     script.verify();
     EXPECT_EQ(taken.lines()[1], "Kundennummer 2 ist bereits vergeben");
     EXPECT_EQ(pers.recCount(), 2u);
@@ -385,7 +388,7 @@ TEST_F(CustomerEntry, ANewNumberIsClaimedWhileAnotherWorkstationEditsACustomer) 
     ASSERT_TRUE(editing.held());
     dbf::WorkArea& pers = dbf::workspace().select(area::PERSDAT);
     double two = 2;
-    EXPECT_EQ(claimNumber(pers, two, false, "Kundennummer"), Claim::Appended);
+    EXPECT_EQ(claimNumber(pers, two, false, "Kundennummer", {}, freeForNewCustomer()), Claim::Appended);
     script.verify();
     EXPECT_EQ(field("2", "PERSNR"), "2");
     pers.unlock();

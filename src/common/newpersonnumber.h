@@ -1,0 +1,40 @@
+#pragma once
+// The one check of a number a new customer or a new supplier is given: the number is
+// free when neither its master (PERSDAT, LIEFDAT) nor anything else that carries such
+// numbers (common/numbercarriers.h: for a customer the archive, the jobs, his printouts
+// "KA12.PDF", "DSGVO12.PDF"; for a supplier his notes and his printouts
+// "Liefererdaten7.PDF", "MBL7.PDF") carries it. A customer or supplier who got a number
+// carried so would meet another's jobs, account statements, notes and papers under it.
+//
+// The paths that give a customer or a supplier such a number, each asking this check
+// (scripts/check-person-numbers.sh fails on a call of the proposal or the claims of
+// masters/masterentry.h that does not hand it over):
+//   - the proposal of the customer and the supplier entry (masters/pdaterf.cpp
+//     startPass, masters/ldaterf.cpp startSupplierPass, through masters/masterentry.h
+//     nextFreeNumber: above the highest number the table has given the table holds none);
+//   - the entry's move-on past a proposal another workstation took meanwhile, and a
+//     number typed for a new customer or supplier (masters/masterentry.cpp
+//     claimInOneChange, its table's answer from numberOnFile in the change that appends),
+//     refused with what carries it;
+//   - the supplier of the firm's own articles "EI", added under the next free number
+//     (frame/adrfiko.cpp, findOrClaim);
+//   - the reorganisation's renumbering of the later of two customers under one number
+//     (maintenance/repeatednumbers.cpp, as maintenance/runsteps.cpp sets it up for
+//     PERSDAT).
+// The paths that write a customer under a number they bring keep it and ask the table
+// alone (data/numberintable.h): the job import's customers, the archive's take-out and
+// move, a restore of a master backup.
+#include "data/numberintable.h"
+
+namespace veq {
+
+// The check for one proposal, claim or renumbering of a customer's number: what carries
+// `number` beside PERSDAT (common/numbercarriers.h), empty when nothing does. The
+// carrying tables are opened at its first question and closed with it: made for each
+// action, never kept.
+CarriedBeside freeForNewCustomer();
+
+// The same check of a supplier's number beside LIEFDAT.
+CarriedBeside freeForNewSupplier();
+
+}  // namespace veq
