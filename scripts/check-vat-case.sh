@@ -13,13 +13,19 @@
 #     a document bills work or goods alone, which decides its case abroad, is asked of
 #     documentBillsWork (src/print/vatchoice.h), the one answer the header page, the
 #     note and the e-invoice take
-#   - a line that names a VAT rate or the "mit USt" choice (mitust, ustzdf, al_mwst,
-#     al_sust, MWST, USTZ, ustkenn, vatRate, rate) beside a country or a post code (IKZ,
-#     LAND, PLZ, isoCountry, country, iso, postcode), unless it asks the VAT case itself
-#     (vatCategory, exemptionReason)
+#   - a statement that names a VAT rate, the VAT charged or the "mit USt" choice
+#     (mitust, ustzdf, ustz, USTZ, mwst, MWST, MwSt, al_mwst, al_sust, usteuer, ustkenn,
+#     vatRate, rate, in their spellings) beside a country or a post code (IKZ, ikz,
+#     ikzdf, LAND, land, PLZ, isoCountry, country, iso, postcode, a country compared
+#     with "D", "DE" or "DEU"), unless it asks the VAT case itself (vatCategory,
+#     exemptionReason)
+# A statement is what a line begins up to the line that ends it (";", "{", "}", "," or
+# ":"): a condition on one line and the rate it sets on the next are one. Every statement
+# of a block an if, else if, while or for opens is read with its condition, and those of
+# an else's block with the condition of its if.
 #
-# Decisions it cannot see: a rate and a country a line apart, a country held in a
-# variable of another name. The rule above holds them for the reader.
+# Decisions it cannot see: a country held in a variable of another name, a rate set in a
+# function a country's block calls. The rule above holds them for the reader.
 #
 # The allow-list, exactly the VAT case's own files:
 #   src/common/vatcase.cpp, src/common/vatcase.h   the rule and its tables
@@ -42,12 +48,69 @@ allowed=(
 
 rules='(^|[^A-Za-z0-9_])(inEu|euBusinessAbroad|placeOutsideVatTerritory|germanVatDue)[[:space:]]*\('
 work='(^|[^A-Za-z0-9_])holdsWork[[:space:]]*\('
-rate='(^|[^A-Za-z0-9_])(mitust|ustzdf|al_mwst|al_sust|MWST|USTZ|ustkenn|vatRate|rate)([^A-Za-z0-9_]|$)'
-country='IKZ|"LAND"|"PLZ"|isoCountry|[Cc]ountry|(^|[^A-Za-z0-9_])(iso|postcode)([^A-Za-z0-9_]|$)|[a-z](Iso|Postcode)([^A-Za-z0-9_]|$)'
+rate='(^|[^A-Za-z0-9_])(mitust|MITUST|mitUst|ustzdf|USTZDF|ustz|USTZ|Ustz|al_mwst|al_sust|mwst|MWST|MwSt|Mwst|usteuer|USTEUER|ustkenn|USTKENN|vatRate|rate)([^A-Za-z0-9_]|$)'
+home='"(D|DE|DEU)"'
+country="IKZ|[Ii]kz|(^|[^A-Za-z0-9_])(LAND|[Ll]and)([^A-Za-z0-9_]|$)|\"PLZ\"|isoCountry|[Cc]ountry|(^|[^A-Za-z0-9_])(iso|postcode)([^A-Za-z0-9_]|$)|[a-z](Iso|Postcode)([^A-Za-z0-9_]|$)|(==|!=)[[:space:]]*${home}|${home}[[:space:]]*(==|!=)|,[[:space:]]*${home}[[:space:]]*\)"
 asked='(^|[^A-Za-z0-9_])(vatCategory|exemptionReason)[[:space:]]*\('
 
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(src app)
+
+# Each statement of the sources as "file:line:text", the line its first and its // comments
+# cut, led by the conditions of the blocks it lies in (an else's block by the condition
+# of its if).
+statements() {
+    find "$@" -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z | xargs -0 -r awk '
+        # The statement without its texts and characters, whose braces are none of a block.
+        function bare(s) {
+            gsub(/"([^"\\]|\\.)*"/, "\"\"", s)
+            gsub(/\047([^\047\\]|\\.)*\047/, "\047\047", s)
+            sub(/[[:space:]]+$/, "", s)
+            return s
+        }
+        function leads(   d, out) {
+            out = ""
+            for (d = 1; d <= depth; d++)
+                if (d in cond) out = out cond[d] " "
+            return out
+        }
+        function flush(   t, n, i, c, header, after, head) {
+            if (text == "") return
+            print FILENAME ":" first ":" leads() text
+            head = text
+            sub(/\{[[:space:]]*$/, "", head)
+            t = bare(text)
+            n = length(t)
+            header = t ~ /^[[:space:]]*(\}[[:space:]]*)?(else[[:space:]]+)?(if|while|for)[[:space:]]*\(.*\{$/ ||
+                     t ~ /^[[:space:]]*(\}[[:space:]]*)?else[[:space:]]*\{$/
+            after = t ~ /^[[:space:]]*\}[[:space:]]*else/
+            for (i = 1; i <= n; i++) {
+                c = substr(t, i, 1)
+                if (c == "{") {
+                    depth++
+                    delete cond[depth]
+                    if (i == n && header) cond[depth] = (after && (depth in closed) ? closed[depth] " " : "") head
+                } else if (c == "}") {
+                    if (depth in cond) closed[depth] = cond[depth]
+                    else delete closed[depth]
+                    delete cond[depth]
+                    if (depth > 0) depth--
+                }
+            }
+            text = ""
+            parts = 0
+        }
+        FNR == 1 { text = ""; parts = 0; depth = 0; delete cond; delete closed }
+        {
+            code = $0
+            sub(/\/\/.*/, "", code)
+            if (text == "" && code ~ /^[[:space:]]*$/) next
+            if (text == "") first = FNR
+            text = text (parts ? " " : "") code
+            parts++
+            if (code ~ /[;{},:][[:space:]]*$/ || code ~ /^[[:space:]]*#/ || parts >= 30) flush()
+        }'
+}
 
 failed=0
 while IFS= read -r hit; do
@@ -67,7 +130,6 @@ while IFS= read -r hit; do
         echo "$file:$lineNo: $why outside the VAT case (src/common/vatcase.h): ${line#"${line%%[![:space:]]*}"}" >&2
         failed=1
     fi
-done < <(grep -rnHE --include='*.cpp' --include='*.h' \
-    'inEu|euBusinessAbroad|placeOutsideVatTerritory|germanVatDue|holdsWork|mitust|ustzdf|mwst|MWST|USTZ|ustkenn|vatRate|rate' \
-    "${targets[@]}" | sort -t: -k1,1 -k2,2n)
+done < <(statements "${targets[@]}" | grep -E \
+    'inEu|euBusinessAbroad|placeOutsideVatTerritory|germanVatDue|holdsWork|[Mm][Ii][Tt][Uu][Ss][Tt]|[Uu][Ss][Tt][Zz]|[Mm][Ww][Ss][Tt]|[Uu][Ss][Tt][Ee][Uu][Ee][Rr]|ustkenn|USTKENN|vatRate|rate')
 exit $failed

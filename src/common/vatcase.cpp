@@ -149,10 +149,24 @@ bool euBusinessAbroad(const std::string& buyerIso, const std::string& buyerPostc
     return !buyerVatId.empty() && buyerIso != "DE" && underEuVatRules(buyerIso, buyerPostcode, buyerVatId);
 }
 
-bool germanVatDue(const std::string& buyerIso, const std::string& buyerPostcode, const std::string& buyerVatId) {
+namespace {
+
+// Work (`work`) for a customer without a VAT id in another EU country's VAT territory:
+// a trades firm's work is work on land, its place where the land lies (§ 3a Abs. 3 Nr. 1
+// UStG), so it is not taxed at home; the firm owes that country's VAT there.
+bool workForAPrivateCustomerInTheEu(const std::string& buyerIso, const std::string& buyerPostcode,
+                                    const std::string& buyerVatId, bool work) {
+    return work && buyerVatId.empty() && buyerIso != "DE" && inEuVatTerritory(buyerIso, buyerPostcode);
+}
+
+}  // namespace
+
+bool germanVatDue(const std::string& buyerIso, const std::string& buyerPostcode, const std::string& buyerVatId,
+                  bool work) {
     if (buyerIso.empty()) return true;
     if (buyerIso == "DE") return placeOutsideVatTerritory(buyerIso, buyerPostcode).empty();
-    return inEuVatTerritory(buyerIso, buyerPostcode) && !euBusinessAbroad(buyerIso, buyerPostcode, buyerVatId);
+    return inEuVatTerritory(buyerIso, buyerPostcode) && !euBusinessAbroad(buyerIso, buyerPostcode, buyerVatId) &&
+           !workForAPrivateCustomerInTheEu(buyerIso, buyerPostcode, buyerVatId, work);
 }
 
 bool reverseChargeChosen(const std::string& choice) { return xb::upper(xb::alltrim(choice)) == "J"; }
@@ -164,8 +178,10 @@ bool reverseCharge(const std::string& choice, const std::string& buyerIso, const
 }
 
 std::string missingVatIdFault(const std::string& buyerIso, const std::string& buyerPostcode,
-                              const std::string& buyerVatId, const std::string& buyerTaxNumber) {
+                              const std::string& buyerVatId, bool reverse, bool work,
+                              const std::string& buyerTaxNumber) {
     if (!buyerVatId.empty() || buyerIso == "DE" || !inEuVatTerritory(buyerIso, buyerPostcode)) return {};
+    if (!reverse && workForAPrivateCustomerInTheEu(buyerIso, buyerPostcode, buyerVatId, work)) return {};
     const std::string held = buyerTaxNumber.empty() ? std::string()
                                                     : ", das Feld hält die Steuernummer „" + buyerTaxNumber + "“, die keine ist";
     return "Die USt-IdNr. des Kunden fehlt (Feld „USt-IdNr.“ der Kundenstammdaten" + held +
@@ -294,6 +310,7 @@ std::string vatCategory(double rate, const std::string& buyerIso, const std::str
     if (reverse && (buyerIso == "DE" || underEuVatRules(buyerIso, buyerPostcode, buyerVatId))) return "AE";
     if (buyerIso.empty() || buyerIso == "DE") return "E";
     if (euBusinessAbroad(buyerIso, buyerPostcode, buyerVatId)) return "K";
+    if (workForAPrivateCustomerInTheEu(buyerIso, buyerPostcode, buyerVatId, work)) return "O";
     if (inEuVatTerritory(buyerIso, buyerPostcode)) return "E";
     return work ? "O" : "G";
 }

@@ -30,15 +30,21 @@ bool inEu(const std::string& iso);
 bool euBusinessAbroad(const std::string& buyerIso, const std::string& buyerPostcode, const std::string& buyerVatId);
 
 // The place of supply: whether a document to the customer is taxed at home, so that it
-// charges German VAT. Yes for a customer in the German VAT territory and for one in the
-// EU's VAT territory who is no business with his VAT id; no for a place outside the
-// EU's VAT territory (another country, an excluded territory of a member, Büsingen and
-// Heligoland: an export, work whose place is there), and for a business with his VAT id
-// in another EU country (an intra-community supply of goods, a reverse charge for work).
+// charges German VAT. Yes for a customer in the German VAT territory and for goods alone
+// (`work` false) to one in another EU country's VAT territory without a VAT id (a
+// distance sale, taxed at home under the threshold); no for a place outside the EU's VAT
+// territory (another country, an excluded territory of a member, Büsingen and
+// Heligoland: an export, work whose place is there), for a business with his VAT id in
+// another EU country (an intra-community supply of goods, a reverse charge for work),
+// and for work (`work`, documentBillsWork of print/vatchoice.h) for a customer without
+// a VAT id in another EU country's VAT territory: a trades firm's work is work on land,
+// taxed where the land lies (§ 3a Abs. 3 Nr. 1 UStG), and the firm owes that country's
+// VAT there (One-Stop-Shop), which the program does not compute.
 // Yes for a customer whose country no one knows (empty `buyerIso`): his note names the
 // mark, and his e-invoice is refused. One rule for the VAT every header page proposes
 // (noVatProposed of print/vatchoice.h), the category (vatCategory) and the note.
-bool germanVatDue(const std::string& buyerIso, const std::string& buyerPostcode, const std::string& buyerVatId);
+bool germanVatDue(const std::string& buyerIso, const std::string& buyerPostcode, const std::string& buyerVatId,
+                  bool work);
 
 // Whether a VAT id begins with the code of the country that issued it: an ISO 3166-1
 // alpha-2 code, "EL" for Greece, "XI" for Northern Ireland (EN 16931, BR-CO-09).
@@ -111,12 +117,14 @@ bool reverseChargeChosen(const std::string& choice);
 
 // Why an invoice without VAT can't go to this customer as it stands: one German line
 // naming the missing field, empty where nothing is missing. A customer in another EU
-// country gets an invoice without German VAT only under reverse charge or as an
-// intra-community supply, and both ask his VAT id (§ 14a UStG); a customer at home
-// owes the VAT under § 13b without one. Where the field holds a tax number
-// (`buyerTaxNumber`) the line says so.
+// country gets an invoice of goods without German VAT only under reverse charge or as an
+// intra-community supply, and both ask his VAT id (§ 14a UStG); work for him (`work`)
+// not under the reverse charge (`reverse`, the document's choice) is not taxed at home
+// (germanVatDue) and asks none. A customer at home owes the VAT under § 13b without one.
+// Where the field holds a tax number (`buyerTaxNumber`) the line says so.
 std::string missingVatIdFault(const std::string& buyerIso, const std::string& buyerPostcode,
-                              const std::string& buyerVatId, const std::string& buyerTaxNumber = {});
+                              const std::string& buyerVatId, bool reverse, bool work,
+                              const std::string& buyerTaxNumber = {});
 
 // The territory a buyer's post code lies in, of those of his country outside the EU's
 // VAT territory, by one table of countries and post code ranges: Germany's outside the
@@ -135,12 +143,13 @@ std::string placeOutsideVatTerritory(const std::string& buyerIso, const std::str
 // home (placeOutsideVatTerritory: no German VAT, like a supply abroad outside the EU),
 // "AE" where the customer at home or in the EU's VAT territory owes the VAT (`reverse`),
 // "K" for a business in another EU country (euBusinessAbroad: intra-community supply),
-// for a buyer outside the EU's VAT territory (an excluded territory of a member too,
-// whatever `reverse` says) "O" for a document that bills work (`work`: its place of
-// supply lies there, § 3a Abs. 2 UStG for a business, the land worked on for a private
-// customer) and "G" for goods alone (an export), otherwise "E". `work` as the header
-// page decided it (documentBillsWork of print/vatchoice.h) for the note on paper and the
-// e-invoice alike.
+// "O" for work (`work`) for a customer without a VAT id in another EU country's VAT
+// territory (the land worked on lies there, germanVatDue), for a buyer outside the EU's
+// VAT territory (an excluded territory of a member too, whatever `reverse` says) "O"
+// for a document that bills work (`work`: its place of supply lies there, § 3a Abs. 2
+// UStG for a business, the land worked on for a private customer) and "G" for goods
+// alone (an export), otherwise "E". `work` as the header page decided it
+// (documentBillsWork of print/vatchoice.h) for the note on paper and the e-invoice alike.
 std::string vatCategory(double rate, const std::string& buyerIso, const std::string& buyerPostcode,
                         const std::string& buyerVatId, bool reverse, bool work);
 
@@ -156,7 +165,8 @@ bool firmVatIdRequired(const std::string& category, const std::string& buyerIso)
 
 // The reason an invoice of the category to the buyer charges no VAT; empty for "S":
 // the export of goods for "G", work whose place lies abroad for "O" ("Nicht im Inland
-// steuerbare Leistung, Leistungsort im Ausland"). For a buyer in a territory outside the
+// steuerbare Leistung, Leistungsort im Ausland"), outside the EU or in another EU
+// country for a customer without a VAT id. For a buyer in a territory outside the
 // EU's VAT territory (placeOutsideVatTerritory) the place and, for Germany's own, the law
 // that leaves it outside. Each fits the printout's note line whole.
 std::string exemptionReason(const std::string& category, const std::string& buyerIso = {},

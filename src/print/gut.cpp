@@ -272,7 +272,7 @@ bool printRun(CreditVars& v) {
     kundeDesBelegs(v.kdnr);
     // The totals before the number: an amount the receivables can\'t hold draws none.
     if (!betragUebergebbar(c)) return false;
-    if (!vatIdPresent(v.o.mitust == "J" && v.o.ustzdf != 0, v.kdnr)) return false;
+    if (!vatIdPresent(v.o.mitust == "J" && v.o.ustzdf != 0, v.kdnr, v.reverseCharge)) return false;
 
     Beleg b;
     b.art = Belegart::Gutschrift;

@@ -425,7 +425,7 @@ bool printRun(InvoiceVars& v) {
     kundeDesBelegs(v.kdnr);
     // The totals before the number: an amount the receivables can\'t hold draws none.
     if (!betragUebergebbar(c)) return false;
-    if (!vatIdPresent(v.o.mitust == "J" && v.o.ustzdf != 0, v.kdnr)) return false;
+    if (!vatIdPresent(v.o.mitust == "J" && v.o.ustzdf != 0, v.kdnr, v.revchargedf)) return false;
     if (v.restzahlung) finalCaseAgainstPartial(v.revchargeStated, v.revchargedf);
     if (!ohneOffeneTeilrechnung(v.vorgang)) return false;
 

@@ -131,7 +131,7 @@ SofortErgebnis sofortDrucken(SofortParameter& p, const SofortBeleg& s) {
     PrintPass noJobFactors;
     noJobFactors.f8ok = false;
     if (!betragUebergebbar(c, noJobFactors)) return r;
-    if (!vatIdPresent(p.mitust == "J" && p.ustzdf != 0, s.kdnr)) return r;
+    if (!vatIdPresent(p.mitust == "J" && p.ustzdf != 0, s.kdnr, p.revchargedf)) return r;
 
     Beleg b;
     b.rkreis = p.rkreis;

@@ -26,7 +26,7 @@ std::string proposedReverseCharge(const std::string& stated) {
 }
 
 std::string noVatProposed(const std::string& revcharge, std::string& mitust) {
-    if (noGermanVat(dbf::workspace().area(area::PERSDAT))) {
+    if (noGermanVat(dbf::workspace().area(area::PERSDAT), documentBillsWork())) {
         mitust = "N";
         return {};
     }
@@ -86,8 +86,8 @@ ui::Rule vatChargedRule(const std::string& mitust, const std::string& revcharge,
     };
 }
 
-bool vatIdPresent(bool charged, const std::string& kdnr) {
-    const std::string fault = vatIdFault(charged, kdnr);
+bool vatIdPresent(bool charged, const std::string& kdnr, const std::string& revcharge) {
+    const std::string fault = vatIdFault(charged, kdnr, revcharge, documentBillsWork());
     if (fault.empty()) return true;
     nbox(g<Messages>().wz, g<DialogState>().wnr, 2, {fault, "Der Beleg wird nicht gedruckt."});
     return false;

@@ -25,8 +25,9 @@ std::string proposedReverseCharge(const std::string& stated);
 // The VAT a header page of an invoice, offer or order confirmation opens with, its
 // customer the current record of the customer master: "mit USt" becomes "N" where the
 // supply is not taxed at home (noGermanVat of print/vatnote.h: a place outside the EU's
-// VAT territory or Germany's, a business with his VAT id in another EU country), and
-// with § 13b chosen (`revcharge` "J").
+// VAT territory or Germany's, a business with his VAT id in another EU country, work
+// the document bills, documentBillsWork, for a customer without a VAT id in another EU
+// country), and with § 13b chosen (`revcharge` "J").
 // Answers what "mit USt" was before § 13b set it, empty where § 13b left it as it was
 // or the territory keeps it "N" whatever § 13b says.
 std::string noVatProposed(const std::string& revcharge, std::string& mitust);
@@ -50,9 +51,10 @@ ui::Rule reverseChargeRule(const std::string& revcharge, std::string& mitust, st
 ui::Rule vatChargedRule(const std::string& mitust, const std::string& revcharge, std::string* mitustBefore = nullptr);
 
 // Whether an invoice or credit note that charges VAT (`charged`) or not may go to the
-// customer `kdnr` (the customer master positioned on him): without VAT to another EU
-// country only with his VAT id (vatIdFault of print/vatnote.h). A refusal is shown in
-// the message window, naming the missing field.
-bool vatIdPresent(bool charged, const std::string& kdnr);
+// customer `kdnr` (the customer master positioned on him), `revcharge` its choice
+// whether he owes the VAT: without VAT to another EU country only with his VAT id,
+// unless it bills work (documentBillsWork) not under § 13b (vatIdFault of
+// print/vatnote.h). A refusal is shown in the message window, naming the missing field.
+bool vatIdPresent(bool charged, const std::string& kdnr, const std::string& revcharge);
 
 }  // namespace veq

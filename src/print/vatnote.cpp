@@ -86,7 +86,7 @@ const dbf::WorkArea* customerOf(const std::string& kdnr) {
 
 }  // namespace
 
-std::string vatIdFault(bool charged, const std::string& kdnr) {
+std::string vatIdFault(bool charged, const std::string& kdnr, const std::string& choice, bool work) {
     if (charged) return {};
     const dbf::WorkArea* k = customerOf(kdnr);
     if (!k) return {};
@@ -94,17 +94,19 @@ std::string vatIdFault(bool charged, const std::string& kdnr) {
     const std::string prefix = vatIdPrefixFault(vatId);
     if (!prefix.empty()) return prefix;
     const std::optional<std::string> country = isoCountry(trimmed(*k, "IKZ"));
-    return country ? missingVatIdFault(*country, trimmed(*k, "PLZ"), vatId, customerTaxNumber(*k)) : std::string();
+    return country ? missingVatIdFault(*country, trimmed(*k, "PLZ"), vatId, reverseChargeChosen(choice), work,
+                                       customerTaxNumber(*k))
+                   : std::string();
 }
 
-bool noGermanVat(const dbf::WorkArea& persdat) {
+bool noGermanVat(const dbf::WorkArea& persdat, bool work) {
     if (!persdat.used() || persdat.eof()) return false;
     // Every country of the EU is known by its marks: a mark no one knows is a country
     // outside it, not one at home. No German VAT is proposed, and the note names the mark
     // (unknownCountryNote), so that the office mends the customer before the paper leaves.
     const std::string mark = trimmed(persdat, "IKZ");
     if (!mark.empty() && !isoCountry(mark)) return true;
-    return !germanVatDue(countryOf(persdat, "IKZ"), trimmed(persdat, "PLZ"), customerVatId(persdat));
+    return !germanVatDue(countryOf(persdat, "IKZ"), trimmed(persdat, "PLZ"), customerVatId(persdat), work);
 }
 
 bool readFirmRecord(const std::function<void(const dbf::WorkArea&)>& read) {

@@ -45,14 +45,17 @@ std::string reverseChargeProposal(const std::string& stated, const dbf::WorkArea
 // Why an invoice without VAT (`charged` false) can't go to the customer `kdnr` (the
 // customer master positioned on him): his VAT id, which the invoice states, without
 // the code of its country (vatIdPrefixFault of common/vatcase.h), or missing where his
-// country asks it (missingVatIdFault); empty with VAT, for a customer the masters do
-// not hold and where nothing is wrong.
-std::string vatIdFault(bool charged, const std::string& kdnr);
+// country asks it (missingVatIdFault) for the document's choice `choice` ("J"/"N")
+// whether he owes the VAT and the work it bills (`work`, documentBillsWork of
+// print/vatchoice.h); empty with VAT, for a customer the masters do not hold and where
+// nothing is wrong.
+std::string vatIdFault(bool charged, const std::string& kdnr, const std::string& choice, bool work);
 
 // Whether a document to the customer the customer master stands on charges no German
 // VAT, its supply not taxed at home (germanVatDue of common/vatcase.h, by his country,
-// the territory of his post code and his VAT id); false without a customer.
-bool noGermanVat(const dbf::WorkArea& persdat);
+// the territory of his post code, his VAT id and whether the document bills work,
+// `work`); false without a customer.
+bool noGermanVat(const dbf::WorkArea& persdat, bool work);
 
 // `read` with the firm's record (EFIRMA) on its one record, the table opened for the
 // moment when no one has it open; false when there is none to read.

@@ -273,7 +273,7 @@ TEST_F(EInvoiceFile, ABusinessAtHomeKnownByItsTaxNumberGetsItsEInvoice) {
         EXPECT_EQ(buyerPart.substr(0, buyerPart.find("</ram:BuyerTradeParty>")).find("SpecifiedTaxRegistration"),
                   std::string::npos);
         EXPECT_EQ(xml.find("67890"), std::string::npos) << "the tax number is written as nothing";
-        EXPECT_EQ(vatIdFault(false, "1"), "") << "at home no VAT id is asked";
+        EXPECT_EQ(vatIdFault(false, "1", "", true), "") << "at home no VAT id is asked";
         written.push_back(std::string("tax-number-") + c.name);
         batch.add(written.back(), xml);
         // § 13b: the tax number is his registration, not his VAT id.
@@ -334,7 +334,7 @@ TEST_F(EInvoiceFile, ATaxNumberIsToldFromAVatIdWithoutItsPrefix) {
         const bool prefixMissing = taxNumber.empty() && !vatIdPrefixKnown(vatId);
         PrintedInvoice& p = printedInvoice();
         EXPECT_EQ(names(ciiMissing(einvoiceOf(p, partiesOf(p))), "vor der USt-IdNr. des Kunden"), prefixMissing);
-        EXPECT_EQ(vatIdFault(false, "1").find("beginnt nicht mit der Länderkennung") != std::string::npos,
+        EXPECT_EQ(vatIdFault(false, "1", "", false).find("beginnt nicht mit der Länderkennung") != std::string::npos,
                   prefixMissing);
     }
     // A label before the number, wherever a field holds it whole (an installation's
@@ -388,7 +388,8 @@ TEST_F(EInvoiceFile, GermanysCodeBeginsANineDigitVatIdOrATaxNumberTypedAsOne) {
         EXPECT_EQ(customerVatId(k), c.vatId);
         const bool german = std::string(c.vatId).rfind("DE", 0) == 0;
         EXPECT_EQ(germanVatIdFault(c.vatId, "des Kunden").empty(), !c.refused);
-        EXPECT_EQ(vatIdFault(false, "1").find("ist keine: eine deutsche besteht aus DE und 9 Ziffern") != std::string::npos,
+        EXPECT_EQ(vatIdFault(false, "1", "", false).find("ist keine: eine deutsche besteht aus DE und 9 Ziffern") !=
+                      std::string::npos,
                   c.refused)
             << "on paper without VAT";
         PrintedInvoice& p = printedInvoice();
@@ -609,7 +610,8 @@ TEST_F(EInvoiceFile, TheFirmsVatIdFollowsTheCustomersRule) {
 // adds nothing. The document's choice is what the header page proposes: the customer's
 // reverse-charge switch, blank as his kind and the document's work propose (a business
 // in another EU country owes the VAT of work, goods alone to him are an intra-community
-// supply; at home only his switch makes him owe it, his VAT id does not).
+// supply; at home only his switch makes him owe it, his VAT id does not). Work for a
+// private customer in another EU country is not taxed at home.
 // A country mark no one knows prints which, as the e-invoice's refusal names it.
 TEST_F(EInvoiceFile, ThePrintoutStatesTheVatCaseOfTheEInvoice) {
     struct Case {
@@ -630,6 +632,8 @@ TEST_F(EInvoiceFile, ThePrintoutStatesTheVatCaseOfTheEInvoice) {
                           Case{"a builder at home", "D", "DE987654321", "J", true, "AE"},
                           Case{"a builder at home without VAT id", "D", "", "J", true, "AE"},
                           Case{"Basel, work", "CH", "", "J", true, "O"},
+                          Case{"Vienna, a private customer, work", "A", "", "", true, "O"},
+                          Case{"Paris, a private customer, work", "F", "", "", true, "O"},
                           Case{"Basel, goods", "CH", "", "", false, "G"},
                           Case{"Monaco, work as proposed", "MC", "FR40303265045", "", true, "AE"},
                           Case{"Monaco, goods as proposed", "MC", "FR40303265045", "", false, "K"},
@@ -654,7 +658,7 @@ TEST_F(EInvoiceFile, ThePrintoutStatesTheVatCaseOfTheEInvoice) {
         p.walk.mitust = "N", p.walk.al_sust = 0;
         p.reverseCharge = reverseChargeProposal({}, dbf::workspace().area(area::PERSDAT), c.work);
         p.work = c.work;
-        EXPECT_EQ(vatIdFault(false, "1"), "") << "nothing missing";
+        EXPECT_EQ(vatIdFault(false, "1", p.reverseCharge, c.work), "") << "nothing missing";
         const VatNote printed = vatNote(false, "1", p.reverseCharge, c.work);
         const CiiInvoice inv = einvoiceOf(p, partiesOf(p));
         EXPECT_EQ(vatNote(true, "1", p.reverseCharge, c.work).reason, "") << "with VAT no exemption";
@@ -688,7 +692,7 @@ TEST_F(EInvoiceFile, AnUnknownCountryMarkIsNeverTakenForHome) {
         SCOPED_TRACE(mark);
         SetUp();
         customer({{"IKZ", mark}, {"PLZ", "97400"}, {"USTID", ""}});
-        EXPECT_EQ(noGermanVat(dbf::workspace().area(area::PERSDAT)), none);
+        for (const bool work : {true, false}) EXPECT_EQ(noGermanVat(dbf::workspace().area(area::PERSDAT), work), none);
     }
 }
 
@@ -712,7 +716,7 @@ TEST_F(EInvoiceFile, BuesingenAndHeligolandLieOutsideTheGermanVatTerritory) {
         SetUp();
         customer({{"IKZ", "D"}, {"PLZ", c.postcode}, {"ORT", c.name}, {"REVCHARGE", c.reverse}});
         const std::string place = c.place;
-        EXPECT_EQ(noGermanVat(dbf::workspace().area(area::PERSDAT)), !place.empty());
+        EXPECT_EQ(noGermanVat(dbf::workspace().area(area::PERSDAT), true), !place.empty());
         PrintedInvoice& p = printedInvoice();
         p.walk.mitust = "N", p.walk.al_sust = 0;
         p.reverseCharge = reverseChargeProposal({}, dbf::workspace().area(area::PERSDAT), true);
@@ -720,7 +724,7 @@ TEST_F(EInvoiceFile, BuesingenAndHeligolandLieOutsideTheGermanVatTerritory) {
         const CiiInvoice inv = einvoiceOf(p, partiesOf(p));
         const VatNote note = vatNote(false, "1", p.reverseCharge, true);
         EXPECT_EQ(note.reason, exemptionReason(inv)) << "paper and file state one case";
-        EXPECT_EQ(vatIdFault(false, "1"), "");
+        EXPECT_EQ(vatIdFault(false, "1", p.reverseCharge, true), "");
         if (place.empty()) {
             EXPECT_EQ(vatCategory(inv), "E");
             continue;
@@ -752,13 +756,15 @@ std::size_t noteLineWidth() {
 
 // The place of supply for every country and territory where a document is not taxed at
 // home: outside the EU's VAT territory (its members' excluded territories by their post
-// codes, Jersey, Guernsey and Gibraltar by their marks), and a business with his VAT id
-// in another EU country; each for a document that bills work and for one of goods alone.
+// codes, Jersey, Guernsey and Gibraltar by their marks), a business with his VAT id in
+// another EU country, and work for a private customer there (the land worked on lies
+// there); each for a document that bills work and for one of goods alone.
 // No German VAT is proposed, the note on paper and the e-invoice's category and reason
 // state one case: goods outside the EU's VAT territory are an export (G), work there is
 // not taxed at home (O: its file names no VAT id of either party, BR-O-02); work for a
 // business in the Canaries is no EU reverse charge. Both published rule sets pass every
-// file. Where the supply is taxed at home German VAT stays proposed.
+// file. Where the supply is taxed at home German VAT stays proposed: goods alone to a
+// private customer in another EU country too (a distance sale).
 TEST_F(EInvoiceFile, ThePlaceOfSupplyDecidesTheVatOfEveryCountryAndTerritory) {
     struct Billed {
         const char* category;  // empty: German VAT due
@@ -806,8 +812,10 @@ TEST_F(EInvoiceFile, ThePlaceOfSupplyDecidesTheVatOfEveryCountryAndTerritory) {
          outside("K", "innergemeinschaftliche Lieferung")},
         {"Madrid, a business", "E", "28001", "ESB12345678", outside("AE", "Steuerschuldnerschaft"),
          outside("K", "innergemeinschaftliche Lieferung")},
-        {"Vienna, a private customer", "A", "1010", "", taxedAtHome, taxedAtHome},
-        {"Madrid, a private customer", "E", "28001", "", taxedAtHome, taxedAtHome},
+        {"Vienna, a private customer", "A", "1010", "", notTaxedAtHome, taxedAtHome},
+        {"Madrid, a private customer", "E", "28001", "", notTaxedAtHome, taxedAtHome},
+        {"Paris, a private customer", "F", "75001", "", notTaxedAtHome, taxedAtHome},
+        {"Monaco, a private customer", "MC", "98000", "", notTaxedAtHome, taxedAtHome},
         {"Berlin", "D", "10115", "", taxedAtHome, taxedAtHome},
         {"Gailingen beside Büsingen", "D", "78262", "", taxedAtHome, taxedAtHome},
     };
@@ -823,7 +831,7 @@ TEST_F(EInvoiceFile, ThePlaceOfSupplyDecidesTheVatOfEveryCountryAndTerritory) {
             customer({{"IKZ", c.mark}, {"PLZ", c.postcode}, {"ORT", c.name}, {"USTID", c.vatId}});
             const std::string category = billed.category;
             dbf::WorkArea& persdat = dbf::workspace().area(area::PERSDAT);
-            EXPECT_EQ(noGermanVat(persdat), !category.empty()) << "no German VAT proposed where none is due";
+            EXPECT_EQ(noGermanVat(persdat, work), !category.empty()) << "no German VAT proposed where none is due";
             if (category.empty()) continue;
             PrintedInvoice& p = printedInvoice();
             p.walk.mitust = "N", p.walk.al_sust = 0;
@@ -835,7 +843,7 @@ TEST_F(EInvoiceFile, ThePlaceOfSupplyDecidesTheVatOfEveryCountryAndTerritory) {
             EXPECT_EQ(note.reason, exemptionReason(inv)) << "paper and file state one case";
             EXPECT_NE(note.reason.find(billed.reason), std::string::npos) << note.reason;
             EXPECT_LE(note.reason.size(), noteLineWidth()) << "the printout's note line holds it whole";
-            EXPECT_EQ(vatIdFault(false, "1"), "");
+            EXPECT_EQ(vatIdFault(false, "1", p.reverseCharge, work), "");
             const std::vector<std::string> missing = ciiMissing(inv);
             EXPECT_TRUE(missing.empty()) << missing.front();
             const std::string xml = ciiXml(inv);
@@ -874,10 +882,11 @@ TEST_F(EInvoiceFile, WorkNotTaxedAtHomeNamesTheFirmByItsRegisterEntry) {
     EXPECT_TRUE(ciiMissing(einvoiceOf(p, partiesOf(p))).empty()) << "goods exported name the firm's VAT id";
 }
 
-// An invoice without VAT to a customer in another EU country is a reverse charge or an
-// intra-community supply, and both ask his VAT id: without it the print is refused,
-// naming the field, whichever the choice. At home (a builder under § 13b) and outside
-// the EU none is asked, nor with VAT charged.
+// An invoice of goods without VAT to a customer in another EU country is a reverse charge
+// or an intra-community supply, and both ask his VAT id: without it the print is refused,
+// naming the field, whichever the choice. Work for him is not taxed at home and asks
+// none, unless the document puts it under § 13b. At home (a builder under § 13b) and
+// outside the EU none is asked, nor with VAT charged.
 TEST_F(EInvoiceFile, AnInvoiceWithoutVatAbroadInTheEuAsksTheCustomersVatId) {
     struct Case {
         const char* name;
@@ -885,6 +894,8 @@ TEST_F(EInvoiceFile, AnInvoiceWithoutVatAbroadInTheEuAsksTheCustomersVatId) {
         const char* vatId;
         bool charged;
         bool refused;
+        bool work = false;        // the document bills work, not goods alone
+        const char* choice = "";  // the document's reverse-charge choice
     };
     for (const Case& c : {Case{"Vienna without", "A", "", false, true}, Case{"Paris without", "F", "", false, true},
                           Case{"Monaco without", "MC", "", false, true},
@@ -892,10 +903,14 @@ TEST_F(EInvoiceFile, AnInvoiceWithoutVatAbroadInTheEuAsksTheCustomersVatId) {
                           Case{"Vienna with", "AUT", "ATU12345678", false, false},
                           Case{"Vienna with VAT charged", "A", "", true, false},
                           Case{"a builder at home", "D", "", false, false}, Case{"Basel", "CH", "", false, false},
-                          Case{"London without", "GB", "", false, false}}) {
+                          Case{"London without", "GB", "", false, false},
+                          Case{"Vienna without, work", "A", "", false, false, true},
+                          Case{"Paris without, work", "F", "", false, false, true},
+                          Case{"Vienna without, work under § 13b", "A", "", false, true, true, "J"},
+                          Case{"Vienna without, goods under § 13b", "A", "", false, true, false, "J"}}) {
         SCOPED_TRACE(c.name);
         customer({{"IKZ", c.mark}, {"USTID", c.vatId}});
-        const std::string fault = vatIdFault(c.charged, "1");
+        const std::string fault = vatIdFault(c.charged, "1", c.choice, c.work);
         EXPECT_EQ(!fault.empty(), c.refused) << fault;
         if (c.refused) {
             EXPECT_NE(fault.find("„USt-IdNr.“ der Kundenstammdaten"), std::string::npos) << fault;
@@ -922,8 +937,8 @@ TEST_F(EInvoiceFile, AVatIdBeginsWithItsCountrysCode) {
                           Case{"CH", "123456789", "beginnt nicht mit der Länderkennung ihres Landes"}}) {
         SCOPED_TRACE(c.vatId);
         customer({{"IKZ", c.mark}, {"USTID", c.vatId}});
-        EXPECT_EQ(vatIdFault(true, "1"), "") << "with VAT the paper states no VAT id";
-        const std::string fault = vatIdFault(false, "1");
+        EXPECT_EQ(vatIdFault(true, "1", "", false), "") << "with VAT the paper states no VAT id";
+        const std::string fault = vatIdFault(false, "1", "", false);
         const std::string refusal = c.refusal;
         EXPECT_EQ(fault.empty(), refusal.empty()) << fault;
         PrintedInvoice& p = printedInvoice();

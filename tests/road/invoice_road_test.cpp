@@ -1352,16 +1352,21 @@ TEST_F(InvoiceRoad, ACustomerInBuesingenIsChargedNoGermanVat) {
 
 // A document for a customer outside the EU's VAT territory, by his country (Switzerland)
 // or by the territory his post code lies in (a business on the Canary Islands, whose VAT
-// id makes him no EU business): the invoice's header page proposes no German VAT and no
-// reverse charge. Work there is not taxed at home: the invoice says so and its e-invoice
-// (O) names no VAT id; goods alone are an export (G). The published checks pass the file.
+// id makes him no EU business), or for a private customer (no VAT id) in another EU
+// country: the invoice's header page proposes no German VAT and no reverse charge. Work
+// there is not taxed at home (its place is where the land lies): the invoice says so and
+// its e-invoice (O) names no VAT id; goods alone outside the EU are an export (G), goods
+// alone to the private customer in the EU keep German VAT (S). The published checks pass
+// the file.
 class AbroadRoad : public InvoiceRoad {
 protected:
     // The invoice of job 10000 (`minutes` of wage per item, "0" for goods alone) to the
-    // customer; its note `note` and its e-invoice's category `category`.
+    // customer; its note `note` and its e-invoice's category `category` ("S": the German
+    // VAT proposed and printed, no note).
     void invoiceAbroad(const std::string& mark, const std::string& postcode, const std::string& town,
                        const std::string& vatId, const std::string& minutes, const std::string& note,
                        const std::string& category) {
+        const bool taxed = category == "S";
         drive([&] {
             customerAbroad(mark, postcode, town, vatId);
             article();
@@ -1369,8 +1374,9 @@ protected:
             invoiceFromOffer();
             einvoiceOn();
             user.dialog("H2300").type("nummerdf", "10000").press("OK");
-            user.dialog("H2302").check([](ui::Dialog& d) {
-                EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "mitust")->buffer), "N") << "no German VAT proposed";
+            user.dialog("H2302").check([taxed](ui::Dialog& d) {
+                EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "mitust")->buffer), taxed ? "J" : "N")
+                    << "German VAT proposed where it is due";
                 EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "revchargedf")->buffer), "N") << "no reverse charge";
             }).press("OK");
             user.dialog("H1057").key(ui::key::Enter);
@@ -1381,8 +1387,9 @@ protected:
             choose({"~Ausdrucke", "~Rechnung"});
         });
         const std::string invoice = pdf("R10000");
-        expectIn(invoice, {note});
-        EXPECT_EQ(invoice.find("19,0 % MwSt"), std::string::npos) << invoice;
+        if (taxed) expectIn(invoice, {"zzgl. 19,0 % MwSt."});
+        else expectIn(invoice, {note});
+        EXPECT_EQ(invoice.find("19,0 % MwSt") == std::string::npos, !taxed) << invoice;
         const fs::path xml = einvoice("10000");
         ASSERT_FALSE(xml.empty());
         const std::string tax = "//ram:ApplicableHeaderTradeSettlement/ram:ApplicableTradeTax/";
@@ -1408,14 +1415,36 @@ TEST_F(AbroadRoad, WorkForABusinessOnTheCanaryIslandsIsNoEuReverseCharge) {
                   "Nicht im Inland steuerbare Leistung, Leistungsort Kanarische Inseln", "O");
 }
 
-// The offer and the order confirmation to the customer in Büsingen propose no German
-// VAT either, as his invoice will.
-TEST_F(InvoiceRoad, TheOfferAndTheOrderConfirmationInBuesingenShowNoGermanVat) {
+TEST_F(AbroadRoad, WorkForAPrivateCustomerInAustriaIsNotTaxedAtHome) {
+    invoiceAbroad("A", "1010", "Wien", "", "15", "Nicht im Inland steuerbare Leistung, Leistungsort im Ausland", "O");
+}
+
+TEST_F(AbroadRoad, WorkForAPrivateCustomerInFranceIsNotTaxedAtHome) {
+    invoiceAbroad("F", "75001", "Paris", "", "15", "Nicht im Inland steuerbare Leistung, Leistungsort im Ausland", "O");
+}
+
+TEST_F(AbroadRoad, GoodsToAPrivateCustomerInAustriaKeepGermanVat) {
+    invoiceAbroad("A", "1010", "Wien", "", "0", "", "S");
+}
+
+// The offer and the order confirmation of the work to the customer in Büsingen, and to
+// a private customer in Austria, propose no German VAT either, as his invoice will.
+class OfferAbroadRoad : public InvoiceRoad {
+protected:
+    void offerAndConfirmationWithoutGermanVat(const std::function<void()>& customer);
+};
+TEST_F(OfferAbroadRoad, TheOfferAndTheOrderConfirmationInBuesingenShowNoGermanVat) {
+    offerAndConfirmationWithoutGermanVat([this] { buesingenCustomer(); });
+}
+TEST_F(OfferAbroadRoad, TheOfferAndTheOrderConfirmationOfWorkForAPrivateCustomerInAustriaShowNoGermanVat) {
+    offerAndConfirmationWithoutGermanVat([this] { customerAbroad("A", "1010", "Wien", ""); });
+}
+void OfferAbroadRoad::offerAndConfirmationWithoutGermanVat(const std::function<void()>& customer) {
     auto noVatProposed = [](ui::Dialog& d) {
         EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "mitust")->buffer), "N") << "no German VAT proposed";
     };
     drive([&] {
-        buesingenCustomer();
+        customer();
         article();
         job();
         user.dialog("").type("nummerdf", "10000").press("OK");
@@ -1439,6 +1468,38 @@ TEST_F(InvoiceRoad, TheOfferAndTheOrderConfirmationInBuesingenShowNoGermanVat) {
         expectIn(text, {"275,00"});
         EXPECT_EQ(text.find("19,0 %"), std::string::npos) << text;
         EXPECT_EQ(text.find("52,25"), std::string::npos) << text;
+    }
+}
+
+// The immediate invoice and the partial invoice of work for a private customer in
+// Austria propose no German VAT on their header pages, and each says why on paper.
+TEST_F(InvoiceRoad, TheImmediateAndThePartialInvoiceOfWorkForAPrivateCustomerInAustriaChargeNoGermanVat) {
+    auto noVatProposed = [](ui::Dialog& d) {
+        EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "mitust")->buffer), "N") << "no German VAT proposed";
+    };
+    drive([&] {
+        customerAbroad("A", "1010", "Wien", "");
+        article();
+        user.dialog("H1500").type("persnrsuch", "1").press("OK");
+        user.dialog(kEditor).key('n').key(ui::key::Esc);
+        user.dialog("H1005").type("menge1df", "10").type("artschdf", "KABEL1").key(ui::key::Enter);
+        user.dialog("H1005").type("mindf", "15").press("OK");
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        user.dialog("H1505").check(noVatProposed).key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        user.message("H9001");
+        user.preview().close();
+        afterThePrint(false);
+        user.dialog("H1507").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Sofortrechnung"});
+        job();
+        partialInvoice(false, [&](ui::headless::DialogExpectation& page) { page.check(noVatProposed); });
+    });
+    for (const char* document : {"R10000", "R10001"}) {
+        SCOPED_TRACE(document);
+        const std::string text = pdf(document);
+        expectIn(text, {"Nicht im Inland steuerbare Leistung, Leistungsort im Ausland"});
+        EXPECT_EQ(text.find("19,0 % MwSt"), std::string::npos) << text;
     }
 }
 
@@ -2397,15 +2458,16 @@ TEST_F(InvoiceRoad, TheImmediateInvoiceUnderReverseChargeChargesNoVat) {
 
 // An invoice without VAT to a customer in another EU country who gave no VAT id is
 // refused at the print, the message naming the field, with the e-invoice switch on or
-// off and whichever the reverse-charge choice: no number drawn, no PDF.
+// off: under § 13b (work, `minutes` of wage per item) and as an intra-community supply
+// (goods alone, "0"). No number drawn, no PDF.
 class RefusedInvoiceRoad : public InvoiceRoad {
 protected:
-    void withoutTheCustomersVatId(bool einvoice, const char* reverse) {
+    void withoutTheCustomersVatId(bool einvoice, const char* reverse, const char* minutes) {
         ui::headless::MessageExpectation* refused = nullptr;
         drive([&] {
             viennaCustomer("", "AUT", "");
             article();
-            job();
+            job("10000", minutes);
             invoiceFromOffer();
             if (einvoice) einvoiceOn();
             user.dialog("H2300").type("nummerdf", "10000").press("OK");
@@ -2427,14 +2489,14 @@ protected:
     }
 };
 TEST_F(RefusedInvoiceRoad, AReverseChargeToTheEuWithoutTheCustomersVatIdIsRefused) {
-    withoutTheCustomersVatId(false, "J");
+    withoutTheCustomersVatId(false, "J", "15");
 }
 TEST_F(RefusedInvoiceRoad, AnIntraCommunitySupplyWithoutTheCustomersVatIdIsRefused) {
-    withoutTheCustomersVatId(true, "N");
+    withoutTheCustomersVatId(true, "N", "0");
 }
 
-// The immediate and the partial invoice are refused the same way: the business in
-// Vienna without its VAT id, no VAT on the header page; no number drawn, no PDF.
+// The immediate and the partial invoice are refused the same way: goods to the business
+// in Vienna without its VAT id, no VAT on the header page; no number drawn, no PDF.
 TEST_F(RefusedInvoiceRoad, AnImmediateInvoiceWithoutTheCustomersVatIdIsRefused) {
     ui::headless::MessageExpectation* refused = nullptr;
     drive([&] {
@@ -2443,7 +2505,7 @@ TEST_F(RefusedInvoiceRoad, AnImmediateInvoiceWithoutTheCustomersVatIdIsRefused) 
         user.dialog("H1500").type("persnrsuch", "1").press("OK");
         user.dialog(kEditor).key('n').key(ui::key::Esc);
         user.dialog("H1005").type("menge1df", "10").type("artschdf", "KABEL1").key(ui::key::Enter);
-        user.dialog("H1005").type("mindf", "15").press("OK");
+        user.dialog("H1005").type("mindf", "0").press("OK");
         user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
         user.dialog("H1505").type("mitust", "N").key(ui::key::PgDn);
         user.dialog("H1057").key(ui::key::PgDn);
@@ -2458,7 +2520,7 @@ TEST_F(RefusedInvoiceRoad, APartialInvoiceWithoutTheCustomersVatIdIsRefused) {
     drive([&] {
         viennaCustomer("", "AUT", "");
         article();
-        job();
+        job("10000", "0");
         user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
         user.dialog("H1701").type("tztext", "1. Abschlag").key(ui::key::PgDn);
         user.dialog(kEditor).press("OK");
@@ -2492,13 +2554,13 @@ TEST_F(RefusedInvoiceRoad, AVatIdUnderTheOldMarkOfTheUnitedKingdomIsRefused) {
                                           "(Feld „USt-IdNr.“ der Kundenstammdaten)");
 }
 
-// And so is the credit note without VAT of an invoice that charged it.
+// And so is the credit note without VAT of an invoice of goods that charged it.
 TEST_F(RefusedInvoiceRoad, ACreditNoteWithoutVatWithoutTheCustomersVatIdIsRefused) {
     ui::headless::MessageExpectation* refused = nullptr;
     drive([&] {
         viennaCustomer("", "AUT", "");
         article();
-        job();
+        job("10000", "0");
         invoiceFromOffer();
         printInvoice("");
         user.dialog("Kopiervorgang").type("nummerdf", "10000").press("OK");
@@ -2514,7 +2576,7 @@ TEST_F(RefusedInvoiceRoad, ACreditNoteWithoutVatWithoutTheCustomersVatIdIsRefuse
     for (const std::string& line : refused->lines()) said += line + "\n";
     EXPECT_NE(said.find("USt-IdNr. des Kunden fehlt"), std::string::npos) << said;
     EXPECT_TRUE(pdfFile("G90000").empty()) << "not printed";
-    expectIn(pdf("R10000"), {"zzgl. 19,0 % MwSt.", "327,25"});
+    expectIn(pdf("R10000"), {"zzgl. 19,0 % MwSt.", "148,75"});
 }
 
 // The credit note of a reverse-charge invoice states the same case: its header page

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""scripts/check-vat-case.sh held against small sources of its own: a VAT rate decided from a
-country outside the VAT case, and the VAT case's country rules combined elsewhere, are
-refused; asking the VAT case passes, and so do the VAT case's own files."""
+"""scripts/check-vat-case.sh held against small sources of its own: a VAT rate or the VAT
+charged decided from a country outside the VAT case (by each name of the VAT fields and of
+the country, on one line or in one statement over lines), and the VAT case's country rules
+combined elsewhere, are refused; asking the VAT case passes, and so do the VAT case's own
+files."""
 import os
 import subprocess
 import tempfile
@@ -27,6 +29,28 @@ CASES = [
     ("a rate without a country", 'c.ustzdf = serviceDateRate(arbdatum);\n', False),
     ("a country without a rate", 'party.country = iso.value_or("");\n', False),
     ("a comment", '// mitust "N" for a customer in IKZ "CH"\n', False),
+    ("the rate from the mark typed", 'if (xb::alltrim(e.ikzdf) == "CH") e.df["USTZ"] = "0";\n', True),
+    ("the VAT rate from the country field", 'b.mwst = land == "AT" ? 20 : 19;\n', True),
+    ("the rate from a mark compared with Germany's", 'const double ustz = kz == "D" ? 19 : 0;\n', True),
+    ("VAT charged from a mark compared with Germany's", 'c.usteuer = "DE" != kennung ? "N" : "J";\n', True),
+    ("the choice set from the country field", 'if (land == "CH") mitust = "N";\n', True),
+    ("the choice set from the customer's mark", 'v.o.mitust = d.ikz != "D" ? "N" : "J";\n', True),
+    ("the rate from a call comparing with Germany's", 'if (xb::eq(kennung, "DE")) p.ustzdf = 19;\n', True),
+    ("the field's rate from the firm's country", 'a.fieldPut("MWST", fieldText(firm, "LAND") == "DE" ? 19 : 0);\n', True),
+    ("the choice on the line after the country's condition", 'if (land == "CH")\n    mitust = "N";\n', True),
+    ("the rate in the block the country's condition opens", 'if (iso != "DE") {\n    p.ustzdf = 0;\n}\n', True),
+    ("the rate past a condition spread over lines", 'if (xb::alltrim(ikz) == "A" ||\n    xb::alltrim(ikz) == "CH")\n    ustz = 0;\n', True),
+    ("a new record's rate and mark apart",
+     'pers.fieldPut("USTZ", xb::Value(g<FirmSettings>().ustzdf, 1));\npers.fieldPut("IKZ", xb::Value(std::string("D")));\n',
+     False),
+    ("a layout's fields", '    {"USTZ", \'N\', 4, 1},\n    {"LAND", \'C\', 3, 0},\n', False),
+    ("the rate further into the country's block",
+     'if (land == "CH") {\n    name = landName(land);\n    if (kurz) {\n        x = 1;\n    }\n    c.ustzdf = 0;\n}\n', True),
+    ("the choice in the else of the country's condition",
+     'if (kennung == "D") {\n    name = "x";\n} else {\n    mitust = "N";\n}\n', True),
+    ("a rate after the country's block",
+     'if (land == "CH") {\n    name = landName(land);\n}\nc.ustzdf = serviceDateRate(arbdatum);\n', False),
+    ("a rate in a block beside a country's text", 'void f() {\n    const char* t = "{";\n    if (land == "CH") t = "}";\n    c.ustzdf = 19;\n}\n', False),
 ]
 
 
