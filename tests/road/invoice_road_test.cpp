@@ -6332,19 +6332,7 @@ TEST_P(DocumentNumbersRoad, EachDocumentKeepsItsNumberAndIsBookedOnce) {
         expectNumbersHold();
         if (!user.done()) ADD_FAILURE() << "a step's dialog never came";
     }
-    // A number of the credit notes' range typed for an invoice moves the invoice counter
-    // past the other invoice counters, and the reorganisation's report then names no
-    // number drawn below them and names numbers never given: the report is left
-    // unchecked on such a day, and said so.
-    const bool typedIntoCredits = std::any_of(steps_.begin(), steps_.end(), [](const std::string& s) {
-        return s.find("typed 9000") != std::string::npos;
-    });
-    if (typedIntoCredits) {
-        std::printf("seed %u: the reorganisation's report of unbooked numbers not checked (a number of the credit "
-                    "notes' range typed for an invoice)\n", GetParam());
-    } else if (!HasFailure()) {
-        expectEveryPdfBookedOrNamed();
-    }
+    if (!HasFailure()) expectEveryPdfBookedOrNamed();
     if (HasFailure()) ADD_FAILURE() << trail();
 }
 
