@@ -6,7 +6,8 @@
 namespace veq {
 
 // A line "Rechnungsnummer N vergeben, nicht gebucht" (a run: "N bis M") for each gap
-// of the counters of FIKONST1; changes nothing.
+// of the counters of FIKONST1, a number a job or another store carries without a
+// booking followed by that carrier; changes nothing.
 StepResult nameUnbookedNumbers(RunReport& report);
 
 }  // namespace veq

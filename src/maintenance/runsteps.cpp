@@ -137,7 +137,6 @@ void textAndGroupSteps(std::vector<RunStep>& out) {
     out.push_back(step(table("KDMEMO", "kdpfad", {deleteBlank("PERSNR", "Notizen ohne Kundennummer gelöscht")})));
     out.push_back(step(table("OBMEMO", "kdpfad", {deleteBlank("OBNR", "Notizen ohne Objektnummer gelöscht")})));
     out.push_back(step(table("WG", "veqpfad", {deleteBlank("WG", "Warengruppen ohne Schlüssel gelöscht")})));
-    out.push_back(step(table("TEILZAHL", "veqpfad", {}, Treatment::Pack, true)));
     out.push_back(step(table("ARTETI", "veqpfad", {deleteBlank("ARTSCH", "Etiketten ohne Artikel gelöscht")},
                              Treatment::Pack, true)));
     out.push_back(step(table("GRUPPART", "veqpfad", {deleteBlank("ARTSCH", "Gruppenartikel ohne Artikel gelöscht")})));
@@ -284,6 +283,9 @@ void supplierAndLedgerSteps(std::vector<RunStep>& out) {
                              {}, true});
     out.push_back(step(debit));
     out.push_back(step(table("FORD", "faktpfad", {}, Treatment::Pack, true)));
+    // After the jobs' renumbering, which moves partial payments to a job's new number, and
+    // before the numbers given out are named from every table that carries one.
+    out.push_back(step(table("TEILZAHL", "veqpfad", {}, Treatment::Pack, true)));
     out.push_back(taskStep("RNR", [](StepContext&, RunReport& rep) { return nameUnbookedNumbers(rep); }));
     out.push_back(step(table("OPOS2", "faktpfad", {}, Treatment::IndexOnly, true)));
     out.push_back(step(table("TZRECH", "alpfad", {}, Treatment::IndexOnly, true)));

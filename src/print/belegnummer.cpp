@@ -4,6 +4,7 @@
 #include <chrono>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "common/docnumbers.h"
@@ -140,6 +141,118 @@ GezogeneNummer barverkaufZiehen(dbf::WorkArea& satz, std::string_view vorschlag,
 
 }  // namespace
 
+namespace {
+
+constexpr const char* kBelegzaehler[] = {"RNUMMER", "RNUMMER1", "RNUMMER2", "GNUMMER"};
+
+bool gutschriftZaehler(std::string_view feld) { return feld == "GNUMMER"; }
+
+// The value of a number's digits (0 for none) and its text before them, upper case.
+struct Kreisnummer {
+    std::string vorn;
+    long long wert = 0;
+    std::size_t breite = 0;
+};
+
+Kreisnummer kreisnummer(std::string_view nummer) {
+    const Teile t = teile(nummer);
+    Kreisnummer k{xb::upper(t.vorn), 0, t.ziffern.size()};
+    for (char c : t.ziffern.substr(0, 18)) k.wert = k.wert * 10 + (c - '0');
+    return k;
+}
+
+std::string alsNummer(const std::string& vorn, long long wert, std::size_t breite) {
+    std::string ziffern = std::to_string(wert);
+    if (ziffern.size() < breite) ziffern.insert(0, breite - ziffern.size(), '0');
+    return vorn + ziffern;
+}
+
+// Where the drawing of counter `feld` (now at `zaehler`) began; below 0 where the record
+// keeps none of the counter's text (a table from before it was kept, or a counter moved
+// to another text by a typed number).
+long long beginnDerZiehung(const dbf::WorkArea& fikonst1, const std::string& feld, const Kreisnummer& zaehler) {
+    const std::string beginnFeld = counterBeginField(feld);
+    if (beginnFeld.empty() || !fikonst1.hasField(beginnFeld)) return -1;
+    const std::string text = xb::alltrim(fieldText(fikonst1, beginnFeld));
+    if (text.empty()) return -1;
+    const Kreisnummer b = kreisnummer(text);
+    if (b.breite == 0 || b.vorn != zaehler.vorn || b.wert > zaehler.wert) return -1;
+    return b.wert;
+}
+
+// An invoice circle's or the credit notes' counter and its range of numbers. The range
+// begins where the counter's drawing began (the counter itself where the record keeps
+// no beginning) and ends before the next beginning of a range of its text: invoices and
+// credit notes share one set of numbers, and each number is one counter's.
+struct Nummernkreis {
+    std::string feld;
+    Kreisnummer stand;     // the next number to give out
+    long long beginn = -1;  // where its drawing began; below 0 where unknown
+    long long von = 0;      // its range's first number
+    long long bis = -1;     // the first number after its range; below 0: none
+    bool haelt(const Kreisnummer& n) const {
+        return n.breite > 0 && n.vorn == stand.vorn && n.wert >= von && (bis < 0 || n.wert < bis);
+    }
+};
+
+// The counters of the record of FIKONST1 under `fikonst1` with their ranges; a counter
+// without digits has none.
+std::vector<Nummernkreis> nummernkreise(const dbf::WorkArea& fikonst1) {
+    std::vector<Nummernkreis> out;
+    for (const char* feld : kBelegzaehler) {
+        if (!fikonst1.hasField(feld)) continue;
+        Nummernkreis k{feld, kreisnummer(zaehlerstand(fikonst1, feld))};
+        if (k.stand.breite == 0) continue;
+        k.beginn = beginnDerZiehung(fikonst1, feld, k.stand);
+        k.von = k.beginn >= 0 ? k.beginn : k.stand.wert;
+        out.push_back(std::move(k));
+    }
+    for (Nummernkreis& k : out)
+        for (const Nummernkreis& n : out)
+            if (n.stand.vorn == k.stand.vorn && n.von > k.von && (k.bis < 0 || n.von < k.bis)) k.bis = n.von;
+    return out;
+}
+
+const Nummernkreis* kreisVon(const std::vector<Nummernkreis>& kreise, std::string_view feld) {
+    for (const Nummernkreis& k : kreise)
+        if (k.feld == feld) return &k;
+    return nullptr;
+}
+
+// "Nummernkreis 2 der Rechnungen", "Nummernkreis der Gutschriften".
+std::string kreisName(const Nummernkreis& k) {
+    if (gutschriftZaehler(k.feld)) return "Nummernkreis der Gutschriften";
+    return std::string("Nummernkreis ") + (k.feld == "RNUMMER1" ? "2" : k.feld == "RNUMMER2" ? "3" : "1") +
+           " der Rechnungen";
+}
+
+// Whether `nummer`, which moves counter `feld`, lies in another counter's range and not in
+// its own; said with both ranges. `behalten`: the counter's own proposal.
+bool imFremdenKreis(const dbf::WorkArea& fikonst1, const std::string& feld, const std::string& nummer, bool behalten) {
+    const std::vector<Nummernkreis> kreise = nummernkreise(fikonst1);
+    const Kreisnummer n = kreisnummer(nummer);
+    const Nummernkreis* eigener = kreisVon(kreise, feld);
+    if (eigener && eigener->haelt(n)) return false;
+    for (const Nummernkreis& k : kreise) {
+        if (k.feld == feld || !k.haelt(n)) continue;
+        std::string wie = "bitte eine andere Nummer wählen";
+        if (behalten) {
+            wie = "Der Zähler " + feld + " ist am Ende seines Nummernkreises; bitte ihn in den Firmenkonstanten neu setzen";
+        } else if (eigener) {
+            wie = "Der " + kreisName(*eigener) + " reicht von " + alsNummer(eigener->stand.vorn, eigener->von, n.breite) +
+                  (eigener->bis < 0 ? " an" : " bis " + alsNummer(eigener->stand.vorn, eigener->bis - 1, n.breite)) +
+                  "; bitte eine Nummer darin wählen";
+        }
+        melde("Die Nummer " + nummer + " gehört zum " + kreisName(k) + " (ab " + alsNummer(k.stand.vorn, k.von, n.breite) +
+                  ")",
+              wie);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool istGutschrift(std::string_view trnr) { return xb::alltrim(trnr) == "GR"; }
 
 std::string zaehlerfeld(Belegart art, int rkreis) {
@@ -200,6 +313,7 @@ GezogeneNummer belegnummerZiehen(Belegart art, int rkreis, std::string_view vors
         n.ok = true;  // this job's document printed again
         return n;
     }
+    if (imFremdenKreis(*satz, n.feld, n.nummer, vorschlagBehalten)) return n;
     satz->fieldPut(n.feld, xb::Value(rnwandel(n.nummer)));
     satz->commit();
     n.vorgerueckt = true;
@@ -209,66 +323,93 @@ GezogeneNummer belegnummerZiehen(Belegart art, int rkreis, std::string_view vors
 
 namespace {
 
-// The value of a number's digits (0 for none) and its text before them, upper case.
-struct Kreisnummer {
-    std::string vorn;
-    long long wert = 0;
-    std::size_t breite = 0;
+// What the ledger knows of the numbers of one text before the digits: the values a
+// receivable or a booking carries, and the numbers only another store carries (a job's
+// number field, a partial invoice's record, an immediate invoice's kept number), each
+// with the first such store.
+struct Ledgerstand {
+    std::set<long long> gebucht;
+    std::map<long long, std::pair<std::string, Belegtraeger>> offen;
 };
 
-Kreisnummer kreisnummer(std::string_view nummer) {
-    const Teile t = teile(nummer);
-    Kreisnummer k{xb::upper(t.vorn), 0, t.ziffern.size()};
-    for (char c : t.ziffern.substr(0, 18)) k.wert = k.wert * 10 + (c - '0');
-    return k;
+std::map<std::string, Ledgerstand> ledgerstand() {
+    std::map<std::string, Ledgerstand> out;
+    const std::vector<Belegeintrag> eintraege = alleBelegtraeger();
+    for (const Belegeintrag& e : eintraege)
+        if (const Kreisnummer k = kreisnummer(e.nummer); k.breite > 0 && e.traeger.stand == Belegstand::Gebucht)
+            out[k.vorn].gebucht.insert(k.wert);
+    for (const Belegeintrag& e : eintraege) {
+        const Kreisnummer k = kreisnummer(e.nummer);
+        if (k.breite == 0 || e.traeger.stand == Belegstand::Gebucht || e.traeger.stand == Belegstand::Gedruckt) continue;
+        Ledgerstand& l = out[k.vorn];
+        if (!l.gebucht.count(k.wert)) l.offen.emplace(k.wert, std::pair{e.nummer, e.traeger});
+    }
+    return out;
 }
 
-std::string alsNummer(const std::string& vorn, long long wert, std::size_t breite) {
-    std::string ziffern = std::to_string(wert);
-    if (ziffern.size() < breite) ziffern.insert(0, breite - ziffern.size(), '0');
-    return vorn + ziffern;
-}
+// The runs of numbers no receivable or booking carries, named for one counter: a number
+// another store carries alone on its own, with that store.
+class Nennung {
+public:
+    Nennung(Ledgerstand& l, std::vector<Nummernluecke>& out) : l_(l), out_(out) {}
+    // Each number of `von` to `bis` (both included) of `k` that nothing books.
+    void lauf(const Nummernkreis& k, long long von, long long bis) {
+        const bool gutschrift = gutschriftZaehler(k.feld);
+        long long ab = von;
+        const auto schliessen = [&](long long vor) {
+            if (vor > ab) out_.push_back({alsNummer(k.stand.vorn, ab, k.stand.breite),
+                                          alsNummer(k.stand.vorn, vor - 1, k.stand.breite), gutschrift, {}});
+        };
+        for (auto it = l_.offen.lower_bound(von); it != l_.offen.end() && it->first <= bis;) {
+            schliessen(it->first);
+            nenne(it->second);
+            ab = it->first + 1;
+            it = l_.offen.erase(it);
+        }
+        schliessen(bis + 1);
+    }
+    // The numbers only another store carries that no counter's range named.
+    void rest() {
+        for (auto& [wert, eintrag] : l_.offen) nenne(eintrag);
+        l_.offen.clear();
+    }
 
-// The runs strictly between two neighbours of `werte` (ascending) that neither carries.
-void zwischen(const std::vector<long long>& werte, const Kreisnummer& zaehler, bool gutschrift,
-              std::vector<Nummernluecke>& out) {
-    for (std::size_t i = 0; i + 1 < werte.size(); ++i)
-        if (werte[i + 1] > werte[i] + 1)
-            out.push_back({alsNummer(zaehler.vorn, werte[i] + 1, zaehler.breite),
-                           alsNummer(zaehler.vorn, werte[i + 1] - 1, zaehler.breite), gutschrift});
-}
+private:
+    void nenne(const std::pair<std::string, Belegtraeger>& e) {
+        out_.push_back({e.first, e.first, istGutschrift(e.second.art), belegtraegerText(e.first, e.second)});
+    }
+    Ledgerstand& l_;
+    std::vector<Nummernluecke>& out_;
+};
 
-// The gaps below one counter among the values the receivables carry in its circle. From
-// where its drawing began (`beginn`, below 0 where nobody knows) every number up to the
-// counter was drawn; below that only the numbers between two booked ones were.
-void luecken(const Kreisnummer& zaehler, long long untergrenze, long long beginn, const std::vector<long long>& belegt,
-             bool gutschrift, std::vector<Nummernluecke>& out) {
-    std::vector<long long> imKreis;
-    for (long long w : belegt)
-        if (w >= untergrenze && w < zaehler.wert) imKreis.push_back(w);
-    std::sort(imKreis.begin(), imKreis.end());
-    imKreis.erase(std::unique(imKreis.begin(), imKreis.end()), imKreis.end());
-    const auto ab = beginn < 0 ? imKreis.begin() : std::lower_bound(imKreis.begin(), imKreis.end(), beginn);
-    zwischen({imKreis.begin(), ab}, zaehler, gutschrift, out);
-    std::vector<long long> gezogen(ab, imKreis.end());
-    if (beginn >= 0) gezogen.insert(gezogen.begin(), beginn - 1);  // the one before the first drawn
-    if (gezogen.empty()) return;
-    gezogen.push_back(zaehler.wert);  // the counter is the next to give out
-    zwischen(gezogen, zaehler, gutschrift, out);
-}
-
-// Where the drawing of counter `feld` (now at `zaehler`) began, not below `untergrenze`;
-// below 0 where the record keeps none of the counter's circle (a table from before it
-// was kept, or a counter moved to another text by a typed number).
-long long beginnDerZiehung(const dbf::WorkArea& fikonst1, const std::string& feld, const Kreisnummer& zaehler,
-                           long long untergrenze) {
-    const std::string beginnFeld = counterBeginField(feld);
-    if (beginnFeld.empty() || !fikonst1.hasField(beginnFeld)) return -1;
-    const std::string text = xb::alltrim(fieldText(fikonst1, beginnFeld));
-    if (text.empty()) return -1;
-    const Kreisnummer b = kreisnummer(text);
-    if (b.breite == 0 || b.vorn != zaehler.vorn || b.wert > zaehler.wert) return -1;
-    return std::max(b.wert, untergrenze);
+// The numbers counter `k` gave out that nothing books. From where its drawing began (or,
+// where the record keeps no beginning, from the lowest number booked in its part of the
+// numbers) every number up to the counter, within its range, was given out; below that
+// the numbers between two booked ones were. Its part begins where the numbers drawn by
+// the counters of lower ranges of its text end.
+void gegebeneNummern(const Nummernkreis& k, const std::vector<Nummernkreis>& kreise, Nennung& nennung,
+                     const std::set<long long>& gebucht) {
+    long long unten = 0;
+    for (const Nummernkreis& n : kreise)
+        if (n.stand.vorn == k.stand.vorn && n.von < k.von) unten = std::max(unten, std::min(n.stand.wert, k.von));
+    const long long oben = k.bis < 0 ? k.stand.wert : std::min(k.stand.wert, k.bis);  // after the last given out
+    long long ab = k.beginn;
+    if (ab < 0) {
+        const auto erste = gebucht.lower_bound(unten);
+        if (erste == gebucht.end() || *erste >= oben) return;
+        ab = *erste;
+    }
+    std::optional<long long> vorige;
+    for (auto it = gebucht.lower_bound(unten); it != gebucht.end() && *it < ab; ++it) {
+        if (vorige && *it > *vorige + 1) nennung.lauf(k, *vorige + 1, *it - 1);
+        vorige = *it;
+    }
+    long long von = ab;
+    for (auto it = gebucht.lower_bound(ab); it != gebucht.end() && *it < oben; ++it) {
+        if (*it > von) nennung.lauf(k, von, *it - 1);
+        von = *it + 1;
+    }
+    if (oben > von) nennung.lauf(k, von, oben - 1);
 }
 
 }  // namespace
@@ -282,81 +423,18 @@ std::vector<Nummernluecke> ungebuchteNummern() {
         if (!netopen("FIKONST1", "S", 0, g<Network>().netdf, g<Folders>().stpfad) || !fikonst1.used()) return {};
     }
     fikonst1.goTop();
-    if (fikonst1.eof()) return {};
-    dbf::WorkArea& ford = dbf::workspace().select(area::FORD);
-    if (!ford.used()) {
-        opened.add(area::FORD);
-        if (!os::isFile(netpath("FORD", g<Folders>().faktpfad) + ".DBF") ||
-            !netopen("FORD", "S", 0, g<Network>().netdf, g<Folders>().faktpfad) || !ford.used())
-            return {};
-    }
-    // The values the receivables carry, by kind (credit notes apart) and text before the digits.
-    // A receivable marked deleted carried its number all the same.
-    std::map<std::pair<bool, std::string>, std::vector<long long>> belegt;
-    {
-        const AllRecords alle(ford);
-        const int order = ford.order();
-        ford.setOrder(0);
-        for (ford.goTop(); !ford.eof(); ford.skip()) {
-            const Kreisnummer k = kreisnummer(xb::alltrim(ford.fieldGet("RNR").text()));
-            if (k.breite > 0) belegt[{istGutschrift(ford.fieldGet("TRNR").text()), k.vorn}].push_back(k.wert);
-        }
-        ford.setOrder(order);
-    }
-    struct Zaehler {
-        std::string feld;
-        bool gutschrift;
-        Kreisnummer stand;
-    };
-    std::vector<Zaehler> zaehler;
-    for (const char* feld : {"RNUMMER", "RNUMMER1", "RNUMMER2", "GNUMMER"})
-        if (fikonst1.hasField(feld))
-            zaehler.push_back({feld, std::string_view(feld) == "GNUMMER", kreisnummer(zaehlerstand(fikonst1, feld))});
+    if (fikonst1.eof() || !os::isFile(netpath("FORD", g<Folders>().faktpfad) + ".DBF")) return {};
+    const std::vector<Nummernkreis> kreise = nummernkreise(fikonst1);
+    std::map<std::string, Ledgerstand> ledger = ledgerstand();
     std::vector<Nummernluecke> out;
-    for (const Zaehler& z : zaehler) {
-        if (z.stand.breite == 0) continue;
-        // Another circle's counter below this one of the same text ends that circle.
-        long long untergrenze = 0;
-        for (const Zaehler& anderer : zaehler)
-            if (anderer.gutschrift == z.gutschrift && anderer.stand.vorn == z.stand.vorn &&
-                anderer.stand.wert < z.stand.wert)
-                untergrenze = std::max(untergrenze, anderer.stand.wert);
-        const auto it = belegt.find({z.gutschrift, z.stand.vorn});
-        luecken(z.stand, untergrenze, beginnDerZiehung(fikonst1, z.feld, z.stand, untergrenze),
-                it == belegt.end() ? std::vector<long long>{} : it->second, z.gutschrift, out);
+    for (const Nummernkreis& k : kreise) {
+        Ledgerstand& l = ledger[k.stand.vorn];
+        Nennung nennung(l, out);
+        gegebeneNummern(k, kreise, nennung, l.gebucht);
     }
+    for (auto& [vorn, l] : ledger) Nennung(l, out).rest();
     return out;
 }
-
-namespace {
-
-constexpr const char* kBelegzaehler[] = {"RNUMMER", "RNUMMER1", "RNUMMER2", "GNUMMER"};
-
-bool gutschriftZaehler(std::string_view feld) { return feld == "GNUMMER"; }
-
-// What counter `z` (of `alle`) must keep below it of the numbers put out: the highest of
-// its circle, or none.
-std::optional<std::string> hoechsteImKreis(const Zaehlerstand& z, const std::vector<Zaehlerstand>& alle,
-                                           const std::vector<AusgegebeneNummer>& ausgegeben) {
-    const Teile kreis = teile(z.stand);
-    const auto desKreises = [&](const std::string& nummer, bool gutschrift) {
-        if (gutschrift != gutschriftZaehler(z.feld) || teile(nummer).ziffern.empty() ||
-            xb::upper(teile(nummer).vorn) != xb::upper(kreis.vorn) || belegnummernVergleich(nummer, z.stand) < 0)
-            return false;
-        for (const Zaehlerstand& anderer : alle)
-            if (anderer.feld != z.feld && gutschriftZaehler(anderer.feld) == gutschriftZaehler(z.feld) &&
-                belegnummernVergleich(anderer.stand, z.stand) > 0 && belegnummernVergleich(nummer, anderer.stand) >= 0)
-                return false;
-        return true;
-    };
-    std::optional<std::string> hoechste;
-    for (const AusgegebeneNummer& a : ausgegeben)
-        if (desKreises(a.nummer, a.gutschrift) && (!hoechste || belegnummernVergleich(a.nummer, *hoechste) > 0))
-            hoechste = xb::upper(xb::alltrim(a.nummer));
-    return hoechste;
-}
-
-}  // namespace
 
 std::vector<Zaehlerstand> belegzaehler() {
     const KeepSelected keep;
@@ -381,19 +459,25 @@ std::vector<Zaehlerhebung> belegzaehlerHalten(const std::vector<Zaehlerstand>& v
     Zaehlersatz zaehler;
     dbf::WorkArea* satz = zaehler.satz();
     if (!satz) return {};
-    std::vector<Zaehlerstand> jetzt;
-    for (const char* feld : kBelegzaehler)
-        if (satz->hasField(feld)) jetzt.push_back({feld, zaehlerstand(*satz, feld)});
+    const std::vector<Nummernkreis> kreise = nummernkreise(*satz);
     std::vector<Zaehlerhebung> out;
-    for (const Zaehlerstand& z : jetzt) {
-        std::string auf = z.stand;
+    for (const char* feld : kBelegzaehler) {
+        if (!satz->hasField(feld)) continue;
+        const std::string stand = zaehlerstand(*satz, feld);
+        std::string auf = stand;
         for (const Zaehlerstand& v : vorher)
-            if (v.feld == z.feld && belegnummernVergleich(v.stand, auf) > 0) auf = v.stand;
-        if (const std::optional<std::string> hoechste = hoechsteImKreis(z, jetzt, ausgegeben))
-            if (const std::string danach = rnwandel(*hoechste); belegnummernVergleich(danach, auf) > 0) auf = danach;
-        if (auf == z.stand) continue;
-        satz->fieldPut(z.feld, xb::Value(auf));
-        out.push_back({z.feld, z.stand, auf});
+            if (v.feld == feld && belegnummernVergleich(v.stand, auf) > 0) auf = v.stand;
+        // The highest number put out of its kind in its range at or above the counter.
+        const Nummernkreis* kreis = kreisVon(kreise, feld);
+        for (const AusgegebeneNummer& a : ausgegeben)
+            if (kreis && a.gutschrift == gutschriftZaehler(feld) && kreis->haelt(kreisnummer(a.nummer)) &&
+                belegnummernVergleich(a.nummer, stand) >= 0)
+                if (const std::string danach = rnwandel(xb::upper(xb::alltrim(a.nummer)));
+                    belegnummernVergleich(danach, auf) > 0)
+                    auf = danach;
+        if (auf == stand) continue;
+        satz->fieldPut(feld, xb::Value(auf));
+        out.push_back({feld, stand, auf});
     }
     if (!out.empty()) satz->commit();
     return out;

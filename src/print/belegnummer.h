@@ -56,7 +56,9 @@ struct GezogeneNummer {
 // it moves the counter past it; one below is a reprint of this job's own document (its
 // receivable, the job's number field or, for a partial invoice, its record in TEILZAHL
 // carries it; for an immediate invoice, "SR", its number kept for customer `kunde`). A
-// number another document carries is refused with a message, as is a refused lock.
+// number another document carries is refused with a message, as is a refused lock, and
+// so is a number that would move the counter into another counter's range (the message
+// names that range and the counter's own).
 // A cash sale (`vorgang` and `trnr` unused): every number up to the counter or to the
 // highest of a turnover row of BVUMSATZ (open in its area) counts as issued and is
 // refused; a kept proposal takes the next, a typed higher number moves the counter
@@ -74,21 +76,33 @@ bool barverkaufVorschlag(double& bvnr);
 // Puts the counter back when nobody drew a number after `n`. Answers whether it did.
 bool belegnummerZurueckgeben(const GezogeneNummer& n);
 
-// A run of invoice or credit-note numbers given out that no receivable carries: the
-// counter moves before the print run, so a printout killed or failed after its number
+// A run of invoice or credit-note numbers given out that no receivable or booking carries:
+// the counter moves before the print run, so a printout killed or failed after its number
 // was drawn spends the number (or a typed number above the counter left those below).
 struct Nummernluecke {
     std::string von, bis;  // the first and the last number of the run, as printed
     bool gutschrift = false;
+    std::string traeger;   // a single number a job, a partial invoice's record or an immediate
+                           // invoice's kept number carries without a booking: that carrier
+                           // ("Rechnung 10003 von Auftrag 10000 (im Auftrag vermerkt)")
 };
 
-// The gaps of every counter of FIKONST1 for invoices and credit notes against the
-// receivables FORD: within the numbers of a counter's circle (its text before the
-// digits, above the counter of another circle of the same text), each number no
-// receivable carries from where the counter's drawing began (its value at installation
-// or when last set by hand) up to the one before the counter, and below that each one
-// between two a receivable carries (from the lowest one where the record keeps no
-// beginning). Opens both tables and closes what it opened; none when FORD can't be read.
+// The ranges of the counters (RNUMMER, RNUMMER1, RNUMMER2, GNUMMER) are the one decision
+// whose counter a number is: a range begins where its counter's drawing began (its begin
+// field: its value at installation or when last set by hand; the counter itself where the
+// record keeps none of its text) and ends before the next range's beginning of the same
+// text before the digits; invoices and credit notes share the numbers. The draw refuses a
+// number of another counter's range, the list below reads each counter's numbers from its
+// range, and belegzaehlerHalten holds a counter above the numbers put out in its range.
+// scripts/check-number-ranges.sh fails where code elsewhere reads a begin field.
+
+// The numbers given out that the ledger (print/belegbuch.h) finds no receivable or booking
+// for: of each counter, every number from where its drawing began up to the one before
+// the counter, within its range (from the lowest one booked where the record keeps no
+// beginning), and below that each one between two booked ones, down to where the numbers
+// the counters of lower ranges drew end; then every number a job, a partial invoice's
+// record or an immediate invoice's kept number carries without a booking, named with its
+// carrier. Opens FIKONST1 and closes what it opened; none when FORD can't be read.
 std::vector<Nummernluecke> ungebuchteNummern();
 
 // An invoice or credit-note counter of FIKONST1 as it stands ("RNUMMER", "10000").
@@ -113,9 +127,8 @@ struct Zaehlerhebung {
 
 // Each invoice and credit-note counter of FIKONST1 moved, under its record's lock, past
 // what it must not fall below: its stand in `vorher` (the counters before a restore,
-// where they could be read) and every number of `ausgegeben` in its circle (of its kind
-// and its text before the digits, at or above the counter, below the counter of another
-// circle of that text above it). A counter is never lowered. Answers the counters moved;
+// where they could be read) and every number of `ausgegeben` of its kind in its range at
+// or above the counter. A counter is never lowered. Answers the counters moved;
 // none when FIKONST1 can't be locked (after the lock's message).
 std::vector<Zaehlerhebung> belegzaehlerHalten(const std::vector<Zaehlerstand>& vorher,
                                               const std::vector<AusgegebeneNummer>& ausgegeben);

@@ -67,6 +67,16 @@ protected:
     ui::headless::Script s;
 };
 
+// The list of numbers given out and not booked: "R 0999-1000", "G G0007: <its carrier>".
+using Gaps = std::vector<std::string>;
+Gaps gaps() {
+    Gaps out;
+    for (const Nummernluecke& l : ungebuchteNummern())
+        out.push_back(std::string(l.gutschrift ? "G " : "R ") + l.von + (l.bis == l.von ? "" : "-" + l.bis) +
+                      (l.traeger.empty() ? "" : ": " + l.traeger));
+    return out;
+}
+
 TEST(NumberOrder, TextBeforeTheDigitsFirstThenTheirValue) {
     struct Case { const char* a; const char* b; int order; };
     for (const Case& c : {Case{"R998", "R1000", -1}, Case{"R1000", "R999", 1}, Case{"0998", "1000", -1},
@@ -116,19 +126,15 @@ TEST_F(Numbering, TypedAndKeptNumbersMoveTheCounter) {
 
 // A number given out that no receivable carries is named: one a printout drew and never
 // booked (killed after the draw), and those a typed number above the counter left below
-// it; each counter within its own circle, the credit notes apart.
+// it; each counter within its own circle; a number a job holds without a booking is
+// named with its job.
 TEST_F(Numbering, NumbersGivenOutThatNoReceivableCarriesAreNamed) {
-    const auto gaps = [] {
-        std::vector<std::string> out;
-        for (const Nummernluecke& l : ungebuchteNummern())
-            out.push_back(std::string(l.gutschrift ? "G " : "R ") + l.von + (l.bis == l.von ? "" : "-" + l.bis));
-        return out;
-    };
-    using Gaps = std::vector<std::string>;
-    EXPECT_EQ(gaps(), (Gaps{"R 0999"})) << "below the counter 1000: 0997 and 0998 booked";
+    const std::string jobs[] = {"R 0500: Rechnung 0500 von Auftrag 815 (im Auftrag vermerkt)",
+                                "G G0007: Gutschrift G0007 von Auftrag 816 (im Auftrag vermerkt)"};
+    EXPECT_EQ(gaps(), (Gaps{"R 0999", jobs[0], jobs[1]})) << "below the counter 1000: 0997 and 0998 booked";
 
     ASSERT_TRUE(belegnummerZiehen(Belegart::Rechnung, 1, "", true, 815, "AR").ok);  // its print killed
-    EXPECT_EQ(gaps(), (Gaps{"R 0999-1000"}));
+    EXPECT_EQ(gaps(), (Gaps{"R 0999-1000", jobs[0], jobs[1]}));
 
     dbf::workspace().closeAll();
     counters("1010", "A5", "1003", "G0010");
@@ -137,8 +143,73 @@ TEST_F(Numbering, NumbersGivenOutThatNoReceivableCarriesAreNamed) {
                               {{"RNR", "1004"}, {"TRNR", "TR"}}, {{"RNR", "A3"}, {"TRNR", "AR"}},
                               {{"RNR", "A4"}, {"TRNR", "AR"}}, {{"RNR", "G0007"}, {"TRNR", "GR"}},
                               {{"RNR", "1001"}, {"TRNR", "GR"}}});
-    // RNUMMER2 (1003) ends the circle below it; RNUMMER (1010) begins at it.
-    EXPECT_EQ(gaps(), (Gaps{"R 1005-1009", "R 1001", "G G0008-G0009"}));
+    // RNUMMER2 (1003) ends the circle below it; RNUMMER (1010) begins at it. The credit
+    // note 1001 books its number; G0007 is booked now.
+    EXPECT_EQ(gaps(), (Gaps{"R 1005-1009", "G G0008-G0009", jobs[0]}));
+}
+
+// Each number is one counter's: a number that would move a counter into another
+// counter's range is refused, typed or proposed, and the message names that range and
+// the counter's own; the counter stays. Within its range, up to its last number, it moves.
+TEST_F(Numbering, ANumberOfAnotherCountersRangeIsRefused) {
+    struct Case {
+        Belegart art;
+        int kreis;
+        const char* typed;  // empty: the proposal kept
+        const char* feld;
+        const char* before;
+        const char* after;
+        std::vector<std::string> told;  // the refusal; none where the draw is done
+    };
+    const std::string circle1 = "Der Nummernkreis 1 der Rechnungen reicht von 10000 bis 19999; bitte eine Nummer darin wählen";
+    for (const Case& c :
+         {Case{Belegart::Rechnung, 1, "20005", "RNUMMER", "10003", "10003",
+               {"Die Nummer 20005 gehört zum Nummernkreis 2 der Rechnungen (ab 20000)", circle1}},
+          Case{Belegart::Rechnung, 1, "90001", "RNUMMER", "10003", "10003",
+               {"Die Nummer 90001 gehört zum Nummernkreis der Gutschriften (ab 90000)", circle1}},
+          Case{Belegart::Rechnung, 3, "90000", "RNUMMER2", "30000", "30000",
+               {"Die Nummer 90000 gehört zum Nummernkreis der Gutschriften (ab 90000)",
+                "Der Nummernkreis 3 der Rechnungen reicht von 30000 bis 89999; bitte eine Nummer darin wählen"}},
+          Case{Belegart::Rechnung, 1, "15000", "RNUMMER", "10003", "15001", {}},
+          Case{Belegart::Rechnung, 2, "29999", "RNUMMER1", "20001", "30000", {}},
+          Case{Belegart::Rechnung, 2, "", "RNUMMER1", "30000", "30000",
+               {"Die Nummer 30000 gehört zum Nummernkreis 3 der Rechnungen (ab 30000)",
+                "Der Zähler RNUMMER1 ist am Ende seines Nummernkreises; bitte ihn in den Firmenkonstanten neu setzen"}},
+          Case{Belegart::Gutschrift, 1, "95000", "GNUMMER", "90002", "95001", {}}}) {
+        SCOPED_TRACE(std::string(c.feld) + " " + c.typed);
+        dbf::workspace().closeAll();
+        test::Row fikonst1 = {{"RNUMMER", "10003"}, {"RNUMMERAB", "10000"}, {"RNUMMER1", "20001"},
+                              {"RNUMMER1AB", "20000"}, {"RNUMMER2", "30000"}, {"RNUMMER2AB", "30000"},
+                              {"GNUMMER", "90002"}, {"GNUMMERAB", "90000"}};
+        fikonst1[c.feld] = c.before;
+        test::makeCatalogueTable(inst_.folder("STAMM"), "FIKONST1", {fikonst1});
+        ui::headless::MessageExpectation* told = c.told.empty() ? nullptr : &s.message("");
+        const GezogeneNummer n = belegnummerZiehen(c.art, c.kreis, c.typed, c.typed == std::string_view(""), 815,
+                                                   c.art == Belegart::Gutschrift ? "GR" : "AR");
+        EXPECT_EQ(n.ok, c.told.empty());
+        EXPECT_TRUE(s.done()) << s.transcript();
+        if (told) EXPECT_EQ(std::vector<std::string>(told->lines().begin() + 1, told->lines().end()), c.told);  // after the help id
+        dbf::workspace().closeAll();
+        EXPECT_EQ(counter(c.feld), c.after);
+    }
+}
+
+// Each counter's numbers are read from its own range: a counter moved into another's
+// range (by a number typed before the draw refused that) names the numbers it passed in
+// its own range and none of the ranges above, and the counters above name theirs.
+TEST_F(Numbering, EachCountersNumbersAreReadFromItsOwnRange) {
+    test::makeCatalogueTable(inst_.folder("STAMM"), "VORDAT", {{{"VORGANG", xb::Value(815)}}});
+    dbf::workspace().closeAll();
+    test::makeCatalogueTable(inst_.folder("STAMM"), "FIKONST1",
+                             {{{"RNUMMER", "90002"}, {"RNUMMERAB", "10000"}, {"RNUMMER1", "20002"},
+                               {"RNUMMER1AB", "20000"}, {"RNUMMER2", "30000"}, {"RNUMMER2AB", "30000"},
+                               {"GNUMMER", "90001"}, {"GNUMMERAB", "90000"}}});
+    test::makeCatalogueTable(inst_.folder("FAKT"), "FORD",
+                             {{{"RNR", "10000"}, {"TRNR", "AR"}}, {{"RNR", "10001"}, {"TRNR", "AR"}},
+                              {{"RNR", "19999"}, {"TRNR", "AR"}}, {{"RNR", "20000"}, {"TRNR", "AR"}},
+                              {{"RNR", "90001"}, {"TRNR", "AR"}}});
+    // 90000: a credit note's print killed after its draw.
+    EXPECT_EQ(gaps(), (Gaps{"R 10002-19998", "R 20001", "G 90000"}));
 }
 
 // A workstation killed inside its print after it drew a number: a child process that
@@ -163,13 +234,7 @@ void killedAfterDraw(Belegart art, int kreis, const char* trnr) {
 // with nothing booked in its circle; nothing below the beginning but what lies between
 // two booked numbers, so a counter set by hand names none of the numbers it passed over.
 TEST_F(Numbering, EveryNumberDrawnSinceTheCounterBeganAndNeverBookedIsNamed) {
-    const auto gaps = [] {
-        std::vector<std::string> out;
-        for (const Nummernluecke& l : ungebuchteNummern())
-            out.push_back(std::string(l.gutschrift ? "G " : "R ") + l.von + (l.bis == l.von ? "" : "-" + l.bis));
-        return out;
-    };
-    using Gaps = std::vector<std::string>;
+    test::makeCatalogueTable(inst_.folder("STAMM"), "VORDAT", {{{"VORGANG", xb::Value(815)}}});
     struct Case {
         const char* what;
         Belegart art;

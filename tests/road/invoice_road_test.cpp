@@ -6041,11 +6041,13 @@ TEST_F(InvoiceRoad, AnInvoiceGoesToTheJobsCustomerOrIsRefused) {
 // a number typed (another document's at times, of another kind or another job), a lock
 // by a real second workstation at the hand-over given up, prints killed at a random
 // write, a job exported and imported over itself, a master backup and later its
-// restore, DATEV, DATEV-Online and OPOS runs (a DATEV run killed at times) interleaved.
-// After each step the files are read: each document's PDF stays one document's, no
-// number carries two receivables or bookings, every booking handed over stands in
-// exactly one batch with its amount, and at the end every PDF the customer holds is
-// booked or named unbooked by the reorganisation's report.
+// restore, DATEV, DATEV-Online and OPOS runs (each killed at a random write at times)
+// interleaved, and a print or a run while a real second workstation holds one of the
+// tables they touch. After each step the files are read: each document's PDF stays one
+// document's, no number carries two receivables or bookings, every booking handed over
+// stands in exactly one batch with its amount; at the end each run once more hands over
+// every booking left (none lost, doubled or blocked by a run killed or held before), and
+// every PDF the customer holds is booked or named unbooked by the reorganisation's report.
 class DocumentNumbersRoad : public InvoiceRoad, public ::testing::WithParamInterface<unsigned> {
 protected:
     static constexpr const char* kPartialJob = "10002";  // the job of the partial invoices, never invoiced
@@ -6060,7 +6062,7 @@ protected:
     std::map<std::string, std::string> documents_;  // each receivable's number: its kind, job and customer
     std::set<std::string> invoiced_;               // jobs whose invoice was printed
     bool backedUp_ = false;
-    int datevRuns_ = 0;
+    std::map<std::string, int> runsOf_;  // each run's item: how often it ran
 
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(draw_); }
     std::string job() { return std::to_string(10000 + pick(2)); }
@@ -6156,7 +6158,6 @@ protected:
         d.press("OK");
         choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", item});
     }
-    void datev(const Count& count) { run(count, "Übergabe an ~DATEV", "C:\\DATEV\\", true); }
 
     // A print of a random kind, the way `step` names it.
     std::function<void(const Count&)> somePrint(std::string& step) {
@@ -6181,7 +6182,7 @@ protected:
     void step() {
         const Count none = [](ui::Dialog&) {};
         std::string what;
-        switch (pick(11)) {
+        switch (pick(12)) {
             case 0:
             case 1:
             case 2: {
@@ -6260,29 +6261,91 @@ protected:
                 backedUp_ = false;
                 break;
             }
-            case 8: {
-                const bool first = datevRuns_++ == 0;
+            case 8:
+            case 9:
+            case 10: {
+                const Run& r = kRuns[pick(int(std::size(kRuns)))];
+                const bool first = runsOf_[r.item]++ == 0;
                 const int at = first || pick(3) ? 0 : 1 + pick(60);
-                steps_.push_back(at ? "DATEV run killed at write " + std::to_string(at) : "DATEV run");
+                steps_.push_back(std::string(r.name) + (at ? " killed at write " + std::to_string(at) : ""));
                 if (at) {
-                    killedPrint(at, [this](const Count& c) { datev(c); }, true);
+                    killedPrint(at, [this, &r](const Count& c) { runOf(r, c); }, true);
                 } else {
-                    drive([&] { datev(none); });
+                    drive([&] { runOf(r, none); });
                 }
-                collect(batches_, "C:\\DATEV\\opos.txt");
+                collect(r);
                 break;
             }
-            case 9:
-                steps_.push_back("DATEV-Online run");
-                drive([&] { run(none, "Übergabe an DATEV-~Online", "C:\\DATEVO\\", false); });
-                collect(onlineBatches_, "C:\\DATEVO\\opos.txt");
+            default: {
+                // A table a print or a run reads or writes, held by a real second workstation
+                // from the action's first dialog on (where its file is there yet).
+                static constexpr const char* kHeld[] = {"DEBIT",    "VORDAT",  "FIKONST1", "FORD",
+                                                        "TEILZAHL", "ARTIKEL", "BVUMSATZ", "SORECH"};
+                const std::string table = kHeld[pick(int(std::size(kHeld)))];
+                const std::string file = os::native(folderOf(findTable(table)->folder) + table + ".DBF");
+                const Run* r = pick(2) ? &kRuns[pick(int(std::size(kRuns)))] : nullptr;
+                std::function<void(const Count&)> action;
+                if (r) {
+                    what = r->name;
+                    action = [this, r](const Count& c) { runOf(*r, c); };
+                } else {
+                    action = somePrint(what);
+                }
+                const bool there = fs::exists(file);
+                if (there && table == "SORECH" && what.starts_with("immediate")) {
+                    // One workstation at a time enters an immediate invoice: refused at its
+                    // start, after the question whether to wait for the other.
+                    what = "immediate invoice refused";
+                    action = [this](const Count& c) {
+                        user.dialog("H1500").check(c).type("antwort2", "N").type("persnrsuch", "1").press("OK");
+                        choose({"~Bearbeitung", "~Sofortrechnung"});
+                    };
+                }
+                steps_.push_back(what + ", " + table + (there ? " held elsewhere from its start" : " not there yet"));
+                const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
+                std::unique_ptr<test::OtherWorkstation> other;
+                drive([&] {
+                    action([&](ui::Dialog&) {
+                        if (!there) return;
+                        other = std::make_unique<test::OtherWorkstation>(test::OtherWorkstation::locksTable(file));
+                        EXPECT_TRUE(other->held()) << table;
+                    });
+                });
+                other.reset();
+                if (r) collect(*r);
                 break;
-            default:
-                steps_.push_back("OPOS run");
-                drive([&] { run(none, "Übergabe an ~OPOS", "E", false); });
-                collect(oposBatches_, "E:\\opos.txt");
-                break;
+            }
         }
+    }
+
+    // The runs that hand bookings over: DATEV's batch, DATEV-Online's and OPOS's files.
+    struct Run {
+        const char* name;
+        const char* item;
+        const char* folder;
+        bool consultant;
+        std::vector<std::string> DocumentNumbersRoad::*files;
+        const char* file;
+    };
+    static constexpr Run kRuns[] = {
+        {"DATEV run", "Übergabe an ~DATEV", "C:\\DATEV\\", true, &DocumentNumbersRoad::batches_, "C:\\DATEV\\opos.txt"},
+        {"DATEV-Online run", "Übergabe an DATEV-~Online", "C:\\DATEVO\\", false, &DocumentNumbersRoad::onlineBatches_,
+         "C:\\DATEVO\\opos.txt"},
+        {"OPOS run", "Übergabe an ~OPOS", "E", false, &DocumentNumbersRoad::oposBatches_, "E:\\opos.txt"},
+    };
+    void runOf(const Run& r, const Count& count) { run(count, r.item, r.folder, r.consultant); }
+    void collect(const Run& r) { collect(this->*r.files, r.file); }
+
+    // Each run once more, nothing held: every booking is handed over, once.
+    void handOverTheRest() {
+        const Count none = [](ui::Dialog&) {};
+        for (const Run& r : kRuns) {
+            steps_.push_back(std::string(r.name) + " at the day's end");
+            drive([&] { runOf(r, none); });
+            collect(r);
+        }
+        expectNumbersHold();
+        for (const auto& b : rows("DEBIT")) EXPECT_EQ(b.at("ERL"), "J") << "booking " << b.at("RNR") << " not handed over";
     }
 
     // The file at `name` kept in `files` when it is new there.
@@ -6394,19 +6457,8 @@ TEST_P(DocumentNumbersRoad, EachDocumentKeepsItsNumberAndIsBookedOnce) {
         expectNumbersHold();
         if (!user.done()) ADD_FAILURE() << "a step's dialog never came";
     }
-    // A number of the credit notes' range typed for an invoice moves the invoice counter
-    // past the other invoice counters, and the reorganisation's report then names no
-    // number drawn below them and names numbers never given: the report is left
-    // unchecked on such a day, and said so.
-    const bool typedIntoCredits = std::any_of(steps_.begin(), steps_.end(), [](const std::string& s) {
-        return s.find("typed 9000") != std::string::npos;
-    });
-    if (typedIntoCredits) {
-        std::printf("seed %u: the reorganisation's report of unbooked numbers not checked (a number of the credit "
-                    "notes' range typed for an invoice)\n", GetParam());
-    } else if (!HasFailure()) {
-        expectEveryPdfBookedOrNamed();
-    }
+    if (!HasFailure()) handOverTheRest();
+    if (!HasFailure()) expectEveryPdfBookedOrNamed();
     if (HasFailure()) ADD_FAILURE() << trail();
 }
 

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Fails where code outside the numbering (src/print/belegnummer.cpp) reaches the field
+# that keeps where an invoice circle's or the credit notes' counter began to draw. Those
+# fields decide each counter's range of numbers, and the range decides whose counter a
+# number is: the draw refuses a number of another counter's range, the list of numbers
+# given out and not booked reads each counter's numbers from its range, the restore holds
+# a counter above the numbers put out in it. A reader of its own decides a range the
+# numbering does not know. Refused in src/ and app/ (or in the files and folders given
+# as arguments):
+#   - the begin field's name asked: counterBeginField(
+#   - a begin field by its name: "RNUMMERAB", "RNUMMER1AB", "RNUMMER2AB", "GNUMMERAB"
+# Comments are not checked. The allow-list, each with why it may:
+#   src/print/belegnummer.cpp  the numbering itself: reads the fields, decides the ranges
+#   src/tables/startvalues.h   names the field beside each counter
+#   src/tables/stamsatz.cpp    FIKONST1's layout holds the fields
+#   src/frame/install.cpp      a new installation's counters begin at their start numbers
+#   src/frame/fikoerf.cpp      a counter set by hand begins to draw anew where it was set
+# Tests and benchmarks are not checked. The check's own cases:
+# tests/scripts/number_ranges_test.py.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+allowed=(
+    src/print/belegnummer.cpp
+    src/tables/startvalues.h
+    src/tables/stamsatz.cpp
+    src/frame/install.cpp
+    src/frame/fikoerf.cpp
+)
+
+. scripts/gatecheck.sh
+
+asked='(^|[^A-Za-z0-9_])counterBeginField[[:space:]]*\('
+named='"(RNUMMER|RNUMMER1|RNUMMER2|GNUMMER)AB"'
+
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(src app)
+
+failed=0
+while IFS= read -r hit; do
+    takeHit "$hit"
+    isAllowed "$file" && continue
+    [[ $code =~ ^[[:space:]]*(#|\*) ]] && continue
+    why=
+    if [[ $code =~ $asked ]]; then
+        why="the begin field's name asked"
+    elif [[ $code =~ $named ]]; then
+        why="a begin field named"
+    fi
+    if [ -n "$why" ]; then
+        echo "$file:$lineNo: $why decides a counter's range past the numbering (src/print/belegnummer.h): ${line#"${line%%[![:space:]]*}"}" >&2
+        failed=1
+    fi
+done < <(grep -rnHE --include='*.cpp' --include='*.h' 'counterBeginField|NUMMER[12]?AB' "${targets[@]}" | sort -t: -k1,1 -k2,2n)
+exit $failed

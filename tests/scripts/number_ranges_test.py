@@ -1,0 +1,54 @@
+#!/usr/bin/env python3
+"""scripts/check-number-ranges.sh held against small sources of its own: each way of
+reaching the field that keeps where a counter began to draw that its header says it
+refuses is refused past the numbering, and what it lets pass passes; the tree itself
+passes."""
+import os
+import subprocess
+import tempfile
+import unittest
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+SCRIPT = os.path.join(ROOT, "scripts", "check-number-ranges.sh")
+
+# what, source, refused
+CASES = [
+    ("the begin field's name asked", "const std::string f = counterBeginField(\"RNUMMER\");\n", True),
+    ("the begin field's name asked with a blank", "if (!counterBeginField (feld).empty()) return;\n", True),
+    ("the first circle's begin read", "const std::string ab = fieldText(fikonst1, \"RNUMMERAB\");\n", True),
+    ("the second circle's begin written", "a.fieldPut(\"RNUMMER1AB\", xb::Value(n));\n", True),
+    ("the third circle's begin read", "a.fieldGet(\"RNUMMER2AB\");\n", True),
+    ("the credit notes' begin read", "xb::alltrim(a.fieldGet(\"GNUMMERAB\").text());\n", True),
+    ("a counter read", "const std::string stand = zaehlerstand(fikonst1, \"RNUMMER\");\n", False),
+    ("another field ending in AB", "a.fieldGet(\"AB\");\n", False),
+    ("a begin field in a comment", "// RNUMMERAB keeps where the counter began\n", False),
+    ("the name asked in a comment", "// counterBeginField(\"RNUMMER\") names it\n", False),
+    ("the numbering's own call", "const std::vector<Zaehlerstand> z = belegzaehler();\n", False),
+]
+
+
+def check(source):
+    """The script's exit code and complaint over one source file holding `source`."""
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "snippet.cpp"), "w", encoding="utf-8") as f:
+            f.write(source)
+        done = subprocess.run(["bash", SCRIPT, folder], capture_output=True, text=True, check=False)
+        return done.returncode, done.stderr
+
+
+class NumberRanges(unittest.TestCase):
+    def test_cases(self):
+        for what, source, refused in CASES:
+            with self.subTest(what):
+                code, told = check(source)
+                self.assertEqual(code, 1 if refused else 0, told)
+                if refused:
+                    self.assertIn("snippet.cpp:", told)
+
+    def test_the_tree_passes(self):
+        done = subprocess.run(["bash", SCRIPT], capture_output=True, text=True, check=False, cwd=ROOT)
+        self.assertEqual(done.returncode, 0, done.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
