@@ -110,7 +110,7 @@ inline constexpr LayoutExpectation kLayoutExpectations[] = {
     {"pliefdrustruct", 9, "LINK", "FREITEXT", 177},
     {"psaufmlistruct", 19, "LINK", "T_AUFTRAG", 1628},
     {"paufmlisstruct", 11, "LINK", "LDATUM", 277},
-    {"pstcklisstruct", 9, "LINK", "PROJEKT", 412},
+    {"pstcklisstruct", 10, "LINK", "ALTART", 413},
     {"obmemostruct", 2, "OBNR", "PAPER", 18},
     {"pkdmemostruct", 6, "PAPER", "TITEL", 95},
     {"pobmemostruct", 5, "PAPER", "KURZNAME", 73},
