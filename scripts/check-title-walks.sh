@@ -24,6 +24,19 @@
 #   - either written over two lines: a line that ends in an operator, an open call or a
 #     comma is read with the line after it, and so is a line the next one goes on with
 #     an operator or a member call
+#   - any spelling of a title's kind word as a literal ("TITELANFANG", "TITELENDE",
+#     "XTITELENDE"; u8"…", L"…", R"(…)", std::string("…"), std::string_view("…")) on a
+#     line that does not only name or write it: whatever call, operator or expression
+#     reads it (xb::at, strncmp, std::regex_search, a comparing helper of any name) is
+#     refused. What passes is a list of literals (the key words that are no articles, a
+#     braced list not asked), the argument of a call that writes a line or field
+#     (append, appendTitleLine, text, Value, fieldPut, putField, slots) and a kind given
+#     to a line by assignment (artsch = "TITELENDE";)
+#   - a line's kind field (l.GA, GA read by its field name, a kind accessor's answer)
+#     compared with an alternative or eventual mark ("A", "E") on any line: what such a
+#     mark means for a line (billed, an alternative for each unit of its head) is the
+#     model's `billed`. A local copy of the kind (ga == "A") is the position's own and
+#     passes, as does the field's name given to a write (set(line, "GA", …)).
 # Naming the words otherwise passes: writing a title's lines (an import, the title block
 # in the editor), the lists of key words that are no articles.
 #
@@ -51,12 +64,22 @@ compared="(==|!=)[[:space:]]*${word}|${word}[[:space:]]*(==|!=)"
 tested="(^|[^A-Za-z0-9_])(${calls})[[:space:]]*\\(.*${word}"
 listed="\\{[^}]*${word}[^}]*\\}[[:space:]]*\\.(count|find|contains)[[:space:]]*\\("
 field='(^|[^A-Za-z0-9_])(GA([^A-Za-z0-9_]|$)|([A-Za-z0-9_]*[Kk]ind|[A-Za-z0-9_]*[Kk]indOf)[[:space:]]*\()'
-a="(\"A\"|'A')"
-mark="${field}.*(==|!=)[[:space:]]*${a}|${a}[[:space:]]*(==|!=).*${field}"
+a="(\"A\"|'A'|\"E\"|'E')"
+# The kind field as a line's member, a field read by its name or a kind accessor's answer
+# (not the field's name given to a write).
+read='((^|[^A-Za-z0-9_"])GA([^A-Za-z0-9_"]|$)|"GA"[[:space:]]*\)|([A-Za-z0-9_]*[Kk]ind|[A-Za-z0-9_]*[Kk]indOf)[[:space:]]*\()'
+mark="${read}.*(==|!=)[[:space:]]*${a}|${a}[[:space:]]*(==|!=).*${read}"
+# Any spelling of a title's kind word as a literal: plain, u8/L/u/U, raw.
+literal='(u8|[LuU])?R?"(\()?X?TITEL[AE][A-Z]*[[:space:]]*(\))?"'
+# The forms that only name or write the words: a list of literals, the argument of a
+# call that writes a line or a field, an assignment of a kind that a line is given.
+writers='append|appendTitleLine|text|Value|fieldPut|putField|slots'
+inList="\\{[[:space:]]*(\"[^\"]*\"[[:space:]]*,[[:space:]]*)*${literal}|^[[:space:]]*(\"[^\"]*\"[[:space:]]*,?[[:space:]]*)+(\\}.*)?$"
+written="(^|[^A-Za-z0-9_])(${writers})[[:space:]]*\\([^()]*${literal}|(^|[^=!<>])=[[:space:]]*${literal}[[:space:]]*[;,}]"
 markCall="${field}.*(${calls})[[:space:]]*\\([^()]*\"A\"|(^|[^A-Za-z0-9_])(${calls})[[:space:]]*\\(.*${field}.*\"A\""
 markList="\\{[^}]*\"A\"[^}]*\\}[[:space:]]*\\.(count|find|contains)[[:space:]]*\\(.*${field}"
 titled='TITEL|[Tt]itel|[Tt]itle|(^|[^A-Za-z])[Ee]nde?([^A-Za-z_]|$)'
-hint="TITEL|\"A\"|'A'"
+hint="TITEL|\"[AE]\"|'[AE]'"
 
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(src app)
@@ -91,7 +114,11 @@ while IFS= read -r hit; do
     why=
     if [[ $code =~ $compared ]] || [[ $code =~ $tested ]] || [[ $code =~ $listed ]]; then
         why="tests a title's kind"
-    elif { [[ $code =~ $mark ]] || [[ $code =~ $markCall ]] || [[ $code =~ $markList ]]; } && [[ $code =~ $titled ]]; then
+    elif [[ $code =~ $literal ]] && ! [[ $code =~ $inList ]] && ! [[ $code =~ $written ]]; then
+        why="names a title's kind word to read it"
+    elif [[ $code =~ $mark ]]; then
+        why="reads an alternative or eventual mark"
+    elif { [[ $code =~ $markCall ]] || [[ $code =~ $markList ]]; } && [[ $code =~ $titled ]]; then
         why="reads a title's alternative mark"
     fi
     if [ -n "$why" ]; then

@@ -257,10 +257,10 @@ std::vector<ExportRow> rows84(const std::vector<DocLine>& lines) {
         ExportRow p = row("", kindOf(m));
         p.oz = p.epos = xb::alltrim(l.epos);
         p.kurztext = xb::alltrim(l.text1);
-        p.menge = l.menge;
+        p.menge = m.quantity;
         p.einheit = xb::alltrim(l.me);
         p.ep = price(l);
-        p.gb = p.art == "A" ? 0 : xb::round(l.menge * p.ep, 2);
+        p.gb = p.art == "A" ? 0 : xb::round(p.menge * p.ep, 2);
         out.push_back(p);
         if (!xb::blank(l.text2)) {
             ExportRow second = row("26", p.art);
@@ -293,7 +293,7 @@ std::vector<ExportRow> rows82(const std::vector<DocLine>& lines, bool islv) {
         // title line with a quantity, as the estimate always carried it).
         if (m.title == BidTitleMark::orphan || (l.menge == 0 && !numberedPosition(l, m))) continue;
         ExportRow r = row("", kindOf(m));
-        r.menge = l.menge;
+        r.menge = m.quantity;
         r.einheit = xb::alltrim(l.me);
         r.epos = xb::strtran(l.epos, "-", ".");
         if (textLine(l) || m.title == BidTitleMark::start) {
@@ -302,7 +302,7 @@ std::vector<ExportRow> rows82(const std::vector<DocLine>& lines, bool islv) {
         } else {
             if (!islv) {
                 r.ep = price(l);
-                r.gb = xb::round(l.menge * r.ep, 2);
+                r.gb = xb::round(r.menge * r.ep, 2);
             }
             const long dot = static_cast<long>(xb::rat(".", l.epos));
             r.epos = dot > 0 ? xb::substr(l.epos, dot + 1) : l.epos;

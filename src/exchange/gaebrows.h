@@ -7,7 +7,9 @@
 // ends and whether a line is billed the title model tells (bidLines of print/walk.h): a
 // position it does not bill (an alternative or eventual one, or one inside an
 // alternative title) is an alternative ("A") of every file, offered, in no total; a title
-// left open ends with the document, an end line no title opened gives no row.
+// left open ends with the document, an end line no title opened gives no row. A row
+// carries the quantity the paper counts (the title model's): a group article's member
+// its quantity for the whole head, so that its total is what the paper bills of it.
 #include <string>
 #include <vector>
 

@@ -60,7 +60,7 @@ void anmaske22(PassVars& c) {
     if (xb::alltrim(l.ARTSCH).empty() || !c.intitel) return;
     const double q = l.MENGE, p = l.BPREIS;
     if (ga != "J" && ga != "A") c.lst += q * l.MIN;
-    else if (ga == "J" && (!c.gminex || c.f7gr)) c.lst += q * l.MIN * c.grmenge;
+    else if (ga == "J" && (!c.gminex || c.f7gr)) c.lst += l.MIN * c.quantity[own];
     c.lohndf = c.lohnwert = l.LOHN;
     if ((ga == "J" || ga == "N" || ga == "L") && c.gruppsa != "A") {
         c.glohnsum += l.LOHN * q;

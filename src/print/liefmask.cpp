@@ -63,14 +63,16 @@ std::vector<LiefLine> lieferLines(const Document& d, std::size_t first, const Li
     const std::string ausschluss = lieferAusschluss();
     double lfd = 0, grupmenge = 1;
     bool grupartikel = false;
-    // A line inside an alternative title is an alternative, as one marked "A" by itself.
-    const std::vector<bool> inAlternativeTitle = titleModel(d).alternative;
+    // A line the paper does not bill is an alternative (one marked "A", a member of such a
+    // group, a line inside an alternative title); a group's member counts for every unit
+    // of its head, as the paper counts it.
+    const TitleModel titles = titleModel(d);
     for (std::size_t n = first; n < d.lines.size(); ++n) {
         const DocLine& l = d.lines[n];
         print.handling(l);
         const std::string kind = xb::upper(xb::alltrim(l.GA));
         const std::string word = xb::alltrim(l.ARTSCH);
-        const bool alternative = kind == "A" || inAlternativeTitle[n];
+        const bool alternative = !titles.billed[n];
         if (o.mitalt == "N" && alternative) {
             if (kind == "A")
                 while (n + 1 < d.lines.size() && xb::upper(xb::alltrim(d.lines[n + 1].GA)) == "J") ++n;
@@ -102,7 +104,7 @@ std::vector<LiefLine> lieferLines(const Document& d, std::size_t first, const Li
         } else if (kind == "K") {
             if (!xb::blank(xb::left(l.ARTSCH, 10))) print.text(l.ARTTEXT1);
         } else if (!xb::blank(xb::left(l.ARTSCH, 10))) {
-            print.article(number, l.MENGE * grupmenge, l, alternative);
+            print.article(number, kind == "J" ? titles.quantity[n] : l.MENGE * grupmenge, l, alternative);
         }
         if (!xb::blank(xb::left(l.ARTTEXT2, 40))) print.text(l.ARTTEXT2);
     }

@@ -132,6 +132,7 @@ struct PassVars : WalkInput {
     bool alttitel = false;                   // the walk is inside an alternative title: shown, not billed
     std::vector<OpenTitle> openTitles;       // the titles around the one the walk stands in, outermost first
     std::vector<bool> inAlternativeTitle;    // per line of `doc`: it lies in an alternative title (titleModel)
+    std::vector<double> quantity;            // per line of `doc`: the quantity the paper counts (titleModel)
     std::string gruppsa = "N", p_alt = "S", al_text, al_artsch;
     std::size_t zahl = 0;                    // the title being listed (1-based)
     std::string insteil, nachteil, proteil, insepos, nachepos, proepos;

@@ -18,6 +18,7 @@ void startValues(PassVars& c, const Document& d, const TitleModel& titles) {
     static_cast<WalkInput&>(c) = input;
     c.doc = &d;
     c.inAlternativeTitle = titles.alternative;
+    c.quantity = titles.quantity;
     c.fdf1 = c.f1alt = c.faktor1 != 0 ? c.faktor1 : 1;
     c.fdf2 = c.f2alt = c.faktor2 != 0 ? c.faktor2 : 1;
     c.nachtexte.assign(30, std::string(40, ' '));
@@ -255,12 +256,18 @@ TitleModel titleModel(const Document& d) {
         if (end(i) && !alternativeAround.empty()) alternativeAround.pop_back();
     }
     // A member (kind "J" after a group head or another member) is billed as its head is.
+    // A member counts for every unit of its head: `units` is the head's quantity.
     m.billed.assign(n, true);
+    m.quantity.assign(n, 0);
     bool member = false;
+    double units = 1;
     for (std::size_t i = 0; i < n; ++i) {
         const std::string ga = xb::upper(xb::alltrim(d.lines[i].GA));
-        member = ga == "J" && i > 0 && (member || kindIsGroupHead(d.lines[i - 1].ARTSCH));
+        const bool head = i > 0 && kindIsGroupHead(d.lines[i - 1].ARTSCH);
+        member = ga == "J" && i > 0 && (member || head);
         m.billed[i] = member ? m.billed[i - 1] && !m.alternative[i] : !m.alternative[i] && ga != "A";
+        if (head) units = d.lines[i - 1].MENGE;
+        m.quantity[i] = d.lines[i].MENGE * (member ? units : 1);
     }
     return m;
 }
@@ -274,6 +281,7 @@ std::vector<BidLine> bidLines(const Document& d) {
         const DocLine& l = d.lines[i];
         BidLine& b = out[i];
         b.billed = titles.billed[i];
+        b.quantity = titles.quantity[i];
         const bool titleLine = kindIsTitleLine(l.ARTSCH);
         const bool starts = l.APOS != 0 && kindStartsTitle(l.ARTSCH);
         const bool ends = titleLine && !open.empty() && titles.end[open.back()] == i;

@@ -54,12 +54,17 @@ bool kindIsGroupHead(std::string_view artsch);
 // article whose head is one of these (the members follow their head's lot). Every walk
 // that asks whether a line counts (the paper, the bid files, the work a document bills,
 // the job analysis's costing, the material order, the parts list) asks `billed`.
+// `quantity` tells per line the quantity the paper counts: a member of a group article's
+// for every unit of its head (its own times the head's, as the paper prices the members
+// per unit of the head and multiplies them by the head's quantity), every other line's
+// own. The print walk (a member's minutes), the bid files and the delivery note ask it.
 struct TitleModel {
     std::vector<std::size_t> depth;
     std::vector<bool> alternative;
     std::vector<std::size_t> end;
     std::vector<std::size_t> unclosed;
     std::vector<bool> billed;
+    std::vector<double> quantity;
 };
 TitleModel titleModel(const Document& d);
 
@@ -79,6 +84,8 @@ struct BidLine {
     // every title.
     std::size_t holder = 0;
     bool billed = true;
+    // The line's quantity as the paper counts it (the title model's `quantity`).
+    double quantity = 0;
 };
 std::vector<BidLine> bidLines(const Document& d);
 // What a print line carries to the next page (the form's "Übertrag"): its total, none

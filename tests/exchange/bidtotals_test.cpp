@@ -18,11 +18,11 @@ std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 // The shape's lines as the bids read them: each title numbered by its place among the
 // titles around it (01, 01.01, 01.01.01), its end line carrying its number, the positions
 // numbered as a bill numbers them.
-std::vector<gaeb::DocLine> bidLinesOf(const TitleShape& shape) {
+std::vector<gaeb::DocLine> bidLinesOf(const std::vector<ShapeLine>& lines) {
     std::vector<gaeb::DocLine> out;
     std::vector<std::string> open;
     std::vector<int> count(4, 0);
-    for (const ShapeLine& s : shape.lines) {
+    for (const ShapeLine& s : lines) {
         gaeb::DocLine l;
         l.apos = s.apos;
         l.artsch = s.artsch;
@@ -49,7 +49,20 @@ TEST(GaebBidTotals, EveryTitleShapeIsSummedAsItsPaperBillsIt) {
     head.vat = 19;
     for (const TitleShape& shape : titleShapes()) {
         SCOPED_TRACE(shape.name);
-        const std::vector<gaeb::DocLine> lines = bidLinesOf(shape);
+        const std::vector<gaeb::DocLine> lines = bidLinesOf(shape.lines);
+        EXPECT_DOUBLE_EQ(gaeb::writeD84(gaeb::rows84(lines), head, gaeb::scheme84(lines), true).sum, shape.net);
+        EXPECT_DOUBLE_EQ(gaeb::writeD82(gaeb::rows82(lines, false), head, gaeb::scheme82(lines)).sum, shape.net);
+    }
+}
+
+// Group articles (a head and its members, each member for every unit of its head) and
+// alternative items in normal and alternative titles: each bid sums what the paper bills.
+TEST(GaebBidTotals, EveryGroupArticleShapeIsSummedAsItsPaperBillsIt) {
+    gaeb::FileHead head;
+    head.vat = 19;
+    for (const BillingShape& shape : billingShapes()) {
+        SCOPED_TRACE(shape.name);
+        const std::vector<gaeb::DocLine> lines = bidLinesOf(shape.lines);
         EXPECT_DOUBLE_EQ(gaeb::writeD84(gaeb::rows84(lines), head, gaeb::scheme84(lines), true).sum, shape.net);
         EXPECT_DOUBLE_EQ(gaeb::writeD82(gaeb::rows82(lines, false), head, gaeb::scheme82(lines)).sum, shape.net);
     }

@@ -123,6 +123,20 @@ TEST(DeliveryNoteLines, TheLinesOfAnAlternativeTitleAreAlternatives) {
     EXPECT_NE(std::find(shown.begin(), shown.end(), "1 1.0 Dose"), shown.end());
 }
 
+// An alternative group article (its head marked "A"): with alternatives its members are
+// alternatives too, each for every unit of the head, as the paper reads them.
+TEST(DeliveryNoteLines, TheMembersOfAnAlternativeGroupAreAlternativesForEachUnitOfTheHead) {
+    const std::vector<DocLine> lines = {line("GRUPPENARTIKEL", "A", 2, "Verteiler"), line("4711", "J", 3, "Klemme"),
+                                        line("4713", "N", 4, "Dose")};
+    const std::vector<std::string> shown = printed(lines, options("J"));
+    const auto member = std::find_if(shown.begin(), shown.end(),
+                                     [](const std::string& s) { return s.ends_with("Klemme"); });
+    ASSERT_NE(member, shown.end());
+    EXPECT_TRUE(member->starts_with("A:")) << *member;
+    EXPECT_NE(member->find(" 6.0 "), std::string::npos) << *member;
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "3 4.0 Dose"), shown.end());
+}
+
 TEST(DeliveryNoteLines, StartAtTheDocumentsCurrentLine) {
     std::vector<DocLine> lines;
     for (int n = 1; n <= 6; ++n) lines.push_back(line("4711", "N", n, ("Artikel " + std::to_string(n)).c_str()));
