@@ -11,7 +11,6 @@
 #include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/recordofnumber.h"
-#include "dbf/error.h"
 #include "dbf/recordscan.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
@@ -120,25 +119,22 @@ void gesucht(dbf::WorkArea& a, int order, const char* feld, const std::string& n
 // characters of plain ASCII compared as they are, case aside; any other compared after
 // the conversion.
 bool vielleicht(std::string_view roh, const std::string& nummer) {
-    std::size_t von = 0, bis = roh.size();
-    while (von < bis && roh[von] == ' ') ++von;
-    while (bis > von && roh[bis - 1] == ' ') --bis;
-    if (von == bis) return false;
-    if (bis - von != nummer.size()) return std::any_of(nummer.begin(), nummer.end(), [](char c) { return c & 0x80; });
-    for (std::size_t i = 0; i < nummer.size(); ++i) {
-        const char c = roh[von + i];
-        if ((c & 0x80) == 0 && std::toupper(static_cast<unsigned char>(c)) != static_cast<unsigned char>(nummer[i]))
+    const std::size_t von = roh.find_first_not_of(' ');
+    if (von == std::string_view::npos) return false;
+    roh = roh.substr(von, roh.find_last_not_of(' ') - von + 1);
+    if (roh.size() != nummer.size()) return std::any_of(nummer.begin(), nummer.end(), [](char c) { return c & 0x80; });
+    for (std::size_t i = 0; i < roh.size(); ++i)
+        if ((roh[i] & 0x80) == 0 && std::toupper(static_cast<unsigned char>(roh[i])) != static_cast<unsigned char>(nummer[i]))
             return false;
-    }
     return true;
 }
 
 // The jobs whose invoice or credit-note field holds a number `gefragt` asks for (only
 // `nummer`, where given): one pass over the table's records where they lie, reading the
-// two fields as stored and converting only a match. The file as it is now: the area's
-// pending write first, the records another workstation appended counted (goTop); a job
-// marked deleted is passed by where the workspace hides deleted records. Any filter on
-// the area is not the ledger's: every job is asked.
+// two fields as stored. The file as it is now: the area's pending write first, the
+// records another workstation appended counted (goTop). A job that may carry a number is
+// then taken as the area shows it: its record read there, its filter and the hiding of
+// deleted records deciding whether it counts.
 void auftraegeLesen(const std::function<bool(const std::string&)>& gefragt,
                     const std::function<void(const std::string&, Belegtraeger)>& nimm, const std::string& nummer = {}) {
     dbf::WorkArea& vordat = dbf::workspace().area(area::VORDAT);
@@ -147,29 +143,22 @@ void auftraegeLesen(const std::function<bool(const std::string&)>& gefragt,
     vordat.setOrder(0);
     vordat.goTop();
     dbf::Table& table = vordat.table();
-    const auto feld = [&](const char* name) {  // the job's fields every job table has
-        const int pos = table.fieldIndex(name);
-        if (pos < 0) throw dbf::Error(table.path(), std::string("the table has no field ") + name);
-        return pos;
-    };
-    const int vorgang = feld("VORGANG"), persnr = feld("PERSNR");
     const int rnr = table.fieldIndex("RNR"), gnr = table.fieldIndex("GNR");
-    const bool ohneGeloeschte = dbf::workspace().hideDeleted();
     std::string n;
     dbf::RecordScan scan(table);
-    for (const char* rec; (rec = scan.next());) {
-        if (ohneGeloeschte && dbf::Table::isDeleted(rec)) continue;
+    for (const char* rec; (rec = scan.next());)
         for (const auto& [pos, art] : {std::pair{rnr, "AR"}, std::pair{gnr, "GR"}}) {
             if (pos < 0) continue;
             const dbf::FieldView wert(table, rec, pos);
             if (nummer.empty() ? wert.blank() : !vielleicht(wert.raw(), nummer)) continue;
-            wert.text(n);
+            if (vordat.recno() != scan.recno()) vordat.goTo(scan.recno());
+            if (!vordat.visible()) break;
+            vordat.fieldView(pos + 1).text(n);
             n = schluessel(n);
             if (n.empty() || !gefragt(n)) continue;
-            nimm(n, {"VORDAT", art, dbf::FieldView(table, rec, vorgang).value().number(),
-                     xb::alltrim(dbf::FieldView(table, rec, persnr).value().text()), {}, Belegstand::Gezogen, false});
+            nimm(n, {"VORDAT", art, vordat.fieldGet("VORGANG").number(), kundennummer(vordat), {},
+                     Belegstand::Gezogen, false});
         }
-    }
 }
 
 Belegtraeger ausdruck(const Belegausdruckfund& f) {

@@ -1,7 +1,7 @@
 // The ledger's look at the jobs' number fields: every job of the file as it is at the
 // question, another workstation's write or append made just before it too, wherever in
 // the file the job lies; the fields matched as stored (blanks, case, umlauts), deleted
-// jobs as the workspace says.
+// jobs as the area shows them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -92,7 +92,7 @@ TEST_F(JobNumbers, AnotherWorkstationsWriteShowsAtTheNextQuestion) {
     }
 }
 
-TEST_F(JobNumbers, TheFieldsAsStoredAndDeletedJobsAsTheWorkspaceSays) {
+TEST_F(JobNumbers, TheFieldsAsStoredAndDeletedJobsAsTheAreaShowsThem) {
     test::makeCatalogueTable(inst_.folder("STAMM"), "VORDAT",
                              {{{"VORGANG", xb::Value(815, 0)}, {"RNR", "  r0500"}, {"PERSNR", "12"}},
                               {{"VORGANG", xb::Value(816, 0)}, {"GNR", "G0007"}, {"RNR", "0500"}},
@@ -106,21 +106,28 @@ TEST_F(JobNumbers, TheFieldsAsStoredAndDeletedJobsAsTheWorkspaceSays) {
     jobs.deleteRecord();
     jobs.unlock();
     jobs.goTo(2);
+    // The area's filter as its opener leaves it (".not. dele()"), or none.
+    const std::string opened = jobs.filterText();
+    ASSERT_FALSE(opened.empty());
     struct Case {
         const char* nummer;
-        bool hideDeleted;
+        bool filter, hideDeleted;
         std::vector<std::string> carriers;
     };
-    for (const Case& c : {Case{"R0500", false, {"AR 815 12"}}, Case{" r0500 ", false, {"AR 815 12"}},
-                          Case{"0500", false, {"AR 816 "}}, Case{"050", false, {}}, Case{"G0007", false, {"GR 816 "}},
-                          Case{"äö12", false, {"AR 817 "}}, Case{"ÄÖ1", false, {}}, Case{"05000", false, {"AR 818 "}},
-                          Case{"G0008", false, {"GR 819 "}}, Case{"G0008", true, {}}, Case{"0500", true, {"AR 816 "}}}) {
-        SCOPED_TRACE(std::string(c.nummer) + (c.hideDeleted ? " hiding deleted" : ""));
+    for (const Case& c : {Case{"R0500", true, false, {"AR 815 12"}}, Case{" r0500 ", true, false, {"AR 815 12"}},
+                          Case{"0500", true, false, {"AR 816 "}}, Case{"050", true, false, {}},
+                          Case{"G0007", true, false, {"GR 816 "}}, Case{"äö12", true, false, {"AR 817 "}},
+                          Case{"ÄÖ1", true, false, {}}, Case{"05000", true, false, {"AR 818 "}},
+                          Case{"G0008", true, false, {}}, Case{"G0008", false, false, {"GR 819 "}},
+                          Case{"G0008", false, true, {}}, Case{"0500", false, true, {"AR 816 "}}}) {
+        SCOPED_TRACE(std::string(c.nummer) + (c.filter ? " filtered" : "") + (c.hideDeleted ? " hiding deleted" : ""));
+        jobs.setFilter(c.filter ? opened : std::string());
         dbf::workspace().setHideDeleted(c.hideDeleted);
         EXPECT_EQ(auftragstraeger(c.nummer), c.carriers);
         EXPECT_EQ(jobs.recno(), 2);  // the area as it stood
         EXPECT_EQ(jobs.order(), 1);
     }
+    jobs.clearFilter();
     dbf::workspace().setHideDeleted(false);
     std::vector<std::string> alle;
     for (const Belegeintrag& e : alleBelegtraeger())
