@@ -94,6 +94,9 @@ public:
     // zap) or the close. nullptr where only readRecord() serves it: beyond the last
     // record, among appends held back, on a network drive, in the file's last bytes.
     const char* recordsInPlace(std::uint32_t recno, std::uint32_t& following);
+    // Forgets the records read ahead: the next sequential read of a record goes to the file,
+    // so that a scan begun now shows every other opener's writes made before it began.
+    void forgetReadAhead() { blockCount_ = 0; }
     // Asks for the record a scan through records in place meets a few steps on: the scan
     // reads only some fields of each, too few for the hardware to fetch ahead on its own.
     void fetchAhead(const char* rec) const {

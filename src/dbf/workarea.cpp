@@ -14,6 +14,7 @@
 #include "dbf/journal.h"
 #include "dbf/matchedindexes.h"
 #include "dbf/ntx.h"
+#include "dbf/recordscan.h"
 #include "dbf/workspace.h"
 #include "os/listing.h"
 #include "xb/codepage.h"
@@ -950,18 +951,10 @@ std::optional<Error> WorkArea::walkMismatch(Order& o) {
     const auto width = static_cast<std::size_t>(ix.header().keyLen);
     std::vector<char> recordKeys(std::size_t(records) * width);
     {
-        std::vector<char> copy(table_->recordLength());
+        RecordScan scan(*table_);
         std::string key;
-        const char* rec = nullptr;
-        std::uint32_t following = 0;
-        for (std::uint32_t r = 1; r <= records; ++r) {
-            if (following > 0) {
-                rec += table_->recordLength();
-                --following;
-            } else if (!(rec = table_->recordsInPlace(r, following))) {
-                table_->readRecord(r, copy.data(), Table::Read::Sequential);
-                rec = copy.data();
-            }
+        for (const char* rec; (rec = scan.next());) {
+            const std::uint32_t r = scan.recno();
             char* const out = recordKeys.data() + std::size_t(r - 1) * width;
             if (o.direct && o.direct->make(rec, out)) continue;
             keyInto(o, rec, key);

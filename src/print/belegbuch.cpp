@@ -11,6 +11,7 @@
 #include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/recordofnumber.h"
+#include "dbf/recordscan.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "print/belegausdruck.h"
@@ -129,21 +130,30 @@ bool vielleicht(std::string_view roh, const std::string& nummer) {
 }
 
 // The jobs whose invoice or credit-note field holds a number `gefragt` asks for (only
-// `nummer`, where given): one scan.
+// `nummer`, where given): one pass over the table's records where they lie, reading the
+// two fields as stored. The file as it is now: the area's pending write first, the
+// records another workstation appended counted (goTop). A job that may carry a number is
+// then taken as the area shows it: its record read there, its filter and the hiding of
+// deleted records deciding whether it counts.
 void auftraegeLesen(const std::function<bool(const std::string&)>& gefragt,
                     const std::function<void(const std::string&, Belegtraeger)>& nimm, const std::string& nummer = {}) {
     dbf::WorkArea& vordat = dbf::workspace().area(area::VORDAT);
     if (!vordat.used()) return;
     const Stelle stelle(vordat);
     vordat.setOrder(0);
-    const int rnr = vordat.fieldPos("RNR"), gnr = vordat.fieldPos("GNR");
-    // The fields as stored, converted only where they hold a number: one pass over every job.
+    vordat.goTop();
+    dbf::Table& table = vordat.table();
+    const int rnr = table.fieldIndex("RNR"), gnr = table.fieldIndex("GNR");
     std::string n;
-    for (vordat.goTop(); !vordat.eof(); vordat.skip())
+    dbf::RecordScan scan(table);
+    for (const char* rec; (rec = scan.next());)
         for (const auto& [pos, art] : {std::pair{rnr, "AR"}, std::pair{gnr, "GR"}}) {
-            if (pos <= 0 || (nummer.empty() ? vordat.fieldView(pos).blank() : !vielleicht(vordat.fieldView(pos).raw(), nummer)))
-                continue;
-            vordat.fieldView(pos).text(n);
+            if (pos < 0) continue;
+            const dbf::FieldView wert(table, rec, pos);
+            if (nummer.empty() ? wert.blank() : !vielleicht(wert.raw(), nummer)) continue;
+            if (vordat.recno() != scan.recno()) vordat.goTo(scan.recno());
+            if (!vordat.visible()) break;
+            vordat.fieldView(pos + 1).text(n);
             n = schluessel(n);
             if (n.empty() || !gefragt(n)) continue;
             nimm(n, {"VORDAT", art, vordat.fieldGet("VORGANG").number(), kundennummer(vordat), {},
