@@ -2,6 +2,7 @@
 
 #include "common/printoutnames.h"
 #include "data/netfunkt.h"
+#include "data/recordofnumber.h"
 #include "dbf/fileops.h"
 #include "dbf/workspace.h"
 #include "os/path.h"
@@ -86,7 +87,9 @@ std::string CustomerNumberCarriers::carrier(double number) {
         if (o.held) return o.of->carrier;
         if (o.area == 0) continue;
         dbf::WorkArea& a = tables_->ws.area(o.area);
-        if (o.of->numericKey ? a.seek(xb::Value(number, 0)) : a.seek(xb::Value(digits))) return o.of->carrier;
+        // A customers' table (the archive's) is asked for the record of the number.
+        if (o.of->numericKey ? recordOfNumber(a, kCustomerNumber, number) : a.seek(xb::Value(digits)))
+            return o.of->carrier;
     }
     if (const std::string printout = printoutOfCustomer(number); !printout.empty()) return "dem gedruckten Beleg " + printout;
     return {};

@@ -35,6 +35,8 @@ inline constexpr NumberedKind kSupplierNumber{
 inline constexpr NumberedKind kJobNumber{
     "VORGANG", "Auftrag", "Auftragsnummer", "Auftragsstamm",
     "Ein archivierter Auftrag kommt zurück mit Archivierung - Herausnahme aus Archiv."};
+// A person's number: a supplier's or a customer's.
+inline const NumberedKind& personNumber(bool supplier) { return supplier ? kSupplierNumber : kCustomerNumber; }
 
 // The area on the record of `kind` that carries `number`, sought in its table's order 1
 // (the number's): true; else at eof, false. The record found is compared with the number
