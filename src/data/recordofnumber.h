@@ -6,8 +6,9 @@
 // document printed for a job whose customer is not on file would else go to another
 // customer. A soft seek positions a browse only (positionBrowse).
 //
-// scripts/check-number-lookups.sh fails where code seeks a customer's, supplier's or
-// job's record past these functions.
+// The engine refuses a seek in the number order of such a master without the pass these
+// functions bring (dbf/numberseek.h), however the area is reached; scripts/
+// check-number-lookups.sh fails where code makes the pass past them.
 #include <string>
 
 #include "xb/value.h"
