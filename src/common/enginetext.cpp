@@ -113,6 +113,8 @@ constexpr Grund kGruende[] = {
      "die Indexdatei wird in einem anderen Arbeitsbereich oder an einem anderen Arbeitsplatz benutzt"},
     {"there is no order {} in {}", "es gibt keine Sortierung {1} in {2}"},
     {"seek needs a controlling order in {}", "die Suche braucht eine Sortierung in {1}"},
+    {"the number order {} is sought past the lookup of a number",
+     "die Nummernsortierung {1} wurde an der Suche nach einer Nummer vorbei gesucht (ein Fehler des Programms)"},
     // Work areas
     {"no table is open in this work area", "in diesem Arbeitsbereich ist keine Tabelle geöffnet"},
     {"there is no work area {}", "es gibt keinen Arbeitsbereich {1}"},

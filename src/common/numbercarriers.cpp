@@ -2,6 +2,7 @@
 
 #include "common/printoutnames.h"
 #include "data/netfunkt.h"
+#include "data/recordofnumber.h"
 #include "dbf/fileops.h"
 #include "dbf/workspace.h"
 #include "os/path.h"
@@ -92,7 +93,8 @@ std::string PersonNumberCarriers::carrier(double number) {
         if (o.held) return o.of->carrier;
         if (o.area == 0) continue;
         dbf::WorkArea& a = tables_->ws.area(o.area);
-        const bool found = o.of->numericKey ? a.seek(xb::Value(number, 0))
+        // A customers' table (the archive's) is asked for the record of the number.
+        const bool found = o.of->numericKey ? recordOfNumber(a, kCustomerNumber, number)
                                             : a.seek(xb::Value(left)) || a.seek(xb::Value(right));
         if (found) return o.of->carrier;
     }

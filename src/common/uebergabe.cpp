@@ -222,7 +222,9 @@ bool uebergabe(std::string_view dokuname, std::string_view dokein, std::string_v
     const std::string handOver = nativeFile(files.ordner, files.tabelle + ".dbf");
 
     if (mode == "E") {
-        if (!src.used() || (src.eof() && !(src.orderCount() > 0 && src.seek(xb::Value(g<Session>().nummerdf, 0))))) {
+        // The record the caller stands on, or none: an area at eof stands on no address
+        // (a number not on file), and no other record is taken in its place.
+        if (!src.used() || src.eof()) {
             say(p_wnr, kNoAddresses);
             return true;
         }

@@ -21,7 +21,7 @@ std::string fileName(const std::string& path) { return xb::upper(std::filesystem
 NumberOnFile seekNumber(dbf::WorkArea& a, double number) {
     a.setOrder(1);
     try {
-        return a.seek(xb::Value(number, 0)) ? NumberOnFile::Indexed : NumberOnFile::Free;
+        return a.seek(dbf::NumberSeekPass(), xb::Value(number, 0)) ? NumberOnFile::Indexed : NumberOnFile::Free;
     } catch (const dbf::Error& e) {
         // Only the index's own damage is an answer here; anything else ends the action.
         const std::string what = e.what();

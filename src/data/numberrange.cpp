@@ -16,7 +16,7 @@ bool NumberRange::next() {
     // In the number's order at every step: what the caller did with the record may have
     // moved the area to another.
     if (area_.order() != 1) area_.setOrder(1);
-    area_.seekLanding(xb::Value(sought_, 0));
+    area_.seekLanding(dbf::NumberSeekPass(), xb::Value(sought_, 0));
     if (area_.eof()) return false;
     const xb::Value v = area_.fieldGet(field_);
     const double n = v.isText() ? xb::val(v.text()).value : v.number();

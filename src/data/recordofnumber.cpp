@@ -19,7 +19,7 @@ bool recordOfNumber(dbf::WorkArea& a, const NumberedKind& kind, double number) {
             if (order != 1) a.setOrder(order);
         }
     } putBack{a, order};
-    if (!a.seek(xb::Value(number, 0))) return false;
+    if (!a.seek(dbf::NumberSeekPass(), xb::Value(number, 0))) return false;
     const xb::Value carried = a.fieldGet(kind.field);
     if ((carried.isText() ? xb::val(carried.text()).value : carried.number()) == number) return true;
     a.goTo(a.recCount() + 1);
@@ -37,6 +37,6 @@ void tellNotOnFile(dbf::WorkArea& a, const NumberedKind& kind, double number, co
          {std::string(kind.noun) + " " + shown + " ist nicht im " + kind.master + ".", undone, kind.wayBack});
 }
 
-bool positionBrowse(dbf::WorkArea& a, const xb::Value& key) { return a.seek(key, true); }
+bool positionBrowse(dbf::WorkArea& a, const xb::Value& key) { return a.seek(dbf::NumberSeekPass(), key, true); }
 
 }  // namespace veq

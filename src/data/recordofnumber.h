@@ -6,8 +6,9 @@
 // document printed for a job whose customer is not on file would else go to another
 // customer. A soft seek positions a browse only (positionBrowse).
 //
-// scripts/check-number-lookups.sh fails where code seeks a customer's, supplier's or
-// job's record past these functions.
+// The engine refuses a seek in the number order of such a master without the pass these
+// functions bring (dbf/numberseek.h), however the area is reached; scripts/
+// check-number-lookups.sh fails where code makes the pass past them.
 #include <string>
 
 #include "xb/value.h"
@@ -35,6 +36,8 @@ inline constexpr NumberedKind kSupplierNumber{
 inline constexpr NumberedKind kJobNumber{
     "VORGANG", "Auftrag", "Auftragsnummer", "Auftragsstamm",
     "Ein archivierter Auftrag kommt zurück mit Archivierung - Herausnahme aus Archiv."};
+// A person's number: a supplier's or a customer's.
+inline const NumberedKind& personNumber(bool supplier) { return supplier ? kSupplierNumber : kCustomerNumber; }
 
 // The area on the record of `kind` that carries `number`, sought in its table's order 1
 // (the number's): true; else at eof, false. The record found is compared with the number

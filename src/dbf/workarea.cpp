@@ -35,6 +35,7 @@ struct WorkArea::Order {
     // The file as this opener last walked it, found it noted or built it (what a note at
     // the close may vouch for: matchedindexes.h).
     std::optional<IndexState> seen;
+    bool guarded = false;  // a number order (numberseek.h)
 };
 
 struct WorkArea::LetGoOrder {
@@ -702,7 +703,9 @@ void WorkArea::syncRelations() {
             }
             evalRec_ = nullptr;
             xb::Value key = r.key.eval(*this);
-            if (r.child->order_) r.child->seek(key, false);
+            // An exact seek, at eof where the key is missing: it takes no other record
+            // than the key's, so a guarded order passes (numberseek.h).
+            if (r.child->order_) r.child->seek(NumberSeekPass(), key, false);
             else if (key.isNumber()) r.child->goTo(static_cast<std::uint32_t>(key.number()));
             else r.child->goTo(0);
         }
@@ -864,6 +867,7 @@ void WorkArea::openOrder(const std::string& path, bool built) {
     if (!o->claim) throw Error(file, "the index file is being replaced by another workstation");
     o->index = NtxIndex::open(file, table_->readOnly(), table_->exclusive());
     o->index->setJournal(&table_->journal());
+    if (const NumberOrderRule rule = numberOrderRule()) o->guarded = rule(file);
     o->key = compileKey(*this, file, o->index->header().keyExpr);
     o->direct = DirectKey::of(o->key, *table_, o->index->header().keyLen, [this](int slot) {
         const Slot& s = slots_.at(std::size_t(slot));
@@ -1288,15 +1292,22 @@ void WorkArea::reopenOrders() {
     order_ = reopenOrder_;
 }
 
-bool WorkArea::seek(const xb::Value& key, bool soft) { return seekIn(key, soft, false); }
+bool WorkArea::seek(const xb::Value& key, bool soft) { return seekIn(nullptr, key, soft, false); }
 
-bool WorkArea::seekLanding(const xb::Value& key) { return seekIn(key, true, true); }
+bool WorkArea::seek(const NumberSeekPass& pass, const xb::Value& key, bool soft) {
+    return seekIn(&pass, key, soft, false);
+}
 
-bool WorkArea::seekIn(const xb::Value& key, bool soft, bool checkLanding) {
+bool WorkArea::seekLanding(const NumberSeekPass& pass, const xb::Value& key) { return seekIn(&pass, key, true, true); }
+
+bool WorkArea::seekIn(const NumberSeekPass* pass, const xb::Value& key, bool soft, bool checkLanding) {
     requireUsed();
     flushRecord();
     if (!order_) throw Error(table_->path(), "seek needs a controlling order in " + alias_);
     Order& o = controlling();
+    if (o.guarded && !pass)
+        throw Error(table_->path(), "the number order " + fs::path(o.index->path()).filename().string() +
+                                        " is sought past the lookup of a number");
     std::string bytes = seekBytes(o, key);
     bof_ = false;
     o.index->seek(bytes, true);

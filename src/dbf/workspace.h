@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dbf/fieldview.h"
+#include "dbf/numberseek.h"
 #include "dbf/structure.h"
 #include "dbf/table.h"
 #include "xb/expr.h"
@@ -198,12 +199,16 @@ public:
     // tells whether the key was met. A text key meets a numeric order as its number.
     // A key met in an entry whose record carries another key throws the index's damage
     // (the area then at eof): a seek answers only a record that carries its key.
+    // A guarded order (a master's number order, numberseek.h) is sought only with the
+    // pass: without it the seek throws dbf::Error naming the table, the pointer unmoved.
     bool seek(const xb::Value& key, bool soft = false);
+    bool seek(const NumberSeekPass& pass, const xb::Value& key, bool soft = false);
     // A soft seek whose landing carries the key of the entry it lands on, whether it met
-    // `key` or the next larger one: a walk over a range of keys then never takes a record
-    // another writer renumbered past the index for one inside the range (the index's
-    // damage is thrown, as for a hit).
-    bool seekLanding(const xb::Value& key);
+    // `key` or the next larger one: a walk over a range of numbers then never takes a
+    // record another writer renumbered past the index for one inside the range (the
+    // index's damage is thrown, as for a hit). The walk of a range is the range walk's
+    // (NumberRange): it takes the pass.
+    bool seekLanding(const NumberSeekPass& pass, const xb::Value& key);
     bool found() const { return found_; }  // false again after any other move
     // Position of the current record in the controlling order (1-based, 0 when none)
     // and the number of keys in it (reccount in natural order).
@@ -312,8 +317,9 @@ private:
     // key allows (directkey.h), else evaluated.
     void keyInto(Order& o, const char* rec, std::string& out);
     std::string seekBytes(const Order& o, const xb::Value& key) const;
-    // seek(), and with `checkLanding` the carrier check of a landing that missed the key.
-    bool seekIn(const xb::Value& key, bool soft, bool checkLanding);
+    // seek(), and with `checkLanding` the carrier check of a landing that missed the key;
+    // without `pass` a guarded order is refused.
+    bool seekIn(const NumberSeekPass* pass, const xb::Value& key, bool soft, bool checkLanding);
     // Whether a seek of `bytes` still stands on a record (looked at again when the one it
     // landed on did not carry its entry's key); throws the index's damage where the record
     // the entry names carries another key.

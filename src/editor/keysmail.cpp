@@ -39,10 +39,7 @@ bool mail() {
 
     dbf::WorkArea& address = ws.select(addressArea());
     std::string to;
-    if (address.used()) {
-        address.setOrder(1);
-        if (address.seek(xb::Value(persnr, 0))) to = mailAddress(fieldText(address, "ADR4"));
-    }
+    if (address.used() && recordOfNumber(address, addressKind(), persnr)) to = mailAddress(fieldText(address, "ADR4"));
     if (to.empty()) std::swap(to, copy);
     if (to.empty()) {
         g<Messages>().msg1 = "Keine Email-Adresse erfasst";

@@ -51,22 +51,37 @@ void officeProgram() {
     }
 }
 
-// The job's customer or supplier number; none when the job is not found.
+const char* const kNothingHandedOver = "Es wird keine Adresse an das Office-Programm übergeben.";
+
+// The job's customer or supplier number; none when the job is not found (a job not on
+// file is said).
 std::optional<double> jobAddressNumber(double job) {
     dbf::WorkArea& vordat = dbf::workspace().select(area::VORDAT);
     if (!vordat.used()) return std::nullopt;
-    vordat.setOrder(1);
-    if (!recordOfNumber(vordat, kJobNumber, job)) return std::nullopt;
+    if (!recordOfNumber(vordat, kJobNumber, job)) {
+        tellNotOnFile(vordat, kJobNumber, job, g<DialogState>().wnr, kNothingHandedOver);
+        return std::nullopt;
+    }
     return xb::val(fieldText(vordat, "PERSNR")).value;
 }
 
-dbf::WorkArea& seekAddress() {
+// The address area selected and on the record of `persnrdf`: true. A number not on file
+// is said and nothing is handed over (false); an area not open is left to the hand-over,
+// which says there is no address.
+bool seekAddress() {
     dbf::WorkArea& a = dbf::workspace().select(addressArea());
-    if (a.used()) {
-        a.setOrder(1);
-        a.seek(xb::Value(g<Session>().persnrdf, 0));
-    }
-    return a;
+    if (!a.used()) return true;
+    if (recordOfNumber(a, addressKind(), g<Session>().persnrdf)) return true;
+    tellNotOnFile(a, addressKind(), g<Session>().persnrdf, g<DialogState>().wnr, kNothingHandedOver);
+    return false;
+}
+
+// seekAddress() on the address of `job`, its number taken into `persnrdf`.
+bool seekAddressOfJob(double job) {
+    const std::optional<double> number = jobAddressNumber(job);
+    if (!number) return false;
+    g<Session>().persnrdf = *number;
+    return seekAddress();
 }
 
 // A hand-over already running refuses the next one.
@@ -100,12 +115,15 @@ int addressArea() {
     return g<Session>().faktart == "K" ? static_cast<int>(g<FrameState>().pselect) : area::LIEFDAT;
 }
 
+const NumberedKind& addressKind() { return personNumber(g<Session>().faktart != "K"); }
+
 bool office() {
     officeProgram();
-    const double job = jobFromAlias();
-    g<Session>().persnrdf = jobAddressNumber(job).value_or(0);
-    seekAddress();
     g<DialogState>().wnr = g<DocumentContext>().vwnr[22] + "     ";
+    if (!seekAddressOfJob(jobFromAlias())) {
+        dbf::workspace().select(area::DOCUMENT);
+        return true;
+    }
     if (handOverPending()) return true;
     handOver("adresse");
     dbf::workspace().select(area::DOCUMENT);
@@ -114,10 +132,13 @@ bool office() {
 
 bool voffice() {
     officeProgram();
-    const double job = jobFromAlias();
-    if (job != 0) g<Session>().persnrdf = jobAddressNumber(job).value_or(0);
-    const int address = seekAddress().number();
     g<DialogState>().wnr = g<DocumentContext>().vwnr[20] + "     ";
+    const double job = jobFromAlias();
+    const int address = addressArea();
+    if (!(job != 0 ? seekAddressOfJob(job) : seekAddress())) {
+        dbf::workspace().select(address);
+        return true;
+    }
     const Folders& f = g<Folders>();
     if (os::isFile(os::native(netpath("vorlagen", f.vorlagenpfad) + ".dbf"))) {
         dbf::WorkArea& catalogue = dbf::workspace().select(area::VORLAGEN);

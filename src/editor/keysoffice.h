@@ -7,11 +7,15 @@
 
 namespace veq {
 
+struct NumberedKind;
+
 // The job number in the alias of the current table ("A1234": 1234); 0 when the alias
 // carries none there.
 double jobFromAlias();
 // Work area of the job's address: the customers for kind "K", else the suppliers.
 int addressArea();
+// The kind of that address's number.
+const NumberedKind& addressKind();
 
 bool office();
 bool voffice();

@@ -1,6 +1,7 @@
 #include "jobs/auf_order.h"
 
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "state/dialogstate.h"
 #include "state/session.h"
@@ -95,7 +96,7 @@ bool aufsuches() {
              templateOf(ses.stype));
     list.button(7, 0, "OK", ui::ends(ui::Confirmed), w.button1, 1).withFont(w.textfont1);
     if (!ReadGui(list, xb::alltrim(suchtitel))) return true;
-    if (area.used() && area.order() > 0) area.seek(aufsuchesKey(position, suchstring), true);
+    if (area.used() && area.order() > 0) positionBrowse(area, aufsuchesKey(position, suchstring));
     return false;
 }
 

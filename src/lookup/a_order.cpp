@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "state/articlesearch.h"
 #include "state/dialogstate.h"
@@ -72,7 +73,7 @@ bool perssuches2() {
              "!!!!!!!!!!!!!!!");
     list.button(7, 0, "OK", ui::ends(6), ws.button1, 1).withFont(ws.textfont1);
     if (!ReadGui(list, xb::alltrim(t.suchtitel))) return true;
-    if (area.used() && area.order() > 0) area.seek(xb::Value(xb::alltrim(entry)), true);
+    if (area.used() && area.order() > 0) positionBrowse(area, xb::Value(xb::alltrim(entry)));
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "common/dialogkit.h"
 #include "common/format.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "lookup/fields.h"
 #include "lookup/persdruck.h"
@@ -174,7 +175,8 @@ bool detail() {
     dbf::WorkArea& job = ws.area(area::VORDAT);
     if (!xb::contains("NBVSR", g<DocumentContext>().vor)) {
         const bool onJob = job.used() && !job.eof();
-        if (!onJob || !c.seek(numberValue(valOf(shown(job, "PERSNR"))))) c.goTo(c.recCount() + 1);
+        if (!(onJob && recordOfNumber(c, personNumber(g<Session>().faktart == "L"), valOf(shown(job, "PERSNR")))))
+            c.goTo(c.recCount() + 1);
     }
 
     const DetailTexts t = textsOf(alias, shown(c, "PERSNR"));

@@ -1,6 +1,7 @@
 #include "lookup/kdsuchn.h"
 
 #include "data/netfunkt.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "lookup/fields.h"
 #include "lookup/perssuch.h"
@@ -69,7 +70,7 @@ Lookup kdsuche(const std::string& suchdatei, bool stammerf) {
     int browseOrder = 2;
     if (number != 0 || trimmed == "0") {
         a.setOrder(1);
-        if (a.seek(numberValue(number), true)) {
+        if (recordOfNumber(a, personNumber(suppliers), number)) {
             takeRecord(a);
             g<JobContext>().kundenname = textOf(a, "ADR1");
             g<JobContext>().kurznamedf = textOf(a, "KURZNAME");

@@ -6,6 +6,7 @@
 #include "common/help.h"
 #include "data/myhandler.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "lookup/detail.h"
 #include "lookup/fields.h"
@@ -113,7 +114,7 @@ bool fullText(ListRun& r) {
     ws.select(r.area.number());
     if (!hits) return false;
     r.area.setOrder(1);
-    return r.area.seek(numberValue(number));
+    return recordOfNumber(r.area, personNumber(r.kind.suppliers), number);
 }
 
 // The hand-overs take the customer area `pselect` (161 while the archive list runs,
@@ -349,8 +350,8 @@ void restoreOrderAndRecord(dbf::WorkArea& a, const OrderAndRecord& p) {
     a.goTo(p.eof ? a.recCount() + 1 : p.recno);
 }
 
-// The number the entry dialog saved, taken when the table has it.
-bool newRecord(const char* entry) {
+// The number the entry dialog saved, taken when the table (of suppliers or customers) has it.
+bool newRecord(const char* entry, bool suppliers) {
     auto& ws = dbf::workspace();
     dbf::WorkArea& a = ws.current();
     if (!a.used()) return false;
@@ -362,7 +363,7 @@ bool newRecord(const char* entry) {
     g<FrameState>().bridge3 = false;
     ws.select(a.number());
     a.setOrder(1);
-    return g<Session>().persnrdf > 0 && a.seek(numberValue(g<Session>().persnrdf));
+    return g<Session>().persnrdf > 0 && recordOfNumber(a, personNumber(suppliers), g<Session>().persnrdf);
 }
 
 }  // namespace
@@ -379,7 +380,7 @@ xb::Value perssuch(const std::string& p_persnrsuch, int indexord, int pselect) {
     g<Session>().stype = "C";
     const OrderAndRecord before = orderAndRecordOf(a);
     a.setOrder(indexord);
-    a.seek(xb::Value(p_persnrsuch), true);
+    positionBrowse(a, xb::Value(p_persnrsuch));
     if (g<FrameState>().bridge3) {
         L.p_persnrdf = g<Session>().persnrdf;
         return numberValue(g<Session>().persnrdf);
@@ -431,7 +432,7 @@ bool ispersnr() {
     return true;
 }
 
-bool pdatneu() { return newRecord("pdaterf"); }
-bool ldatneu() { return newRecord("ldaterf"); }
+bool pdatneu() { return newRecord("pdaterf", false); }
+bool ldatneu() { return newRecord("ldaterf", true); }
 
 }  // namespace veq

@@ -5,6 +5,7 @@
 
 #include "common/workareas.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "lookup/fields.h"
 #include "state/dialogstate.h"
@@ -141,7 +142,7 @@ bool orderSearch(const std::vector<OrderBox>& boxes, bool suppliers) {
              box.picture);
     list.button(7, 0, "OK", ui::ends(6), g<Workstation>().button1, 1).withFont(g<Workstation>().textfont1);
     if (!ReadGui(list, xb::alltrim(box.title))) return true;
-    if (area.used() && area.order() > 0) area.seek(orderKey(box.key, entry), true);
+    if (area.used() && area.order() > 0) positionBrowse(area, orderKey(box.key, entry));
     return false;
 }
 
@@ -173,7 +174,7 @@ bool perssuches() {
         return true;
     }
     g<Session>().suchstring = keyFor(stype, g<Session>().suchstring, area);
-    if (area.used() && area.orderCount() > 0 && area.order() > 0) area.seek(g<Session>().suchstring, true);
+    if (area.used() && area.orderCount() > 0 && area.order() > 0) positionBrowse(area, g<Session>().suchstring);
     return true;
 }
 

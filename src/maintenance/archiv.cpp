@@ -185,9 +185,10 @@ private:
     std::map<std::string, std::string> of_;
 };
 
-bool standsOnNumber(dbf::WorkArea& a, double number) {
+// The area in its number's order on the record of `number` (of `kind`), or at eof.
+bool standsOnNumber(dbf::WorkArea& a, const NumberedKind& kind, double number) {
     a.setOrder(1);
-    return a.seek(xb::Value(number, 0), false);
+    return recordOfNumber(a, kind, number);
 }
 
 // The jobs moved together: each held (its records locked, its tables exclusive) and
@@ -257,7 +258,7 @@ private:
     std::string hold(Job& j) {
         dbf::Workspace& ws = dbf::workspace();
         dbf::WorkArea& jobs = ws.select(area::VORDAT);
-        if (!standsOnNumber(jobs, j.number)) return "nicht mehr im Auftragsstamm";
+        if (!standsOnNumber(jobs, kJobNumber, j.number)) return "nicht mehr im Auftragsstamm";
         if (!jobs.lockAlso()) return "Auftragsstamm an einem anderen Arbeitsplatz gesperrt";
         j.persnr = fieldText(jobs, "PERSNR");
         const double customer = xb::val(j.persnr).value;
@@ -273,7 +274,7 @@ private:
             if (!archived.lockAlso()) return "Archivstamm an einem anderen Arbeitsplatz gesperrt";
         }
         dbf::WorkArea& customers = ws.area(area::PERSDAT);
-        j.withCustomer = customers.used() && standsOnNumber(customers, customer);
+        j.withCustomer = customers.used() && standsOnNumber(customers, kCustomerNumber, customer);
         if (j.withCustomer) {
             dbf::WorkArea& archivedCustomers = ws.select(area::APERSDAT);
             const NumberOnFile customerInArchive = numberOnFile(archivedCustomers, "PERSNR", customer);
@@ -349,7 +350,7 @@ private:
         std::set<std::string> seen;
         for (Job& j : jobs_)
             if (j.moving && j.withCustomer && seen.insert(j.persnr).second) withCustomer.push_back(&j);
-        writeAll(ws.area(area::APERSDAT), ws.area(area::PERSDAT), "PERSNR", withCustomer, [](const Job& j) {
+        writeAll(ws.area(area::APERSDAT), ws.area(area::PERSDAT), kCustomerNumber, withCustomer, [](const Job& j) {
             return std::pair(xb::val(j.persnr).value, j.customerArchived);
         }, [this](const Job& refused, const std::string& why) {
             for (Job& j : jobs_)
@@ -358,7 +359,7 @@ private:
         std::vector<Job*> moving;
         for (Job& j : jobs_)
             if (j.moving) moving.push_back(&j);
-        writeAll(ws.area(area::AVORDAT), ws.area(area::VORDAT), "VORGANG", moving, [](const Job& j) {
+        writeAll(ws.area(area::AVORDAT), ws.area(area::VORDAT), kJobNumber, moving, [](const Job& j) {
             return std::pair(j.number, j.rearchived);
         }, [this](Job& refused, const std::string& why) {
             skip(refused, why.empty() ? "Archivstamm an einem anderen Arbeitsplatz gesperrt" : why);
@@ -366,21 +367,21 @@ private:
     }
 
     // `key(job)`: the number both masters are sought by, and whether `to` holds it. Each
-    // record carries its number alone in `to` (`field`, asked inside the change); a job
+    // record carries its number alone in `to` (`kind`'s field, asked inside the change); a job
     // refused is told `refused` with why: empty where another workstation held `to`.
     template <typename Key, typename Refused>
-    static void writeAll(dbf::WorkArea& to, dbf::WorkArea& from, const std::string& field,
+    static void writeAll(dbf::WorkArea& to, dbf::WorkArea& from, const NumberedKind& kind,
                          const std::vector<Job*>& batch, Key key, Refused refused) {
         auto place = [&](const Job& j) {
             const auto [number, replaces] = key(j);
-            standsOnNumber(from, number);
-            if (replaces) standsOnNumber(to, number);
+            standsOnNumber(from, kind, number);
+            if (replaces) standsOnNumber(to, kind, number);
             return replaces;
         };
-        UniqueNumber number{field};
+        UniqueNumber number{kind.field};
         if (replaceRecords(to, from, batch.size(), [&](std::size_t i) { return place(*batch[i]); }, &number)) return;
         for (Job* j : batch) {
-            number = UniqueNumber{field};
+            number = UniqueNumber{kind.field};
             if (replaceRecords(to, from, 1, [&](std::size_t) { return place(*j); }, &number)) continue;
             refused(*j, number.taken ? "Nummer im Archiv inzwischen anders belegt" : "");
         }
@@ -394,7 +395,7 @@ private:
         {
             const dbf::TableChange change(jobs);
             for (const Job* j : moved) {
-                standsOnNumber(jobs, j->number);
+                standsOnNumber(jobs, kJobNumber, j->number);
                 for (const WorkingTable& w : j->tables)
                     if (w.kind != "M") jobs.fieldPut(w.kind, xb::Value(std::string("A")));
                 jobs.fieldPut("LS", xb::Value(std::string(" ")));
@@ -468,7 +469,7 @@ private:
         }
         // The scan moved the customer master along its relation: the customer sought again.
         dbf::WorkArea& customers = dbf::workspace().select(area::PERSDAT);
-        if (!standsOnNumber(customers, xb::val(persnr).value) || !customers.lockRecord()) return;
+        if (!standsOnNumber(customers, kCustomerNumber, xb::val(persnr).value) || !customers.lockRecord()) return;
         customers.deleteRecord();
         customers.unlock();
         summary_.masters.push_back("Kunde " + number);

@@ -7,6 +7,7 @@
 #include "data/guards.h"
 #include "data/numberintable.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/error.h"
 #include "dbf/fileops.h"
 #include "dbf/tablechange.h"
@@ -120,7 +121,7 @@ MoveSummary srueberJob(double job, const TakeOutAnswers& answers, const ArchiveF
     };
     dbf::WorkArea& archived = ws.select(area::AVORDAT);
     archived.setOrder(1);
-    if (!archived.seek(xb::Value(job, 0), false)) {
+    if (!recordOfNumber(archived, kJobNumber, job)) {
         nbox(g<Messages>().wz, "H31539", 1, {"Auftragsstammdaten im Archiv neu anlegen - nicht eingelesen"});
         return skip("nicht im Archivstamm");
     }

@@ -8,6 +8,7 @@
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "lookup/persdruck.h"
 #include "maintenance/archivdialogs.h"
@@ -137,13 +138,13 @@ void archivauf() {
     frameButtons(gl);
     if (!ReadGui(gl, titel)) return;
     if (!pick.settled) avcnumsuch(pick, pick.cnummerdf);
-    if (!pick.settled) {
+    dbf::WorkArea& a = dbf::workspace().select(area::AVORDAT);
+    a.setOrder(1);
+    // A job another workstation took out of the archive meanwhile is not shown either.
+    if (!pick.settled || !recordOfNumber(a, kJobNumber, pick.nummerdf)) {
         tell("H31560", {"Auftrag " + xb::alltrim(pick.cnummerdf) + " nicht im Archiv"});
         return;
     }
-    dbf::WorkArea& a = dbf::workspace().select(area::AVORDAT);
-    a.setOrder(1);
-    a.seek(xb::Value(pick.nummerdf, 0), false);
     auto v = [&a](const char* f) { return shown(a, f); };
     auto amount = [&a](const char* f) {
         return zahlstr(xb::Value(fieldNumber(a, f), 2), 2, 2, 6, g<Session>().dz) + "    ";

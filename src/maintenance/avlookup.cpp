@@ -61,11 +61,7 @@ void settle(ArchivePick& pick, const dbf::WorkArea& jobs) {
 bool hasCustomer(int areaNo, double persnr) {
     dbf::WorkArea& a = dbf::workspace().area(areaNo);
     if (!a.used() || a.orderCount() == 0) return false;
-    const int order = a.order();
-    a.setOrder(1);
-    const bool found = a.seek(xb::Value(persnr, 0), false);
-    a.setOrder(order);
-    return found;
+    return recordOfNumber(a, kCustomerNumber, persnr);
 }
 
 }  // namespace

@@ -238,9 +238,7 @@ void exportJob(const Drive& drive) {
     std::vector<Record> customers;
     dbf::WorkArea& people = dbf::workspace().area(area::PERSDAT);
     people.setOrder(1);
-    for (people.seek(xb::Value(persnr)); !people.eof() && xb::rtrim(people.fieldGet("PERSNR").text()) == persnr;
-         people.skip(1))
-        customers.push_back(recordOf(people));
+    if (recordOfNumber(people, kCustomerNumber, xb::val(persnr).value)) customers.push_back(recordOf(people));
 
     std::vector<std::string> skipped;
     OpenedTables opened;

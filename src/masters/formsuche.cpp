@@ -5,6 +5,7 @@
 #include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "lookup/pickwindow.h"
 #include "masters/formkatalog.h"
@@ -97,9 +98,9 @@ bool searchBox(const char* helpId) {
     list.button(7, w.button1 + w.hv, "Abbruch", ui::ends(ui::Cancelled), w.button1, 1).withFont(w.textfont1);
     if (!ReadGui(list, title)) return true;
     if (!a.used() || a.orderCount() == 0) return false;
-    if (a.order() == 2) a.seek(xb::Value(xb::val(entry).value, 0), true);
-    else if (a.order() == 1) a.seek(xb::Value(xb::upper(xb::alltrim(entry))), true);
-    else a.seek(xb::Value(entry), true);
+    if (a.order() == 2) positionBrowse(a, xb::Value(xb::val(entry).value, 0));
+    else if (a.order() == 1) positionBrowse(a, xb::Value(xb::upper(xb::alltrim(entry))));
+    else positionBrowse(a, xb::Value(entry));
     return false;
 }
 

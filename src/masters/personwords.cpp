@@ -10,6 +10,7 @@
 #include "common/nbox.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
+#include "data/recordofnumber.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
 #include "masters/sharedtable.h"
@@ -175,7 +176,7 @@ std::uint32_t pvolltext(const std::string& pdatart, const std::string& suche1, c
                                           "TELEFON",  "TEILORT", "FAX", "FUNKTEL"};
     m->setOrder(1);
     for (const std::string& key : keys) {
-        if (!m->seek(xb::Value(xb::val(key).value, 0))) continue;
+        if (!recordOfNumber(*m, personNumber(k.suppliers), xb::val(key).value)) continue;
         if (!result->appendBlank()) break;
         result->fieldPut("PERSNR", xb::Value(m->fieldGet("PERSNR").text()));
         for (const char* f : kCopied)

@@ -12,6 +12,7 @@
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "os/path.h"
@@ -176,7 +177,7 @@ void readJob(PassVars& c, bool f8ok) {
     xb::Value x;
     if (f8ok) {
         v.setOrder(1);
-        if (v.seek(xb::Value(g<Session>().nummerdf, 0))) {
+        if (recordOfNumber(v, kJobNumber, g<Session>().nummerdf)) {
             c.faktor1 = number(v, v.fieldPos("FAKTOR1"), x);
             c.faktor2 = number(v, v.fieldPos("FAKTOR2"), x);
             c.sumsatz = number(v, v.fieldPos("SUMSATZ"), x);

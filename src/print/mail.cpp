@@ -8,6 +8,7 @@
 #include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "os/launcher.h"
@@ -314,7 +315,7 @@ bool offerMail(const std::vector<std::string>& further) {
         dbf::WorkArea& a = ws.select(number);
         if (a.used()) {
             if (a.orderCount() > 0) a.setOrder(1);
-            if (a.seek(xb::Value(g<PrintOptions>().persnrdff, 0))) {
+            if (recordOfNumber(a, personNumber(number == area::LIEFDAT), g<PrintOptions>().persnrdff)) {
                 m.persmail1 = a.fieldGet("ADR4").text();
                 m.addressArea = number;
             } else {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "dbf/numberseek.h"
 #include "state/areas.h"
 #include "xb/text.h"
 
@@ -320,6 +321,9 @@ constexpr std::string_view kWorkTables[] = {
     "PBESTELL", "UGL",      "GAEB9084", "GAEB84S",   "GAEB84",   "GAEB84V",  "PSLIEFDR", "PLIEFDRU",
     "PSAUFMLI", "PAUFMLIS", "PFLOSKEL", "PBFLOSKL",  "PSTCKLIS", "PVORDAT",  "PVORGANG"};
 
+// The masters keyed by a number the program hands out (TableDef::numbered).
+constexpr std::string_view kNumberedMasters[] = {"PERSDAT", "LIEFDAT", "VORDAT", "APERSDAT", "AVORDAT"};
+
 // The article data: the master backup takes it on request, as it may be large.
 constexpr std::string_view kArticleData[] = {"ARTIKEL", "ARTIKELB", "DIMTEXT", "LANGTEXT"};
 // The folders of the job documents and measurements, one table per job.
@@ -345,11 +349,24 @@ std::vector<TableDef> classified(std::vector<TableDef> t) {
     for (TableDef& def : t) {
         def.workTable = def.folder == "alpfad" && among(kWorkTables, def.name);
         def.kept = keptOf(def);
+        def.numbered = among(kNumberedMasters, def.name);
     }
     return t;
 }
 
+// The engine guards the number orders from the first table opened on.
+[[maybe_unused]] const bool kNumberOrdersGuarded = (dbf::setNumberOrderRule(&isNumberOrder), true);
+
 }  // namespace
+
+bool isNumberOrder(std::string_view indexFile) {
+    std::string_view name = indexFile.substr(indexFile.find_last_of("/\\") + 1);
+    name = name.substr(0, name.rfind('.'));
+    const std::string wanted = xb::upper(name);
+    for (const TableDef& t : catalogue())
+        if (t.numbered && !t.indexes.empty() && t.indexes.front().file == wanted) return true;
+    return false;
+}
 
 std::span<const TableDef> catalogue() {
     static const std::vector<TableDef> tables = classified(build());

@@ -66,6 +66,10 @@ struct TableDef {
     bool workTable = false;
     // Set by the rule of keptOf in catalogue.cpp, the one place that says it.
     Kept kept = Kept::Masters;
+    // A master keyed by a number the program hands out (customers, suppliers, jobs and
+    // their archive tables): its first index is the number order, which the engine
+    // guards (isNumberOrder). Set for the names of kNumberedMasters in catalogue.cpp.
+    bool numbered = false;
 };
 
 // What the variable keys depend on.
@@ -90,6 +94,12 @@ std::string numberPart(const TableDef& def, std::string_view name);
 std::string indexFileName(const IndexDef& index, std::string_view number);
 // The key of an index for the given installation.
 std::string_view indexKey(const IndexDef& index, const KeyOptions& options);
+// Whether the index file (a path; its name without regard to case) is the number order of
+// a numbered master (TableDef::numbered). The catalogue sets it as the engine's rule for
+// the process (dbf/numberseek.h): a seek in such an order is the lookup's, however the
+// table was opened.
+bool isNumberOrder(std::string_view indexFile);
+
 // The index files that an opener passes, in order, for a table of that name.
 std::vector<std::string> openIndexFiles(const TableDef& def, std::string_view name,
                                         bool match = true);

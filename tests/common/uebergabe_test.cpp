@@ -101,7 +101,7 @@ protected:
 };
 
 TEST_F(Uebergabe, OneAddressConvertedInTheTableAndBothTextCopies) {
-    ws.current().seek(xb::Value(2, 0));
+    ws.current().seek(dbf::NumberSeekPass(), xb::Value(2, 0));
     script.message("H0100");
     script.message("H0100");
     EXPECT_TRUE(uebergabe("brief", "E", "H0100", v));
@@ -144,7 +144,7 @@ TEST_F(Uebergabe, OneAddressConvertedInTheTableAndBothTextCopies) {
 
 TEST_F(Uebergabe, WithoutConversionEverythingStaysInCodePage850) {
     g<Session>().progansi = "N";
-    ws.current().seek(xb::Value(3, 0));
+    ws.current().seek(dbf::NumberSeekPass(), xb::Value(3, 0));
     script.message("H0100");
     script.message("H0100");
     uebergabe("brief", "E", "H0100", v);
@@ -156,7 +156,7 @@ TEST_F(Uebergabe, WithoutConversionEverythingStaysInCodePage850) {
 TEST_F(Uebergabe, TheCallersConversionHoldsWhateverTheOfficeProgramSays) {
     g<Session>().progansi = "N";
     g<Session>().ansi = "J";
-    ws.current().seek(xb::Value(3, 0));
+    ws.current().seek(dbf::NumberSeekPass(), xb::Value(3, 0));
     script.message("H0100");
     script.message("H0100");
     uebergabe("brief", "E", "H0100", v);
@@ -167,7 +167,7 @@ TEST_F(Uebergabe, TheCallersConversionHoldsWhateverTheOfficeProgramSays) {
 TEST_F(Uebergabe, TheTableWrittenIsTheOneConverted) {
     v.dokdatei = " kunde7 ";
     std::ofstream(local / "adresse.dbf") << "not a table";  // an older file of the default name stays alone
-    ws.current().seek(xb::Value(2, 0));
+    ws.current().seek(dbf::NumberSeekPass(), xb::Value(2, 0));
     script.message("H0100");
     script.message("H0100");
     uebergabe("brief", "E", "H0100", v);
@@ -177,25 +177,18 @@ TEST_F(Uebergabe, TheTableWrittenIsTheOneConverted) {
     EXPECT_EQ(testsupport::readFile(local / "adresse.dbf"), "not a table");
 }
 
-TEST_F(Uebergabe, ModeEAtTheEndSeeksTheNumber) {
+TEST_F(Uebergabe, ModeEAtTheEndHandsNoOtherRecordOver) {
+    // At the end the area stands on no address (its number not on file): the job's
+    // number, which customer 1 carries too, takes no record in its place.
     dbf::WorkArea& p = ws.current();
     p.goBottom();
     p.skip();
     g<Session>().nummerdf = 1;
     script.message("H0100");
-    script.message("H0100");
-    uebergabe("brief", "E", "H0100", v);
-    EXPECT_EQ(raw(local / "adresse.dbf", "KURZNAME"), std::vector<std::string>{pad("ALPHA", 15)});
-
-    p.goBottom();
-    p.skip();
-    g<Session>().nummerdf = 99;
-    launcher->clear();
-    script.message("H0100");
     uebergabe("brief", "E", "H0100", v);
     EXPECT_EQ(test::messages(script).back().lines, std::vector<std::string>{"Keine Adressensätze in der Adressdatenbank"});
     EXPECT_TRUE(launcher->calls().empty());
-    EXPECT_EQ(raw(local / "adresse.dbf", "KURZNAME"), std::vector<std::string>{pad("ALPHA", 15)});  // untouched
+    EXPECT_FALSE(std::filesystem::exists(local / "adresse.dbf"));
 }
 
 TEST_F(Uebergabe, SerialLetterSortedByPostcodeAndShortName) {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "data/recordofnumber.h"
 #include "editor/keysmail.h"
 #include "editor/keysoffice.h"
 #include "editor_fixture.h"
@@ -37,8 +38,7 @@ protected:
         std::ofstream(vorlagen / "adresse.doc") << "ADRESSE";
         std::ofstream(vorlagen / "brief.doc") << "BRIEF";
         dbf::WorkArea& persdat = ws.area(area::PERSDAT);
-        persdat.setOrder(1);
-        persdat.seek(xb::Value(17.0, 0));
+        ASSERT_TRUE(recordOfNumber(persdat, kCustomerNumber, 17));
         put(persdat, "ADR1", "Müller & Söhne");
         put(persdat, "ORT", "Überlingen");
         offer({line(100, "A")});
@@ -56,13 +56,12 @@ protected:
     }
     void setJob(const char* field, const std::string& value) {
         dbf::WorkArea& vordat = ws.area(area::VORDAT);
-        vordat.setOrder(1);
-        ASSERT_TRUE(vordat.seek(xb::Value(1234.0, 0)));
+        ASSERT_TRUE(recordOfNumber(vordat, kJobNumber, 1234));
         put(vordat, field, value);
     }
     void setCustomerMail(const std::string& value) {
         dbf::WorkArea& persdat = ws.area(area::PERSDAT);
-        persdat.seek(xb::Value(17.0, 0));
+        ASSERT_TRUE(recordOfNumber(persdat, kCustomerNumber, 17));
         put(persdat, "ADR4", value);
     }
 };
@@ -94,6 +93,38 @@ TEST_F(HandOverTest, OfficeHandsTheJobsCustomerOverInEitherCodePage) {
         EXPECT_EQ(ws.selected(), area::DOCUMENT);
         EXPECT_TRUE(g<Session>().oende);
     }
+}
+
+TEST_F(HandOverTest, OfficeHandsNoOtherCustomerOverForAJobWhoseCustomerIsNotOnFile) {
+    // Customer 1234 is on file, the job 1234's customer 99 is not.
+    dbf::WorkArea& persdat = ws.area(area::PERSDAT);
+    ASSERT_TRUE(persdat.appendBlank());
+    persdat.fieldPut("PERSNR", xb::Value(std::string("1234")));
+    persdat.fieldPut("ADR1", xb::Value(std::string("Fremder Kunde")));
+    persdat.unlock();
+    setJob("PERSNR", "99");
+    struct Case {
+        const char* what;
+        std::function<bool()> handOver;
+    };
+    const Case cases[] = {
+        {"the standard document", [] { return office(); }},
+        {"a chosen template", [] { return voffice(); }},
+    };
+    for (const Case& c : cases) {
+        ws.select(area::DOCUMENT);
+        script.message("");
+        ASSERT_TRUE(c.handOver()) << c.what;
+        EXPECT_TRUE(launcher->calls().empty()) << c.what;
+        EXPECT_FALSE(fs::exists(local / "adresse.dbf")) << c.what;
+        EXPECT_FALSE(fs::exists(local / "adresse.txt")) << c.what;
+        EXPECT_TRUE(g<Session>().oende) << c.what;
+    }
+    EXPECT_TRUE(script.done());
+    const std::string said = script.transcript();
+    EXPECT_NE(said.find("Kunde 99 ist nicht im Kundenstamm."), std::string::npos) << said;
+    EXPECT_NE(said.find("Es wird keine Adresse an das Office-Programm übergeben."), std::string::npos) << said;
+    EXPECT_EQ(said.find("Fremder Kunde"), std::string::npos) << said;
 }
 
 TEST_F(HandOverTest, AnEarlyEndedHandOverDoesNotRefuseTheNext) {

@@ -280,7 +280,7 @@ TEST_F(TotalsTest, TargetSumWritesFactorsVolumeAndSum) {
 TEST_F(TotalsTest, ARefusedJobLockIsReportedAndWritesNothing) {
     dbf::WorkArea& job = ws.area(area::VORDAT);
     job.setOrder(1);
-    ASSERT_TRUE(job.seek(xb::Value(g<Session>().nummerdf, 0)));
+    ASSERT_TRUE(job.seek(dbf::NumberSeekPass(), xb::Value(g<Session>().nummerdf, 0)));
     const double before = job.fieldGet("FAKTOR1").number();
     test::OtherWorkstation other(test::OtherWorkstation::locksRecord(job.path(), static_cast<std::uint32_t>(job.recno())));
     ASSERT_TRUE(other.held());
@@ -305,7 +305,7 @@ TEST_F(TotalsTest, TheTargetSumFactorsStayWithinTheirRange) {
     const EditorScope scope(v);
     dbf::WorkArea& job = ws.area(area::VORDAT);
     job.setOrder(1);
-    ASSERT_TRUE(job.seek(xb::Value(g<Session>().nummerdf, 0)));
+    ASSERT_TRUE(job.seek(dbf::NumberSeekPass(), xb::Value(g<Session>().nummerdf, 0)));
     ASSERT_TRUE(job.lockRecord());
     job.fieldPut("FAKTOR1", xb::Value(1.0, 2));
     job.fieldPut("FAKTOR2", xb::Value(1.0, 4));
@@ -332,7 +332,7 @@ TEST_F(TotalsTest, TheTakeOverWritesTheVolumeOfAWalkAtTheFactorsConfirmed) {
     const EditorScope scope(v);
     dbf::WorkArea& job = ws.area(area::VORDAT);
     job.setOrder(1);
-    ASSERT_TRUE(job.seek(xb::Value(g<Session>().nummerdf, 0)));
+    ASSERT_TRUE(job.seek(dbf::NumberSeekPass(), xb::Value(g<Session>().nummerdf, 0)));
     ASSERT_TRUE(job.lockRecord());
     job.fieldPut("FAKTOR1", xb::Value(1.0, 2));
     job.fieldPut("FAKTOR2", xb::Value(1.0, 4));
@@ -342,7 +342,7 @@ TEST_F(TotalsTest, TheTakeOverWritesTheVolumeOfAWalkAtTheFactorsConfirmed) {
     script.dialog("Ermittlung Zielauftragssumme").type("f1sich", "J").key(ui::key::Enter);
     EXPECT_TRUE(vzielsumme1(v));
     EXPECT_TRUE(script.done()) << script.transcript();
-    job.seek(xb::Value(g<Session>().nummerdf, 0));
+    job.seek(dbf::NumberSeekPass(), xb::Value(g<Session>().nummerdf, 0));
     EXPECT_DOUBLE_EQ(job.fieldGet("FAKTOR1").number(), 1.13);
     EXPECT_DOUBLE_EQ(job.fieldGet("UMSATZ").number(), 37.00);
 }

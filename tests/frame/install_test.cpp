@@ -323,7 +323,7 @@ TEST(Install, TheUpgradeGivesTheCustomerMasterTheVatIdAndTheLeitwegId) {
         EXPECT_TRUE(a.hasField("USTID"));
         EXPECT_TRUE(a.hasField("LEITWEGID"));
         EXPECT_TRUE(a.hasField("REVCHARGE"));
-        ASSERT_TRUE(a.seek(xb::Value(42.0, 0)));
+        ASSERT_TRUE(a.seek(dbf::NumberSeekPass(), xb::Value(42.0, 0)));
         EXPECT_EQ(xb::alltrim(a.fieldGet("ADR1").text()), "Huber Bau GmbH");
         a.close();
         EXPECT_TRUE(upgradeInstallation(inst.root().string()).tables.empty()) << "today's layout is left alone";

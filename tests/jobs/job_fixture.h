@@ -96,7 +96,7 @@ protected:
     }
     std::string letter(int nr, const char* field) {
         jobs().setOrder(1);
-        jobs().seek(xb::Value(nr));
+        jobs().seek(dbf::NumberSeekPass(), xb::Value(nr));
         return jobs().fieldGet(field).text();
     }
     dbf::WorkArea& jobs() { return ws.area(area::VORDAT); }

@@ -34,7 +34,7 @@ protected:
     dbf::WorkArea& lockedJob() {
         dbf::WorkArea& j = jobs();
         j.setOrder(1);
-        EXPECT_TRUE(j.seek(xb::Value(10000, 0)));
+        EXPECT_TRUE(j.seek(dbf::NumberSeekPass(), xb::Value(10000, 0)));
         EXPECT_TRUE(j.lockRecord());
         return j;
     }
@@ -57,7 +57,7 @@ TEST_F(JobNumberWriter, EachWayKeepsAnUnbookedInvoiceNumberAndLetsABookedOneGo) 
         {"the deletion", "gelöscht", [](dbf::WorkArea& j) { return auftragssatzLoeschen(j, "H1"); },
          [this] {
              jobs().setOrder(1);
-             return jobs().seek(xb::Value(10000, 0));
+             return jobs().seek(dbf::NumberSeekPass(), xb::Value(10000, 0));
          }},
         {"the replacement", "ersetzt", [](dbf::WorkArea& j) { return auftragssatzErsetzbar(j, "H1"); }, [] { return true; }},
         {"the job master dialog", "in Rechnungs- oder Gutschriftnummer geändert",
@@ -105,7 +105,7 @@ TEST_F(JobNumberWriter, ReceivablesThatCannotBeReadKeepTheJob) {
     j.unlock();
     script.verify();
     jobs().setOrder(1);
-    EXPECT_TRUE(jobs().seek(xb::Value(10000, 0)));
+    EXPECT_TRUE(jobs().seek(dbf::NumberSeekPass(), xb::Value(10000, 0)));
     ASSERT_GE(told.lines().size(), 2u);
     EXPECT_EQ(told.lines().at(1), "Die Forderungen sind nicht lesbar: Auftrag 10000 wird nicht gelöscht");
 }

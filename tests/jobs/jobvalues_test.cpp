@@ -21,7 +21,7 @@ public:
         customers({customer});
         openMasters();
         ws.area(area::VORDAT).setOrder(1);
-        ws.area(area::VORDAT).seek(xb::Value(1234.0, 0));
+        ws.area(area::VORDAT).seek(dbf::NumberSeekPass(), xb::Value(1234.0, 0));
     }
 };
 

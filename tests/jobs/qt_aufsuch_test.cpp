@@ -101,7 +101,7 @@ TEST_F(QtAufsuch, TheJobMasterEntryRunsThroughItsWindows) {
     EXPECT_EQ(editorJob, "V10002");
     EXPECT_FALSE(g<DialogState>().esca);
     jobs().setOrder(1);
-    EXPECT_TRUE(jobs().seek(xb::Value(10002)));
+    EXPECT_TRUE(jobs().seek(dbf::NumberSeekPass(), xb::Value(10002)));
     EXPECT_EQ(xb::rtrim(jobs().fieldGet("KURZNAME").text()), "MEIER");
 }
 

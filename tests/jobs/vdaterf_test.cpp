@@ -611,7 +611,7 @@ TEST_F(JobEntry, MinutePriceAndUniformFactorHelpers) {
     // The uniform factor's window offers the firm's factor for a job without one and
     // keeps what it shows, also when it is left with Esc.
     ws.select(area::VORDAT).setOrder(1);
-    jobs().seek(xb::Value(10005));
+    jobs().seek(dbf::NumberSeekPass(), xb::Value(10005));
     d.rec.load(jobs());
     d.rec.set("EF", "J");
     d.rec.set("KG", 0.0);

@@ -56,10 +56,10 @@ TEST_F(Vordele, ErasesTheTickedKindsAndOffersTheEmptiedJobs) {
     EXPECT_TRUE(file("ANGEBOT/A146.DBF"));
     EXPECT_EQ(test::shownLines(kept).at(2), "F:\\ANGEBOT\\A146.DBF");
     jobs().setOrder(1);
-    EXPECT_FALSE(jobs().seek(xb::Value(145)));
+    EXPECT_FALSE(jobs().seek(dbf::NumberSeekPass(), xb::Value(145)));
     EXPECT_EQ(letter(146, "A"), "J");
     EXPECT_EQ(letter(147, "LS"), "J");
-    EXPECT_TRUE(jobs().seek(xb::Value(147)));
+    EXPECT_TRUE(jobs().seek(dbf::NumberSeekPass(), xb::Value(147)));
 }
 
 TEST_F(Vordele, ResetsNumberAndDateOfAChosenKind) {

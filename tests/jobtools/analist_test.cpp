@@ -42,7 +42,7 @@ protected:
     void job(double lkfiko, const std::string& ef, double kg, double f1) {
         dbf::WorkArea& j = ws.area(area::VORDAT);
         j.setOrder(1);
-        ASSERT_TRUE(j.seek(xb::Value(1234.0, 0)));
+        ASSERT_TRUE(j.seek(dbf::NumberSeekPass(), xb::Value(1234.0, 0)));
         ASSERT_TRUE(j.lockRecord());
         j.fieldPut("LKFIKO", xb::Value(lkfiko, 2));
         j.fieldPut("EF", xb::Value(ef));

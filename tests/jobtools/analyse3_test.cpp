@@ -51,7 +51,7 @@ protected:
     void jobWageCost(double job, double lkfiko) {
         dbf::WorkArea& j = ws.area(area::VORDAT);
         j.setOrder(1);
-        ASSERT_TRUE(j.seek(xb::Value(job, 0)));
+        ASSERT_TRUE(j.seek(dbf::NumberSeekPass(), xb::Value(job, 0)));
         ASSERT_TRUE(j.lockRecord());
         j.fieldPut("LKFIKO", xb::Value(lkfiko, 2));
         j.commit();

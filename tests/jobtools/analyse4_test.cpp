@@ -34,7 +34,7 @@ protected:
     void jobDate(double job, const char* date) {
         dbf::WorkArea& j = ws.area(area::VORDAT);
         j.setOrder(1);
-        ASSERT_TRUE(j.seek(xb::Value(job, 0)));
+        ASSERT_TRUE(j.seek(dbf::NumberSeekPass(), xb::Value(job, 0)));
         ASSERT_TRUE(j.lockRecord());
         j.fieldPut("VDAT", xb::Value(xb::ctod(date)));
         j.commit();

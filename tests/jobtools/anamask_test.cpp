@@ -39,7 +39,7 @@ protected:
     void job(const Fields& f) {
         dbf::WorkArea& j = ws.area(area::VORDAT);
         j.setOrder(1);
-        ASSERT_TRUE(j.seek(xb::Value(1234.0, 0)));
+        ASSERT_TRUE(j.seek(dbf::NumberSeekPass(), xb::Value(1234.0, 0)));
         ASSERT_TRUE(j.lockRecord());
         for (const auto& [k, v] : f) j.fieldPut(k, v);
         j.commit();

@@ -86,7 +86,7 @@ TEST_F(Cnumsuch, AJobChosenInTheBrowseIsPickedWithItsDocument) {
     document(1400, {20, 10});
     browse = [](dbf::WorkArea& vordat) {
         vordat.setOrder(1);
-        vordat.seek(xb::Value(1400, 0));
+        vordat.seek(dbf::NumberSeekPass(), xb::Value(1400, 0));
     };
     JobPick pick = cnumsuch1("MEIER");
     EXPECT_EQ(pick.outcome, JobOutcome::Picked);

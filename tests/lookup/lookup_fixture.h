@@ -93,7 +93,7 @@ protected:
     std::string persnr(dbf::WorkArea& a) { return a.eof() ? std::string() : a.fieldGet("PERSNR").text(); }
     void at(dbf::WorkArea& a, double number) {
         a.setOrder(1);
-        ASSERT_TRUE(a.seek(num(number)));
+        ASSERT_TRUE(a.seek(dbf::NumberSeekPass(), num(number)));
     }
 };
 

@@ -103,7 +103,7 @@ TEST_F(Numsuch, EmptyAndUnknownNumbersOpenTheBrowse) {
         EXPECT_EQ(vordat.order(), 2);
         EXPECT_EQ(field(7, "KURZNAME"), "MEIER");
         vordat.setOrder(1);
-        vordat.seek(xb::Value(1300, 0));
+        vordat.seek(dbf::NumberSeekPass(), xb::Value(1300, 0));
     };
     JobPick pick = numsuch(0);
     EXPECT_EQ(pick.outcome, Outcome::Picked);

@@ -157,7 +157,7 @@ TEST_F(Archiving, AnArchivedCustomerIsRewrittenOnlyWhenItChanged) {
     EXPECT_EQ(customer12().size(), 1u) << "archived once, left as it was for the second job";
     dbf::WorkArea& customers = dbf::workspace().select(area::PERSDAT);
     customers.setOrder(1);
-    ASSERT_TRUE(customers.seek(xb::Value(12.0, 0)));
+    ASSERT_TRUE(customers.seek(dbf::NumberSeekPass(), xb::Value(12.0, 0)));
     ASSERT_TRUE(customers.lockRecord());
     customers.fieldPut("ADR1", xb::Value(std::string("Muster & Sohn GmbH")));
     customers.unlock();

@@ -98,7 +98,7 @@ protected:
     std::string field(const char* nr, const char* name) {
         dbf::WorkArea& a = dbf::workspace().area(area::LIEFDAT);
         a.setOrder(1);
-        if (!a.seek(xb::Value(xb::val(nr).value, 0))) return "-";
+        if (!a.seek(dbf::NumberSeekPass(), xb::Value(xb::val(nr).value, 0))) return "-";
         const xb::Value v = a.fieldGet(name);
         return v.isText() ? xb::rtrim(v.text()) : xb::alltrim(xb::str(v.number(), 10, 1));
     }

@@ -77,7 +77,7 @@ protected:
                              "PERSVOR"}));
         for (const char* nr : deleted) {
             p.setOrder(1);
-            ASSERT_TRUE(p.seek(xb::Value(xb::val(nr).value, 0)));
+            ASSERT_TRUE(p.seek(dbf::NumberSeekPass(), xb::Value(xb::val(nr).value, 0)));
             ASSERT_TRUE(p.lockRecord());
             p.deleteRecord();
         }
@@ -90,7 +90,7 @@ protected:
     std::string field(const char* nr, const char* name) {
         dbf::WorkArea& p = dbf::workspace().area(area::PERSDAT);
         p.setOrder(1);
-        if (!p.seek(xb::Value(xb::val(nr).value, 0))) return "-";
+        if (!p.seek(dbf::NumberSeekPass(), xb::Value(xb::val(nr).value, 0))) return "-";
         const xb::Value v = p.fieldGet(name);
         return v.isText() ? xb::rtrim(v.text()) : xb::alltrim(xb::str(v.number(), 10, 1));
     }

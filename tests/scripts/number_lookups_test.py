@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""scripts/check-number-lookups.sh held against small sources of its own: each seek of a
-master's record by a number and each walk from a number past the gates is refused, the
-gates' own calls and the seeks by a text key pass."""
+"""scripts/check-number-lookups.sh held against small sources of its own: the pass of a
+number order made or named past the gate's files is refused whichever way the path
+reaches its area (the engine refuses the seek of a number order without it), as is each
+seek of a master's record by a number under a master's name and each walk from a number;
+the gates' own calls, the gate's files and the seeks by a text key pass."""
 import os
 import subprocess
 import tempfile
@@ -9,8 +11,27 @@ import unittest
 
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "check-number-lookups.sh")
 
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+GATE_FILES = ["src/data/recordofnumber.cpp", "src/data/numberintable.cpp", "src/data/numberrange.cpp"]
+
 # what, source, refused
 CASES = [
+    # The pass, however the area of the seek is reached.
+    ("the office's address by the session's number", "a.seek(dbf::NumberSeekPass(), xb::Value(g<Session>().persnrdf, 0));\n", True),
+    ("the current area at eof by the job's number",
+     "if (src.eof() && !src.seek(dbf::NumberSeekPass{}, xb::Value(g<Session>().nummerdf, 0))) return;\n", True),
+    ("an area named otherwise", "if (address.seek(dbf::NumberSeekPass(), xb::Value(persnr, 0))) mail(address);\n", True),
+    ("the area selected", "dbf::workspace().current().seek(dbf::NumberSeekPass(), key, true);\n", True),
+    ("a parameter", "bool take(dbf::WorkArea& a, const dbf::NumberSeekPass& p) { return a.seek(p, k); }\n", True),
+    ("a helper that hands it out", "dbf::NumberSeekPass passOf() { return dbf::NumberSeekPass(); }\n", True),
+    ("an area number in a constant",
+     "constexpr int kCustomers = area::PERSDAT;\nws.area(kCustomers).seek(dbf::NumberSeekPass(), xb::Value(n, 0));\n", True),
+    ("a name built over several lines",
+     "dbf::WorkArea& a =\n    ws.area(\n        area::VORDAT);\nconst dbf::\n    NumberSeekPass p;\na.seek(p, xb::Value(n, 0));\n", True),
+    ("an alias", "using Pass = dbf::NumberSeekPass;\n", True),
+    ("a namespace taken in", "using namespace dbf;\nNumberSeekPass p;\n", True),
+    ("the pass in a comment", "// recordOfNumber makes the NumberSeekPass\n", False),
+    # Seeks under a master's name and walks from a number.
     ("a customer sought by his number", "persdat.seek(xb::Value(persnr, 0));\n", True),
     ("a job sought by its number and taken", "if (jobs.seek(xb::Value(x, 0))) take(jobs);\n", True),
     ("a supplier sought through a pointer", "lief->seek(xb::Value(n, 0));\n", True),
@@ -40,7 +61,26 @@ def check(source):
         return done.returncode, done.stderr
 
 
+def checkFiles(files):
+    """The script's exit code and complaint over repository files."""
+    done = subprocess.run(["bash", SCRIPT] + files, capture_output=True, text=True, check=False, cwd=ROOT)
+    return done.returncode, done.stderr
+
+
 class NumberLookups(unittest.TestCase):
+    def test_the_gates_files_make_the_pass_and_pass(self):
+        for f in GATE_FILES:
+            with open(os.path.join(ROOT, f), encoding="utf-8") as source:
+                self.assertIn("NumberSeekPass", source.read(), f)
+        code, told = checkFiles(GATE_FILES)
+        self.assertEqual(code, 0, told)
+
+    def test_the_same_source_elsewhere_is_refused(self):
+        with open(os.path.join(ROOT, GATE_FILES[0]), encoding="utf-8") as f:
+            code, told = check(f.read())
+        self.assertEqual(code, 1, told)
+        self.assertIn("the pass of a number order past the gate", told)
+
     def test_cases(self):
         for what, source, refused in CASES:
             with self.subTest(what):
