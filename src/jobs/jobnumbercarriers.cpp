@@ -13,6 +13,7 @@
 #include "common/nbox.h"
 #include "data/backupmark.h"
 #include "data/netfunkt.h"
+#include "data/recordofnumber.h"
 #include "dbf/error.h"
 #include "dbf/fileops.h"
 #include "dbf/table.h"
@@ -193,7 +194,8 @@ bool JobNumberCarriers::carries(Table& t, std::size_t n) {
         dbf::WorkArea& a = ws_->area(t.area);
         try {
             const double number = static_cast<double>(n);
-            return t.of->of->numericKey ? a.seek(xb::Value(number, 0)) : a.seek(xb::Value(std::to_string(n)));
+            // The archived jobs are asked for the record of the number.
+            return t.of->of->numericKey ? recordOfNumber(a, kJobNumber, number) : a.seek(xb::Value(std::to_string(n)));
         } catch (const dbf::Error& e) {
             if (!unreadable_) unreadable_ = Unreadable{t.name, false, e.what()};
             return true;
