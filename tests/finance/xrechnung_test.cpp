@@ -867,6 +867,53 @@ TEST_F(EInvoiceFile, ThePlaceOfSupplyDecidesTheVatOfEveryCountryAndTerritory) {
     }
 }
 
+// Places the table above leaves out, each by its country mark and post code. Northern
+// Ireland follows the EU's rules for goods alone: goods to a private customer there
+// (mark "GB" or "XI", a post code of "BT") are a distance sale taxed at home, never an
+// export; its services follow the United Kingdom's, so work for a business there is not
+// taxed at home (O) and is no reverse charge under § 13b UStG. The French overseas
+// collectivities of the Pacific (988 New Caledonia, 987 French Polynesia, 986 Wallis and
+// Futuna) and Greenland and the Faroe Islands under Denmark's mark lie outside the EU:
+// goods there are an export, work is not taxed at home.
+TEST_F(EInvoiceFile, ThePlaceOfSupplyOfNorthernIrelandAndTheTerritoriesOutsideTheEu) {
+    struct Case {
+        const char* name;
+        const char* mark;
+        const char* postcode;
+        const char* vatId;
+        bool work;
+        const char* category;  // empty: German VAT due
+    };
+    for (const Case& c : {Case{"Belfast by GB, a private customer, goods", "GB", "BT1 1AA", "", false, ""},
+                          Case{"Belfast by XI, a private customer, goods", "XI", "BT1 1AA", "", false, ""},
+                          Case{"Belfast, a business, work", "GB", "BT1 1AA", "XI123456789", true, "O"},
+                          Case{"Belfast by XI, a business, work", "XI", "BT1 1AA", "XI123456789", true, "O"},
+                          Case{"Noumea, goods", "F", "98800", "", false, "G"},
+                          Case{"Papeete, goods", "F", "98714", "", false, "G"},
+                          Case{"Noumea, a business, goods", "F", "98800", "FR40303265045", false, "G"},
+                          Case{"Nuuk under Denmark, goods", "DK", "3900", "", false, "G"},
+                          Case{"Nuuk under Denmark, a business, work", "DK", "3900", "DK12345678", true, "O"},
+                          Case{"Torshavn under Denmark, goods", "DK", "FO-100", "", false, "G"}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        firm("DE123456789", "12/345/67890", "Amtsgericht Musterstadt HRB 1234");
+        customer({{"IKZ", c.mark}, {"PLZ", c.postcode}, {"ORT", c.name}, {"USTID", c.vatId}});
+        const std::string category = c.category;
+        dbf::WorkArea& persdat = dbf::workspace().area(area::PERSDAT);
+        EXPECT_EQ(noGermanVat(persdat, c.work), !category.empty()) << "German VAT proposed where it is due";
+        if (category.empty()) continue;
+        PrintedInvoice& p = printedInvoice();
+        p.walk.mitust = "N", p.walk.al_sust = 0;
+        p.reverseCharge = reverseChargeProposal({}, persdat, c.work);
+        p.work = c.work;
+        EXPECT_EQ(p.reverseCharge, "N") << "no reverse charge under § 13b abroad";
+        const CiiInvoice inv = einvoiceOf(p, partiesOf(p));
+        EXPECT_EQ(vatCategory(inv), category);
+        EXPECT_EQ(vatNote(false, "1", p.reverseCharge, c.work).reason, exemptionReason(inv));
+        EXPECT_EQ(exemptionReason(inv).find("13b"), std::string::npos) << exemptionReason(inv);
+    }
+}
+
 // Work not taxed at home names no VAT id in its e-invoice: the firm is known there by its
 // register entry (BR-CO-26), and without one the file is refused, naming the field.
 TEST_F(EInvoiceFile, WorkNotTaxedAtHomeNamesTheFirmByItsRegisterEntry) {

@@ -1530,6 +1530,38 @@ TEST_F(InvoiceRoad, TheCreditNoteInBuesingenFollowsTheVatOfItsInvoice) {
     EXPECT_EQ(credit.find("ist Ausland"), std::string::npos) << credit;
 }
 
+// An invoice printed without German VAT as its header page proposed it (work in
+// Switzerland, not taxed at home) is credited without it: the credit note follows the
+// VAT of the invoice it credits, and credits no VAT the customer never paid.
+TEST_F(InvoiceRoad, TheCreditNoteOfAnInvoiceWithoutVatCreditsNoVat) {
+    drive([&] {
+        customerAbroad("CH", "4051", "Basel", "");
+        article();
+        job();
+        invoiceFromOffer();
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").check([](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "mitust")->buffer), "N") << "no German VAT proposed";
+        }).press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        user.message("H9001");
+        user.preview().close();
+        afterThePrint(false);
+        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Rechnung"});
+        creditNote(false, [](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "mitust")->buffer), "N") << "as its invoice";
+        });
+    });
+    const std::string invoice = pdf("R10000");
+    expectIn(invoice, {"275,00", "Nicht im Inland steuerbare Leistung"});
+    EXPECT_EQ(invoice.find("52,25"), std::string::npos) << invoice;
+    const std::string credit = pdf("G90000");
+    expectIn(credit, {"Korrektur der Rechnung Nr. 10000", "275,00"});
+    EXPECT_EQ(credit.find("52,25"), std::string::npos) << "no VAT credited that was never charged\n" << credit;
+    EXPECT_EQ(credit.find("327,25"), std::string::npos) << credit;
+}
+
 // A builder at home under § 13b known by his tax number alone, typed into his VAT id
 // field: his e-invoice names it as his registration (BT-47), never as his VAT id, and
 // passes the published checks; the paper names no VAT id of his.
