@@ -638,7 +638,7 @@ TEST_F(EInvoiceFile, ThePrintoutStatesTheVatCaseOfTheEInvoice) {
                           Case{"Monaco, work as proposed", "MC", "FR40303265045", "", true, "AE"},
                           Case{"Monaco, goods as proposed", "MC", "FR40303265045", "", false, "K"},
                           Case{"Belfast, goods as proposed", "GB", "XI123456789", "", false, "K"},
-                          Case{"Belfast, work as proposed", "GB", "XI123456789", "", true, "AE"},
+                          Case{"Belfast, work as proposed", "GB", "XI123456789", "", true, "O"},
                           Case{"London, goods", "UK", "GB123456789", "", false, "G"},
                           Case{"Athens by GR, goods as proposed", "GR", "EL123456789", "", false, "K"},
                           Case{"Athens by GR, work as proposed", "GR", "EL123456789", "", true, "AE"},
