@@ -49,8 +49,8 @@ CASES = [
     ("the choice in the else of the country's condition",
      'if (kennung == "D") {\n    name = "x";\n} else {\n    mitust = "N";\n}\n', True),
     ("a rate after the country's block",
-     'if (land == "CH") {\n    name = landName(land);\n}\nc.ustzdf = serviceDateRate(arbdatum);\n', False),
-    ("a rate in a block beside a country's text", 'void f() {\n    const char* t = "{";\n    if (land == "CH") t = "}";\n    c.ustzdf = 19;\n}\n', False),
+     'if (land.empty()) {\n    name = landName(land);\n}\nc.ustzdf = serviceDateRate(arbdatum);\n', False),
+    ("a rate in a block beside a country's text", 'void f() {\n    const char* t = "{";\n    if (land.empty()) t = "}";\n    c.ustzdf = 19;\n}\n', False),
 ]
 
 
