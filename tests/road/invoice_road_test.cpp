@@ -1427,8 +1427,9 @@ TEST_F(AbroadRoad, GoodsToAPrivateCustomerInAustriaKeepGermanVat) {
     invoiceAbroad("A", "1010", "Wien", "", "0", "", "S");
 }
 
-// The offer and the order confirmation of the work to the customer in Büsingen, and to
-// a private customer in Austria, propose no German VAT either, as his invoice will.
+// The offer and the order confirmation of the work to the customer in Büsingen, to a
+// private customer in Austria, and to a builder at home who owes the VAT (§ 13b, his
+// switch "J"), propose no German VAT either, as his invoice will.
 class OfferAbroadRoad : public InvoiceRoad {
 protected:
     void offerAndConfirmationWithoutGermanVat(const std::function<void()>& customer);
@@ -1438,6 +1439,16 @@ TEST_F(OfferAbroadRoad, TheOfferAndTheOrderConfirmationInBuesingenShowNoGermanVa
 }
 TEST_F(OfferAbroadRoad, TheOfferAndTheOrderConfirmationOfWorkForAPrivateCustomerInAustriaShowNoGermanVat) {
     offerAndConfirmationWithoutGermanVat([this] { customerAbroad("A", "1010", "Wien", ""); });
+}
+TEST_F(OfferAbroadRoad, TheOfferAndTheOrderConfirmationOfABuilderUnderTheReverseChargeShowNoVat) {
+    offerAndConfirmationWithoutGermanVat([this] {
+        user.dialog("H0500").type("persnrsuch", "1").press("OK");
+        user.dialog("H0501").type("KURZNAME", "BAU").type("ADR1", "Hoch- und Tiefbau Berg GmbH")
+            .type("ADR3", "Werkstraße 3").type("plzdf", "10115").type("ortdf", "Berlin").type("REVCHARGE", "J")
+            .type("USTID", "DE987654321").type("ADR4", "rechnung@berg-bau.de").press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+    });
 }
 void OfferAbroadRoad::offerAndConfirmationWithoutGermanVat(const std::function<void()>& customer) {
     auto noVatProposed = [](ui::Dialog& d) {
