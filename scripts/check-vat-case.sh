@@ -19,6 +19,13 @@
 #     ikzdf, LAND, land, PLZ, isoCountry, country, iso, postcode, a country compared
 #     with "D", "DE" or "DEU"), unless it asks the VAT case itself (vatCategory,
 #     exemptionReason)
+#   - a comparison of a country or a post code (a country field, a mark, an ISO code) with
+#     a country's literal ("CH", "D", "DE"), whatever the statement does with it: a flag
+#     the next statement takes, a category, a reason or a note is as much a VAT case as a
+#     rate, and a call of the VAT case in the same statement does not excuse it. Whether
+#     a customer is at home is asked of atHome (src/common/vatcase.h)
+#   - a call of the VAT case with a constant for the work a document bills (`true` or
+#     `false` as its last argument): whether it bills work is asked of documentBillsWork
 # A statement is what a line begins up to the line that ends it (";", "{", "}", "," or
 # ":"): a condition on one line and the rate it sets on the next are one. Every statement
 # of a block an if, else if, while or for opens is read with its condition, and those of
@@ -52,6 +59,10 @@ rate='(^|[^A-Za-z0-9_])(mitust|MITUST|mitUst|ustzdf|USTZDF|ustz|USTZ|Ustz|al_mws
 home='"(D|DE|DEU)"'
 country="IKZ|[Ii]kz|(^|[^A-Za-z0-9_])(LAND|[Ll]and)([^A-Za-z0-9_]|$)|\"PLZ\"|isoCountry|[Cc]ountry|(^|[^A-Za-z0-9_])(iso|postcode)([^A-Za-z0-9_]|$)|[a-z](Iso|Postcode)([^A-Za-z0-9_]|$)|(==|!=)[[:space:]]*${home}|${home}[[:space:]]*(==|!=)|,[[:space:]]*${home}[[:space:]]*\)"
 asked='(^|[^A-Za-z0-9_])(vatCategory|exemptionReason)[[:space:]]*\('
+named='("IKZ"|"LAND"|"PLZ"|[A-Za-z0-9_]*[Ii]kz[A-Za-z0-9_]*|(^|[^A-Za-z0-9_])([Ll]and|LAND|iso|postcode|kennung)|[A-Za-z0-9_]*[Cc]ountry[A-Za-z0-9_]*|[a-z](Iso|Postcode))'
+literal='"[A-Z]{1,3}"'
+compared="${named}[])[:space:]]*(==|!=)[[:space:]]*${literal}|${literal}[[:space:]]*(==|!=)[[:space:]]*[A-Za-z0-9_:.>()-]*${named}|xb::eq\\([^,]*${named}[^,]*,[[:space:]]*${literal}"
+constant='(^|[^A-Za-z0-9_])(vatCategory|reverseCharge|reverseChargeProposal|missingVatIdFault|germanVatDue|euBusinessAbroad|noGermanVat|vatIdFault|vatNote)[[:space:]]*\(.*,[[:space:]]*(true|false)[[:space:]]*\)'
 
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(src app)
@@ -123,6 +134,10 @@ while IFS= read -r hit; do
         esac
     elif [[ $code =~ $rules ]]; then
         why="combines the VAT case's country rules"
+    elif [[ $code =~ $compared ]]; then
+        why="compares a country with a country's code"
+    elif [[ $code =~ $constant ]]; then
+        why="tells the VAT case the work of a document by a constant past documentBillsWork (src/print/vatchoice.h)"
     elif [[ $code =~ $rate ]] && [[ $code =~ $country ]] && ! [[ $code =~ $asked ]]; then
         why="decides a VAT rate from a country"
     fi
@@ -131,5 +146,5 @@ while IFS= read -r hit; do
         failed=1
     fi
 done < <(statements "${targets[@]}" | grep -E \
-    'inEu|euBusinessAbroad|placeOutsideVatTerritory|germanVatDue|holdsWork|[Mm][Ii][Tt][Uu][Ss][Tt]|[Uu][Ss][Tt][Zz]|[Mm][Ww][Ss][Tt]|[Uu][Ss][Tt][Ee][Uu][Ee][Rr]|ustkenn|USTKENN|vatRate|rate')
+    '==|!=|xb::eq|true|false|inEu|euBusinessAbroad|placeOutsideVatTerritory|germanVatDue|holdsWork|[Mm][Ii][Tt][Uu][Ss][Tt]|[Uu][Ss][Tt][Zz]|[Mm][Ww][Ss][Tt]|[Uu][Ss][Tt][Ee][Uu][Ee][Rr]|ustkenn|USTKENN|vatRate|rate')
 exit $failed

@@ -51,6 +51,8 @@ const Country kCountries[] = {
     // Åland under its own code (its post codes are Finland's too).
     {"JE", {"GBJ", "JEY"}, "JERSEY"},         {"GG", {"GBG", "GGY"}, "GUERNSEY"},
     {"GI", {"GBZ", "GIB"}, "GIBRALTAR"},      {"AX", {"ALA"}, "ÅLAND"},
+    // Denmark's self-governing countries, outside the EU.
+    {"FO", {"FRO"}, "FÄRÖER"},                {"GL", {"GRL"}, "GRÖNLAND"},
 };
 
 const Country* country(const std::string& mark) {
@@ -80,6 +82,11 @@ std::string addressCountryLine(const std::string& mark) {
     return std::string(c->iso) == "DE" ? std::string() : std::string(c->name);
 }
 
+bool atHome(const std::string& mark) {
+    const Country* c = country(mark);
+    return c && std::string(c->iso) == "DE";
+}
+
 bool inEu(const std::string& iso) {
     static const std::set<std::string> kEu = {"AT", "BE", "BG", "CY", "CZ", "DE", "DK", "EE", "EL", "GR",
                                               "ES", "FI", "FR", "HR", "HU", "IE", "IT", "LT", "LU", "LV",
@@ -90,8 +97,11 @@ bool inEu(const std::string& iso) {
 namespace {
 
 // The territories of EU members (and Germany's own) that lie outside the EU's VAT
-// territory (Art. 6 of the VAT directive, § 1 Abs. 2 UStG), by their country and the
-// range of their post codes, as the post codes read without a country mark.
+// territory (Art. 6 of the VAT directive, § 1 Abs. 2 UStG), and those under a member's
+// post that lie outside the EU (Art. 355 TFEU: France's overseas collectivities of the
+// Pacific and its southern lands, Greenland and the Faroe Islands under Denmark's), by
+// their country and the range of their post codes, as the post codes read without a
+// country mark. Monaco's 980xx are France's VAT territory.
 struct Territory {
     const char* iso;
     const char* from;
@@ -110,6 +120,12 @@ const Territory kTerritories[] = {
     {"FI", "22000", "22999", "Åland"},
     {"GR", "63086", "63087", "Berg Athos"},
     {"FR", "97100", "97699", "französisches Überseegebiet"},
+    {"FR", "98400", "98499", "französisches Überseegebiet"},
+    {"FR", "98600", "98699", "Wallis und Futuna"},
+    {"FR", "98700", "98799", "Französisch-Polynesien"},
+    {"FR", "98800", "98899", "Neukaledonien"},
+    {"DK", "3900", "3999", "Grönland"},
+    {"DK", "100", "999", "Färöer"},
 };
 
 // A post code as the territories' table reads it: without a country mark before it
@@ -136,17 +152,29 @@ bool inEuVatTerritory(const std::string& iso, const std::string& postcode) {
     return (inEu(iso) || iso == "MC") && placeOutsideVatTerritory(iso, postcode).empty();
 }
 
-// A buyer the EU's VAT rules reach: one in its VAT territory, or a business in Northern
-// Ireland (its VAT id begins with "XI", his country the United Kingdom's or Northern
-// Ireland's own code), whose goods follow the EU's rules.
-bool underEuVatRules(const std::string& iso, const std::string& postcode, const std::string& vatId) {
-    return inEuVatTerritory(iso, postcode) || ((iso == "GB" || iso == "XI") && vatId.rfind("XI", 0) == 0);
+// A buyer in Northern Ireland: Northern Ireland's own code, or the United Kingdom's with
+// a post code of Northern Ireland ("BT" and a digit) or a VAT id of "XI".
+bool northernIreland(const std::string& iso, const std::string& postcode, const std::string& vatId) {
+    if (iso == "XI") return true;
+    const std::string plz = xb::upper(xb::alltrim(postcode));
+    const bool bt = plz.size() > 2 && plz.rfind("BT", 0) == 0 && std::isdigit(static_cast<unsigned char>(plz[2]));
+    return iso == "GB" && (bt || vatId.rfind("XI", 0) == 0);
+}
+
+// A supply the EU's VAT rules reach: to a buyer in its VAT territory, or goods alone
+// (`work` false) to one in Northern Ireland, whose goods follow the EU's rules (a private
+// customer, or a business by his VAT id of "XI"); its services follow the United
+// Kingdom's, so work there lies outside.
+bool underEuVatRules(const std::string& iso, const std::string& postcode, const std::string& vatId, bool work) {
+    if (inEuVatTerritory(iso, postcode)) return true;
+    return !work && northernIreland(iso, postcode, vatId) && (vatId.empty() || vatId.rfind("XI", 0) == 0);
 }
 
 }  // namespace
 
-bool euBusinessAbroad(const std::string& buyerIso, const std::string& buyerPostcode, const std::string& buyerVatId) {
-    return !buyerVatId.empty() && buyerIso != "DE" && underEuVatRules(buyerIso, buyerPostcode, buyerVatId);
+bool euBusinessAbroad(const std::string& buyerIso, const std::string& buyerPostcode, const std::string& buyerVatId,
+                      bool work) {
+    return !buyerVatId.empty() && buyerIso != "DE" && underEuVatRules(buyerIso, buyerPostcode, buyerVatId, work);
 }
 
 namespace {
@@ -165,7 +193,8 @@ bool germanVatDue(const std::string& buyerIso, const std::string& buyerPostcode,
                   bool work) {
     if (buyerIso.empty()) return true;
     if (buyerIso == "DE") return placeOutsideVatTerritory(buyerIso, buyerPostcode).empty();
-    return inEuVatTerritory(buyerIso, buyerPostcode) && !euBusinessAbroad(buyerIso, buyerPostcode, buyerVatId) &&
+    return underEuVatRules(buyerIso, buyerPostcode, buyerVatId, work) &&
+           !euBusinessAbroad(buyerIso, buyerPostcode, buyerVatId, work) &&
            !workForAPrivateCustomerInTheEu(buyerIso, buyerPostcode, buyerVatId, work);
 }
 
@@ -174,13 +203,14 @@ bool reverseChargeChosen(const std::string& choice) { return xb::upper(xb::alltr
 bool reverseCharge(const std::string& choice, const std::string& buyerIso, const std::string& buyerPostcode,
                    const std::string& buyerVatId, bool work) {
     if (!xb::alltrim(choice).empty()) return reverseChargeChosen(choice);
-    return work && euBusinessAbroad(buyerIso, buyerPostcode, buyerVatId);
+    return work && euBusinessAbroad(buyerIso, buyerPostcode, buyerVatId, work);
 }
 
 std::string missingVatIdFault(const std::string& buyerIso, const std::string& buyerPostcode,
                               const std::string& buyerVatId, bool reverse, bool work,
                               const std::string& buyerTaxNumber) {
-    if (!buyerVatId.empty() || buyerIso == "DE" || !inEuVatTerritory(buyerIso, buyerPostcode)) return {};
+    if (!buyerVatId.empty() || buyerIso == "DE" || !underEuVatRules(buyerIso, buyerPostcode, buyerVatId, work))
+        return {};
     if (!reverse && workForAPrivateCustomerInTheEu(buyerIso, buyerPostcode, buyerVatId, work)) return {};
     const std::string held = buyerTaxNumber.empty() ? std::string()
                                                     : ", das Feld hält die Steuernummer „" + buyerTaxNumber + "“, die keine ist";
@@ -307,11 +337,11 @@ std::string vatCategory(double rate, const std::string& buyerIso, const std::str
                         const std::string& buyerVatId, bool reverse, bool work) {
     if (std::abs(rate) >= 0.005) return "S";
     if (!placeOutsideVatTerritory(buyerIso, buyerPostcode).empty() && buyerIso == "DE") return "G";
-    if (reverse && (buyerIso == "DE" || underEuVatRules(buyerIso, buyerPostcode, buyerVatId))) return "AE";
+    if (reverse && (buyerIso == "DE" || underEuVatRules(buyerIso, buyerPostcode, buyerVatId, work))) return "AE";
     if (buyerIso.empty() || buyerIso == "DE") return "E";
-    if (euBusinessAbroad(buyerIso, buyerPostcode, buyerVatId)) return "K";
+    if (euBusinessAbroad(buyerIso, buyerPostcode, buyerVatId, work)) return "K";
     if (workForAPrivateCustomerInTheEu(buyerIso, buyerPostcode, buyerVatId, work)) return "O";
-    if (inEuVatTerritory(buyerIso, buyerPostcode)) return "E";
+    if (underEuVatRules(buyerIso, buyerPostcode, buyerVatId, work)) return "E";
     return work ? "O" : "G";
 }
 

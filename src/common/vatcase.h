@@ -20,21 +20,29 @@ std::optional<std::string> isoCountry(const std::string& mark);
 // knows it.
 std::string addressCountryLine(const std::string& mark);
 
+// Whether a country mark (as isoCountry reads it: blank, "D", "DE", "DEU") or an ISO code
+// names Germany: the one answer to whether a customer or an address is at home.
+bool atHome(const std::string& mark);
+
 // A member of the European Union by its ISO code (Greece also as "EL").
 bool inEu(const std::string& iso);
 
-// Whether the customer, with his VAT id, is a business in another EU country: one in
-// the EU's VAT territory (Monaco's is France's; a place of its excluded territories,
-// placeOutsideVatTerritory, lies outside), or one in Northern Ireland (his VAT id begins
-// with "XI"), whose goods follow the EU's rules.
-bool euBusinessAbroad(const std::string& buyerIso, const std::string& buyerPostcode, const std::string& buyerVatId);
+// Whether the customer, with his VAT id, is a business in another EU country for a
+// document that bills work (`work`) or goods alone: one in the EU's VAT territory
+// (Monaco's is France's; a place of its excluded territories, placeOutsideVatTerritory,
+// lies outside), or for goods alone one in Northern Ireland (the mark "XI", or "GB" with
+// a post code of "BT" or his VAT id of "XI") by his VAT id of "XI": its goods follow the
+// EU's rules, its services the United Kingdom's.
+bool euBusinessAbroad(const std::string& buyerIso, const std::string& buyerPostcode, const std::string& buyerVatId,
+                      bool work);
 
 // The place of supply: whether a document to the customer is taxed at home, so that it
 // charges German VAT. Yes for a customer in the German VAT territory and for goods alone
 // (`work` false) to one in another EU country's VAT territory without a VAT id (a
-// distance sale, taxed at home under the threshold); no for a place outside the EU's VAT
-// territory (another country, an excluded territory of a member, Büsingen and
-// Heligoland: an export, work whose place is there), for a business with his VAT id in
+// distance sale, taxed at home under the threshold), Northern Ireland's too, whose goods
+// follow the EU's rules; no for a place outside the EU's VAT territory (another country,
+// an excluded territory of a member, Büsingen and Heligoland, and for work Northern
+// Ireland: an export, work whose place is there), for a business with his VAT id in
 // another EU country (an intra-community supply of goods, a reverse charge for work),
 // and for work (`work`, documentBillsWork of print/vatchoice.h) for a customer without
 // a VAT id in another EU country's VAT territory: a trades firm's work is work on land,
@@ -130,7 +138,10 @@ std::string missingVatIdFault(const std::string& buyerIso, const std::string& bu
 // VAT territory, by one table of countries and post code ranges: Germany's outside the
 // German VAT territory (§ 1 Abs. 2 UStG: "Büsingen am Hochrhein" 78266, "Helgoland"
 // 27498), Italy's Livigno and Campione d'Italia, Spain's Canary Islands, Ceuta and
-// Melilla, Finland's Åland, Greece's Mount Athos, France's overseas departments; the
+// Melilla, Finland's Åland, Greece's Mount Athos, France's overseas departments and
+// collectivities (Saint-Martin, Saint-Barthélemy, Saint-Pierre-et-Miquelon, Wallis and
+// Futuna, French Polynesia, New Caledonia, the southern lands), and under Denmark's
+// mark Greenland (39xx) and the Faroe Islands (three digits, "FO-100"); the
 // post code also with a country mark before it ("D-78266", "E-35001") and with blanks
 // ("630 86"). Empty for every other post code. The territory's rule passes here for
 // every path: the VAT the header page of an invoice, partial or immediate invoice,

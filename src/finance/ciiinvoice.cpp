@@ -126,7 +126,7 @@ void seller(pugi::xml_node agreement, const CiiInvoice& inv) {
 // his proof of § 13b names. Never written as his VAT id.
 bool buyerRegisteredByTaxNumber(const CiiInvoice& inv) {
     const CiiParty& b = inv.buyer;
-    return b.vatId.empty() && !b.taxNumber.empty() && b.country == "DE" && vatCategory(inv) == "AE";
+    return b.vatId.empty() && !b.taxNumber.empty() && atHome(b.country) && vatCategory(inv) == "AE";
 }
 
 void buyer(pugi::xml_node agreement, const CiiInvoice& inv) {
@@ -359,7 +359,7 @@ std::vector<std::string> ciiMissing(const CiiInvoice& inv) {
              std::string("eine USt-IdNr. ") + whose + " aus DE und 9 Ziffern statt „" + party->vatId +
                  "“ (eine Steuernummer mit „/“)" + where);
     const CiiParty& b = inv.buyer;
-    if (category == "AE" && b.country == "DE")
+    if (category == "AE" && atHome(b.country))
         need(!b.vatId.empty() || buyerRegisteredByTaxNumber(inv),
              std::string("die USt-IdNr. oder die Steuernummer des Kunden (Steuerschuldnerschaft des "
                          "Leistungsempfängers: die E-Rechnung nennt eine von beiden)") +

@@ -104,7 +104,7 @@ bool vatIdEntry(CustomerEntry& e, dbf::WorkArea& pers) {
 // another country is taken as typed.
 bool germanPostcodeFits(const CustomerEntry& e) {
     const std::string plz = xb::alltrim(e.plzdf);
-    if (plz.empty() || isoCountry(xb::alltrim(e.ikzdf)) != "DE") return true;
+    if (plz.empty() || !atHome(e.ikzdf)) return true;
     if (plz.size() == 5 && plz.find_first_not_of("0123456789") == std::string::npos) return true;
     nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
          {"Die PLZ „" + plz + "“ ist keine deutsche Postleitzahl (fünf Ziffern).",

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/nbox.h"
+#include "common/vatcase.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
@@ -79,10 +80,7 @@ PostcodeLookup lookUp(dbf::WorkArea& plz, const std::string& entry, PostcodeRow&
     return chosen ? PostcodeLookup::Taken : PostcodeLookup::Kept;
 }
 
-bool german(const std::string& ikzdf) {
-    const std::string country = xb::strtran(ikzdf, " ", "");
-    return country.empty() || country == "D";
-}
+bool german(const std::string& ikzdf) { return atHome(ikzdf); }
 
 // A text as wide as the entry it replaces (at least `least`).
 std::string asWide(const std::string& value, const std::string& entry, std::size_t least) {

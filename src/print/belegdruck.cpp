@@ -291,9 +291,13 @@ bool belegZurueckschreiben(const Beleg& b, const GezogeneNummer& n, const PassVa
     else turnover.write();
     const bool mitStatus = mitNummer(b);
     if (mitStatus) auftragsfelder(b, n.nummer, job);
-    // The choice stated stays with the job for the documents that follow from it.
-    if (!b.reverseCharge.empty() && dbf::workspace().area(area::VORDAT).hasField("REVCHARGE"))
-        job.set("REVCHARGE", xb::Value(b.reverseCharge));
+    // The VAT case stated, whether the customer owes the VAT and whether the invoice
+    // charged it, stays with the job for the documents that follow from it.
+    if (!b.reverseCharge.empty()) {
+        const dbf::WorkArea& vordat = dbf::workspace().area(area::VORDAT);
+        if (vordat.hasField("REVCHARGE")) job.set("REVCHARGE", xb::Value(b.reverseCharge));
+        if (vordat.hasField("MITUST")) job.set("MITUST", xb::Value(std::string(b.ustzdf != 0 ? "J" : "N")));
+    }
     if (!job.write() && mitStatus)
         nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
              {"Beleg " + xb::alltrim(n.nummer) + " ist gedruckt, aber nicht im Auftrag " +

@@ -58,7 +58,9 @@ struct Beleg {
     CashDiscount terms;             // due date and cash-discount terms
     double ustzdf = 0;              // VAT rate of the document
     const char* rechart = "R";      // stock: "R" leaves, "G" returns; nullptr: none booked
-    std::string reverseCharge;      // the invoice's reverse-charge choice (J/N) kept in its job; blank: none
+    // The invoice's reverse-charge choice (J/N) kept in its job, beside whether it charged
+    // VAT (`ustzdf` not 0); blank: the document keeps neither.
+    std::string reverseCharge;
     // A partial invoice: the text of its payment record in TEILZAHL, written with its booking.
     std::optional<std::string> teilzahlungstext;
     std::string kunde;              // an immediate invoice ("SR"): its customer, whose number is kept for it

@@ -153,10 +153,15 @@ void takeJob(CreditVars& v) {
     v.al_adr1 = known ? fieldText(customer, "ADR1") : "";
     // A job from before the choice was kept: as the header page of its invoice proposes.
     v.reverseCharge = proposedReverseCharge(jobReverseCharge(job));
-    // The credit note charges the VAT its invoice charged (the job's rate); only a job
-    // that keeps none is proposed what an invoice would be.
-    if (job.hasField("USTZ")) noVatWithReverseCharge(v.reverseCharge, v.o.mitust);
-    else noVatProposed(v.reverseCharge, v.o.mitust);
+    // The credit note charges VAT (at the job's rate) where its invoice charged it, as the
+    // job keeps it; a job from before that is proposed what the header page of its invoice
+    // proposes.
+    if (const std::string charged = jobVatCharged(job); !charged.empty()) {
+        v.o.mitust = charged;
+        noVatWithReverseCharge(v.reverseCharge, v.o.mitust);
+    } else {
+        noVatProposed(v.reverseCharge, v.o.mitust);
+    }
     const std::string& title = g<LabelTexts>().masktex38a;
     v.xpform = xb::alltrim(title).empty() ? xb::padr("Gutschrift", 30)
                                           : (xb::len(title) >= 30 ? title : xb::padr(title, 30));

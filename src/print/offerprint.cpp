@@ -25,6 +25,7 @@
 #include "print/printkit.h"
 #include "print/printoptions.h"
 #include "print/vatchoice.h"
+#include "print/vatnote.h"
 #include "print/walk.h"
 #include "state/actions.h"
 #include "state/areas.h"
@@ -293,8 +294,9 @@ void OfferSteps::takeJob() {
     v.sumsatz = job.hasField("SUMSATZ") ? fieldNumber(job, "SUMSATZ") : 0;
     v.o.ustzdf = kind_.prices ? fieldNumber(job, "USTZ") : 0;
     v.o.mitust = v.o.ustzdf != 0 ? "J" : "N";
-    // As the invoice will: no German VAT for a customer outside the German VAT territory.
-    noVatProposed({}, v.o.mitust);
+    // As the invoice will: no German VAT where the supply is not taxed at home, nor for a
+    // customer who owes it (§ 13b) by the job's invoice or his record.
+    noVatProposed(proposedReverseCharge(jobReverseCharge(job)), v.o.mitust);
     v.kdnr = customer.used() && !customer.eof() ? fieldText(customer, "PERSNR") : "";
     g<Session>().persnrdf = xb::val(v.kdnr).value;
     g<FirmSettings>().valutadf = "EUR";

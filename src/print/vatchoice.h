@@ -33,9 +33,9 @@ std::string proposedReverseCharge(const std::string& stated);
 std::string noVatProposed(const std::string& revcharge, std::string& mitust);
 
 // § 13b chosen (`revcharge` "J"): "mit USt" becomes "N"; what it was before, empty where
-// § 13b left it as it was. For a credit note, which follows the VAT of the invoice it
-// credits whatever the territory (an invoice with VAT printed before the territory's
-// rule is credited with it).
+// § 13b left it as it was. For a credit note whose job keeps whether its invoice charged
+// VAT (jobVatCharged of print/vatnote.h): it follows the VAT of the invoice it credits
+// whatever the territory (an invoice with VAT typed over the proposal is credited with it).
 std::string noVatWithReverseCharge(const std::string& revcharge, std::string& mitust);
 
 // The rule of the field "Reverse Charge (§ 13b)": "J" or "N". With "J" the field

@@ -59,11 +59,20 @@ std::string firmVatId(const dbf::WorkArea& efirma) { return firmTaxIdsOf(efirma)
 
 std::string firmTaxNumber(const dbf::WorkArea& efirma) { return firmTaxIdsOf(efirma).taxNumber; }
 
-std::string jobReverseCharge(const dbf::WorkArea& job) {
+namespace {
+
+// "J" or "N" as the job's field `field` keeps it; blank for anything else or no job.
+std::string jobChoice(const dbf::WorkArea& job, const char* field) {
     if (!job.used() || job.eof()) return {};
-    const std::string stated = xb::upper(trimmed(job, "REVCHARGE"));
+    const std::string stated = xb::upper(trimmed(job, field));
     return stated == "J" || stated == "N" ? stated : std::string();
 }
+
+}  // namespace
+
+std::string jobReverseCharge(const dbf::WorkArea& job) { return jobChoice(job, "REVCHARGE"); }
+
+std::string jobVatCharged(const dbf::WorkArea& job) { return jobChoice(job, "MITUST"); }
 
 std::string reverseChargeProposal(const std::string& stated, const dbf::WorkArea& persdat, bool work) {
     if (!stated.empty()) return stated;

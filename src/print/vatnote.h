@@ -35,6 +35,11 @@ std::string firmTaxNumber(const dbf::WorkArea& efirma);
 // yet or one from before the field.
 std::string jobReverseCharge(const dbf::WorkArea& job);
 
+// Whether the job's invoice charged VAT ("J"/"N"), as its record keeps it (MITUST) beside
+// its choice of the reverse charge; blank for a job no invoice was printed for yet or one
+// from before the field.
+std::string jobVatCharged(const dbf::WorkArea& job);
+
 // The choice an invoice dialog proposes, "J" or "N": what its job's record keeps
 // (`stated`, jobReverseCharge; blank without a job), else what the customer's switch
 // REVCHARGE says (the customer master positioned on him), blank or missing as his

@@ -275,6 +275,9 @@ dbf::Structure st3() {
         // Whether the customer owes the VAT of the job's invoice without it (reverse
         // charge), as its invoice or partial invoice stated: "J", "N", blank before one.
         {"REVCHARGE", 'C', 1, 0},
+        // Whether the job's invoice charged VAT ("mit USt"), as it was printed: "J", "N",
+        // blank before one.
+        {"MITUST", 'C', 1, 0},
     });
 }
 

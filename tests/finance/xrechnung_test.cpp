@@ -638,7 +638,7 @@ TEST_F(EInvoiceFile, ThePrintoutStatesTheVatCaseOfTheEInvoice) {
                           Case{"Monaco, work as proposed", "MC", "FR40303265045", "", true, "AE"},
                           Case{"Monaco, goods as proposed", "MC", "FR40303265045", "", false, "K"},
                           Case{"Belfast, goods as proposed", "GB", "XI123456789", "", false, "K"},
-                          Case{"Belfast, work as proposed", "GB", "XI123456789", "", true, "AE"},
+                          Case{"Belfast, work as proposed", "GB", "XI123456789", "", true, "O"},
                           Case{"London, goods", "UK", "GB123456789", "", false, "G"},
                           Case{"Athens by GR, goods as proposed", "GR", "EL123456789", "", false, "K"},
                           Case{"Athens by GR, work as proposed", "GR", "EL123456789", "", true, "AE"},
@@ -803,6 +803,14 @@ TEST_F(EInvoiceFile, ThePlaceOfSupplyDecidesTheVatOfEveryCountryAndTerritory) {
         {"Mount Athos", "GR", "630 86", "", outside("O", "Berg Athos"), outside("G", "Berg Athos")},
         {"Fort-de-France", "F", "97200", "", outside("O", "französisches Überseegebiet"),
          outside("G", "französisches Überseegebiet")},
+        {"Pointe-a-Pitre", "F", "97110", "", outside("O", "französisches Überseegebiet"),
+         outside("G", "französisches Überseegebiet")},
+        {"Cayenne", "F", "97300", "", outside("O", "französisches Überseegebiet"),
+         outside("G", "französisches Überseegebiet")},
+        {"Saint-Denis de la Reunion", "F", "97400", "", outside("O", "französisches Überseegebiet"),
+         outside("G", "französisches Überseegebiet")},
+        {"Mamoudzou", "F", "97600", "", outside("O", "französisches Überseegebiet"),
+         outside("G", "französisches Überseegebiet")},
         {"Jersey", "GBJ", "JE2 3AB", "", notTaxedAtHome, exported},
         {"Guernsey", "GBG", "GY1 1AA", "", notTaxedAtHome, exported},
         {"Gibraltar", "GBZ", "GX11 1AA", "", notTaxedAtHome, exported},
@@ -864,6 +872,53 @@ TEST_F(EInvoiceFile, ThePlaceOfSupplyDecidesTheVatOfEveryCountryAndTerritory) {
     for (const std::string& name : written) {
         ASSERT_TRUE(verdicts.count(name)) << name;
         EXPECT_EQ(verdicts.at(name), "") << name;
+    }
+}
+
+// Places the table above leaves out, each by its country mark and post code. Northern
+// Ireland follows the EU's rules for goods alone: goods to a private customer there
+// (mark "GB" or "XI", a post code of "BT") are a distance sale taxed at home, never an
+// export; its services follow the United Kingdom's, so work for a business there is not
+// taxed at home (O) and is no reverse charge under § 13b UStG. The French overseas
+// collectivities of the Pacific (988 New Caledonia, 987 French Polynesia, 986 Wallis and
+// Futuna) and Greenland and the Faroe Islands under Denmark's mark lie outside the EU:
+// goods there are an export, work is not taxed at home.
+TEST_F(EInvoiceFile, ThePlaceOfSupplyOfNorthernIrelandAndTheTerritoriesOutsideTheEu) {
+    struct Case {
+        const char* name;
+        const char* mark;
+        const char* postcode;
+        const char* vatId;
+        bool work;
+        const char* category;  // empty: German VAT due
+    };
+    for (const Case& c : {Case{"Belfast by GB, a private customer, goods", "GB", "BT1 1AA", "", false, ""},
+                          Case{"Belfast by XI, a private customer, goods", "XI", "BT1 1AA", "", false, ""},
+                          Case{"Belfast, a business, work", "GB", "BT1 1AA", "XI123456789", true, "O"},
+                          Case{"Belfast by XI, a business, work", "XI", "BT1 1AA", "XI123456789", true, "O"},
+                          Case{"Noumea, goods", "F", "98800", "", false, "G"},
+                          Case{"Papeete, goods", "F", "98714", "", false, "G"},
+                          Case{"Noumea, a business, goods", "F", "98800", "FR40303265045", false, "G"},
+                          Case{"Nuuk under Denmark, goods", "DK", "3900", "", false, "G"},
+                          Case{"Nuuk under Denmark, a business, work", "DK", "3900", "DK12345678", true, "O"},
+                          Case{"Torshavn under Denmark, goods", "DK", "FO-100", "", false, "G"}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        firm("DE123456789", "12/345/67890", "Amtsgericht Musterstadt HRB 1234");
+        customer({{"IKZ", c.mark}, {"PLZ", c.postcode}, {"ORT", c.name}, {"USTID", c.vatId}});
+        const std::string category = c.category;
+        dbf::WorkArea& persdat = dbf::workspace().area(area::PERSDAT);
+        EXPECT_EQ(noGermanVat(persdat, c.work), !category.empty()) << "German VAT proposed where it is due";
+        if (category.empty()) continue;
+        PrintedInvoice& p = printedInvoice();
+        p.walk.mitust = "N", p.walk.al_sust = 0;
+        p.reverseCharge = reverseChargeProposal({}, persdat, c.work);
+        p.work = c.work;
+        EXPECT_EQ(p.reverseCharge, "N") << "no reverse charge under § 13b abroad";
+        const CiiInvoice inv = einvoiceOf(p, partiesOf(p));
+        EXPECT_EQ(vatCategory(inv), category);
+        EXPECT_EQ(vatNote(false, "1", p.reverseCharge, c.work).reason, exemptionReason(inv));
+        EXPECT_EQ(exemptionReason(inv).find("13b"), std::string::npos) << exemptionReason(inv);
     }
 }
 

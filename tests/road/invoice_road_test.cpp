@@ -1427,8 +1427,9 @@ TEST_F(AbroadRoad, GoodsToAPrivateCustomerInAustriaKeepGermanVat) {
     invoiceAbroad("A", "1010", "Wien", "", "0", "", "S");
 }
 
-// The offer and the order confirmation of the work to the customer in Büsingen, and to
-// a private customer in Austria, propose no German VAT either, as his invoice will.
+// The offer and the order confirmation of the work to the customer in Büsingen, to a
+// private customer in Austria, and to a builder at home who owes the VAT (§ 13b, his
+// switch "J"), propose no German VAT either, as his invoice will.
 class OfferAbroadRoad : public InvoiceRoad {
 protected:
     void offerAndConfirmationWithoutGermanVat(const std::function<void()>& customer);
@@ -1438,6 +1439,16 @@ TEST_F(OfferAbroadRoad, TheOfferAndTheOrderConfirmationInBuesingenShowNoGermanVa
 }
 TEST_F(OfferAbroadRoad, TheOfferAndTheOrderConfirmationOfWorkForAPrivateCustomerInAustriaShowNoGermanVat) {
     offerAndConfirmationWithoutGermanVat([this] { customerAbroad("A", "1010", "Wien", ""); });
+}
+TEST_F(OfferAbroadRoad, TheOfferAndTheOrderConfirmationOfABuilderUnderTheReverseChargeShowNoVat) {
+    offerAndConfirmationWithoutGermanVat([this] {
+        user.dialog("H0500").type("persnrsuch", "1").press("OK");
+        user.dialog("H0501").type("KURZNAME", "BAU").type("ADR1", "Hoch- und Tiefbau Berg GmbH")
+            .type("ADR3", "Werkstraße 3").type("plzdf", "10115").type("ortdf", "Berlin").type("REVCHARGE", "J")
+            .type("USTID", "DE987654321").type("ADR4", "rechnung@berg-bau.de").press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+    });
 }
 void OfferAbroadRoad::offerAndConfirmationWithoutGermanVat(const std::function<void()>& customer) {
     auto noVatProposed = [](ui::Dialog& d) {
@@ -1528,6 +1539,38 @@ TEST_F(InvoiceRoad, TheCreditNoteInBuesingenFollowsTheVatOfItsInvoice) {
     const std::string credit = pdf("G90000");
     expectIn(credit, {"Korrektur der Rechnung Nr. 10000", "275,00", "52,25", "327,25"});
     EXPECT_EQ(credit.find("ist Ausland"), std::string::npos) << credit;
+}
+
+// An invoice printed without German VAT as its header page proposed it (work in
+// Switzerland, not taxed at home) is credited without it: the credit note follows the
+// VAT of the invoice it credits, and credits no VAT the customer never paid.
+TEST_F(InvoiceRoad, TheCreditNoteOfAnInvoiceWithoutVatCreditsNoVat) {
+    drive([&] {
+        customerAbroad("CH", "4051", "Basel", "");
+        article();
+        job();
+        invoiceFromOffer();
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").check([](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "mitust")->buffer), "N") << "no German VAT proposed";
+        }).press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        user.message("H9001");
+        user.preview().close();
+        afterThePrint(false);
+        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Rechnung"});
+        creditNote(false, [](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "mitust")->buffer), "N") << "as its invoice";
+        });
+    });
+    const std::string invoice = pdf("R10000");
+    expectIn(invoice, {"275,00", "Nicht im Inland steuerbare Leistung"});
+    EXPECT_EQ(invoice.find("52,25"), std::string::npos) << invoice;
+    const std::string credit = pdf("G90000");
+    expectIn(credit, {"Korrektur der Rechnung Nr. 10000", "275,00"});
+    EXPECT_EQ(credit.find("52,25"), std::string::npos) << "no VAT credited that was never charged\n" << credit;
+    EXPECT_EQ(credit.find("327,25"), std::string::npos) << credit;
 }
 
 // A builder at home under § 13b known by his tax number alone, typed into his VAT id

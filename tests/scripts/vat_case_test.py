@@ -49,8 +49,27 @@ CASES = [
     ("the choice in the else of the country's condition",
      'if (kennung == "D") {\n    name = "x";\n} else {\n    mitust = "N";\n}\n', True),
     ("a rate after the country's block",
-     'if (land == "CH") {\n    name = landName(land);\n}\nc.ustzdf = serviceDateRate(arbdatum);\n', False),
-    ("a rate in a block beside a country's text", 'void f() {\n    const char* t = "{";\n    if (land == "CH") t = "}";\n    c.ustzdf = 19;\n}\n', False),
+     'if (land.empty()) {\n    name = landName(land);\n}\nc.ustzdf = serviceDateRate(arbdatum);\n', False),
+    ("a rate in a block beside a country's text", 'void f() {\n    const char* t = "{";\n    if (land.empty()) t = "}";\n    c.ustzdf = 19;\n}\n', False),
+]
+
+
+# What decides the VAT case from a country past the VAT case in other shapes: the
+# category and the reason of the e-invoice or the note, a country held in a flag the
+# next statement takes, a call of the VAT case beside a decision of its own, and the
+# work of a document told by a constant instead of documentBillsWork.
+PAST_THE_GATE = [
+    ("the category from the buyer's country", 'text(t, "ram:CategoryCode", inv.buyer.country == "CH" ? "G" : "S");\n'),
+    ("the note from the mark", 'if (fieldText(k, "IKZ") == "CH") h.usthinweis = "Steuerfreie Ausfuhrlieferung";\n'),
+    ("the exemption reason from the country", 'inv.reason = iso == "AT" ? "Reverse Charge" : "";\n'),
+    ("the choice from a flag the mark set",
+     'const bool abroad = xb::alltrim(fieldText(pers, "IKZ")) != "D";\nif (abroad) v.o.mitust = "N";\n'),
+    ("a decision of its own beside the VAT case asked",
+     'v.o.mitust = vatCategory(0, iso, plz, id, false, false) == "E" || iso == "CH" ? "N" : "J";\n'),
+    ("the VAT due asked for goods whatever the document bills",
+     'const std::string cat = vatCategory(0, iso, plz, id, r, false);\n'),
+    ("the reverse charge proposed for work whatever the document bills",
+     'v.revchargedf = reverseCharge("", iso, plz, id, true) ? "J" : "N";\n'),
 ]
 
 
@@ -71,6 +90,12 @@ class VatCase(unittest.TestCase):
                 self.assertEqual(code, 1 if refused else 0, told)
                 if refused:
                     self.assertIn("snippet.cpp:", told)
+
+    def test_the_vat_case_decided_past_it_in_other_shapes(self):
+        for what, source in PAST_THE_GATE:
+            with self.subTest(what):
+                code, told = check(source)
+                self.assertEqual(code, 1, "not refused: " + source)
 
     def test_the_vat_cases_own_files_pass(self):
         files = ["src/common/vatcase.cpp", "src/common/vatcase.h", "src/print/vatnote.cpp", "src/print/vatchoice.cpp"]
