@@ -21,6 +21,16 @@
 #     the early word of what the engine refuses when the path runs: persdat, pers,
 #     person, kunde, kunden, customer(s), apersdat, vordat, jobs, job, avordat, lief,
 #     liefdat, supplier(s), or area(area::PERSDAT …) and the like.
+#   - a soft seek, in an area of any name, by a number's five-place text (xb::Value(
+#     xb::padr(n, 5)), …, true): every order by a master's number, its text order
+#     (PERSDAT2, LIEFDAT2) too, refuses it in the engine;
+#   - a browse's landing taken as the record: positionBrowse() by a number as a bare
+#     statement (its answer, whether the number was met, dropped) followed on its line or
+#     the three after it by a read of the same area's fields (fieldText(a, …), text(a, …),
+#     a.fieldGet(…)). A landing compared (the answer asked, or the field compared with the
+#     number) passes. Not checked, as no text rule can tell it soundly: a read further
+#     down, or through another name of the area; the engine does not guard these, since
+#     a browse may land anywhere.
 # A seek by a text key (a supplier's letters, a name) is not refused: it seeks no number.
 #
 # The allow-list, each with why it needs what it does:
@@ -43,6 +53,8 @@ seek="(^|[^A-Za-z0-9_])(${masters})[[:space:]]*(\\.|->)[[:space:]]*seek[[:space:
 byNumber='xb::Value[[:space:]]*\(.*,[[:space:]]*0[[:space:]]*\)|numberValue[[:space:]]*\(|,[[:space:]]*(true|false)[[:space:]]*\)'
 walkFrom='positionBrowse[[:space:]]*\(.*xb::Value[[:space:]]*\(.*,[[:space:]]*0[[:space:]]*\)'
 pass='(^|[^A-Za-z0-9_])NumberSeekPass([^A-Za-z0-9_]|$)'
+softText='(\\.|->)[[:space:]]*seek[[:space:]]*\\([[:space:]]*xb::Value[[:space:]]*\\([[:space:]]*xb::padr[[:space:]]*\\([[:space:]]*[A-Za-z0-9_.>-]+[[:space:]]*,[[:space:]]*5[[:space:]]*\\)[[:space:]]*\\)[[:space:]]*,[[:space:]]*true[[:space:]]*\\)'
+landing='^[[:space:]]*positionBrowse[[:space:]]*\\([[:space:]]*[A-Za-z0-9_]+[[:space:]]*,.*xb::Value[[:space:]]*\\(.*,[[:space:]]*0[[:space:]]*\\)[[:space:]]*\\)[[:space:]]*;'
 
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(src app)
@@ -56,7 +68,8 @@ while IFS= read -r file; do
     while IFS=$'\t' read -r lineNo why line; do
         echo "$file:$lineNo: $why: $line" >&2
         failed=1
-    done < <(awk -v seek="$seek" -v byNumber="$byNumber" -v walkFrom="$walkFrom" -v pass="$pass" '
+    done < <(awk -v seek="$seek" -v byNumber="$byNumber" -v walkFrom="$walkFrom" -v pass="$pass" \
+            -v softText="$softText" -v landing="$landing" '
         { code = $0; sub(/\/\/.*/, "", code); lines[NR] = code; raw[NR] = $0 }
         END {
             for (n = 1; n <= NR; n++) {
@@ -66,6 +79,17 @@ while IFS= read -r file; do
                     printf "%d\tthe pass of a number order past the gate (src/dbf/numberseek.h, src/data/recordofnumber.h)\t%s\n", n, t
                 if (c ~ seek && c ~ byNumber)
                     printf "%d\ta seek of a master by a number past recordOfNumber/positionBrowse (src/data/recordofnumber.h)\t%s\n", n, t
+                if (c ~ softText)
+                    printf "%d\ta soft seek by a number'"'"'s text past recordOfNumber/positionBrowse (src/data/recordofnumber.h)\t%s\n", n, t
+                if (c ~ landing) {
+                    a = c; sub(/^[ \t]*positionBrowse[ \t]*\([ \t]*/, "", a); sub(/[^A-Za-z0-9_].*/, "", a)
+                    read = "(fieldText|text|fieldNumber)[ \t]*\\([ \t]*" a "[ \t]*,|(^|[^A-Za-z0-9_])" a "[ \t]*(\\.|->)[ \t]*fieldGet[ \t]*\\("
+                    for (k = n; k <= n + 3 && k <= NR; k++)
+                        if (lines[k] ~ read) {
+                            printf "%d\ta browse'"'"'s landing taken as the record of a number past recordOfNumber (src/data/recordofnumber.h)\t%s\n", n, t
+                            break
+                        }
+                }
                 if (c ~ walkFrom) {
                     for (k = n; k <= n + 3 && k <= NR; k++)
                         if (lines[k] ~ /(\.|->)[ \t]*skip[ \t]*\(/) {

@@ -1,9 +1,13 @@
 #include "common/numbercarriers.h"
 
+#include <unordered_set>
+
 #include "common/printoutnames.h"
 #include "data/netfunkt.h"
 #include "data/recordofnumber.h"
 #include "dbf/fileops.h"
+#include "dbf/recordscan.h"
+#include "dbf/table.h"
 #include "dbf/workspace.h"
 #include "os/path.h"
 #include "xb/number.h"
@@ -16,10 +20,13 @@ const std::vector<NumberCarrier>& numberCarriers() {
     static const std::vector<NumberCarrier> carriers = {
         {K::Customer, "VORDAT", "stpfad", "PERSNR", "Auftrag", "Aufträge", "einem Auftrag",
          "Korrektur/Erfassung Auftragsstamm", false, true, "VORDATK"},
-        {K::Customer, "FORD", "faktpfad", "PERSNR", "Forderung", "Forderungen", "einer Forderung"},
-        {K::Customer, "FORDZAHL", "faktpfad", "PERSNR", "Zahlung", "Zahlungen", "einer Zahlung"},
+        {K::Customer, "FORD", "faktpfad", "PERSNR", "Forderung", "Forderungen", "einer Forderung", nullptr, false, true,
+         "FORD"},
+        {K::Customer, "FORDZAHL", "faktpfad", "PERSNR", "Zahlung", "Zahlungen", "einer Zahlung", nullptr, false, true,
+         "FORDZAHL"},
         {K::Customer, "DEBIT", "faktpfad", "PERSNR", "Buchung", "Buchungen", "einer Buchung"},
-        {K::Customer, "KDMEMO", "kdpfad", "PERSNR", "Kundennotiz", "Kundennotizen", "einer Kundennotiz"},
+        {K::Customer, "KDMEMO", "kdpfad", "PERSNR", "Kundennotiz", "Kundennotizen", "einer Kundennotiz", nullptr, false,
+         true, "KDMEMO"},
         {K::Customer, "AUFMEMO", "stpfad", "PERSNR", "Auftragsnotiz", "Auftragsnotizen", "einer Auftragsnotiz"},
         {K::Customer, "BVUMSATZ", "veqpfad", "PERSNR", "Barverkauf", "Barverkäufe", "einem Barverkauf"},
         {K::Customer, "BESTELL", "veqpfad", "PERSNR", "Bestellposition", "Bestellpositionen", "einer Bestellposition",
@@ -27,7 +34,7 @@ const std::vector<NumberCarrier>& numberCarriers() {
         {K::Customer, "KDOBJEKT", "kdpfad", "PERSNR", "Kundendienstobjekt", "Kundendienstobjekte",
          "einem Kundendienstobjekt"},
         {K::Customer, "PERSKD", "kdpfad", "PERSNR", "Kundendienstverweis", "Kundendienstverweise",
-         "einem Kundendienstverweis"},
+         "einem Kundendienstverweis", nullptr, false, true, "PERSKD"},
         {K::Customer, "APERSDAT", "avstammpfad", "PERSNR", "archivierter Kunde", "archivierte Kunden",
          "einem archivierten Kunden", nullptr, false, false, "APERSDAT", true},
         {K::Customer, "AVORDAT", "avstammpfad", "PERSNR", "archivierter Auftrag", "archivierte Aufträge",
@@ -46,14 +53,35 @@ const std::vector<NumberCarrier>& numberCarriers() {
     return carriers;
 }
 
-// Each carrier with an index in an area of its own, opened at the first question: held
-// alone by another program (a pack of the reorganisation), it carries every number, so
-// that none is given meanwhile; not there (an installation without an archive), none.
+bool eachCarriedNumber(const std::string& path, const char* field, const std::function<void(double)>& each) {
+    const std::unique_ptr<dbf::Table> table = dbf::Table::tryOpen(path, dbf::OpenMode::ReadOnly);
+    if (!table) return false;
+    const int at = table->fieldIndex(field);
+    if (at < 0) return true;
+    dbf::RecordScan scan(*table);
+    for (const char* rec; (rec = scan.next());) {
+        if (dbf::Table::isDeleted(rec)) continue;
+        // A number field and a text field alike hold the number's digits between blanks.
+        const std::string_view raw = table->rawField(rec, at);
+        const xb::Number n = xb::val(raw);
+        if (n.value != 0) each(n.value);
+    }
+    return true;
+}
+
+// Each carrier in an area of its own where the table has an index on the number (one
+// seek a question), else read whole at the first question into the numbers it carries;
+// held alone by another program (a pack of the reorganisation), it carries every number,
+// so that none is given meanwhile; not there (an installation without an archive), none.
+// A whole read is made once for each proposal or claim (the object lives as long as one):
+// another workstation's write of the carrier meanwhile is the claim's to meet, which asks
+// again under its own object.
 struct PersonNumberCarriers::Tables {
     struct Opened {
         const NumberCarrier* of;
-        int area;       // 0: not there
+        int area;       // 0: read whole (or not there)
         bool held;      // held alone elsewhere
+        std::unordered_set<double> carried;  // read whole: the numbers its live records carry
     };
     dbf::Workspace ws;
     std::vector<Opened> opened;
@@ -62,27 +90,43 @@ struct PersonNumberCarriers::Tables {
         ws.setHideDeleted(true);
         int next = 1;
         for (const NumberCarrier& t : numberCarriers()) {
-            if (t.kind != kind || !t.index) continue;
-            opened.push_back({&t, 0, false});
+            if (t.kind != kind) continue;
             const std::string folder = folderOf(t.folder);
             if (xb::alltrim(folder).empty()) continue;
             const std::string table = os::native(netpath(t.table, folder) + ".DBF");
-            const std::string index = os::native(netpath(t.index, folder) + ".NTX");
-            if (!dbf::fileExists(table) || !dbf::fileExists(index)) continue;
+            if (!dbf::fileExists(table)) continue;
+            opened.push_back({&t, 0, false, {}});
+            Opened& o = opened.back();
+            const std::string index = t.index ? os::native(netpath(t.index, folder) + ".NTX") : std::string();
+            if (index.empty() || !dbf::fileExists(index)) {
+                o.held = !eachCarriedNumber(table, t.field, [&o](double n) { o.carried.insert(n); });
+                continue;
+            }
             dbf::WorkArea& a = ws.select(next);
             if (!a.open(table, t.table, dbf::OpenMode::ReadOnly)) {
-                opened.back().held = true;
+                o.held = true;
                 continue;
             }
             a.addIndex(index);
             a.setOrder(1);
-            opened.back().area = next++;
+            o.area = next++;
         }
     }
 };
 
 PersonNumberCarriers::PersonNumberCarriers(NumberKind kind) : kind_(kind) {}
 PersonNumberCarriers::~PersonNumberCarriers() = default;
+
+namespace {
+
+// The area on a record whose field carries `number`: an index whose key begins with the
+// number (FORD's "persnr+rnr") meets a record by its first places, which the field confirms.
+bool carriesHere(const dbf::WorkArea& a, const char* field, double number) {
+    const xb::Value v = a.fieldGet(field);
+    return (v.isText() ? xb::val(v.text()).value : v.number()) == number;
+}
+
+}  // namespace
 
 std::string PersonNumberCarriers::carrier(double number) {
     if (!tables_) tables_ = std::make_unique<Tables>(kind_);
@@ -91,11 +135,15 @@ std::string PersonNumberCarriers::carrier(double number) {
     const std::string right = xb::str(number, 5, 0), left = xb::padr(xb::alltrim(right), 5);
     for (const Tables::Opened& o : tables_->opened) {
         if (o.held) return o.of->carrier;
-        if (o.area == 0) continue;
+        if (o.area == 0) {
+            if (o.carried.count(number) != 0) return o.of->carrier;
+            continue;
+        }
         dbf::WorkArea& a = tables_->ws.area(o.area);
         // A customers' table (the archive's) is asked for the record of the number.
         const bool found = o.of->numericKey ? recordOfNumber(a, kCustomerNumber, number)
-                                            : a.seek(xb::Value(left)) || a.seek(xb::Value(right));
+                                            : (a.seek(xb::Value(left)) && carriesHere(a, o.of->field, number)) ||
+                                                  (a.seek(xb::Value(right)) && carriesHere(a, o.of->field, number));
         if (found) return o.of->carrier;
     }
     const std::string printout = kind_ == NumberKind::Supplier ? printoutOfSupplier(number) : printoutOfCustomer(number);

@@ -5,7 +5,7 @@
 // namer's (common/printoutnames.h). Each that gives, checks or changes a number asks it:
 //   - the proposal of a customer or supplier number and a number typed for a new
 //     customer or supplier (common/newpersonnumber.h, through PersonNumberCarriers
-//     below: the tables with an index on the number, one seek each, and the printouts);
+//     below: every table of the kind, and the printouts);
 //   - the job entry and every path that makes a job under a number (jobs/
 //     jobnumbercarriers.h: the job tables, the job's printouts, its archived documents);
 //   - the reorganisation's renumbering of a customer (maintenance/customercarriers.h,
@@ -15,6 +15,7 @@
 //     brings a customer back under the number the archive kept for him.
 // A number carried so is never given to a new record: the new customer or job would meet
 // the old one's jobs, money and papers under it.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,8 +44,15 @@ struct NumberCarrier {
 // Every carrier, of every kind, in the order a count names them.
 const std::vector<NumberCarrier>& numberCarriers();
 
-// What carries a customer's or a supplier's number (`kind`), asked of the carriers of
-// that kind with an index (one seek each) and of the printouts named after him; each
+// Hands `each` the number `field` holds in every live record of the table at `path` (a
+// whole read, each record's stored bytes where they lie); a record without one is left
+// out. False where another program holds the table alone; a damaged table throws its
+// dbf::Error. A table without the field carries none.
+bool eachCarriedNumber(const std::string& path, const char* field, const std::function<void(double)>& each);
+
+// What carries a customer's or a supplier's number (`kind`), asked of every carrier of
+// that kind (one seek each where its index is there, else read whole once) and of the
+// printouts named after him; each
 // table opened at the first question and held until the object goes (read only: it
 // keeps nobody from writing, only a pack or a structure change waits for it).
 class PersonNumberCarriers {

@@ -69,20 +69,10 @@ enum class Marked { Read, Held, Damaged };
 Marked mark(const std::string& path, const CarrierTable& t, std::vector<bool>& marks, std::string& why) {
     marks.assign(kLastJob + 1, false);
     try {
-        const std::unique_ptr<dbf::Table> table = dbf::Table::tryOpen(path, dbf::OpenMode::ReadOnly);
-        if (!table) return Marked::Held;
-        const int field = table->fieldIndex(t.of->field);
-        if (field < 0) return Marked::Read;
-        std::vector<char> rec(static_cast<std::size_t>(table->recordLength()));
-        xb::Value v;
-        for (std::uint32_t r = 1; r <= table->recCount(); ++r) {
-            if (!table->readRecord(r, rec.data(), dbf::Table::Read::Sequential)) break;
-            if (dbf::Table::isDeleted(rec.data())) continue;
-            table->getField(rec.data(), field, v);
-            const double n = v.isNumber() ? v.number() : xb::val(v.text()).value;
+        const bool read = eachCarriedNumber(path, t.of->field, [&marks](double n) {
             if (n >= 1 && n <= static_cast<double>(kLastJob)) marks[static_cast<std::size_t>(n)] = true;
-        }
-        return Marked::Read;
+        });
+        return read ? Marked::Read : Marked::Held;
     } catch (const dbf::Error& e) {
         why = e.what();
         return Marked::Damaged;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "common/numbercarriers.h"
 #include "data/netfunkt.h"
 #include "dbf/error.h"
 #include "dbf/fileops.h"
@@ -30,19 +31,8 @@ std::vector<std::string> filesOf(const CustomerCarrier& c) {
 // table lacks the field; nullopt where it can't be read.
 std::optional<long> countIn(const std::string& path, double number) {
     try {
-        const std::unique_ptr<dbf::Table> table = dbf::Table::tryOpen(path, dbf::OpenMode::ReadOnly);
-        if (!table) return std::nullopt;
-        const int field = table->fieldIndex("PERSNR");
-        if (field < 0) return 0;
-        std::vector<char> rec(static_cast<std::size_t>(table->recordLength()));
-        xb::Value v;
         long count = 0;
-        for (std::uint32_t r = 1; r <= table->recCount(); ++r) {
-            if (!table->readRecord(r, rec.data(), dbf::Table::Read::Sequential)) break;
-            if (dbf::Table::isDeleted(rec.data())) continue;
-            table->getField(rec.data(), field, v);
-            count += (v.isNumber() ? v.number() : xb::val(v.text()).value) == number;
-        }
+        if (!eachCarriedNumber(path, "PERSNR", [&count, number](double n) { count += n == number; })) return std::nullopt;
         return count;
     } catch (const dbf::Error&) {
         return std::nullopt;

@@ -141,7 +141,7 @@ Checks deletionChecks(const std::string& persnr, const std::string& ganzzeile) {
         if (!opened(area::FORD, "FORD", dirs.faktpfad, {"FORD"})) return Checks::Failed;
         dbf::WorkArea& ford = dbf::workspace().area(area::FORD);
         ford.setOrder(1);
-        if (ford.seek(xb::Value(xb::padr(persnr, 5)), true) && xb::rtrim(ford.fieldGet("PERSNR").text()) == persnr) {
+        if (ford.seek(xb::Value(xb::padr(persnr, 5))) && xb::rtrim(ford.fieldGet("PERSNR").text()) == persnr) {
             refuse("H0527", ganzzeile, "Löschung abgelehnt - für den Kunden bestehen noch Forderungen");
             allowed = false;
         }

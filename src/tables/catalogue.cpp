@@ -357,14 +357,26 @@ std::vector<TableDef> classified(std::vector<TableDef> t) {
 // The engine guards the number orders from the first table opened on.
 [[maybe_unused]] const bool kNumberOrdersGuarded = (dbf::setNumberOrderRule(&isNumberOrder), true);
 
+// Whether an index's key is the master's number, as its value or as its text: an order
+// a soft seek by the number lands in on the next number's record. The orders that list a
+// customer's jobs (his number followed by the job's) are not: a seek there asks for his
+// jobs, not for a record of his number.
+bool keyIsTheNumber(std::string_view key) {
+    const std::string k = xb::lower(xb::alltrim(key));
+    return k == "persnr" || k == "val(persnr)" || k == "vorgang";
+}
+
 }  // namespace
 
 bool isNumberOrder(std::string_view indexFile) {
     std::string_view name = indexFile.substr(indexFile.find_last_of("/\\") + 1);
     name = name.substr(0, name.rfind('.'));
     const std::string wanted = xb::upper(name);
-    for (const TableDef& t : catalogue())
-        if (t.numbered && !t.indexes.empty() && t.indexes.front().file == wanted) return true;
+    for (const TableDef& t : catalogue()) {
+        if (!t.numbered) continue;
+        for (const IndexDef& ix : t.indexes)
+            if (ix.file == wanted && keyIsTheNumber(ix.key)) return true;
+    }
     return false;
 }
 

@@ -67,8 +67,9 @@ struct TableDef {
     // Set by the rule of keptOf in catalogue.cpp, the one place that says it.
     Kept kept = Kept::Masters;
     // A master keyed by a number the program hands out (customers, suppliers, jobs and
-    // their archive tables): its first index is the number order, which the engine
-    // guards (isNumberOrder). Set for the names of kNumberedMasters in catalogue.cpp.
+    // their archive tables): each of its indexes whose key is the number (its value or
+    // its text: PERSDAT and PERSDAT2) is a number order, which the engine guards
+    // (isNumberOrder). Set for the names of kNumberedMasters in catalogue.cpp.
     bool numbered = false;
 };
 
@@ -94,8 +95,8 @@ std::string numberPart(const TableDef& def, std::string_view name);
 std::string indexFileName(const IndexDef& index, std::string_view number);
 // The key of an index for the given installation.
 std::string_view indexKey(const IndexDef& index, const KeyOptions& options);
-// Whether the index file (a path; its name without regard to case) is the number order of
-// a numbered master (TableDef::numbered). The catalogue sets it as the engine's rule for
+// Whether the index file (a path; its name without regard to case) is a number order of
+// a numbered master (TableDef::numbered): its key is the number, as value or as text. The catalogue sets it as the engine's rule for
 // the process (dbf/numberseek.h): a seek in such an order is the lookup's, however the
 // table was opened.
 bool isNumberOrder(std::string_view indexFile);

@@ -148,6 +148,28 @@ TEST_F(CustomerEntry, TheProposalPassesEveryNumberACustomersPrintoutCarries) {
     script.verify();
 }
 
+// A customer reorganised away leaves his number in the tables that keep it beside his
+// record: his jobs, his notes, his cash sales, his bookings. The proposal passes it, as it passes
+// a number his printout carries: the new customer would meet the old one's notes and
+// turnover under his number.
+TEST_F(CustomerEntry, TheProposalPassesANumberTheCustomersNotesSalesAndBookingsCarry) {
+    g<Folders>().kdpfad = inst.driveFolder("KD");
+    g<Folders>().veqpfad = inst.driveFolder("VEQ");
+    struct Case {
+        const char* table;
+        const char* folder;
+    };
+    for (const Case& c : {Case{"VORDAT", "STAMM"}, Case{"KDMEMO", "KD"}, Case{"BVUMSATZ", "VEQ"}, Case{"DEBIT", "FAKT"}}) {
+        SCOPED_TRACE(c.table);
+        test::makeCatalogueTable(inst.folder(c.folder), c.table, {{{"PERSNR", xb::Value(std::string("124  "))}}});
+        customers({termsCustomer("1", "A"), termsCustomer("123", "B")});  // 124 reorganised away
+        EXPECT_EQ(proposal(), "125");
+        dbf::workspace().closeAll();
+        std::filesystem::remove(test::catalogueFile(inst.folder(c.folder), c.table));
+    }
+    script.verify();
+}
+
 // Typed by hand, a number a customer's printout carries is refused as the proposal passes
 // it, the message naming the printout: the dunning letter of the customer who had it stays his.
 TEST_F(CustomerEntry, ANumberACustomersPrintoutCarriesIsNotTakenTyped) {

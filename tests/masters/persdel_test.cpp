@@ -2,6 +2,7 @@
 // each, and the deletion mark.
 #include <gtest/gtest.h>
 
+#include "data/recordofnumber.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
 #include "lookup/registration.h"
@@ -56,8 +57,7 @@ protected:
     void another(const std::string& answer) { script.dialog("H0525").type("antwort", answer).key(ui::key::Enter); }
     bool deleted(const char* nr) {
         dbf::WorkArea& p = dbf::workspace().area(area::PERSDAT);
-        p.setOrder(3);
-        return !p.seek(xb::Value(xb::padr(nr, 5)));
+        return !recordOfNumber(p, kCustomerNumber, xb::val(nr).value);
     }
 };
 

@@ -5,10 +5,14 @@
 #include <stdexcept>
 
 #include "data/netfunkt.h"
+#include "dbf/workspace.h"
+#include "support/catalogue_tables.h"
+#include "support/tempdir.h"
 #include "state/areas.h"
 #include "state/folders.h"
 #include "tables/catalogue.h"
 #include "tables/stamsatz.h"
+#include "xb/text.h"
 
 namespace veq {
 namespace {
@@ -142,6 +146,39 @@ TEST(Catalogue, EveryFolderResolvesAndEveryLayoutBuilds) {
     EXPECT_EQ(std::find_if(wide->begin(), wide->end(), [](const auto& f) { return f.name == "ARTTEXT1"; })->len, 60);
     // A name that is no folder variable is an error, not an empty folder.
     for (const char* wrong : {"nopfad", "masktext1", "stpfad2", "wnr1"}) EXPECT_THROW(folderOf(wrong), std::invalid_argument) << wrong;
+}
+
+
+// Every order of a numbered master whose key is the number (its value or its text) is a
+// number order: a soft seek in it lands on the next number's record where the number is
+// not on file, whichever of the master's orders is controlling. Each such index of the
+// catalogue is guarded, and a soft seek by a customer's number through his table's text
+// order of the number is refused as one through its first order is.
+TEST(Catalogue, EveryOrderByTheNumberOfANumberedMasterIsGuarded) {
+    for (const auto& t : catalogue()) {
+        if (!t.numbered) continue;
+        for (const auto& ix : t.indexes) {
+            const std::string key = xb::lower(std::string(ix.key));
+            if (key != "persnr" && key != "val(persnr)" && key != "vorgang") continue;
+            EXPECT_TRUE(isNumberOrder(std::string(ix.file) + ".NTX")) << t.name << " " << ix.file << " (" << ix.key << ")";
+        }
+    }
+    testsupport::TempDir dir;
+    test::makeCatalogueTable(dir.path(), "PERSDAT",
+                             {{{"PERSNR", xb::Value(std::string("10"))}, {"KURZNAME", xb::Value(std::string("ZEHN"))}},
+                              {{"PERSNR", xb::Value(std::string("30"))}, {"KURZNAME", xb::Value(std::string("DREISSIG"))}}});
+    dbf::Workspace ws;
+    dbf::WorkArea& kd = ws.select(1);
+    ASSERT_TRUE(kd.open(test::catalogueFile(dir.path(), "PERSDAT").string(), "PERSDAT", dbf::OpenMode::Shared));
+    for (const auto& ix : findTable("PERSDAT")->indexes) kd.addIndex((dir.path() / (xb::lower(std::string(ix.file)) + ".ntx")).string());
+    for (const int order : {1, 3}) {
+        SCOPED_TRACE(order);
+        kd.setOrder(order);
+        kd.goTo(1);
+        const xb::Value twenty = order == 1 ? xb::Value(20.0, 0) : xb::Value(std::string("20   "));
+        EXPECT_THROW(kd.seek(twenty, true), dbf::Error);
+        EXPECT_EQ(kd.recno(), 1) << "customer 20 is not on file; the seek landed on " << xb::rtrim(kd.fieldGet("KURZNAME").text());
+    }
 }
 
 }  // namespace
