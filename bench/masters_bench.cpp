@@ -2,8 +2,8 @@
 // postcode list, 5,000 suppliers and 1,000,000 articles (counts from the arguments:
 // customers, articles). Prints "name value unit" lines: the number proposal (passing the
 // numbers the customers' printouts carry, among as many printouts in the PDF folder as
-// there are customers, and the archive's 99,999 jobs and 1,000 customers; once, and again
-// warm; the supplier's past the notes and an order of suppliers a reorganisation
+// there are customers, the archive's 99,999 jobs and 1,000 customers, 100,000 bookings,
+// 20,000 receivables and 20,000 cash sales; once, and again warm; the supplier's past the notes and an order of suppliers a reorganisation
 // removed) and the lookup of a number, the postcode lookup, the short-code check of a supplier that 800,000
 // of the articles carry, and the
 // customer's job history over 99,999 jobs, the customer and supplier lists filled and
@@ -146,6 +146,22 @@ int main(int argc, char** argv) {
     });
     makeTable(archived, "APERSDAT", 1000, [customers](dbf::WorkArea& a, int n) {
         a.fieldPut("PERSNR", xb::Value(std::to_string(customers - 2 * n)));
+    });
+
+    // Ten years of an office's bookings and receivables, and its cash sales: the
+    // bookings and the sales carry the customer's number with no index on it.
+    const auto fakt = inst.folder("FAKT");
+    g<Folders>().faktpfad = "F:\\FAKT\\";
+    makeTable(fakt, "DEBIT", 100000, [customers](dbf::WorkArea& a, int n) {
+        a.fieldPut("RNR", xb::Value(std::to_string(100000 + n)));
+        a.fieldPut("PERSNR", xb::Value(std::to_string(n % customers + 1)));
+    });
+    makeTable(fakt, "FORD", 20000, [customers](dbf::WorkArea& a, int n) {
+        a.fieldPut("RNR", xb::Value(std::to_string(100000 + n)));
+        a.fieldPut("PERSNR", xb::Value(std::to_string(n % customers + 1)));
+    });
+    makeTable(artikel, "BVUMSATZ", 20000, [customers](dbf::WorkArea& a, int n) {
+        a.fieldPut("PERSNR", xb::Value(std::to_string(n % customers + 1)));
     });
 
     dbf::WorkArea& pers = dbf::workspace().select(area::PERSDAT);

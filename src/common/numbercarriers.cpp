@@ -1,11 +1,15 @@
 #include "common/numbercarriers.h"
 
+#include <map>
+#include <memory>
+#include <optional>
 #include <unordered_set>
 
 #include "common/printoutnames.h"
 #include "data/netfunkt.h"
 #include "data/recordofnumber.h"
 #include "dbf/fileops.h"
+#include "dbf/matchedindexes.h"
 #include "dbf/recordscan.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
@@ -53,19 +57,76 @@ const std::vector<NumberCarrier>& numberCarriers() {
     return carriers;
 }
 
-bool eachCarriedNumber(const std::string& path, const char* field, const std::function<void(double)>& each) {
-    const std::unique_ptr<dbf::Table> table = dbf::Table::tryOpen(path, dbf::OpenMode::ReadOnly);
-    if (!table) return false;
-    const int at = table->fieldIndex(field);
-    if (at < 0) return true;
-    dbf::RecordScan scan(*table);
+namespace {
+
+// The number a field's stored bytes hold: its digits between blanks read at once, which
+// is what a customer's number looks like; anything else as the value rule reads it.
+double wholeNumberIn(std::string_view raw) {
+    std::size_t i = raw.find_first_not_of(' ');
+    if (i == std::string_view::npos) return 0;
+    double n = 0;
+    for (; i < raw.size() && raw[i] >= '0' && raw[i] <= '9'; ++i) n = n * 10 + (raw[i] - '0');
+    if (raw.find_first_not_of(' ', i) == std::string_view::npos) return n;
+    return xb::val(raw).value;
+}
+
+void eachNumberIn(dbf::Table& table, const char* field, const std::function<void(double)>& each) {
+    const int at = table.fieldIndex(field);
+    if (at < 0) return;
+    dbf::RecordScan scan(table);
     for (const char* rec; (rec = scan.next());) {
         if (dbf::Table::isDeleted(rec)) continue;
         // A number field and a text field alike hold the number's digits between blanks.
-        const std::string_view raw = table->rawField(rec, at);
-        const xb::Number n = xb::val(raw);
-        if (n.value != 0) each(n.value);
+        const double n = wholeNumberIn(table.rawField(rec, at));
+        if (n != 0) each(n);
     }
+}
+
+using CarriedSet = std::shared_ptr<const std::unordered_set<double>>;
+
+// A whole read kept, with the state of its table when the read began.
+struct KeptRead {
+    dbf::IndexState state;
+    CarriedSet numbers;
+};
+std::map<std::string, KeptRead>& keptReads() {
+    static std::map<std::string, KeptRead> kept;
+    return kept;
+}
+
+// The numbers the live records of the table at `path` carry in `field`, read whole; none
+// (nullptr) where another program holds it alone. A read is kept for the next question
+// while the table's state (its file, size, change time and record count) is what it was
+// when the read began. Before the read the table's written pages are put out, so that
+// every write from then on moves its change time, as the engine vouches for an index
+// (dbf/matchedindexes.h); a table whose state can't vouch (one in memory alone, or
+// changed within the file system's tick) is read anew at each question. So a whole read
+// costs once while nobody writes the table, and another workstation's write is met at
+// the next question.
+CarriedSet carriedNumbers(const std::string& path, const char* field) {
+    const std::unique_ptr<dbf::Table> table = dbf::Table::tryOpen(path, dbf::OpenMode::ReadOnly);
+    if (!table) return nullptr;
+    const std::string key = path + '\n' + field;
+    std::map<std::string, KeptRead>& kept = keptReads();
+    const auto it = kept.find(key);
+    if (it != kept.end()) {
+        const std::optional<dbf::IndexState> now = dbf::stateOf(table->file(), table->recCount(), false);
+        if (now && *now == it->second.state) return it->second.numbers;
+        kept.erase(it);
+    }
+    const std::optional<dbf::IndexState> before = dbf::vouchable(dbf::stateOf(table->file(), table->recCount(), true));
+    auto numbers = std::make_shared<std::unordered_set<double>>();
+    eachNumberIn(*table, field, [&numbers](double n) { numbers->insert(n); });
+    if (before) kept[key] = {*before, numbers};
+    return numbers;
+}
+
+}  // namespace
+
+bool eachCarriedNumber(const std::string& path, const char* field, const std::function<void(double)>& each) {
+    const std::unique_ptr<dbf::Table> table = dbf::Table::tryOpen(path, dbf::OpenMode::ReadOnly);
+    if (!table) return false;
+    eachNumberIn(*table, field, each);
     return true;
 }
 
@@ -73,15 +134,16 @@ bool eachCarriedNumber(const std::string& path, const char* field, const std::fu
 // seek a question), else read whole at the first question into the numbers it carries;
 // held alone by another program (a pack of the reorganisation), it carries every number,
 // so that none is given meanwhile; not there (an installation without an archive), none.
-// A whole read is made once for each proposal or claim (the object lives as long as one):
-// another workstation's write of the carrier meanwhile is the claim's to meet, which asks
-// again under its own object.
+// A whole read is asked once for each proposal or claim (the object lives as long as one;
+// carriedNumbers keeps it past that while the table stays as it was): another
+// workstation's write of the carrier meanwhile is the claim's to meet, which asks again
+// under its own object.
 struct PersonNumberCarriers::Tables {
     struct Opened {
         const NumberCarrier* of;
         int area;       // 0: read whole (or not there)
         bool held;      // held alone elsewhere
-        std::unordered_set<double> carried;  // read whole: the numbers its live records carry
+        std::shared_ptr<const std::unordered_set<double>> carried;  // read whole: the numbers it carries
     };
     dbf::Workspace ws;
     std::vector<Opened> opened;
@@ -95,11 +157,12 @@ struct PersonNumberCarriers::Tables {
             if (xb::alltrim(folder).empty()) continue;
             const std::string table = os::native(netpath(t.table, folder) + ".DBF");
             if (!dbf::fileExists(table)) continue;
-            opened.push_back({&t, 0, false, {}});
+            opened.push_back({&t, 0, false, nullptr});
             Opened& o = opened.back();
             const std::string index = t.index ? os::native(netpath(t.index, folder) + ".NTX") : std::string();
             if (index.empty() || !dbf::fileExists(index)) {
-                o.held = !eachCarriedNumber(table, t.field, [&o](double n) { o.carried.insert(n); });
+                o.carried = carriedNumbers(table, t.field);
+                o.held = !o.carried;
                 continue;
             }
             dbf::WorkArea& a = ws.select(next);
@@ -136,7 +199,7 @@ std::string PersonNumberCarriers::carrier(double number) {
     for (const Tables::Opened& o : tables_->opened) {
         if (o.held) return o.of->carrier;
         if (o.area == 0) {
-            if (o.carried.count(number) != 0) return o.of->carrier;
+            if (o.carried->count(number) != 0) return o.of->carrier;
             continue;
         }
         dbf::WorkArea& a = tables_->ws.area(o.area);

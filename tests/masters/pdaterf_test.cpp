@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <thread>
+
+#include <sys/stat.h>
 
 #include "common/newpersonnumber.h"
 #include "common/printoutnames.h"
@@ -24,6 +28,7 @@
 #include "state/folders.h"
 #include "os/launcher.h"
 #include "os/path.h"
+#include "os/stamps.h"
 #include "os/syncs.h"
 #include "state/framestate.h"
 #include "state/printoptions.h"
@@ -166,6 +171,34 @@ TEST_F(CustomerEntry, TheProposalPassesANumberTheCustomersNotesSalesAndBookingsC
         EXPECT_EQ(proposal(), "125");
         dbf::workspace().closeAll();
         std::filesystem::remove(test::catalogueFile(inst.folder(c.folder), c.table));
+    }
+    script.verify();
+}
+
+// The bookings carry customers' numbers without an index on them: the proposal reads
+// them whole and keeps the read while the table stays as it was. A booking written since
+// (by another workstation) is met at the next proposal. The table's change is let age
+// past the file system's tick first, as in an office's day, so that the read is kept
+// where the folder lies on a disk (in memory alone it is read anew each time).
+TEST_F(CustomerEntry, TheProposalMeetsABookingWrittenSinceTheLastOne) {
+    const std::filesystem::path debit = test::catalogueFile(inst.folder("FAKT"), "DEBIT");
+    test::makeCatalogueTable(inst.folder("FAKT"), "DEBIT", {{{"PERSNR", xb::Value(std::string("999  "))}}});
+    customers({termsCustomer("1", "A"), termsCustomer("123", "B")});
+    struct stat st{};
+    ASSERT_EQ(::stat(debit.c_str(), &st), 0);
+    for (int wait = 0; wait < 5000 && !os::stampPassed(st.st_ctim); ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(proposal(), "124");
+    for (const char* booked : {"124  ", "125  "}) {
+        SCOPED_TRACE(booked);
+        {
+            dbf::Workspace other;
+            dbf::WorkArea& a = other.select(1);
+            ASSERT_TRUE(a.open(debit.string(), "DEBIT", dbf::OpenMode::Shared));
+            ASSERT_TRUE(a.appendBlank());
+            a.fieldPut("PERSNR", xb::Value(std::string(booked)));
+            a.commit();
+        }
+        EXPECT_EQ(proposal(), std::to_string(std::stoi(booked) + 1));
     }
     script.verify();
 }
