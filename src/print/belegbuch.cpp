@@ -89,10 +89,14 @@ Belegtraeger forderung(const dbf::WorkArea& ford) {
             Belegstand::Gebucht, false};
 }
 
+// A booking of an immediate invoice names its customer by his first address line too
+// (BTEXT, as the hand-over writes it), as his kept number does before it is booked: kept
+// as stored, its width with it (the line cut there).
 Belegtraeger buchung(const dbf::WorkArea& debit) {
     const std::string erl = xb::alltrim(fieldText(debit, "ERL"));
-    return {"DEBIT", xb::alltrim(fieldText(debit, "ART")), auftragsnummer(debit), kundennummer(debit), {},
-            Belegstand::Gebucht, erl == "J"};
+    const std::string art = xb::alltrim(fieldText(debit, "ART"));
+    const std::string name = art == "SR" && debit.hasField("BTEXT") ? fieldText(debit, "BTEXT") : "";
+    return {"DEBIT", art, auftragsnummer(debit), kundennummer(debit), name, Belegstand::Gebucht, erl == "J"};
 }
 
 // The rows of `a` whose field `feld` holds `nummer`, each given to `nimm`: sought under
@@ -183,7 +187,12 @@ bool eigenerBeleg(const Belegtraeger& t, const Belegfrage& f) {
     if (t.art != xb::alltrim(f.art)) return false;
     if (t.art != "SR") return t.auftrag >= 0 && t.auftrag == f.auftrag;
     if (t.kunde.empty() || t.kunde != xb::alltrim(f.kunde)) return false;
-    return t.kundenname.empty() || xb::upper(t.kundenname) == xb::upper(xb::alltrim(f.kundenname));
+    const std::string kept = xb::upper(xb::alltrim(t.kundenname));
+    std::string asked = xb::upper(xb::alltrim(f.kundenname));
+    // A booking keeps the name in fewer places than the address line has: compared as far
+    // as it keeps it.
+    if (t.quelle == "DEBIT") asked = xb::alltrim(asked.substr(0, t.kundenname.size()));
+    return kept.empty() || kept == asked;
 }
 
 }  // namespace
@@ -245,7 +254,7 @@ std::string belegtraegerText(std::string_view nummerText, const Belegtraeger& t)
                                             : "Rechnung";
     std::string text = art + " " + nummer;
     if (t.auftrag > 0 && t.art != "SR") text += " von Auftrag " + wholeNumberRounded(t.auftrag);
-    else if (!t.kunde.empty()) text += " von Kunde " + t.kunde + (t.kundenname.empty() ? "" : ", " + t.kundenname);
+    else if (!t.kunde.empty()) text += " von Kunde " + t.kunde + (xb::alltrim(t.kundenname).empty() ? "" : ", " + xb::alltrim(t.kundenname));
     const char* wo = t.quelle == "FORD"        ? "Forderung"
                      : t.quelle == "DEBIT"     ? (t.anDatev ? "Buchung, an DATEV übergeben" : "Buchung")
                      : t.quelle == "TEILZAHL"  ? "Teilzahlungen"
