@@ -207,6 +207,16 @@ std::vector<Nummernkreis> nummernkreise(const dbf::WorkArea& fikonst1) {
         k.von = k.beginn >= 0 ? k.beginn : k.stand.wert;
         out.push_back(std::move(k));
     }
+    // A range another counter drew into from below begins after the numbers that counter
+    // passed there: its own counter, set by hand among them, would give them out again.
+    const std::vector<Nummernkreis> gesetzt = out;
+    for (Nummernkreis& k : out)
+        for (const Nummernkreis& n : gesetzt)
+            if (n.feld != k.feld && n.stand.vorn == k.stand.vorn && n.von < k.von && n.stand.wert > k.von &&
+                n.stand.wert > k.stand.wert && std::none_of(gesetzt.begin(), gesetzt.end(), [&](const Nummernkreis& m) {
+                    return m.stand.vorn == k.stand.vorn && m.von > k.von && m.von < n.stand.wert;
+                }))
+                k.von = std::max(k.von, n.stand.wert);
     for (Nummernkreis& k : out)
         for (const Nummernkreis& n : out)
             if (n.stand.vorn == k.stand.vorn && n.von > k.von && (k.bis < 0 || n.von < k.bis)) k.bis = n.von;
