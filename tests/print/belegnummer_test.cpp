@@ -31,6 +31,7 @@ protected:
     void SetUp() override {
         g<Folders>().stpfad = inst_.driveFolder("STAMM");
         g<Folders>().faktpfad = inst_.driveFolder("FAKT");
+        g<Folders>().veqpfad = inst_.driveFolder("STAMM");  // the kept numbers beside the tables
         g<DialogState>().wnr = "H0001";
         counters("1000");
         test::makeCatalogueTable(inst_.folder("STAMM"), "VORDAT",
