@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Fails where code outside the numbering (src/print/belegnummer.cpp) reaches the field
+# Fails where code outside the numbering (src/print/belegnummer.cpp) writes an invoice
+# circle's or the credit notes' counter, or reaches the field
 # that keeps where an invoice circle's or the credit notes' counter began to draw. Those
 # fields decide each counter's range of numbers, and the range decides whose counter a
 # number is: the draw refuses a number of another counter's range, the list of numbers
@@ -9,12 +10,14 @@
 # as arguments):
 #   - the begin field's name asked: counterBeginField(
 #   - a begin field by its name: "RNUMMERAB", "RNUMMER1AB", "RNUMMER2AB", "GNUMMERAB"
+#   - a begin field's name made of its counter's: feld + "AB"
+#   - a counter written by its name: fieldPut(…"RNUMMER1"…), putText(…"GNUMMER"…); a
+#     counter set by hand goes through belegzaehlerSetzen (src/print/belegnummer.h)
 # Comments are not checked. The allow-list, each with why it may:
 #   src/print/belegnummer.cpp  the numbering itself: reads the fields, decides the ranges
 #   src/tables/startvalues.h   names the field beside each counter
 #   src/tables/stamsatz.cpp    FIKONST1's layout holds the fields
-#   src/frame/install.cpp      a new installation's counters begin at their start numbers
-#   src/frame/fikoerf.cpp      a counter set by hand begins to draw anew where it was set
+#   src/frame/install.cpp      a new installation writes the counters' start values
 # Tests and benchmarks are not checked. The check's own cases:
 # tests/scripts/number_ranges_test.py.
 set -euo pipefail
@@ -25,13 +28,14 @@ allowed=(
     src/tables/startvalues.h
     src/tables/stamsatz.cpp
     src/frame/install.cpp
-    src/frame/fikoerf.cpp
 )
 
 . scripts/gatecheck.sh
 
 asked='(^|[^A-Za-z0-9_])counterBeginField[[:space:]]*\('
 named='"(RNUMMER|RNUMMER1|RNUMMER2|GNUMMER)AB"'
+made='\+[[:space:]]*"AB"'
+written='(fieldPut|putText)[[:space:]]*\([^;]*"(RNUMMER|RNUMMER1|RNUMMER2|GNUMMER)"'
 
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(src app)
@@ -46,10 +50,14 @@ while IFS= read -r hit; do
         why="the begin field's name asked"
     elif [[ $code =~ $named ]]; then
         why="a begin field named"
+    elif [[ $code =~ $made ]]; then
+        why="a begin field's name made"
+    elif [[ $code =~ $written ]]; then
+        why="a counter written"
     fi
     if [ -n "$why" ]; then
         echo "$file:$lineNo: $why decides a counter's range past the numbering (src/print/belegnummer.h): ${line#"${line%%[![:space:]]*}"}" >&2
         failed=1
     fi
-done < <(grep -rnHE --include='*.cpp' --include='*.h' 'counterBeginField|NUMMER[12]?AB' "${targets[@]}" | sort -t: -k1,1 -k2,2n)
+done < <(grep -rnHE --include='*.cpp' --include='*.h' 'counterBeginField|NUMMER[12]?AB|"AB"|NUMMER[12]?"' "${targets[@]}" | sort -t: -k1,1 -k2,2n)
 exit $failed

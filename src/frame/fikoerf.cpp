@@ -14,6 +14,7 @@
 #include "frame/fikohelp.h"
 #include "os/filetools.h"
 #include "os/launcher.h"
+#include "print/belegnummer.h"
 #include "print/printkit.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -26,7 +27,6 @@
 #include "state/startup.h"
 #include "state/workstation.h"
 #include "tables/catalogue.h"
-#include "tables/startvalues.h"
 #include "xb/number.h"
 
 namespace veq {
@@ -298,18 +298,22 @@ bool sameValue(const xb::Value& a, const xb::Value& b) {
 }
 
 // Writes the counters of the locked record of `area` that the user changed, unless
-// another workstation moved them since the page opened; answers the refused ones.
-void writeCounters(dbf::WorkArea& a, const std::vector<Counter>& counters, std::vector<std::string>& refused) {
+// another workstation moved them since the page opened; answers the refused ones. An
+// invoice circle's or the credit notes' counter (`belege`) is set by the numbering, which
+// refuses a value of another circle's range or one its counter gave out.
+void writeCounters(dbf::WorkArea& a, const std::vector<Counter>& counters, std::vector<std::string>& refused,
+                   bool belege = false) {
     for (const Counter& c : counters) {
         if (sameValue(c.edited, c.opened)) continue;
         if (!sameValue(a.fieldGet(c.field), c.opened)) {
             refused.push_back(std::string(c.caption) + " wurde an einem anderen Arbeitsplatz geändert");
             continue;
         }
-        a.fieldPut(c.field, c.edited);
-        // A counter set by hand draws from there on: nothing between its old and new value was given out.
-        if (const std::string beginn = counterBeginField(c.field); !beginn.empty() && a.hasField(beginn))
-            a.fieldPut(beginn, c.edited);
+        if (!belege) {
+            a.fieldPut(c.field, c.edited);
+        } else if (const std::string warum = belegzaehlerSetzen(a, c.field, c.edited.text()); !warum.empty()) {
+            refused.push_back(std::string(c.caption) + " " + xb::alltrim(c.edited.text()) + " " + warum);
+        }
     }
 }
 
@@ -336,12 +340,14 @@ void writeFikonst1(const Vars& v, const Vars& opened, std::vector<std::string>& 
     a.fieldPut("R4", xb::Value(v.r4, 0));
     a.fieldPut("LPZ", v.lpz);
     a.fieldPut("DELNOTIZ", v.delnotiz);
+    writeCounters(a,
+                  {{"RNUMMER", "RG-Nummer Kreis 1", opened.rnummer, v.rnummer},
+                   {"RNUMMER1", "RG-Nummer Kreis 2", opened.rnummer1, v.rnummer1},
+                   {"RNUMMER2", "RG-Nummer Kreis 3", opened.rnummer2, v.rnummer2},
+                   {"GNUMMER", "Gutschriftsnummer", opened.gnummer, v.gnummer}},
+                  refused, true);
     std::vector<Counter> counters = {
         {"VNR", "Auftragsnummer", xb::Value(opened.vnr, 0), xb::Value(v.vnr, 0)},
-        {"RNUMMER", "RG-Nummer Kreis 1", opened.rnummer, v.rnummer},
-        {"RNUMMER1", "RG-Nummer Kreis 2", opened.rnummer1, v.rnummer1},
-        {"RNUMMER2", "RG-Nummer Kreis 3", opened.rnummer2, v.rnummer2},
-        {"GNUMMER", "Gutschriftsnummer", opened.gnummer, v.gnummer},
         {"BVNR", "Barverkaufsnummer", xb::Value(opened.bvnr, 0),
          xb::Value(xb::val(v.bvnrdf).value, 0)},
     };

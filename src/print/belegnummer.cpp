@@ -207,6 +207,16 @@ std::vector<Nummernkreis> nummernkreise(const dbf::WorkArea& fikonst1) {
         k.von = k.beginn >= 0 ? k.beginn : k.stand.wert;
         out.push_back(std::move(k));
     }
+    // A range another counter drew into from below begins after the numbers that counter
+    // passed there: its own counter, set by hand among them, would give them out again.
+    const std::vector<Nummernkreis> gesetzt = out;
+    for (Nummernkreis& k : out)
+        for (const Nummernkreis& n : gesetzt)
+            if (n.feld != k.feld && n.stand.vorn == k.stand.vorn && n.von < k.von && n.stand.wert > k.von &&
+                n.stand.wert > k.stand.wert && std::none_of(gesetzt.begin(), gesetzt.end(), [&](const Nummernkreis& m) {
+                    return m.stand.vorn == k.stand.vorn && m.von > k.von && m.von < n.stand.wert;
+                }))
+                k.von = std::max(k.von, n.stand.wert);
     for (Nummernkreis& k : out)
         for (const Nummernkreis& n : out)
             if (n.stand.vorn == k.stand.vorn && n.von > k.von && (k.bis < 0 || n.von < k.bis)) k.bis = n.von;
@@ -226,15 +236,29 @@ std::string kreisName(const Nummernkreis& k) {
            " der Rechnungen";
 }
 
+// The range of another counter than `feld` that holds `n` where its own does not; none
+// where `n` may move counter `feld`. The one range decision of a counter's move.
+const Nummernkreis* fremderKreis(const std::vector<Nummernkreis>& kreise, const std::string& feld, const Kreisnummer& n) {
+    const Nummernkreis* eigener = kreisVon(kreise, feld);
+    if (eigener && eigener->haelt(n)) return nullptr;
+    for (const Nummernkreis& k : kreise)
+        if (k.feld != feld && k.haelt(n)) return &k;
+    return nullptr;
+}
+
+// "Nummernkreis 2 der Rechnungen (ab 20000)".
+std::string kreisAb(const Nummernkreis& k, std::size_t breite) {
+    return kreisName(k) + " (ab " + alsNummer(k.stand.vorn, k.von, breite) + ")";
+}
+
 // Whether `nummer`, which moves counter `feld`, lies in another counter's range and not in
 // its own; said with both ranges. `behalten`: the counter's own proposal.
 bool imFremdenKreis(const dbf::WorkArea& fikonst1, const std::string& feld, const std::string& nummer, bool behalten) {
     const std::vector<Nummernkreis> kreise = nummernkreise(fikonst1);
     const Kreisnummer n = kreisnummer(nummer);
     const Nummernkreis* eigener = kreisVon(kreise, feld);
-    if (eigener && eigener->haelt(n)) return false;
-    for (const Nummernkreis& k : kreise) {
-        if (k.feld == feld || !k.haelt(n)) continue;
+    if (const Nummernkreis* fremd = fremderKreis(kreise, feld, n)) {
+        const Nummernkreis& k = *fremd;
         std::string wie = "bitte eine andere Nummer wählen";
         if (behalten) {
             wie = "Der Zähler " + feld + " ist am Ende seines Nummernkreises; bitte ihn in den Firmenkonstanten neu setzen";
@@ -243,15 +267,28 @@ bool imFremdenKreis(const dbf::WorkArea& fikonst1, const std::string& feld, cons
                   (eigener->bis < 0 ? " an" : " bis " + alsNummer(eigener->stand.vorn, eigener->bis - 1, n.breite)) +
                   "; bitte eine Nummer darin wählen";
         }
-        melde("Die Nummer " + nummer + " gehört zum " + kreisName(k) + " (ab " + alsNummer(k.stand.vorn, k.von, n.breite) +
-                  ")",
-              wie);
+        melde("Die Nummer " + nummer + " gehört zum " + kreisAb(k, n.breite), wie);
         return true;
     }
     return false;
 }
 
 }  // namespace
+
+std::string belegzaehlerSetzen(dbf::WorkArea& fikonst1, const std::string& feld, const std::string& wert) {
+    const std::string text = xb::upper(xb::alltrim(wert));
+    const Kreisnummer n = kreisnummer(text.empty() ? std::string(counterStart(feld)) : text);
+    const std::vector<Nummernkreis> kreise = nummernkreise(fikonst1);
+    if (const Nummernkreis* fremd = fremderKreis(kreise, feld, n)) return "gehört zum " + kreisAb(*fremd, n.breite);
+    // Below the counter, as at a draw, every number of its range was given out.
+    if (const Nummernkreis* eigener = kreisVon(kreise, feld); eigener && eigener->haelt(n) && n.wert < eigener->stand.wert)
+        return "liegt unter dem Zähler " + alsNummer(eigener->stand.vorn, eigener->stand.wert, eigener->stand.breite) +
+               ", dessen Nummern vergeben sind";
+    fikonst1.fieldPut(feld, xb::Value(wert));
+    if (const std::string beginn = counterBeginField(feld); !beginn.empty() && fikonst1.hasField(beginn))
+        fikonst1.fieldPut(beginn, xb::Value(wert));
+    return {};
+}
 
 bool istGutschrift(std::string_view trnr) { return xb::alltrim(trnr) == "GR"; }
 
@@ -449,8 +486,11 @@ std::vector<Zaehlerstand> belegzaehler() {
     a.goTop();
     std::vector<Zaehlerstand> out;
     if (a.eof()) return out;
-    for (const char* feld : kBelegzaehler)
-        if (a.hasField(feld)) out.push_back({feld, zaehlerstand(a, feld)});
+    for (const char* feld : kBelegzaehler) {
+        if (!a.hasField(feld)) continue;
+        const std::string beginn = counterBeginField(feld);
+        out.push_back({feld, zaehlerstand(a, feld), a.hasField(beginn) ? xb::alltrim(fieldText(a, beginn)) : ""});
+    }
     return out;
 }
 
@@ -460,24 +500,52 @@ std::vector<Zaehlerhebung> belegzaehlerHalten(const std::vector<Zaehlerstand>& v
     dbf::WorkArea* satz = zaehler.satz();
     if (!satz) return {};
     const std::vector<Nummernkreis> kreise = nummernkreise(*satz);
+    std::map<std::string, Ledgerstand> ledger;
+    bool ledgerGelesen = false;
     std::vector<Zaehlerhebung> out;
     for (const char* feld : kBelegzaehler) {
         if (!satz->hasField(feld)) continue;
         const std::string stand = zaehlerstand(*satz, feld);
         std::string auf = stand;
+        std::string beginn;  // where its drawing began before the restore, when it takes that stand
         for (const Zaehlerstand& v : vorher)
-            if (v.feld == feld && belegnummernVergleich(v.stand, auf) > 0) auf = v.stand;
+            if (v.feld == feld && belegnummernVergleich(v.stand, auf) > 0) {
+                auf = v.stand;
+                beginn = v.beginn;
+            }
         // The highest number put out of its kind in its range at or above the counter.
         const Nummernkreis* kreis = kreisVon(kreise, feld);
+        const auto seinesKreises = [&](std::string_view nummer) {
+            return kreis && kreis->haelt(kreisnummer(nummer)) && belegnummernVergleich(nummer, stand) >= 0;
+        };
         for (const AusgegebeneNummer& a : ausgegeben)
-            if (kreis && a.gutschrift == gutschriftZaehler(feld) && kreis->haelt(kreisnummer(a.nummer)) &&
-                belegnummernVergleich(a.nummer, stand) >= 0)
+            if (a.gutschrift == gutschriftZaehler(feld) && seinesKreises(a.nummer))
                 if (const std::string danach = rnwandel(xb::upper(xb::alltrim(a.nummer)));
                     belegnummernVergleich(danach, auf) > 0)
                     auf = danach;
         if (auf == stand) continue;
         satz->fieldPut(feld, xb::Value(auf));
         out.push_back({feld, stand, auf});
+        const std::string beginnFeld = counterBeginField(feld);
+        const Kreisnummer b = kreisnummer(beginn), hoch = kreisnummer(auf);
+        if (!kreis || !satz->hasField(beginnFeld)) continue;
+        if (b.breite == 0 || b.vorn != hoch.vorn || b.wert > hoch.wert) {
+            // The lowest number of its range at or above the counter that was put out.
+            if (!ledgerGelesen) ledger = ledgerstand(), ledgerGelesen = true;
+            std::optional<long long> erste;
+            const auto nimm = [&](long long wert) {
+                if (wert >= kreis->stand.wert && wert < hoch.wert && (!erste || wert < *erste)) erste = wert;
+            };
+            if (const auto l = ledger.find(kreis->stand.vorn); l != ledger.end()) {
+                for (long long wert : l->second.gebucht) nimm(wert);
+                for (const auto& [wert, traeger] : l->second.offen) nimm(wert);
+            }
+            for (const AusgegebeneNummer& a : ausgegeben)
+                if (seinesKreises(a.nummer)) nimm(kreisnummer(a.nummer).wert);
+            if (!erste || *erste == kreis->stand.wert) continue;
+            beginn = alsNummer(kreis->stand.vorn, *erste, kreis->stand.breite);
+        }
+        satz->fieldPut(beginnFeld, xb::Value(beginn));
     }
     if (!out.empty()) satz->commit();
     return out;

@@ -87,6 +87,13 @@ struct Nummernluecke {
                            // ("Rechnung 10003 von Auftrag 10000 (im Auftrag vermerkt)")
 };
 
+// Why counter `feld` (RNUMMER, RNUMMER1, RNUMMER2, GNUMMER) of the locked FIKONST1 record
+// under `fikonst1` is not set by hand to `wert`, as the draw decides a number that moves
+// it: a number of another counter's range ("gehört zum Nummernkreis 2 der Rechnungen (ab
+// 20000)"), or one below the counter in its own range, which it gave out. Blank where it
+// is set: the counter and its begin field take `wert` (its drawing begins anew there).
+std::string belegzaehlerSetzen(dbf::WorkArea& fikonst1, const std::string& feld, const std::string& wert);
+
 // The ranges of the counters (RNUMMER, RNUMMER1, RNUMMER2, GNUMMER) are the one decision
 // whose counter a number is: a range begins where its counter's drawing began (its begin
 // field: its value at installation or when last set by hand; the counter itself where the
@@ -105,9 +112,10 @@ struct Nummernluecke {
 // carrier. Opens FIKONST1 and closes what it opened; none when FORD can't be read.
 std::vector<Nummernluecke> ungebuchteNummern();
 
-// An invoice or credit-note counter of FIKONST1 as it stands ("RNUMMER", "10000").
+// An invoice or credit-note counter of FIKONST1 as it stands ("RNUMMER", "10000") and
+// where its drawing began (its begin field; blank where the record keeps none).
 struct Zaehlerstand {
-    std::string feld, stand;
+    std::string feld, stand, beginn;
 };
 
 // The invoice and credit-note counters of FIKONST1 (RNUMMER, RNUMMER1, RNUMMER2, GNUMMER)
@@ -128,7 +136,11 @@ struct Zaehlerhebung {
 // Each invoice and credit-note counter of FIKONST1 moved, under its record's lock, past
 // what it must not fall below: its stand in `vorher` (the counters before a restore,
 // where they could be read) and every number of `ausgegeben` of its kind in its range at
-// or above the counter. A counter is never lowered. Answers the counters moved;
+// or above the counter. A counter is never lowered. Where it moves, its drawing begins
+// where it began before the restore when it takes that stand and `vorher` keeps its
+// beginning; else where the numbers put out show it began after a setting by hand: at
+// the lowest number of its range any store carries or `ausgegeben` names, where that lies
+// above the counter (none carries the numbers between). Answers the counters moved;
 // none when FIKONST1 can't be locked (after the lock's message).
 std::vector<Zaehlerhebung> belegzaehlerHalten(const std::vector<Zaehlerstand>& vorher,
                                               const std::vector<AusgegebeneNummer>& ausgegeben);

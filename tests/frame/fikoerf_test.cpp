@@ -199,6 +199,28 @@ TEST_F(Fikoerf, RunningNumbersMovedElsewhereAreNotSetBack) {
     EXPECT_TRUE(mentions(report.lines(), "RG-Nummer Kreis 1"));
 }
 
+// An invoice circle's counter set by hand into the range of another circle is refused
+// as a typed number at a print is: circle 2 draws from 20000, so circle 1 set to 20005
+// would give out numbers circle 2 gave out (and hide them from the list of numbers given
+// out and not booked). The counter and where its drawing began stay.
+TEST_F(Fikoerf, ACounterSetByHandIntoAnotherCircleIsRefused) {
+    layoutTable("FIKONST1", {{{"PMIN", xb::Value(0.75, 4)}, {"R2", xb::Value(40.0, 2)},
+                              {"USTZ", xb::Value(19.0, 1)}, {"VNR", 120}, {"KG", xb::Value(1.2, 2)},
+                              {"ZU", xb::Value(1.1, 2)}, {"INS", xb::Value(5.0, 2)}, {"DLW", "A"},
+                              {"PLW", "F"}, {"VAR02", " "}, {"VAR04", "40"}, {"LPZ", "1"},
+                              {"RNUMMER", "10003"}, {"RNUMMERAB", "10000"}, {"RNUMMER1", "20010"},
+                              {"RNUMMER1AB", "20000"}, {"RNUMMER2", "30000"}, {"RNUMMER2AB", "30000"},
+                              {"GNUMMER", "90000"}, {"GNUMMERAB", "90000"}, {"BNUMMER", "B-50"}, {"BVNR", 42},
+                              {"LRAND", 3}, {"ZPZ", "10"}}});
+    s.dialog("H0400").type("rnummer", "20005").press("OK");
+    s.tolerateMessages("H0400");
+    s.dialog("H0401").press("Abbruch");
+    fikoerf();
+    EXPECT_EQ(value("FIKONST1", "RNUMMER"), "10003") << "circle 1 set inside circle 2's numbers";
+    EXPECT_EQ(value("FIKONST1", "RNUMMERAB"), "10000");
+    EXPECT_EQ(value("FIKONST1", "RNUMMER1"), "20010");
+}
+
 TEST_F(Fikoerf, SettingsRecordLockedElsewhereSavesNothing) {
     test::OtherWorkstation other(test::OtherWorkstation::locksRecord(file("STAMM", "FIKONST1"), 1));
     ASSERT_TRUE(other.held());

@@ -31,6 +31,7 @@ protected:
     void SetUp() override {
         g<Folders>().stpfad = inst_.driveFolder("STAMM");
         g<Folders>().faktpfad = inst_.driveFolder("FAKT");
+        g<Folders>().veqpfad = inst_.driveFolder("STAMM");  // the kept numbers beside the tables
         g<DialogState>().wnr = "H0001";
         counters("1000");
         test::makeCatalogueTable(inst_.folder("STAMM"), "VORDAT",
@@ -275,6 +276,63 @@ TEST_F(Numbering, EveryNumberDrawnSinceTheCounterBeganAndNeverBookedIsNamed) {
     }
 }
 
+// A counter set by hand (the firm constants write the counter and its begin field) into
+// the range of another counter that has given out a number nothing books yet: that number
+// stays given out. It is still named, and the counter set by hand does not draw it again.
+TEST_F(Numbering, ACounterSetByHandIntoAnotherRangeNeitherHidesNorRedrawsItsNumbers) {
+    test::makeCatalogueTable(inst_.folder("STAMM"), "VORDAT", {{{"VORGANG", xb::Value(815)}}});
+    dbf::workspace().closeAll();
+    test::makeCatalogueTable(inst_.folder("STAMM"), "FIKONST1",
+                             {{{"RNUMMER", "10003"}, {"RNUMMERAB", "10000"}, {"RNUMMER1", "20001"},
+                               {"RNUMMER1AB", "20000"}, {"RNUMMER2", "30000"}, {"RNUMMER2AB", "30000"},
+                               {"GNUMMER", "90000"}, {"GNUMMERAB", "90000"}}});
+    test::makeCatalogueTable(inst_.folder("FAKT"), "FORD",
+                             {{{"RNR", "10000"}, {"TRNR", "AR"}}, {{"RNR", "10001"}, {"TRNR", "AR"}},
+                              {{"RNR", "10002"}, {"TRNR", "AR"}}, {{"RNR", "20000"}, {"TRNR", "AR"}}});
+    killedAfterDraw(Belegart::Rechnung, 2, "AR");  // 20001 spent by circle 2
+    ASSERT_EQ(gaps(), (Gaps{"R 20001"}));
+    {
+        // Circle 1 set by hand to 20001, as the firm constants store it.
+        dbf::workspace().closeAll();
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        ASSERT_TRUE(a.open((inst_.folder("STAMM") / "fikonst1.dbf").string(), "X", dbf::OpenMode::Shared));
+        a.goTop();
+        ASSERT_TRUE(a.lockRecord());
+        a.fieldPut("RNUMMER", xb::Value("20001"));
+        a.fieldPut("RNUMMERAB", xb::Value("20001"));
+        a.unlock();
+    }
+    EXPECT_EQ(gaps(), (Gaps{"R 20001"})) << "circle 2's spent number vanishes from the list";
+    s.tolerateMessages("H0001");
+    const GezogeneNummer n = belegnummerZiehen(Belegart::Rechnung, 1, "", true, 815, "AR");
+    EXPECT_FALSE(n.ok && n.nummer == "20001") << "circle 1 gives out 20001, which circle 2 gave out before";
+}
+
+// A master backup restored from before circle 1 was set by hand from 10003 to 15000: the
+// restore holds the counter at 15003, above the numbers drawn since, and the numbers the
+// hand passed over (10003 to 14999) were never given out, so none is named.
+TEST_F(Numbering, ACounterHeldAtARestoreNamesNoNumberItsSettingByHandPassedOver) {
+    test::makeCatalogueTable(inst_.folder("STAMM"), "VORDAT", {{{"VORGANG", xb::Value(815)}}});
+    dbf::workspace().closeAll();
+    // The backup's record: before the setting by hand.
+    test::makeCatalogueTable(inst_.folder("STAMM"), "FIKONST1",
+                             {{{"RNUMMER", "10003"}, {"RNUMMERAB", "10000"}, {"RNUMMER1", "20000"},
+                               {"RNUMMER1AB", "20000"}, {"RNUMMER2", "30000"}, {"RNUMMER2AB", "30000"},
+                               {"GNUMMER", "90000"}, {"GNUMMERAB", "90000"}}});
+    test::makeCatalogueTable(inst_.folder("FAKT"), "FORD",
+                             {{{"RNR", "10000"}, {"TRNR", "AR"}}, {{"RNR", "10001"}, {"TRNR", "AR"}},
+                              {{"RNR", "10002"}, {"TRNR", "AR"}}, {{"RNR", "15000"}, {"TRNR", "AR"}},
+                              {{"RNR", "15001"}, {"TRNR", "AR"}}, {{"RNR", "15002"}, {"TRNR", "AR"}}});
+    const std::vector<Zaehlerhebung> gehoben = belegzaehlerHalten({{"RNUMMER", "15003"}, {"RNUMMER1", "20000"},
+                                                                   {"RNUMMER2", "30000"}, {"GNUMMER", "90000"}},
+                                                                  {});
+    ASSERT_EQ(gehoben.size(), 1u);
+    EXPECT_EQ(gehoben[0].auf, "15003");
+    dbf::workspace().closeAll();
+    EXPECT_EQ(gaps(), Gaps{}) << "10003 to 14999 named as given out and never booked";
+}
+
 // The booking file keeps 15 characters of a number: while it exists, a longer number is
 // refused before the counter moves; without it the number is free.
 TEST_F(Numbering, ANumberLongerThanTheBookingFileHoldsIsRefused) {
@@ -359,6 +417,45 @@ TEST_F(Numbering, AnImmediateInvoicesBookedNumberIsOnlyItsCustomersReprint) {
         EXPECT_TRUE(told.done()) << told.transcript();
     }
     EXPECT_EQ(counter("RNUMMER"), "1000");
+}
+
+// A customer deleted (his immediate invoice booked, handed to DATEV and paid, so nothing
+// refuses the deletion; the booking keeps his name in BTEXT) and his number given to a
+// new customer: the new customer's
+// immediate invoice typed under the old one's number is refused, and the booking stays
+// as the accountant got it.
+TEST_F(Numbering, AnImmediateInvoiceOfANewCustomerUnderADeletedOnesNumberNeverCorrectsHisBooking) {
+    test::makeCatalogueTable(inst_.folder("STAMM"), "PERSDAT",
+                             {{{"PERSNR", "    1"}, {"KURZNAME", "NEU"}, {"ADR1", "Anna Neu"}}});
+    test::makeCatalogueTable(inst_.folder("FAKT"), "DEBIT",
+                             {{{"RNR", "0990"}, {"ART", "SR"}, {"PERSNR", "    1"}, {"VORGANG", "99999"},
+                               {"UMSATZ", xb::Value(119.0, 2)}, {"ERL", "J"}, {"BTEXT", "Karl Schmidt"}}});
+    test::makeCatalogueTable(inst_.folder("FAKT"), "FORD", {});
+    g<Folders>().veqpfad = inst_.driveFolder("STAMM");
+    openJobsAndReceivables();
+    s.tolerateMessages("H0001");
+    Beleg b;
+    b.trnr = "SR";
+    b.annummer = "0990";
+    b.kunde = "1";
+    b.vorgang = 0;
+    const GezogeneNummer n = belegVorbereiten(b);
+    if (n.ok) {
+        g<Session>().persnrdf = 1;
+        PassVars totals;
+        totals.al_sbrutto = totals.msumme = 50;
+        belegZurueckschreiben(b, n, totals);
+    }
+    dbf::workspace().closeAll();
+    dbf::Workspace ws;
+    dbf::WorkArea& debit = ws.select(1);
+    ASSERT_TRUE(debit.open((inst_.folder("FAKT") / "debit.dbf").string(), "D", dbf::OpenMode::Shared));
+    std::vector<std::string> rows;
+    for (debit.goTop(); !debit.eof(); debit.skip())
+        rows.push_back(xb::alltrim(debit.fieldGet("RNR").text()) + " " + xb::alltrim(debit.fieldGet("PERSNR").text()) +
+                       " " + xb::alltrim(xb::str(debit.fieldGet("UMSATZ").number(), 10, 2)));
+    EXPECT_FALSE(n.ok) << "Karl's booked invoice 0990 taken as Anna's reprint";
+    EXPECT_EQ(rows, (std::vector<std::string>{"0990 1 119.00"})) << "the booking as the accountant got it";
 }
 
 // The same on the whole road: an immediate invoice typed under the number of a booking

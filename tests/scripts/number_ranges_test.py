@@ -19,6 +19,12 @@ CASES = [
     ("the second circle's begin written", "a.fieldPut(\"RNUMMER1AB\", xb::Value(n));\n", True),
     ("the third circle's begin read", "a.fieldGet(\"RNUMMER2AB\");\n", True),
     ("the credit notes' begin read", "xb::alltrim(a.fieldGet(\"GNUMMERAB\").text());\n", True),
+    # A begin field's name made of the counter's and "AB", as the numbering itself makes it.
+    ("a begin field's name made of its counter's", "a.fieldPut(feld + \"AB\", xb::Value(n));\n", True),
+    ("the credit notes' begin made of its counter's",
+     "fieldText(fikonst1, std::string(\"GNUMMER\") + \"AB\");\n", True),
+    # A counter moved past the draw decides a number's range as much as its begin does.
+    ("a circle's counter written past the draw", "fikonst1.fieldPut(\"RNUMMER1\", xb::Value(nummer));\n", True),
     ("a counter read", "const std::string stand = zaehlerstand(fikonst1, \"RNUMMER\");\n", False),
     ("another field ending in AB", "a.fieldGet(\"AB\");\n", False),
     ("a begin field in a comment", "// RNUMMERAB keeps where the counter began\n", False),
