@@ -161,16 +161,21 @@ std::vector<Repair> customerRepairs() {
     return r;
 }
 
-// What the user moves for a customer the run renumbered: the records that carry his old
-// number, counted, of which he decides which are the renumbered customer's (the two under
-// one number can't be told apart here, so nothing is moved for him).
+// What stays for a customer the run renumbered: the records that carry his old number,
+// counted. The two customers under one number can't be told apart here, so nothing is
+// moved for him: they stay under the old number, and where a dialog gives such a record
+// another customer (the jobs'), the advice names it for the renumbered one's.
 std::string renumberedCustomersCarriers(const Renumbering& r) {
     const std::string &was = r.was, &now = r.now;
     const std::vector<Carried> carried = carriersOfCustomer(xb::val(was).value);
     if (carried.empty()) return {};
-    std::string advice = named(carried) + " von Kunde " + was + ": die seinen bitte auf " + now + " umstellen";
+    long records = 0;
+    for (const Carried& c : carried) records += c.records;
+    std::string advice = named(carried) + " von Kunde " + was + (records == 1 ? " bleibt" : " bleiben") + " unter " + was;
     for (const Carried& c : carried)
-        if (c.records > 0 && c.carrier->where) advice += std::string(", die ") + c.carrier->many + " in " + c.carrier->where;
+        if (c.records > 0 && c.carrier->where)
+            advice += std::string("; die ") + c.carrier->many + " von Kunde " + now + " bitte in " + c.carrier->where +
+                      " auf " + now + " umstellen";
     return advice;
 }
 

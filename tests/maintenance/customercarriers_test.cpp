@@ -125,8 +125,8 @@ TEST_F(CustomerCarriers, TheReorganisationsAdviceNamesWhatCarriesTheOldNumberAnd
     ASSERT_TRUE(script.done()) << script.transcript();
     const std::string shown = summary();
     EXPECT_NE(shown.find("Kundennummer 5: Satz 2 (MAIER) wie Satz 1 (MEIER), Satz 2 (MAIER) hat jetzt die Kundennummer 6: "
-                         "3 Aufträge, 2 Forderungen, 1 Buchung von Kunde 5: die seinen bitte auf 6 umstellen, die "
-                         "Aufträge in Korrektur/Erfassung Auftragsstamm"),
+                         "3 Aufträge, 2 Forderungen, 1 Buchung von Kunde 5 bleiben unter 5; die Aufträge von Kunde 6 "
+                         "bitte in Korrektur/Erfassung Auftragsstamm auf 6 umstellen"),
               std::string::npos)
         << shown;
     for (const auto& [table, var, count] :

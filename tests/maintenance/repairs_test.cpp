@@ -169,7 +169,8 @@ TEST_F(RepairsTest, TwoRecordsUnderOneNumberAreKeptTheLaterUnderTheNextFreeNumbe
     for (const char* line :
          {"Kundennummern doppelt vergeben, spätere Sätze umnummeriert: 1",
           "Kundennummer 2: Satz 3 (ZWEITER) wie Satz 2 (SCHULZ), Satz 3 (ZWEITER) hat jetzt die Kundennummer 3: 1 "
-          "Auftrag von Kunde 2: die seinen bitte auf 3 umstellen, die Aufträge in Korrektur/Erfassung Auftragsstamm",
+          "Auftrag von Kunde 2 bleibt unter 2; die Aufträge von Kunde 3 bitte in Korrektur/Erfassung Auftragsstamm "
+          "auf 3 umstellen",
           "Lieferernummer 7: Satz 3 (KLEIN) wie Satz 2 (GROSS), Satz 3 (KLEIN) hat jetzt die Lieferernummer 8",
           "Auftragsnummer 500: Satz 6 (SCHULZ) wie Satz 3 (MEIER), keine freie Nummer mehr für Satz 6 (SCHULZ)",
           "Kundennummern doppelt vergeben, beide Sätze behalten: 1", "Kundennummer 4: Satz 2 (NEU) wie Satz 1 (ALT)"})
