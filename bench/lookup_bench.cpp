@@ -13,6 +13,7 @@
 
 #include "data/netfunkt.h"
 #include "data/recordofnumber.h"
+#include "dbf/numberseek.h"
 #include "dbf/workspace.h"
 #include "lookup/kdsuchn.h"
 #include "lookup/perssuch.h"
@@ -141,7 +142,8 @@ int main(int argc, char** argv) {
             syncs.print(name);
             if (found != static_cast<int>(numbers.size())) std::printf("# %s found %d of %zu\n", name, found, numbers.size());
         };
-        perLookup("seek_number_warm", [&a](double n) { return a.seek(xb::Value(n, 0)); });
+        // The engine's seek itself, with the pass its guarded number order asks of the lookup.
+        perLookup("seek_number_warm", [&a](double n) { return a.seek(dbf::NumberSeekPass{}, xb::Value(n, 0)); });
         perLookup("record_of_number_warm", [&a](double n) { return recordOfNumber(a, kCustomerNumber, n); });
     }
     dbf::workspace().closeAll();
