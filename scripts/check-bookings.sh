@@ -52,6 +52,9 @@ import os
 import re
 import sys
 
+sys.path.insert(0, "scripts")  # run from the repository's root
+from gatecheck import sources  # noqa: E402
+
 STOCK_WRITER = "src/data/stockbooking.cpp"
 HAND_OVER = "src/print/sorech3.cpp"
 RUN = "src/finance/uebergabelauf.cpp"
@@ -61,17 +64,6 @@ def is_file(rel, name):
 
 
 STRING = re.compile(r'"(?:[^"\\]|\\.)*"')
-
-
-def files(targets):
-    for t in targets:
-        if os.path.isfile(t):
-            yield t
-            continue
-        for root, _, names in os.walk(t):
-            for n in sorted(names):
-                if n.endswith((".cpp", ".h")):
-                    yield os.path.join(root, n)
 
 
 def code_of(line, kept):
@@ -205,7 +197,7 @@ def check(path):
 
 
 failed = False
-for f in files(sys.argv[1:]):
+for f in sources(sys.argv[1:]):
     failed = check(f) or failed
 sys.exit(1 if failed else 0)
 PY

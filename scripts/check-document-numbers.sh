@@ -64,12 +64,8 @@ compared='(==|!=|(^|[^A-Za-z0-9_])eq[[:space:]]*\(|compare[[:space:]]*\()'
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(src app)
 
-failed=0
-while IFS= read -r hit; do
-    takeHit "$hit"
-    isAllowed "$file" && continue
-    [[ $code =~ ^[[:space:]]*(#|\*) ]] && continue
-    why=
+# Sets `why` for the line `code` of a hit.
+classify() {
     if [[ $code =~ $readers ]]; then
         why="a store's reader by number"
     elif [[ $code =~ $kept ]]; then
@@ -79,11 +75,9 @@ while IFS= read -r hit; do
     elif [[ $code =~ $numberRead ]] && [[ $(sed -E 's/(==|!=)[[:space:]]*"[^"]*"//g' <<<"$code") =~ $compared ]]; then
         why="a store's document number compared"
     fi
-    if [ -n "$why" ]; then
-        echo "$file:$lineNo: $why decides a document number's owner past the ledger (src/print/belegbuch.h): ${line#"${line%%[![:space:]]*}"}" >&2
-        failed=1
-    fi
-done < <(grep -rniHE --include='*.cpp' --include='*.h' \
-    'sofortrechnung|teilrechnungsauftrag|forderungVorhanden|buchungVorhanden|kSofortnummernName|sofortnummerndatei|SORECH\.NR|seekText|setOrder|FORDRNR|RNR|GNR' \
-    "${targets[@]}" | sort -t: -k1,1 -k2,2n)
-exit $failed
+}
+
+refuseHits classify "decides a document number's owner past the ledger (src/print/belegbuch.h)" < <(
+    grep -rniHE --include='*.cpp' --include='*.h' \
+        'sofortrechnung|teilrechnungsauftrag|forderungVorhanden|buchungVorhanden|kSofortnummernName|sofortnummerndatei|SORECH\.NR|seekText|setOrder|FORDRNR|RNR|GNR' \
+        "${targets[@]}" | sort -t: -k1,1 -k2,2n)

@@ -64,6 +64,9 @@ import os
 import re
 import sys
 
+sys.path.insert(0, "scripts")  # run from the repository's root
+from gatecheck import sources  # noqa: E402
+
 ALLOWED = {
     "src/jobs/jobnumberwriter.cpp",
     "src/jobs/unbookednumbers.cpp",
@@ -82,17 +85,6 @@ INPLACE = r'(?:area::VORDAT\s*\)\s*)'
 ASKS = re.compile(r'\bauftragssatzErsetzbar\s*\(')
 STEP = re.compile(r'\btable\s*\(\s*"VORDAT"\s*,[^;]*?,\s*([A-Za-z_][A-Za-z0-9_]*)\s*\(\s*\)')
 DELETES = re.compile(r'"[^"]*gelöscht"')
-
-
-def files(targets):
-    for t in targets:
-        if os.path.isfile(t):
-            yield t
-            continue
-        for root, _, names in os.walk(t):
-            for n in sorted(names):
-                if n.endswith((".cpp", ".h")):
-                    yield os.path.join(root, n)
 
 
 def code_of(line):
@@ -158,7 +150,7 @@ def check(path):
 
 
 failed = False
-for f in files(sys.argv[1:]):
+for f in sources(sys.argv[1:]):
     rel = os.path.normpath(f)
     if rel in ALLOWED:
         continue

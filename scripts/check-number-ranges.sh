@@ -40,12 +40,8 @@ written='(fieldPut|putText)[[:space:]]*\([^;]*"(RNUMMER|RNUMMER1|RNUMMER2|GNUMME
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(src app)
 
-failed=0
-while IFS= read -r hit; do
-    takeHit "$hit"
-    isAllowed "$file" && continue
-    [[ $code =~ ^[[:space:]]*(#|\*) ]] && continue
-    why=
+# Sets `why` for the line `code` of a hit.
+classify() {
     if [[ $code =~ $asked ]]; then
         why="the begin field's name asked"
     elif [[ $code =~ $named ]]; then
@@ -55,9 +51,8 @@ while IFS= read -r hit; do
     elif [[ $code =~ $written ]]; then
         why="a counter written"
     fi
-    if [ -n "$why" ]; then
-        echo "$file:$lineNo: $why decides a counter's range past the numbering (src/print/belegnummer.h): ${line#"${line%%[![:space:]]*}"}" >&2
-        failed=1
-    fi
-done < <(grep -rnHE --include='*.cpp' --include='*.h' 'counterBeginField|NUMMER[12]?AB|"AB"|NUMMER[12]?"' "${targets[@]}" | sort -t: -k1,1 -k2,2n)
-exit $failed
+}
+
+refuseHits classify "decides a counter's range past the numbering (src/print/belegnummer.h)" < <(
+    grep -rnHE --include='*.cpp' --include='*.h' 'counterBeginField|NUMMER[12]?AB|"AB"|NUMMER[12]?"' "${targets[@]}" |
+        sort -t: -k1,1 -k2,2n)

@@ -26,6 +26,9 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from gatecheck import sources  # noqa: E402
+
 NUMBERED = r"(?:PERSDAT|VORDAT|LIEFDAT|AVORDAT|APERSDAT)"
 BINDING = re.compile(r"(\w+)\s*=\s*[^;]*?\b(?:select|area)\(\s*area::" + NUMBERED + r"\s*\)")
 NAMED_APPEND = re.compile(r"\b(?:select|area)\(\s*area::" + NUMBERED + r"\s*\)\s*\.\s*(?:appendBlank|appendRecord|appendFrom)\s*\(")
@@ -69,17 +72,6 @@ def appends_past_claim(path):
             if appends and not claimed:
                 found.append((start + offset, line.strip()))
     return found
-
-
-def sources(targets):
-    for target in targets:
-        if os.path.isfile(target):
-            yield target
-            continue
-        for folder, _, files in os.walk(target):
-            for name in sorted(files):
-                if name.endswith((".cpp", ".h")):
-                    yield os.path.join(folder, name)
 
 
 def main(argv):

@@ -19,6 +19,9 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from gatecheck import sources  # noqa: E402
+
 ALLOWED = ("src/masters/masterentry.cpp", "src/masters/masterentry.h")
 CALL = re.compile(r"\b(nextFreeNumber|claimNumber|openOrClaim|findOrClaim)\s*\(")
 GATE = r"\bfreeForNew(?:Customer|Supplier)\s*\("
@@ -63,17 +66,6 @@ def past_gate(path):
             line = code.count("\n", 0, m.start()) + 1
             found.append((line, m.group(1)))
     return found
-
-
-def sources(targets):
-    for target in targets:
-        if os.path.isfile(target):
-            yield target
-            continue
-        for folder, _, files in os.walk(target):
-            for name in sorted(files):
-                if name.endswith((".cpp", ".h")):
-                    yield os.path.join(folder, name)
 
 
 def main(argv):

@@ -25,6 +25,9 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from gatecheck import sources  # noqa: E402
+
 TARGET = re.compile(r"\b(?:ctarget2?|dokname1)\s*=(?!=)|\bsetTarget\s*\(")
 EXTENSION = re.compile(r'"\.(?:pdf|PDF|[dxDX](?:8\d)?)"')
 NUMBER = re.compile(r"(?i)[a-z_]*(?:persnr|vordf|nummerdf|vorgang|job|auftrag|lieferer|kdauf|obnr|gaufnr|kunde)[a-z_0-9]*|\b(?:number|key)\b")
@@ -55,17 +58,6 @@ def names_past_namer(path):
             if names and '"' in line and NUMBER.search(outside_strings(line)):
                 found.append((number, line.strip()))
     return found
-
-
-def sources(targets):
-    for target in targets:
-        if os.path.isfile(target):
-            yield target
-            continue
-        for folder, _, files in os.walk(target):
-            for name in sorted(files):
-                if name.endswith((".cpp", ".h")):
-                    yield os.path.join(folder, name)
 
 
 def main(argv):
