@@ -34,6 +34,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Every file of `written` in the batch passes the schema and both rule sets.
+void expectEveryFilePasses(testsupport::CiiBatch& batch, const std::vector<std::string>& written) {
+    std::string error;
+    const auto verdicts = batch.check(error);
+    ASSERT_TRUE(error.empty()) << error;
+    for (const std::string& name : written) {
+        ASSERT_TRUE(verdicts.count(name)) << name;
+        EXPECT_EQ(verdicts.at(name), "") << name;
+    }
+}
+
 class EInvoiceFile : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -296,13 +307,7 @@ TEST_F(EInvoiceFile, ABusinessAtHomeKnownByItsTaxNumberGetsItsEInvoice) {
         batch.add(written.back(), reverseXml);
         p.walk.mitust = "J", p.walk.al_sust = 52.25, p.reverseCharge.clear();
     }
-    std::string error;
-    const auto verdicts = batch.check(error);
-    ASSERT_TRUE(error.empty()) << error;
-    for (const std::string& name : written) {
-        ASSERT_TRUE(verdicts.count(name)) << name;
-        EXPECT_EQ(verdicts.at(name), "") << name;
-    }
+    expectEveryFilePasses(batch, written);
 }
 
 // Where a tax number and a VAT id lacking its country's letters meet: by the number's
@@ -410,13 +415,7 @@ TEST_F(EInvoiceFile, GermanysCodeBeginsANineDigitVatIdOrATaxNumberTypedAsOne) {
         written.push_back("germany-" + std::to_string(++n));
         batch.add(written.back(), xml);
     }
-    std::string error;
-    const auto verdicts = batch.check(error);
-    ASSERT_TRUE(error.empty()) << error;
-    for (const std::string& name : written) {
-        ASSERT_TRUE(verdicts.count(name)) << name;
-        EXPECT_EQ(verdicts.at(name), "") << name;
-    }
+    expectEveryFilePasses(batch, written);
 }
 
 // The firm's own ids wherever they leave the firm, each labelled by what it is: the
@@ -487,13 +486,7 @@ TEST_F(EInvoiceFile, TheFirmsIdsAreLabelledAsWhatTheyAreWhereverTheyLeaveTheFirm
         written.push_back(std::string("firm-ids-") + c.name);
         batch.add(written.back(), xml);
     }
-    std::string error;
-    const auto verdicts = batch.check(error);
-    ASSERT_TRUE(error.empty()) << error;
-    for (const std::string& name : written) {
-        ASSERT_TRUE(verdicts.count(name)) << name;
-        EXPECT_EQ(verdicts.at(name), "") << name;
-    }
+    expectEveryFilePasses(batch, written);
 }
 
 // A supply to a business in another member state, tax-free or under its reverse charge,
@@ -595,13 +588,7 @@ TEST_F(EInvoiceFile, TheFirmsVatIdFollowsTheCustomersRule) {
         written.push_back(std::string("firm-") + c.name);
         batch.add(written.back(), xml);
     }
-    std::string error;
-    const auto verdicts = batch.check(error);
-    ASSERT_TRUE(error.empty()) << error;
-    for (const std::string& name : written) {
-        ASSERT_TRUE(verdicts.count(name)) << name;
-        EXPECT_EQ(verdicts.at(name), "") << name;
-    }
+    expectEveryFilePasses(batch, written);
 }
 
 // The printout of an invoice without VAT and its e-invoice state one VAT case: the
@@ -737,13 +724,7 @@ TEST_F(EInvoiceFile, BuesingenAndHeligolandLieOutsideTheGermanVatTerritory) {
         written.push_back(std::string("outside-the-territory-") + c.postcode + c.reverse);
         batch.add(written.back(), ciiXml(inv));
     }
-    std::string error;
-    const auto verdicts = batch.check(error);
-    ASSERT_TRUE(error.empty()) << error;
-    for (const std::string& name : written) {
-        ASSERT_TRUE(verdicts.count(name)) << name;
-        EXPECT_EQ(verdicts.at(name), "") << name;
-    }
+    expectEveryFilePasses(batch, written);
 }
 
 // The width of the printout's note line (USTHINWEIS of the print header's work table).
@@ -866,13 +847,7 @@ TEST_F(EInvoiceFile, ThePlaceOfSupplyDecidesTheVatOfEveryCountryAndTerritory) {
             written.push_back(name);
             batch.add(name, xml);
         }
-    std::string error;
-    const auto verdicts = batch.check(error);
-    ASSERT_TRUE(error.empty()) << error;
-    for (const std::string& name : written) {
-        ASSERT_TRUE(verdicts.count(name)) << name;
-        EXPECT_EQ(verdicts.at(name), "") << name;
-    }
+    expectEveryFilePasses(batch, written);
 }
 
 // Places the table above leaves out, each by its country mark and post code. Northern
