@@ -159,6 +159,19 @@ Kunde kundeZu(double persnr) {
     return {true, persdat.fieldGet("PERSNR").text(), persdat.fieldGet("KURZNAME").text()};
 }
 
+// What the document's paper asks the customer to pay: its gross less the payments on
+// account it deducts (a final invoice's partial invoices, which stay open items of their
+// own until paid). Below 0 where they exceed it: the customer is owed the difference.
+double zahlbetrag(double brutto) { return xb::round(brutto - xb::round(doc().al_vsumme, 2), 2); }
+
+// The receivable's open amount, settled where nothing is open: as a paid receivable is
+// marked (0, ERL true), so the sibling program takes a final invoice its partial
+// invoices cover for settled, and asks no amount twice.
+void offenSchreiben(dbf::WorkArea& ford, double offen) {
+    ford.fieldPut("OPSUMME", xb::Value(offen, 2));
+    ford.fieldPut("ERL", xb::Value(offen == 0));
+}
+
 // The receivable's amounts. A reprint keeps what was paid and whether it was settled: its
 // open amount moves only by what the gross amount changed; so does the receivable made
 // anew for a document whose receivable was settled and cleared (`bezahlt`: what its
@@ -168,23 +181,11 @@ void betraegeSchreiben(dbf::WorkArea& ford, bool neu, std::optional<double> beza
     const double bisher = ford.fieldGet("RBETRAG").number();
     ford.fieldPut("RBETRAG", xb::Value(brutto, 2));
     putIfThere(ford, "RBABTZ", xb::Value(xb::round(doc().msumme - g<DocumentContext>().tzminus, 2), 2));
-    if (bezahlt) {
-        // Settled once and cleared: open is only what the amount changed since.
-        ford.fieldPut("OPSUMME", xb::Value(xb::round(brutto - *bezahlt, 2), 2));
-        ford.fieldPut("ERL", xb::Value(false));
-        return;
-    }
-    if (neu) {
-        // Payments on account that cover the whole amount leave it open in full: the
-        // sibling program takes an open amount of 0 for a receivable settled.
-        const double offen = xb::round(brutto - doc().al_vsumme, 2);
-        ford.fieldPut("OPSUMME", xb::Value(offen == 0 ? brutto : offen, 2));
-        ford.fieldPut("ERL", xb::Value(false));
-        return;
-    }
+    // Settled once and cleared: open is only what the amount changed since.
+    if (bezahlt) return offenSchreiben(ford, xb::round(brutto - *bezahlt, 2));
+    if (neu) return offenSchreiben(ford, zahlbetrag(brutto));
     const double aenderung = xb::round(brutto - bisher, 2);
-    ford.fieldPut("OPSUMME", xb::Value(xb::round(ford.fieldGet("OPSUMME").number() + aenderung, 2), 2));
-    if (aenderung != 0) ford.fieldPut("ERL", xb::Value(false));
+    if (aenderung != 0) offenSchreiben(ford, xb::round(ford.fieldGet("OPSUMME").number() + aenderung, 2));
 }
 
 void forderungSchreiben(dbf::WorkArea& ford, bool neu, std::optional<double> bezahlt, const Zuordnung& z,
