@@ -96,7 +96,9 @@ struct Totals {
 };
 
 // Receivables mode: a line per receivable of the period and the customer, in the order
-// chosen; the totals of the listed ones, partial invoices left out.
+// chosen; the totals of the listed ones: the gross without the partial invoices (their
+// final invoice carries the job's amount), the open amount with them (it is what each
+// paper asks: the final invoice less its partial invoices, and they until paid).
 Totals receivables(const OverviewEntry& v) {
     dbf::WorkArea& ford = dbf::workspace().select(area::FORD);
     static const int orders[] = {2, 6, 5, 4};  // F R K D
@@ -109,10 +111,8 @@ Totals receivables(const OverviewEntry& v) {
         if (!chosen(xb::val(persnr).value)) continue;
         const bool partial = xb::rtrim(ford.fieldGet("TRNR").text()) == "TR";
         const double rbetrag = ford.fieldGet("RBETRAG").number(), opsumme = ford.fieldGet("OPSUMME").number();
-        if (!partial) {
-            t.rsumme += toCents(rbetrag);
-            t.osumme += toCents(opsumme);
-        }
+        if (!partial) t.rsumme += toCents(rbetrag);
+        t.osumme += toCents(opsumme);
         prechueb(partial ? "*" : " ", shortName(persnr), ford.fieldGet("RNR").text(), rbetrag,
                  ford.fieldGet("USTZ").number(), opsumme, rdat, ford.fieldGet("VORGANG").text(), persnr);
     }
@@ -156,11 +156,11 @@ Totals bookings(const OverviewEntry& v) {
         });
     for (const BookingLine& l : lines)
         pumsueb(l.tz, l.fa, l.rnr, l.umsatz, l.ustz, l.rdat, l.vorgang, l.persnr, l.gegen);
-    // The open amount of the customers listed.
+    // The open amount of the customers listed, partial invoices with it (as in the
+    // receivables mode).
     dbf::WorkArea& ford = dbf::workspace().area(area::FORD);
     for (ford.goTop(); !ford.eof(); ford.skip(1))
-        if (inPeriod(ford.fieldGet("RDAT").date(), v) && chosen(xb::val(ford.fieldGet("PERSNR").text()).value) &&
-            xb::rtrim(ford.fieldGet("TRNR").text()) != "TR")
+        if (inPeriod(ford.fieldGet("RDAT").date(), v) && chosen(xb::val(ford.fieldGet("PERSNR").text()).value))
             t.osumme += toCents(ford.fieldGet("OPSUMME").number());
     return t;
 }

@@ -303,15 +303,16 @@ TEST_F(Evaluations, TheOverviewNetsEachAmountAtItsOwnRateAndTotalsTheListedLines
              // 107.00 at 7 %, 53.50 open: 50.00 open net, at the receivable's own rate.
              {"F", "99999", "R",
               {"R2024 107.00 100.00 7.00 50.00 3.50 1", "R2025 238.00 200.00 38.00 200.00 38.00 2",
-               "* T1 50.00 42.02 7.98 42.02 7.98 1"}, "Rechnungsnummer 345.00 291.50"},
-             // One customer: the totals are those of the lines listed.
+               "* T1 50.00 42.02 7.98 42.02 7.98 1"}, "Rechnungsnummer 345.00 341.50"},
+             // One customer: the totals are those of the lines listed; the partial
+             // invoice's open amount is open, its gross is its final invoice's.
              {"F", "1", "D", {"R2024 107.00 100.00 7.00 50.00 3.50 1", "* T1 50.00 42.02 7.98 42.02 7.98 1"},
-              "Rechnungsdatum 107.00 53.50"},
+              "Rechnungsdatum 107.00 103.50"},
              // Turnover by short name, then date; the cash sale has no customer.
              {"U", "99999", "F",
               {"R20241 100.00 100.00 0.00   2", "Mo.umsatz 07.26 200.00 168.07 31.93   4401",
                "R2024 119.00 100.00 19.00   1", "R2024-7 -119.00 -100.00 -19.00   1", "* R2025 50.00 46.73 3.27   3"},
-              "Kunde 300.00 291.50"},
+              "Kunde 300.00 341.50"},
              {"U", "2", "K", {"R20241 100.00 100.00 0.00   2"}, "Kundennummer 100.00 238.00"}}) {
         SCOPED_TRACE(std::string(c.mode) + " " + c.customer + " " + c.sort);
         user.dialog("H2850").type("persnrsuch", c.customer).key(ui::key::Tab).type("dfeld1", from)

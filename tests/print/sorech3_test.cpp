@@ -821,19 +821,44 @@ TEST_F(HandOver, ABookingFileThatDoesNotOpenIsCalledHeldOnlyWhereItIs) {
     }
 }
 
-TEST_F(HandOver, TheOpenAmountIsWhatThePaymentsOnAccountLeaveOrTheFullAmount) {
+// The open amount is what the paper asks: the gross less the payments on account it
+// deducts; where they cover it nothing is open and the receivable is settled, as a paid
+// one is; where they exceed it the customer is owed the difference.
+TEST_F(HandOver, TheOpenAmountIsWhatThePaymentsOnAccountLeave) {
     struct Case {
         const char* nr;
         double payments, open;
+        bool settled;
     };
-    for (const Case& c : {Case{"R1", 0, 119}, Case{"R2", 100, 19}, Case{"R3", 119, 119}, Case{"R4", 118.99, 0.01}}) {
+    for (const Case& c : {Case{"R1", 0, 119, false}, Case{"R2", 100, 19, false}, Case{"R3", 119, 0, true},
+                          Case{"R4", 118.99, 0.01, false}, Case{"R5", 150, -31, false}}) {
         SCOPED_TRACE(c.nr);
         invoice(c.nr, "AR", 119, 8150);
         g<InvoiceHandOver>().al_vsumme = c.payments;
         ASSERT_TRUE(handOver(1));
         EXPECT_DOUBLE_EQ(receivable(c.nr)["OPSUMME"].number(), c.open);
         EXPECT_DOUBLE_EQ(receivable(c.nr)["RBETRAG"].number(), 119);
+        EXPECT_EQ(receivable(c.nr)["ERL"].logical(), c.settled);
     }
+}
+
+// A final invoice its payments on account cover, printed again lower and then as
+// before: its open amount moves by what its gross changed, settled only while nothing
+// is open.
+TEST_F(HandOver, AReprintOfACoveredInvoiceMovesItsOpenAmountByTheChange) {
+    struct Step {
+        double gross, open;
+        bool settled;
+    };
+    for (const Step& st : {Step{119, 0, true}, Step{116.62, -2.38, false}, Step{119, 0, true}}) {
+        SCOPED_TRACE(st.gross);
+        invoice("R6", "AR", st.gross, 8150);
+        g<InvoiceHandOver>().al_vsumme = 119;
+        ASSERT_TRUE(handOver(1));
+        EXPECT_DOUBLE_EQ(receivable("R6")["OPSUMME"].number(), st.open);
+        EXPECT_EQ(receivable("R6")["ERL"].logical(), st.settled);
+    }
+    EXPECT_EQ(rows("FAKT", "ford.dbf").size(), 1u);
 }
 
 TEST_F(HandOver, MissingJobOrCustomer) {

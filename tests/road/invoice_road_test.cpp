@@ -1944,10 +1944,12 @@ TEST_F(InvoiceRoad, APartialInvoiceThenTheFinalInvoice) {
     ASSERT_EQ(receivables.size(), 2u);
     EXPECT_EQ(receivables[0].at("RNR") + " " + receivables[0].at("TRNR"), "10000 TR");
     EXPECT_EQ(receivables[1].at("RNR") + " " + receivables[1].at("TRNR"), "10001 AR");
-    // Open = gross - paid on account, and where that is exactly 0 the gross (an open
-    // amount of 0 is a receivable settled): the partial invoice whole, the final one too.
-    EXPECT_EQ(receivables[0].at("RBETRAG") + " " + receivables[0].at("OPSUMME"), "327.25 327.25");
-    EXPECT_EQ(receivables[1].at("RBETRAG") + " " + receivables[1].at("OPSUMME"), "327.25 327.25");
+    // Open = gross - paid on account: the partial invoice whole, the final invoice it
+    // covers nothing, and settled as a paid one is.
+    EXPECT_EQ(receivables[0].at("RBETRAG") + " " + receivables[0].at("OPSUMME") + " " + receivables[0].at("ERL"),
+              "327.25 327.25 F");
+    EXPECT_EQ(receivables[1].at("RBETRAG") + " " + receivables[1].at("OPSUMME") + " " + receivables[1].at("ERL"),
+              "327.25 0.00 T");
     EXPECT_EQ(rows("VORDAT").at(0).at("RNR"), "10001");
     // The final invoice carries the job: the partial invoice, not handed over yet, is
     // settled with its taking back, so that neither goes.
