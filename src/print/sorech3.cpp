@@ -172,18 +172,28 @@ void offenSchreiben(dbf::WorkArea& ford, double offen) {
     ford.fieldPut("ERL", xb::Value(offen == 0));
 }
 
+// Whether nothing of the receivable in `ford` has been paid or deducted: it is open with
+// its whole gross amount, not settled. So it stood also where its payments on account
+// covered it in full and it was left open with its gross amount: a reprint opens it with
+// what its paper asks then.
+bool nichtsBezahlt(const dbf::WorkArea& ford) {
+    return !ford.fieldGet("ERL").logical() &&
+           xb::round(ford.fieldGet("OPSUMME").number() - ford.fieldGet("RBETRAG").number(), 2) == 0;
+}
+
 // The receivable's amounts. A reprint keeps what was paid and whether it was settled: its
-// open amount moves only by what the gross amount changed; so does the receivable made
-// anew for a document whose receivable was settled and cleared (`bezahlt`: what its
-// bookings held).
+// open amount moves only by what the gross amount changed (where nothing was paid, it is
+// what the paper asks); so does the receivable made anew for a document whose
+// receivable was settled and cleared (`bezahlt`: what its bookings held).
 void betraegeSchreiben(dbf::WorkArea& ford, bool neu, std::optional<double> bezahlt) {
     const double brutto = xb::round(doc().al_sbrutto, 2);
     const double bisher = ford.fieldGet("RBETRAG").number();
+    const bool unbezahlt = !neu && nichtsBezahlt(ford);
     ford.fieldPut("RBETRAG", xb::Value(brutto, 2));
     putIfThere(ford, "RBABTZ", xb::Value(xb::round(doc().msumme - g<DocumentContext>().tzminus, 2), 2));
     // Settled once and cleared: open is only what the amount changed since.
     if (bezahlt) return offenSchreiben(ford, xb::round(brutto - *bezahlt, 2));
-    if (neu) return offenSchreiben(ford, zahlbetrag(brutto));
+    if (neu || unbezahlt) return offenSchreiben(ford, zahlbetrag(brutto));
     const double aenderung = xb::round(brutto - bisher, 2);
     if (aenderung != 0) offenSchreiben(ford, xb::round(ford.fieldGet("OPSUMME").number() + aenderung, 2));
 }

@@ -861,6 +861,41 @@ TEST_F(HandOver, AReprintOfACoveredInvoiceMovesItsOpenAmountByTheChange) {
     EXPECT_EQ(rows("FAKT", "ford.dbf").size(), 1u);
 }
 
+// A receivable as it stood before its invoice was printed again: left open with its
+// gross, nothing paid (as covered invoices once were, or with nothing deducted then), it
+// is opened with what the paper asks now; one partly paid keeps what was paid.
+TEST_F(HandOver, AReprintOpensAnUnpaidReceivableWithWhatItsPaperAsks) {
+    struct Case {
+        const char* nr;
+        double deducted;  // by the first print
+        double open;      // then, as it stood (below 0: as written)
+        double again;     // deducted by the reprint
+        double after;
+    };
+    for (const Case& c : {Case{"R8", 119, 119, 119, 0}, Case{"R9", 0, 50, 0, 50}, Case{"R10", 0, -1, 119, 0}}) {
+        SCOPED_TRACE(c.nr);
+        invoice(c.nr, "AR", 119, 8150);
+        g<InvoiceHandOver>().al_vsumme = c.deducted;
+        ASSERT_TRUE(handOver(1));
+        if (c.open >= 0) {
+            dbf::Workspace ws;
+            dbf::WorkArea& a = ws.select(1);
+            a.open((inst_.folder("FAKT") / "ford.dbf").string(), "X", dbf::OpenMode::Shared);
+            for (a.goTop(); !a.eof() && xb::rtrim(a.fieldGet("RNR").text()) != c.nr; a.skip()) {
+            }
+            ASSERT_TRUE(a.lockRecord());
+            a.fieldPut("OPSUMME", xb::Value(c.open, 2));
+            a.fieldPut("ERL", xb::Value(false));
+            a.unlock();
+        }
+        invoice(c.nr, "AR", 119, 8150);
+        g<InvoiceHandOver>().al_vsumme = c.again;
+        ASSERT_TRUE(handOver(1));
+        EXPECT_DOUBLE_EQ(receivable(c.nr)["OPSUMME"].number(), c.after);
+        EXPECT_EQ(receivable(c.nr)["ERL"].logical(), c.after == 0);
+    }
+}
+
 TEST_F(HandOver, MissingJobOrCustomer) {
     // No job: "99999" and the caller's customer number.
     invoice("R1", "AR", 10, 4444);
