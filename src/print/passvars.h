@@ -28,6 +28,22 @@ struct Document {
     bool hasLPREIS = true, hasBILD = true, hasSKMERKER = true;
 };
 
+// What the paper bills of one document line (lineAmounts in print/walk.h): whether it
+// is summed, the quantity it counts, its unit price and total as printed, and the unit
+// price's material and wage shares as the full layout prints them.
+struct LineAmount {
+    bool billed = false;
+    bool outside = false;  // a position no title holds: neither printed nor summed
+    double quantity = 0, unit = 0, amount = 0, material = 0, wage = 0;
+};
+
+// A line the paper sums, as the e-invoice lists it: its number, article, text and
+// unit, and what lineAmounts answers for it.
+struct BilledLine {
+    std::string pos, artsch, text, me;
+    double quantity = 0, unit = 0, amount = 0;
+};
+
 // One print line (a record of PDRUCK).
 struct PrintLine {
     std::string POS, ME, ARTSCH, ARTTEXT, TITEL, TTITEL, AGPREIS, ISTLOHN, VALUTA, ALT, LVTEXT, SKMERKER,
@@ -118,6 +134,7 @@ struct PassVars : WalkInput {
     std::string resttext1 = std::string(40, ' '), resttext2 = resttext1, resttext3 = resttext1,
                 resttext4 = resttext1;
     std::vector<std::string> zulagetexte;    // each surcharge on a range of lines: its text as printed
+    std::vector<BilledLine> billedLines;     // the lines the walk summed, in their order
 
     // --- Working variables of the walk and its line routines ------------------------
     const Document* doc = nullptr;
@@ -133,6 +150,7 @@ struct PassVars : WalkInput {
     std::vector<OpenTitle> openTitles;       // the titles around the one the walk stands in, outermost first
     std::vector<bool> inAlternativeTitle;    // per line of `doc`: it lies in an alternative title (titleModel)
     std::vector<double> quantity;            // per line of `doc`: the quantity the paper counts (titleModel)
+    std::vector<LineAmount> amounts;         // per line of `doc`: what the paper bills of it (lineAmounts)
     std::string gruppsa = "N", p_alt = "S", al_text, al_artsch;
     std::size_t zahl = 0;                    // the title being listed (1-based)
     std::string insteil, nachteil, proteil, insepos, nachepos, proepos;

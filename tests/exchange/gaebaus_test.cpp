@@ -233,14 +233,12 @@ TEST_F(GaebausTest, AFileIsWrittenWhereItsTwinCantBe) {
 
     document({docRow(100, "TITELANFANG", "01", "Rohbau"), docRow(200, "4711", "01.001", "Kabel verlegen", 3, 10, 2.5),
               docRow(300, "TITELENDE", "01", ""), docRow(400, "4712", "0002", "Neben dem Titel", 2, 4)});
-    const auto& told82 = script.message("H10-34");
+    // The position no title holds is neither printed nor summed: the estimate leaves it
+    // out, and no position stands on the level of the titles.
     script.dialog("H10-34").type("ldruck", "N").press("OK");
     gaebaus82(v);
     script.verify();
-    ASSERT_EQ(told82.lines().size(), 4u);
-    EXPECT_NE(told82.lines().at(3).find("Positionen und Titel stehen auf einer Ebene"), std::string::npos);
-    EXPECT_EQ(offered90("A1234.d82"), "2 Positionen, Summe 45.50");
-    EXPECT_FALSE(fs::exists(gaebDir / "A1234.x82"));
+    EXPECT_EQ(offered90("A1234.d82"), "1 Positionen, Summe 37.50");
 }
 
 // An offer read from a tender before an item's index was kept apart: the number and its
