@@ -86,24 +86,46 @@ CiiParty buyer(const std::string& kdnr, const std::string& reverseCharge) {
     return b;
 }
 
-// The lines the paper bills, as the print walk summed them (their quantity, unit price
-// and total the walk's own): texts, titles, percentage lines, a lump sum the paper does
-// not sum, an alternative position and a line no title holds are none of them, nor a
-// line without a quantity. A negative price is written as a negative quantity at the
-// positive price.
-std::vector<CiiLine> billedLines(const PassVars& w) {
+bool priced(const PrintLine& l) { return l.EPREIS != 0 || l.GPREIS != 0 || l.ZWPREIS != 0; }
+
+// The priced lines as printed: a line with a quantity; texts, title sums and
+// percentage lines have none, an alternative position is not billed. In the full
+// layout the prices stand on the breakdown lines below it (wage, material or both,
+// marked "S"), the unit price and total on the last of them; the position's texts may
+// stand between.
+// A negative price is written as a negative quantity at the positive price.
+std::vector<CiiLine> pricedLines(const std::vector<PrintLine>& printed) {
     std::vector<CiiLine> lines;
-    for (const BilledLine& b : w.billedLines) {
-        if (b.quantity == 0) continue;
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+        const PrintLine& l = printed[i];
+        if (l.continuation || l.deleted || l.alternative || l.MENGE == 0) continue;
         CiiLine c;
-        c.id = b.pos.empty() ? std::to_string(lines.size() + 1) : b.pos;
-        c.articleId = b.artsch;
-        c.name = b.text.empty() ? b.artsch : b.text;
-        c.unit = b.me;
-        c.quantity = b.quantity;
-        c.netPrice = b.unit;
-        c.lineNet = roundedToCents(b.amount);
+        c.id = xb::alltrim(l.POS);
+        if (c.id.empty()) c.id = std::to_string(lines.size() + 1);
+        c.articleId = xb::alltrim(l.ARTSCH);
+        c.name = xb::alltrim(l.ARTTEXT);
+        if (c.name.empty()) c.name = xb::alltrim(l.TITEL);
+        c.unit = l.ME;
+        c.quantity = l.MENGE;
+        c.netPrice = l.EPREIS;
+        c.lineNet = l.GPREIS;
+        // The breakdown ends with its total; the spacer, the next position or a line
+        // priced otherwise (a surcharge, a title's sum) ends the search before one.
+        bool breakdown = false;
+        for (std::size_t j = i + 1; j < printed.size(); ++j) {
+            const PrintLine& b = printed[j];
+            if (b.continuation || b.deleted) continue;
+            if (b.MENGE != 0) break;
+            if (priced(b) && b.ALT == "S") {
+                breakdown = true;
+                if (b.EPREIS != 0 || b.GPREIS != 0) c.netPrice = b.EPREIS, c.lineNet = b.GPREIS;
+                if (b.GPREIS != 0) break;
+                continue;
+            }
+            if (breakdown || priced(b) || xb::alltrim(b.ARTTEXT + b.TITEL).empty()) break;
+        }
         if (c.netPrice < 0) c.netPrice = -c.netPrice, c.quantity = -c.quantity;
+        c.lineNet = roundedToCents(c.lineNet);
         lines.push_back(c);
     }
     return lines;
@@ -213,7 +235,7 @@ CiiInvoice einvoiceOf(const PrintedInvoice& p, const EinvoiceParties& parties) {
     inv.bic = parties.bic;
     inv.buyerReference = parties.buyer.leitwegId.empty() ? xb::alltrim(p.kdnr) : parties.buyer.leitwegId;
     paymentTerms(p, inv);
-    inv.lines = billedLines(p.walk);
+    inv.lines = pricedLines(p.lines);
     inv.adjustments = adjustments(p.walk, p.lines, inv.lines);
     const bool vat = p.walk.mitust == "J" && p.walk.usteuer != "N";
     inv.vatRate = vat ? p.walk.al_mwst : 0;

@@ -14,16 +14,10 @@ bool priced(const std::string& ga) {
 
 double copper(const PassVars& c, const DocLine& l) { return c.kupfer ? c.kupfer(l.ARTSCH) : 0; }
 
-// The line `at` as the paper sums it: its total into the running sum (unless the mark
-// filter leaves it out), and, billed, into the lines the e-invoice lists.
+// The line `at`'s total into the running sum, as the paper sums it (unless the mark
+// filter leaves the line out).
 void sumLine(PassVars& c, std::size_t at, bool summed) {
-    const DocLine& l = c.doc->lines[at];
-    if (!summed || !markPass(c, l)) return;
-    const LineAmount& a = c.amounts[at];
-    c.grsum += a.amount;
-    if (a.billed)
-        c.billedLines.push_back({xb::alltrim(l.EPOS), xb::alltrim(l.ARTSCH), xb::alltrim(l.ARTTEXT1), l.ME,
-                                 a.quantity, a.unit, a.amount});
+    if (summed && markPass(c, c.doc->lines[at])) c.grsum += c.amounts[at].amount;
 }
 
 void picture(PassVars& c, const DocLine& l) {

@@ -37,13 +37,6 @@ struct LineAmount {
     double quantity = 0, unit = 0, amount = 0, material = 0, wage = 0;
 };
 
-// A line the paper sums, as the e-invoice lists it: its number, article, text and
-// unit, and what lineAmounts answers for it.
-struct BilledLine {
-    std::string pos, artsch, text, me;
-    double quantity = 0, unit = 0, amount = 0;
-};
-
 // One print line (a record of PDRUCK).
 struct PrintLine {
     std::string POS, ME, ARTSCH, ARTTEXT, TITEL, TTITEL, AGPREIS, ISTLOHN, VALUTA, ALT, LVTEXT, SKMERKER,
@@ -134,7 +127,6 @@ struct PassVars : WalkInput {
     std::string resttext1 = std::string(40, ' '), resttext2 = resttext1, resttext3 = resttext1,
                 resttext4 = resttext1;
     std::vector<std::string> zulagetexte;    // each surcharge on a range of lines: its text as printed
-    std::vector<BilledLine> billedLines;     // the lines the walk summed, in their order
 
     // --- Working variables of the walk and its line routines ------------------------
     const Document* doc = nullptr;

@@ -56,7 +56,7 @@ bool kindIsGroupHead(std::string_view artsch);
 // the job analysis's costing, the material order, the parts list) asks `billed`.
 // `outside` tells per line of a document with titles whether it is a position no title
 // holds (a line the print walk neither prints nor sums, whatever the user answers to
-// the question before the print): every output leaves it out, `billed` is false for it.
+// the question before the print): every output leaves it out (lineAmounts bills none).
 // `quantity` tells per line the quantity the paper counts: a member of a group article's
 // for every unit of its head (its own times the head's, as the paper prices the members
 // per unit of the head and multiplies them by the head's quantity), every other line's
@@ -75,7 +75,8 @@ TitleModel titleModel(const Document& d);
 // What the paper bills of each line, as the walk's inputs (the job's factors, the copper
 // surcharge, the rounding, the layout and whether wages are shown) price it: every
 // output takes the line's amount from here and computes none. `billed` is the title
-// model's; `quantity` the title model's. A position (kind N, R, A, L, 0, 1, 2) costs
+// model's, but for a line no title holds (`outside`) and a lump sum; `quantity` the
+// title model's. A position (kind N, R, A, L, 0, 1, 2) costs
 // round(round(price + copper) x factor) + round(wage x factor) in the full layout,
 // round((round(price + copper) + round(wage)) x factor) in the short ones, the factor
 // by the line's kind (0 none, 1 the first, 2 the second, every other both); its total
