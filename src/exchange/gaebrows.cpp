@@ -39,7 +39,11 @@ std::vector<BidLine> titleMarks(const std::vector<DocLine>& lines, const WalkInp
 }
 
 bool titleLine(const BidLine& m) { return m.title == BidTitleMark::start || m.title == BidTitleMark::end; }
-bool position(const DocLine& l, const BidLine& m) { return !textLine(l) && m.title == BidTitleMark::none; }
+// A position of the bid: no text or title line, and one a title holds where the
+// document has titles (the paper neither prints nor sums one no title holds).
+bool position(const DocLine& l, const BidLine& m) {
+    return !textLine(l) && m.title == BidTitleMark::none && !m.outside;
+}
 // A position the paper does not bill is answered as an alternative, without total.
 std::string kindOf(const BidLine& m) { return m.billed ? "N" : "A"; }
 

@@ -469,6 +469,20 @@ std::vector<InvoiceCase> invoiceCases() {
                          EXPECT_EQ(inv.periodEnd, xb::Date::fromYmd(2026, 12, 15));
                      }});
     }
+    {
+        // A group article no title holds, after title 01 with the cable: the paper neither
+        // prints nor sums it, nor does the e-invoice, and it balances nothing.
+        Document doc = cableWithAnAlternativeFitterTitle();
+        doc.lines.resize(3);
+        doc.lines.push_back(documentLine(7, "GRUPPENARTIKEL", "G", 1, 0, 0, "Verteiler", ""));
+        doc.lines.push_back(documentLine(8, "KLEMME", "J", 2, 50, 0, "Klemme", ""));
+        c.push_back({"group-article-outside-every-title", walkedWithoutVat(doc), parties(), [](const CiiInvoice& inv) {
+                         ASSERT_EQ(inv.lines.size(), 1u);
+                         EXPECT_EQ(inv.lines[0].lineNet, 125);
+                         EXPECT_EQ(inv.net, 125);
+                         EXPECT_TRUE(inv.adjustments.empty()) << inv.adjustments.front().reason;
+                     }});
+    }
     return c;
 }
 
