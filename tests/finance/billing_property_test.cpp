@@ -21,7 +21,7 @@
 #include "support/tempdir.h"
 #include "xb/text.h"
 
-namespace veq {
+namespace veq::billingproperty {
 namespace {
 
 using Amounts = std::map<std::string, double>;  // per position number: its total
@@ -43,11 +43,18 @@ public:
         r.pricing.faktor2 = pick<double>({1, 1.05, 1.2});
         r.pricing.kurz = pick<std::string>({"N", "N", "E", "J"});
         r.pricing.kupfer = [](std::string_view artsch) { return artsch.substr(0, 2) == "CU" ? 0.375 : 0.0; };
-        if (chance(0.5)) lines(r.doc, "", 1);  // lines no title holds, before the first
+        if (chance(0.5)) lines(r.doc, "");  // lines no title holds, before the first
         const int titles = 1 + below(3);
         for (int t = 1; t <= titles; ++t) title(r.doc, std::to_string(t), 1);
-        if (chance(0.4)) lines(r.doc, "", 1);  // and after the last
-        r.shape = "Faktor " + std::to_string(r.pricing.faktor1) + " x " + std::to_string(r.pricing.faktor2) +
+        // The end lines of the last titles missing (they end with the document), or
+        // lines no title holds after the last.
+        if (chance(0.3)) {
+            for (int k = 1 + below(3); k > 0 && kindEndsTitle(r.doc.lines.back().ARTSCH); --k) r.doc.lines.pop_back();
+            r.shape += "offen, ";
+        } else if (chance(0.5)) {
+            lines(r.doc, "");
+        }
+        r.shape += "Faktor " + std::to_string(r.pricing.faktor1) + " x " + std::to_string(r.pricing.faktor2) +
                   ", Layout " + r.pricing.kurz + ", " + std::to_string(r.doc.lines.size()) + " Zeilen";
         return r;
     }
@@ -79,27 +86,35 @@ private:
         return title.empty() ? "9" + own : title + "." + own;
     }
 
-    // A title numbered `n` at `depth` (1 the outermost): its lines, sub-titles down to the
-    // fourth level, alternative by chance, its end line missing by chance where it is the
-    // document's last.
+    // A title numbered `n` at `depth` (1 the outermost): its lines, or sub-titles down to
+    // the fourth level (a bid has no positions beside titles on one level) with a text
+    // between; alternative by chance, its end line missing by chance (it then ends with
+    // the document).
     void title(Document& d, const std::string& n, int depth) {
         DocLine start = line("TITELANFANG", "N", 0, n);
         start.ARTTEXT1 = "Titel " + n;
         d.lines.push_back(start);
-        lines(d, n, depth);
         if (depth < 4 && chance(0.6)) {
             const int subs = 1 + below(2);
-            for (int s = 1; s <= subs; ++s) title(d, n + "." + std::to_string(s), depth + 1);
-            if (chance(0.5)) lines(d, n, depth);
+            for (int s = 1; s <= subs; ++s) {
+                if (s > 1) {
+                    DocLine text = line("TEXTZEILE", "N", chance(0.3) ? 2 : 0, "");
+                    text.ARTTEXT1 = "Zwischen den Titeln";
+                    d.lines.push_back(text);
+                }
+                title(d, n + "." + std::to_string(s), depth + 1);
+            }
+        } else {
+            lines(d, n);
         }
-        if (chance(0.1)) return;  // no end line: the title ends with the document
         DocLine end = line("TITELENDE", chance(0.25) ? "A" : "N", 0, n);
         end.ARTTEXT1 = start.ARTTEXT1;
         d.lines.push_back(end);
     }
 
-    // A few lines of every kind in the title numbered `n` (none: outside every title).
-    void lines(Document& d, const std::string& n, int) {
+    // A few lines of every kind in the title numbered `n` (none: outside every title,
+    // where a lump sum, printed on its own, is none of them).
+    void lines(Document& d, const std::string& n) {
         const int count = 1 + below(4);
         for (int i = 0; i < count; ++i) {
             const double menge = 1 + below(12) / 4.0;
@@ -133,6 +148,7 @@ private:
                     break;
                 }
                 case 5: {
+                    if (n.empty()) break;
                     DocLine l = line("PAUSCHALE", "N", 1, number(n));
                     l.BPREIS = price(400);
                     d.lines.push_back(l);
@@ -268,6 +284,9 @@ TEST(BillingProperty, EveryOutputBillsThePapersLinesAtThePapersAmounts) {
     std::vector<std::string> names;
     gaeb::FileHead head;
     head.vat = 19;
+    head.date = xb::Date::fromYmd(2026, 12, 19);
+    head.bidder = "Elektro Muster GmbH";
+    head.firmAddress = {"Elektro Muster GmbH", "Hauptstraße 1", "12345", "Musterstadt"};
     int withOutside = 0, withLumpSums = 0, withGroups = 0;
     for (unsigned seed = 1; seed <= 40; ++seed) {
         const RandomDocument r = Generator(seed).draw();
@@ -288,10 +307,14 @@ TEST(BillingProperty, EveryOutputBillsThePapersLinesAtThePapersAmounts) {
         const std::vector<gaeb::ExportRow> rows82 = gaeb::rows82(lines, false, r.pricing);
         expectSame(summedRows(rows84), billed, "D84");
         expectSame(summedRows(rows82), billed, "D82");
-        EXPECT_NEAR(gaeb::writeD84(rows84, head, gaeb::scheme84(lines), true).sum, net, 0.005);
-        EXPECT_NEAR(gaeb::writeD82(rows82, head, gaeb::scheme82(lines)).sum, net, 0.005);
-        EXPECT_NEAR(xmlTotal(gaeb::xmlTwin(rows84, head, gaeb::scheme84(lines), "84", "A1234")), net, 0.005);
-        EXPECT_NEAR(xmlTotal(gaeb::xmlTwin(rows82, head, gaeb::scheme82(lines), "82", "A1234")), net, 0.005);
+        try {
+            EXPECT_NEAR(gaeb::writeD84(rows84, head, gaeb::scheme84(lines), true).sum, net, 0.005);
+            EXPECT_NEAR(gaeb::writeD82(rows82, head, gaeb::scheme82(lines)).sum, net, 0.005);
+            EXPECT_NEAR(xmlTotal(gaeb::xmlTwin(rows84, head, gaeb::scheme84(lines), "84", "A1234")), net, 0.005);
+            EXPECT_NEAR(xmlTotal(gaeb::xmlTwin(rows82, head, gaeb::scheme82(lines), "82", "A1234")), net, 0.005);
+        } catch (const gaeb::NotWritable& e) {
+            ADD_FAILURE() << "kein Angebot: " << e.why;
+        }
 
         if (net <= 0) continue;  // nothing billed: no invoice
         const CiiInvoice inv = einvoiceOf(invoiceOf(paper, seed), parties());
@@ -316,4 +339,4 @@ TEST(BillingProperty, EveryOutputBillsThePapersLinesAtThePapersAmounts) {
 }
 
 }  // namespace
-}  // namespace veq
+}  // namespace veq::billingproperty
