@@ -258,7 +258,8 @@ TEST_F(GaebausTest, EveryBidBillsThePapersLinesAtThePapersAmounts) {
                ofKind(docRow(300, "4712", "01.002", "Dose ohne Faktor", 2, 4), "0"),
                ofKind(docRow(400, "4713", "01.003", "Dose Faktor 1", 1, 4), "1"),
                ofKind(docRow(500, "4714", "01.004", "Dose Faktor 2", 1, 4), "2"), docRow(600, "TITELENDE", "01", "")},
-              "Summe 58.75, Übertrag 58.75", "4 Positionen, Summe 58.75"},
+              // 3 x (round(10.13 x 1.155) + round(2.50 x 1.155)) = 3 x 14.59, 2 x 4.00, 4.40, 4.20
+              "Summe 60.37, Übertrag 60.37", "4 Positionen, Summe 60.37"},
              {"a lump sum printed, not summed", 1, 1,
               {docRow(100, "TITELANFANG", "01", "Rohbau"), docRow(200, "4711", "01.001", "Kabel", 1, 125),
                docRow(250, "PAUSCHALE", "01.002", "Pauschale Montage", 1, 300), docRow(300, "TITELENDE", "01", "")},
