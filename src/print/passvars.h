@@ -30,7 +30,8 @@ struct Document {
 
 // What the paper bills of one document line (lineAmounts in print/walk.h): whether it
 // is summed, the quantity it counts, its unit price and total as printed, and the unit
-// price's material and wage shares as the full layout prints them.
+// price's material and wage shares as the full layout prints them (a group article's
+// head: per unit of the head; the surcharge on a range of lines is a share of these).
 struct LineAmount {
     bool billed = false;
     bool outside = false;  // a position no title holds: neither printed nor summed

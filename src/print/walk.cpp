@@ -241,13 +241,10 @@ LineAmount positionAmount(const WalkInput& in, const DocLine& l, const std::stri
     LineAmount a;
     const double p = l.BPREIS, cu = copperOf(in, l), w = wageOf(in, l.LOHN), f = factorOf(in, ga), q = l.MENGE;
     if (p + cu + w == 0) return a;
-    if (in.kurz != "E" && in.kurz != "J") {
-        a.material = runde(runde(p + cu, in.runddf) * f, in.runddf);
-        a.wage = w != 0 ? runde(w * f, in.runddf) : 0;
-        a.unit = a.material + a.wage;
-    } else {
-        a.unit = runde((runde(p + cu, in.runddf) + runde(w, in.runddf)) * f, in.runddf);
-    }
+    a.material = runde(runde(p + cu, in.runddf) * f, in.runddf);
+    a.wage = w != 0 ? runde(w * f, in.runddf) : 0;
+    a.unit = in.kurz != "E" && in.kurz != "J" ? a.material + a.wage
+                                               : runde((runde(p + cu, in.runddf) + runde(w, in.runddf)) * f, in.runddf);
     a.amount = grunde(q * a.unit);
     // The balancing line of a target sum carries the difference its first pass found:
     // the net total meets the target to the cent.
