@@ -37,6 +37,12 @@
 #     mark means for a line (billed, an alternative for each unit of its head) is the
 #     model's `billed`. A local copy of the kind (ga == "A") is the position's own and
 #     passes, as does the field's name given to a write (set(line, "GA", …)).
+#   - a line's amount computed: a document line's price or wage (BPREIS, LOHN, read as a
+#     field, a member or by the field's name) on a line with the job's factors (FAKTOR1,
+#     FAKTOR2, faktor1, faktor2, the walk's fdf1, fdf2, f1alt, f2alt). What the paper bills
+#     of a line (its unit price and total under the factors, the copper surcharge and the
+#     rounding) is the model's lineAmounts; the paper, the bids and the e-invoice take it
+#     from there. A wage written to a field (l.LOHN = …) is no read and passes.
 # Naming the words otherwise passes: writing a title's lines (an import, the title block
 # in the editor), the lists of key words that are no articles.
 #
@@ -46,6 +52,9 @@
 # The allow-list, exactly the model's own files:
 #   src/print/walk.cpp    the title model and the print walk it drives
 #   src/print/walk.h      which declares them
+# One file may read a line's price with the job's factors for a figure that is no amount
+# billed: the job analysis's sales value of material (src/jobtools/anamask.cpp, unrounded,
+# as the costing sums it).
 # Tests (tests/) are not checked: they build documents of every shape. The check's own
 # cases: tests/scripts/title_walks_test.py.
 set -euo pipefail
@@ -56,7 +65,17 @@ allowed=(
     src/print/walk.h
 )
 
+costings=(
+    src/jobtools/anamask.cpp
+)
+
 . scripts/gatecheck.sh
+
+isCosting() {
+    local f
+    for f in "${costings[@]}"; do [ "$1" = "$f" ] && return 0; done
+    return 1
+}
 
 calls='isKey|keyIs|keyWord|isKeyWord|isWord|is|eq|startsWith|starts_with|endsWith|ends_with|compare|find|rfind|count|contains'
 word='"X?TITEL[A-Z]*[[:space:]]*"'
@@ -79,7 +98,10 @@ written="(^|[^A-Za-z0-9_])(${writers})[[:space:]]*\\([^()]*${literal}|(^|[^=!<>]
 markCall="${field}.*(${calls})[[:space:]]*\\([^()]*\"A\"|(^|[^A-Za-z0-9_])(${calls})[[:space:]]*\\(.*${field}.*\"A\""
 markList="\\{[^}]*\"A\"[^}]*\\}[[:space:]]*\\.(count|find|contains)[[:space:]]*\\(.*${field}"
 titled='TITEL|[Tt]itel|[Tt]itle|(^|[^A-Za-z])[Ee]nde?([^A-Za-z_]|$)'
-hint="TITEL|\"[AE]\"|'[AE]'"
+factor='(^|[^A-Za-z0-9_])(FAKTOR[12]|faktor[12]|fdf[12]|f[12]alt)([^A-Za-z0-9_]|$)'
+# The stored price or wage read (not a wage written to a field: LOHN = …).
+priceRead='(^|[^A-Za-z0-9_])(BPREIS|bpreis)([^A-Za-z0-9_]|$)|(^|[^A-Za-z0-9_])(LOHN|lohn)[[:space:]]*([^A-Za-z0-9_=[:space:]]|==|$)'
+hint="TITEL|\"[AE]\"|'[AE]'|FAKTOR[12]|faktor[12]|fdf[12]|f[12]alt"
 
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(src app)
@@ -120,6 +142,8 @@ while IFS= read -r hit; do
         why="reads an alternative or eventual mark"
     elif { [[ $code =~ $markCall ]] || [[ $code =~ $markList ]]; } && [[ $code =~ $titled ]]; then
         why="reads a title's alternative mark"
+    elif [[ $code =~ $factor ]] && [[ $code =~ $priceRead ]] && ! isCosting "$file"; then
+        why="computes a line's amount"
     fi
     if [ -n "$why" ]; then
         echo "$file:$lineNo: $why outside the title model (src/print/walk.h): ${line#"${line%%[![:space:]]*}"}" >&2

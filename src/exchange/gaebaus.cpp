@@ -19,6 +19,7 @@
 #include "exchange/gaebxml.h"
 #include "masters/sharedtable.h"
 #include "os/filetools.h"
+#include "print/anmaske1.h"
 #include "print/pkorval.h"
 #include "print/printkit.h"
 #include "state/areas.h"
@@ -300,7 +301,9 @@ void gaebaus(Vormaske& v, const Phase& phase) {
         if (!openListTable(area::GAEB9084, "GAEB9084", &exportLayout)) return;
         dbf::WorkArea& table = ws.area(area::GAEB9084);
         table.zap();
-        gaeb::putRows(table, offer ? gaeb::rows84(lines) : gaeb::rows82(lines, xb::left(gaufnr, 1) == "L"));
+        const PassVars pricing = jobWalkInput();
+        gaeb::putRows(table, offer ? gaeb::rows84(lines, pricing)
+                                   : gaeb::rows82(lines, xb::left(gaufnr, 1) == "L", pricing));
         const std::vector<ExportRow> rows = gaeb::readRows(table);
         const auto head = fileHead();
         if (!head) return;

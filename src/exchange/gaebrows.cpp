@@ -19,8 +19,9 @@ namespace {
 bool is(const DocLine& l, const char* word) { return xb::rtrim(l.artsch) == word; }
 bool textLine(const DocLine& l) { return is(l, "TEXTZEILE") || is(l, "DIMTEXT") || is(l, "LEERZEILE"); }
 
-// The document's lines as the title model reads them for a bid (print/walk.h).
-std::vector<BidLine> titleMarks(const std::vector<DocLine>& lines) {
+// The document's lines as the title model reads them for a bid and as the paper bills
+// them under the walk's inputs `pricing` (print/walk.h).
+std::vector<BidLine> titleMarks(const std::vector<DocLine>& lines, const WalkInput& pricing = WalkInput{}) {
     Document d;
     d.lines.reserve(lines.size());
     for (const DocLine& l : lines) {
@@ -30,13 +31,19 @@ std::vector<BidLine> titleMarks(const std::vector<DocLine>& lines) {
         line.ARTSCH = l.artsch;
         line.GA = l.ga;
         line.MENGE = l.menge;
+        line.BPREIS = l.bpreis;
+        line.LOHN = l.lohn;
         d.lines.push_back(std::move(line));
     }
-    return bidLines(d);
+    return bidLines(d, pricing);
 }
 
 bool titleLine(const BidLine& m) { return m.title == BidTitleMark::start || m.title == BidTitleMark::end; }
-bool position(const DocLine& l, const BidLine& m) { return !textLine(l) && m.title == BidTitleMark::none; }
+// A position of the bid: no text or title line, and one a title holds where the
+// document has titles (the paper neither prints nor sums one no title holds).
+bool position(const DocLine& l, const BidLine& m) {
+    return !textLine(l) && m.title == BidTitleMark::none && !m.outside;
+}
 // A position the paper does not bill is answered as an alternative, without total.
 std::string kindOf(const BidLine& m) { return m.billed ? "N" : "A"; }
 
@@ -46,8 +53,6 @@ ExportRow row(std::string id, std::string art) {
     r.art = std::move(art);
     return r;
 }
-
-double price(const DocLine& l) { return xb::round(l.bpreis + l.lohn, 2); }
 
 // The widest of each level over the numbers of the document's titles and positions (as
 // `form` gives them), an index where a position carries one; `fallback` without numbers.
@@ -218,9 +223,9 @@ std::vector<std::size_t> leftOpen(const std::vector<BidLine>& marks) {
 
 }  // namespace
 
-std::vector<ExportRow> rows84(const std::vector<DocLine>& lines) {
+std::vector<ExportRow> rows84(const std::vector<DocLine>& lines, const WalkInput& pricing) {
     std::vector<ExportRow> out;
-    const std::vector<BidLine> marks = titleMarks(lines);
+    const std::vector<BidLine> marks = titleMarks(lines, pricing);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const DocLine& l = lines[i];
         const BidLine& m = marks[i];
@@ -249,7 +254,7 @@ std::vector<ExportRow> rows84(const std::vector<DocLine>& lines) {
             }
             continue;
         }
-        if (m.title == BidTitleMark::orphan || xb::blank(l.epos)) continue;
+        if (m.title == BidTitleMark::orphan || m.outside || xb::blank(l.epos)) continue;
         if (m.title == BidTitleMark::end) {
             out.push_back(titleEndRow(lines[m.partner], l.menge, l.me));
             continue;
@@ -259,8 +264,8 @@ std::vector<ExportRow> rows84(const std::vector<DocLine>& lines) {
         p.kurztext = xb::alltrim(l.text1);
         p.menge = m.quantity;
         p.einheit = xb::alltrim(l.me);
-        p.ep = price(l);
-        p.gb = p.art == "A" ? 0 : xb::round(p.menge * p.ep, 2);
+        p.ep = m.unit;
+        p.gb = m.billed ? m.amount : 0;
         out.push_back(p);
         if (!xb::blank(l.text2)) {
             ExportRow second = row("26", p.art);
@@ -274,9 +279,9 @@ std::vector<ExportRow> rows84(const std::vector<DocLine>& lines) {
     return out;
 }
 
-std::vector<ExportRow> rows82(const std::vector<DocLine>& lines, bool islv) {
+std::vector<ExportRow> rows82(const std::vector<DocLine>& lines, bool islv, const WalkInput& pricing) {
     std::vector<ExportRow> out;
-    const std::vector<BidLine> marks = titleMarks(lines);
+    const std::vector<BidLine> marks = titleMarks(lines, pricing);
     const auto titleEnd = [&out](const std::string& number) {
         ExportRow r = row("", "E");
         r.oz = number;
@@ -291,7 +296,7 @@ std::vector<ExportRow> rows82(const std::vector<DocLine>& lines, bool islv) {
         }
         // Every position the offer answers, with a quantity or without (and a text or
         // title line with a quantity, as the estimate always carried it).
-        if (m.title == BidTitleMark::orphan || (l.menge == 0 && !numberedPosition(l, m))) continue;
+        if (m.title == BidTitleMark::orphan || m.outside || (l.menge == 0 && !numberedPosition(l, m))) continue;
         ExportRow r = row("", kindOf(m));
         r.menge = m.quantity;
         r.einheit = xb::alltrim(l.me);
@@ -301,8 +306,8 @@ std::vector<ExportRow> rows82(const std::vector<DocLine>& lines, bool islv) {
             while (i + 1 < lines.size() && xb::rtrim(lines[i + 1].artsch) == xb::rtrim(l.artsch)) ++i;
         } else {
             if (!islv) {
-                r.ep = price(l);
-                r.gb = xb::round(r.menge * r.ep, 2);
+                r.ep = m.unit;
+                r.gb = m.amount;
             }
             const long dot = static_cast<long>(xb::rat(".", l.epos));
             r.epos = dot > 0 ? xb::substr(l.epos, dot + 1) : l.epos;

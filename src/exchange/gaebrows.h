@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "exchange/gaeb90records.h"
+#include "print/passvars.h"
 
 namespace dbf {
 class WorkArea;
@@ -59,11 +60,14 @@ struct ExportRow {
 };
 
 // The offer's rows. The ordinal numbers are the document's own ("01.02.0010"); an
-// alternative's total is 0, it is offered but not summed.
-std::vector<ExportRow> rows84(const std::vector<DocLine>& lines);
+// alternative's total is 0, it is offered but not summed. Each position carries the unit
+// price and total the paper bills under the walk's inputs `pricing` (the job's factors,
+// the copper surcharge, the rounding: lineAmounts of print/walk.h); a lump sum the paper
+// prints and does not sum is an alternative; a position no title holds has no row.
+std::vector<ExportRow> rows84(const std::vector<DocLine>& lines, const WalkInput& pricing = WalkInput{});
 // The cost estimate's rows; a bill of quantities (`islv`) carries no prices. An
-// alternative carries its total, which no sum takes.
-std::vector<ExportRow> rows82(const std::vector<DocLine>& lines, bool islv);
+// alternative carries its total, which no sum takes. Prices as rows84 gives them.
+std::vector<ExportRow> rows82(const std::vector<DocLine>& lines, bool islv, const WalkInput& pricing = WalkInput{});
 
 // The numbering of the document: each level as wide as its widest part over the numbers
 // of its titles and positions, the position part as its positions' widest own part, an

@@ -152,10 +152,11 @@ std::string printedReason(const std::vector<std::string>& texts, const std::stri
     return reason.empty() ? xb::alltrim(label) : reason;
 }
 
-// The overhead, project surcharge and discount blocks, and whatever else the printed
-// net holds beyond its lines (the surcharges on ranges of lines), so that lines,
-// allowances and charges sum to the printed net. An amount that stands on no priced
-// line (a lump sum on a title) is the invoice's one line item.
+// The overhead, project surcharge and discount blocks, and the surcharges on ranges of
+// lines the printout states, so that lines, allowances and charges sum to the printed
+// net. An amount that stands on no priced line (a lump sum on a title) is the invoice's
+// one line item. A difference the printout states no reason for is balanced by
+// nothing: the invoice's sums then disagree, and the check before writing refuses it.
 std::vector<CiiAdjustment> adjustments(const PassVars& w, const std::vector<PrintLine>& printed,
                                        std::vector<CiiLine>& lines) {
     std::vector<CiiAdjustment> list;
@@ -171,7 +172,7 @@ std::vector<CiiAdjustment> adjustments(const PassVars& w, const std::vector<Prin
     rest = roundedToCents(rest);
     if (lines.empty() && std::abs(rest) >= 0.005)
         lines.push_back({"1", "", firstTitle(printed), "psch", rest < 0 ? -1.0 : 1.0, std::abs(rest), rest});
-    else
+    else if (!w.zulagetexte.empty())
         adjust(list, rest, printedReason(w.zulagetexte, rest > 0 ? "Zuschläge" : "Abschläge"));
     return list;
 }

@@ -382,6 +382,12 @@ PassVars walkInput() {
     return c;
 }
 
+PassVars jobWalkInput() {
+    PassVars c = walkInput();
+    readJob(c, true);
+    return c;
+}
+
 const std::string& chooseForm(const PrintPass& p, const std::string& skzeige, bool rzahlung,
                               const std::string& valutadf) {
     const bool euro = xb::upper(xb::left(valutadf, 2)) == "EU";

@@ -49,6 +49,10 @@ void writePrintLines(dbf::WorkArea& area, const LineSink& sink);
 
 // The walk's inputs from the program state (print options, firm settings, labels).
 PassVars walkInput();
+// The inputs a print of the open job's document walks with: walkInput() and the job's
+// factors and target sum (VORDAT), as the offer paper reads them. A bid file prices
+// its lines with these.
+PassVars jobWalkInput();
 
 // The form of the print pass: cash discount shown ("J"), remaining payment, euro.
 const std::string& chooseForm(const PrintPass& p, const std::string& skzeige, bool rzahlung,

@@ -14,6 +14,12 @@ bool priced(const std::string& ga) {
 
 double copper(const PassVars& c, const DocLine& l) { return c.kupfer ? c.kupfer(l.ARTSCH) : 0; }
 
+// The line `at`'s total into the running sum, as the paper sums it (unless the mark
+// filter leaves the line out).
+void sumLine(PassVars& c, std::size_t at, bool summed) {
+    if (summed && markPass(c, c.doc->lines[at])) c.grsum += c.amounts[at].amount;
+}
+
 void picture(PassVars& c, const DocLine& l) {
     if (c.doc->hasBILD && startsWith(xb::alltrim(c.bildart), "J")) ppbaus(c, l.BILD, l.BILDTEXT);
 }
@@ -68,7 +74,8 @@ void anmaske22(PassVars& c) {
     }
     if (c.lz == "N") c.lohndf = 0;
     c.cumdm = copper(c, l);
-    const double w = c.lohndf, cu = c.cumdm, f = c.fdf1 * c.fdf2;
+    const double w = c.lohndf, cu = c.cumdm;
+    const LineAmount& amount = c.amounts[own];
     if (ga == "A") {
         c.alter = true;
         c.p_alt = "A";
@@ -91,23 +98,9 @@ void anmaske22(PassVars& c) {
         picture(c, l);
     }
     const bool balancing = ga == "R" && c.sumsatz != 0 && c.sdopp == 2;
-    const bool full = c.kurz != "E" && c.kurz != "J";
     auto compute = [&]() {
-        Price r;
-        if (full) {
-            const double lw = w != 0 ? runde(w * f, c.runddf) : 0;
-            r.u = runde(runde(p + cu, c.runddf) * f, c.runddf) + lw;
-        } else {
-            r.u = runde((runde(p + cu, c.runddf) + runde(w, c.runddf)) * f, c.runddf);
-        }
-        r.v = grunde(q * r.u);
-        // The balancing line is priced as in the pass that found the difference, then
-        // carries that difference: the net total meets the target to the cent.
-        if (balancing) {
-            r.u += q != 0 ? runde(c.m_diff / q, c.runddf) : 0;
-            r.v = grunde(r.v + c.m_diff);
-        }
-        if (ga != "A" && markPass(c, l)) c.grsum += r.v;
+        const Price r{amount.unit, amount.amount};
+        sumLine(c, own, ga != "A");
         c.eauswert = r.u;
         c.auswert = c.alter ? 0 : r.v;
         c.gpreis = r.v;
@@ -173,16 +166,16 @@ void anmaske22(PassVars& c) {
         return;
     }
     if (w != 0) {
-        c.lauswert = runde(w * f, c.runddf);
+        c.lauswert = amount.wage;
         if (p != 0)
             ppaus(c,
                   {.text = c.masktext2, .zw = c.lauswert, .valuta = c.valuta, .alt = "S", .lpreis = listPrice(c, l)});
         else
-            ppaus(c, {.text = c.masktext2, .ep = c.lauswert, .gp = c.lauswert * q, .valuta = c.valuta, .alt = "S",
+            ppaus(c, {.text = c.masktext2, .ep = amount.unit, .gp = amount.amount, .valuta = c.valuta, .alt = "S",
                       .lpreis = listPrice(c, l)});
     }
     c.mauswert = 0;
-    if (p != 0 && w != 0 && !balancing) c.mauswert = runde(p * f + cu, c.runddf);
+    if (p != 0 && w != 0 && !balancing) c.mauswert = amount.material;
     if (p + cu + w != 0) {
         const Price r = compute();
         const double printed = c.alter ? 0 : r.v;
@@ -198,7 +191,13 @@ void anmaske11(PassVars& c) {
     const std::size_t headPos = c.pos;
     const std::string hga = xb::upper(head.GA);
     const bool alternative = hga == "A";
-    const double qh = head.MENGE, f = c.fdf1 * c.fdf2;
+    const double qh = head.MENGE;
+    // A group article no title holds is neither printed nor summed, as its members.
+    if (c.amounts[headPos].outside) {
+        c.gpreis = 0;
+        return;
+    }
+    const LineAmount& amount = c.amounts[headPos];
     c.gruppsa = alternative ? "A" : "N";
     if (alternative) {
         c.alter = true;
@@ -215,24 +214,17 @@ void anmaske11(PassVars& c) {
         c.glohnsum += head.LOHN;
     }
     c.lohndf = c.lz == "N" ? 0 : head.LOHN;
-    const bool ownWage = c.lohndf != 0;
-    if (ownWage) c.grlohn = c.lohndf;
     c.skip();
     while (!c.eof() && xb::upper(c.cur().GA) == "J") {
-        const DocLine& m = c.cur();
-        if (!ownWage) {
-            c.lohndf = c.lz != "N" ? m.LOHN : 0;
-            c.grlohn += runde(c.lohndf, c.runddf) * f * m.MENGE;
-        }
-        c.cumdm = copper(c, m);
-        c.grmat += runde(m.BPREIS * f + c.cumdm, c.runddf) * m.MENGE;
-        mg += m.MIN * m.MENGE;
+        mg += c.cur().MIN * c.cur().MENGE;
         c.skip();
     }
     c.pos = headPos;
     if (c.gminex) c.gruplst += mg * qh;
-    const double u = runde(c.grmat + c.grlohn, c.runddf);
-    const double v = grunde(qh * u);
+    c.grmat = amount.material;
+    c.grlohn = amount.wage;
+    const double u = amount.unit;
+    const double v = amount.amount;
     c.gpreis = v;
     const double printed = alternative ? 0 : v;
     const std::optional<double> lp = c.doc->hasLPREIS ? head.LPREIS : 0.0;
@@ -271,7 +263,7 @@ void anmaske11(PassVars& c) {
             ppaus(c, {.text = c.masktext1, .ep = c.grmat, .gp = shown, .valuta = c.valuta, .alt = "S", .lpreis = lp});
         }
     }
-    if (!alternative && markPass(c, c.cur())) c.grsum += v;
+    sumLine(c, headPos, !alternative);
     textLine(c, "bestehend aus je:");
     c.alter = false;
     c.f7grlohn = c.grlohn;

@@ -33,8 +33,7 @@ void anmaske12(PassVars& c) {
     c.zulagetexte.push_back(xb::alltrim(z.ARTTEXT1));
     if (!blank40(z.ARTTEXT2)) ppaus(c, {.pos = "", .text = z.ARTTEXT2, .alt = c.artt2les ? "T2" : "T"});
     std::string postext = "auf Position(en)  ";
-    double zulohn = 0, zumat = 0, zumenge = 1;
-    bool grlohnj = false;
+    double zulohn = 0, zumat = 0;
     const double zupos1 = z.BPREIS;
     double zupos2 = z.LOHN;
     const double mindf = z.MIN, min2df = z.MIN2;
@@ -49,34 +48,18 @@ void anmaske12(PassVars& c) {
         while (first > 0 && xb::upper(d.lines[first].GA) == "J") --first;
     postext += (first < n ? xb::alltrim(d.lines[first].EPOS) : std::string()) + " bis ";
 
-    const double f = c.fdf1 * c.fdf2;
+    // The surcharge is a share of the wages and the material the paper bills of the lines
+    // (a group article as a whole, at its head).
     std::size_t k = first;
     for (; k < n && d.lines[k].APOS <= zupos2; ++k) {
         const DocLine& l = d.lines[k];
         // A line of an alternative title is shown, not billed: no surcharge on it.
         if (k < c.inAlternativeTitle.size() && c.inAlternativeTitle[k]) continue;
         const std::string ga = xb::upper(l.GA);
-        c.lohndf = c.lz == "N" ? 0 : l.LOHN;
-        const auto material = [&](double per) {
-            c.cumdm = c.kupfer ? c.kupfer(l.ARTSCH) : 0;
-            zumat += runde(l.BPREIS * f + c.cumdm, c.runddf) * per;
-        };
-        if (ga == "A" && isKey(l.ARTSCH, "GRUPPENARTIKEL")) {
-            c.alter = true;
-        } else if (ga == "G") {
-            c.grmenge = l.MENGE;
-            c.alter = false;
-            grlohnj = c.lohndf != 0;
-            if (grlohnj) zulohn += runde(c.lohndf, c.runddf) * c.grmenge;
-            zumenge = l.MENGE;
-        } else if (ga == "J" && !c.alter && markPass(c, l)) {
-            if (!grlohnj) zulohn += runde(c.lohndf, c.runddf) * f * l.MENGE * zumenge;
-            material(l.MENGE * zumenge);
-        } else if ((ga == "N" || ga == "L") && markPass(c, l)) {
-            grlohnj = false;
-            zulohn += runde(c.lohndf, c.runddf) * f * l.MENGE;
-            material(l.MENGE);
-        }
+        const bool counted = ga == "G" ? kindIsGroupHead(l.ARTSCH) : ga == "N" || ga == "L";
+        if (!counted || !markPass(c, l)) continue;
+        zulohn += c.amounts[k].wage * l.MENGE;
+        zumat += c.amounts[k].material * l.MENGE;
     }
     std::size_t endLine = k > 0 ? k - 1 : 0;
     while (endLine > 0 && xb::upper(d.lines[endLine].GA) == "J" && xb::alltrim(d.lines[endLine].EPOS).empty())

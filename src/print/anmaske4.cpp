@@ -123,8 +123,11 @@ void anmaske27(PassVars& c) {
 
 void anmaske29(PassVars& c) {
     const DocLine& l = c.cur();
-    c.gpreis = grunde(l.MENGE * c.fdf1 * c.fdf2 * (runde(l.BPREIS, c.runddf) + runde(l.LOHN, c.runddf)));
+    c.gpreis = c.amounts[c.pos].amount;
+    // Printed, not summed: it carries nothing to the next page.
+    c.alter = true;
     ppaus(c, {.pos = l.EPOS, .text = l.ARTTEXT1, .gp = c.gpreis, .alt = "S"});
+    c.alter = false;
     if (!blank40(l.ARTTEXT2) && c.kurz != "E") textLine(c, l.ARTTEXT2);
     if (c.leerzeile == "J") spacer(c);
     c.skip();

@@ -28,6 +28,16 @@ struct Document {
     bool hasLPREIS = true, hasBILD = true, hasSKMERKER = true;
 };
 
+// What the paper bills of one document line (lineAmounts in print/walk.h): whether it
+// is summed, the quantity it counts, its unit price and total as printed, and the unit
+// price's material and wage shares as the full layout prints them (a group article's
+// head: per unit of the head; the surcharge on a range of lines is a share of these).
+struct LineAmount {
+    bool billed = false;
+    bool outside = false;  // a position no title holds: neither printed nor summed
+    double quantity = 0, unit = 0, amount = 0, material = 0, wage = 0;
+};
+
 // One print line (a record of PDRUCK).
 struct PrintLine {
     std::string POS, ME, ARTSCH, ARTTEXT, TITEL, TTITEL, AGPREIS, ISTLOHN, VALUTA, ALT, LVTEXT, SKMERKER,
@@ -133,6 +143,7 @@ struct PassVars : WalkInput {
     std::vector<OpenTitle> openTitles;       // the titles around the one the walk stands in, outermost first
     std::vector<bool> inAlternativeTitle;    // per line of `doc`: it lies in an alternative title (titleModel)
     std::vector<double> quantity;            // per line of `doc`: the quantity the paper counts (titleModel)
+    std::vector<LineAmount> amounts;         // per line of `doc`: what the paper bills of it (lineAmounts)
     std::string gruppsa = "N", p_alt = "S", al_text, al_artsch;
     std::size_t zahl = 0;                    // the title being listed (1-based)
     std::string insteil, nachteil, proteil, insepos, nachepos, proepos;

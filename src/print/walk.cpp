@@ -19,6 +19,7 @@ void startValues(PassVars& c, const Document& d, const TitleModel& titles) {
     c.doc = &d;
     c.inAlternativeTitle = titles.alternative;
     c.quantity = titles.quantity;
+    c.amounts = lineAmounts(d, input);
     c.fdf1 = c.f1alt = c.faktor1 != 0 ? c.faktor1 : 1;
     c.fdf2 = c.f2alt = c.faktor2 != 0 ? c.faktor2 : 1;
     c.nachtexte.assign(30, std::string(40, ' '));
@@ -205,7 +206,99 @@ Document withOpenTitlesClosed(const Document& d, const std::vector<std::size_t>&
     return closed;
 }
 
+// A line a title holds to be printed and summed: a position or a group article (not a
+// title line, a text, a marker or a line without article number).
+bool heldPosition(const DocLine& l) {
+    static const char* const kKeys[] = {"KUPFERBASIS", "TEXTZEILE", "DIMTEXT",     "LEERZEILE",
+                                        "NACHTEXT",    "INSTEXT",   "PROTEXT",     "INSGEMEIN", "NACHLASS",
+                                        "PAUSCHALE",   "RESTZAHLUNG", "PROJEKT",   "SEITENUMBRUCH"};
+    if (l.APOS == 0 || xb::alltrim(l.ARTSCH).empty() || kindIsTitleLine(l.ARTSCH)) return false;
+    for (const char* k : kKeys)
+        if (isKey(l.ARTSCH, k)) return false;
+    return true;
+}
+
+// The kinds priced as a position; every other kind (a group's member among them) is
+// priced by its head or not at all.
+bool pricedKind(const std::string& ga) {
+    return ga == "N" || ga == "R" || ga == "A" || ga == "L" || ga == "0" || ga == "1" || ga == "2";
+}
+
+// The factor of a line: kind "0" none of the job's factors, "1" the first, "2" the
+// second, every other kind both (a factor 0 counts as 1).
+double factorOf(const WalkInput& in, const std::string& ga) {
+    const double f1 = in.faktor1 != 0 ? in.faktor1 : 1, f2 = in.faktor2 != 0 ? in.faktor2 : 1;
+    if (ga == "0") return 1;
+    if (ga == "1") return f1;
+    if (ga == "2") return f2;
+    return f1 * f2;
+}
+
+double copperOf(const WalkInput& in, const DocLine& l) { return in.kupfer ? in.kupfer(l.ARTSCH) : 0; }
+double wageOf(const WalkInput& in, double lohn) { return in.lz == "N" ? 0 : lohn; }
+
+LineAmount positionAmount(const WalkInput& in, const DocLine& l, const std::string& ga) {
+    LineAmount a;
+    const double p = l.BPREIS, cu = copperOf(in, l), w = wageOf(in, l.LOHN), f = factorOf(in, ga), q = l.MENGE;
+    if (p + cu + w == 0) return a;
+    a.material = runde(runde(p + cu, in.runddf) * f, in.runddf);
+    a.wage = w != 0 ? runde(w * f, in.runddf) : 0;
+    a.unit = in.kurz != "E" && in.kurz != "J" ? a.material + a.wage
+                                               : runde((runde(p + cu, in.runddf) + runde(w, in.runddf)) * f, in.runddf);
+    a.amount = grunde(q * a.unit);
+    // The balancing line of a target sum carries the difference its first pass found:
+    // the net total meets the target to the cent.
+    if (ga == "R" && in.sumsatz != 0 && in.sdopp == 2) {
+        a.unit += q != 0 ? runde(in.m_diff / q, in.runddf) : 0;
+        a.amount = grunde(a.amount + in.m_diff);
+    }
+    return a;
+}
+
+// A group article's head: its members' material and wages per unit of the head (the
+// head's own wage in place of the members'), the members the lines of kind "J" after it.
+LineAmount groupAmount(const WalkInput& in, const Document& d, std::size_t head) {
+    LineAmount a;
+    const DocLine& h = d.lines[head];
+    const double f = factorOf(in, xb::upper(h.GA));
+    const double ownWage = wageOf(in, h.LOHN);
+    a.wage = ownWage;
+    for (std::size_t i = head + 1; i < d.lines.size() && xb::upper(d.lines[i].GA) == "J"; ++i) {
+        const DocLine& m = d.lines[i];
+        if (ownWage == 0) a.wage += runde(wageOf(in, m.LOHN), in.runddf) * f * m.MENGE;
+        a.material += runde(m.BPREIS * f + copperOf(in, m), in.runddf) * m.MENGE;
+    }
+    a.unit = runde(a.material + a.wage, in.runddf);
+    a.amount = grunde(h.MENGE * a.unit);
+    return a;
+}
+
+LineAmount lumpSumAmount(const WalkInput& in, const DocLine& l) {
+    LineAmount a;
+    const double each = factorOf(in, xb::upper(l.GA)) * (runde(l.BPREIS, in.runddf) + runde(l.LOHN, in.runddf));
+    a.unit = grunde(each);
+    a.amount = grunde(l.MENGE * each);
+    return a;
+}
+
 }  // namespace
+
+std::vector<LineAmount> lineAmounts(const Document& d, const WalkInput& in) {
+    const TitleModel titles = titleModel(d);
+    std::vector<LineAmount> out(d.lines.size());
+    for (std::size_t i = 0; i < d.lines.size(); ++i) {
+        const DocLine& l = d.lines[i];
+        const std::string ga = xb::upper(l.GA);
+        LineAmount& a = out[i];
+        if (l.APOS != 0 && kindIsGroupHead(l.ARTSCH)) a = groupAmount(in, d, i);
+        else if (l.APOS != 0 && isKey(l.ARTSCH, "PAUSCHALE")) a = lumpSumAmount(in, l);
+        else if (heldPosition(l) && pricedKind(ga)) a = positionAmount(in, l, ga);
+        a.billed = titles.billed[i] && !titles.outside[i] && !isKey(l.ARTSCH, "PAUSCHALE");
+        a.outside = titles.outside[i];
+        a.quantity = titles.quantity[i];
+    }
+    return out;
+}
 
 void walkDocument(PassVars& c, const Document& d) {
     const TitleModel titles = titleModel(d);
@@ -255,6 +348,10 @@ TitleModel titleModel(const Document& d) {
         m.alternative[i] = !alternativeAround.empty() && alternativeAround.back();
         if (end(i) && !alternativeAround.empty()) alternativeAround.pop_back();
     }
+    // A position no title holds in a document with titles is neither printed nor summed.
+    const bool titled = hasTitleStart(d);
+    m.outside.assign(n, false);
+    for (std::size_t i = 0; i < n; ++i) m.outside[i] = titled && m.depth[i] == 0 && heldPosition(d.lines[i]);
     // A member (kind "J" after a group head or another member) is billed as its head is.
     // A member counts for every unit of its head: `units` is the head's quantity.
     m.billed.assign(n, true);
@@ -272,16 +369,20 @@ TitleModel titleModel(const Document& d) {
     return m;
 }
 
-std::vector<BidLine> bidLines(const Document& d) {
+std::vector<BidLine> bidLines(const Document& d, const WalkInput& pricing) {
     const TitleModel titles = titleModel(d);
+    const std::vector<LineAmount> amounts = lineAmounts(d, pricing);
     const std::size_t n = d.lines.size();
     std::vector<BidLine> out(n);
     std::vector<std::size_t> open;  // the start lines of the titles open at a line, innermost last
     for (std::size_t i = 0; i < n; ++i) {
         const DocLine& l = d.lines[i];
         BidLine& b = out[i];
-        b.billed = titles.billed[i];
-        b.quantity = titles.quantity[i];
+        b.billed = amounts[i].billed;
+        b.outside = amounts[i].outside;
+        b.quantity = amounts[i].quantity;
+        b.unit = amounts[i].unit;
+        b.amount = amounts[i].amount;
         const bool titleLine = kindIsTitleLine(l.ARTSCH);
         const bool starts = l.APOS != 0 && kindStartsTitle(l.ARTSCH);
         const bool ends = titleLine && !open.empty() && titles.end[open.back()] == i;
@@ -309,18 +410,10 @@ double carriedAmount(const PrintLine& l) {
 
 std::vector<std::string> linesOutsideTitles(const Document& d) {
     std::vector<std::string> outside;
-    if (!hasTitleStart(d)) return outside;
     const TitleModel titles = titleModel(d);
-    static const char* const kKeys[] = {"KUPFERBASIS", "TEXTZEILE", "DIMTEXT",     "LEERZEILE",
-                                        "NACHTEXT",    "INSTEXT",   "PROTEXT",     "INSGEMEIN", "NACHLASS",
-                                        "PAUSCHALE",   "RESTZAHLUNG", "PROJEKT",   "SEITENUMBRUCH"};
     for (std::size_t i = 0; i < d.lines.size(); ++i) {
         const DocLine& l = d.lines[i];
-        if (l.APOS == 0) continue;
-        if (titles.depth[i] > 0 || xb::alltrim(l.ARTSCH).empty() || isKey(l.ARTSCH, "TITELENDE")) continue;
-        bool key = false;
-        for (const char* k : kKeys) key = key || isKey(l.ARTSCH, k);
-        if (!key) outside.push_back(xb::alltrim(l.EPOS).empty() ? xb::str(l.APOS, 6, 0) : xb::alltrim(l.EPOS));
+        if (titles.outside[i]) outside.push_back(xb::alltrim(l.EPOS).empty() ? xb::str(l.APOS, 6, 0) : xb::alltrim(l.EPOS));
     }
     return outside;
 }

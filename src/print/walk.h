@@ -54,6 +54,9 @@ bool kindIsGroupHead(std::string_view artsch);
 // article whose head is one of these (the members follow their head's lot). Every walk
 // that asks whether a line counts (the paper, the bid files, the work a document bills,
 // the job analysis's costing, the material order, the parts list) asks `billed`.
+// `outside` tells per line of a document with titles whether it is a position no title
+// holds (a line the print walk neither prints nor sums, whatever the user answers to
+// the question before the print): every output leaves it out (lineAmounts bills none).
 // `quantity` tells per line the quantity the paper counts: a member of a group article's
 // for every unit of its head (its own times the head's, as the paper prices the members
 // per unit of the head and multiplies them by the head's quantity), every other line's
@@ -64,15 +67,32 @@ struct TitleModel {
     std::vector<std::size_t> end;
     std::vector<std::size_t> unclosed;
     std::vector<bool> billed;
+    std::vector<bool> outside;
     std::vector<double> quantity;
 };
 TitleModel titleModel(const Document& d);
 
+// What the paper bills of each line, as the walk's inputs (the job's factors, the copper
+// surcharge, the rounding, the layout and whether wages are shown) price it: every
+// output takes the line's amount from here and computes none. `billed` is the title
+// model's, but for a line no title holds (`outside`) and a lump sum; `quantity` the
+// title model's. A position (kind N, R, A, L, 0, 1, 2) costs
+// round(round(price + copper) x factor) + round(wage x factor) in the full layout,
+// round((round(price + copper) + round(wage)) x factor) in the short ones, the factor
+// by the line's kind (0 none, 1 the first, 2 the second, every other both); its total
+// is the quantity times that, to the cent, and the balancing line of a target sum
+// carries the difference found. A group article's head costs the sum of its members'
+// material and wages per unit of the head (its own wage in place of theirs), the
+// members none of their own. A lump sum ("PAUSCHALE") is printed, not summed. Every
+// other line (texts, titles, markers, a line without article number) costs nothing.
+std::vector<LineAmount> lineAmounts(const Document& d, const WalkInput& in);
+
 // What a bid file (an offer or a cost estimate, GAEB 90 and XML alike) makes of each
 // line of a document, as the title model reads it: whether the line starts a title, ends
 // one or is a title line that holds no title (an end line no title opened, a title line
-// without a line number), which title holds it, and whether it is billed (the title
-// model's `billed`). A title left open ends with the document.
+// without a line number), which title holds it, whether it is billed (the title
+// model's `billed`) and what the paper bills of it under the walk's inputs `pricing`
+// (lineAmounts). A title left open ends with the document.
 enum class BidTitleMark { none, start, end, orphan };
 struct BidLine {
     BidTitleMark title = BidTitleMark::none;
@@ -84,10 +104,12 @@ struct BidLine {
     // every title.
     std::size_t holder = 0;
     bool billed = true;
-    // The line's quantity as the paper counts it (the title model's `quantity`).
-    double quantity = 0;
+    // A position no title holds: neither printed nor summed, no row of any bid.
+    bool outside = false;
+    // The line's quantity, unit price and total as the paper bills them (lineAmounts).
+    double quantity = 0, unit = 0, amount = 0;
 };
-std::vector<BidLine> bidLines(const Document& d);
+std::vector<BidLine> bidLines(const Document& d, const WalkInput& pricing = WalkInput{});
 // What a print line carries to the next page (the form's "Übertrag"): its total, none
 // for a title's line (its head, its sum, a line of the title summary) and for a line
 // shown, not billed (an alternative position, a line inside an alternative title).

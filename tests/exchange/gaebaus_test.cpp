@@ -13,6 +13,8 @@
 #include "support/mounted.h"
 #include "support/gaebschema.h"
 #include "os/path.h"
+#include "print/anmaske1.h"
+#include "print/walk.h"
 #include "xb/number.h"
 #include "support/catalogue_tables.h"
 
@@ -63,6 +65,16 @@ protected:
     std::string bytes(const std::string& name) {
         std::ifstream in(gaebDir / name, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    // The job's fields set as given.
+    void job(const std::vector<std::pair<std::string, xb::Value>>& fields) {
+        dbf::WorkArea& j = ws.area(area::VORDAT);
+        j.setOrder(1);
+        ASSERT_TRUE(j.seek(dbf::NumberSeekPass(), xb::Value(1234.0, 0)));
+        ASSERT_TRUE(j.lockRecord());
+        for (const auto& [k, v] : fields) j.fieldPut(k, v);
+        j.commit();
+        j.unlock();
     }
     // The document the exports read, in place of the fixture's.
     void document(const std::vector<Row>& lines) {
@@ -211,6 +223,65 @@ TEST_F(GaebausTest, TheFourFilesOfAnOfferCarryTheSamePositionsAndTotal) {
     EXPECT_EQ(bytes("A1234.x84").find("<Length>0</Length>"), std::string::npos);
 }
 
+// What the offer paper bills of the open document, walked with the inputs its print
+// reads (the job's factors among them): its net, and what its lines carry to the next page.
+std::string paperOf(dbf::WorkArea& doc) {
+    PassVars c = jobWalkInput();
+    LineSink sink;
+    c.sink = &sink;
+    const Document d = readDocument(doc);
+    walkDocument(c, d);
+    double carried = 0;
+    for (const PrintLine& l : sink.lines)
+        if (!l.deleted && !l.continuation) carried += carriedAmount(l);
+    return "Summe " + xb::alltrim(xb::str(c.netsumme, 20, 2)) + ", Übertrag " + xb::alltrim(xb::str(carried, 20, 2));
+}
+
+// Every bid file (D84, D82 and their XML twins) bills the lines the offer paper bills at
+// the paper's amounts: the job's factors by the line's kind, a lump sum the paper prints
+// and does not sum, lines no title holds (a group article among them) that the paper
+// neither prints nor sums.
+TEST_F(GaebausTest, EveryBidBillsThePapersLinesAtThePapersAmounts) {
+    struct Case {
+        const char* what;
+        double faktor1, faktor2;
+        std::vector<Row> lines;
+        std::string paper, offered;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"the job's first factor 1,10", 1.10, 1,
+              {docRow(100, "TITELANFANG", "01", "Rohbau"), docRow(200, "4711", "01.001", "Kabel", 2, 1.25),
+               docRow(300, "TITELENDE", "01", "")},
+              "Summe 2.76, Übertrag 2.76", "1 Positionen, Summe 2.76"},
+             {"both factors, a wage, lines of kind 0, 1 and 2", 1.10, 1.05,
+              {docRow(100, "TITELANFANG", "01", "Rohbau"), docRow(200, "4711", "01.001", "Kabel", 3, 10.125, 2.5),
+               ofKind(docRow(300, "4712", "01.002", "Dose ohne Faktor", 2, 4), "0"),
+               ofKind(docRow(400, "4713", "01.003", "Dose Faktor 1", 1, 4), "1"),
+               ofKind(docRow(500, "4714", "01.004", "Dose Faktor 2", 1, 4), "2"), docRow(600, "TITELENDE", "01", "")},
+              // 3 x (round(10.13 x 1.155) + round(2.50 x 1.155)) = 3 x 14.59, 2 x 4.00, 4.40, 4.20
+              "Summe 60.37, Übertrag 60.37", "4 Positionen, Summe 60.37"},
+             {"a lump sum printed, not summed", 1, 1,
+              {docRow(100, "TITELANFANG", "01", "Rohbau"), docRow(200, "4711", "01.001", "Kabel", 1, 125),
+               docRow(250, "PAUSCHALE", "01.002", "Pauschale Montage", 1, 300), docRow(300, "TITELENDE", "01", "")},
+              "Summe 125.00, Übertrag 125.00", "2 Positionen, Summe 125.00"},
+             {"lines no title holds, a group article among them", 1, 1,
+              {docRow(50, "4710", "0001", "Neben dem Titel", 1, 100), docRow(100, "TITELANFANG", "01", "Rohbau"),
+               docRow(200, "4711", "01.001", "Kabel", 1, 125), docRow(300, "TITELENDE", "01", ""),
+               docRow(400, "GRUPPENARTIKEL", "0002", "Verteiler", 1),
+               ofKind(docRow(410, "4715", "", "Klemme", 2, 35), "J")},
+              "Summe 125.00, Übertrag 125.00", "1 Positionen, Summe 125.00"}}) {
+        SCOPED_TRACE(c.what);
+        document(c.lines);
+        job({{"FAKTOR1", xb::Value(c.faktor1, 2)}, {"FAKTOR2", xb::Value(c.faktor2, 2)}});
+        EXPECT_EQ(paperOf(doc()), c.paper);
+        exportBoth();
+        EXPECT_EQ(offered90("A1234.d84"), c.offered);
+        EXPECT_EQ(offered90("A1234.d82"), c.offered);
+        EXPECT_EQ(offeredXml("A1234.x84", "84"), c.offered);
+        EXPECT_EQ(offeredXml("A1234.x82", "82"), c.offered);
+    }
+}
+
 // A twin the schema wouldn't take (an offer without the firm's address, a cost estimate
 // with a position beside a title) is not written, nor kept from before: the GAEB 90 file
 // is, and the message says why.
@@ -233,14 +304,12 @@ TEST_F(GaebausTest, AFileIsWrittenWhereItsTwinCantBe) {
 
     document({docRow(100, "TITELANFANG", "01", "Rohbau"), docRow(200, "4711", "01.001", "Kabel verlegen", 3, 10, 2.5),
               docRow(300, "TITELENDE", "01", ""), docRow(400, "4712", "0002", "Neben dem Titel", 2, 4)});
-    const auto& told82 = script.message("H10-34");
+    // The position no title holds is neither printed nor summed: the estimate leaves it
+    // out, and no position stands on the level of the titles.
     script.dialog("H10-34").type("ldruck", "N").press("OK");
     gaebaus82(v);
     script.verify();
-    ASSERT_EQ(told82.lines().size(), 4u);
-    EXPECT_NE(told82.lines().at(3).find("Positionen und Titel stehen auf einer Ebene"), std::string::npos);
-    EXPECT_EQ(offered90("A1234.d82"), "2 Positionen, Summe 45.50");
-    EXPECT_FALSE(fs::exists(gaebDir / "A1234.x82"));
+    EXPECT_EQ(offered90("A1234.d82"), "1 Positionen, Summe 37.50");
 }
 
 // An offer read from a tender before an item's index was kept apart: the number and its

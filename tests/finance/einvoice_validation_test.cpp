@@ -469,6 +469,20 @@ std::vector<InvoiceCase> invoiceCases() {
                          EXPECT_EQ(inv.periodEnd, xb::Date::fromYmd(2026, 12, 15));
                      }});
     }
+    {
+        // A group article no title holds, after title 01 with the cable: the paper neither
+        // prints nor sums it, nor does the e-invoice, and it balances nothing.
+        Document doc = cableWithAnAlternativeFitterTitle();
+        doc.lines.resize(3);
+        doc.lines.push_back(documentLine(7, "GRUPPENARTIKEL", "G", 1, 0, 0, "Verteiler", ""));
+        doc.lines.push_back(documentLine(8, "KLEMME", "J", 2, 50, 0, "Klemme", ""));
+        c.push_back({"group-article-outside-every-title", walkedWithoutVat(doc), parties(), [](const CiiInvoice& inv) {
+                         ASSERT_EQ(inv.lines.size(), 1u);
+                         EXPECT_EQ(inv.lines[0].lineNet, 125);
+                         EXPECT_EQ(inv.net, 125);
+                         EXPECT_TRUE(inv.adjustments.empty()) << inv.adjustments.front().reason;
+                     }});
+    }
     return c;
 }
 
@@ -533,6 +547,21 @@ TEST(EInvoiceValidation, EveryInvoiceKindPassesTheSchemaAndTheRules) {
 // The checks themselves: a kit without its schema or either rule file, or with a rule
 // file that reports nothing, does not pass a valid invoice: it fails it, or says it
 // could not run.
+// A net the printed lines do not give, without a surcharge the printout states: the
+// e-invoice invents no allowance or charge to meet it, and the check before writing
+// names the sums that disagree.
+TEST(EInvoiceValidation, ADifferenceThePaperStatesNoReasonForIsNotBalanced) {
+    for (const double net : {200.0, 300.0}) {
+        SCOPED_TRACE(net);
+        PrintedInvoice p = printed();
+        const CiiInvoice inv = einvoiceOf(totals(p, net), parties());
+        EXPECT_TRUE(inv.adjustments.empty()) << inv.adjustments.front().reason;
+        const std::vector<std::string> missing = ciiMissing(inv);
+        EXPECT_NE(std::find(missing.begin(), missing.end(), "Positionen, Zu- und Abschläge, die den Nettobetrag ergeben"),
+                  missing.end());
+    }
+}
+
 TEST(EInvoiceValidation, ACheckThatCouldNotRunFails) {
     namespace fs = std::filesystem;
     const fs::path kits = fs::path(VEQ_SOURCE_DIR) / "tests" / "fixtures";

@@ -71,6 +71,14 @@ CASES = [
     ("an alternative position's own mark", 'if (ga == "A" && !markiert(z)) continue;\n', False),
     ("the model asked", 'if (kindStartsTitle(word)) ziel.titelanfang(z);\n', False),
     ("a comment", '// a line == "TITELANFANG" starts a title\n', False),
+    ("a lump sum priced with the walk's factors",
+     'c.gpreis = grunde(l.MENGE * c.fdf1 * c.fdf2 * (runde(l.BPREIS, c.runddf) + runde(l.LOHN, c.runddf)));\n', True),
+    ("a bid's price with the job's factors", 'p.ep = xb::round((l.bpreis + l.lohn) * job.faktor1, 2);\n', True),
+    ("a wage read by its field's name with a factor", 'const double w = lineNumber(doc, "LOHN") * fdf2;\n', True),
+    ("a price with the factors over two lines", 'const double u = runde(l.BPREIS,\n                      c.runddf) * c.fdf1;\n', True),
+    ("a price with the job's factor by its field's name", 'sum += fieldNumber(v, "FAKTOR1") * fieldNumber(d, "BPREIS");\n', True),
+    ("a wage written to a print line with the factors", 'l.LOHN = xb::round(c.lohnwert * c.fdf1 * c.fdf2, 2) * q;\n', False),
+    ("the factors without a line's price", 'const double f = (c.faktor1 != 0 ? c.faktor1 : 1) * c.faktor2;\n', False),
 ]
 
 

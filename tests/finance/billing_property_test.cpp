@@ -1,0 +1,342 @@
+// Random documents over every line kind and title shape: the offer paper (its net and
+// what its lines carry), the e-invoice of the same walk (passing the schema and both rule
+// sets) and every bid file (D84, D82 and their XML twins) bill the same lines at the same
+// amounts and the same totals.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "exchange/gaeb90writer.h"
+#include "exchange/gaebrows.h"
+#include "exchange/gaebxml.h"
+#include "finance/xrechnung.h"
+#include "print/printedinvoice.h"
+#include "print/walk.h"
+#include "support/cii_validator.h"
+#include "support/tempdir.h"
+#include "xb/text.h"
+
+namespace veq::billingproperty {
+namespace {
+
+using Amounts = std::map<std::string, double>;  // per position number: its total
+
+// One random document and the walk's inputs it is priced with.
+struct RandomDocument {
+    Document doc;
+    WalkInput pricing;
+    std::string shape;  // what the seed drew, for the failure's message
+};
+
+class Generator {
+public:
+    explicit Generator(unsigned seed) : rng_(seed) {}
+
+    RandomDocument draw() {
+        RandomDocument r;
+        r.pricing.faktor1 = pick<double>({1, 1.1, 1.15, 0.95});
+        r.pricing.faktor2 = pick<double>({1, 1.05, 1.2});
+        r.pricing.kurz = pick<std::string>({"N", "N", "E", "J"});
+        r.pricing.kupfer = [](std::string_view artsch) { return artsch.substr(0, 2) == "CU" ? 0.375 : 0.0; };
+        if (chance(0.5)) lines(r.doc, "");  // lines no title holds, before the first
+        const int titles = 1 + below(3);
+        for (int t = 1; t <= titles; ++t) title(r.doc, std::to_string(t), 1);
+        // The end lines of the last titles missing (they end with the document), or
+        // lines no title holds after the last.
+        if (chance(0.3)) {
+            for (int k = 1 + below(3); k > 0 && kindEndsTitle(r.doc.lines.back().ARTSCH); --k) r.doc.lines.pop_back();
+            r.shape += "offen, ";
+        } else if (chance(0.5)) {
+            lines(r.doc, "");
+        }
+        r.shape += "Faktor " + std::to_string(r.pricing.faktor1) + " x " + std::to_string(r.pricing.faktor2) +
+                  ", Layout " + r.pricing.kurz + ", " + std::to_string(r.doc.lines.size()) + " Zeilen";
+        return r;
+    }
+
+private:
+    std::mt19937 rng_;
+    double apos_ = 0;
+    std::map<std::string, int> positions_;  // per title number: the positions numbered so far
+
+    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+    bool chance(double p) { return std::bernoulli_distribution(p)(rng_); }
+    template <class T>
+    T pick(std::initializer_list<T> of) {
+        return *(of.begin() + below(static_cast<int>(of.size())));
+    }
+    // A price with three decimals.
+    double price(int upTo) { return below(upTo * 1000) / 1000.0; }
+
+    DocLine line(const std::string& artsch, const std::string& ga, double menge, const std::string& epos) {
+        DocLine l;
+        l.APOS = apos_ += 10;
+        l.ARTSCH = artsch, l.GA = ga, l.MENGE = menge, l.EPOS = epos;
+        l.ARTTEXT1 = artsch + " " + epos;
+        l.ME = menge != 0 ? "St" : "";
+        return l;
+    }
+    std::string number(const std::string& title) {
+        const std::string own = std::to_string(100 + 10 * ++positions_[title]).substr(0, 3);
+        return title.empty() ? "9" + own : title + "." + own;
+    }
+
+    // A title numbered `n` at `depth` (1 the outermost): its lines, or sub-titles down to
+    // the fourth level (a bid has no positions beside titles on one level) with a text
+    // between; alternative by chance, its end line missing by chance (it then ends with
+    // the document).
+    void title(Document& d, const std::string& n, int depth) {
+        DocLine start = line("TITELANFANG", "N", 0, n);
+        start.ARTTEXT1 = "Titel " + n;
+        d.lines.push_back(start);
+        if (depth < 4 && chance(0.6)) {
+            const int subs = 1 + below(2);
+            for (int s = 1; s <= subs; ++s) {
+                if (s > 1) {
+                    DocLine text = line("TEXTZEILE", "N", chance(0.3) ? 2 : 0, "");
+                    text.ARTTEXT1 = "Zwischen den Titeln";
+                    d.lines.push_back(text);
+                }
+                title(d, n + "." + std::to_string(s), depth + 1);
+            }
+        } else {
+            lines(d, n);
+        }
+        DocLine end = line("TITELENDE", chance(0.25) ? "A" : "N", 0, n);
+        end.ARTTEXT1 = start.ARTTEXT1;
+        d.lines.push_back(end);
+    }
+
+    // A few lines of every kind in the title numbered `n` (none: outside every title,
+    // where a lump sum, printed on its own, is none of them).
+    void lines(Document& d, const std::string& n) {
+        const int count = 1 + below(4);
+        for (int i = 0; i < count; ++i) {
+            const double menge = 1 + below(12) / 4.0;
+            switch (below(9)) {
+                case 0: case 1: {
+                    DocLine l = line(chance(0.3) ? "CU" + std::to_string(i) : "ART" + std::to_string(i),
+                                     pick<std::string>({"N", "N", "A", "0", "1", "2"}), menge, number(n));
+                    l.BPREIS = price(80);
+                    if (chance(0.4)) l.LOHN = price(60);
+                    d.lines.push_back(l);
+                    break;
+                }
+                case 2: {
+                    DocLine l = line("MONTEUR", "L", menge, number(n));
+                    l.LOHN = price(70);
+                    d.lines.push_back(l);
+                    break;
+                }
+                case 3: case 4: {
+                    DocLine head = line("GRUPPENARTIKEL", chance(0.3) ? "A" : "G", menge, number(n));
+                    if (chance(0.3)) head.LOHN = price(40);
+                    d.lines.push_back(head);
+                    const int members = 1 + below(3);
+                    for (int m = 0; m < members; ++m) {
+                        DocLine member = line(chance(0.3) ? "CU9" : "M" + std::to_string(m), "J", 1 + below(3),
+                                              number(n));
+                        member.BPREIS = price(30);
+                        if (chance(0.5)) member.LOHN = price(20);
+                        d.lines.push_back(member);
+                    }
+                    break;
+                }
+                case 5: {
+                    if (n.empty()) break;
+                    DocLine l = line("PAUSCHALE", "N", 1, number(n));
+                    l.BPREIS = price(400);
+                    d.lines.push_back(l);
+                    break;
+                }
+                case 6: {
+                    DocLine l = line("TEXTZEILE", "N", chance(0.5) ? menge : 0, "");
+                    l.ARTTEXT1 = "Hinweis";
+                    d.lines.push_back(l);
+                    break;
+                }
+                default: {
+                    DocLine l = line("ART" + std::to_string(i), "N", menge, number(n));
+                    l.BPREIS = price(200);
+                    d.lines.push_back(l);
+                }
+            }
+        }
+    }
+};
+
+// The paper: the walk of the document with the inputs, its print lines kept.
+struct Paper {
+    PassVars walk;
+    std::vector<PrintLine> lines;
+    double carried = 0;
+};
+Paper paperOf(const RandomDocument& r) {
+    Paper p;
+    static_cast<WalkInput&>(p.walk) = r.pricing;
+    LineSink sink;
+    p.walk.sink = &sink;
+    walkDocument(p.walk, r.doc);
+    p.walk.sink = nullptr;
+    for (const PrintLine& l : sink.lines) {
+        if (l.deleted) continue;
+        p.lines.push_back(l);
+        if (!l.continuation) p.carried += carriedAmount(l);
+    }
+    return p;
+}
+
+// What the paper bills, line by line: the model's amounts of the billed lines.
+Amounts billedOf(const RandomDocument& r) {
+    Amounts out;
+    const std::vector<LineAmount> amounts = lineAmounts(r.doc, r.pricing);
+    for (std::size_t i = 0; i < amounts.size(); ++i)
+        if (amounts[i].billed && amounts[i].amount != 0) out[xb::alltrim(r.doc.lines[i].EPOS)] += amounts[i].amount;
+    return out;
+}
+
+std::vector<gaeb::DocLine> bidLinesOf(const Document& d) {
+    std::vector<gaeb::DocLine> out;
+    for (const DocLine& l : d.lines) {
+        gaeb::DocLine b;
+        b.apos = l.APOS, b.epos = l.EPOS, b.artsch = l.ARTSCH, b.text1 = l.ARTTEXT1, b.ga = l.GA, b.me = l.ME;
+        b.menge = l.MENGE, b.bpreis = l.BPREIS, b.lohn = l.LOHN;
+        out.push_back(b);
+    }
+    return out;
+}
+
+// A bid's rows, line by line: the totals of the positions a sum takes.
+Amounts summedRows(const std::vector<gaeb::ExportRow>& rows) {
+    Amounts out;
+    for (const gaeb::ExportRow& r : rows)
+        if (r.art == "N" && r.gb != 0) out[xb::alltrim(r.oz)] += r.gb;
+    return out;
+}
+
+// The e-invoice's lines, line by line.
+Amounts invoiced(const CiiInvoice& inv) {
+    Amounts out;
+    for (const CiiLine& l : inv.lines)
+        if (l.lineNet != 0) out[l.id] += l.lineNet;
+    return out;
+}
+
+// The same positions at the same totals, to the cent.
+void expectSame(const Amounts& got, const Amounts& billed, const char* what) {
+    std::string diff;
+    for (const auto& [pos, amount] : billed)
+        if (!got.count(pos) || std::abs(got.at(pos) - amount) >= 0.005)
+            diff += " " + pos + ": " + std::to_string(got.count(pos) ? got.at(pos) : 0) + " statt " + std::to_string(amount);
+    for (const auto& [pos, amount] : got)
+        if (!billed.count(pos)) diff += " " + pos + ": " + std::to_string(amount) + " nicht berechnet";
+    EXPECT_EQ(diff, "") << what;
+}
+
+double sum(const Amounts& a) {
+    double s = 0;
+    for (const auto& [pos, amount] : a) s += amount;
+    return std::round(s * 100) / 100;
+}
+
+// The XML twin's total (its bill's <Total>).
+double xmlTotal(const std::string& xml) {
+    const std::size_t at = xml.find("<Total>");
+    if (at == std::string::npos) return 0;
+    return std::stod(xml.substr(at + 7, xml.find('<', at + 7) - at - 7));
+}
+
+EinvoiceParties parties() {
+    EinvoiceParties p;
+    p.seller.name = "Elektro Muster GmbH", p.seller.street = "Hauptstraße 1", p.seller.postcode = "12345";
+    p.seller.town = "Musterstadt", p.seller.vatId = "DE123456789", p.seller.taxNumber = "12/345/67890";
+    p.seller.contact = "Max Muster", p.seller.phone = "0123 456789", p.seller.mail = "info@elektro-muster.de";
+    p.buyer.name = "Hans Meier", p.buyer.street = "Bahnhofstraße 5", p.buyer.postcode = "10115";
+    p.buyer.town = "Berlin", p.buyer.mail = "hans.meier@example.de";
+    p.iban = "DE02120300000000202051";
+    p.bic = "BYLADEM1001";
+    return p;
+}
+
+PrintedInvoice invoiceOf(const Paper& paper, unsigned seed) {
+    PrintedInvoice p;
+    p.number = std::to_string(10000 + seed), p.kdnr = "1";
+    p.date = xb::Date::fromYmd(2026, 12, 19);
+    p.walk = paper.walk;
+    p.walk.mitust = "J";
+    p.walk.al_mwst = 19;
+    p.walk.al_snetto = paper.walk.netsumme;
+    p.walk.al_sust = std::round(paper.walk.netsumme * 19) / 100;
+    p.walk.al_sbrutto = p.walk.al_snetto + p.walk.al_sust;
+    p.walk.al_skdat3 = xb::Date::fromYmd(2027, 1, 2);
+    p.lines = paper.lines;
+    return p;
+}
+
+TEST(BillingProperty, EveryOutputBillsThePapersLinesAtThePapersAmounts) {
+    testsupport::TempDir dir;
+    testsupport::CiiBatch batch(dir.path());
+    std::vector<std::string> names;
+    gaeb::FileHead head;
+    head.vat = 19;
+    head.date = xb::Date::fromYmd(2026, 12, 19);
+    head.bidder = "Elektro Muster GmbH";
+    head.firmAddress = {"Elektro Muster GmbH", "Hauptstraße 1", "12345", "Musterstadt"};
+    int withOutside = 0, withLumpSums = 0, withGroups = 0;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        const RandomDocument r = Generator(seed).draw();
+        SCOPED_TRACE("seed " + std::to_string(seed) + ": " + r.shape);
+        withOutside += !linesOutsideTitles(r.doc).empty();
+        for (const DocLine& l : r.doc.lines) {
+            withLumpSums += l.ARTSCH == "PAUSCHALE";
+            withGroups += l.ARTSCH == "GRUPPENARTIKEL";
+        }
+        const Amounts billed = billedOf(r);
+        const double net = sum(billed);
+        const Paper paper = paperOf(r);
+        EXPECT_NEAR(paper.walk.netsumme, net, 0.005);
+        EXPECT_NEAR(paper.carried, net, 0.005);
+
+        const std::vector<gaeb::DocLine> lines = gaeb::numbered(bidLinesOf(r.doc));
+        const std::vector<gaeb::ExportRow> rows84 = gaeb::rows84(lines, r.pricing);
+        const std::vector<gaeb::ExportRow> rows82 = gaeb::rows82(lines, false, r.pricing);
+        expectSame(summedRows(rows84), billed, "D84");
+        expectSame(summedRows(rows82), billed, "D82");
+        try {
+            EXPECT_NEAR(gaeb::writeD84(rows84, head, gaeb::scheme84(lines), true).sum, net, 0.005);
+            EXPECT_NEAR(gaeb::writeD82(rows82, head, gaeb::scheme82(lines)).sum, net, 0.005);
+            EXPECT_NEAR(xmlTotal(gaeb::xmlTwin(rows84, head, gaeb::scheme84(lines), "84", "A1234")), net, 0.005);
+            EXPECT_NEAR(xmlTotal(gaeb::xmlTwin(rows82, head, gaeb::scheme82(lines), "82", "A1234")), net, 0.005);
+        } catch (const gaeb::NotWritable& e) {
+            ADD_FAILURE() << "kein Angebot: " << e.why;
+        }
+
+        if (net <= 0) continue;  // nothing billed: no invoice
+        const CiiInvoice inv = einvoiceOf(invoiceOf(paper, seed), parties());
+        expectSame(invoiced(inv), billed, "E-Rechnung");
+        EXPECT_TRUE(inv.adjustments.empty()) << inv.adjustments.front().reason;
+        const std::string name = "seed-" + std::to_string(seed);
+        batch.add(name, ciiXml(inv));
+        names.push_back(name);
+    }
+    // The draw reaches what it is to reach.
+    EXPECT_GE(withOutside, 10);
+    EXPECT_GE(withLumpSums, 10);
+    EXPECT_GE(withGroups, 10);
+    std::string error;
+    const auto verdicts = batch.check(error);
+    ASSERT_TRUE(error.empty()) << error;
+    ASSERT_GE(names.size(), 30u);
+    for (const std::string& name : names) {
+        ASSERT_TRUE(verdicts.count(name)) << name;
+        EXPECT_EQ(verdicts.at(name), "") << name;
+    }
+}
+
+}  // namespace
+}  // namespace veq::billingproperty
