@@ -3,7 +3,6 @@
 // DEBIT (which settles a job's partial-invoice bookings), the record for the accounting
 // program's import and the invoice date in the job. The printout sets InvoiceHandOver
 // (state/invoice.h) before the call.
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -36,10 +35,6 @@ bool uebergabeBereit();
 
 // The booking file DEBIT.DBF lies in the invoicing folder.
 bool buchungsdateiDa();
-
-// The width of a document number in the booking file (its field RNR): the other
-// program reading it keeps that width, so a longer number would lose its tail there.
-std::size_t buchungsnummerBreite();
 
 // Asked before a number is drawn: false (after a message) when `nummer` already belongs
 // to a receivable of the other kind: a credit note ("GR") against an invoice, or back.
