@@ -40,7 +40,7 @@ std::string belegnummerZuLang(std::string_view nummer) {
     if (laenge <= laengsteBelegnummer()) return {};
     const std::string hoechstens = std::to_string(laengsteBelegnummer());
     return "hat " + std::to_string(laenge) + " Zeichen, eine Belegnummer höchstens " + hoechstens +
-           ": so tragen ihre Buchungen in der Buchungsdatei (…/S, …/K1 bis …/K9) sie ganz";
+           " (so tragen ihre Buchungen …/S und …/K1 bis …/K9 sie ganz)";
 }
 
 }  // namespace veq

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -218,15 +219,15 @@ protected:
         partialInvoice(einvoice, header);
         finalInvoiceCopied();
     }
-    // The partial invoice "1. Abschlag" of job 10000 with the lines as they are; `header`
-    // fills in its header page; `count` is handed the job's dialog, where a killed print's
-    // writes begin to count.
+    // The partial invoice "1. Abschlag" of job 10000 (or `job`) with the lines as they are;
+    // `header` fills in its header page; `count` is handed the job's dialog, where a killed
+    // print's writes begin to count.
     void partialInvoice(bool einvoice = false,
                         const std::function<void(ui::headless::DialogExpectation&)>& header = {},
-                        const std::function<void(ui::Dialog&)>& count = {}) {
+                        const std::function<void(ui::Dialog&)>& count = {}, const std::string& job = "10000") {
         user.dialog("H1700").check([count](ui::Dialog& d) {
             if (count) count(d);
-        }).type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
+        }).type("nummerdf", job).key(ui::key::Tab).key(ui::key::PgDn);
         user.dialog("H1701").type("tztext", "1. Abschlag").key(ui::key::PgDn);
         user.dialog(kEditor).press("OK");  // the lines of this partial invoice, as they are
         auto& page = user.dialog("H1710");
@@ -239,10 +240,10 @@ protected:
         user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
         choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
     }
-    // The final invoice of job 10000 copied from the offer with the partial invoice's
-    // payment after its lines (R: remaining payment), up to its printout's job choice.
-    void finalInvoiceCopied() {
-        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", "10000").press("OK");
+    // The final invoice of job 10000 (or `job`) copied from the offer with the partial
+    // invoice's payment after its lines (R: remaining payment), up to its printout's job choice.
+    void finalInvoiceCopied(const std::string& job = "10000") {
+        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", job).press("OK");
         user.dialog(kEditor).key('r').key(ui::key::Esc);
         user.dialog("Anzeige Teilzahlungen").press("OK");
         choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
@@ -302,17 +303,19 @@ protected:
         EXPECT_EQ(WIFSIGNALED(status), killAt > 0) << "killed at write " << killAt;
         return told && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? writes : 0;
     }
-    // Invoice 10000 copied from the offer again with a discount of `percent` %, replacing
-    // the one printed, and printed anew under its number; answers the message on the
-    // correcting booking that the reprint of an invoice handed over makes.
-    const ui::headless::MessageExpectation& reprintWithDiscount(const std::string& percent) {
-        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", "10000").press("OK");
+    // Invoice 10000 (or `number` of job `job`) copied from the offer again with a discount
+    // of `percent` %, replacing the one printed, and printed anew under its number; answers
+    // the message on the correcting booking that the reprint of an invoice handed over makes.
+    const ui::headless::MessageExpectation& reprintWithDiscount(const std::string& percent,
+                                                                const std::string& job = "10000",
+                                                                const std::string& number = "10000") {
+        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", job).press("OK");
         user.dialog("H1019").type("antwort2", "J").key(ui::key::Enter);  // the printed invoice replaced
         user.dialog(kEditor).key('o').key(ui::key::Esc);
         user.dialog("Eingabe Nachlass").type("nachsatz", percent).type("arttext1df", "Treuenachlass").press("OK");
         choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
-        user.dialog("H2300").type("nummerdf", "10000").press("OK");
-        user.dialog("H2302").type("annummer", "10000").press("OK");
+        user.dialog("H2300").type("nummerdf", job).press("OK");
+        user.dialog("H2302").type("annummer", number).press("OK");
         user.dialog("H1057").key(ui::key::Enter);
         user.message("H9001");
         user.preview().close();
@@ -6078,6 +6081,141 @@ TEST_F(InvoiceRoad, AnInvoiceGoesToTheJobsCustomerOrIsRefused) {
         EXPECT_EQ(rows("VORDAT").at(0).at("RNR"), "");
     }
 }
+
+// The invoice counter of the firm constants typed in each form up to its field's width:
+// letters, dashes, leading zeros, 12 to 15 characters.
+struct CounterForm {
+    const char* counter;
+    bool taken;  // a number whose bookings DEBIT holds whole (…/S, …/K9)
+    std::array<const char*, 4> given;  // the numbers the counter then gives out
+    std::string first() const { return given[0]; }
+    std::string second() const { return given[1]; }
+};
+void PrintTo(const CounterForm& c, std::ostream* os) { *os << c.counter; }
+
+// The firm constants refuse a counter whose bookings the booking file would not hold whole,
+// naming its length and the longest allowed; under the counter they keep, two jobs'
+// documents go on paper and into the bookings with their whole numbers, and over all
+// batches each job's amount reaches the books once.
+class DocumentNumberForms : public InvoiceRoad, public ::testing::WithParamInterface<CounterForm> {
+protected:
+    const ui::headless::MessageExpectation* refused_ = nullptr;
+
+    void setCounter() {
+        user.dialog("H0400").type("rnummer", GetParam().counter).press("OK");
+        if (!GetParam().taken) refused_ = &user.message("H0400");
+        user.dialog("H0401").press("OK");
+        choose({"~Stammdaten", "~Firmenkonstanten", "~Laufende Nummern und Faktoren"});
+    }
+    void twoJobs() {
+        customer();
+        article();
+        job("10000");
+        job("10001");
+        setCounter();
+    }
+    void expectTheCounterSaid() {
+        const std::string counter = GetParam().counter;
+        if (GetParam().taken) {
+            EXPECT_EQ(refused_, nullptr);
+            return;
+        }
+        ASSERT_NE(refused_, nullptr);
+        std::string said;
+        for (const std::string& l : refused_->lines()) said += l + "\n";
+        EXPECT_NE(said.find("RG-Nummer Kreis 1 " + counter + " hat " + std::to_string(counter.size()) +
+                            " Zeichen, eine Belegnummer höchstens 12"),
+                  std::string::npos)
+            << said;
+    }
+    // Each booking carries its document's whole number: the receivable's, or it with "/S"
+    // or "/K" and the correction's count; answers each booking's job.
+    std::map<std::string, std::string> expectWholeNumbers(std::size_t given) {
+        std::set<std::string> documents;
+        for (const auto& f : rows("FORD")) documents.insert(f.at("RNR"));
+        EXPECT_EQ(documents, (std::set<std::string>(GetParam().given.begin(), GetParam().given.begin() + given)));
+        const std::regex derived("(.*)/(S|K[0-9]+)");
+        std::map<std::string, std::string> jobOf;
+        for (const auto& b : rows("DEBIT")) {
+            std::smatch m;
+            const std::string rnr = b.at("RNR");
+            const std::string document = std::regex_match(rnr, m, derived) ? m[1].str() : rnr;
+            EXPECT_EQ(documents.count(document), 1u) << "booking " << rnr << " carries no document's whole number";
+            EXPECT_TRUE(jobOf.emplace(rnr, "V" + b.at("VORGANG")).second) << "two bookings under " << rnr;
+        }
+        return jobOf;
+    }
+};
+
+// Partial invoices of 327,25 for jobs 10000 and 10001 handed over, then their final
+// invoices: each final invoice takes its own partial invoice back, and the batches carry
+// 327,25 for each job.
+TEST_P(DocumentNumberForms, PartialAndFinalInvoicesOfTwoJobsReachTheBooksOnce) {
+    std::string erste;
+    drive([&] {
+        twoJobs();
+        partialInvoice(false, {}, {}, "10000");
+        partialInvoice(false, {}, {}, "10001");
+        datevRun(true);
+        finalInvoiceCopied("10000");
+        printInvoice("", "", "10000");
+        finalInvoiceCopied("10001");
+        printInvoice("", "", "10001");
+        datevRun(false, [&] { erste = readBytes("C:\\DATEV\\opos.txt"); });
+    });
+    ASSERT_TRUE(user.done());
+    expectTheCounterSaid();
+    const std::string zweite = readBytes("C:\\DATEV\\opos.txt");
+    std::vector<std::string> partials;
+    for (const auto& t : rows("TEILZAHL")) partials.push_back(t.at("RNR") + " " + t.at("VORGANG"));
+    EXPECT_EQ(partials, (std::vector<std::string>{GetParam().first() + " 10000", GetParam().second() + " 10001"}));
+    const std::map<std::string, std::string> jobOf = expectWholeNumbers(4);
+    EXPECT_EQ(test::extfcheck::twice({erste, zweite}), std::vector<std::string>{});
+    EXPECT_EQ(test::extfcheck::sums({erste, zweite}, jobOf),
+              (std::map<std::string, long long>{{"V10000", 32725}, {"V10001", 32725}}))
+        << erste << zweite;
+}
+
+// Invoices of jobs 10000 and 10001 handed over, then printed again lower (2 % and 4 %):
+// a correcting booking for each, and over both batches each invoice reaches the books
+// with the total its receivable holds.
+TEST_P(DocumentNumberForms, TwoInvoicesPrintedAgainLowerAreEachCorrected) {
+    std::string erste;
+    drive([&] {
+        twoJobs();
+        invoiceFromOffer("10000");
+        printInvoice("", GetParam().first(), "10000");
+        invoiceFromOffer("10001");
+        printInvoice("", GetParam().second(), "10001");
+        datevRun(true);
+        reprintWithDiscount("2", "10000", GetParam().first());
+        reprintWithDiscount("4", "10001", GetParam().second());
+        datevRun(false, [&] { erste = readBytes("C:\\DATEV\\opos.txt"); });
+    });
+    ASSERT_TRUE(user.done());
+    expectTheCounterSaid();
+    const std::string zweite = readBytes("C:\\DATEV\\opos.txt");
+    std::map<std::string, long long> receivables;
+    for (const auto& f : rows("FORD")) receivables["V" + f.at("VORGANG")] = std::llround(std::stod(f.at("RBETRAG")) * 100);
+    EXPECT_EQ(receivables.size(), 2u);
+    for (const auto& [job, cents] : receivables) EXPECT_LT(cents, 32725) << job << " printed lower";
+    const std::map<std::string, std::string> jobOf = expectWholeNumbers(2);
+    std::set<std::string> corrections;
+    for (const auto& [rnr, job] : jobOf)
+        if (rnr.ends_with("/K1")) corrections.insert(rnr);
+    EXPECT_EQ(corrections, (std::set<std::string>{GetParam().first() + "/K1", GetParam().second() + "/K1"}));
+    EXPECT_EQ(test::extfcheck::twice({erste, zweite}), std::vector<std::string>{});
+    EXPECT_EQ(test::extfcheck::sums({erste, zweite}, jobOf), receivables) << erste << zweite;
+}
+
+INSTANTIATE_TEST_SUITE_P(Counters, DocumentNumberForms,
+                         ::testing::Values(CounterForm{"RE-26-000001", true,
+                                                       {"RE-26-000001", "RE-26-000002", "RE-26-000003", "RE-26-000004"}},
+                                           CounterForm{"000000000001", true,
+                                                       {"000000000001", "000000000002", "000000000003", "000000000004"}},
+                                           CounterForm{"RE-2026-00001", false, {"10000", "10001", "10002", "10003"}},
+                                           CounterForm{"RE-2026-000001", false, {"10000", "10001", "10002", "10003"}},
+                                           CounterForm{"RE-20260000001", false, {"10000", "10001", "10002", "10003"}}));
 
 // A random office day over the numbers of documents, one for each seed: invoices,
 // partial and immediate invoices and credit notes printed under the number proposed or
