@@ -48,7 +48,9 @@ enum class Uebergabe { Geschrieben, Keine, Verweigert };
 // The hand-over of the document InvoiceHandOver describes: its receivable, its booking
 // and a final invoice's taking back of its job's partial invoices, as one change of FORD
 // and DEBIT, with a new receivable's record for the accounting program's import table
-// where the firm keeps one (a table held elsewhere refuses the hand-over like FORD). A
+// where the firm keeps one (a table held elsewhere refuses the hand-over like FORD). Each
+// booking carries the document's whole number (print/buchungsnummer.h): one DEBIT would
+// not hold whole refuses the hand-over, naming it. A
 // refused or cancelled hand-over is reported in one message, which says
 // how the document is handed over yet: printed again (under its number, where
 // `nummerBleibt` keeps it with the job). The invoice date goes into the job: into `job`
