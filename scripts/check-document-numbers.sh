@@ -31,6 +31,14 @@
 #   src/finance/datevzugehoerig.cpp  the DATEV run asks whether a booking's receivable
 #                                still stands (a paid one is cleared), not whose it is
 #   src/tables/catalogue.cpp     the catalogue lists FORD's indexes
+#
+# It fails too where code outside src/print/buchungsnummer.cpp makes a booking's number
+# from a document number or cuts one: that file makes every booking number from a
+# document number ("…/S", "…/Kn"), whole. Refused elsewhere:
+#   - "/S" or "/K" (with or without a count) glued to a text with +
+#   - left( over a document number (a field RNR or GNR, or a name rnr, annummer,
+#     belegnummer, belegschluessel), or substr(, resize( or erase( on such a name
+# Reading the ending of a booking's number (right(rnr, 2) == "/S") is no making.
 # Tests and benchmarks are not checked. The check's own cases:
 # tests/scripts/document_numbers_test.py.
 set -euo pipefail
@@ -77,7 +85,29 @@ classify() {
     fi
 }
 
+status=0
 refuseHits classify "decides a document number's owner past the ledger (src/print/belegbuch.h)" < <(
     grep -rniHE --include='*.cpp' --include='*.h' \
         'sofortrechnung|teilrechnungsauftrag|forderungVorhanden|buchungVorhanden|kSofortnummernName|sofortnummerndatei|SORECH\.NR|seekText|setOrder|FORDRNR|RNR|GNR' \
-        "${targets[@]}" | sort -t: -k1,1 -k2,2n)
+        "${targets[@]}" | sort -t: -k1,1 -k2,2n) || status=1
+
+allowed=(src/print/buchungsnummer.cpp)
+ending='"/(S|K[0-9]*)"'
+glued="\\+[[:space:]]*${ending}|${ending}[[:space:]]*\\+"
+documentNumber="${numberField}|(^|[^A-Za-z0-9_])(rnr|annummer|[Bb]elegnummer|belegschluessel)([^A-Za-z0-9_]|$)"
+cutLeft="(^|[^A-Za-z0-9_])left[[:space:]]*\\("
+cutMember="(^|[^A-Za-z0-9_])(rnr|annummer|[Bb]elegnummer)[[:space:]]*(\\.|->)[[:space:]]*(substr|resize|erase)[[:space:]]*\\("
+
+# Sets `why` for the line `code` of a hit.
+classifyDerived() {
+    if [[ $code =~ $glued ]]; then
+        why="a booking's number made from a document number"
+    elif [[ $code =~ $cutMember ]] || { [[ $code =~ $cutLeft ]] && [[ ${code#*left} =~ $documentNumber ]]; }; then
+        why="a document number cut"
+    fi
+}
+
+refuseHits classifyDerived "past the one function that makes booking numbers (src/print/buchungsnummer.h)" < <(
+    grep -rnHE --include='*.cpp' --include='*.h' '"/[SK]|left|substr|resize|erase' "${targets[@]}" |
+        sort -t: -k1,1 -k2,2n) || status=1
+exit $status

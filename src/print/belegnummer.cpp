@@ -17,7 +17,7 @@
 #include "os/filetools.h"
 #include "os/path.h"
 #include "print/belegbuch.h"
-#include "print/sorech3.h"
+#include "print/buchungsnummer.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
@@ -277,6 +277,7 @@ bool imFremdenKreis(const dbf::WorkArea& fikonst1, const std::string& feld, cons
 
 std::string belegzaehlerSetzen(dbf::WorkArea& fikonst1, const std::string& feld, const std::string& wert) {
     const std::string text = xb::upper(xb::alltrim(wert));
+    if (const std::string zuLang = belegnummerZuLang(text); !zuLang.empty()) return zuLang;
     const Kreisnummer n = kreisnummer(text.empty() ? std::string(counterStart(feld)) : text);
     const std::vector<Nummernkreis> kreise = nummernkreise(fikonst1);
     if (const Nummernkreis* fremd = fremderKreis(kreise, feld, n)) return "gehört zum " + kreisAb(*fremd, n.breite);
@@ -328,9 +329,10 @@ GezogeneNummer belegnummerZiehen(Belegart art, int rkreis, std::string_view vors
         melde("Der Beleg hat keine Nummer", "Bitte eine Nummer eingeben");
         return n;
     }
-    if (buchungsdateiDa() && n.nummer.size() > buchungsnummerBreite()) {
-        melde("Die Nummer " + n.nummer + " ist länger als " + std::to_string(buchungsnummerBreite()) + " Zeichen",
-              "Die Buchungsdatei DEBIT.DBF kann sie nicht ganz aufnehmen");
+    if (const std::string zuLang = belegnummerZuLang(n.nummer); !zuLang.empty()) {
+        melde("Die Nummer " + n.nummer + " " + zuLang,
+              vorschlagBehalten ? "Bitte den Zähler " + n.feld + " in den Firmenkonstanten neu setzen"
+                                : std::string("Bitte eine kürzere Nummer wählen"));
         return n;
     }
     const Belegfrage frage{std::string(xb::alltrim(trnr)), vorgang, xb::alltrim(kunde),

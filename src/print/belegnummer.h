@@ -52,7 +52,8 @@ struct GezogeneNummer {
 };
 
 // Draws the number of a document of job `vorgang`, type code `trnr` ("AR", "GR", "SR",
-// "TR"). A kept proposal takes the counter as it stands now; a typed number at or above
+// "TR"). A number longer than its bookings leave room for (print/buchungsnummer.h) is
+// refused with the longest allowed. A kept proposal takes the counter as it stands now; a typed number at or above
 // it moves the counter past it; one below is a reprint of this job's own document (its
 // receivable, the job's number field or, for a partial invoice, its record in TEILZAHL
 // carries it; for an immediate invoice, "SR", its number kept for customer `kunde`). A
@@ -89,8 +90,9 @@ struct Nummernluecke {
 
 // Why counter `feld` (RNUMMER, RNUMMER1, RNUMMER2, GNUMMER) of the locked FIKONST1 record
 // under `fikonst1` is not set by hand to `wert`, as the draw decides a number that moves
-// it: a number of another counter's range ("gehört zum Nummernkreis 2 der Rechnungen (ab
-// 20000)"), or one below the counter in its own range, which it gave out. Blank where it
+// it: a number longer than its bookings leave room for (print/buchungsnummer.h), a number
+// of another counter's range ("gehört zum Nummernkreis 2 der Rechnungen (ab 20000)"), or
+// one below the counter in its own range, which it gave out. Blank where it
 // is set: the counter and its begin field take `wert` (its drawing begins anew there).
 std::string belegzaehlerSetzen(dbf::WorkArea& fikonst1, const std::string& feld, const std::string& wert);
 

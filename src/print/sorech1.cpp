@@ -168,7 +168,7 @@ bool sorech1(SofortParameter& p) {
         skaufruf = true;
         if (p.lsdruck == "J" && !islsdrck) islsdruck(p);
         if (p.rkopie == "J" && o.kopiezahl < 1 && o.schacht != "N") o.kopiezahl = 1;
-    } while (xb::alltrim(xb::left(p.annummer, 18)).empty());
+    } while (xb::blank(p.annummer));
     return true;
 }
 

@@ -23,6 +23,7 @@
 #include "os/filetools.h"
 #include "print/belegbuch.h"
 #include "print/belegnummer.h"
+#include "print/buchungsnummer.h"
 #include "print/walkroutines.h"
 #include "state/areas.h"
 #include "tables/ledgerlayouts.h"
@@ -60,7 +61,7 @@ void nichtUebergeben(const std::string& grund) {
 // A refused hand-over in one message: nothing written, why (`grund`), and how the
 // document is handed over yet (`wann`: once what refused it is free).
 Uebergabe verweigert(const std::string& grund, const std::string& wann = {}) {
-    const std::string nr = xb::left(xb::upper(xb::alltrim(doc().annummer)), 15);
+    const std::string nr = xb::upper(xb::alltrim(doc().annummer));
     selectArea(area::DOCUMENT);
     melde({"Beleg " + nr + " wurde nicht übergeben: weder die Forderung noch die Buchung sind geschrieben", grund,
            (doc().nummerBleibt ? "Bitte den Beleg unter derselben Nummer " + nr + " erneut drucken"
@@ -92,9 +93,6 @@ bool seekText(dbf::WorkArea& a, int order, std::string_view field, const std::st
 
 std::string belegschluessel(std::string_view nummer) { return xb::upper(xb::alltrim(nummer)); }
 
-// A partial invoice's booking; the booking that takes one back is a partial booking
-// ("TR") of the opposite amount, numbered after it with "/S".
-std::string verrechnungsnummer(const std::string& rnr) { return xb::left(rnr, 13) + "/S"; }
 bool nichtUebergeben(const dbf::WorkArea& a) {
     const std::string erl = xb::alltrim(a.fieldGet("ERL").text());
     return erl.empty() || erl == "N";
@@ -258,12 +256,6 @@ double gegenkonto(double konto) { return konto >= 1 && konto < 10000 ? 99999 : k
 
 bool buchungsdateiDa() { return os::isFile(g<Folders>().faktpfad + "DEBIT.dbf"); }
 
-std::size_t buchungsnummerBreite() {
-    for (const auto& f : debitstruct())
-        if (xb::upper(f.name) == "RNR") return static_cast<std::size_t>(f.len);
-    return 0;
-}
-
 namespace {
 
 bool anhaengbar(dbf::WorkArea& a);
@@ -327,7 +319,7 @@ bool forderungVorhanden(const std::string& rnr) {
 bool buchungVorhanden(const std::string& rnr) {
     dbf::WorkArea& debit = dbf::workspace().area(area::DEBIT);
     if (!debit.used()) return false;
-    const bool da = seekText(debit, 1, "RNR", xb::left(belegschluessel(rnr), 15));
+    const bool da = seekText(debit, 1, "RNR", belegschluessel(rnr));
     debit.setOrder(1);
     return da;
 }
@@ -356,7 +348,10 @@ std::vector<std::uint32_t> teilrechnungenOhneVerrechnung(dbf::WorkArea& debit, c
     std::vector<std::uint32_t> ohne;
     for (std::uint32_t recno : auftragsbuchungen(debit, job, teilrechnungsbuchung)) {
         debit.goTo(recno);
-        if (!seekText(debit, 1, "RNR", verrechnungsnummer(xb::alltrim(debit.fieldGet("RNR").text())))) ohne.push_back(recno);
+        // The partial invoice's booking is taken back by a partial booking ("TR") of the
+        // opposite amount, numbered after it.
+        const std::string zurueck = buchungsnummer(debit.fieldGet("RNR").text(), Buchungsart::Verrechnung);
+        if (!passtInBuchungsdatei(zurueck) || !seekText(debit, 1, "RNR", zurueck)) ohne.push_back(recno);
     }
     debit.setOrder(1);
     return ohne;
@@ -372,13 +367,6 @@ std::string betragText(double betrag) {
 
 bool uebergeben(const dbf::WorkArea& a) { return xb::alltrim(a.fieldGet("ERL").text()) == "J"; }
 
-// The n-th correcting booking of document `rnr`: "R77/K1", "R77/K2", ..., within the
-// field's 15 characters.
-std::string berichtigungsnummer(const std::string& rnr, int n) {
-    const std::string endung = "/K" + std::to_string(n);
-    return xb::left(rnr, static_cast<long>(15 - endung.size())) + endung;
-}
-
 // What the hand-over of one document writes in DEBIT, as the rows stand.
 struct Buchungsplan {
     std::string nummer;      // the booking's number: the document's, or its correction's
@@ -391,6 +379,7 @@ struct Buchungsplan {
     double bisher = 0;          // what its booking and corrections hold, with `gebucht`
     std::vector<std::uint32_t> zuruecknehmen;  // partial invoices taken back with it ("…/S")
     std::vector<std::uint32_t> erledigen;      // of those, the ones no batch carried: settled with it
+    std::string ohneNummer;  // a booking DEBIT can't hold whole (its number): nothing is written
 };
 
 // The booking of document `rnr` with the gross amount `brutto` goes into the document's
@@ -404,11 +393,16 @@ struct Buchungsplan {
 // only the final invoice); one that a batch carried, or that a run holds now, keeps its
 // state, and its taking back goes with the final invoice. So over all batches the job's
 // amount and its VAT reach the books once, whichever went first; a reprint finds the
-// partial invoices taken back and takes none back again.
+// partial invoices taken back and takes none back again. Every booking carries the
+// document's whole number: where DEBIT can't hold one whole, `ohneNummer` names it.
 Buchungsplan planen(dbf::WorkArea& debit, const std::string& rnr, double brutto, const std::string& job) {
     Buchungsplan p;
     p.nummer = rnr;
     p.umsatz = brutto;
+    if (!passtInBuchungsdatei(rnr)) {
+        p.ohneNummer = rnr;
+        return p;
+    }
     if (seekText(debit, 1, "RNR", rnr)) {
         p.satz = static_cast<std::uint32_t>(debit.recno());
         p.gebucht = true;
@@ -418,7 +412,11 @@ Buchungsplan planen(dbf::WorkArea& debit, const std::string& rnr, double brutto,
             p.uebergeben = debit.fieldGet("UMSATZ").number();
             p.satz = 0;
             for (int n = 1;; ++n) {
-                p.nummer = berichtigungsnummer(rnr, n);
+                p.nummer = buchungsnummer(rnr, Buchungsart::Berichtigung, n);
+                if (!passtInBuchungsdatei(p.nummer)) {
+                    p.ohneNummer = p.nummer;
+                    break;
+                }
                 if (!seekText(debit, 1, "RNR", p.nummer)) break;
                 if (!uebergeben(debit)) {
                     p.satz = static_cast<std::uint32_t>(debit.recno());
@@ -435,6 +433,9 @@ Buchungsplan planen(dbf::WorkArea& debit, const std::string& rnr, double brutto,
     for (std::uint32_t recno : teilrechnungenOhneVerrechnung(debit, job)) {
         p.zuruecknehmen.push_back(recno);
         debit.goTo(recno);
+        if (const std::string zurueck = buchungsnummer(debit.fieldGet("RNR").text(), Buchungsart::Verrechnung);
+            !passtInBuchungsdatei(zurueck))
+            p.ohneNummer = zurueck;
         if (nichtUebergeben(debit)) p.erledigen.push_back(recno);
     }
     debit.setOrder(1);
@@ -528,10 +529,11 @@ void zuruecknehmen(dbf::WorkArea& debit, std::uint32_t recno, bool erledigt, xb:
     for (const char* f : {"PERSNR", "GEGEN", "USTZ", "WAEHRUNG", "KURS", "VORGANG"})
         if (debit.hasField(f)) felder.emplace_back(f, debit.fieldGet(f));
     const std::string rnr = xb::alltrim(debit.fieldGet("RNR").text());
+    const std::string zurueck = buchungsnummer(rnr, Buchungsart::Verrechnung);
     const double umsatz = debit.fieldGet("UMSATZ").number();
     if (!debit.appendBlank()) throw dbf::Error("DEBIT", "the taking back of a partial invoice can't be added");
     for (const auto& [f, v] : felder) debit.fieldPut(f, v);
-    debit.fieldPut("RNR", xb::Value(verrechnungsnummer(rnr)));
+    debit.fieldPut("RNR", xb::Value(zurueck));
     debit.fieldPut("RDAT", xb::Value(rdat));
     debit.fieldPut("UMSATZ", xb::Value(-umsatz, 2));
     debit.fieldPut("ART", xb::Value(std::string("TR")));
@@ -552,7 +554,15 @@ void datevdebit(dbf::WorkArea& debit, const dbf::WorkArea& ford, const Buchungsp
                       ford.fieldGet("RDAT").date());
 }
 
-enum class Ausgang { Geschrieben, Ausgeglichen, ForderungGesperrt, BuchungGesperrt, TeilzahlungGesperrt, ImportGesperrt };
+enum class Ausgang {
+    Geschrieben,
+    Ausgeglichen,
+    ForderungGesperrt,
+    BuchungGesperrt,
+    TeilzahlungGesperrt,
+    ImportGesperrt,
+    OhneNummer
+};
 
 const char* const kTeilzahlungGesperrt = "Die Teilzahlungsdatei TEILZAHL.DBF ist an einem anderen Arbeitsplatz gesperrt";
 
@@ -690,7 +700,7 @@ Ausgang buchen(std::optional<Buchungsplan>& plan, const Teilzahlung* teilzahlung
         nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
              {"Kundensatz zu KD-Nr. " + z.kundentext + " nicht vorhanden ",
               "Firmenbezeichnung wird durch Firma " + z.kundentext + " ersetzt "});
-    const std::string rnr = xb::left(schluessel, 15);
+    const std::string rnr = buchungsnummer(schluessel, Buchungsart::Beleg);
     const double brutto = xb::round(doc().al_sbrutto, 2);
     const std::string job = xb::alltrim(doc().trnrdf) == "AR" ? xb::ltrim(xb::str(doc().vorgangdf, 5)) : std::string();
     std::set<std::uint32_t> gehalten;
@@ -701,6 +711,7 @@ Ausgang buchen(std::optional<Buchungsplan>& plan, const Teilzahlung* teilzahlung
     const auto ausgeglichen = [&](const Buchungsplan& p) { return bezahlt(p) && xb::round(brutto - p.bisher, 2) == 0; };
     plan = gesperrtPlanen(debit, rnr, brutto, job, gehalten, true);
     if (!plan) return Ausgang::BuchungGesperrt;
+    if (!plan->ohneNummer.empty()) return Ausgang::OhneNummer;
     if (ausgeglichen(*plan)) {
         neu = false;
         return Ausgang::Ausgeglichen;
@@ -731,6 +742,7 @@ Ausgang buchen(std::optional<Buchungsplan>& plan, const Teilzahlung* teilzahlung
     if (teilzahlung && !dazugekommenGesperrt(teilzahl, tzSatz, tzJetzt)) return Ausgang::TeilzahlungGesperrt;
     plan = gesperrtPlanen(debit, rnr, brutto, job, gehalten, false);
     if (!plan) return Ausgang::BuchungGesperrt;
+    if (!plan->ohneNummer.empty()) return Ausgang::OhneNummer;
     if (ausgeglichen(*plan)) {
         neu = false;
         return Ausgang::Ausgeglichen;
@@ -759,7 +771,13 @@ Ausgang forderungUndBuchung(const Teilzahlung* teilzahlung) {
     std::string import;
     const Ausgang ausgang = buchen(plan, teilzahlung, import);
     selectArea(area::DOCUMENT);
-    const std::string rnr = xb::left(belegschluessel(doc().annummer), 15);
+    const std::string rnr = belegschluessel(doc().annummer);
+    if (ausgang == Ausgang::OhneNummer)
+        melde({"Beleg " + rnr + " wurde nicht übergeben: weder die Forderung noch die Buchung sind geschrieben",
+               "Seine Buchung " + plan->ohneNummer + " hat " + std::to_string(xb::len(plan->ohneNummer)) +
+                   " Zeichen, die Buchungsdatei DEBIT.DBF nimmt höchstens " + std::to_string(buchungsnummerBreite()) +
+                   " ganz auf",
+               "Bitte den Betrag mit einer Gutschrift ausgleichen"});
     if (ausgang == Ausgang::ForderungGesperrt)
         verweigert("Die Forderungsdatei ist an einem anderen Arbeitsplatz gesperrt", "sobald sie frei ist");
     if (ausgang == Ausgang::BuchungGesperrt)

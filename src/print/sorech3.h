@@ -3,7 +3,6 @@
 // DEBIT (which settles a job's partial-invoice bookings), the record for the accounting
 // program's import and the invoice date in the job. The printout sets InvoiceHandOver
 // (state/invoice.h) before the call.
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -37,10 +36,6 @@ bool uebergabeBereit();
 // The booking file DEBIT.DBF lies in the invoicing folder.
 bool buchungsdateiDa();
 
-// The width of a document number in the booking file (its field RNR): the other
-// program reading it keeps that width, so a longer number would lose its tail there.
-std::size_t buchungsnummerBreite();
-
 // Asked before a number is drawn: false (after a message) when `nummer` already belongs
 // to a receivable of the other kind: a credit note ("GR") against an invoice, or back.
 bool belegnummerFrei(std::string_view nummer, std::string_view trnr);
@@ -53,7 +48,9 @@ enum class Uebergabe { Geschrieben, Keine, Verweigert };
 // The hand-over of the document InvoiceHandOver describes: its receivable, its booking
 // and a final invoice's taking back of its job's partial invoices, as one change of FORD
 // and DEBIT, with a new receivable's record for the accounting program's import table
-// where the firm keeps one (a table held elsewhere refuses the hand-over like FORD). A
+// where the firm keeps one (a table held elsewhere refuses the hand-over like FORD). Each
+// booking carries the document's whole number (print/buchungsnummer.h): one DEBIT would
+// not hold whole refuses the hand-over, naming it. A
 // refused or cancelled hand-over is reported in one message, which says
 // how the document is handed over yet: printed again (under its number, where
 // `nummerBleibt` keeps it with the job). The invoice date goes into the job: into `job`

@@ -333,19 +333,55 @@ TEST_F(Numbering, ACounterHeldAtARestoreNamesNoNumberItsSettingByHandPassedOver)
     EXPECT_EQ(gaps(), Gaps{}) << "10003 to 14999 named as given out and never booked";
 }
 
-// The booking file keeps 15 characters of a number: while it exists, a longer number is
-// refused before the counter moves; without it the number is free.
-TEST_F(Numbering, ANumberLongerThanTheBookingFileHoldsIsRefused) {
-    const std::string sixteen = "R2026-0000000001";
-    ASSERT_EQ(sixteen.size(), 16u);
-    ASSERT_TRUE(belegnummerZiehen(Belegart::Rechnung, 1, sixteen, false, 815, "AR").ok) << "no DEBIT.DBF";
-    counters("1000");
-    test::makeCatalogueTable(inst_.folder("FAKT"), "DEBIT", {});
-    s.message("");
-    EXPECT_FALSE(belegnummerZiehen(Belegart::Rechnung, 1, sixteen, false, 815, "AR").ok);
-    EXPECT_TRUE(s.done()) << "the refusal is said";
-    EXPECT_EQ(counter("RNUMMER"), "1000");
-    EXPECT_TRUE(belegnummerZiehen(Belegart::Rechnung, 1, sixteen.substr(1), false, 815, "AR").ok) << "15 fit";
+// A document number is no longer than its bookings leave room for in DEBIT's 15
+// characters up to its ninth correction ("…/K9"): 12. A longer one, typed or the
+// counter's own, is refused before the counter moves, with or without the booking file,
+// and the message names its length and the longest allowed; the firm constants refuse
+// such a counter the same way.
+TEST_F(Numbering, ANumberLongerThanItsBookingsHoldIsRefused) {
+    struct Case {
+        const char* number;
+        bool ok;
+    };
+    const Case cases[] = {{"RE-26-000001", true},    {"000000009999", true},     {"RE-2026-00001", false},
+                          {"RE-2026-000001", false}, {"R2026-000000001", false}, {"R2026-0000000001", false}};
+    for (const bool debit : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.number) + (debit ? " with DEBIT.DBF" : " without DEBIT.DBF"));
+            const std::string length = std::to_string(std::string(c.number).size());
+            for (const bool kept : {false, true}) {
+                counters(kept ? c.number : "1000");
+                if (debit) test::makeCatalogueTable(inst_.folder("FAKT"), "DEBIT", {});
+                const ui::headless::MessageExpectation* said = c.ok ? nullptr : &s.message("");
+                const GezogeneNummer n = belegnummerZiehen(Belegart::Rechnung, 1, c.number, kept, 815, "AR");
+                EXPECT_EQ(n.ok, c.ok);
+                if (c.ok) continue;
+                EXPECT_TRUE(s.done()) << "the refusal is said";
+                EXPECT_EQ(counter("RNUMMER"), kept ? c.number : "1000");
+                ASSERT_GE(said->lines().size(), 3u);
+                EXPECT_EQ(said->lines().at(1).rfind("Die Nummer " + std::string(c.number) + " hat " + length +
+                                                        " Zeichen, eine Belegnummer höchstens 12",
+                                                    0),
+                          0u)
+                    << said->lines().at(1);
+            }
+            counters("1000");
+            std::string warum;
+            {
+                dbf::Workspace ws;
+                dbf::WorkArea& fikonst1 = ws.select(1);
+                ASSERT_TRUE(fikonst1.open((inst_.folder("STAMM") / "fikonst1.dbf").string(), "X",
+                                          dbf::OpenMode::Shared));
+                fikonst1.goTop();
+                ASSERT_TRUE(fikonst1.lockRecord());
+                warum = belegzaehlerSetzen(fikonst1, "RNUMMER", c.number);
+                fikonst1.unlock();
+            }
+            EXPECT_EQ(warum.empty(), c.ok) << warum;
+            if (!c.ok) EXPECT_EQ(warum.rfind("hat " + length + " Zeichen, eine Belegnummer höchstens 12", 0), 0u) << warum;
+            EXPECT_EQ(counter("RNUMMER"), c.ok ? c.number : "1000");
+        }
+    }
 }
 
 TEST_F(Numbering, NumbersBelowTheCounterOrOfOtherDocuments) {

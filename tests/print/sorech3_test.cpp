@@ -436,6 +436,60 @@ TEST_F(HandOver, AReprintAfterTheHandOverBooksTheDifference) {
     }
 }
 
+// Every booking carries its document's whole number. Where DEBIT's 15 characters would
+// not hold one whole (a correction past "…/K9" of a 12-character number, the taking back
+// of a partial invoice numbered longer before, a number longer than the field), the
+// hand-over writes nothing and says which booking; an 11-character number takes its
+// tenth correction whole.
+TEST_F(HandOver, ABookingTheBookingFileCantHoldWholeRefusesTheHandOver) {
+    struct Case {
+        const char* what;
+        const char* nr;
+        const char* art;
+        double job;
+        std::vector<Row> debit;
+        const char* refused;  // the booking named; blank: written
+    };
+    const auto corrected = [](const char* nr) {
+        std::vector<Row> rows = {bookingRow(nr, "AR", "4444", 100, "J")};
+        for (int n = 1; n <= 9; ++n)
+            rows.push_back(bookingRow((std::string(nr) + "/K" + std::to_string(n)).c_str(), "AR", "4444", 1, "J"));
+        return rows;
+    };
+    const std::vector<Case> cases = {
+        {"a tenth correction of 12 characters", "RE-26-000001", "AR", 4444, corrected("RE-26-000001"),
+         "RE-26-000001/K10"},
+        {"a tenth correction of 11 characters", "RE-26-00001", "AR", 4444, corrected("RE-26-00001"), ""},
+        {"a partial invoice of 14 characters taken back", "R-2026/100", "AR", 815,
+         {bookingRow("RE-2026-000001", "TR", "815", 19, "J")}, "RE-2026-000001/S"},
+        {"a number of 16 characters", "R2026-0000000001", "AR", 4444, {}, "R2026-0000000001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dbf::workspace().closeAll();
+        test::makeCatalogueTable(inst_.folder("FAKT"), "FORD");
+        test::makeCatalogueTable(inst_.folder("FAKT"), "DEBIT", c.debit);
+        open(area::PERSDAT, "PERSDAT", {"PERSDAT"});
+        open(area::VORDAT, "VORDAT", {"VORDAT"});
+        invoice(c.nr, c.art, 90, c.job);
+        g<Session>().persnrdf = 12345;
+        const std::vector<std::string> before = bookings();
+        const std::string refused = c.refused;
+        if (refused.empty()) {
+            ASSERT_TRUE(handOver(2));
+            EXPECT_EQ(booking(std::string(c.nr) + "/K10")["UMSATZ"].number(), -19) << "the tenth correction whole";
+            continue;
+        }
+        EXPECT_FALSE(handOver(1));
+        EXPECT_EQ(lastMessage(0), "Beleg " + std::string(c.nr) +
+                                      " wurde nicht übergeben: weder die Forderung noch die Buchung sind geschrieben");
+        EXPECT_EQ(lastMessage(1), "Seine Buchung " + refused + " hat " + std::to_string(refused.size()) +
+                                      " Zeichen, die Buchungsdatei DEBIT.DBF nimmt höchstens 15 ganz auf");
+        EXPECT_EQ(bookings(), before) << "nothing booked";
+        EXPECT_TRUE(rows("FAKT", "ford.dbf").empty()) << "no receivable";
+    }
+}
+
 // A final invoice killed at any write of its hand-over: its receivable, its booking, the
 // taking back of its partial invoices and the settling of the one no batch carried are
 // there all or none; what the next run carries beside the partial invoice a batch

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -218,15 +219,15 @@ protected:
         partialInvoice(einvoice, header);
         finalInvoiceCopied();
     }
-    // The partial invoice "1. Abschlag" of job 10000 with the lines as they are; `header`
-    // fills in its header page; `count` is handed the job's dialog, where a killed print's
-    // writes begin to count.
+    // The partial invoice "1. Abschlag" of job 10000 (or `job`) with the lines as they are;
+    // `header` fills in its header page; `count` is handed the job's dialog, where a killed
+    // print's writes begin to count.
     void partialInvoice(bool einvoice = false,
                         const std::function<void(ui::headless::DialogExpectation&)>& header = {},
-                        const std::function<void(ui::Dialog&)>& count = {}) {
+                        const std::function<void(ui::Dialog&)>& count = {}, const std::string& job = "10000") {
         user.dialog("H1700").check([count](ui::Dialog& d) {
             if (count) count(d);
-        }).type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
+        }).type("nummerdf", job).key(ui::key::Tab).key(ui::key::PgDn);
         user.dialog("H1701").type("tztext", "1. Abschlag").key(ui::key::PgDn);
         user.dialog(kEditor).press("OK");  // the lines of this partial invoice, as they are
         auto& page = user.dialog("H1710");
@@ -239,10 +240,10 @@ protected:
         user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
         choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
     }
-    // The final invoice of job 10000 copied from the offer with the partial invoice's
-    // payment after its lines (R: remaining payment), up to its printout's job choice.
-    void finalInvoiceCopied() {
-        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", "10000").press("OK");
+    // The final invoice of job 10000 (or `job`) copied from the offer with the partial
+    // invoice's payment after its lines (R: remaining payment), up to its printout's job choice.
+    void finalInvoiceCopied(const std::string& job = "10000") {
+        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", job).press("OK");
         user.dialog(kEditor).key('r').key(ui::key::Esc);
         user.dialog("Anzeige Teilzahlungen").press("OK");
         choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
@@ -302,17 +303,19 @@ protected:
         EXPECT_EQ(WIFSIGNALED(status), killAt > 0) << "killed at write " << killAt;
         return told && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? writes : 0;
     }
-    // Invoice 10000 copied from the offer again with a discount of `percent` %, replacing
-    // the one printed, and printed anew under its number; answers the message on the
-    // correcting booking that the reprint of an invoice handed over makes.
-    const ui::headless::MessageExpectation& reprintWithDiscount(const std::string& percent) {
-        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", "10000").press("OK");
+    // Invoice 10000 (or `number` of job `job`) copied from the offer again with a discount
+    // of `percent` %, replacing the one printed, and printed anew under its number; answers
+    // the message on the correcting booking that the reprint of an invoice handed over makes.
+    const ui::headless::MessageExpectation& reprintWithDiscount(const std::string& percent,
+                                                                const std::string& job = "10000",
+                                                                const std::string& number = "10000") {
+        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", job).press("OK");
         user.dialog("H1019").type("antwort2", "J").key(ui::key::Enter);  // the printed invoice replaced
         user.dialog(kEditor).key('o').key(ui::key::Esc);
         user.dialog("Eingabe Nachlass").type("nachsatz", percent).type("arttext1df", "Treuenachlass").press("OK");
         choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
-        user.dialog("H2300").type("nummerdf", "10000").press("OK");
-        user.dialog("H2302").type("annummer", "10000").press("OK");
+        user.dialog("H2300").type("nummerdf", job).press("OK");
+        user.dialog("H2302").type("annummer", number).press("OK");
         user.dialog("H1057").key(ui::key::Enter);
         user.message("H9001");
         user.preview().close();
@@ -6081,6 +6084,141 @@ TEST_F(InvoiceRoad, AnInvoiceGoesToTheJobsCustomerOrIsRefused) {
     }
 }
 
+// The invoice counter of the firm constants typed in each form up to its field's width:
+// letters, dashes, leading zeros, 12 to 15 characters.
+struct CounterForm {
+    const char* counter;
+    bool taken;  // a number whose bookings DEBIT holds whole (…/S, …/K9)
+    std::array<const char*, 4> given;  // the numbers the counter then gives out
+    std::string first() const { return given[0]; }
+    std::string second() const { return given[1]; }
+};
+void PrintTo(const CounterForm& c, std::ostream* os) { *os << c.counter; }
+
+// The firm constants refuse a counter whose bookings the booking file would not hold whole,
+// naming its length and the longest allowed; under the counter they keep, two jobs'
+// documents go on paper and into the bookings with their whole numbers, and over all
+// batches each job's amount reaches the books once.
+class DocumentNumberForms : public InvoiceRoad, public ::testing::WithParamInterface<CounterForm> {
+protected:
+    const ui::headless::MessageExpectation* refused_ = nullptr;
+
+    void setCounter() {
+        user.dialog("H0400").type("rnummer", GetParam().counter).press("OK");
+        if (!GetParam().taken) refused_ = &user.message("H0400");
+        user.dialog("H0401").press("OK");
+        choose({"~Stammdaten", "~Firmenkonstanten", "~Laufende Nummern und Faktoren"});
+    }
+    void twoJobs() {
+        customer();
+        article();
+        job("10000");
+        job("10001");
+        setCounter();
+    }
+    void expectTheCounterSaid() {
+        const std::string counter = GetParam().counter;
+        if (GetParam().taken) {
+            EXPECT_EQ(refused_, nullptr);
+            return;
+        }
+        ASSERT_NE(refused_, nullptr);
+        std::string said;
+        for (const std::string& l : refused_->lines()) said += l + "\n";
+        EXPECT_NE(said.find("RG-Nummer Kreis 1 " + counter + " hat " + std::to_string(counter.size()) +
+                            " Zeichen, eine Belegnummer höchstens 12"),
+                  std::string::npos)
+            << said;
+    }
+    // Each booking carries its document's whole number: the receivable's, or it with "/S"
+    // or "/K" and the correction's count; answers each booking's job.
+    std::map<std::string, std::string> expectWholeNumbers(std::size_t given) {
+        std::set<std::string> documents;
+        for (const auto& f : rows("FORD")) documents.insert(f.at("RNR"));
+        EXPECT_EQ(documents, (std::set<std::string>(GetParam().given.begin(), GetParam().given.begin() + given)));
+        const std::regex derived("(.*)/(S|K[0-9]+)");
+        std::map<std::string, std::string> jobOf;
+        for (const auto& b : rows("DEBIT")) {
+            std::smatch m;
+            const std::string rnr = b.at("RNR");
+            const std::string document = std::regex_match(rnr, m, derived) ? m[1].str() : rnr;
+            EXPECT_EQ(documents.count(document), 1u) << "booking " << rnr << " carries no document's whole number";
+            EXPECT_TRUE(jobOf.emplace(rnr, "V" + b.at("VORGANG")).second) << "two bookings under " << rnr;
+        }
+        return jobOf;
+    }
+};
+
+// Partial invoices of 327,25 for jobs 10000 and 10001 handed over, then their final
+// invoices: each final invoice takes its own partial invoice back, and the batches carry
+// 327,25 for each job.
+TEST_P(DocumentNumberForms, PartialAndFinalInvoicesOfTwoJobsReachTheBooksOnce) {
+    std::string erste;
+    drive([&] {
+        twoJobs();
+        partialInvoice(false, {}, {}, "10000");
+        partialInvoice(false, {}, {}, "10001");
+        datevRun(true);
+        finalInvoiceCopied("10000");
+        printInvoice("", "", "10000");
+        finalInvoiceCopied("10001");
+        printInvoice("", "", "10001");
+        datevRun(false, [&] { erste = readBytes("C:\\DATEV\\opos.txt"); });
+    });
+    ASSERT_TRUE(user.done());
+    expectTheCounterSaid();
+    const std::string zweite = readBytes("C:\\DATEV\\opos.txt");
+    std::vector<std::string> partials;
+    for (const auto& t : rows("TEILZAHL")) partials.push_back(t.at("RNR") + " " + t.at("VORGANG"));
+    EXPECT_EQ(partials, (std::vector<std::string>{GetParam().first() + " 10000", GetParam().second() + " 10001"}));
+    const std::map<std::string, std::string> jobOf = expectWholeNumbers(4);
+    EXPECT_EQ(test::extfcheck::twice({erste, zweite}), std::vector<std::string>{});
+    EXPECT_EQ(test::extfcheck::sums({erste, zweite}, jobOf),
+              (std::map<std::string, long long>{{"V10000", 32725}, {"V10001", 32725}}))
+        << erste << zweite;
+}
+
+// Invoices of jobs 10000 and 10001 handed over, then printed again lower (2 % and 4 %):
+// a correcting booking for each, and over both batches each invoice reaches the books
+// with the total its receivable holds.
+TEST_P(DocumentNumberForms, TwoInvoicesPrintedAgainLowerAreEachCorrected) {
+    std::string erste;
+    drive([&] {
+        twoJobs();
+        invoiceFromOffer("10000");
+        printInvoice("", GetParam().first(), "10000");
+        invoiceFromOffer("10001");
+        printInvoice("", GetParam().second(), "10001");
+        datevRun(true);
+        reprintWithDiscount("2", "10000", GetParam().first());
+        reprintWithDiscount("4", "10001", GetParam().second());
+        datevRun(false, [&] { erste = readBytes("C:\\DATEV\\opos.txt"); });
+    });
+    ASSERT_TRUE(user.done());
+    expectTheCounterSaid();
+    const std::string zweite = readBytes("C:\\DATEV\\opos.txt");
+    std::map<std::string, long long> receivables;
+    for (const auto& f : rows("FORD")) receivables["V" + f.at("VORGANG")] = std::llround(std::stod(f.at("RBETRAG")) * 100);
+    EXPECT_EQ(receivables.size(), 2u);
+    for (const auto& [job, cents] : receivables) EXPECT_LT(cents, 32725) << job << " printed lower";
+    const std::map<std::string, std::string> jobOf = expectWholeNumbers(2);
+    std::set<std::string> corrections;
+    for (const auto& [rnr, job] : jobOf)
+        if (rnr.ends_with("/K1")) corrections.insert(rnr);
+    EXPECT_EQ(corrections, (std::set<std::string>{GetParam().first() + "/K1", GetParam().second() + "/K1"}));
+    EXPECT_EQ(test::extfcheck::twice({erste, zweite}), std::vector<std::string>{});
+    EXPECT_EQ(test::extfcheck::sums({erste, zweite}, jobOf), receivables) << erste << zweite;
+}
+
+INSTANTIATE_TEST_SUITE_P(Counters, DocumentNumberForms,
+                         ::testing::Values(CounterForm{"RE-26-000001", true,
+                                                       {"RE-26-000001", "RE-26-000002", "RE-26-000003", "RE-26-000004"}},
+                                           CounterForm{"000000000001", true,
+                                                       {"000000000001", "000000000002", "000000000003", "000000000004"}},
+                                           CounterForm{"RE-2026-00001", false, {"10000", "10001", "10002", "10003"}},
+                                           CounterForm{"RE-2026-000001", false, {"10000", "10001", "10002", "10003"}},
+                                           CounterForm{"RE-20260000001", false, {"10000", "10001", "10002", "10003"}}));
+
 // A random office day over the numbers of documents, one for each seed: invoices,
 // partial and immediate invoices and credit notes printed under the number proposed or
 // a number typed (another document's at times, of another kind or another job), a lock
@@ -6088,11 +6226,17 @@ TEST_F(InvoiceRoad, AnInvoiceGoesToTheJobsCustomerOrIsRefused) {
 // write, a job exported and imported over itself, a master backup and later its
 // restore, DATEV, DATEV-Online and OPOS runs (each killed at a random write at times)
 // interleaved, and a print or a run while a real second workstation holds one of the
-// tables they touch. After each step the files are read: each document's PDF stays one
-// document's, no number carries two receivables or bookings, every booking handed over
-// stands in exactly one batch with its amount; at the end each run once more hands over
-// every booking left (none lost, doubled or blocked by a run killed or held before), and
-// every PDF the customer holds is booked or named unbooked by the reorganisation's report.
+// tables they touch. The day's counters of the invoices and the credit notes are set in
+// the firm constants to numbers of any form (text before the digits, dashes, leading
+// zeros, up to the field's width and past what the bookings hold, which is refused);
+// numbers of every such form are typed, and invoices are printed again with a discount
+// of any size. After each step the files are read: each document's PDF stays one
+// document's, no number carries two receivables or bookings, every booking carries its
+// document's whole number and every booking handed over stands in exactly one batch with
+// its amount; at the end each run once more hands over every booking left (none lost,
+// doubled or blocked by a run killed or held before), each receivable's bookings with
+// their corrections come to its amount, and every PDF the customer holds is booked or
+// named unbooked by the reorganisation's report.
 class DocumentNumbersRoad : public InvoiceRoad, public ::testing::WithParamInterface<unsigned> {
 protected:
     static constexpr const char* kPartialJob = "10002";  // the job of the partial invoices, never invoiced
@@ -6109,12 +6253,41 @@ protected:
     bool backedUp_ = false;
     std::map<std::string, int> runsOf_;  // each run's item: how often it ran
 
+    // A counter's numbers: the text before the digits, their width, the first one's value.
+    struct Form {
+        std::string vorn;
+        int breite = 5;
+        long long ab = 10000;
+        std::string number(long long wert) const {
+            std::string ziffern = std::to_string(wert);
+            return vorn + std::string(ziffern.size() < std::size_t(breite) ? breite - ziffern.size() : 0, '0') + ziffern;
+        }
+    };
+    Form invoices_, credits_{"", 5, 90000};  // as the firm constants hold them
+
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(draw_); }
     std::string job() { return std::to_string(10000 + pick(2)); }
-    // A number typed over the proposal now and then: one some document may carry already.
+    // A counter of any form the firm constants take, or one up to 3 characters longer
+    // than the bookings hold; its text before the digits from `texts`.
+    Form someForm(std::initializer_list<const char*> texts) {
+        Form f;
+        f.vorn = *std::next(texts.begin(), pick(int(texts.size())));
+        const int platz = 12 + (pick(5) == 0 ? 1 + pick(3) : 0) - int(f.vorn.size());
+        f.breite = std::max(2, 2 + pick(std::max(1, platz - 1)));
+        f.ab = 1 + pick(9);
+        return f;
+    }
+    // A number typed over the proposal now and then: one some document may carry already,
+    // of the invoices' or the credit notes' form or the installation's first, or longer
+    // than the bookings hold.
     std::string typedNumber() {
         if (pick(3) != 0) return {};
-        return std::to_string((pick(2) ? 10000 : 90000) + pick(4));
+        switch (pick(4)) {
+            case 0: return invoices_.number(invoices_.ab + pick(4));
+            case 1: return credits_.number(credits_.ab + pick(4));
+            case 2: return Form{"RE-2026-", 7 + pick(2), 1}.number(1 + pick(4));
+            default: return std::to_string((pick(2) ? 10000 : 90000) + pick(4));
+        }
     }
     std::string trail() const {
         std::string out = "seed " + std::to_string(GetParam()) + ", steps:";
@@ -6143,14 +6316,28 @@ protected:
         const fs::path stick = inst.root() / "usb";
         mapDrive(inst.root(), 'E', stick);
         fs::create_directories(stick / "OPOS");
+        const Form invoices = someForm({"", "RE-", "R", "RE-2026-", "A-B-", "2026-"});
+        const Form credits = someForm({"GS-", "G", "GU-2026-"});
+        const auto taken = [](const Form& f) { return f.number(f.ab).size() <= 12; };
+        steps_.push_back("invoice counter " + invoices.number(invoices.ab) + ", credit note counter " +
+                         credits.number(credits.ab));
         drive([&] {
             customer();
             article();
             for (const char* j : {"10000", "10001", kPartialJob}) InvoiceRoad::job(j);
             invoiceFromOffer("10000");
             invoiceFromOffer("10001");
+            user.dialog("H0400").type("rnummer", invoices.number(invoices.ab)).type("gnummer", credits.number(credits.ab))
+                .press("OK");
+            if (!taken(invoices) || !taken(credits)) user.message("H0400");  // what was not saved
+            user.dialog("H0401").press("OK");
+            choose({"~Stammdaten", "~Firmenkonstanten", "~Laufende Nummern und Faktoren"});
         });
-        ASSERT_TRUE(user.done());
+        ASSERT_TRUE(user.done()) << trail();
+        if (taken(invoices)) invoices_ = invoices;
+        if (taken(credits)) credits_ = credits;
+        EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), invoices_.number(invoices_.ab));
+        EXPECT_EQ(rows("FIKONST1").at(0).at("GNUMMER"), credits_.number(credits_.ab));
         tolerateTheRest();
     }
 
@@ -6183,6 +6370,17 @@ protected:
         if (!number.empty()) header.type("annummer", number);
         header.key(ui::key::PgDn);
         choose({"~Bearbeitung", "~Sofortrechnung"});
+    }
+    // Invoice `number` of job `j` copied from the offer again with a discount of `percent` %
+    // and printed anew under its number.
+    void discounted(const std::string& j, const std::string& number, int percent) {
+        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", j).press("OK");
+        user.tolerate("H1019").type("antwort2", "J").key(ui::key::Enter);
+        user.dialog(kEditor).key('o').key(ui::key::Esc);
+        user.dialog("Eingabe Nachlass").type("nachsatz", std::to_string(percent)).type("arttext1df", "Nachlass")
+            .press("OK");
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+        invoice([](ui::Dialog&) {}, j, number);
     }
     void credit(const std::string& j) {
         user.dialog("Kopiervorgang").type("nummerdf", j).press("OK");
@@ -6227,7 +6425,7 @@ protected:
     void step() {
         const Count none = [](ui::Dialog&) {};
         std::string what;
-        switch (pick(12)) {
+        switch (pick(13)) {
             case 0:
             case 1:
             case 2: {
@@ -6242,6 +6440,21 @@ protected:
                 const std::string j = *std::next(invoiced_.begin(), pick(int(invoiced_.size())));
                 steps_.push_back("credit note of job " + j);
                 drive([&] { credit(j); });
+                break;
+            }
+            case 12: {
+                // A correction of any size: the invoice printed again with a discount.
+                std::map<std::string, std::string> numbers;
+                for (const auto& v : rows("VORDAT"))
+                    if (const std::string j = std::to_string(std::stol(v.at("VORGANG")));
+                        invoiced_.count(j) && !v.at("RNR").empty())
+                        numbers[j] = v.at("RNR");
+                if (numbers.empty()) return step();
+                const auto& [j, number] = *std::next(numbers.begin(), pick(int(numbers.size())));
+                const int percent = pick(2) ? 1 + pick(99) : std::initializer_list<int>{1, 2, 4, 50, 99}.begin()[pick(5)];
+                steps_.push_back("invoice " + number + " of job " + j + " printed again with " + std::to_string(percent) +
+                                 " % off");
+                drive([&] { discounted(j, number, percent); });
                 break;
             }
             case 4: {
@@ -6391,6 +6604,13 @@ protected:
         }
         expectNumbersHold();
         for (const auto& b : rows("DEBIT")) EXPECT_EQ(b.at("ERL"), "J") << "booking " << b.at("RNR") << " not handed over";
+        // Each receivable's booking with its corrections comes to its amount.
+        std::map<std::string, long long> booked;
+        for (const auto& b : rows("DEBIT"))
+            if (!b.at("RNR").ends_with("/S")) booked[base(b.at("RNR"))] += cents(b.at("UMSATZ"));
+        for (const auto& f : rows("FORD"))
+            if (booked.count(f.at("RNR")))
+                EXPECT_EQ(std::llabs(booked[f.at("RNR")]), std::llabs(cents(f.at("RBETRAG")))) << "receivable " << f.at("RNR");
     }
 
     // The file at `name` kept in `files` when it is new there.
@@ -6417,7 +6637,7 @@ protected:
                 if (fields.size() <= numberAt || fields[0] != "EUR") continue;
                 std::string amount = fields[1];
                 std::replace(amount.begin(), amount.end(), ',', '.');
-                out[base(xb::alltrim(fields[numberAt]))] += cents(amount);
+                out[xb::alltrim(fields[numberAt])] += cents(amount);
             }
         }
         return out;
@@ -6435,26 +6655,42 @@ protected:
             const auto [kept, fresh] = documents_.emplace(f.at("RNR"), document);
             EXPECT_EQ(kept->second, document) << "receivable " << f.at("RNR") << " is now another document's";
         }
+        std::size_t ownBookings = 0;
+        const std::regex derived("(.*)/(S|K[0-9]+)");
         for (const auto& b : rows("DEBIT")) {
             EXPECT_TRUE(bookings.emplace(b.at("RNR"), b.at("UMSATZ")).second) << "two bookings under " << b.at("RNR");
-            if (b.at("ERL") == "J") handedOver_[base(b.at("RNR"))] = cents(b.at("UMSATZ"));
+            if (b.at("ERL") == "J") handedOver_[b.at("RNR")] = cents(b.at("UMSATZ"));
+            std::smatch m;
+            const bool own = !std::regex_match(b.at("RNR"), m, derived);
+            ownBookings += own;
+            EXPECT_TRUE(receivables.count(own ? b.at("RNR") : m[1].str()) || b.at("ERL") == "J")
+                << "booking " << b.at("RNR") << " carries no receivable's whole number";
         }
-        EXPECT_EQ(receivables.size(), bookings.size()) << "each receivable with its booking";
+        for (const auto& [n, r] : receivables)
+            EXPECT_LE(n.size(), 12u) << "receivable " << n << " longer than its bookings hold";
+        EXPECT_EQ(receivables.size(), ownBookings) << "each receivable with its booking";
         EXPECT_EQ(test::extfcheck::twice(batches_), std::vector<std::string>{}) << "a booking in two batches";
         std::map<std::string, long long> inBatches;
-        for (const auto& [n, c] : test::extfcheck::sums(batches_)) inBatches[base(n)] += c;
+        for (const auto& [n, c] : test::extfcheck::sums(batches_)) inBatches[n] += c;
         for (const auto& [n, c] : lineSums(onlineBatches_, 2)) inBatches[n] += c;
         for (const auto& [n, c] : lineSums(oposBatches_, 3)) inBatches[n] += c;
         EXPECT_EQ(inBatches, handedOver_) << "each booking handed over once, with its amount";
         for (const auto& e : fs::recursive_directory_iterator(inst.root())) {
             const std::string name = xb::upper(e.path().filename().string());
-            if (!e.is_regular_file() || name.size() != 10 || !name.ends_with(".PDF")) continue;
-            if (name[0] != 'R' && name[0] != 'G') continue;
-            const std::string number = name.substr(1, 5), text = testsupport::pdfLayoutText(e.path().string());
+            if (!e.is_regular_file() || !isDocumentPdf(name)) continue;
+            const std::string number = name.substr(1, name.size() - 5), text = testsupport::pdfLayoutText(e.path().string());
             const std::string title = documentTitle(text, number);
             const auto [kept, fresh] = pdfKinds_.emplace(name, title);
             EXPECT_EQ(kept->second, title) << name << " is now another document's\n" << text;
         }
+    }
+    // Whether `name` is the PDF of an invoice or credit note ("R" or "G", its number): of
+    // the installation's first form or of the day's counters'.
+    bool isDocumentPdf(const std::string& name) const {
+        const auto escaped = [](const std::string& t) { return std::regex_replace(t, std::regex("[-]"), "\\-"); };
+        const auto of = [&](const Form& f) { return escaped(f.vorn) + "[0-9]{" + std::to_string(f.breite) + "}"; };
+        const std::regex pdf("[RG]([0-9]{5}|" + of(invoices_) + "|" + of(credits_) + ")\\.PDF");
+        return std::regex_match(name, pdf);
     }
     // At the day's end: every document's PDF is booked (in the receivables, or handed
     // over before a restore took its receivable back) or named unbooked in the
@@ -6470,17 +6706,34 @@ protected:
             }).press("OK");
             choose({"~Dienstprogramme", "~Reorganistaion Dateien"});
         });
-        std::set<long> named;
-        const std::regex gap("(Rechnungs|Gutschrifts)nummer ([0-9]+)( bis ([0-9]+))? vergeben, nicht gebucht");
-        for (std::sregex_iterator m(summary.begin(), summary.end(), gap), end; m != end; ++m)
-            for (long n = std::stol((*m)[2]); n <= std::stol((*m)[4].matched ? (*m)[4].str() : (*m)[2].str()); ++n)
-                named.insert(n);
+        // Each run named: its text before the digits and its first and last value.
+        struct Run {
+            std::string vorn;
+            long long von, bis;
+        };
+        const std::regex digits("(.*?)([0-9]+)");
+        const auto split = [&](const std::string& number) {
+            std::smatch m;
+            return std::regex_match(number, m, digits) ? std::pair{m[1].str(), std::stoll(m[2].str())}
+                                                       : std::pair{number, -1LL};
+        };
+        std::vector<Run> named;
+        const std::regex gap("(Rechnungs|Gutschrifts)nummer (\\S+)( bis (\\S+))? vergeben, nicht gebucht");
+        for (std::sregex_iterator m(summary.begin(), summary.end(), gap), end; m != end; ++m) {
+            const auto [vorn, von] = split((*m)[2]);
+            named.push_back({vorn, von, split((*m)[4].matched ? (*m)[4].str() : (*m)[2].str()).second});
+        }
+        const auto isNamed = [&](const std::string& number) {
+            const auto [vorn, wert] = split(number);
+            return std::any_of(named.begin(), named.end(),
+                               [&](const Run& r) { return r.vorn == vorn && wert >= r.von && wert <= r.bis; });
+        };
         std::set<std::string> booked;
         for (const auto& f : rows("FORD")) booked.insert(f.at("RNR"));
         for (const auto& [n, c] : handedOver_) booked.insert(n);
         for (const auto& [name, title] : pdfKinds_) {
-            const std::string number = name.substr(1, 5);
-            EXPECT_TRUE(booked.count(number) || named.count(std::stol(number)))
+            const std::string number = name.substr(1, name.size() - 5);
+            EXPECT_TRUE(booked.count(number) || isNamed(number))
                 << name << " neither booked nor named unbooked\n" << summary;
         }
     }

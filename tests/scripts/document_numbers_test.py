@@ -39,6 +39,17 @@ CASES = [
     ("another area's sixth order", "art.setOrder(6);\n", False),
     ("a comment", "// ford.setOrder(6) would miss the jobs\n", False),
     ("the booked question", "if (belegVerbucht(nummer)) return {};\n", False),
+    ("a settlement's number cut and glued", "return xb::left(rnr, 13) + \"/S\";\n", True),
+    ("a correction's ending glued", "const std::string endung = \"/K\" + std::to_string(n);\n", True),
+    ("a correction's number glued whole", "debit.fieldPut(\"RNR\", xb::Value(nummer + \"/K1\"));\n", True),
+    ("a booking's number cut to the field", "seekText(debit, 1, \"RNR\", xb::left(belegschluessel(rnr), 15));\n", True),
+    ("a job's invoice number cut", "const std::string kurz = xb::left(fieldText(vordat, \"RNR\"), 12);\n", True),
+    ("a document number cut in place", "annummer.resize(12);\n", True),
+    ("a document number's head taken", "const std::string kopf = rnr.substr(0, 12);\n", True),
+    ("a settlement recognised by its ending", "if (xb::right(rnr, 2) == \"/S\") return false;\n", False),
+    ("the one function asked", "const std::string s = buchungsnummer(rnr, Buchungsart::Verrechnung);\n", False),
+    ("another field cut", "if (xb::left(fieldText(a, \"OBAUF\"), 8) == key) ok = true;\n", False),
+    ("a path glued", "const std::string table = folder + \"/KUNDEN.DBF\";\n", False),
 ]
 
 
