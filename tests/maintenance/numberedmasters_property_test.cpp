@@ -114,7 +114,14 @@ protected:
         std::string shown;
         s.dialog(m.keyEntry).check([&shown](ui::Dialog& d) { shown = ui::headless::findItem(d, "persnrsuch")->buffer; })
             .key(ui::key::Esc);
-        callAction(m.entry);
+        try {
+            callAction(m.entry);
+        } catch (const dbf::Error& e) {
+            // The engine met the damaged index and named it: nothing was proposed.
+            dbf::workspace().closeAll();
+            EXPECT_NE(std::string(e.what()).find("damaged index"), std::string::npos) << e.what();
+            return 0;
+        }
         dbf::workspace().closeAll();
         EXPECT_TRUE(s.done()) << s.transcript();
         return xb::val(shown).value;
@@ -165,16 +172,9 @@ protected:
 
     // ---- the steps ----
 
-    // A record carrying a customer's or a supplier's number, of a random carrier, for a
-    // number on file, gone or never given, written as the program's own writers do.
-    void carrierRecord() {
-        const Master& m = pick(4) == 0 ? kSuppliers : kCustomers;
-        std::vector<const NumberCarrier*> carriers = carriersOf(m);
-        std::erase_if(carriers, [this](const NumberCarrier* c) { return damaged == c->table; });
-        if (carriers.empty()) return;
-        const NumberCarrier& c = *carriers[static_cast<std::size_t>(pick(static_cast<int>(carriers.size())))];
-        Row row{{c.field, t(std::to_string(1 + pick(kLastTyped)))}};
-        doing = std::string("a record of ") + c.table + " for " + row.at(c.field).text();
+    // A record of carrier `c` carrying `number`, written as the program's own writers do.
+    void writeCarrying(const NumberCarrier& c, double number) {
+        Row row{{c.field, t(digits(number))}};
         dbf::WorkArea& a = openForWrite(c.table, c.folder);
         ASSERT_TRUE(a.used()) << c.table;
         if (a.hasField("VORGANG"))
@@ -184,36 +184,57 @@ protected:
         a.close();
         append(c.table, c.folder, {row});
     }
-    // The index files of a random carrier damaged: a record filed under the key of its
-    // neighbour below (another number, an earlier record), the count kept, in each index
-    // of the carrier whose key holds the number.
+    // A record carrying a customer's or a supplier's number, of a random carrier, for a
+    // number on file, gone or never given.
+    void carrierRecord() {
+        const Master& m = pick(4) == 0 ? kSuppliers : kCustomers;
+        std::vector<const NumberCarrier*> carriers = carriersOf(m);
+        std::erase_if(carriers, [this](const NumberCarrier* c) { return damaged == c->table; });
+        if (carriers.empty()) return;
+        const NumberCarrier& c = *carriers[static_cast<std::size_t>(pick(static_cast<int>(carriers.size())))];
+        const double number = 1 + pick(kLastTyped);
+        doing = std::string("a record of ") + c.table + " for " + digits(number);
+        writeCarrying(c, number);
+    }
+    // The index files of carrier `c` whose key holds the number.
+    static std::vector<std::string> numberIndexes(const NumberCarrier& c) {
+        std::vector<std::string> out;
+        const TableDef* def = findTable(c.table, c.folder);
+        if (!def) return out;
+        for (const IndexDef& ix : def->indexes) {
+            if (xb::lower(std::string(indexKey(ix, KeyOptions{}))).find(xb::lower(c.field)) == std::string::npos) continue;
+            const std::string file = os::native(netpath(indexFileName(ix, ""), folderOf(c.folder)) + ".ntx");
+            if (dbf::fileExists(file)) out.push_back(file);
+        }
+        return out;
+    }
+    // A random carrier that alone holds the number above every one given (a deleted
+    // customer's or supplier's), its index files damaged: that record filed under the key
+    // of its neighbour below, the count kept.
     void damageACarrier() {
         doing = "an index damaged";
         std::vector<const NumberCarrier*> carriers = carriersOf(kCustomers);
         for (const NumberCarrier* c : carriersOf(kSuppliers)) carriers.push_back(c);
-        std::shuffle(carriers.begin(), carriers.end(), rng);
-        for (const NumberCarrier* c : carriers) {
-            std::vector<std::pair<double, std::uint32_t>> keyed;
-            for (const Numbered& r : numbersIn(c->table, c->folder, c->field)) keyed.emplace_back(r.number, r.recno);
-            std::sort(keyed.begin(), keyed.end());
-            for (std::size_t i = 1; i < keyed.size(); ++i) {
-                if (keyed[i].first == keyed[i - 1].first || keyed[i].second < keyed[i - 1].second) continue;
-                const TableDef* def = findTable(c->table, c->folder);
-                if (!def) break;
-                bool any = false;
-                for (const IndexDef& ix : def->indexes) {
-                    if (xb::lower(std::string(indexKey(ix, KeyOptions{}))).find(xb::lower(c->field)) == std::string::npos)
-                        continue;
-                    const std::string file = os::native(netpath(indexFileName(ix, ""), folderOf(c->folder)) + ".ntx");
-                    if (!dbf::fileExists(file)) continue;
-                    testsupport::fileEntryUnder(file, keyed[i].second, keyed[i - 1].second);
-                    any = true;
-                }
-                if (!any) break;
-                damaged = c->table;
-                return;
-            }
+        std::erase_if(carriers, [](const NumberCarrier* c) { return numberIndexes(*c).empty(); });
+        if (carriers.empty()) return;
+        const NumberCarrier& c = *carriers[static_cast<std::size_t>(pick(static_cast<int>(carriers.size())))];
+        const Master& m = c.kind == NumberKind::Supplier ? kSuppliers : kCustomers;
+        const std::set<double> held = taken(m);
+        const double alone = (held.empty() ? 0 : *held.rbegin()) + 1;
+        // In the middle of the table, where a shared open's look does not meet it: records
+        // below it and above it around.
+        for (int n = 0; n < 6; ++n) writeCarrying(c, 1);
+        writeCarrying(c, alone);
+        for (int n = 1; n <= 6; ++n) writeCarrying(c, alone + n);
+        std::optional<Numbered> own, below;
+        for (const Numbered& r : numbersIn(c.table, c.folder, c.field)) {
+            if (r.number == alone) own = r;
+            else if (r.number < alone && (!below || r.number >= below->number)) below = r;
         }
+        ASSERT_TRUE(own && below && below->recno < own->recno) << c.table;
+        for (const std::string& file : numberIndexes(c)) testsupport::fileEntryUnder(file, own->recno, below->recno);
+        damaged = c.table;
+        doing = std::string("the index of ") + c.table + " damaged at " + digits(alone);
     }
     // A second customer and a second supplier under a number on file, written without the
     // claim (an older program, a copy), then the reorganisation: each gets a number
