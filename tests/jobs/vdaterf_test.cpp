@@ -222,10 +222,7 @@ TEST_F(JobEntry, TheProposalPassesANumberACarrierHoldsThatItsIndexMisses) {
         std::vector<test::Row> rows;
         for (int nr = 10100; nr < 10112; ++nr)
             rows.push_back({{c.field, field->type == 'N' ? xb::Value(nr, 0) : xb::Value(std::to_string(nr))}});
-        std::vector<testsupport::IndexFile> indexes;
-        for (const IndexDef& ix : def->indexes)
-            indexes.push_back({xb::lower(indexFileName(ix, "")) + ".ntx", std::string(indexKey(ix, KeyOptions{})),
-                               ix.descending});
+        const std::vector<testsupport::IndexFile> indexes = test::catalogueIndexFiles(*def);
         ws.closeAll();
         testsupport::makeTableByName(dir / (xb::lower(c.table) + ".dbf"), s, rows, indexes);
         for (const testsupport::IndexFile& ix : indexes) testsupport::fileEntryUnder((dir / ix.file).string(), 6, 5);

@@ -139,10 +139,7 @@ protected:
             if (type("RNR") == 'C') rows.back()["RNR"] = xb::Value("R" + std::to_string(job));
             ++job;
         }
-        std::vector<testsupport::IndexFile> indexes;
-        for (const IndexDef& ix : def.indexes)
-            indexes.push_back({xb::lower(indexFileName(ix, "")) + ".ntx", std::string(indexKey(ix, KeyOptions{})),
-                               ix.descending});
+        const std::vector<testsupport::IndexFile> indexes = test::catalogueIndexFiles(def);
         std::filesystem::create_directories(dir);
         testsupport::makeTableByName(test::catalogueFile(dir, carrier.table), s, rows, indexes);
         for (const testsupport::IndexFile& ix : indexes) testsupport::fileEntryUnder((dir / ix.file).string(), 6, 5);
