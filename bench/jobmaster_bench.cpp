@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
 
     // Asked again over an archive of 100,000 jobs with a printout of each (the archive
     // holds every number the job master does), from the number before the gap, as the
-    // next entry asks it warm: the indexes and the folder's listing read.
+    // next entry asks it warm: the carriers' whole reads kept, the folder's listing read.
     const auto archived = inst.folder("ASTAMM");
     veq::g<veq::Folders>().avstammpfad = inst.driveFolder("ASTAMM");
     veq::g<veq::PrintOptions>().pdfpfad = inst.driveFolder("PDF");

@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
     makeTable(artikel, "RG", 2000, [](dbf::WorkArea& a, int n) { a.fieldPut("RG", xb::Value(code(n % 600) + "0001")); });
 
     // The archive: 99,999 jobs of the customers on file and a thousand customers kept
-    // only there, each asked by the proposal through its index.
+    // only there, each read whole by the proposal (the read kept while the table stays).
     const auto archived = inst.folder("ASTAMM");
     g<Folders>().avstammpfad = "F:\\ASTAMM\\";
     makeTable(archived, "AVORDAT", 99999, [customers](dbf::WorkArea& a, int n) {
@@ -148,8 +148,8 @@ int main(int argc, char** argv) {
         a.fieldPut("PERSNR", xb::Value(std::to_string(customers - 2 * n)));
     });
 
-    // Ten years of an office's bookings and receivables, and its cash sales: the
-    // bookings and the sales carry the customer's number with no index on it.
+    // Ten years of an office's bookings and receivables, and its cash sales, each read
+    // whole by the proposal.
     const auto fakt = inst.folder("FAKT");
     g<Folders>().faktpfad = "F:\\FAKT\\";
     makeTable(fakt, "DEBIT", 100000, [customers](dbf::WorkArea& a, int n) {
@@ -182,7 +182,8 @@ int main(int argc, char** argv) {
     double proposal = 0;
     const double proposalMs = timed([&] { proposal = nextFreeNumber(pers, freeForNewCustomer()); });
     const std::uint64_t proposalMsSyncs = lastStepSyncs();
-    // Asked again, as the next entry asks it: the folders and the index pages read.
+    // Asked again, as the next entry asks it: the folders read, the carriers' whole reads
+    // kept from the first.
     const double proposalWarmMs = timed([&] { proposal = nextFreeNumber(pers, freeForNewCustomer()); });
     const std::uint64_t proposalWarmMsSyncs = lastStepSyncs();
     // The supplier proposal: a note of every supplier on file and of the two above the

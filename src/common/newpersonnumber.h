@@ -29,9 +29,10 @@
 namespace veq {
 
 // The check for one proposal, claim or renumbering of a customer's number: what carries
-// `number` beside PERSDAT (common/numbercarriers.h), empty when nothing does. The
-// carrying tables are opened at its first question and closed with it: made for each
-// action, never kept.
+// `number` beside PERSDAT (common/numbercarriers.h), empty when nothing does. Each
+// carrying table is read whole at its first question (an index that misses a record
+// would free its number), the read kept while the table stays as it was: made for each
+// action, so that another workstation's write since the last one is met.
 CarriedBeside freeForNewCustomer();
 
 // The same check of a supplier's number beside LIEFDAT.

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace veq {
@@ -37,8 +38,6 @@ struct NumberCarrier {
     bool withYears = false;   // the order lines: each year's table too ("BESTEL24")
     bool renumbered = true;   // moved or counted for a renumbered record (an archived
                               // copy keeps the number its archive gave it)
-    const char* index = nullptr;  // an index whose key begins with the number, for a seek
-    bool numericKey = false;      // that key is the number (val(persnr)), else the field's text
 };
 
 // Every carrier, of every kind, in the order a count names them.
@@ -50,11 +49,19 @@ const std::vector<NumberCarrier>& numberCarriers();
 // dbf::Error. A table without the field carries none.
 bool eachCarriedNumber(const std::string& path, const char* field, const std::function<void(double)>& each);
 
+// The numbers `field` holds in the live records of the table at `path`, read whole as
+// eachCarriedNumber reads them; nullptr where another program holds the table alone. A
+// carrier's answer never rests on an index of it: an index restored from another day, or
+// one that files a record under its neighbour's key, would miss a number the table still
+// carries. The read is kept for the next question while the table is as it was (its
+// file, size, change time and record count), so a question costs a whole read once while
+// nobody writes the table; another workstation's write is met at the next question.
+using CarriedNumbers = std::shared_ptr<const std::unordered_set<double>>;
+CarriedNumbers carriedNumbers(const std::string& path, const char* field);
+
 // What carries a customer's or a supplier's number (`kind`), asked of every carrier of
-// that kind (one seek each where its index is there, else read whole once) and of the
-// printouts named after him; each
-// table opened at the first question and held until the object goes (read only: it
-// keeps nobody from writing, only a pack or a structure change waits for it).
+// that kind (each read whole at the first question, through carriedNumbers) and of the
+// printouts named after him.
 class PersonNumberCarriers {
 public:
     explicit PersonNumberCarriers(NumberKind kind);

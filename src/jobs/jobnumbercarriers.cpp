@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <utility>
 #include <thread>
 
@@ -13,11 +11,9 @@
 #include "common/nbox.h"
 #include "data/backupmark.h"
 #include "data/netfunkt.h"
-#include "data/recordofnumber.h"
 #include "dbf/error.h"
 #include "dbf/fileops.h"
 #include "dbf/table.h"
-#include "dbf/workspace.h"
 #include "jobs/jobdocuments.h"
 #include "os/listing.h"
 #include "os/path.h"
@@ -62,31 +58,9 @@ const std::string& nobody() {
     return none;
 }
 
-enum class Marked { Read, Held, Damaged };
-
-// Marks the numbers the live records of a table carry; Held or Damaged when the table is
-// there but can't be read (`why` then says what the engine met).
-Marked mark(const std::string& path, const CarrierTable& t, std::vector<bool>& marks, std::string& why) {
-    marks.assign(kLastJob + 1, false);
-    try {
-        const bool read = eachCarriedNumber(path, t.of->field, [&marks](double n) {
-            if (n >= 1 && n <= static_cast<double>(kLastJob)) marks[static_cast<std::size_t>(n)] = true;
-        });
-        return read ? Marked::Read : Marked::Held;
-    } catch (const dbf::Error& e) {
-        why = e.what();
-        return Marked::Damaged;
-    }
-}
-
-// So many numbers are looked up one by one; past them a proposal reads every table and
-// folder whole, as one reading costs less than so many looks.
+// So many numbers are looked up one by one in the printout folders; past them a proposal
+// reads every folder whole, as one reading costs less than so many looks.
 constexpr int kLooks = 256;
-
-// The smallest number whose text has the field's five places to itself: below it a text
-// field may hold the number in several forms (" 1234", "1234 ", "01234"), which no
-// exact seek finds all of.
-constexpr std::size_t kFiveDigits = 10000;
 
 // A printout folder with the namer's reader of its names, the beginnings of the names it
 // makes for a job, and how a message names its file.
@@ -121,17 +95,16 @@ bool regularFile(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
-// A carrying table that is there: looked up through its index in an area of the
-// carriers' workspace, or read whole into its marks.
+// A carrying table that is there, read whole at the first question.
 struct JobNumberCarriers::Table {
     const CarrierTable* of;
     std::string name;   // in the system's form
     std::string path;   // native
-    int area = 0;       // 0: no index opened
-    std::vector<bool> marks;  // empty: not read whole
+    bool read = false;
+    CarriedNumbers carried;
 };
 
-JobNumberCarriers::JobNumberCarriers(Tables tables) : tables_(tables) {}
+JobNumberCarriers::JobNumberCarriers() = default;
 JobNumberCarriers::~JobNumberCarriers() = default;
 
 void JobNumberCarriers::read() {
@@ -142,66 +115,33 @@ void JobNumberCarriers::read() {
     printouts_.clear();
     printoutOf_.clear();
     opened_.clear();
-    ws_ = std::make_unique<dbf::Workspace>();
-    ws_->setHideDeleted(true);
-    int next = 1;
     for (const CarrierTable& t : carrierTables()) {
         const std::string folder = folderOf(t.of->folder);
         if (folder.empty()) continue;
         const std::string name = netpath(t.of->table, folder) + ".DBF";
         const std::string path = os::native(name);
-        if (!dbf::fileExists(path)) continue;
-        opened_.push_back({&t, name, path});
-        Table& table = opened_.back();
-        const std::string index = t.of->index ? os::native(netpath(t.of->index, folder) + ".NTX") : std::string();
-        if (tables_ == Tables::ByIndex && !index.empty() && dbf::fileExists(index)) {
-            try {
-                dbf::WorkArea& a = ws_->select(next);
-                if (!a.open(path, t.of->table, dbf::OpenMode::ReadOnly)) {
-                    unreadable_ = unreadable_ ? unreadable_ : Unreadable{name, true, {}};
-                    continue;
-                }
-                a.addIndex(index);
-                a.setOrder(1);
-                table.area = next++;
-            } catch (const dbf::Error& e) {
-                unreadable_ = unreadable_ ? unreadable_ : Unreadable{name, false, e.what()};
-            }
-            continue;
-        }
-        markWhole(table);
+        if (dbf::fileExists(path)) opened_.push_back({&t, name, path});
     }
 }
 
-void JobNumberCarriers::markWhole(Table& t) {
-    std::string why;
-    if (const Marked m = mark(t.path, *t.of, t.marks, why); m != Marked::Read && !unreadable_)
-        unreadable_ = Unreadable{t.name, m == Marked::Held, why};
+void JobNumberCarriers::readWhole(Table& t) {
+    t.read = true;
+    try {
+        t.carried = carriedNumbers(t.path, t.of->of->field);
+        if (!t.carried && !unreadable_) unreadable_ = Unreadable{t.name, true, {}};
+    } catch (const dbf::Error& e) {
+        if (!unreadable_) unreadable_ = Unreadable{t.name, false, e.what()};
+    }
 }
 
 bool JobNumberCarriers::carries(Table& t, std::size_t n) {
-    if (t.marks.empty() && t.area != 0 && (t.of->of->numericKey || n >= kFiveDigits)) {
-        dbf::WorkArea& a = ws_->area(t.area);
-        try {
-            const double number = static_cast<double>(n);
-            // The archived jobs are asked for the record of the number.
-            return t.of->of->numericKey ? recordOfNumber(a, kJobNumber, number) : a.seek(xb::Value(std::to_string(n)));
-        } catch (const dbf::Error& e) {
-            if (!unreadable_) unreadable_ = Unreadable{t.name, false, e.what()};
-            return true;
-        }
-    }
-    if (t.marks.empty()) markWhole(t);
-    return !t.marks.empty() && t.marks[n];
+    if (!t.read) readWhole(t);
+    return t.carried && t.carried->count(static_cast<double>(n)) != 0;
 }
 
-// Past so many looks, every table and folder whole: the areas closed, the printouts
-// marked by number.
+// Past so many looks, every printout folder whole: the printouts marked by number.
 void JobNumberCarriers::readAllWhole() {
     whole_ = true;
-    for (Table& t : opened_)
-        if (t.marks.empty()) markWhole(t);
-    ws_->closeAll();
     markPrintouts();
 }
 

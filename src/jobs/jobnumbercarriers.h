@@ -13,27 +13,20 @@
 // and bookings would belong to it, and two printouts of different jobs would share a
 // name.
 #include <deque>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace dbf {
-class Workspace;
-}
 
 namespace veq {
 
 class JobNumberCarriers {
 public:
-    // How the carrying tables are asked. ByIndex, for a proposal: a table with an index on
-    // the job number by one seek a number (the engine compares its hit with the record),
-    // the others read whole. Whole, for the claim of a number: every table read whole, so
-    // that a record an index misses still carries its number (data/numberintable.h). The
-    // printouts are looked for by the names the namer makes for each number asked; once
-    // many numbers were asked, every table and folder is read whole instead.
-    enum class Tables { ByIndex, Whole };
-    explicit JobNumberCarriers(Tables tables = Tables::ByIndex);
+    // The carrying tables are each read whole at the first question (common/
+    // numbercarriers.h, carriedNumbers: kept while the table stays as it was), so that a
+    // record an index misses still carries its number. The printouts are looked for by
+    // the names the namer makes for each number asked; once many numbers were asked,
+    // every folder is read whole instead.
+    JobNumberCarriers();
     ~JobNumberCarriers();
     JobNumberCarriers(const JobNumberCarriers&) = delete;
     JobNumberCarriers& operator=(const JobNumberCarriers&) = delete;
@@ -62,17 +55,15 @@ private:
     void read();
     // Whether table `t` carries `n`; unreadable_ set where it can't be read.
     bool carries(Table& t, std::size_t n);
-    void markWhole(Table& t);
+    void readWhole(Table& t);
     // The carrier text of the first printout of job `n` in the order of the names.
     const std::string* printout(std::size_t n);
     void markPrintouts();
     void readAllWhole();
-    Tables tables_;
     bool read_ = false;
-    bool whole_ = false;  // every table and folder read whole
+    bool whole_ = false;  // every folder read whole
     int asked_ = 0;       // numbers asked since the reading
     std::optional<Unreadable> unreadable_;
-    std::unique_ptr<dbf::Workspace> ws_;
     std::vector<Table> opened_;
     std::vector<const std::string*> printoutOf_;  // by job number, once read whole
     std::deque<std::string> printouts_;           // the carriers' texts naming a printout

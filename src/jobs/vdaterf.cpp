@@ -182,9 +182,8 @@ enum class Taken { Reserved, Exists, OnFileBesideIndex, IndexHoldsOther, Refused
 // a damaged index never makes a second job of one number.
 Taken takeNumber(dbf::WorkArea& jobs, double& vordf, bool raise, bool movesOn, std::string& carrier) {
     JobContext& js = g<JobContext>();
-    // Read whole, before the change: the carrying tables are no tables of the change, and
-    // a record their indexes miss still carries its number.
-    JobNumberCarriers carriers(JobNumberCarriers::Tables::Whole);
+    // Read before the change: the carrying tables are no tables of the change.
+    JobNumberCarriers carriers;
     if (!carriersReadOrTold(carriers)) return Taken::Refused;
     dbf::workspace().select(area::VORDAT);
     {

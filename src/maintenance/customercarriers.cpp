@@ -27,12 +27,12 @@ std::vector<std::string> filesOf(const CustomerCarrier& c) {
     return out;
 }
 
-// The live records of the table at `path` whose PERSNR holds `number`; none where the
+// The live records of the table at `path` whose `field` holds `number`; none where the
 // table lacks the field; nullopt where it can't be read.
-std::optional<long> countIn(const std::string& path, double number) {
+std::optional<long> countIn(const std::string& path, const char* field, double number) {
     try {
         long count = 0;
-        if (!eachCarriedNumber(path, "PERSNR", [&count, number](double n) { count += n == number; })) return std::nullopt;
+        if (!eachCarriedNumber(path, field, [&count, number](double n) { count += n == number; })) return std::nullopt;
         return count;
     } catch (const dbf::Error&) {
         return std::nullopt;
@@ -46,24 +46,27 @@ std::string fileName(const std::string& name) {
 
 }  // namespace
 
-const std::vector<CustomerCarrier>& customerCarriers() {
-    static const std::vector<CustomerCarrier> carriers = [] {
-        std::vector<CustomerCarrier> out;
+const std::vector<NumberCarrier>& renumberedCarriers(NumberKind kind) {
+    static const auto carriersOf = [](NumberKind k) {
+        std::vector<NumberCarrier> out;
         for (const NumberCarrier& c : numberCarriers())
-            if (c.kind == NumberKind::Customer && c.renumbered) out.push_back(c);
+            if (c.kind == k && c.renumbered) out.push_back(c);
         return out;
-    }();
-    return carriers;
+    };
+    static const std::vector<NumberCarrier> customers = carriersOf(NumberKind::Customer),
+                                            suppliers = carriersOf(NumberKind::Supplier),
+                                            jobs = carriersOf(NumberKind::Job);
+    return kind == NumberKind::Customer ? customers : kind == NumberKind::Supplier ? suppliers : jobs;
 }
 
-std::vector<Carried> carriersOfCustomer(double number) {
+std::vector<Carried> carriersOf(NumberKind kind, double number) {
     std::vector<Carried> out;
-    for (const CustomerCarrier& c : customerCarriers()) {
+    for (const NumberCarrier& c : renumberedCarriers(kind)) {
         Carried carried{&c, 0, {}};
         for (const std::string& name : filesOf(c)) {
             const std::string path = os::native(name);
             if (!dbf::fileExists(path)) continue;
-            const std::optional<long> n = countIn(path, number);
+            const std::optional<long> n = countIn(path, c.field, number);
             if (n) carried.records += *n;
             else if (carried.unread.empty()) carried.unread = fileName(name);
         }

@@ -1,15 +1,17 @@
 #pragma once
-// The records that carry a customer's number beside his own record, counted table by
-// table: where the reorganisation gave the later of two customers under one number a new
-// one, the user learns what still carries the old number, and decides which of it is the
-// renumbered customer's (the program can't tell the two apart; nothing is moved for him).
+// The records that carry a customer's or a supplier's number beside his own record,
+// counted table by table: where the reorganisation gave the later of two customers (two
+// suppliers) under one number a new one, the user learns what still carries the old
+// number, and decides which of it is the renumbered one's (the program can't tell the
+// two apart; nothing is moved for him).
 //
 // The tables of the catalogue that carry a customer's number (PERSNR):
 //   VORDAT (jobs), FORD (receivables), FORDZAHL (their payments), DEBIT (bookings),
 //   KDMEMO (customer notes), AUFMEMO (job notes), BVUMSATZ (cash sales), the order lines
 //   BESTELL and BESTEL# (each year's) of the article folder, KDOBJEKT and PERSKD (the
 //   customer service's objects and links).
-// Not counted: PERSDAT itself; LIEFDAT and LIMEMO, whose PERSNR is a supplier's; the
+// Of a supplier's number: LIMEMO (his notes).
+// Not counted: PERSDAT and LIEFDAT themselves; the
 // archive's job master AVORDAT, whose jobs name the archive's own copy of the customer
 // (APERSDAT keeps its number); DATEV, OPOS1, OPOS2 and OPOSCONT, copies made for the
 // accounting programs, which keep what they handed over; the transfer's copies
@@ -25,9 +27,10 @@ namespace veq {
 
 using CustomerCarrier = NumberCarrier;
 
-// The tables listed above, in the order the count names them: the catalogue's carriers of
-// a customer's number that a renumbering counts (common/numbercarriers.h).
-const std::vector<CustomerCarrier>& customerCarriers();
+// The tables listed above of `kind`'s number, in the order the count names them: the
+// catalogue's carriers of such a number that a renumbering counts (common/
+// numbercarriers.h).
+const std::vector<NumberCarrier>& renumberedCarriers(NumberKind kind);
 
 // What one table carries of a customer's number: its live records that do (deleted ones
 // go at the pack), and the file where a table present can't be read (held by another
@@ -38,9 +41,9 @@ struct Carried {
     std::string unread;  // "FORD.DBF"; empty: read
 };
 
-// The tables that carry customer number `number` or could not be read, in the order of
-// customerCarriers().
-std::vector<Carried> carriersOfCustomer(double number);
+// The tables that carry `kind`'s number `number` or could not be read, in the order of
+// renumberedCarriers(kind).
+std::vector<Carried> carriersOf(NumberKind kind, double number);
 
 // As the user reads it: "3 Aufträge, 2 Forderungen, 1 Buchung", a table not read as
 // "Forderungen nicht gezählt (FORD.DBF nicht lesbar)"; empty where `carried` is.

@@ -161,28 +161,31 @@ std::vector<Repair> customerRepairs() {
     return r;
 }
 
-// What stays for a customer the run renumbered: the records that carry his old number,
-// counted. The two customers under one number can't be told apart here, so nothing is
-// moved for him: they stay under the old number, and where a dialog gives such a record
-// another customer (the jobs'), the advice names it for the renumbered one's.
-std::string renumberedCustomersCarriers(const Renumbering& r) {
+// What stays for a customer or a supplier (`kind`, `noun` "Kunde") the run renumbered:
+// the records that carry his old number, counted. The two under one number can't be told
+// apart here, so nothing is moved for him: they stay under the old number, and where a
+// dialog gives such a record another customer (the jobs'), the advice names it for the
+// renumbered one's.
+std::string renumberedPersonsCarriers(NumberKind kind, const char* noun, const Renumbering& r) {
     const std::string &was = r.was, &now = r.now;
-    const std::vector<Carried> carried = carriersOfCustomer(xb::val(was).value);
+    const std::vector<Carried> carried = carriersOf(kind, xb::val(was).value);
     if (carried.empty()) return {};
     long records = 0;
     for (const Carried& c : carried) records += c.records;
-    std::string advice = named(carried) + " von Kunde " + was + (records == 1 ? " bleibt" : " bleiben") + " unter " + was;
+    std::string advice = named(carried) + " von " + noun + " " + was + (records == 1 ? " bleibt" : " bleiben") +
+                         " unter " + was;
     for (const Carried& c : carried)
         if (c.records > 0 && c.carrier->where)
-            advice += std::string("; die ") + c.carrier->many + " von Kunde " + now + " bitte in " + c.carrier->where +
-                      " auf " + now + " umstellen";
+            advice += std::string("; die ") + c.carrier->many + " von " + noun + " " + now + " bitte in " +
+                      c.carrier->where + " auf " + now + " umstellen";
     return advice;
 }
 
 void customerSteps(std::vector<RunStep>& out) {
     TableStep customers = table("PERSDAT", "stpfad", customerRepairs());
     customers.after = renumberRepeatedNumbers(
-        {"PERSNR", "Kundennummer", renumberedCustomersCarriers, {}, {}, false,
+        {"PERSNR", "Kundennummer",
+         [](const Renumbering& r) { return renumberedPersonsCarriers(NumberKind::Customer, "Kunde", r); }, {}, {}, false,
          // Asked afresh for each number: the run opens the carrying tables itself.
          [](double number) { return freeForNewCustomer()(number); }});
     out.push_back(step(customers));
@@ -267,7 +270,12 @@ void jobSteps(std::vector<RunStep>& out) {
 
 void supplierAndLedgerSteps(std::vector<RunStep>& out) {
     TableStep suppliers = table("LIEFDAT", "stpfad", {deleteBlankOrZero("PERSNR", "Lieferanten ohne Nummer gelöscht")});
-    suppliers.after = renumberRepeatedNumbers({"PERSNR", "Lieferernummer", {}, {}, {}, false, {}});
+    suppliers.after = renumberRepeatedNumbers(
+        {"PERSNR", "Lieferernummer",
+         [](const Renumbering& r) { return renumberedPersonsCarriers(NumberKind::Supplier, "Lieferer", r); }, {}, {},
+         false,
+         // Asked afresh for each number: the run opens the carrying tables itself.
+         [](double number) { return freeForNewSupplier()(number); }});
     out.push_back(step(suppliers));
     TableStep debit = table("DEBIT", "faktpfad", {}, Treatment::Pack, true);
     debit.repairs.push_back({"Kundennummer aus dem Gegenkonto eingetragen",

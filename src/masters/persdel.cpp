@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/dialogkit.h"
+#include "common/numbercarriers.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
@@ -95,31 +96,72 @@ std::string customerLine(const dbf::WorkArea& pers) {
            xb::alltrim(fieldText(pers, "ORT")) + kThreeNbsp;
 }
 
-// The lowest number of the customer's jobs, read over the jobs' order by customer number.
-std::optional<double> lowestJob(const std::string& persnr) {
+// Whether a record of the table open in `a` carries the customer's number, the table read
+// whole (common/numbercarriers.h, kept while it stays as it was): asked where the index
+// found none, which a damaged index does not prove.
+bool carriedBesideIndex(const dbf::WorkArea& a, const std::string& persnr) {
+    const CarriedNumbers carried = carriedNumbers(a.path(), "PERSNR");
+    return !carried || carried->count(xb::val(persnr).value) != 0;
+}
+
+// What the refusal adds where the index missed what the table carries.
+const char* const kIndexMissed =
+    "Der Index findet sie nicht unter seiner Nummer: er ist beschädigt, Dienstprogramme - Reorganisation Dateien "
+    "baut ihn neu auf";
+
+// The lowest number of the customer's jobs, read over the jobs' order by customer number;
+// where that order finds none and the table carries his number, read over the table
+// (`besideIndex` then true).
+std::optional<double> lowestJob(const std::string& persnr, bool& besideIndex) {
     dbf::WorkArea& jobs = dbf::workspace().area(area::VORDAT);
     const bool byCustomer = jobs.orderCount() >= kJobsByCustomer;
-    jobs.setOrder(byCustomer ? kJobsByCustomer : 1);
-    if (byCustomer) positionBrowse(jobs, xb::Value(xb::padr(persnr, 5)));
-    else jobs.goTop();
-    std::optional<double> lowest;
-    for (; !jobs.eof(); jobs.skip(1)) {
-        if (xb::rtrim(jobs.fieldGet("PERSNR").text()) != persnr) {
-            if (byCustomer) break;
-            continue;
+    const auto lowestFrom = [&jobs, &persnr](bool ordered) {
+        std::optional<double> lowest;
+        for (; !jobs.eof(); jobs.skip(1)) {
+            if (xb::val(jobs.fieldGet("PERSNR").text()).value != xb::val(persnr).value) {
+                if (ordered) break;
+                continue;
+            }
+            const double job = jobs.fieldGet("VORGANG").number();
+            if (!lowest || job < *lowest) lowest = job;
         }
-        const double job = jobs.fieldGet("VORGANG").number();
-        if (!lowest || job < *lowest) lowest = job;
+        return lowest;
+    };
+    std::optional<double> lowest;
+    if (byCustomer) {
+        jobs.setOrder(kJobsByCustomer);
+        positionBrowse(jobs, xb::Value(xb::padr(persnr, 5)));
+        lowest = lowestFrom(true);
+    }
+    besideIndex = !lowest && byCustomer && carriedBesideIndex(jobs, persnr);
+    if (!byCustomer || besideIndex) {
+        jobs.setOrder(0);
+        jobs.goTop();
+        lowest = lowestFrom(false);
     }
     jobs.setOrder(1);
     return lowest;
 }
 
-void refuse(const std::string& helpId, const std::string& ganzzeile, const std::string& reason) {
+void refuse(const std::string& helpId, const std::string& ganzzeile, const std::string& reason,
+            bool besideIndex = false) {
     DialogState& ds = g<DialogState>();
     ds.titelzeile = "Löschung Kundennummer";
     ds.wnr = helpId;
-    nbox(g<Messages>().wz1, helpId, 2, {"Kunde " + ganzzeile, reason});
+    std::vector<std::string> lines{"Kunde " + ganzzeile, reason};
+    if (besideIndex) lines.emplace_back(kIndexMissed);
+    nbox(g<Messages>().wz1, helpId, static_cast<int>(lines.size()), lines);
+}
+
+// Whether the table open in `a` carries the customer's number: in the record its order 1
+// finds, else in the table read whole (`besideIndex`).
+bool carriesCustomer(dbf::WorkArea& a, const std::string& persnr, bool& besideIndex) {
+    a.setOrder(1);
+    besideIndex = false;
+    if (a.seek(xb::Value(xb::padr(persnr, 5))) && xb::val(a.fieldGet("PERSNR").text()).value == xb::val(persnr).value)
+        return true;
+    besideIndex = carriedBesideIndex(a, persnr);
+    return besideIndex;
 }
 
 enum class Checks { Allowed, Refused, Failed };
@@ -129,20 +171,21 @@ enum class Checks { Allowed, Refused, Failed };
 Checks deletionChecks(const std::string& persnr, const std::string& ganzzeile) {
     const Folders& dirs = g<Folders>();
     bool allowed = true;
+    bool besideIndex = false;
     if (tableFile("VORDAT", dirs.stpfad)) {
-        if (const std::optional<double> job = lowestJob(persnr)) {
+        if (const std::optional<double> job = lowestJob(persnr, besideIndex)) {
             refuse("H0522", ganzzeile,
                    "Löschung abgelehnt - Kundendaten  mindestens in Auftrag:" + xb::kHardBlank + xb::str(*job, 5, 0) +
-                       kThreeNbsp);
+                       kThreeNbsp,
+                   besideIndex);
             allowed = false;
         }
     }
     if (tableFile("FORD", dirs.faktpfad)) {
         if (!opened(area::FORD, "FORD", dirs.faktpfad, {"FORD"})) return Checks::Failed;
         dbf::WorkArea& ford = dbf::workspace().area(area::FORD);
-        ford.setOrder(1);
-        if (ford.seek(xb::Value(xb::padr(persnr, 5))) && xb::rtrim(ford.fieldGet("PERSNR").text()) == persnr) {
-            refuse("H0527", ganzzeile, "Löschung abgelehnt - für den Kunden bestehen noch Forderungen");
+        if (carriesCustomer(ford, persnr, besideIndex)) {
+            refuse("H0527", ganzzeile, "Löschung abgelehnt - für den Kunden bestehen noch Forderungen", besideIndex);
             allowed = false;
         }
     }
@@ -157,9 +200,8 @@ Checks deletionChecks(const std::string& persnr, const std::string& ganzzeile) {
     if (tableFile("PERSKD", dirs.kdpfad)) {
         if (!opened(area::PERSKD, "PERSKD", dirs.kdpfad, {"PERSKD"})) return Checks::Failed;
         dbf::WorkArea& links = dbf::workspace().area(area::PERSKD);
-        links.setOrder(1);
-        if (links.seek(xb::Value(xb::padr(persnr, 5)))) {
-            refuse("H0523", ganzzeile, "Löschung abgelehnt - Kundendaten werden in KEST benötigt");
+        if (carriesCustomer(links, persnr, besideIndex)) {
+            refuse("H0523", ganzzeile, "Löschung abgelehnt - Kundendaten werden in KEST benötigt", besideIndex);
             allowed = false;
         }
     }

@@ -19,8 +19,11 @@
 #include "job_fixture.h"
 #include "jobs/vdaterf.h"
 #include "os/path.h"
+#include "common/numbercarriers.h"
 #include "common/printoutnames.h"
 #include "support/damagedindex.h"
+#include "support/tables.h"
+#include "tables/stamsatz.h"
 #include "os/sysinfo.h"
 #include "jobs/vdaterf1.h"
 #include "ui/keys.h"
@@ -197,6 +200,40 @@ TEST_F(JobEntry, AJobTheIndexMissesIsNotMadeASecondTime) {
     EXPECT_EQ(found, 1);
     EXPECT_EQ(a.recCount(), 12u);
     EXPECT_EQ(counter(), 10004);
+}
+
+// Each table of the catalogue that carries a job's number with its index files damaged:
+// job 10105's record, in the middle of the table where a shared open's look does not meet
+// it, filed under its neighbour's key (the count kept). The table still carries 10105, and
+// the proposal passes it.
+TEST_F(JobEntry, TheProposalPassesANumberACarrierHoldsThatItsIndexMisses) {
+    g<Folders>().faktpfad = inst.driveFolder("FAKT");
+    g<Folders>().avstammpfad = inst.driveFolder("ARCHIV\\STAMM");
+    std::vector<std::string> asked;
+    for (const NumberCarrier& c : numberCarriers()) {
+        const TableDef* def = findTable(c.table, c.folder);
+        if (c.kind != NumberKind::Job || !def || def->indexes.empty() || def->layout.empty()) continue;
+        SCOPED_TRACE(c.table);
+        asked.push_back(c.table);
+        const std::filesystem::path dir = os::native(folderOf(c.folder));
+        const dbf::Structure s = *layoutStructure(def->layout, 40);
+        const auto field = std::find_if(s.begin(), s.end(), [&c](const dbf::FieldDef& f) { return f.name == c.field; });
+        ASSERT_NE(field, s.end());
+        std::vector<test::Row> rows;
+        for (int nr = 10100; nr < 10112; ++nr)
+            rows.push_back({{c.field, field->type == 'N' ? xb::Value(nr, 0) : xb::Value(std::to_string(nr))}});
+        const std::vector<testsupport::IndexFile> indexes = test::catalogueIndexFiles(*def);
+        ws.closeAll();
+        testsupport::makeTableByName(dir / (xb::lower(c.table) + ".dbf"), s, rows, indexes);
+        for (const testsupport::IndexFile& ix : indexes) testsupport::fileEntryUnder((dir / ix.file).string(), 6, 5);
+        openMasters();
+        EXPECT_EQ(firstFreeJobNumber(10100).value_or(0), 10112);
+        ws.closeAll();
+        std::filesystem::remove(dir / (xb::lower(c.table) + ".dbf"));
+        for (const testsupport::IndexFile& ix : indexes) std::filesystem::remove(dir / ix.file);
+    }
+    for (const char* table : {"AVORDAT", "TEILZAHL", "DEBIT", "AUFMEMO"})
+        EXPECT_NE(std::find(asked.begin(), asked.end(), table), asked.end()) << table << " not asked";
 }
 
 // A job deleted from the job master leaves its number on what still carries it: a

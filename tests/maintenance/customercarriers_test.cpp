@@ -3,6 +3,7 @@
 // table of the catalogue that carries a customer's number, and moves none of it.
 #include "maintenance/reorg_fixture.h"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -62,20 +63,20 @@ protected:
 // records and other customers' left out, numbers compared as numbers.
 TEST_F(CustomerCarriers, EveryTableCarryingACustomersNumberIsCounted) {
     int place = 0;
-    for (const CustomerCarrier& c : customerCarriers()) {
+    for (const CustomerCarrier& c : renumberedCarriers(NumberKind::Customer)) {
         ++place;
         carrying(c.table, c.folder, place, place % 2 ? "5" : "00005");
         if (c.withYears) carrying("BESTEL24", c.folder, 1, "5");
     }
-    EXPECT_EQ(named(carriersOfCustomer(5)),
+    EXPECT_EQ(named(carriersOf(NumberKind::Customer, 5)),
               "1 Auftrag, 2 Forderungen, 3 Zahlungen, 4 Buchungen, 5 Kundennotizen, 6 Auftragsnotizen, 7 Barverkäufe, "
               "9 Bestellpositionen, 9 Kundendienstobjekte, 10 Kundendienstverweise");
-    EXPECT_EQ(named(carriersOfCustomer(7)), "") << "nothing carries customer 7";
+    EXPECT_EQ(named(carriersOf(NumberKind::Customer, 7)), "") << "nothing carries customer 7";
 
     // A table that can't be read is named, not taken for none.
     const std::string ford = tablePath("FORD", "faktpfad");
     std::ofstream(ford, std::ios::binary | std::ios::trunc) << "kein dBASE";
-    const std::string shown = named(carriersOfCustomer(5));
+    const std::string shown = named(carriersOf(NumberKind::Customer, 5));
     EXPECT_NE(shown.find("Forderungen nicht gezählt (FORD.DBF nicht lesbar)"), std::string::npos) << shown;
     EXPECT_NE(shown.find("1 Auftrag, "), std::string::npos) << shown;
 }
@@ -90,7 +91,7 @@ TEST_F(CustomerCarriers, TheListHoldsEveryTableOfTheCatalogueThatCarriesACustome
         "DATEV", "OPOS1", "OPOS2", "OPOSCONT",  // copies handed to the accounting programs
     };
     std::set<std::string> listed;
-    for (const CustomerCarrier& c : customerCarriers()) {
+    for (const CustomerCarrier& c : renumberedCarriers(NumberKind::Customer)) {
         listed.insert(c.table);
         EXPECT_NE(findTable(c.table, c.folder), nullptr) << c.table << " in " << c.folder;
     }
@@ -146,6 +147,27 @@ TEST_F(CustomerCarriers, TheRenumberedCustomerGetsNoNumberAPrintoutCarries) {
     run();
     ASSERT_TRUE(script.done()) << script.transcript();
     EXPECT_EQ(customerNumbers("PERSDAT", "stpfad"), (std::vector<std::string>{"5", "7"})) << summary();
+}
+
+// The later of two suppliers under one number gets none a deleted supplier's note carries
+// (he would meet that supplier's notes under it), and the report names the number he
+// moved to and what stays under the old one; the run does not say it did everything.
+TEST_F(CustomerCarriers, TheRenumberedSupplierGetsNoNumberANoteCarriesAndLearnsWhatStays) {
+    append("LIEFDAT", "stpfad", {{{"PERSNR", t("7")}, {"KURZNAME", t("GROSS")}}, {{"PERSNR", t("7")}, {"KURZNAME", t("KLEIN")}}});
+    made("LIMEMO", "stpfad");
+    append("LIMEMO", "stpfad", {{{"PERSNR", t("8")}}, {{"PERSNR", t("7")}}});
+    expectRun({}, false);
+    run();
+    ASSERT_TRUE(script.done()) << script.transcript();
+    const std::string shown = summary();
+    EXPECT_NE(shown.find("Lieferernummer 7: Satz 3 (KLEIN) wie Satz 2 (GROSS), Satz 3 (KLEIN) hat jetzt die "
+                         "Lieferernummer 9: 1 Lieferernotiz von Lieferer 7 bleibt unter 7"),
+              std::string::npos)
+        << shown;
+    std::vector<std::string> suppliers = customerNumbers("LIEFDAT", "stpfad");
+    EXPECT_EQ(std::count(suppliers.begin(), suppliers.end(), "8"), 0) << ::testing::PrintToString(suppliers);
+    EXPECT_EQ(std::count(suppliers.begin(), suppliers.end(), "9"), 1) << ::testing::PrintToString(suppliers);
+    for (const auto& seen : script.record()) EXPECT_NE(seen.helpId, "H3002") << "reported as all done";
 }
 
 }  // namespace

@@ -24,17 +24,23 @@ inline std::filesystem::path catalogueFile(const std::filesystem::path& dir, std
     return dir / (xb::lower(name) + ".dbf");
 }
 
+// Every index file of the catalogue's table `def`, with its key, named in lower case.
+inline std::vector<testsupport::IndexFile> catalogueIndexFiles(const TableDef& def) {
+    std::vector<testsupport::IndexFile> indexes;
+    for (const auto& ix : def.indexes)
+        indexes.push_back({xb::lower(indexFileName(ix, "")) + ".ntx", std::string(indexKey(ix, KeyOptions{})),
+                           ix.descending});
+    return indexes;
+}
+
 // Creates table `name` of the catalogue in `dir` (made when missing) with the rows and,
 // when `withIndexes`, every index file of the catalogue with its key.
 inline void makeCatalogueTable(const std::filesystem::path& dir, std::string_view name,
                                const std::vector<Row>& rows = {}, bool withIndexes = true) {
     const TableDef& def = *findTable(name);
     const dbf::Structure s = def.layout.empty() ? withoutLayoutStructure() : *layoutStructure(def.layout, 40);
-    std::vector<testsupport::IndexFile> indexes;
-    if (withIndexes)
-        for (const auto& ix : def.indexes)
-            indexes.push_back({xb::lower(indexFileName(ix, "")) + ".ntx", std::string(indexKey(ix, KeyOptions{})),
-                               ix.descending});
+    const std::vector<testsupport::IndexFile> indexes =
+        withIndexes ? catalogueIndexFiles(def) : std::vector<testsupport::IndexFile>{};
     std::filesystem::create_directories(dir);
     testsupport::makeTableByName(catalogueFile(dir, name), s, rows, indexes);
 }
