@@ -12,8 +12,8 @@
 // key is missing) and passes: it takes no other record than the key's.
 //
 // The pass is made only by the gate functions of the lookup (the record of a number, a
-// browse's positioning, the claim's look at a number, the range walk); scripts/
-// check-number-lookups.sh fails where code makes it anywhere else.
+// browse's positioning and a browse's scope, the claim's look at a number, the range
+// walk); scripts/check-number-lookups.sh fails where code makes it anywhere else.
 #include <string_view>
 
 namespace dbf {
