@@ -83,6 +83,7 @@ TEST_F(PersdruckTest, JobCardWithItsCustomer) {
     job.unlock();
     job.goBottom();  // 5002, the last by number
     ASSERT_EQ(job.fieldGet("VORGANG").number(), 5002.0);
+    ws.select(area::VORDAT);  // as the job card leaves it; the look at PSSTAMM moved away
     hint();
     druckdetail("VORDAT", 0);
     EXPECT_EQ(workRecords("PSSTAMM", "PERSNR").size(), 1u);
