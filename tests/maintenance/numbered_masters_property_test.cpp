@@ -20,7 +20,7 @@ namespace veq::test {
 namespace {
 
 constexpr int kSeeds = 30;
-constexpr int kSteps = 12;
+constexpr int kSteps = 20;
 
 class NumberedMastersProperty : public ArchiveTest, public ::testing::WithParamInterface<int> {
 protected:
@@ -140,8 +140,8 @@ protected:
         for (const Text& c : customers) shortName[c.at("PERSNR")] = c.at("KURZNAME");
         for (const Text& j : live("VORDAT")) {
             const auto c = shortName.find(j.at("PERSNR"));
-            if (c != shortName.end())
-                EXPECT_EQ(c->second, j.at("KURZNAME")) << "job " << j.at("VORGANG") << " under another customer " << trail;
+            if (c == shortName.end()) continue;
+            EXPECT_EQ(c->second, j.at("KURZNAME")) << "job " << j.at("VORGANG") << " under another customer " << trail;
         }
         const double proposed = nextFreeNumber(dbf::workspace().select(area::PERSDAT), freeForNewCustomer());
         const std::string p = xb::alltrim(xb::str(proposed, 5, 0));
