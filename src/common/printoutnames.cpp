@@ -215,10 +215,7 @@ std::size_t printedCustomer(const std::string& fileName) {
 std::vector<std::string> customerPrintoutBeginnings(std::size_t number) {
     const std::string digits = std::to_string(number);
     std::vector<std::string> out;
-    for (const CustomerPrintout kind : kCustomerPrintouts) {
-        out.push_back(customerPrintoutName(kind, digits));
-        if (namedWithObject(kind)) out.push_back(out.back() + "-");
-    }
+    for (const CustomerPrintout kind : kCustomerPrintouts) out.push_back(customerPrintoutName(kind, digits));
     return out;
 }
 

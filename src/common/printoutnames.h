@@ -109,9 +109,8 @@ std::string customerPrintoutName(CustomerPrintout kind, const std::string& numbe
 std::size_t printedCustomer(const std::string& fileName);
 
 // The beginnings of every name the namer makes for customer `number` that
-// printedCustomer reads back as his: each kind's name ("KA12") and, for the kinds named
-// with an object too, that name and the dash ("K12-", "Objektmemo12-"), whatever the
-// object.
+// printedCustomer reads back as his: each kind's name without an object ("KA12", "K12"),
+// with which the name of his object's paper begins too ("K12-001").
 std::vector<std::string> customerPrintoutBeginnings(std::size_t number);
 
 // The file name of a printout of customer `number` of any kind, with an object or
