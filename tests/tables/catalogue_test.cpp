@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "data/netfunkt.h"
+#include "data/recordofnumber.h"
 #include "dbf/error.h"
 #include "dbf/ntx.h"
 #include "dbf/workspace.h"
@@ -248,6 +249,37 @@ TEST(Catalogue, AnIndexBuiltAtRunTimeOrWithAConditionOnTheNumberIsGuarded) {
     ASSERT_EQ(dbf::NtxIndex::open(conditional, true, false)->header().forExpr, "!deleted()");
     kd.goTo(1);
     EXPECT_THROW(kd.seek(xb::Value(20.0, 0), true), dbf::Error) << "the conditional index";
+    EXPECT_EQ(kd.recno(), 1);
+}
+
+// A browse positioned by a customer's number lands only on a record that carries the
+// key of the entry it lands on: a record another writer renumbered past the index (20
+// made 25 through an area without it) is not shown as the customer after 15, met or not.
+TEST(Catalogue, ABrowsesPositioningByANumberLandsOnlyOnARecordThatCarriesItsKey) {
+    testsupport::TempDir dir;
+    test::makeCatalogueTable(dir.path(), "PERSDAT",
+                             {{{"PERSNR", xb::Value(std::string("10"))}, {"KURZNAME", xb::Value(std::string("ZEHN"))}},
+                              {{"PERSNR", xb::Value(std::string("20"))}, {"KURZNAME", xb::Value(std::string("ZWANZIG"))}},
+                              {{"PERSNR", xb::Value(std::string("30"))}, {"KURZNAME", xb::Value(std::string("DREISSIG"))}}});
+    const std::string table = test::catalogueFile(dir.path(), "PERSDAT").string();
+    dbf::Workspace ws;
+    dbf::WorkArea& kd = ws.select(1);
+    ASSERT_TRUE(kd.open(table, "PERSDAT", dbf::OpenMode::Shared));
+    kd.addIndex((dir.path() / "persdat.ntx").string());
+    kd.setOrder(1);
+    {
+        dbf::Workspace other;
+        dbf::WorkArea& past = other.select(1);
+        ASSERT_TRUE(past.open(table, "PERSDAT", dbf::OpenMode::Shared));
+        past.goTo(2);
+        ASSERT_TRUE(past.lockRecord());
+        past.fieldPut("PERSNR", xb::Value(std::string("25")));
+        past.unlock();
+    }
+    kd.goTo(1);
+    EXPECT_THROW(positionBrowse(kd, xb::Value(15.0, 0)), dbf::Error);
+    EXPECT_THROW(positionBrowse(kd, xb::Value(20.0, 0)), dbf::Error);
+    EXPECT_TRUE(positionBrowse(kd, xb::Value(10.0, 0)));
     EXPECT_EQ(kd.recno(), 1);
 }
 
