@@ -227,7 +227,8 @@ std::size_t printedSupplier(const std::string& fileName) {
 
 std::vector<std::string> supplierPrintoutBeginnings(std::size_t number) {
     std::vector<std::string> out;
-    for (const SupplierPrintout kind : kSupplierPrintouts) out.push_back(supplierPrintoutName(kind, std::to_string(number)));
+    for (const SupplierPrintout kind : kSupplierPrintouts)
+        out.push_back(supplierPrintoutName(kind, std::to_string(number)));
     return out;
 }
 
@@ -273,9 +274,9 @@ std::string printoutLying(std::size_t number, const std::vector<std::string>& be
 
 // A customer's or a supplier's number as the namer's readers hold it; 0 for none it names.
 std::size_t heldNumber(double number) {
-    return number >= 1 && number <= static_cast<double>(kLastPersonNumber) && number == static_cast<double>(static_cast<std::size_t>(number))
-               ? static_cast<std::size_t>(number)
-               : 0;
+    const bool whole = number >= 1 && number <= static_cast<double>(kLastPersonNumber) &&
+                       number == static_cast<double>(static_cast<std::size_t>(number));
+    return whole ? static_cast<std::size_t>(number) : 0;
 }
 
 }  // namespace

@@ -90,7 +90,8 @@ bool druckdetail(const std::string& druckdatei, double parentproc) {
     if (!job.used() || !fillJob(job)) return true;
     if (customer.used()) fill(ppersdat(), customer);
     // Each job's sheet under a name of its own, carrying the job's number.
-    const std::string target = jobPrintoutName(JobPrintout::DataSheet, wholeNumberRounded(job.fieldGet("VORGANG").number()));
+    const std::string target =
+        jobPrintoutName(JobPrintout::DataSheet, wholeNumberRounded(job.fieldGet("VORGANG").number()));
     setTarget(target, target);
     print(live ? "persstamm" : "persstammav");
     return true;
