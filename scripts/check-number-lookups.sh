@@ -31,6 +31,15 @@
 #     number) passes. Not checked, as no text rule can tell it soundly: a read further
 #     down, or through another name of the area; the engine does not guard these, since
 #     a browse may land anywhere.
+#   - a scan or a filter that takes the first record past a number as the one of that
+#     number: a loop whose condition walks while a record's PERSNR or VORGANG is below a
+#     value (`while (… fieldNumber(a, "VORGANG") < n …)`, the comparison between
+#     blanks, as a template's brackets are not), a loop left at the first
+#     record whose number reaches a value (`if (… "PERSNR" … >= n) break;`, the break
+#     on its line or the next), and a filter from a number on (`persnr >`, `vorgang >=`,
+#     no upper bound in it) whose area is put on its first record (goTop) within the
+#     three lines after with no skip() on the six after the filter. A loop that compares
+#     each record with the number (==) passes, as does a range filter walked whole.
 # A seek by a text key (a supplier's letters, a name) is not refused: it seeks no number.
 #
 # The allow-list, each with why it needs what it does:
@@ -39,13 +48,15 @@
 #   src/data/recordofnumber.cpp   the lookup of a number and the browse's positioning
 #   src/data/numberintable.cpp    the claim's look at a number (numberOnFile, seekNumber)
 #   src/data/numberrange.cpp      the range walk
+#   src/ui/workarea_source.cpp    a browse's scope: lands at its bound and compares every
+#                                 record it shows with the bounds
 # Tests and benchmarks are not checked. The check's own cases: tests/scripts/
 # number_lookups_test.py.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/gatecheck.sh
 
-allowed=(src/data/recordofnumber.cpp src/data/numberintable.cpp src/data/numberrange.cpp)
+allowed=(src/data/recordofnumber.cpp src/data/numberintable.cpp src/data/numberrange.cpp src/ui/workarea_source.cpp)
 
 masters='persdat|pers|person|kunde|kunden|customer|customers|apersdat|vordat|jobs|job|avordat|lief|liefdat|supplier|suppliers'
 areas='area::(PERSDAT|APERSDAT|VORDAT|AVORDAT|LIEFDAT)[[:space:]]*\)'
@@ -90,6 +101,19 @@ while IFS= read -r file; do
                             break
                         }
                 }
+                if (c ~ /(^|[^A-Za-z0-9_])(while|for)[ \t]*\(/ && c ~ /"(PERSNR|VORGANG)"/ && c ~ /[ \t]<=?[ \t]/)
+                    printf "%d\ta scan to the first record past a number past recordOfNumber/NumberRange (src/data/recordofnumber.h)\t%s\n", n, t
+                if (c ~ /(^|[^A-Za-z0-9_])if[ \t]*\(/ && c ~ /"(PERSNR|VORGANG)"/ && c ~ /[ \t]>=?[ \t]/ &&
+                    (c ~ /break[ \t]*;/ || lines[n + 1] ~ /^[ \t]*break[ \t]*;/))
+                    printf "%d\ta scan left at the first record past a number past recordOfNumber/NumberRange (src/data/recordofnumber.h)\t%s\n", n, t
+                lc = tolower(c)
+                if (lc ~ /setfilter[ \t]*\(/ && lc ~ /(persnr|vorgang)[ \t)]*>/ && lc !~ /(persnr|vorgang)[ \t)]*</) {
+                    top = 0; walked = 0
+                    for (k = n + 1; k <= n + 3 && k <= NR; k++) if (lines[k] ~ /goTop[ \t]*\(/) top = 1
+                    for (k = n + 1; k <= n + 6 && k <= NR; k++) if (lines[k] ~ /(\.|->)[ \t]*skip[ \t]*\(/) walked = 1
+                    if (top && !walked)
+                        printf "%d\ta filter whose first record past a number is taken past recordOfNumber/NumberRange (src/data/recordofnumber.h)\t%s\n", n, t
+                }
                 if (c ~ walkFrom) {
                     for (k = n; k <= n + 3 && k <= NR; k++)
                         if (lines[k] ~ /(\.|->)[ \t]*skip[ \t]*\(/) {
@@ -99,5 +123,5 @@ while IFS= read -r file; do
                 }
             }
         }' "$file")
-done < <(grep -rlE --include='*.cpp' --include='*.h' 'seek|positionBrowse|NumberSeekPass' "${targets[@]}" | sort)
+done < <(grep -rlE --include='*.cpp' --include='*.h' 'seek|positionBrowse|NumberSeekPass|PERSNR|VORGANG|persnr|vorgang' "${targets[@]}" | sort)
 exit $failed

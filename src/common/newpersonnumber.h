@@ -20,10 +20,13 @@
 //     (frame/adrfiko.cpp, findOrClaim);
 //   - the reorganisation's renumbering of the later of two customers under one number
 //     (maintenance/repeatednumbers.cpp, as maintenance/runsteps.cpp sets it up for
-//     PERSDAT).
+//     PERSDAT);
+//   - a customer the job import brings that is new here (maintenance/import.cpp,
+//     refused with what carries his number).
 // The paths that write a customer under a number they bring keep it and ask the table
-// alone (data/numberintable.h): the job import's customers, the archive's take-out and
-// move, a restore of a master backup.
+// alone (data/numberintable.h): the archive's take-out and move (which compare the
+// customer with the one the archive keeps, maintenance/archivedcustomer.h), a restore of
+// a master backup.
 #include "data/numberintable.h"
 
 namespace veq {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "os/listing.h"
 #include "os/path.h"
 #include "state/printoptions.h"
 #include "xb/number.h"
@@ -16,6 +17,7 @@ namespace veq {
 namespace {
 
 constexpr std::size_t kLastJob = 99999;
+constexpr std::size_t kLastPersonNumber = 99999;  // PERSNR's five places
 
 struct Naming {
     std::string_view stem;
@@ -46,6 +48,7 @@ Naming naming(JobPrintout kind) {
     case JobPrintout::DeliveryNote: return {"LS-", false, false, false, true};
     case JobPrintout::Analysis: return {"Analyse_Auftrag_", false, false, false, false, true};
     case JobPrintout::Note: return {"Auftragsmemo"};
+    case JobPrintout::DataSheet: return {"Kundenliste"};
     }
     throw std::logic_error("unknown job printout");
 }
@@ -164,22 +167,89 @@ std::string_view stemOf(CustomerPrintout kind) {
     throw std::logic_error("unknown customer printout");
 }
 
+bool namedWithObject(CustomerPrintout kind) {
+    return kind == CustomerPrintout::ServiceForm || kind == CustomerPrintout::ObjectNote;
+}
+
+std::string_view stemOf(SupplierPrintout kind) {
+    switch (kind) {
+    case SupplierPrintout::SupplierData: return "Liefererdaten";
+    case SupplierPrintout::Order: return "MBL";
+    case SupplierPrintout::Note: return "Lieferermemo";
+    case SupplierPrintout::NoteSheet: return "Lieferernotiz";
+    }
+    throw std::logic_error("unknown supplier printout");
+}
+
+// The number `stem` begins a printout's file name with ("KA12.PDF": 12 for "KA"), a
+// dash and an object after it where `withObject`; 0 where the name is not so made.
+std::size_t numberAfter(const std::string& fileName, std::string_view stem, bool withObject) {
+    const std::string name = xb::upper(fileName);
+    if (name.size() < 5 || name.substr(name.size() - 4) != ".PDF") return 0;
+    const std::string upperStem = xb::upper(std::string(stem));
+    std::string_view rest = std::string_view(name).substr(0, name.size() - 4);
+    if (rest.substr(0, upperStem.size()) != upperStem) return 0;
+    rest = rest.substr(upperStem.size());
+    if (const std::size_t dash = rest.find('-'); withObject && dash != std::string_view::npos) {
+        if (dash + 1 == rest.size()) return 0;
+        rest = rest.substr(0, dash);
+    }
+    if (!digits(rest) || rest.front() == '0' || rest.size() > 5) return 0;
+    return std::stoul(std::string(rest));
+}
+
 }  // namespace
 
 std::string customerPrintoutName(CustomerPrintout kind, const std::string& number, const std::string& object) {
     std::string name = std::string(stemOf(kind)) + plainNumber(number);
-    const bool ofObject = kind == CustomerPrintout::ServiceForm || kind == CustomerPrintout::ObjectNote;
-    if (ofObject && !xb::alltrim(object).empty()) name += "-" + xb::alltrim(object);
+    if (namedWithObject(kind) && !xb::alltrim(object).empty()) name += "-" + xb::alltrim(object);
     return name;
+}
+
+std::size_t printedCustomer(const std::string& fileName) {
+    for (const CustomerPrintout kind : kCustomerPrintouts)
+        if (const std::size_t n = numberAfter(fileName, stemOf(kind), namedWithObject(kind))) return n;
+    return 0;
+}
+
+std::vector<std::string> customerPrintoutBeginnings(std::size_t number) {
+    const std::string digits = std::to_string(number);
+    std::vector<std::string> out;
+    for (const CustomerPrintout kind : kCustomerPrintouts) out.push_back(customerPrintoutName(kind, digits));
+    return out;
+}
+
+std::size_t printedSupplier(const std::string& fileName) {
+    for (const SupplierPrintout kind : kSupplierPrintouts)
+        if (const std::size_t n = numberAfter(fileName, stemOf(kind), false)) return n;
+    return 0;
+}
+
+std::vector<std::string> supplierPrintoutBeginnings(std::size_t number) {
+    std::vector<std::string> out;
+    for (const SupplierPrintout kind : kSupplierPrintouts)
+        out.push_back(supplierPrintoutName(kind, std::to_string(number)));
+    return out;
+}
+
+std::string supplierPrintoutName(SupplierPrintout kind, const std::string& number) {
+    return std::string(stemOf(kind)) + plainNumber(number);
+}
+
+std::string unaddressedOrderPrintoutName(const std::string& orderNumber) {
+    return "Materialbestellung_" + xb::alltrim(orderNumber);
 }
 
 namespace {
 
-// The first of `names` ("KA12") that lies in the PDF or the mail folder as a PDF (its
-// extension in either case), with that extension; empty when none does. One look at
-// each name, no listing of the folders.
-std::string printoutLying(const std::vector<std::string>& names) {
+// The first name (in upper case, the smallest) of a PDF in the PDF or the mail folder
+// that `carried` reads back as `number`: among the names of the folder's listing that
+// begin with one of `beginnings`, and, where a folder can't be listed, among those
+// beginnings themselves with the extension in either case, one look at each.
+std::string printoutLying(std::size_t number, const std::vector<std::string>& beginnings,
+                          std::size_t (*carried)(const std::string&)) {
     const PrintOptions& o = g<PrintOptions>();
+    std::string first;
     for (const std::string* folder : {&o.pdfpfad, &o.mailpfad}) {
         if (xb::alltrim(*folder).empty()) continue;
         std::filesystem::path native;
@@ -188,40 +258,37 @@ std::string printoutLying(const std::vector<std::string>& names) {
         } catch (const std::exception&) {
             continue;
         }
-        for (const std::string& base : names)
-            for (const char* extension : {".PDF", ".pdf"}) {
-                const std::string name = base + extension;
-                std::error_code ec;
-                if (std::filesystem::exists(std::filesystem::symlink_status(native / name, ec))) return name;
-            }
+        std::vector<std::string> names = os::namesBeginningWith(native.string(), beginnings);
+        for (const std::string& base : beginnings)
+            for (const char* extension : {".PDF", ".pdf"}) names.push_back(base + extension);
+        for (const std::string& name : names) {
+            std::error_code ec;
+            if (carried(name) != number || (!first.empty() && xb::upper(name) >= xb::upper(first)) ||
+                !std::filesystem::exists(std::filesystem::symlink_status(native / name, ec)))
+                continue;
+            first = name;
+        }
     }
-    return {};
+    return first;
+}
+
+// A customer's or a supplier's number as the namer's readers hold it; 0 for none it names.
+std::size_t heldNumber(double number) {
+    const bool whole = number >= 1 && number <= static_cast<double>(kLastPersonNumber) &&
+                       number == static_cast<double>(static_cast<std::size_t>(number));
+    return whole ? static_cast<std::size_t>(number) : 0;
 }
 
 }  // namespace
 
 std::string printoutOfCustomer(double number) {
-    const std::string digits = xb::alltrim(xb::str(number, 10, 0));
-    std::vector<std::string> names;
-    for (const CustomerPrintout kind : kCustomerPrintouts) names.push_back(customerPrintoutName(kind, digits));
-    return printoutLying(names);
+    const std::size_t n = heldNumber(number);
+    return n == 0 ? std::string() : printoutLying(n, customerPrintoutBeginnings(n), &printedCustomer);
 }
 
 std::string printoutOfSupplier(double number) {
-    const std::string digits = xb::alltrim(xb::str(number, 10, 0));
-    std::vector<std::string> names;
-    for (const SupplierPrintout kind : kSupplierPrintouts) names.push_back(supplierPrintoutName(kind, digits));
-    return printoutLying(names);
-}
-
-std::string supplierPrintoutName(SupplierPrintout kind, const std::string& number) {
-    switch (kind) {
-    case SupplierPrintout::SupplierData: return "Liefererdaten" + plainNumber(number);
-    case SupplierPrintout::Order: return "MBL" + plainNumber(number);
-    case SupplierPrintout::Note: return "Lieferermemo" + plainNumber(number);
-    case SupplierPrintout::NoteSheet: return "Lieferernotiz" + plainNumber(number);
-    }
-    throw std::logic_error("unknown supplier printout");
+    const std::size_t n = heldNumber(number);
+    return n == 0 ? std::string() : printoutLying(n, supplierPrintoutBeginnings(n), &printedSupplier);
 }
 
 }  // namespace veq

@@ -32,6 +32,7 @@ enum class JobPrintout {
     DeliveryNote,   // "LS-" and its own number, which is proposed as the job's
     Analysis,       // "Analyse_Auftrag_", the document kind's letter and the job
     Note,           // "Auftragsmemo": the job's note
+    DataSheet,      // "Kundenliste": the data sheet of a job with its customer
 };
 
 // Every kind, for the readers of the names.
@@ -42,6 +43,7 @@ inline constexpr JobPrintout kJobPrintouts[] = {
     JobPrintout::Confirmation, JobPrintout::ConfirmationCopy, JobPrintout::MeasurementList,
     JobPrintout::ServiceJob,   JobPrintout::PartsList,        JobPrintout::MaterialOrder,
     JobPrintout::DeliveryNote, JobPrintout::Analysis,         JobPrintout::Note,
+    JobPrintout::DataSheet,
 };
 
 // The base name of the printout of `kind` for the job (or confirmation) `number`; `tail`
@@ -102,11 +104,20 @@ inline constexpr CustomerPrintout kCustomerPrintouts[] = {
 // "Objektmemo12-001"; none: "K12").
 std::string customerPrintoutName(CustomerPrintout kind, const std::string& number, const std::string& object = "");
 
-// The file name of a printout of customer `number` of any kind that lies in the PDF or
-// the mail folder under the name the program writes it ("KA12.PDF", or with the
-// extension in small letters); empty when none does. One look at each such name, no
-// listing of the folders: asked for each number a proposal passes. (A service form with
-// an object is found by its name without one only where that one was printed too.)
+// The customer number a printout's file name ("KA12.PDF", "K12-001.pdf",
+// "Objektmemo12-001.PDF") carries; 0 when it names none.
+std::size_t printedCustomer(const std::string& fileName);
+
+// The beginnings of every name the namer makes for customer `number` that
+// printedCustomer reads back as his: each kind's name without an object ("KA12", "K12"),
+// with which the name of his object's paper begins too ("K12-001").
+std::vector<std::string> customerPrintoutBeginnings(std::size_t number);
+
+// The file name of a printout of customer `number` of any kind, with an object or
+// without, that lies in the PDF or the mail folder under a name the namer makes for him
+// ("KA12.PDF", "K12-001.pdf"); empty when none does. Looked up among the names of the
+// folder's kept listing that begin as his (os/listing.h), and by each name without an
+// object where a folder can't be listed: asked for each number a proposal passes.
 std::string printoutOfCustomer(double number);
 
 enum class SupplierPrintout {
@@ -124,10 +135,22 @@ inline constexpr SupplierPrintout kSupplierPrintouts[] = {
 // ("Liefererdaten7", "MBL7", "Lieferermemo7", "Lieferernotiz7").
 std::string supplierPrintoutName(SupplierPrintout kind, const std::string& number);
 
+// The supplier number a printout's file name ("MBL7.PDF", "Lieferermemo7.pdf") carries;
+// 0 when it names none.
+std::size_t printedSupplier(const std::string& fileName);
+
+// The beginnings of every name the namer makes for supplier `number` ("MBL7").
+std::vector<std::string> supplierPrintoutBeginnings(std::size_t number);
+
 // The file name of a printout of supplier `number` of any kind that lies in the PDF or
 // the mail folder under the name the program writes it ("MBL7.PDF", or with the
-// extension in small letters); empty when none does. One look at each such name, as
-// printoutOfCustomer() looks.
+// extension in small letters); empty when none does. Looked up as printoutOfCustomer()
+// looks.
 std::string printoutOfSupplier(double number);
+
+// The base name of a material order that names no supplier, by the order's own number
+// ("Materialbestellung_12"): a name no reader of the namer takes for a job's, a
+// customer's or a supplier's.
+std::string unaddressedOrderPrintoutName(const std::string& orderNumber);
 
 }  // namespace veq

@@ -37,6 +37,8 @@ void tellNotOnFile(dbf::WorkArea& a, const NumberedKind& kind, double number, co
          {std::string(kind.noun) + " " + shown + " ist nicht im " + kind.master + ".", undone, kind.wayBack});
 }
 
-bool positionBrowse(dbf::WorkArea& a, const xb::Value& key) { return a.seek(dbf::NumberSeekPass(), key, true); }
+// The landing carries the key of the entry it lands on (seekLanding), met or the next:
+// a damaged entry is thrown as the index's damage, never shown as the record there.
+bool positionBrowse(dbf::WorkArea& a, const xb::Value& key) { return a.seekLanding(dbf::NumberSeekPass(), key); }
 
 }  // namespace veq

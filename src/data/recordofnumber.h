@@ -55,7 +55,9 @@ void tellNotOnFile(dbf::WorkArea& a, const NumberedKind& kind, double number, co
 
 // A browse positioned at `key` in the controlling order, or at the next key after it
 // (eof when none): the record it lands on is where the browse starts, never the record
-// of a number. True where the key was met.
+// of a number. True where the key was met. The landing carries the key of the entry it
+// lands on, met or not; an entry whose record carries another key throws the index's
+// damage (dbf::Error), as a seek's hit does.
 bool positionBrowse(dbf::WorkArea& a, const xb::Value& key);
 
 }  // namespace veq

@@ -3,15 +3,17 @@
 // suppliers, jobs and their archive tables) is guarded: a seek in it answers the record
 // of a number, and taking that record is the one lookup's task (it answers the record or
 // none, never the next record by key). The engine marks an order guarded when its index
-// file is opened (every opener of the table goes through openOrder), by the rule the
-// catalogue of the system's tables sets once for the process; a seek or seekLanding of
+// file is opened or built (every opener of the table and every index made at run time
+// go through openOrder), by the rule the catalogue of the system's tables sets once for
+// the process: it decides by the table and the key the index file holds, whatever the
+// file is called and whatever condition it carries; a seek or seekLanding of
 // a guarded order without a NumberSeekPass throws dbf::Error naming the table, before
 // the pointer moves. A relation positions its child by an exact seek (at eof where the
 // key is missing) and passes: it takes no other record than the key's.
 //
 // The pass is made only by the gate functions of the lookup (the record of a number, a
-// browse's positioning, the claim's look at a number, the range walk); scripts/
-// check-number-lookups.sh fails where code makes it anywhere else.
+// browse's positioning and a browse's scope, the claim's look at a number, the range
+// walk); scripts/check-number-lookups.sh fails where code makes it anywhere else.
 #include <string_view>
 
 namespace dbf {
@@ -21,8 +23,9 @@ public:
     explicit NumberSeekPass() = default;
 };
 
-// Whether the index file (a path, its name without regard to case) holds a number order.
-using NumberOrderRule = bool (*)(std::string_view indexFile);
+// Whether an index of the table at `tableFile` (a path, its name without regard to
+// case) whose key is `keyExpr` (as its file holds it) is a number order.
+using NumberOrderRule = bool (*)(std::string_view tableFile, std::string_view keyExpr);
 
 // Sets the rule for the orders opened from then on; nullptr guards none (the default).
 void setNumberOrderRule(NumberOrderRule rule);

@@ -867,7 +867,7 @@ void WorkArea::openOrder(const std::string& path, bool built) {
     if (!o->claim) throw Error(file, "the index file is being replaced by another workstation");
     o->index = NtxIndex::open(file, table_->readOnly(), table_->exclusive());
     o->index->setJournal(&table_->journal());
-    if (const NumberOrderRule rule = numberOrderRule()) o->guarded = rule(file);
+    if (const NumberOrderRule rule = numberOrderRule()) o->guarded = rule(table_->path(), o->index->header().keyExpr);
     o->key = compileKey(*this, file, o->index->header().keyExpr);
     o->direct = DirectKey::of(o->key, *table_, o->index->header().keyLen, [this](int slot) {
         const Slot& s = slots_.at(std::size_t(slot));

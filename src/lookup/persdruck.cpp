@@ -2,6 +2,7 @@
 
 #include "common/printoutnames.h"
 #include "common/dialogkit.h"
+#include "common/format.h"
 #include "common/drives.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
@@ -88,7 +89,10 @@ bool druckdetail(const std::string& druckdatei, double parentproc) {
 
     if (!job.used() || !fillJob(job)) return true;
     if (customer.used()) fill(ppersdat(), customer);
-    setTarget("Kundenliste", "Kundenliste");
+    // Each job's sheet under a name of its own, carrying the job's number.
+    const std::string target =
+        jobPrintoutName(JobPrintout::DataSheet, wholeNumberRounded(job.fieldGet("VORGANG").number()));
+    setTarget(target, target);
     print(live ? "persstamm" : "persstammav");
     return true;
 }

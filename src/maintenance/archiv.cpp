@@ -24,6 +24,7 @@
 #include "lookup/cnumsuch.h"
 #include "lookup/kdsuchn.h"
 #include "maintenance/archivdialogs.h"
+#include "maintenance/archivedcustomer.h"
 #include "os/filetools.h"
 #include "os/path.h"
 #include "print/sorech3.h"
@@ -281,6 +282,11 @@ private:
             if (indexDamaged(customerInArchive))
                 return damagedArchive(archivedCustomers, "Kundennummer " + xb::alltrim(j.persnr), customerInArchive);
             j.customerArchived = customerInArchive == NumberOnFile::Indexed;
+            // The archived customer's jobs are his: another customer of his number stays
+            // out of the archive, and so does the job.
+            if (j.customerArchived && !sameCustomer(customers, archivedCustomers))
+                return "Kundennummer " + xb::alltrim(j.persnr) + " ist im Archiv ein anderer Kunde (im Archiv: " +
+                       customerNamed(archivedCustomers) + ", jetzt: " + customerNamed(customers) + ")";
             if (j.customerArchived && !archivedCustomers.lockAlso())
                 return "Kunde im Archiv an einem anderen Arbeitsplatz gesperrt";
         }

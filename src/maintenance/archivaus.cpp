@@ -15,6 +15,7 @@
 #include "jobs/jobdocuments.h"
 #include "jobs/jobnumberwriter.h"
 #include "maintenance/archivdialogs.h"
+#include "maintenance/archivedcustomer.h"
 #include "maintenance/avlookup.h"
 #include "os/filetools.h"
 #include "os/path.h"
@@ -109,6 +110,24 @@ void customerBack(const std::string& persnr, MoveSummary& summary) {
     summary.notes.push_back(named + " aus dem Archiv zurückgeholt");
 }
 
+// Who both are where the customer master holds another customer under the number of
+// the job's customer (`persnr` as the job holds it) than the one archived with the job
+// ("im Archiv: Kunde 12 MUSTER, jetzt: Kunde 12 NEU"); empty where the job may come
+// back to the customer of its number.
+std::string otherCustomerUnder(const std::string& persnr) {
+    dbf::Workspace& ws = dbf::workspace();
+    const KeepSelected keep;
+    dbf::WorkArea& customers = ws.area(area::PERSDAT);
+    dbf::WorkArea& archivedCustomers = ws.area(area::APERSDAT);
+    if (!customers.used() || !archivedCustomers.used()) return {};
+    const double number = xb::val(persnr).value;
+    if (numberOnFile(ws.select(area::PERSDAT), "PERSNR", number) != NumberOnFile::Indexed) return {};
+    if (seekNumber(ws.select(area::APERSDAT), number) != NumberOnFile::Indexed ||
+        sameCustomer(customers, archivedCustomers))
+        return {};
+    return "im Archiv: " + customerNamed(archivedCustomers) + ", jetzt: " + customerNamed(customers);
+}
+
 }  // namespace
 
 MoveSummary srueberJob(double job, const TakeOutAnswers& answers, const ArchiveFolders& folders) {
@@ -125,6 +144,11 @@ MoveSummary srueberJob(double job, const TakeOutAnswers& answers, const ArchiveF
         nbox(g<Messages>().wz, "H31539", 1, {"Auftragsstammdaten im Archiv neu anlegen - nicht eingelesen"});
         return skip("nicht im Archivstamm");
     }
+    // The job comes back to the customer it was archived with, never to another who got
+    // his number since.
+    if (const std::string other = otherCustomerUnder(fieldText(archived, "PERSNR")); !other.empty())
+        return skip("bleibt im Archiv: Kundennummer " + xb::alltrim(fieldText(archived, "PERSNR")) +
+                    " ist jetzt ein anderer Kunde (" + other + ")");
     dbf::WorkArea& jobs = ws.select(area::VORDAT);
     // The job's number as the job master holds it: a damaged index never makes a second
     // job of it (numberintable.h). Asked again where the job master is written.

@@ -9,6 +9,7 @@
 #include "common/dialogkit.h"
 #include "common/drives.h"
 #include "common/format.h"
+#include "common/newpersonnumber.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
@@ -381,8 +382,11 @@ struct MasterNumber {
     int area;
     const char* field;  // "PERSNR", "VORGANG"
     const char* noun;   // "Kundennummer"
+    // The gate of a number new in its table: what else carries it (common/
+    // newpersonnumber.h); none: the table alone decides.
+    CarriedBeside (*beside)() = nullptr;
 };
-constexpr MasterNumber kCustomerNumber{area::PERSDAT, "PERSNR", "Kundennummer"};
+constexpr MasterNumber kCustomerNumber{area::PERSDAT, "PERSNR", "Kundennummer", &freeForNewCustomer};
 constexpr MasterNumber kJobNumber{area::VORDAT, "VORGANG", "Auftragsnummer"};
 
 double numberOf(const Record& r, const MasterNumber& m) {
@@ -398,31 +402,50 @@ void tellBesideIndex(const MasterNumber& m, double number, NumberOnFile how, con
                           "H3502", undone);
 }
 
+// What carries `number`, new in the table of `m`, beside it (an archived customer, a
+// deleted one's notes, jobs or papers); empty when nothing does.
+std::string carrierBeside(const MasterNumber& m, double number) { return m.beside ? m.beside()(number) : std::string(); }
+
+// A number new in its table that something else carries: told, with what the import
+// leaves undone.
+void tellCarried(const MasterNumber& m, double number, const std::string& carrier, const std::string& undone) {
+    tell("H3502", {std::string(m.noun) + " " + wholeNumberCut(number) + " ist bereits vergeben", "Sie gehört " + carrier,
+                   undone});
+}
+
 // Whether the table of `m` lets the import write `number`: the record the index finds
-// under it, or a new one where no record carries it; `on` says which. Otherwise told,
-// and nothing is read in.
+// under it, or a new one where no record carries it and nothing else does; `on` says
+// which. Otherwise told, and nothing is read in.
 bool numberWritable(const MasterNumber& m, double number, NumberOnFile& on) {
     KeepSelected keep;
     on = numberOnFile(dbf::workspace().select(m.area), m.field, number);
-    if (on == NumberOnFile::Indexed || on == NumberOnFile::Free) return true;
+    if (on == NumberOnFile::Indexed) return true;
+    if (on == NumberOnFile::Free) {
+        const std::string carrier = carrierBeside(m, number);
+        if (carrier.empty()) return true;
+        tellCarried(m, number, carrier, "Es wurde nichts eingelesen.");
+        return false;
+    }
     tellBesideIndex(m, number, on, "Es wurde nichts eingelesen.");
     return false;
 }
 
-enum class Written { Done, Locked, BesideIndex };
+enum class Written { Done, Locked, BesideIndex, Carried };
 
 // Writes `r` into the record that carries its number, or into a new record, in one
 // change of the table: its number looked up under the change lock (numberintable.h), so
 // that no other workstation appends it meanwhile and a damaged index makes no second
-// record of it (`on` then says how the index fails). Locked where another workstation
-// holds the record or the table. Nothing is written but on Done.
-Written writeMaster(const MasterNumber& m, const Record& r, NumberOnFile& on) {
+// record of it (`on` then says how the index fails); a new record only where nothing
+// else carries the number (Carried: `carrier` names it). Locked where another
+// workstation holds the record or the table. Nothing is written but on Done.
+Written writeMaster(const MasterNumber& m, const Record& r, NumberOnFile& on, std::string& carrier) {
     KeepSelected keep;
     dbf::WorkArea& a = dbf::workspace().select(m.area);
     {
         const dbf::TableChange change(a);
         on = numberOnFile(a, m.field, numberOf(r, m));
         if (on == NumberOnFile::BesideIndex || on == NumberOnFile::UnderOther) return Written::BesideIndex;
+        if (on == NumberOnFile::Free && !(carrier = carrierBeside(m, numberOf(r, m))).empty()) return Written::Carried;
         if (!(on == NumberOnFile::Indexed ? a.lockRecord() : a.appendBlank())) return Written::Locked;
         putRecord(a, r);
     }
@@ -559,18 +582,21 @@ void importJob(const Drive& drive) {
     }
     if (lpers == "J" && !broughtCustomers.empty()) {
         for (const Record& r : broughtCustomers) {
-            const Written w = writeMaster(kCustomerNumber, r, on);
+            std::string carrier;
+            const Written w = writeMaster(kCustomerNumber, r, on, carrier);
             if (w == Written::Done) continue;
             dropDocs(docs);
             const std::string nothing = "Es wurde nichts eingelesen.";
             if (w == Written::BesideIndex) tellBesideIndex(kCustomerNumber, numberOf(r, kCustomerNumber), on, nothing);
+            else if (w == Written::Carried) tellCarried(kCustomerNumber, numberOf(r, kCustomerNumber), carrier, nothing);
             else tell("H3502", {"Kundensatz " + xb::alltrim(r.at("PERSNR").text()) + " gesperrt", nothing});
             return;
         }
         msg2 = "Stammdaten Kunden " + job + " neu eingelesen";
     }
     if (lvor == "J" && !broughtJob.empty()) {
-        const Written w = writeMaster(kJobNumber, broughtJob.back(), on);
+        std::string carrier;
+        const Written w = writeMaster(kJobNumber, broughtJob.back(), on, carrier);
         if (w != Written::Done) {
             dropDocs(docs);
             if (w == Written::BesideIndex)

@@ -157,7 +157,7 @@ void drucken(Erfassungsdruck& e, std::string lanfrage, const std::string& druckf
     PrintOptions& po = g<PrintOptions>();
     po.persnrdff = 0;
     // An order of order lines is named by its number, with or without its supplier.
-    po.dokname1 = (bestelltabelle ? "Bestellung_" : "MB") + xb::alltrim(e.bestnrdf);
+    po.dokname1 = bestelltabelle ? "Bestellung_" + xb::alltrim(e.bestnrdf) : unaddressedOrderPrintoutName(e.bestnrdf);
     po.ctarget = po.dokname1;
     po.cbetreff = "Materialbestellung " + xb::alltrim(e.bestnrdf) + " vom: " + xb::dtoc(g<Session>().arbdatum, true);
     dbf::WorkArea& lief = dbf::workspace().area(area::LIEFDAT);

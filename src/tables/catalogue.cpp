@@ -357,25 +357,57 @@ std::vector<TableDef> classified(std::vector<TableDef> t) {
 // The engine guards the number orders from the first table opened on.
 [[maybe_unused]] const bool kNumberOrdersGuarded = (dbf::setNumberOrderRule(&isNumberOrder), true);
 
-// Whether an index's key is the master's number, as its value or as its text: an order
-// a soft seek by the number lands in on the next number's record. The orders that list a
-// customer's jobs (his number followed by the job's) are not: a seek there asks for his
-// jobs, not for a record of his number.
-bool keyIsTheNumber(std::string_view key) {
-    const std::string k = xb::lower(xb::alltrim(key));
-    return k == "persnr" || k == "val(persnr)" || k == "vorgang";
+// The field a key orders by where it orders by one field alone, through the functions
+// that keep a field's order or its value ("val(persnr)", "str(vorgang,5)",
+// "upper(alltrim(persnr))": the field, lower case, without an alias); empty where the
+// key joins several fields or reckons with one ("persnr+strzero(99999-vorgang,5)").
+std::string soleField(std::string_view key) {
+    std::string k;
+    for (const char c : xb::lower(std::string(key)))
+        if (c != ' ') k += c;
+    static constexpr std::string_view kKeeping[] = {"val(", "str(", "strzero(", "alltrim(", "trim(",
+                                                    "ltrim(", "rtrim(", "upper(", "padl(", "padr("};
+    for (bool unwrapped = true; unwrapped;) {
+        unwrapped = false;
+        for (const std::string_view f : kKeeping) {
+            if (k.rfind(f, 0) != 0 || k.back() != ')') continue;
+            // The function's first argument: up to its first comma outside parentheses.
+            std::string inner = k.substr(f.size(), k.size() - f.size() - 1);
+            int depth = 0;
+            for (std::size_t i = 0; i < inner.size(); ++i) {
+                depth += inner[i] == '(' ? 1 : inner[i] == ')' ? -1 : 0;
+                if (depth < 0) return {};
+                if (depth == 0 && inner[i] == ',') {
+                    inner.resize(i);
+                    break;
+                }
+            }
+            k = inner;
+            unwrapped = true;
+            break;
+        }
+    }
+    if (const std::size_t arrow = k.rfind("->"); arrow != std::string::npos) k = k.substr(arrow + 2);
+    const bool plain = !k.empty() && k.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string::npos;
+    return plain ? k : std::string();
+}
+
+// The field that holds a numbered master's number: the one its first order, its number
+// order, is keyed by ("persnr", "vorgang").
+std::string numberFieldOf(const TableDef& def) {
+    return def.indexes.empty() ? std::string() : soleField(def.indexes.front().key);
 }
 
 }  // namespace
 
-bool isNumberOrder(std::string_view indexFile) {
-    std::string_view name = indexFile.substr(indexFile.find_last_of("/\\") + 1);
+bool isNumberOrder(std::string_view tableFile, std::string_view keyExpr) {
+    std::string_view name = tableFile.substr(tableFile.find_last_of("/\\") + 1);
     name = name.substr(0, name.rfind('.'));
-    const std::string wanted = xb::upper(name);
+    const std::string wanted = xb::upper(std::string(name));
     for (const TableDef& t : catalogue()) {
-        if (!t.numbered) continue;
-        for (const IndexDef& ix : t.indexes)
-            if (ix.file == wanted && keyIsTheNumber(ix.key)) return true;
+        if (!t.numbered || t.name != wanted) continue;
+        const std::string field = numberFieldOf(t);
+        return !field.empty() && soleField(keyExpr) == field;
     }
     return false;
 }

@@ -68,7 +68,7 @@ struct TableDef {
     Kept kept = Kept::Masters;
     // A master keyed by a number the program hands out (customers, suppliers, jobs and
     // their archive tables): each of its indexes whose key is the number (its value or
-    // its text: PERSDAT and PERSDAT2) is a number order, which the engine guards
+    // its text: PERSDAT and PERSDAT2, or any index keyed so) is a number order, which the engine guards
     // (isNumberOrder). Set for the names of kNumberedMasters in catalogue.cpp.
     bool numbered = false;
 };
@@ -95,11 +95,14 @@ std::string numberPart(const TableDef& def, std::string_view name);
 std::string indexFileName(const IndexDef& index, std::string_view number);
 // The key of an index for the given installation.
 std::string_view indexKey(const IndexDef& index, const KeyOptions& options);
-// Whether the index file (a path; its name without regard to case) is a number order of
-// a numbered master (TableDef::numbered): its key is the number, as value or as text. The catalogue sets it as the engine's rule for
-// the process (dbf/numberseek.h): a seek in such an order is the lookup's, however the
-// table was opened.
-bool isNumberOrder(std::string_view indexFile);
+// Whether an index of the table at `tableFile` (a path; its name without regard to case)
+// keyed by `keyExpr` is a number order of a numbered master (TableDef::numbered): its key
+// orders by the field of the master's number alone, as its value or as its text
+// ("val(persnr)", "persnr", "str(vorgang,5)"), whatever the index file is called (one
+// built at run time too) and whatever condition it carries. The catalogue sets it as the
+// engine's rule for the process (dbf/numberseek.h): a seek in such an order is the
+// lookup's, however the table was opened.
+bool isNumberOrder(std::string_view tableFile, std::string_view keyExpr);
 
 // The index files that an opener passes, in order, for a table of that name.
 std::vector<std::string> openIndexFiles(const TableDef& def, std::string_view name,

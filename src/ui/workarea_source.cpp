@@ -48,9 +48,15 @@ bool WorkAreaSource::step(int dir) {
     return false;
 }
 
+// The scope's bounds position the browse only: the landing is where it starts, each
+// record it shows compared with the bounds (inScope), never taken as the record of the
+// bound's key. So a scope passes a guarded number order as a browse's positioning does
+// (dbf/numberseek.h), and lands only on a record that carries its entry's key.
+void WorkAreaSource::landAt(const xb::Value& bound) { area_.seekLanding(dbf::NumberSeekPass(), bound); }
+
 void WorkAreaSource::goTop() {
     if (hasKey_ && scope_.top)
-        area_.seek(*scope_.top, true);
+        landAt(*scope_.top);
     else
         area_.goTop();
     empty_ = false;
@@ -63,7 +69,7 @@ void WorkAreaSource::goTop() {
 void WorkAreaSource::goBottom() {
     if (hasKey_ && scope_.bottom) {
         // The last key in scope: seek the bound, walk over the keys it still covers.
-        area_.seek(*scope_.bottom, true);
+        landAt(*scope_.bottom);
         if (area_.eof()) area_.goBottom();
         while (!area_.eof() && inScope() <= 0) area_.skip(1);
         area_.skip(-1);

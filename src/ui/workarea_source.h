@@ -43,6 +43,7 @@ private:
     bool accepted();      // the current record lies in the scope and passes the filter
     int inScope();        // -1 before the scope, 0 inside, 1 beyond it
     bool step(int dir);   // one accepted record further; false (pointer unchanged) at the end
+    void landAt(const xb::Value& bound);  // at `bound` or the next key after it (eof when none)
 
     dbf::WorkArea& area_;
     WorkAreaScope scope_;

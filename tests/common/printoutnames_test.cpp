@@ -40,6 +40,7 @@ TEST(JobPrintouts, EachKindIsNamedAfterItsJobAndReadBackToIt) {
         {JobPrintout::Analysis, "V", "Analyse_Auftrag_V10007", 10007},
         {JobPrintout::Analysis, "R", "Analyse_Auftrag_R10007", 10007},
         {JobPrintout::Note, "", "Auftragsmemo10007", 10007},
+        {JobPrintout::DataSheet, "", "Kundenliste10007", 10007},
     };
     std::size_t kinds = 0;
     for (const JobPrintout kind : veq::kJobPrintouts) {
@@ -84,7 +85,7 @@ TEST(JobPrintouts, ANameOfNoJobCarriesNone) {
                              "M10007-GR.PDF", "X10007.PDF", "Bestellung_10007.PDF", "KA10007.PDF", "LS10007.PDF",
                              "Mahnung10007.PDF", "K10007-1.PDF", "Kundendaten10007.PDF", "MBL10007.PDF",
                              "Liefererdaten10007.PDF", "Analyse_Auftrag_10007.PDF", "Kundenmemo10007.PDF",
-                             "Objektmemo10007-1.PDF"}) {
+                             "Objektmemo10007-1.PDF", "Materialbestellung_10007.PDF"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(veq::printedJob(name), 0u);
     }
@@ -130,6 +131,39 @@ TEST(CustomerPrintouts, EachKindIsNamedAfterItsCustomer) {
     EXPECT_EQ(veq::exchangedJob("L10007.X82"), 10007u);
     for (const char* name : {"A10007.PDF", "A010007.D84", "A10007.D8", "10007.D84", "A100070.X84", "GAEB-Protokoll.PDF"})
         EXPECT_EQ(veq::exchangedJob(name), 0u) << name;
+}
+
+// Every name the namer makes for a customer or a supplier is read back to his number:
+// with an object or without, in either case of the extension. A name of another's
+// number, of another kind of record, or not made so, carries none.
+TEST(CustomerPrintouts, EveryNameTheNamerMakesForACustomerOrSupplierIsReadBackToHim) {
+    for (const CustomerPrintout kind : veq::kCustomerPrintouts)
+        for (const char* object : {"", "001", "A-7", "Keller_links"}) {
+            const std::string name = veq::customerPrintoutName(kind, "124  ", object);
+            SCOPED_TRACE(name);
+            EXPECT_EQ(veq::printedCustomer(name + ".PDF"), 124u);
+            EXPECT_EQ(veq::printedCustomer(name + ".pdf"), 124u);
+            EXPECT_EQ(veq::printedSupplier(name + ".PDF"), 0u);
+            bool begun = false;
+            for (const std::string& b : veq::customerPrintoutBeginnings(124)) begun = begun || name.rfind(b, 0) == 0;
+            EXPECT_TRUE(begun) << "a name of customer 124 that no beginning of his finds";
+        }
+    for (const SupplierPrintout kind : veq::kSupplierPrintouts) {
+        const std::string name = veq::supplierPrintoutName(kind, "7    ");
+        SCOPED_TRACE(name);
+        EXPECT_EQ(veq::printedSupplier(name + ".pdf"), 7u);
+        EXPECT_EQ(veq::printedCustomer(name + ".PDF"), 0u);
+        bool begun = false;
+        for (const std::string& b : veq::supplierPrintoutBeginnings(7)) begun = begun || name.rfind(b, 0) == 0;
+        EXPECT_TRUE(begun);
+    }
+    for (const char* name : {"K124-.PDF", "K0124.PDF", "K124.TXT", "KA124-001.PDF", "KD10007.PDF", "A124.PDF",
+                             "Kundenliste124.PDF", "MB124.PDF", "Materialbestellung_124.PDF", "K124001.PDF"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(veq::printedCustomer(name), 124u);
+        EXPECT_EQ(veq::printedSupplier(name), 0u);
+    }
+    EXPECT_EQ(veq::unaddressedOrderPrintoutName(" 12 "), "Materialbestellung_12");
 }
 
 }  // namespace

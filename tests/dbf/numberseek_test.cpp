@@ -18,10 +18,12 @@ namespace {
 
 using dbf::OpenMode;
 
-// The rule of these tests: the index file NUMMERN.NTX, in any case, is a number order.
-bool numbersGuarded(std::string_view file) {
-    const std::string name = xb::upper(std::string(file));
-    return name.size() >= 11 && name.compare(name.size() - 11, 11, "NUMMERN.NTX") == 0;
+// The rule of these tests: an order of KUNDEN.DBF keyed by val(persnr), in any case, is
+// a number order.
+bool numbersGuarded(std::string_view table, std::string_view key) {
+    const std::string name = xb::upper(std::string(table));
+    return name.size() >= 10 && name.compare(name.size() - 10, 10, "KUNDEN.DBF") == 0 &&
+           xb::lower(std::string(key)) == "val(persnr)";
 }
 
 class NumberSeek : public ::testing::Test {

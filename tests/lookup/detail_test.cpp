@@ -104,17 +104,17 @@ TEST_F(DetailTest, PrintKeysAndReachByName) {
     script.message("H9001");
     script.message("H9001");
     EXPECT_TRUE(callAction("detail"));
-    EXPECT_TRUE(std::filesystem::exists(pdf("Kundenliste")));  // the job's sheet
+    EXPECT_TRUE(std::filesystem::exists(pdf("Kundenliste5001")));  // the job's sheet
     EXPECT_TRUE(std::filesystem::exists(pdf("Kundendaten10003")));  // the master-data sheet
 
     // Without a job block the button prints the master-data sheet too.
-    std::filesystem::remove(pdf("Kundenliste"));
+    std::filesystem::remove(pdf("Kundenliste5001"));
     std::filesystem::remove(pdf("Kundendaten10003"));
     g<RunState>().parentproc = 1;
     window().press("F5 Druck").press("OK");
     script.message("H9001");
     detail();
-    EXPECT_FALSE(std::filesystem::exists(pdf("Kundenliste")));
+    EXPECT_FALSE(std::filesystem::exists(pdf("Kundenliste5001")));
     EXPECT_TRUE(std::filesystem::exists(pdf("Kundendaten10003")));
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "common/printoutnames.h"
 #include "lookup/print_setup.h"
 #include "lookup/worktables.h"
 #include "support/pdftext.h"
@@ -66,16 +67,29 @@ TEST_F(PersdruckTest, JobCardWithItsCustomer) {
     EXPECT_TRUE(druckdetail(" vordat ", 0));
     EXPECT_EQ(ws.selected(), area::VORDAT);
     EXPECT_EQ(persnr(customers()), "10003");
-    EXPECT_EQ(g<PrintOptions>().ctarget, "Kundenliste");
+    EXPECT_EQ(g<PrintOptions>().ctarget, "Kundenliste5001");
     EXPECT_EQ(workRecords("PSSTAMM", "LPVK"), std::vector<std::string>{"J"});
     EXPECT_TRUE(std::filesystem::exists(inst.folder("LISTEN") / "psstamm.ntx"));
-    expectInOrder(pdfText("Kundenliste"), {"Auftragsstammblatt 5001", "Neubau Halle", "Bauabschnitt 2",
-                                           "10003 ZIEGLER", "Ziegler & Sohn", "12.345,67", "AB-77", "CHF", "1,1234",
-                                           "Planbüro Ost", "Ing. Weber", "Seite 1 von 1"});
-    // A second card replaces the first.
+    expectInOrder(pdfText("Kundenliste5001"), {"Auftragsstammblatt 5001", "Neubau Halle", "Bauabschnitt 2",
+                                               "10003 ZIEGLER", "Ziegler & Sohn", "12.345,67", "AB-77", "CHF", "1,1234",
+                                               "Planbüro Ost", "Ing. Weber", "Seite 1 von 1"});
+    // Another job's card is a paper of its own: it replaces not the first, and its name
+    // carries its job.
+    ASSERT_TRUE(job.appendBlank());
+    job.fieldPut("VORGANG", xb::Value(5002.0, 0));
+    job.fieldPut("PERSNR", xb::Value(std::string("10003")));
+    job.fieldPut("PROJEKT", xb::Value(std::string("Anbau")));
+    job.commit();
+    job.unlock();
+    job.goBottom();  // 5002, the last by number
+    ASSERT_EQ(job.fieldGet("VORGANG").number(), 5002.0);
+    ws.select(area::VORDAT);  // as the job card leaves it; the look at PSSTAMM moved away
     hint();
     druckdetail("VORDAT", 0);
     EXPECT_EQ(workRecords("PSSTAMM", "PERSNR").size(), 1u);
+    EXPECT_EQ(printedJob(g<PrintOptions>().ctarget + ".PDF"), 5002u);
+    EXPECT_NE(pdfText("Kundenliste5002").find("Anbau"), std::string::npos);
+    EXPECT_NE(pdfText("Kundenliste5001").find("Neubau Halle"), std::string::npos) << "the first job's card replaced";
 }
 
 TEST_F(PersdruckTest, DataProtectionLetterForTheCustomerShown) {

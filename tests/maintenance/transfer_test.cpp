@@ -128,6 +128,37 @@ TEST_F(TransferTest, AnImportAsksBeforeItReplacesAJobOfTheSameNumberAndKeepsTheN
     EXPECT_TRUE(fs::exists(stick() / "V10.DBF"));
 }
 
+// A customer the import brings, new here, whose number the archive keeps for the
+// customer archived with his last job: the import claims the number against everything
+// that carries a customer's number, names what carries it, and reads nothing in (his
+// record would else stand under the archived customer's number, and the take-out of the
+// archived job would join it to him).
+TEST_F(TransferTest, AnImportedCustomerGetsNoNumberTheArchiveKeepsForAnother) {
+    exportJob();
+    for (const char* master : {"VORDAT", "PERSDAT"}) {
+        dbf::WorkArea& a = openForWrite(master, "stpfad");
+        ASSERT_TRUE(a.used()) << master;
+        a.goTop();
+        a.deleteRecord();
+        a.close();
+    }
+    fs::remove(tablePath("V10", "vorpfad"));
+    fs::remove(tablePath("R10", "recpfad"));
+    append("APERSDAT", "avstammpfad", {{{"PERSNR", xb::Value("1")}, {"KURZNAME", xb::Value("ALTKUNDE")}}});
+    const auto before = liveFiles();
+    script.dialog("H3500").type("exim", "I").type("lwziel", "E").press("OK");
+    script.dialog("H3501").type("vordf", "10").type("lvor", "J").type("lpers", "J").press("OK");
+    const ui::headless::MessageExpectation& told = script.message("H3502");
+    IMPORT();
+    dbf::workspace().closeAll();
+    ASSERT_TRUE(script.done()) << script.transcript();
+    const std::vector<std::string>& lines = told.lines();
+    for (const char* line : {"Kundennummer 1 ist bereits vergeben", "Sie gehört einem archivierten Kunden",
+                             "Es wurde nichts eingelesen."})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << ::testing::PrintToString(lines);
+    EXPECT_EQ(liveFiles(), before);
+}
+
 // The job here held by another workstation (its record locked there) when the user
 // answers "J": the import names the lock and reads nothing in, the job and its
 // documents as they were.

@@ -223,6 +223,40 @@ TEST_F(CustomerEntry, ANumberACustomersPrintoutCarriesIsNotTakenTyped) {
     EXPECT_EQ(field("124", "KURZNAME"), "-");
 }
 
+// A paper named after a customer's object holds his number as his other papers do: the
+// service form and the object's note of the deleted customer 124's object 001 keep 124
+// from the proposal and from a number typed, the message naming the paper; else the next
+// customer 124's form of his object 001 would replace it.
+TEST_F(CustomerEntry, APaperNamedAfterACustomersObjectHoldsHisNumber) {
+    g<PrintOptions>().pdfpfad = inst.driveFolder("PDF");
+    g<PrintOptions>().mailpfad = inst.driveFolder("MAIL");
+    const struct {
+        std::string paper;
+        const char* folder;
+    } cases[] = {
+        {customerPrintoutName(CustomerPrintout::ServiceForm, "124  ", "001") + ".PDF", "PDF"},
+        {customerPrintoutName(CustomerPrintout::ObjectNote, "124", "001") + ".pdf", "MAIL"},
+        {customerPrintoutName(CustomerPrintout::ServiceForm, "124", "Keller-2") + ".PDF", "PDF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.paper);
+        std::ofstream(inst.folder(c.folder) / c.paper) << "%PDF-1.4\n";
+        customers({termsCustomer("1", "A"), termsCustomer("123", "B")});  // 124 reorganised away
+        EXPECT_EQ(proposal(), "125");
+        entry("124");
+        auto& refused = script.message("H0500");
+        script.dialog("H0500").key(ui::key::Esc);
+        pdaterfneu();
+        const std::vector<std::string>& told = refused.lines();
+        EXPECT_NE(std::find(told.begin(), told.end(), "Sie gehört dem gedruckten Beleg " + c.paper), told.end())
+            << ::testing::PrintToString(told);
+        EXPECT_EQ(field("124", "KURZNAME"), "-");
+        dbf::workspace().closeAll();
+        std::filesystem::remove(inst.folder(c.folder) / c.paper);
+    }
+    script.verify();
+}
+
 TEST_F(CustomerEntry, EntriesFindTakeOrRefuseANumber) {
     customers({termsCustomer("1", "MEIER"), termsCustomer("124", "WEG")}, {"124"});
     entry("500");

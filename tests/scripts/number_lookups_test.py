@@ -12,7 +12,8 @@ import unittest
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "check-number-lookups.sh")
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-GATE_FILES = ["src/data/recordofnumber.cpp", "src/data/numberintable.cpp", "src/data/numberrange.cpp"]
+GATE_FILES = ["src/data/recordofnumber.cpp", "src/data/numberintable.cpp", "src/data/numberrange.cpp",
+              "src/ui/workarea_source.cpp"]
 
 # what, source, refused
 CASES = [
@@ -46,6 +47,20 @@ CASES = [
      "positionBrowse(kd, xb::Value(nr, 0));\nmail(fieldText(kd, \"EMAIL\"));\n", True),
     ("a customer sought soft in his table's text order of the number",
      "kd.setOrder(3);\nif (kd.seek(xb::Value(xb::padr(nr, 5)), true)) mail(kd);\n", True),
+    # Scans and filters that take the first record past a number.
+    ("a scan up to a number taking the record it stops at",
+     "for (jobs.goTop(); !jobs.eof() && jobs.fieldGet(\"VORGANG\").number() < n; jobs.skip()) {}\ntake(jobs);\n", True),
+    ("a scan walking while the number is below", "while (!a.eof() && fieldNumber(a, \"PERSNR\") <= n) a.skip();\n", True),
+    ("a scan left at the first record past a number",
+     "for (a.goTop(); !a.eof(); a.skip())\n    if (fieldNumber(a, \"PERSNR\") >= n)\n        break;\n", True),
+    ("a filter from a number whose first record is taken",
+     "kunden.setFilter(\"val(persnr) >= \" + s);\nkunden.goTop();\nreturn fieldText(kunden, \"KURZNAME\");\n", True),
+    ("a scan that compares each record with the number",
+     "for (a.goTop(); !a.eof(); a.skip())\n    if (fieldNumber(a, \"PERSNR\") == n) return true;\n", False),
+    ("a filter over a range of numbers walked",
+     "jobs.setFilter(\"vorgang<=\" + b + \" .and. vorgang>=\" + a);\nfor (jobs.goTop(); !jobs.eof(); jobs.skip(1)) list(jobs);\n", False),
+    ("a filter from a number walked",
+     "jobs.setFilter(\"vorgang>=\" + a);\njobs.goTop();\nwhile (!jobs.eof()) jobs.skip(1);\n", False),
     ("the lookup", "if (!recordOfNumber(persdat, kCustomerNumber, n)) return;\n", False),
     ("a browse placed", "positionBrowse(vordat, xb::Value(typed, 0));\n", False),
     ("a browse placed by a name and walked", "positionBrowse(jobs, xb::Value(persnr));\nfor (; !jobs.eof(); jobs.skip()) {}\n", False),

@@ -23,7 +23,10 @@ CASES = [
     ("the namer's export name", 'const std::string f = pfad + bidExchangeName(gaufnr) + ".d" + phase;\n', False),
     ("an invoice named by its own number", 'p.ctarget = p.dokname1 = "R" + nr;\n', False),
     ("an order named by its own number", 'po.ctarget = "Bestellung_" + xb::alltrim(v.bestnrdf) + (v.xlieferer.size() > 1 ? "-" + code : "");\n', False),
-    ("a list's fixed name", 'setTarget("Kundenliste", "Kundenliste");\n', False),
+    ("a list's fixed name", 'setTarget("Auftragsstamm", "Auftragsstamm");\n', False),
+    ("a job's data sheet under one name for every job", 'setTarget("Kundenliste", "Kundenliste");\n', True),
+    ("an order named by its own number with a job's stem", 'po.dokname1 = (tabelle ? "Bestellung_" : "MB") + xb::alltrim(e.bestnrdf);\n', True),
+    ("an order named by its own number", 'po.dokname1 = "Bestellung_" + xb::alltrim(e.bestnrdf);\n', False),
     ("a name in a message", 'lines.push_back("Auftrag " + job + " gedruckt");\n', False),
     ("a comment", '// po.ctarget = "Mahnung" + number;\n', False),
 ]

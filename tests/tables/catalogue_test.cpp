@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 #include <stdexcept>
 
 #include "data/netfunkt.h"
+#include "data/recordofnumber.h"
+#include "dbf/error.h"
+#include "dbf/ntx.h"
 #include "dbf/workspace.h"
 #include "support/catalogue_tables.h"
 #include "support/tempdir.h"
@@ -160,7 +164,7 @@ TEST(Catalogue, EveryOrderByTheNumberOfANumberedMasterIsGuarded) {
         for (const auto& ix : t.indexes) {
             const std::string key = xb::lower(std::string(ix.key));
             if (key != "persnr" && key != "val(persnr)" && key != "vorgang") continue;
-            EXPECT_TRUE(isNumberOrder(std::string(ix.file) + ".NTX")) << t.name << " " << ix.file << " (" << ix.key << ")";
+            EXPECT_TRUE(isNumberOrder(std::string(t.name) + ".DBF", ix.key)) << t.name << " " << ix.file << " (" << ix.key << ")";
         }
     }
     testsupport::TempDir dir;
@@ -179,6 +183,104 @@ TEST(Catalogue, EveryOrderByTheNumberOfANumberedMasterIsGuarded) {
         EXPECT_THROW(kd.seek(twenty, true), dbf::Error);
         EXPECT_EQ(kd.recno(), 1) << "customer 20 is not on file; the seek landed on " << xb::rtrim(kd.fieldGet("KURZNAME").text());
     }
+}
+
+// The catalogue decides by the table and the field the key orders by, not by the index
+// file's name: an index of a numbered master keyed by its number alone, in any spelling
+// the key allows, is a number order; a key that joins or reckons with the number, a
+// field that is not the master's number, or a table that is no numbered master is not.
+TEST(Catalogue, ANumberOrderIsKnownByTheFieldOfItsKey) {
+    const struct {
+        const char* table;
+        const char* key;
+        bool guarded;
+    } cases[] = {
+        {"PERSDAT.DBF", "val(persnr)", true},
+        {"/office/veq/stamm/persdat.dbf", "VAL( PERSNR )", true},
+        {"PERSDAT.DBF", "alltrim(persnr)", true},
+        {"PERSDAT.DBF", "persdat->persnr", true},
+        {"APERSDAT.DBF", "persnr", true},
+        {"LIEFDAT.DBF", "upper(persnr)", true},
+        {"VORDAT.DBF", "str(vorgang,5)", true},
+        {"AVORDAT.DBF", "vorgang", true},
+        {"PERSDAT.DBF", "upper(kurzname)", false},
+        {"PERSDAT.DBF", "val(persnr)+1", false},
+        {"VORDAT.DBF", "persnr+strzero(99999-vorgang,5)", false},
+        {"VORDAT.DBF", "persnr", false},
+        {"PSSTAMM.DBF", "val(persnr)", false},
+        {"PERSDATX.DBF", "persnr", false},
+        {"FORD.DBF", "persnr", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(isNumberOrder(c.table, c.key), c.guarded) << c.table << " " << c.key;
+}
+
+// An index of the customers built at run time under a name of its own, and one that
+// carries a condition, are guarded as the catalogue's number order is: a soft seek by a
+// number not on file is refused, the record kept.
+TEST(Catalogue, AnIndexBuiltAtRunTimeOrWithAConditionOnTheNumberIsGuarded) {
+    testsupport::TempDir dir;
+    test::makeCatalogueTable(dir.path(), "PERSDAT",
+                             {{{"PERSNR", xb::Value(std::string("10"))}, {"KURZNAME", xb::Value(std::string("ZEHN"))}},
+                              {{"PERSNR", xb::Value(std::string("30"))}, {"KURZNAME", xb::Value(std::string("DREISSIG"))}}});
+    const std::string table = test::catalogueFile(dir.path(), "PERSDAT").string();
+    const std::string built = (dir.path() / "zeitweise.ntx").string(), conditional = (dir.path() / "bedingt.ntx").string();
+    {
+        dbf::Workspace ws;
+        dbf::WorkArea& kd = ws.select(1);
+        ASSERT_TRUE(kd.open(table, "PERSDAT", dbf::OpenMode::Exclusive));
+        kd.createIndex(conditional, "val(persnr)");
+        kd.createIndex(built, "VAL(PERSNR)");
+        kd.goTo(1);
+        EXPECT_THROW(kd.seek(xb::Value(20.0, 0), true), dbf::Error) << "the index just built";
+        EXPECT_EQ(kd.recno(), 1);
+    }
+    // The condition as another program writes it into the index file's header.
+    {
+        std::fstream f(conditional, std::ios::in | std::ios::out | std::ios::binary);
+        const std::string condition = "!deleted()";
+        f.seekp(282);
+        f.write(condition.c_str(), static_cast<std::streamsize>(condition.size() + 1));
+    }
+    dbf::Workspace ws;
+    dbf::WorkArea& kd = ws.select(1);
+    ASSERT_TRUE(kd.open(table, "PERSDAT", dbf::OpenMode::Shared));
+    kd.addIndex(conditional);
+    kd.setOrder(1);
+    ASSERT_EQ(dbf::NtxIndex::open(conditional, true, false)->header().forExpr, "!deleted()");
+    kd.goTo(1);
+    EXPECT_THROW(kd.seek(xb::Value(20.0, 0), true), dbf::Error) << "the conditional index";
+    EXPECT_EQ(kd.recno(), 1);
+}
+
+// A browse positioned by a customer's number lands only on a record that carries the
+// key of the entry it lands on: a record another writer renumbered past the index (20
+// made 25 through an area without it) is not shown as the customer after 15, met or not.
+TEST(Catalogue, ABrowsesPositioningByANumberLandsOnlyOnARecordThatCarriesItsKey) {
+    testsupport::TempDir dir;
+    test::makeCatalogueTable(dir.path(), "PERSDAT",
+                             {{{"PERSNR", xb::Value(std::string("10"))}, {"KURZNAME", xb::Value(std::string("ZEHN"))}},
+                              {{"PERSNR", xb::Value(std::string("20"))}, {"KURZNAME", xb::Value(std::string("ZWANZIG"))}},
+                              {{"PERSNR", xb::Value(std::string("30"))}, {"KURZNAME", xb::Value(std::string("DREISSIG"))}}});
+    const std::string table = test::catalogueFile(dir.path(), "PERSDAT").string();
+    dbf::Workspace ws;
+    dbf::WorkArea& kd = ws.select(1);
+    ASSERT_TRUE(kd.open(table, "PERSDAT", dbf::OpenMode::Shared));
+    kd.addIndex((dir.path() / "persdat.ntx").string());
+    kd.setOrder(1);
+    {
+        dbf::Workspace other;
+        dbf::WorkArea& past = other.select(1);
+        ASSERT_TRUE(past.open(table, "PERSDAT", dbf::OpenMode::Shared));
+        past.goTo(2);
+        ASSERT_TRUE(past.lockRecord());
+        past.fieldPut("PERSNR", xb::Value(std::string("25")));
+        past.unlock();
+    }
+    kd.goTo(1);
+    EXPECT_THROW(positionBrowse(kd, xb::Value(15.0, 0)), dbf::Error);
+    EXPECT_THROW(positionBrowse(kd, xb::Value(20.0, 0)), dbf::Error);
+    EXPECT_TRUE(positionBrowse(kd, xb::Value(10.0, 0)));
+    EXPECT_EQ(kd.recno(), 1);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "ui/read.h"
 #include "ui/workarea_source.h"
 
+#include "dbf/numberseek.h"
+
 namespace {
 
 std::shared_ptr<ui::ArraySource> towns() {
@@ -127,7 +129,24 @@ TEST(WorkAreaBrowse, OpensOverAHundredThousandRecordsReadingOnlyWhatItShows) {
     area.removeObserver(&counter);
 }
 
+void boundedRows();
+
+// The rule of the guarded case below: every order of the table is a number order.
+bool everyOrderGuarded(std::string_view, std::string_view) { return true; }
+
+// The same bounds over an order the engine guards as a master's number order: the scope
+// positions the browse (each row compared with its bounds), which the engine lets pass.
 TEST(WorkAreaBrowse, ScopeAndFilterBoundTheRows) {
+    for (const bool guarded : {false, true}) {
+        SCOPED_TRACE(guarded ? "guarded order" : "plain order");
+        const dbf::NumberOrderRule before = dbf::numberOrderRule();
+        if (guarded) dbf::setNumberOrderRule(&everyOrderGuarded);
+        boundedRows();
+        dbf::setNumberOrderRule(before);
+    }
+}
+
+void boundedRows() {
     uitest::TempDir dir;
     uitest::writeNumbered(dir.file("kl.dbf"), 40);
     dbf::WorkArea& area = uitest::openIn(1, dir.file("kl.dbf"));
