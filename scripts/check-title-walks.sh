@@ -21,6 +21,10 @@
 #     braced list holding "A", on a line that names a title or an end line (TITEL, Titel,
 #     title, end, Ende); an alternative position's own mark ("A" on its line) is the
 #     line's, not a title's, and passes
+#   - a title's number (TEIL, a title entry's tl) read for an alternative's "A" (compared
+#     with "A" or 'A', its first character, a comparing call with "A") or made one ("A" +
+#     TEIL): a title numbered "A1" is a title like any other; which is an alternative
+#     the model answers (TitleModel::alternative, TitleEntry::alternative)
 #   - either written over two lines: a line that ends in an operator, an open call or a
 #     comma is read with the line after it, and so is a line the next one goes on with
 #     an operator or a member call
@@ -79,6 +83,9 @@ written="(^|[^A-Za-z0-9_])(${writers})[[:space:]]*\\([^()]*${literal}|(^|[^=!<>]
 markCall="${field}.*(${calls})[[:space:]]*\\([^()]*\"A\"|(^|[^A-Za-z0-9_])(${calls})[[:space:]]*\\(.*${field}.*\"A\""
 markList="\\{[^}]*\"A\"[^}]*\\}[[:space:]]*\\.(count|find|contains)[[:space:]]*\\(.*${field}"
 titled='TITEL|[Tt]itel|[Tt]itle|(^|[^A-Za-z])[Ee]nde?([^A-Za-z_]|$)'
+label='(^|[^A-Za-z0-9_"])(TEIL|tl)([^A-Za-z0-9_"]|$)'
+aMark="(\"A\"|'A')"
+labelMark="${label}.*(==|!=)[[:space:]]*${aMark}|${aMark}[[:space:]]*(==|!=).*${label}|(^|[^A-Za-z0-9_])(${calls})[[:space:]]*\\(.*${label}.*${aMark}|\"A\"[[:space:]]*\\+[[:space:]]*[A-Za-z0-9_.>-]*(TEIL|tl)([^A-Za-z0-9_]|$)"
 hint="TITEL|\"[AE]\"|'[AE]'"
 
 targets=("$@")
@@ -116,6 +123,8 @@ while IFS= read -r hit; do
         why="tests a title's kind"
     elif [[ $code =~ $literal ]] && ! [[ $code =~ $inList ]] && ! [[ $code =~ $written ]]; then
         why="names a title's kind word to read it"
+    elif [[ $code =~ $labelMark ]]; then
+        why="reads a title's number for an alternative"
     elif [[ $code =~ $mark ]]; then
         why="reads an alternative or eventual mark"
     elif { [[ $code =~ $markCall ]] || [[ $code =~ $markList ]]; } && [[ $code =~ $titled ]]; then
