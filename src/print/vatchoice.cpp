@@ -25,6 +25,8 @@ std::string proposedReverseCharge(const std::string& stated) {
     return reverseChargeProposal(stated, dbf::workspace().area(area::PERSDAT), documentBillsWork());
 }
 
+std::string vatIdHeaderNote() { return vatIdAbroadNote(dbf::workspace().area(area::PERSDAT), documentBillsWork()); }
+
 std::string noVatProposed(const std::string& revcharge, std::string& mitust) {
     if (noGermanVat(dbf::workspace().area(area::PERSDAT), documentBillsWork())) {
         mitust = "N";

@@ -22,6 +22,11 @@ bool documentBillsWork();
 // for the work the document bills (documentBillsWork).
 std::string proposedReverseCharge(const std::string& stated);
 
+// What the header page of a document for the customer (the current record of the customer
+// master) says of his VAT id where it makes him no business in another EU country
+// (vatIdAbroadNote of print/vatnote.h) for the work the document bills; empty otherwise.
+std::string vatIdHeaderNote();
+
 // The VAT a header page of an invoice, offer or order confirmation opens with, its
 // customer the current record of the customer master: "mit USt" becomes "N" where the
 // supply is not taxed at home (noGermanVat of print/vatnote.h: a place outside the EU's
