@@ -1319,10 +1319,10 @@ TEST_F(InvoiceRoad, ATitleWhoseEndLineWasDeletedBillsItsLines) {
 }
 
 // A customer in Büsingen, at home by his address and outside the German VAT territory:
-// the invoice's header page proposes it without VAT, the invoice says why, and its
-// e-invoice (G, the same reason) passes the published checks.
+// the invoice of work there (work abroad) has a header page that proposes it without VAT,
+// the invoice says why, and its e-invoice (O, the same reason) passes the published checks.
 TEST_F(InvoiceRoad, ACustomerInBuesingenIsChargedNoGermanVat) {
-    const std::string reason = "Ohne deutsche USt: Büsingen am Hochrhein ist Ausland (§ 1 Abs. 2 UStG)";
+    const std::string reason = "Nicht im Inland steuerbar: Büsingen am Hochrhein ist Ausland (§ 1 Abs. 2 UStG)";
     drive([&] {
         buesingenCustomer();
         article();
@@ -1346,7 +1346,7 @@ TEST_F(InvoiceRoad, ACustomerInBuesingenIsChargedNoGermanVat) {
     const fs::path xml = einvoice("10000");
     ASSERT_FALSE(xml.empty());
     const std::string tax = "//ram:ApplicableHeaderTradeSettlement/ram:ApplicableTradeTax/";
-    EXPECT_EQ(einvoiceValue(xml, tax + "ram:CategoryCode"), "G");
+    EXPECT_EQ(einvoiceValue(xml, tax + "ram:CategoryCode"), "O");
     EXPECT_EQ(einvoiceValue(xml, tax + "ram:ExemptionReason"), reason);
 }
 
@@ -1365,7 +1365,7 @@ protected:
     // VAT proposed and printed, no note).
     void invoiceAbroad(const std::string& mark, const std::string& postcode, const std::string& town,
                        const std::string& vatId, const std::string& minutes, const std::string& note,
-                       const std::string& category) {
+                       const std::string& category, const std::string& headerNote = "") {
         const bool taxed = category == "S";
         drive([&] {
             customerAbroad(mark, postcode, town, vatId);
@@ -1374,9 +1374,11 @@ protected:
             invoiceFromOffer();
             einvoiceOn();
             user.dialog("H2300").type("nummerdf", "10000").press("OK");
-            user.dialog("H2302").check([taxed](ui::Dialog& d) {
+            user.dialog("H2302").check([taxed, headerNote](ui::Dialog& d) {
                 EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "mitust")->buffer), taxed ? "J" : "N")
                     << "German VAT proposed where it is due";
+                const ui::Item* note = ui::headless::findItem(d, "ustidhinweis");
+                EXPECT_EQ(note ? note->caption : std::string(), headerNote) << "what the header page says of the VAT id";
                 EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "revchargedf")->buffer), "N") << "no reverse charge";
             }).press("OK");
             user.dialog("H1057").key(ui::key::Enter);
@@ -1425,6 +1427,29 @@ TEST_F(AbroadRoad, WorkForAPrivateCustomerInFranceIsNotTaxedAtHome) {
 
 TEST_F(AbroadRoad, GoodsToAPrivateCustomerInAustriaKeepGermanVat) {
     invoiceAbroad("A", "1010", "Wien", "", "0", "", "S");
+}
+
+// A German VAT id makes no business of another member state: goods to Vienna under it
+// keep German VAT, and the header page says why.
+TEST_F(AbroadRoad, GoodsToAustriaUnderAGermanVatIdKeepGermanVat) {
+    invoiceAbroad("A", "1010", "Wien", "DE811222333", "0", "", "S",
+                  "USt-IdNr. des Kunden „DE811222333“ ist eine deutsche: deutsche USt, kein Reverse Charge");
+}
+
+// A French business under an Austrian VAT id: goods to him are an intra-community supply.
+TEST_F(AbroadRoad, GoodsToAFrenchBusinessUnderAnAustrianVatIdAreAnIntraCommunitySupply) {
+    invoiceAbroad("F", "75001", "Paris", "ATU12345678", "0", "Steuerfreie innergemeinschaftliche Lieferung (§ 4 Nr. 1b UStG)",
+                  "K");
+}
+
+// Countries a trades firm seldom invoices are in the table too: work in Russia, Japan or
+// South Africa is work abroad, goods there an export.
+TEST_F(AbroadRoad, WorkInRussiaIsNotTaxedAtHome) {
+    invoiceAbroad("RUS", "101000", "Moskau", "", "15", "Nicht im Inland steuerbare Leistung, Leistungsort im Ausland", "O");
+}
+
+TEST_F(AbroadRoad, GoodsToJapanAreAnExport) {
+    invoiceAbroad("J", "100-0001", "Tokio", "", "0", "Steuerfreie Ausfuhrlieferung (§ 4 Nr. 1a UStG)", "G");
 }
 
 // The offer and the order confirmation of the work to the customer in Büsingen, to a
