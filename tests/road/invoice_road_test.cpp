@@ -754,16 +754,16 @@ protected:
         });
         return pdf("M10000");
     }
-    void unknownCountryMark() {
+    void unknownCountryMark(const std::string& mark = "XYZ") {
         drive([&] {
-            viennaCustomer("", "XYZ", "");
+            viennaCustomer("", mark, "");
             article();
             job();
             invoiceFromOffer();
             invoiceWithoutVat(false);
         });
         const std::string invoice = pdf("R10000");
-        expectIn(invoice, {"Kein Grund der Steuerfreiheit: Länderkennzeichen \"XYZ\" des Kunden unbekannt"});
+        expectIn(invoice, {"Kein Grund der Steuerfreiheit: Länderkennzeichen \"" + mark + "\" des Kunden unbekannt"});
         EXPECT_EQ(invoice.find("Umsatzsteuerfrei"), std::string::npos);
     }
 
@@ -2956,6 +2956,8 @@ TEST_F(InvoiceRoad, ABuilderAtHomeOwesTheVatOfTheWorkForHim) {
 // A country mark the masters do not know, an invoice without VAT and no e-invoice: the
 // paper names the mark as unknown, as the e-invoice would be refused.
 TEST_F(InvoiceRoad, AnUnknownCountryMarkIsNamedOnThePaper) { unknownCountryMark(); }
+// The widest letters a mark can have: the note still prints whole.
+TEST_F(InvoiceRoad, AnUnknownCountryMarkOfWideLettersIsNamedWholeOnThePaper) { unknownCountryMark("WWW"); }
 
 // And so on the forms an earlier version installed, brought up to date.
 TEST_F(InvoiceRoad, TheFormsOfAnEarlierVersionNameAnUnknownCountryMark) {
