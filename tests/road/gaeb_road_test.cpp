@@ -384,6 +384,34 @@ TEST_F(GaebExportRoad, ATenderOfMixedDepthsIsAnsweredUnderItsOwnNumbersInAllFour
     EXPECT_NE(d82.find("\r\n233 110     0000000900  000000008100"), std::string::npos) << d82;
 }
 
+// The offer paper prints the tender's numbers whole, however wide they are for the
+// position column: 01.01.0010, 01.01.0020 and 01.01.0030 stand apart, none cut to 01.01.0.
+TEST_F(GaebExportRoad, TheOfferPaperPrintsEveryTenderNumberWhole) {
+    std::vector<std::string> tender = {rec("00", {{3, "83"}, {63, "1122PPPP0"}}), rec("11", {{3, "01"}}),
+                                       rec("12", {{3, "Rohbau"}}), rec("11", {{3, "0101"}}), rec("12", {{3, "Keller"}})};
+    for (const char* item : {"01010010", "01010020", "01010030"}) {
+        tender.push_back(rec("21", {{3, item}, {24, "00000002000"}, {35, "Stck"}}));
+        tender.push_back(rec("25", {{3, "Position"}}));
+    }
+    for (const char* end : {"0101", "01"}) tender.push_back(rec("31", {{3, end}}));
+    tender.push_back(rec("99"));
+    drive([&] {
+        customer();
+        newJob();
+        user.dialog("Neu-/Wiederanlage eines Auftrags").type("nummerdf", "10000").type("minschalter", "J").press("OK");
+        user.dialog("H10712").press("OK");
+        auto& editor = user.dialog(kEditor);
+        editor.key(kInterfaceKey);
+        importInto("breit.d83", d83(tender));
+        editor.key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Angebotsbearbeitung", "~Wieder-/ Neuanlage Angebot"});
+        printOffer();
+    });
+    const std::string paper = pdf("A10000");
+    for (const char* number : {"01.01.0010", "01.01.0020", "01.01.0030"})
+        EXPECT_NE(paper.find(number), std::string::npos) << number << "\n" << paper;
+}
+
 // GAEB 90 tenders whose title levels are not two characters wide, read through the menu
 // into a new job and answered by offer and cost estimate: every item of every file under
 // the tender's own number, read by the tender's mask, none twice.
