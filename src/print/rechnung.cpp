@@ -292,7 +292,7 @@ bool parameterDialog(InvoiceVars& v) {
         return gl.get(row + hz, ecol, ui::anchor(var, name), "!").withValid(oneOf(var, allowed));
     };
     noteMarker(gl, 2, 100, true);
-    if (const std::string note = vatIdHeaderNote(); !note.empty()) gl.text(6.5, 5, note).id = "ustidhinweis";
+    vatIdHeaderLine(gl);
     gl.text(8, 5, "Auftrags-Nummer");
     gl.text(8, 30, wholeNumberRounded(v.vorgang) + std::string(8, ' '));
     gl.text(8, 53, g<JobContext>().kundenname);

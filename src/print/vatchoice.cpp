@@ -25,7 +25,10 @@ std::string proposedReverseCharge(const std::string& stated) {
     return reverseChargeProposal(stated, dbf::workspace().area(area::PERSDAT), documentBillsWork());
 }
 
-std::string vatIdHeaderNote() { return vatIdAbroadNote(dbf::workspace().area(area::PERSDAT), documentBillsWork()); }
+void vatIdHeaderLine(ui::GetList& gl) {
+    const std::string note = vatIdAbroadNote(dbf::workspace().area(area::PERSDAT), documentBillsWork());
+    if (!note.empty()) gl.text(6.5, 5, note).id = "ustidhinweis";
+}
 
 std::string noVatProposed(const std::string& revcharge, std::string& mitust) {
     if (noGermanVat(dbf::workspace().area(area::PERSDAT), documentBillsWork())) {

@@ -1475,6 +1475,29 @@ TEST_F(OfferAbroadRoad, TheOfferAndTheOrderConfirmationOfABuilderUnderTheReverse
         choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
     });
 }
+// The offer of goods to Vienna under a German VAT id proposes German VAT, and its header
+// page says why.
+TEST_F(OfferAbroadRoad, TheOfferOfGoodsToAustriaUnderAGermanVatIdSaysWhyItChargesGermanVat) {
+    drive([&] {
+        customerAbroad("A", "1010", "Wien", "DE811222333");
+        article();
+        job("10000", "0");
+        user.dialog("").type("nummerdf", "10000").press("OK");
+        user.dialog("").check([](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "mitust")->buffer), "J") << "German VAT proposed";
+            const ui::Item* note = ui::headless::findItem(d, "ustidhinweis");
+            ASSERT_NE(note, nullptr) << d.dump();
+            EXPECT_EQ(note->caption,
+                      "USt-IdNr. des Kunden „DE811222333“ ist eine deutsche: deutsche USt, kein Reverse Charge");
+        }).press("OK");
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.dialog("").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Angebot"});
+    });
+    expectIn(pdf("A10000"), {"19,0 %"});
+}
 void OfferAbroadRoad::offerAndConfirmationWithoutGermanVat(const std::function<void()>& customer) {
     auto noVatProposed = [](ui::Dialog& d) {
         EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "mitust")->buffer), "N") << "no German VAT proposed";
