@@ -21,6 +21,10 @@
 #     braced list holding "A", on a line that names a title or an end line (TITEL, Titel,
 #     title, end, Ende); an alternative position's own mark ("A" on its line) is the
 #     line's, not a title's, and passes
+#   - a title's number (TEIL, a title entry's tl) read for an alternative's "A" (compared
+#     with "A" or 'A', its first character, a comparing call with "A") or made one ("A" +
+#     TEIL): a title numbered "A1" is a title like any other; which is an alternative
+#     the model answers (TitleModel::alternative, TitleEntry::alternative)
 #   - either written over two lines: a line that ends in an operator, an open call or a
 #     comma is read with the line after it, and so is a line the next one goes on with
 #     an operator or a member call
@@ -102,6 +106,9 @@ factor='(^|[^A-Za-z0-9_])(FAKTOR[12]|faktor[12]|fdf[12]|f[12]alt)([^A-Za-z0-9_]|
 # The stored price or wage read (not a wage written to a field: LOHN = …).
 priceRead='(^|[^A-Za-z0-9_])(BPREIS|bpreis)([^A-Za-z0-9_]|$)|(^|[^A-Za-z0-9_])(LOHN|lohn)[[:space:]]*([^A-Za-z0-9_=[:space:]]|==|$)'
 hint="TITEL|\"[AE]\"|'[AE]'|FAKTOR[12]|faktor[12]|fdf[12]|f[12]alt"
+label='(^|[^A-Za-z0-9_"])(TEIL|tl)([^A-Za-z0-9_"]|$)'
+aMark="(\"A\"|'A')"
+labelMark="${label}.*(==|!=)[[:space:]]*${aMark}|${aMark}[[:space:]]*(==|!=).*${label}|(^|[^A-Za-z0-9_])(${calls})[[:space:]]*\\(.*${label}.*${aMark}|\"A\"[[:space:]]*\\+[[:space:]]*[A-Za-z0-9_.>-]*(TEIL|tl)([^A-Za-z0-9_]|$)"
 
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(src app)
@@ -138,6 +145,8 @@ while IFS= read -r hit; do
         why="tests a title's kind"
     elif [[ $code =~ $literal ]] && ! [[ $code =~ $inList ]] && ! [[ $code =~ $written ]]; then
         why="names a title's kind word to read it"
+    elif [[ $code =~ $labelMark ]]; then
+        why="reads a title's number for an alternative"
     elif [[ $code =~ $mark ]]; then
         why="reads an alternative or eventual mark"
     elif { [[ $code =~ $markCall ]] || [[ $code =~ $markList ]]; } && [[ $code =~ $titled ]]; then

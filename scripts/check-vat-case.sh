@@ -8,7 +8,9 @@
 # e-invoice's category ask it. So each of these is refused in src/ and app/ (or in the
 # files and folders given as arguments):
 #   - a call of the VAT case's country rules, which only the VAT case combines into a
-#     case: inEu, euBusinessAbroad, placeOutsideVatTerritory, germanVatDue
+#     case: inEu, euBusinessAbroad, placeOutsideVatTerritory, germanVatDue, and
+#     whose VAT id makes a business of another member state (foreignEuVatId,
+#     vatIdAbroadFault)
 #   - a call of holdsWork (src/print/walk.h) outside the title model's own files: whether
 #     a document bills work or goods alone, which decides its case abroad, is asked of
 #     documentBillsWork (src/print/vatchoice.h), the one answer the header page, the
@@ -36,6 +38,7 @@
 #
 # The allow-list, exactly the VAT case's own files:
 #   src/common/vatcase.cpp, src/common/vatcase.h   the rule and its tables
+#   src/common/countrytable.cpp, src/common/countrytable.h   the table of countries
 #   src/print/vatnote.cpp, src/print/vatnote.h     the case read off the customer's record
 #   src/print/vatchoice.cpp, src/print/vatchoice.h the header pages' proposal
 # Tests (tests/) are not checked. The check's own cases: tests/scripts/vat_case_test.py.
@@ -45,6 +48,8 @@ cd "$(dirname "$0")/.."
 allowed=(
     src/common/vatcase.cpp
     src/common/vatcase.h
+    src/common/countrytable.cpp
+    src/common/countrytable.h
     src/print/vatnote.cpp
     src/print/vatnote.h
     src/print/vatchoice.cpp
@@ -53,7 +58,7 @@ allowed=(
 
 . scripts/gatecheck.sh
 
-rules='(^|[^A-Za-z0-9_])(inEu|euBusinessAbroad|placeOutsideVatTerritory|germanVatDue)[[:space:]]*\('
+rules='(^|[^A-Za-z0-9_])(inEu|euBusinessAbroad|placeOutsideVatTerritory|germanVatDue|foreignEuVatId|vatIdAbroadFault)[[:space:]]*\('
 work='(^|[^A-Za-z0-9_])holdsWork[[:space:]]*\('
 rate='(^|[^A-Za-z0-9_])(mitust|MITUST|mitUst|ustzdf|USTZDF|ustz|USTZ|Ustz|al_mwst|al_sust|mwst|MWST|MwSt|Mwst|usteuer|USTEUER|ustkenn|USTKENN|vatRate|rate)([^A-Za-z0-9_]|$)'
 home='"(D|DE|DEU)"'
@@ -146,5 +151,5 @@ while IFS= read -r hit; do
         failed=1
     fi
 done < <(statements "${targets[@]}" | grep -E \
-    '==|!=|xb::eq|true|false|inEu|euBusinessAbroad|placeOutsideVatTerritory|germanVatDue|holdsWork|[Mm][Ii][Tt][Uu][Ss][Tt]|[Uu][Ss][Tt][Zz]|[Mm][Ww][Ss][Tt]|[Uu][Ss][Tt][Ee][Uu][Ee][Rr]|ustkenn|USTKENN|vatRate|rate')
+    '==|!=|xb::eq|true|false|inEu|euBusinessAbroad|placeOutsideVatTerritory|germanVatDue|foreignEuVatId|vatIdAbroadFault|holdsWork|[Mm][Ii][Tt][Uu][Ss][Tt]|[Uu][Ss][Tt][Zz]|[Mm][Ww][Ss][Tt]|[Uu][Ss][Tt][Ee][Uu][Ee][Rr]|ustkenn|USTKENN|vatRate|rate')
 exit $failed

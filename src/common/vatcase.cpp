@@ -3,62 +3,20 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <initializer_list>
 #include <map>
 #include <set>
 
+#include "common/countrytable.h"
 #include "xb/text.h"
 
 namespace veq {
 
 namespace {
 
-// Each country under its ISO code, its vehicle mark and ISO three-letter code as far as
-// they differ, and its name as an address abroad ends with it (in capitals, DIN 5008).
-struct Country {
-    const char* iso;
-    std::initializer_list<const char*> marks;
-    const char* name;
-};
-const Country kCountries[] = {
-    {"DE", {"", "D", "DEU"}, "DEUTSCHLAND"},  {"AT", {"A", "AUT"}, "ÖSTERREICH"},
-    {"CH", {"CHE"}, "SCHWEIZ"},               {"LI", {"FL", "LIE"}, "LIECHTENSTEIN"},
-    {"FR", {"F", "FRA"}, "FRANKREICH"},       {"IT", {"I", "ITA"}, "ITALIEN"},
-    {"NL", {"NLD"}, "NIEDERLANDE"},           {"BE", {"B", "BEL"}, "BELGIEN"},
-    {"LU", {"L", "LUX"}, "LUXEMBURG"},        {"DK", {"DNK"}, "DÄNEMARK"},
-    {"PL", {"POL"}, "POLEN"},                 {"CZ", {"CZE"}, "TSCHECHIEN"},
-    {"SK", {"SVK"}, "SLOWAKEI"},              {"HU", {"H", "HUN"}, "UNGARN"},
-    {"SI", {"SLO", "SVN"}, "SLOWENIEN"},      {"HR", {"HRV"}, "KROATIEN"},
-    {"ES", {"E", "ESP"}, "SPANIEN"},          {"PT", {"P", "PRT"}, "PORTUGAL"},
-    {"SE", {"S", "SWE"}, "SCHWEDEN"},         {"NO", {"N", "NOR"}, "NORWEGEN"},
-    {"FI", {"FIN"}, "FINNLAND"},              {"IE", {"IRL"}, "IRLAND"},
-    {"GB", {"UK", "GBR"}, "VEREINIGTES KÖNIGREICH"}, {"GR", {"EL", "GRC"}, "GRIECHENLAND"},
-    // Northern Ireland under its own code of the EU's VAT rules (EN 16931 takes it as a
-    // country code); its post goes to the United Kingdom.
-    {"XI", {}, "VEREINIGTES KÖNIGREICH"},
-    {"RO", {"ROU"}, "RUMÄNIEN"},              {"BG", {"BGR"}, "BULGARIEN"},
-    {"LT", {"LTU"}, "LITAUEN"},               {"LV", {"LVA"}, "LETTLAND"},
-    {"EE", {"EST"}, "ESTLAND"},               {"MT", {"M", "MLT"}, "MALTA"},
-    {"CY", {"CYP"}, "ZYPERN"},                {"IS", {"ISL"}, "ISLAND"},
-    {"MC", {"MCO"}, "MONACO"},                {"SM", {"RSM", "SMR"}, "SAN MARINO"},
-    {"AD", {"AND"}, "ANDORRA"},               {"VA", {"V", "VAT"}, "VATIKANSTADT"},
-    {"TR", {"TUR"}, "TÜRKEI"},                {"RS", {"SRB"}, "SERBIEN"},
-    {"BA", {"BIH"}, "BOSNIEN UND HERZEGOWINA"}, {"ME", {"MNE"}, "MONTENEGRO"},
-    {"MK", {"NMK", "MKD"}, "NORDMAZEDONIEN"}, {"AL", {"ALB"}, "ALBANIEN"},
-    {"UA", {"UKR"}, "UKRAINE"},               {"US", {"USA"}, "VEREINIGTE STAATEN"},
-    {"CA", {"CDN", "CAN"}, "KANADA"},
-    // The Crown dependencies and Gibraltar, outside the United Kingdom and the EU, and
-    // Åland under its own code (its post codes are Finland's too).
-    {"JE", {"GBJ", "JEY"}, "JERSEY"},         {"GG", {"GBG", "GGY"}, "GUERNSEY"},
-    {"GI", {"GBZ", "GIB"}, "GIBRALTAR"},      {"AX", {"ALA"}, "ÅLAND"},
-    // Denmark's self-governing countries, outside the EU.
-    {"FO", {"FRO"}, "FÄRÖER"},                {"GL", {"GRL"}, "GRÖNLAND"},
-};
-
 const Country* country(const std::string& mark) {
     static const std::map<std::string, const Country*> kMarks = [] {
         std::map<std::string, const Country*> m;
-        for (const Country& c : kCountries) {
+        for (const Country& c : countryTable()) {
             m[c.iso] = &c;
             for (const char* mark : c.marks) m[mark] = &c;
         }
@@ -172,9 +130,29 @@ bool underEuVatRules(const std::string& iso, const std::string& postcode, const 
 
 }  // namespace
 
+bool foreignEuVatId(const std::string& vatId) {
+    const bool formed = vatId.size() >= 4 && std::all_of(vatId.begin(), vatId.end(), [](char ch) {
+                            return std::isdigit(static_cast<unsigned char>(ch)) || std::isupper(static_cast<unsigned char>(ch));
+                        });
+    if (!formed) return false;
+    const std::string code = vatId.substr(0, 2);
+    return code != "DE" && (code == "XI" || inEu(code));
+}
+
 bool euBusinessAbroad(const std::string& buyerIso, const std::string& buyerPostcode, const std::string& buyerVatId,
                       bool work) {
-    return !buyerVatId.empty() && buyerIso != "DE" && underEuVatRules(buyerIso, buyerPostcode, buyerVatId, work);
+    return foreignEuVatId(buyerVatId) && buyerIso != "DE" && underEuVatRules(buyerIso, buyerPostcode, buyerVatId, work);
+}
+
+std::string vatIdAbroadFault(const std::string& buyerIso, const std::string& buyerPostcode,
+                             const std::string& buyerVatId, bool work) {
+    if (buyerVatId.empty() || buyerIso.empty() || buyerIso == "DE" || foreignEuVatId(buyerVatId) ||
+        !underEuVatRules(buyerIso, buyerPostcode, buyerVatId, work))
+        return {};
+    const std::string whose = buyerVatId.rfind("DE", 0) == 0 ? "ist eine deutsche" : "ist keine eines anderen EU-Staats";
+    return "USt-IdNr. des Kunden „" + buyerVatId + "“ " + whose + ": " +
+           (germanVatDue(buyerIso, buyerPostcode, buyerVatId, work) ? "deutsche USt" : "Leistungsort im Ausland") +
+           ", kein Reverse Charge";
 }
 
 namespace {
@@ -184,7 +162,7 @@ namespace {
 // UStG), so it is not taxed at home; the firm owes that country's VAT there.
 bool workForAPrivateCustomerInTheEu(const std::string& buyerIso, const std::string& buyerPostcode,
                                     const std::string& buyerVatId, bool work) {
-    return work && buyerVatId.empty() && buyerIso != "DE" && inEuVatTerritory(buyerIso, buyerPostcode);
+    return work && !foreignEuVatId(buyerVatId) && buyerIso != "DE" && inEuVatTerritory(buyerIso, buyerPostcode);
 }
 
 }  // namespace
@@ -209,12 +187,15 @@ bool reverseCharge(const std::string& choice, const std::string& buyerIso, const
 std::string missingVatIdFault(const std::string& buyerIso, const std::string& buyerPostcode,
                               const std::string& buyerVatId, bool reverse, bool work,
                               const std::string& buyerTaxNumber) {
-    if (!buyerVatId.empty() || buyerIso == "DE" || !underEuVatRules(buyerIso, buyerPostcode, buyerVatId, work))
+    if (foreignEuVatId(buyerVatId) || buyerIso == "DE" || !underEuVatRules(buyerIso, buyerPostcode, buyerVatId, work))
         return {};
     if (!reverse && workForAPrivateCustomerInTheEu(buyerIso, buyerPostcode, buyerVatId, work)) return {};
     const std::string held = buyerTaxNumber.empty() ? std::string()
                                                     : ", das Feld hält die Steuernummer „" + buyerTaxNumber + "“, die keine ist";
-    return "Die USt-IdNr. des Kunden fehlt (Feld „USt-IdNr.“ der Kundenstammdaten" + held +
+    const std::string which = buyerVatId.empty() ? "Die USt-IdNr. des Kunden fehlt"
+                                                 : "Die USt-IdNr. des Kunden „" + buyerVatId +
+                                                       "“ ist keine eines anderen EU-Mitgliedstaats";
+    return which + " (Feld „USt-IdNr.“ der Kundenstammdaten" + held +
            "): ohne sie trägt eine Rechnung ohne Umsatzsteuer in ein anderes EU-Land weder Reverse Charge noch "
            "innergemeinschaftliche Lieferung";
 }
@@ -336,7 +317,7 @@ std::string placeOutsideVatTerritory(const std::string& buyerIso, const std::str
 std::string vatCategory(double rate, const std::string& buyerIso, const std::string& buyerPostcode,
                         const std::string& buyerVatId, bool reverse, bool work) {
     if (std::abs(rate) >= 0.005) return "S";
-    if (!placeOutsideVatTerritory(buyerIso, buyerPostcode).empty() && buyerIso == "DE") return "G";
+    if (!placeOutsideVatTerritory(buyerIso, buyerPostcode).empty() && buyerIso == "DE") return work ? "O" : "G";
     if (reverse && (buyerIso == "DE" || underEuVatRules(buyerIso, buyerPostcode, buyerVatId, work))) return "AE";
     if (buyerIso.empty() || buyerIso == "DE") return "E";
     if (euBusinessAbroad(buyerIso, buyerPostcode, buyerVatId, work)) return "K";
@@ -351,8 +332,9 @@ bool firmVatIdRequired(const std::string& category, const std::string& buyerIso)
 
 std::string exemptionReason(const std::string& category, const std::string& buyerIso, const std::string& buyerPostcode) {
     const std::string place = placeOutsideVatTerritory(buyerIso, buyerPostcode);
-    if (category == "G" && !place.empty() && buyerIso == "DE")
-        return "Ohne deutsche USt: " + place + " ist Ausland (§ 1 Abs. 2 UStG)";
+    if ((category == "G" || category == "O") && !place.empty() && buyerIso == "DE")
+        return (category == "O" ? "Nicht im Inland steuerbar: " : "Ohne deutsche USt: ") + place +
+               " ist Ausland (§ 1 Abs. 2 UStG)";
     // Each reason fits the printout's note line (80 characters) with the longest place.
     if (category == "G" && !place.empty()) return "Steuerfreie Ausfuhrlieferung (§ 4 Nr. 1a UStG): " + place;
     if (category == "O")

@@ -27,7 +27,14 @@ bool atHome(const std::string& mark);
 // A member of the European Union by its ISO code (Greece also as "EL").
 bool inEu(const std::string& iso);
 
-// Whether the customer, with his VAT id, is a business in another EU country for a
+// Whether a VAT id (as vatIdIn reads it) names a business of another EU member state than
+// Germany, the state the firm's goods leave: a member's code ("EL" for Greece) or
+// Northern Ireland's "XI" and at least two letters or digits after it, nothing else.
+// A German id, one of a country outside the EU or a malformed one makes no intra-
+// community supply and no reverse charge abroad (§ 6a Abs. 1 Satz 1 Nr. 4 UStG).
+bool foreignEuVatId(const std::string& vatId);
+
+// Whether the customer, with his VAT id (foreignEuVatId), is a business in another EU country for a
 // document that bills work (`work`) or goods alone: one in the EU's VAT territory
 // (Monaco's is France's; a place of its excluded territories, placeOutsideVatTerritory,
 // lies outside), or for goods alone one in Northern Ireland (the mark "XI", or "GB" with
@@ -36,14 +43,21 @@ bool inEu(const std::string& iso);
 bool euBusinessAbroad(const std::string& buyerIso, const std::string& buyerPostcode, const std::string& buyerVatId,
                       bool work);
 
+// Why the customer's VAT id does not make him a business in another EU country where his
+// place would ask one (foreignEuVatId): one German line for the header page, naming the id
+// and the VAT that follows; empty without an id, at home, outside the EU's VAT rules and
+// where the id is one of another member state.
+std::string vatIdAbroadFault(const std::string& buyerIso, const std::string& buyerPostcode,
+                             const std::string& buyerVatId, bool work);
+
 // The place of supply: whether a document to the customer is taxed at home, so that it
 // charges German VAT. Yes for a customer in the German VAT territory and for goods alone
 // (`work` false) to one in another EU country's VAT territory without a VAT id (a
 // distance sale, taxed at home under the threshold), Northern Ireland's too, whose goods
 // follow the EU's rules; no for a place outside the EU's VAT territory (another country,
 // an excluded territory of a member, Büsingen and Heligoland, and for work Northern
-// Ireland: an export, work whose place is there), for a business with his VAT id in
-// another EU country (an intra-community supply of goods, a reverse charge for work),
+// Ireland: an export, work whose place is there), for a business with his VAT id of
+// another member state (foreignEuVatId) in another EU country (an intra-community supply of goods, a reverse charge for work),
 // and for work (`work`, documentBillsWork of print/vatchoice.h) for a customer without
 // a VAT id in another EU country's VAT territory: a trades firm's work is work on land,
 // taxed where the land lies (§ 3a Abs. 3 Nr. 1 UStG), and the firm owes that country's
@@ -150,11 +164,12 @@ std::string missingVatIdFault(const std::string& buyerIso, const std::string& bu
 // category and reason.
 std::string placeOutsideVatTerritory(const std::string& buyerIso, const std::string& buyerPostcode);
 
-// "S" at a rate above 0; at 0 % "G" for a buyer outside the German VAT territory at
-// home (placeOutsideVatTerritory: no German VAT, like a supply abroad outside the EU),
+// "S" at a rate above 0; at 0 % for a buyer outside the German VAT territory at home
+// (placeOutsideVatTerritory: no German VAT, like a supply abroad outside the EU) "O" for
+// work and "G" for goods alone,
 // "AE" where the customer at home or in the EU's VAT territory owes the VAT (`reverse`),
 // "K" for a business in another EU country (euBusinessAbroad: intra-community supply),
-// "O" for work (`work`) for a customer without a VAT id in another EU country's VAT
+// "O" for work (`work`) for a customer without a VAT id of another member state in another EU country's VAT
 // territory (the land worked on lies there, germanVatDue), for a buyer outside the EU's
 // VAT territory (an excluded territory of a member too, whatever `reverse` says) "O"
 // for a document that bills work (`work`: its place of supply lies there, § 3a Abs. 2

@@ -18,7 +18,6 @@ namespace veq {
 
 namespace {
 
-bool alternative(const TitleEntry& t) { return !t.tl.empty() && t.tl[0] == 'A'; }
 double calculatedWage(const TitleEntry& t, double pm) { return t.gruppmin * pm; }
 double calculatedTotal(const TitleEntry& t, double pm) { return t.gruppsumme + calculatedWage(t, pm) - t.grupplohn; }
 
@@ -35,7 +34,7 @@ TitleComposition composeTitles(const PassVars& walk, double pm) {
         if (std::trunc(e.grupplohn) != std::trunc(e.gruppmin * pm)) t.ldiff = true;
     for (const TitleEntry& e : walk.titles) {
         // An alternative title is listed, not added; a sub-title's sum stands in its title's.
-        if (e.gruppsumme == 0 || alternative(e) || e.depth > 0) continue;
+        if (e.gruppsumme == 0 || e.alternative || e.depth > 0) continue;
         t.gruppsummen += e.gruppsumme;
         t.minsummen += e.gruppmin;
         t.lohnsummen += e.grupplohn;
@@ -86,7 +85,7 @@ void titelsumme(Vormaske& v, const PassVars& walk, const std::string& lzantwort)
         if (e.gruppsumme == 0) continue;
         x1 += 1;
         const double row = 5 + x1;
-        gl.text(row, 5, "Titel " + xb::alltrim(e.tl)).withFont(font);
+        gl.text(row, 5, (e.alternative ? "Titel A" : "Titel ") + xb::alltrim(e.tl)).withFont(font);
         gl.text(row, 15, e.tx).withFont(font);
         if (longSet) {
             gl.text(row, 50, sumAmount(e.gruppsumme)).withFont(font);

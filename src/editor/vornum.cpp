@@ -47,12 +47,6 @@ bool unnumberedLine(std::string_view artsch) {
 // The title part: the title number with leading zeros to two characters.
 std::string plainHead(const std::string& tl) { return tl.size() < 2 ? std::string(2 - tl.size(), '0') + tl : tl; }
 
-// Numbered lines of an alternative title ("A..."): "A" and at most two more characters.
-std::string lineHead(const std::string& tl) {
-    if (!tl.empty() && tl[0] == 'A') return "A" + xb::substr(tl, 2, 2);
-    return plainHead(tl);
-}
-
 // Three digits; a title past 999 numbered lines goes on with four.
 std::string runningNumber(int x) {
     std::string n = std::to_string(x);
@@ -104,13 +98,13 @@ void numberPositions(dbf::WorkArea& doc) {
             put(doc, plainHead(tl) + "-" + runningNumber(x++));
             blankBlock(doc, teilalt, [](dbf::WorkArea& d) { return isKeyWord(fieldText(d, "ARTSCH"), "INSGEMEIN"); });
         } else if (isKeyWord(artsch, "GRUPPENARTIKEL")) {
-            put(doc, lineHead(tl) + "-" + runningNumber(x++));
+            put(doc, plainHead(tl) + "-" + runningNumber(x++));
             blankBlock(doc, teilalt, [](dbf::WorkArea& d) { return xb::upper(fieldText(d, "GA")) == "J"; });
         } else if (unnumberedLine(artsch)) {
             put(doc, "");
             doc.skip();
         } else {
-            put(doc, lineHead(tl) + "-" + runningNumber(x++));
+            put(doc, plainHead(tl) + "-" + runningNumber(x++));
             doc.skip();
         }
     }

@@ -42,7 +42,7 @@ std::string widthsText(const Scheme& s, bool index);
 bool fitsGaeb90(const Scheme& s, bool index);
 
 // The ordinal-number mask: "1" per character of level 1 ... "4" of level 4, "P" per
-// character of the position part, then "I" for a D82 (`index`), filled with "0" to 9.
+// character of the position part, then "I" where items carry an index (`index`), filled with "0" to 9.
 std::string maskOf(const Scheme& s, bool index);
 // The 9 characters of an ordinal number: the parts of `oz` (split at ".") right-aligned to
 // their widths (a level the number lacks left blank), the last the position part unless

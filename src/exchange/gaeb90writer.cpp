@@ -134,7 +134,7 @@ Written writeD84(const std::vector<ExportRow>& rows, const FileHead& head, const
 Written writeD82(const std::vector<ExportRow>& rows, const FileHead& head, const Scheme& scheme) {
     Written w;
     Records r;
-    header(r, w, head, "82", maskOf(scheme, true), true);
+    header(r, w, head, "82", maskOf(scheme, scheme.index), true);
     for (const ExportRow& row : rows) {
         if (row.art == "N" || row.art == "A") {
             ListRow p;

@@ -292,8 +292,8 @@ void gaebaus(Vormaske& v, const Phase& phase) {
     opened.add(area::GAEB84);
     opened.add(area::GAEB9084);
     const gaeb::Scheme scheme = offer ? gaeb::scheme84(lines) : gaeb::scheme82(lines);
-    // A cost estimate's mask always has its index column.
-    const bool indexColumn = !offer || scheme.index;
+    // The mask has an index column where the tender's items carry an index.
+    const bool indexColumn = scheme.index;
     const std::string gdatei = g<Folders>().gaebpfad + bidExchangeName(gaufnr) + ".d" + phase.number;
     const std::string xdatei = g<Folders>().gaebpfad + bidExchangeName(gaufnr) + ".x" + phase.number;
     try {

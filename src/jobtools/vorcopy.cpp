@@ -240,7 +240,15 @@ bool modeDialog(Run& r) {
 
 std::string wordOf(const dbf::WorkArea& line) { return xb::rtrim(lineText(line, "ARTSCH")); }
 
-// Mode A: every line of the source but those numbered 0, in line order.
+// Whether a line taken without its title arrives as an alternative: a line inside an
+// alternative title, as the title model reads the source; a title's own lines keep their
+// kinds.
+bool arrivesAsAlternative(const DocumentTitles& titles, const dbf::WorkArea& source) {
+    return !kindIsTitleLine(wordOf(source)) && titles.inAlternativeTitle(static_cast<std::uint32_t>(source.recno()));
+}
+
+// Mode A: every line of the source but those numbered 0, in line order; each comes with
+// its titles, so the target's title model reads it as the source's does.
 bool allLines(copy::Pass& pass, dbf::WorkArea& source) {
     for (source.goTop(); !source.eof(); source.skip())
         if (lineNumber(source, "APOS") != 0) pass.take(source);
@@ -248,6 +256,8 @@ bool allLines(copy::Pass& pass, dbf::WorkArea& source) {
 }
 
 // Mode M: the lines taken with Y in the browse of the source; OK takes them, Abbruch none.
+// A line of an alternative title, as the title model reads the source, arrives as an
+// alternative.
 bool pickedLines(copy::Pass& pass, dbf::WorkArea& source, dbf::WorkArea& target) {
     DialogState& d = g<DialogState>();
     for (dbf::WorkArea* t : {&target, &source})
@@ -258,9 +268,10 @@ bool pickedLines(copy::Pass& pass, dbf::WorkArea& source, dbf::WorkArea& target)
                   "Einlesen mit Markieren nicht möglich"});
             return false;
         }
+    const DocumentTitles titles = documentTitles(source);
     LookupState& look = g<LookupState>();
-    look.takeLine = [&pass, &source] {
-        if (!source.eof() && lineNumber(source, "APOS") != 0) pass.take(source);
+    look.takeLine = [&pass, &source, &titles] {
+        if (!source.eof() && lineNumber(source, "APOS") != 0) pass.take(source, arrivesAsAlternative(titles, source));
     };
     look.lineTaken = [&pass](std::uint32_t rec) { return pass.taken(rec); };
     struct Done {
@@ -338,8 +349,7 @@ void rangeLines(copy::Pass& pass, dbf::WorkArea& source, const RangeAnswers& a, 
             if (a.keep == "J" && !onlyMarked) pass.take(source);
             continue;
         }
-        if (!onlyMarked || (targetMarks && isMarked(source)))
-            pass.take(source, titles.inAlternativeTitle(static_cast<std::uint32_t>(source.recno())));
+        if (!onlyMarked || (targetMarks && isMarked(source))) pass.take(source, arrivesAsAlternative(titles, source));
     }
 }
 

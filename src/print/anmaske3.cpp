@@ -266,18 +266,18 @@ void anmaske21(PassVars& c) {
     const bool alternative = c.alttitel || (c.pos < c.inAlternativeTitle.size() && c.inAlternativeTitle[c.pos]);
     TitleEntry& e = c.titles.emplace_back();
     e.depth = c.openTitles.size();
+    e.tl = l.TEIL;
+    e.alternative = alternative;
     const TitleText t = titleText(c, "Summe Titel ");
     c.gz = true;
     textLine(c, c.zeilentext);
     spacer(c);
     if (!alternative) {
-        e.tl = l.TEIL;
         ppaus(c, {.text = t.text, .gp = c.grsum, .ttext = t.label});
         if (!xb::alltrim(t.x2).empty()) textLine(c, t.x2);
         c.gz = false;
         spacer(c);
     } else {
-        e.tl = "A" + l.TEIL;
         e.asumme = c.grsum;
         ppaus(c, {.text = t.text, .ep = e.asumme, .gp = 0, .ttext = t.label});
         c.gz = false;

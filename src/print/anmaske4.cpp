@@ -97,12 +97,11 @@ void anmaske26(PassVars& c) {
     spacer(c);
     for (c.zahl = 1; c.zahl <= c.titles.size(); ++c.zahl) {
         const TitleEntry& e = c.titles[c.zahl - 1];
-        const bool alternative = startsWith(e.tl, "A");
-        c.al_text = alternative ? "Summe Alternativtitel " + xb::substr(e.tl, 2, 2) + " " + e.tx
-                                : "Summe Titel " + xb::padr(e.tl, 4) + " " + e.tx;
+        c.al_text = e.alternative ? "Summe Alternativtitel " + xb::alltrim(e.tl) + " " + e.tx
+                                  : "Summe Titel " + xb::padr(e.tl, 4) + " " + e.tx;
         // A sub-title's sum stands in its title's: the summary adds up to the document.
         if ((e.gruppsumme == 0 && e.asumme == 0) || e.depth > 0) continue;
-        if (alternative) ppaus(c, {.text = c.al_text, .ep = e.gruppsumme});
+        if (e.alternative) ppaus(c, {.text = c.al_text, .ep = e.gruppsumme});
         else ppaus(c, {.artsch = "XTITELENDE ", .text = c.al_text, .gp = e.gruppsumme});
         textLine(c, "");
     }

@@ -209,6 +209,7 @@ bool optionsDialog(CreditVars& v) {
         gl.get(row + hz, ecol, ui::anchor(var, name), "!").withValid(oneOf(var, allowed));
     };
     noteMarker(gl, 2, 100, true);
+    vatIdHeaderLine(gl);
     gl.text(8, 5, "Auftrags-Nummer");
     gl.text(8, 25, wholeNumberRounded(v.vorgang));
     gl.text(8, 45, g<JobContext>().kundenname + "   ");

@@ -83,7 +83,7 @@ void ppaus(PassVars& c, const Out& o) {
                 l.AGPREIS = "(" + belegBetrag(amount) + ")";
         }
         if (kindIsTitleSummary(o.artsch) && c.zahl >= 1 && c.zahl <= c.titles.size() &&
-            !startsWith(c.titles[c.zahl - 1].tl, "A"))
+            !c.titles[c.zahl - 1].alternative)
             l.GPREIS = gp;
         const double q = l.MENGE != 0 ? l.MENGE : 1;
         l.LOHN = xb::round(c.lohnwert * c.fdf1 * c.fdf2, 2) * q;

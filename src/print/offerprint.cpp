@@ -320,6 +320,7 @@ bool OfferSteps::headerDialog() {
     ui::GetList gl;
     standardFrame(gl, kind_.road.frame1, " ", g<Workstation>().w_rahmtext3, 2);
     noteMarker(gl, 2, 100, true);
+    vatIdHeaderLine(gl);
     // Four places a row: the caption at the first column, the field at the second.
     constexpr std::array<std::pair<double, double>, 4> at = {{{5, 30}, {38, 57}, {63, 90}, {100, 125}}};
     auto letters = [&](double row, std::size_t place, const char* caption, std::string& var, const char* name,

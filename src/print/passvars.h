@@ -58,7 +58,8 @@ struct LineSink {
 
 // One entry of the title table per recorded title (and per surcharge pseudo-title).
 struct TitleEntry {
-    std::string tl = "   ";                 // title number; "A" + number for an alternative title
+    std::string tl = "   ";                 // title number as the title's lines carry it (TEIL)
+    bool alternative = false;               // an alternative title, as the title model reads it
     std::string tx = std::string(40, ' ');  // title text
     double gruppsumme = 0, asumme = 0, grupplohn = 0, grupplohn1 = 0, lohndiff = 0, gruppmin = 0, altwert = 0;
     std::size_t depth = 0;                  // the titles around it: a sub-title's sum stands in theirs

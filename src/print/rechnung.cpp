@@ -292,6 +292,7 @@ bool parameterDialog(InvoiceVars& v) {
         return gl.get(row + hz, ecol, ui::anchor(var, name), "!").withValid(oneOf(var, allowed));
     };
     noteMarker(gl, 2, 100, true);
+    vatIdHeaderLine(gl);
     gl.text(8, 5, "Auftrags-Nummer");
     gl.text(8, 30, wholeNumberRounded(v.vorgang) + std::string(8, ' '));
     gl.text(8, 53, g<JobContext>().kundenname);

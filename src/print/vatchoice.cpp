@@ -25,6 +25,11 @@ std::string proposedReverseCharge(const std::string& stated) {
     return reverseChargeProposal(stated, dbf::workspace().area(area::PERSDAT), documentBillsWork());
 }
 
+void vatIdHeaderLine(ui::GetList& gl) {
+    const std::string note = vatIdAbroadNote(dbf::workspace().area(area::PERSDAT), documentBillsWork());
+    if (!note.empty()) gl.text(6.5, 5, note).id = "ustidhinweis";
+}
+
 std::string noVatProposed(const std::string& revcharge, std::string& mitust) {
     if (noGermanVat(dbf::workspace().area(area::PERSDAT), documentBillsWork())) {
         mitust = "N";

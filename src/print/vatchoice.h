@@ -6,6 +6,7 @@
 // law asks it.
 #include <string>
 
+#include "ui/getlist.h"
 #include "ui/item.h"
 
 namespace veq {
@@ -21,6 +22,12 @@ bool documentBillsWork();
 // print/vatnote.h with `stated` (blank where no earlier invoice of the job stated one)
 // for the work the document bills (documentBillsWork).
 std::string proposedReverseCharge(const std::string& stated);
+
+// What the header page of a document for the customer (the current record of the customer
+// master) says of his VAT id where it makes him no business in another EU country
+// (vatIdAbroadNote of print/vatnote.h) for the work the document bills: a line above the
+// job's number (item "ustidhinweis"), none where there is nothing to say.
+void vatIdHeaderLine(ui::GetList& gl);
 
 // The VAT a header page of an invoice, offer or order confirmation opens with, its
 // customer the current record of the customer master: "mit USt" becomes "N" where the

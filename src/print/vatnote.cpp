@@ -118,6 +118,11 @@ bool noGermanVat(const dbf::WorkArea& persdat, bool work) {
     return !germanVatDue(countryOf(persdat, "IKZ"), trimmed(persdat, "PLZ"), customerVatId(persdat), work);
 }
 
+std::string vatIdAbroadNote(const dbf::WorkArea& persdat, bool work) {
+    if (!persdat.used() || persdat.eof()) return {};
+    return vatIdAbroadFault(countryOf(persdat, "IKZ"), trimmed(persdat, "PLZ"), customerVatId(persdat), work);
+}
+
 bool readFirmRecord(const std::function<void(const dbf::WorkArea&)>& read) {
     const KeepSelected keep;
     OpenedTables tables;

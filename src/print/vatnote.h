@@ -62,6 +62,11 @@ std::string vatIdFault(bool charged, const std::string& kdnr, const std::string&
 // `work`); false without a customer.
 bool noGermanVat(const dbf::WorkArea& persdat, bool work);
 
+// Why the VAT id of the customer the customer master stands on makes him no business in
+// another EU country (vatIdAbroadFault of common/vatcase.h), for a document that bills
+// work (`work`) or goods alone; empty where nothing is to say or without a customer.
+std::string vatIdAbroadNote(const dbf::WorkArea& persdat, bool work);
+
 // `read` with the firm's record (EFIRMA) on its one record, the table opened for the
 // moment when no one has it open; false when there is none to read.
 bool readFirmRecord(const std::function<void(const dbf::WorkArea&)>& read);

@@ -331,8 +331,9 @@ private:
         std::string_view overflow = n.attribute("overflow").value();
         if (overflow == "shrink") e.overflow = Overflow::Shrink;
         else if (overflow == "wrap") e.overflow = Overflow::Wrap;
+        else if (overflow == "fit") e.overflow = Overflow::Fit;
         else if (!overflow.empty() && overflow != "clip")
-            throw FormError(name_, where, "overflow must be clip, shrink or wrap");
+            throw FormError(name_, where, "overflow must be clip, shrink, wrap or fit");
         e.minSize = number(n, "minsize", e.minSize, where);
         if (e.minSize <= 0) throw FormError(name_, where, "minsize must be above 0");
         std::string_view align = n.attribute("align").value();

@@ -21,7 +21,7 @@ enum class ElementKind { Text, Field, Expr, Memo, Line, Box, Image, PageNumber, 
 
 // What a single-line text does when it is wider than its box: cut at the box's edge,
 // shrink its font (not below `minSize`, then cut), or wrap within the box.
-enum class Overflow { Clip, Shrink, Wrap };
+enum class Overflow { Clip, Shrink, Wrap, Fit };
 
 struct Element {
     ElementKind kind = ElementKind::Text;

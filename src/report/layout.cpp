@@ -627,7 +627,8 @@ private:
     }
 
     // A one-line text in its box by the element's overflow rule. A number never loses
-    // digits: one too wide for its box is shrunk until it fits.
+    // digits: one too wide for its box is shrunk until it fits, as is a text whose rule
+    // is to fit (a position number).
     void textRuns(Laid& lb, const Element& e, double y, std::string text, bool number) {
         const double lh = e.h > 0 ? e.h : measure_.lineHeight(e.font);
         TextRun t = run(e, y, lh, {});
@@ -638,12 +639,15 @@ private:
             return push(std::move(t));
         }
         const double size = form_.fonts[static_cast<std::size_t>(e.font)].size;
-        if (number) {
+        auto fitted = [&] {
             t.size = size * t.w / width;
             t.text = std::move(text);
-            return push(std::move(t));
-        }
+            push(std::move(t));
+        };
+        if (number) return fitted();
         switch (e.overflow) {
+        case Overflow::Fit:
+            return fitted();
         case Overflow::Shrink: {
             const double shrunk = std::min(size, std::max(e.minSize, size * t.w / width));
             if (shrunk < size) t.size = shrunk;

@@ -66,10 +66,10 @@ TEST_F(TotalsTest, PositionNumbersFollowTitlesBlocksAndKeyWords) {
          {titled(10, "TEXTZEILE", "2"), titled(20, "E", "2"), titled(30, "LOHN", "2"), titled(40, "ZULAGE", "2"),
           titled(50, "LEERZEILE", "2"), titled(60, "", "2")},
          {"", "02-001", "", "02-002", "", "02-003"}},
-        {"an alternative title keeps two characters after A",
+        {"a title numbered with letters keeps its number whole in its lines",
          {titled(10, "TITELANFANG", "A123"), titled(20, "KABEL", "A123"), titled(24, "TITELENDE", "A123"),
           titled(30, "KABEL", "A1")},
-         {"A123", "A12-001", "A123", "A1-001"}},
+         {"A123", "A123-001", "A123", "A1-001"}},
         {"a title coming back starts again",
          {titled(10, "X", "1"), titled(20, "X", "2"), titled(30, "X", "1")}, {"01-001", "02-001", "01-001"}},
     };
@@ -209,7 +209,8 @@ TEST_F(TotalsTest, TitleCompositionListsAlternativesWithoutAddingThem) {
     a.gruppmin = 60;
     a.grupplohn = 10.40;
     TitleEntry alt = a;
-    alt.tl = "A2 ";
+    alt.tl = "2  ";
+    alt.alternative = true;
     walk.titles = {a, alt};
     const TitleComposition same = composeTitles(walk, 10.90 / 60);
     EXPECT_FALSE(same.ldiff);
@@ -234,6 +235,23 @@ TEST_F(TotalsTest, TitleCompositionAddsASubTitleOnceThroughItsTitle) {
     walkDocument(walk, d);
     EXPECT_DOUBLE_EQ(walk.summe, 135);
     EXPECT_DOUBLE_EQ(composeTitles(walk, 0).gruppsummen, 135);
+}
+
+// The composition asks the title model which title is an alternative, not the title's
+// number: a normal title numbered "A1" is added, an alternative one numbered "2" is not.
+TEST_F(TotalsTest, TitleCompositionAddsATitleNumberedLikeAnAlternative) {
+    auto line = [](double apos, const char* artsch, double bpreis, const char* teil, const char* ga = "N") {
+        DocLine l;
+        l.APOS = apos, l.ARTSCH = artsch, l.GA = ga, l.MENGE = bpreis != 0 ? 1 : 0, l.BPREIS = bpreis, l.TEIL = teil;
+        return l;
+    };
+    Document d;
+    d.lines = {line(1, "TITELANFANG", 0, "A1"), line(2, "KABEL1", 20, "A1"), line(3, "TITELENDE", 0, "A1"),
+               line(4, "TITELANFANG", 0, "2"),  line(5, "DOSE1", 7, "2"),    line(6, "TITELENDE", 0, "2", "A")};
+    PassVars walk;
+    walkDocument(walk, d);
+    EXPECT_DOUBLE_EQ(walk.summe, 20);
+    EXPECT_DOUBLE_EQ(composeTitles(walk, 0).gruppsummen, 20);
 }
 
 TEST(TargetSum, JobFactorsFromHalfToThreeBothIncluded) {

@@ -131,6 +131,8 @@ TEST(GaebD84, AnItemsIndexStandsInTheMasksIndexColumn) {
     EXPECT_NE(bytes.find(rec("21", {{3, "010010"}, {12, "NNNN"}, {24, "0000001.000"}, {35, "Stck"}}, 9)), std::string::npos);
     EXPECT_NE(bytes.find(rec("21", {{3, "010010a"}, {12, "ANNN"}, {24, "0000001.000"}, {35, "Stck"}}, 12)),
               std::string::npos) << bytes;
+    const std::string estimate = gaeb::fileBytes(gaeb::writeD82(gaeb::rows82(lines, false), head(), gaeb::scheme82(lines)));
+    EXPECT_NE(estimate.find(rec("00", {{11, "82"}, {63, "11PPPPI00"}, {72, "90"}}, 1)), std::string::npos) << estimate;
     // Without an index the mask has no index column.
     EXPECT_NE(d84(offer()).find(rec("00", {{11, "84L"}, {63, "11PPP000090"}}, 1)), std::string::npos);
 }
@@ -138,8 +140,8 @@ TEST(GaebD84, AnItemsIndexStandsInTheMasksIndexColumn) {
 // The shape of a public flat-roof tender (levels 1 and 1, items 3): items 1.10 … 1.120
 // and 3.10, 3.110 at depth 1 beside 2.1.10 at depth 2. Each level is as wide as its widest
 // part, so no number loses a character: under the mask of the longest number (12PP)
-// 1.100 would be read back as 1.10 and stand twice. The cost estimate's index column
-// stays blank: no item is read with index "0".
+// 1.100 would be read back as 1.10 and stand twice. The cost estimate has no index
+// column either: no item carries an index.
 std::vector<DocLine> mixedDepths() {
     std::vector<DocLine> lines = {docLine("TITELANFANG", "1", "Dach")};
     for (const char* n : {"1.10", "1.100", "1.110", "1.120"}) lines.push_back(docLine("GAEB", n, n, 1, 2));
@@ -171,8 +173,8 @@ TEST(GaebD84, EachLevelIsAsWideAsItsWidestPart) {
     EXPECT_EQ(ordinalsOf(offer, "11"), (std::vector<std::string>{"1        ", "2        ", "21       ", "3        "}));
     EXPECT_NE(offer.find(xb::left(rec("23", {{3, "1 100"}, {13, "0000000200"}, {25, "000000000200"}}), 74)), std::string::npos);
     const std::string estimate = gaeb::fileBytes(gaeb::writeD82(gaeb::rows82(lines, false), head(), gaeb::scheme82(lines)));
-    EXPECT_NE(estimate.find(rec("00", {{11, "82"}, {63, "12PPPI000"}, {72, "90"}}, 1)), std::string::npos) << estimate;
-    EXPECT_EQ(ordinalsOf(estimate, "23"), items) << "the index column (column 8) blank";
+    EXPECT_NE(estimate.find(rec("00", {{11, "82"}, {63, "12PPP0000"}, {72, "90"}}, 1)), std::string::npos) << estimate;
+    EXPECT_EQ(ordinalsOf(estimate, "23"), items);
     // Read back under its mask, every item stands under its own number, once.
     const std::vector<std::string> numbers = {"1.10", "1.100", "1.110", "1.120", "2.1.10", "3.10", "3.110"};
     EXPECT_EQ(maskedNumbers(offer, "21"), numbers);
@@ -319,13 +321,13 @@ TEST(GaebD84, TheFileReadsBackThroughThePhase83Reader) {
     EXPECT_EQ(xb::rtrim(field(4, "ARTTEXT1").text()), "Hinweis zur Ausführung");
 }
 
-TEST(GaebD82, TwoTitleLevelsGiveMask1122PPPPI) {
+TEST(GaebD82, TwoTitleLevelsGiveMask1122PPPP0) {
     const std::vector<DocLine> lines = {docLine("TITELANFANG", "01", "Rohbau"), docLine("TITELANFANG", "01.02", "Keller"),
                                         docLine("4711", "01.02.0010", "Kabel", 3, 10, 2.5),
                                         docLine("TEXTZEILE", "", "ohne Menge"),
                                         docLine("TITELENDE", "01.02", ""), docLine("TITELENDE", "01", "")};
     const gaeb::Written w = gaeb::writeD82(gaeb::rows82(lines, false), head(), gaeb::scheme82(lines));
-    std::vector<std::string> expected = header("82", "1122PPPPI");
+    std::vector<std::string> expected = header("82", "1122PPPP0");
     for (const auto& r : {rec("23", {{3, "01020010"}, {13, "0000001250"}, {25, "000000003750"}}, 7),
                           rec("31", {{3, "0102"}}, 8), rec("31", {{3, "01"}}, 9),
                           rec("99", {{3, "000000003750"}, {22, "1900"}, {70, "00001"}}, 10)})
@@ -336,14 +338,14 @@ TEST(GaebD82, TwoTitleLevelsGiveMask1122PPPPI) {
     EXPECT_EQ(lv.rows.at(6).gaeb, xb::left(rec("23", {{3, "01020010"}, {13, "0000000000"}, {25, "000000000000"}}, 7), 80));
 }
 
-TEST(GaebD82, OneTitleLevelGivesMask11PPPI000AndPlaceholders) {
+TEST(GaebD82, OneTitleLevelGivesMask11PPP0000AndPlaceholders) {
     const std::vector<DocLine> lines = {docLine("4711", "01.001", "Kabel", 1, -12.5),
                                         docLine("4712", "01.002", "Dose", 2, 10)};
     gaeb::FileHead h = head();
     h.project.clear();
     h.bidder.clear();
     const gaeb::Written w = gaeb::writeD82(gaeb::rows82(lines, false), h, gaeb::scheme82(lines));
-    std::vector<std::string> expected = header("82", "11PPPI000", "", "");
+    std::vector<std::string> expected = header("82", "11PPP0000", "", "");
     for (const auto& r : {rec("23", {{3, "01001"}, {12, "-"}, {13, "0000001250"}, {24, "-"}, {25, "000000001250"}}, 7),
                           rec("23", {{3, "01002"}, {13, "0000001000"}, {25, "000000002000"}}, 8),
                           rec("99", {{3, "000000000750"}, {22, "1900"}, {70, "00002"}}, 9)})

@@ -423,7 +423,7 @@ TEST_F(GaebausTest, ACostEstimateIsWrittenOverTheOldFile) {
     script.verify();
     const std::string d82 = bytes("A1234.d82");
     ASSERT_EQ(d82.size(), 9u * 82);
-    EXPECT_EQ(d82.substr(0, 82), std::string("00        82") + std::string(50, ' ') + "11PPPI00090 000001\r\n");
+    EXPECT_EQ(d82.substr(0, 82), std::string("00        82") + std::string(50, ' ') + "11PPP000090 000001\r\n");
     EXPECT_EQ(d82.substr(6 * 82, 82), "2301001     0000001250  000000003750" + std::string(38, ' ') + "000007\r\n");
     GaebXmlChecker checker;
     EXPECT_EQ(checker.check(bytes("A1234.x82"), "82"), std::vector<std::string>{});

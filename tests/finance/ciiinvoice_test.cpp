@@ -148,7 +148,7 @@ TEST(CiiInvoice, UnitsAndCountriesByTheirTables) {
         {"", "DE"},     {"D", "DE"},    {"DEU", "DE"},  {"de", "DE"},  {"A", "AT"},   {"AT", "AT"},
         {"AUT", "AT"},  {" aut ", "AT"}, {"CH", "CH"},  {"CHE", "CH"}, {"FL", "LI"},  {"SLO", "SI"},
         {"EL", "GR"},   {"UK", "GB"},   {"NL", "NL"},   {"F", "FR"},   {"USA", "US"}, {"XY", ""},
-        {"???", ""},    {"Q", ""},      {"DDR", ""},    {"XI", "XI"},  {" xi", "XI"}};
+        {"???", ""},    {"QQ", ""},     {"DDR", ""},    {"Q", "QA"},   {"RUS", "RU"}, {"J", "JP"},    {"XI", "XI"},  {" xi", "XI"}};
     for (const auto& [mark, iso] : countries) EXPECT_EQ(isoCountry(mark).value_or(""), iso) << mark;
 }
 

@@ -668,8 +668,8 @@ TEST_F(EInvoiceFile, ThePrintoutStatesTheVatCaseOfTheEInvoice) {
 }
 
 // Büsingen and Heligoland belong to Germany and lie outside its VAT territory (§ 1 Abs. 2
-// UStG), known by their post codes: an invoice there charges no German VAT, and the
-// note on paper, the e-invoice's category (G) and its reason say why, whatever the
+// UStG), known by their post codes: an invoice of work there charges no German VAT, and the
+// note on paper, the e-invoice's category (O, work abroad) and its reason say why, whatever the
 // reverse-charge switch; both published rule sets pass the file. The town beside
 // Büsingen is at home.
 // A customer's country mark no one knows is no country at home: no German VAT is
@@ -701,6 +701,7 @@ TEST_F(EInvoiceFile, BuesingenAndHeligolandLieOutsideTheGermanVatTerritory) {
                           Case{"Gailingen as written from abroad", "D-78262", "", ""}}) {
         SCOPED_TRACE(c.name);
         SetUp();
+        firm("DE123456789", "12/345/67890", "Amtsgericht Musterstadt HRB 1234");
         customer({{"IKZ", "D"}, {"PLZ", c.postcode}, {"ORT", c.name}, {"REVCHARGE", c.reverse}});
         const std::string place = c.place;
         EXPECT_EQ(noGermanVat(dbf::workspace().area(area::PERSDAT), true), !place.empty());
@@ -716,11 +717,11 @@ TEST_F(EInvoiceFile, BuesingenAndHeligolandLieOutsideTheGermanVatTerritory) {
             EXPECT_EQ(vatCategory(inv), "E");
             continue;
         }
-        EXPECT_EQ(vatCategory(inv), "G");
-        EXPECT_EQ(note.reason, "Ohne deutsche USt: " + place + " ist Ausland (§ 1 Abs. 2 UStG)");
+        EXPECT_EQ(vatCategory(inv), "O") << "work there is work abroad";
+        EXPECT_EQ(note.reason, "Nicht im Inland steuerbar: " + place + " ist Ausland (§ 1 Abs. 2 UStG)");
         EXPECT_EQ(note.vatIds, "");
         const std::vector<std::string> missing = ciiMissing(inv);
-        EXPECT_TRUE(missing.empty()) << missing.front();
+        EXPECT_TRUE(missing.empty()) << (missing.empty() ? "" : missing.front());
         written.push_back(std::string("outside-the-territory-") + c.postcode + c.reverse);
         batch.add(written.back(), ciiXml(inv));
     }
@@ -733,6 +734,35 @@ std::size_t noteLineWidth() {
         if (f.name == "USTHINWEIS") return static_cast<std::size_t>(f.len);
     ADD_FAILURE() << "no note line";
     return 0;
+}
+
+// Every country and territory of ISO 3166-1, by its two-letter and its three-letter code,
+// is one the masters know: it has its name on an address and its VAT case, no note of
+// an unknown mark. A country outside the EU exports goods (G) and takes work abroad (O),
+// a member's private customer gets work there (O) and goods with German VAT; every note
+// fits the printout's note line.
+TEST(CountryTable, EveryCountryOfIso3166HasItsVatCase) {
+    std::ifstream in(std::string(VEQ_FIXTURES) + "/iso3166-1.txt");
+    std::size_t countries = 0;
+    for (std::string alpha2, alpha3; in >> alpha2 >> alpha3; ++countries) {
+        SCOPED_TRACE(alpha2);
+        for (const std::string& mark : {alpha2, alpha3}) {
+            ASSERT_TRUE(isoCountry(mark).has_value()) << mark;
+            EXPECT_EQ(*isoCountry(mark), alpha2) << mark;
+        }
+        if (alpha2 == "DE") continue;
+        EXPECT_FALSE(addressCountryLine(alpha3).empty());
+        for (const bool work : {true, false}) {
+            const std::string category = vatCategory(0, alpha2, "", "", false, work);
+            const bool member = inEu(alpha2) || alpha2 == "MC";
+            EXPECT_EQ(category, work ? "O" : member ? "E" : "G") << work;
+            EXPECT_EQ(germanVatDue(alpha2, "", "", work), member && !work) << work;
+            const std::string reason = exemptionReason(category, alpha2, "");
+            EXPECT_FALSE(reason.empty());
+            EXPECT_LE(reason.size(), noteLineWidth());
+        }
+    }
+    EXPECT_EQ(countries, 249u) << "the fixture lists ISO 3166-1 whole";
 }
 
 // The place of supply for every country and territory where a document is not taxed at
@@ -795,8 +825,23 @@ TEST_F(EInvoiceFile, ThePlaceOfSupplyDecidesTheVatOfEveryCountryAndTerritory) {
         {"Jersey", "GBJ", "JE2 3AB", "", notTaxedAtHome, exported},
         {"Guernsey", "GBG", "GY1 1AA", "", notTaxedAtHome, exported},
         {"Gibraltar", "GBZ", "GX11 1AA", "", notTaxedAtHome, exported},
-        {"Büsingen", "D", "78266", "", outside("G", "Büsingen am Hochrhein ist Ausland"),
+        {"Büsingen", "D", "78266", "", outside("O", "Nicht im Inland steuerbar: Büsingen am Hochrhein ist Ausland"),
          outside("G", "Büsingen am Hochrhein ist Ausland")},
+        {"Heligoland", "D", "27498", "", outside("O", "Nicht im Inland steuerbar: Helgoland ist Ausland"),
+         outside("G", "Helgoland ist Ausland")},
+        {"Vienna, a business under a German VAT id", "A", "1010", "DE811222333", notTaxedAtHome, taxedAtHome},
+        {"Vienna, a business under a malformed VAT id", "A", "1010", "AT-U1", notTaxedAtHome, taxedAtHome},
+        {"Vienna, a business under a Swiss VAT id", "A", "1010", "CHE123456789", notTaxedAtHome, taxedAtHome},
+        {"Paris, a business under an Austrian VAT id", "F", "75001", "ATU12345678",
+         outside("AE", "Steuerschuldnerschaft"), outside("K", "innergemeinschaftliche Lieferung")},
+        {"Moscow", "RUS", "101000", "", notTaxedAtHome, exported},
+        {"Beijing", "CN", "100000", "", notTaxedAtHome, exported},
+        {"Tokyo", "J", "100-0001", "", notTaxedAtHome, exported},
+        {"Sydney", "AUS", "2000", "", notTaxedAtHome, exported},
+        {"Sao Paulo", "BR", "01000-000", "", notTaxedAtHome, exported},
+        {"Tel Aviv", "IL", "6100000", "", notTaxedAtHome, exported},
+        {"Mumbai", "IND", "400001", "", notTaxedAtHome, exported},
+        {"Johannesburg", "ZA", "2000", "", notTaxedAtHome, exported},
         {"Vienna, a business", "A", "1010", "ATU12345678", outside("AE", "Steuerschuldnerschaft"),
          outside("K", "innergemeinschaftliche Lieferung")},
         {"Madrid, a business", "E", "28001", "ESB12345678", outside("AE", "Steuerschuldnerschaft"),

@@ -143,6 +143,25 @@ TEST_F(CopyTest, ARangeCopiesTheLinesOfAnAlternativeTitleAsAlternatives) {
     for (const auto& [apos, ga] : kinds) EXPECT_EQ(xb::rtrim(targetField(apos, "GA").text()), ga) << apos;
 }
 
+// Lines picked in the browse arrive as a range's do: one of an alternative title as an
+// alternative, one outside it as it stands.
+TEST_F(CopyTest, PickedLinesOfAnAlternativeTitleArriveAsAlternatives) {
+    target({});
+    source("V", 1234,
+           {line(10, "TITELANFANG"), line(20, "DOSE"), line(30, "TITELANFANG"), line(40, "LEUCHTE"),
+            line(60, "TITELENDE", " ", "A"), line(70, "KABEL"), line(80, "TITELENDE")});
+    upToSource("500", "100", "V", "1234");
+    modeDialog("M").press("OK");
+    auto& browse = script.dialog("Auswahl der Zeilennummer");
+    browse.key(Down).key(Down).key(Down).key('y').key(Down).key(Down).key('y').press("OK");
+    finish();
+    vorcopy();
+    script.verify();
+    EXPECT_EQ(targetRows(), (std::vector<Row>{{600, "LEUCHTE"}, {700, "KABEL"}}));
+    EXPECT_EQ(xb::rtrim(targetField(600, "GA").text()), "A");
+    EXPECT_EQ(xb::rtrim(targetField(700, "GA").text()), "N");
+}
+
 // A line numbered 0 is a record to be removed: a range that holds such lines leaves them
 // out, also where the copied lines keep their numbers.
 TEST_F(CopyTest, ARangeLeavesOutTheLinesNumberedZero) {

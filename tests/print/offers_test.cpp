@@ -72,6 +72,23 @@ TEST_F(Offers, ANumberedOfferKeepsItsNumbers) {
     EXPECT_EQ(jobText("A"), "D");
 }
 
+// A title's number says nothing of its kind: a normal title numbered "A1" is summed and
+// listed as a title, an alternative title (its end line "A") as an alternative, whatever
+// it is numbered.
+TEST_F(Offers, TheTitleSummaryListsATitleByItsKindNotItsNumber) {
+    document("A", {key(1, "TITELANFANG", "Altbau", "A1"), position(2, 2, 10.00, "N", "A1"),
+                   key(3, "TITELENDE", "Altbau", "A1"), key(4, "TITELANFANG", "Anbau", "2"),
+                   position(5, 1, 7.00, "N", "2"), key(6, "TITELENDE", "Anbau", "2", "A")});
+    confirmPass("Ausdruck Angebot");
+    angebot();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    const std::string text = pdf("A42");
+    EXPECT_NE(text.find("Summe Titel A1"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Alternativtitel A1"), std::string::npos) << text;
+    EXPECT_NE(text.find("Summe Alternativtitel 2"), std::string::npos) << text;
+    EXPECT_NE(text.find("20,00"), std::string::npos) << text;
+}
+
 class BillOfQuantities : public OfferInstallation {};
 
 TEST_F(BillOfQuantities, PrintsBlanksForEveryAmountAndIsRecorded) {

@@ -296,7 +296,8 @@ TEST(PrintWalk, TitlesSumTheirLinesAndAlternativesDoNotCount) {
     const PassVars& c = w.run();
     ASSERT_EQ(c.gruppe(), 2u);
     EXPECT_DOUBLE_EQ(c.titles[0].gruppsumme, 100.00);
-    EXPECT_EQ(c.titles[1].tl, "A2");
+    EXPECT_EQ(c.titles[1].tl, "2");
+    EXPECT_TRUE(c.titles[1].alternative);
     EXPECT_DOUBLE_EQ(c.summe, 100.00);
     EXPECT_EQ(linesOutsideTitles(w.doc), std::vector<std::string>{"7"});
     bool summary = false;

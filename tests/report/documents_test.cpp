@@ -233,6 +233,19 @@ TEST(DocumentsTest, OverflowRules) {
         }
         EXPECT_EQ(joined.rfind("Elektroinstallationen", 0), 0u) << joined;
     }
+    // A text whose rule is to fit is never cut either, however small it gets.
+    {
+        const std::string bands = R"(<reportheader><field name="NAME" w="12" overflow="fit"/></reportheader>)";
+        DataSet d = lines({});
+        auto h = std::make_unique<MemoryRows>("PSDRUCK.DBF", std::vector<std::string>{"LINK", "NAME"});
+        h->add({"1", name});
+        d.header = std::move(h);
+        const Document fit = run(smallForm(bands), std::move(d));
+        ASSERT_EQ(fit.pages.at(0).texts.size(), 1u);
+        EXPECT_EQ(fit.pages[0].texts[0].text, name);
+        EXPECT_LT(fit.pages[0].texts[0].size, 4) << "below any least size of shrink";
+        EXPECT_LE(Measure(fit.fonts).width(0, name) * fit.pages[0].texts[0].size / 8, 12 + 1e-6);
+    }
     // A number is never cut: it shrinks until it fits.
     const Document doc = run(smallForm(R"(<reportheader><field name="SNETTO" w="8" picture="@E 9,999,999.99"/></reportheader>)"),
                              [] {

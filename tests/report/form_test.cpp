@@ -65,7 +65,7 @@ TEST(FormTest, ErrorsNameTheFormAndTheElement) {
         {"<report><sum name='S' value='X' reset='nix'/></report>", "<sum S>: reset names no group \"nix\""},
         {"<report><page left='150' right='70'/></report>", "<page>: the margins leave no room"},
         {"<report><lines table='P'/><detail><field name='A' overflow='weg'/></detail></report>",
-         "overflow must be clip, shrink or wrap"},
+         "overflow must be clip, shrink, wrap or fit"},
         {"<report><lines table='P'/><detail><field name='A' w='-5'/></detail></report>", "attribute w=\"-5\""},
         {"<report><lines table='P'/><detail until='A'/></report>", "until belongs to a repeated detail line"},
         {"<report><reportfooter repeat='yes'/></report>", "only group headers and detail lines repeat"},

@@ -237,7 +237,7 @@ TEST_F(GaebExportRoad, AnOfferReadFromGaebFilesIsPricedAndExportedWithItsListAnd
 
     // The cost estimate of the same offer: positions with prices, no texts.
     const std::string d82 = gaebBytes("A10000.d82");
-    EXPECT_EQ(d82.substr(0, 82), d83({rec("00", {{11, "82"}, {63, "1122PPPPI"}, {72, "90"}}, 1)}));
+    EXPECT_EQ(d82.substr(0, 82), d83({rec("00", {{11, "82"}, {63, "1122PPPP0"}, {72, "90"}}, 1)}));
     EXPECT_NE(d82.find(d83({rec("23", {{3, "01010010"}, {13, "0000000200"}, {25, "000000002470"}}, 9)})), std::string::npos);
     EXPECT_EQ(test::GaebXmlChecker().check(gaebBytes("A10000.x82"), "82"), std::vector<std::string>{});
     EXPECT_EQ(testsupport::gaebSchemaProblems(gaebBytes("A10000.x82"), "82"), "");
@@ -376,12 +376,40 @@ TEST_F(GaebExportRoad, ATenderOfMixedDepthsIsAnsweredUnderItsOwnNumbersInAllFour
     const std::string d84 = gaebBytes("A10000.d84");
     const std::string d82 = gaebBytes("A10000.d82");
     EXPECT_NE(d84.find(d83({rec("00", {{11, "84L"}, {63, "12PPP000090"}}, 1)})), std::string::npos) << d84;
-    EXPECT_NE(d82.find(d83({rec("00", {{11, "82"}, {63, "12PPPI000"}, {72, "90"}}, 1)})), std::string::npos) << d82;
+    EXPECT_NE(d82.find(d83({rec("00", {{11, "82"}, {63, "12PPP0000"}, {72, "90"}}, 1)})), std::string::npos) << d82;
     EXPECT_EQ(test::maskedNumbers(d84, "21"), numbers);
     EXPECT_EQ(test::maskedNumbers(d84, "23"), numbers);
     EXPECT_EQ(test::maskedNumbers(d82, "23"), numbers) << "no item read with an index";
     EXPECT_NE(d84.find("\r\n231 100     0000000300  000000000900"), std::string::npos) << "item 100 with its own price";
     EXPECT_NE(d82.find("\r\n233 110     0000000900  000000008100"), std::string::npos) << d82;
+}
+
+// The offer paper prints the tender's numbers whole, however wide they are for the
+// position column: 01.01.0010, 01.01.0020 and 01.01.0030 stand apart, none cut to 01.01.0.
+TEST_F(GaebExportRoad, TheOfferPaperPrintsEveryTenderNumberWhole) {
+    std::vector<std::string> tender = {rec("00", {{3, "83"}, {63, "1122PPPP0"}}), rec("11", {{3, "01"}}),
+                                       rec("12", {{3, "Rohbau"}}), rec("11", {{3, "0101"}}), rec("12", {{3, "Keller"}})};
+    for (const char* item : {"01010010", "01010020", "01010030"}) {
+        tender.push_back(rec("21", {{3, item}, {24, "00000002000"}, {35, "Stck"}}));
+        tender.push_back(rec("25", {{3, "Position"}}));
+    }
+    for (const char* end : {"0101", "01"}) tender.push_back(rec("31", {{3, end}}));
+    tender.push_back(rec("99"));
+    drive([&] {
+        customer();
+        newJob();
+        user.dialog("Neu-/Wiederanlage eines Auftrags").type("nummerdf", "10000").type("minschalter", "J").press("OK");
+        user.dialog("H10712").press("OK");
+        auto& editor = user.dialog(kEditor);
+        editor.key(kInterfaceKey);
+        importInto("breit.d83", d83(tender));
+        editor.key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Angebotsbearbeitung", "~Wieder-/ Neuanlage Angebot"});
+        printOffer();
+    });
+    const std::string paper = pdf("A10000");
+    for (const char* number : {"01.01.0010", "01.01.0020", "01.01.0030"})
+        EXPECT_NE(paper.find(number), std::string::npos) << number << "\n" << paper;
 }
 
 // GAEB 90 tenders whose title levels are not two characters wide, read through the menu
@@ -425,7 +453,11 @@ protected:
             choose({"~Bearbeitung", "~Angebotsbearbeitung", "~Wieder-/ Neuanlage Angebot"});
         });
         EXPECT_EQ(test::maskedNumbers(gaebBytes("A10000.d84"), "21"), c.numbers);
-        if (c.estimateFits) EXPECT_EQ(test::maskedNumbers(gaebBytes("A10000.d82"), "23"), c.numbers);
+        if (c.estimateFits) {
+            const std::string d82 = gaebBytes("A10000.d82");
+            EXPECT_EQ(test::maskedNumbers(d82, "23"), c.numbers);
+            EXPECT_EQ(d82.substr(62, 9), c.mask) << "the tender's mask, no index column it lacks";
+        }
         for (const char* phase : {"84", "82"}) {
             SCOPED_TRACE(phase);
             const std::string twin = gaebBytes(std::string("A10000.x") + phase);
@@ -443,8 +475,23 @@ TEST_F(GaebMaskRoad, ThreeTitleLevelsAreAnsweredUnderTheTendersNumbers) {
                {"31", "010101"}, {"11", "010102"}, {"21", "010102001"}, {"21", "010102002"}, {"31", "010102"},
                {"31", "0101"}, {"31", "01"}},
               {"01.01.01.001", "01.01.01.002", "01.01.02.001", "01.01.02.002"},
-              {"BoQLevel 2", "BoQLevel 2", "BoQLevel 2", "Item 3"},
-              false});
+              {"BoQLevel 2", "BoQLevel 2", "BoQLevel 2", "Item 3"}});
+}
+
+// Nine characters without an index: the cost estimate takes them all, as the offer does.
+TEST_F(GaebMaskRoad, NineCharactersOfThreeLevelsGoOutAsCostEstimateToo) {
+    answered({"122333PPP",
+              {{"11", "1"}, {"11", "122"}, {"11", "122333"}, {"21", "122333001"}, {"21", "122333002"},
+               {"31", "122333"}, {"31", "122"}, {"31", "1"}},
+              {"1.22.333.001", "1.22.333.002"},
+              {"BoQLevel 1", "BoQLevel 2", "BoQLevel 3", "Item 3"}});
+}
+
+TEST_F(GaebMaskRoad, NineCharactersOfOneWideLevelGoOutAsCostEstimateToo) {
+    answered({"1111PPPPP",
+              {{"11", "0001"}, {"21", "000100010"}, {"21", "000100020"}, {"31", "0001"}},
+              {"0001.00010", "0001.00020"},
+              {"BoQLevel 4", "Item 5"}});
 }
 
 TEST_F(GaebMaskRoad, TitleLevelsOfOneCharacterAreAnsweredUnderTheTendersNumbers) {

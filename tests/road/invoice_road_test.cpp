@@ -757,16 +757,16 @@ protected:
         });
         return pdf("M10000");
     }
-    void unknownCountryMark() {
+    void unknownCountryMark(const std::string& mark = "XYZ") {
         drive([&] {
-            viennaCustomer("", "XYZ", "");
+            viennaCustomer("", mark, "");
             article();
             job();
             invoiceFromOffer();
             invoiceWithoutVat(false);
         });
         const std::string invoice = pdf("R10000");
-        expectIn(invoice, {"Kein Grund der Steuerfreiheit: Länderkennzeichen \"XYZ\" des Kunden unbekannt"});
+        expectIn(invoice, {"Kein Grund der Steuerfreiheit: Länderkennzeichen \"" + mark + "\" des Kunden unbekannt"});
         EXPECT_EQ(invoice.find("Umsatzsteuerfrei"), std::string::npos);
     }
 
@@ -1322,10 +1322,10 @@ TEST_F(InvoiceRoad, ATitleWhoseEndLineWasDeletedBillsItsLines) {
 }
 
 // A customer in Büsingen, at home by his address and outside the German VAT territory:
-// the invoice's header page proposes it without VAT, the invoice says why, and its
-// e-invoice (G, the same reason) passes the published checks.
+// the invoice of work there (work abroad) has a header page that proposes it without VAT,
+// the invoice says why, and its e-invoice (O, the same reason) passes the published checks.
 TEST_F(InvoiceRoad, ACustomerInBuesingenIsChargedNoGermanVat) {
-    const std::string reason = "Ohne deutsche USt: Büsingen am Hochrhein ist Ausland (§ 1 Abs. 2 UStG)";
+    const std::string reason = "Nicht im Inland steuerbar: Büsingen am Hochrhein ist Ausland (§ 1 Abs. 2 UStG)";
     drive([&] {
         buesingenCustomer();
         article();
@@ -1349,7 +1349,7 @@ TEST_F(InvoiceRoad, ACustomerInBuesingenIsChargedNoGermanVat) {
     const fs::path xml = einvoice("10000");
     ASSERT_FALSE(xml.empty());
     const std::string tax = "//ram:ApplicableHeaderTradeSettlement/ram:ApplicableTradeTax/";
-    EXPECT_EQ(einvoiceValue(xml, tax + "ram:CategoryCode"), "G");
+    EXPECT_EQ(einvoiceValue(xml, tax + "ram:CategoryCode"), "O");
     EXPECT_EQ(einvoiceValue(xml, tax + "ram:ExemptionReason"), reason);
 }
 
@@ -1368,7 +1368,7 @@ protected:
     // VAT proposed and printed, no note).
     void invoiceAbroad(const std::string& mark, const std::string& postcode, const std::string& town,
                        const std::string& vatId, const std::string& minutes, const std::string& note,
-                       const std::string& category) {
+                       const std::string& category, const std::string& headerNote = "") {
         const bool taxed = category == "S";
         drive([&] {
             customerAbroad(mark, postcode, town, vatId);
@@ -1377,9 +1377,11 @@ protected:
             invoiceFromOffer();
             einvoiceOn();
             user.dialog("H2300").type("nummerdf", "10000").press("OK");
-            user.dialog("H2302").check([taxed](ui::Dialog& d) {
+            user.dialog("H2302").check([taxed, headerNote](ui::Dialog& d) {
                 EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "mitust")->buffer), taxed ? "J" : "N")
                     << "German VAT proposed where it is due";
+                const ui::Item* note = ui::headless::findItem(d, "ustidhinweis");
+                EXPECT_EQ(note ? note->caption : std::string(), headerNote) << "what the header page says of the VAT id";
                 EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "revchargedf")->buffer), "N") << "no reverse charge";
             }).press("OK");
             user.dialog("H1057").key(ui::key::Enter);
@@ -1430,6 +1432,29 @@ TEST_F(AbroadRoad, GoodsToAPrivateCustomerInAustriaKeepGermanVat) {
     invoiceAbroad("A", "1010", "Wien", "", "0", "", "S");
 }
 
+// A German VAT id makes no business of another member state: goods to Vienna under it
+// keep German VAT, and the header page says why.
+TEST_F(AbroadRoad, GoodsToAustriaUnderAGermanVatIdKeepGermanVat) {
+    invoiceAbroad("A", "1010", "Wien", "DE811222333", "0", "", "S",
+                  "USt-IdNr. des Kunden „DE811222333“ ist eine deutsche: deutsche USt, kein Reverse Charge");
+}
+
+// A French business under an Austrian VAT id: goods to him are an intra-community supply.
+TEST_F(AbroadRoad, GoodsToAFrenchBusinessUnderAnAustrianVatIdAreAnIntraCommunitySupply) {
+    invoiceAbroad("F", "75001", "Paris", "ATU12345678", "0", "Steuerfreie innergemeinschaftliche Lieferung (§ 4 Nr. 1b UStG)",
+                  "K");
+}
+
+// Countries a trades firm seldom invoices are in the table too: work in Russia, Japan or
+// South Africa is work abroad, goods there an export.
+TEST_F(AbroadRoad, WorkInRussiaIsNotTaxedAtHome) {
+    invoiceAbroad("RUS", "101000", "Moskau", "", "15", "Nicht im Inland steuerbare Leistung, Leistungsort im Ausland", "O");
+}
+
+TEST_F(AbroadRoad, GoodsToJapanAreAnExport) {
+    invoiceAbroad("J", "100-0001", "Tokio", "", "0", "Steuerfreie Ausfuhrlieferung (§ 4 Nr. 1a UStG)", "G");
+}
+
 // The offer and the order confirmation of the work to the customer in Büsingen, to a
 // private customer in Austria, and to a builder at home who owes the VAT (§ 13b, his
 // switch "J"), propose no German VAT either, as his invoice will.
@@ -1452,6 +1477,29 @@ TEST_F(OfferAbroadRoad, TheOfferAndTheOrderConfirmationOfABuilderUnderTheReverse
         user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
         choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
     });
+}
+// The offer of goods to Vienna under a German VAT id proposes German VAT, and its header
+// page says why.
+TEST_F(OfferAbroadRoad, TheOfferOfGoodsToAustriaUnderAGermanVatIdSaysWhyItChargesGermanVat) {
+    drive([&] {
+        customerAbroad("A", "1010", "Wien", "DE811222333");
+        article();
+        job("10000", "0");
+        user.dialog("").type("nummerdf", "10000").press("OK");
+        user.dialog("").check([](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "mitust")->buffer), "J") << "German VAT proposed";
+            const ui::Item* note = ui::headless::findItem(d, "ustidhinweis");
+            ASSERT_NE(note, nullptr) << d.dump();
+            EXPECT_EQ(note->caption,
+                      "USt-IdNr. des Kunden „DE811222333“ ist eine deutsche: deutsche USt, kein Reverse Charge");
+        }).press("OK");
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.dialog("").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Angebot"});
+    });
+    expectIn(pdf("A10000"), {"19,0 %"});
 }
 void OfferAbroadRoad::offerAndConfirmationWithoutGermanVat(const std::function<void()>& customer) {
     auto noVatProposed = [](ui::Dialog& d) {
@@ -2936,6 +2984,8 @@ TEST_F(InvoiceRoad, ABuilderAtHomeOwesTheVatOfTheWorkForHim) {
 // A country mark the masters do not know, an invoice without VAT and no e-invoice: the
 // paper names the mark as unknown, as the e-invoice would be refused.
 TEST_F(InvoiceRoad, AnUnknownCountryMarkIsNamedOnThePaper) { unknownCountryMark(); }
+// The widest letters a mark can have: the note still prints whole.
+TEST_F(InvoiceRoad, AnUnknownCountryMarkOfWideLettersIsNamedWholeOnThePaper) { unknownCountryMark("WWW"); }
 
 // And so on the forms an earlier version installed, brought up to date.
 TEST_F(InvoiceRoad, TheFormsOfAnEarlierVersionNameAnUnknownCountryMark) {

@@ -21,6 +21,8 @@ CASES = [
     ("the rate from the country's code", 'c.ustzdf = isoCountry(mark) ? 19 : 0;\n', True),
     ("the EU's members asked", 'if (!inEu(buyerIso)) reverse = false;\n', True),
     ("an EU business decided", 'const bool k = euBusinessAbroad(iso, plz, vatId);\n', True),
+    ("whose VAT id it is decided", 'if (foreignEuVatId(vatId)) p.reverseCharge = "J";\n', True),
+    ("the VAT id's fault read past the VAT case", 'const std::string why = vatIdAbroadFault(iso, plz, vatId, work);\n', True),
     ("a territory asked", 'if (!placeOutsideVatTerritory(iso, plz).empty()) return "N";\n', True),
     ("the place of supply asked past the customer's record", 'mitust = germanVatDue(iso, plz, id) ? "J" : "N";\n', True),
     ("work told past the VAT case", 'e.work = holdsWork(readDocument(document));\n', True),
