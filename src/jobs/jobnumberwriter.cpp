@@ -147,15 +147,15 @@ bool auftragsmaskeSchreiben(JobRecord& rec, dbf::WorkArea& jobs, const char* wnr
         for (const char* f : kBelegnummernfelder) zuruecknehmen(f);
         behalten = true;
     }
-    rec.write(jobs);
+    rec.write(jobs, dbf::FieldWritePass());
     return !behalten;
 }
 
 bool auftragsbelegLeeren(dbf::WorkArea& jobs, const DocumentKind& k, const char* wnr) {
     if (belegnummernfeld(k.numberField) && auftragHaeltBeleg(jobs, wnr)) return false;
     jobs.fieldPut(k.letter, xb::Value("N"));
-    jobs.fieldPut(k.numberField, xb::Value(std::string(5, ' ')));
-    jobs.fieldPut(k.dateField, xb::Value(xb::Date()));
+    jobs.fieldPut(dbf::FieldWritePass(), k.numberField, xb::Value(std::string(5, ' ')));
+    jobs.fieldPut(dbf::FieldWritePass(), k.dateField, xb::Value(xb::Date()));
     return true;
 }
 

@@ -3563,7 +3563,7 @@ protected:
                 ASSERT_TRUE(a.open(articles, "ARTIKEL", dbf::OpenMode::Shared));
                 a.goTo(1);
                 ASSERT_TRUE(a.lockRecord());
-                a.fieldPut("BESTAND", xb::Value(100.0, 2));
+                a.fieldPut(dbf::FieldWritePass(), "BESTAND", xb::Value(100.0, 2));
                 a.unlock();
             }
             const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
@@ -3585,7 +3585,7 @@ protected:
                         if (!a.open(articles, "ARTIKEL", dbf::OpenMode::Shared)) return false;
                         a.goTo(1);
                         if (!a.lockRecord()) return false;
-                        a.fieldPut("BESTAND", xb::Value(a.fieldGet("BESTAND").number() - 30, 2));
+                        a.fieldPut(dbf::FieldWritePass(), "BESTAND", xb::Value(a.fieldGet("BESTAND").number() - 30, 2));
                         a.unlock();
                         a.close();
                         return true;
