@@ -73,16 +73,18 @@ void RecordBuffer::restore(const std::string& field) {
     if (const auto before = original_.find(field); before != original_.end()) fields_[field] = before->second;
 }
 
-void RecordBuffer::write(dbf::WorkArea& area) {
+void RecordBuffer::write(dbf::WorkArea& area) { writeFields(area, nullptr); }
+
+void RecordBuffer::write(dbf::WorkArea& area, const dbf::FieldWritePass& pass) { writeFields(area, &pass); }
+
+void RecordBuffer::writeFields(dbf::WorkArea& area, const dbf::FieldWritePass* pass) {
     for (const auto& [name, value] : fields_) {
         const auto before = original_.find(name);
         if (before != original_.end() && before->second == value) continue;
-        if (value.isNumber()) {
-            const int dec = decimals_.at(name);
-            area.fieldPut(name, xb::Value(xb::round(value.number(), dec), dec));
-        } else {
-            area.fieldPut(name, value);
-        }
+        const xb::Value stored =
+            value.isNumber() ? xb::Value(xb::round(value.number(), decimals_.at(name)), decimals_.at(name)) : value;
+        if (pass) area.fieldPut(*pass, name, stored);
+        else area.fieldPut(name, stored);
     }
     area.commit();
     original_ = fields_;

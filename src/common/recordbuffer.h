@@ -9,6 +9,7 @@
 #include "xb/value.h"
 
 namespace dbf {
+class FieldWritePass;
 class WorkArea;
 }
 
@@ -38,11 +39,16 @@ public:
     void restore(const std::string& field);
     // Writes the fields that differ from the record as loaded into the current (locked)
     // record of `area` and commits it; the buffer then counts as loaded from it.
+    // A field a gate decides (dbf/fieldguard.h) is written only by the write with the
+    // gate's pass.
     void write(dbf::WorkArea& area);
+    void write(dbf::WorkArea& area, const dbf::FieldWritePass& pass);
     // The fields by name, as lookups that write a field of the caller's record take them.
     std::map<std::string, xb::Value>& fields() { return fields_; }
 
 private:
+    void writeFields(dbf::WorkArea& area, const dbf::FieldWritePass* pass);
+
     std::map<std::string, xb::Value> fields_;
     std::map<std::string, xb::Value> original_;
     std::map<std::string, int> decimals_;

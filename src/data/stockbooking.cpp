@@ -7,7 +7,7 @@ namespace veq {
 
 void bookStockChange(dbf::WorkArea& art, double change) {
     const double now = art.fieldGet("BESTAND").number();
-    art.fieldPut("BESTAND", xb::Value(xb::round(now + change, 2), 2));
+    art.fieldPut(dbf::FieldWritePass(), "BESTAND", xb::Value(xb::round(now + change, 2), 2));
 }
 
 }  // namespace veq

@@ -158,7 +158,11 @@ xb::Value valueFromText(const FieldDef& f, std::string_view bytes) {
 
 }  // namespace
 
-std::uint32_t WorkArea::appendFrom(const std::string& path) {
+std::uint32_t WorkArea::appendFrom(const std::string& path) { return appendFromFile(path, false); }
+
+std::uint32_t WorkArea::appendFrom(const FieldWritePass&, const std::string& path) { return appendFromFile(path, true); }
+
+std::uint32_t WorkArea::appendFromFile(const std::string& path, bool passed) {
     requireUsed();
     std::string file = findFile(withExtension(path, ".dbf"));
     std::unique_ptr<Table> src = Table::tryOpen(file, OpenMode::ReadOnly);
@@ -180,7 +184,7 @@ std::uint32_t WorkArea::appendFrom(const std::string& path) {
             if (!appendBlank()) throw Error(table_->path(), "append refused: the table is locked by another workstation");
             for (auto [from, to] : map) {
                 src->getField(rec.data(), from, v);
-                fieldPut(to + 1, v);
+                putField(to + 1, v, passed);
             }
             if (Table::isDeleted(rec.data())) {
                 saveOriginal();

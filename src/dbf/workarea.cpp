@@ -183,6 +183,10 @@ bool WorkArea::open(const std::string& path, std::string_view alias, OpenMode mo
     alias_ = name;
     rec_.assign(table_->recordLength(), ' ');
     blank_ = rec_;
+    guardedFields_.clear();
+    if (const GuardedFieldRule rule = guardedFieldRule())
+        for (int i = 0; i < table_->fieldCount(); ++i)
+            if (rule(file, table_->fields()[static_cast<std::size_t>(i)].def.name)) guardedFields_.push_back(i);
     orig_ = rec_;
     useOwnRecord();
     evalRec_ = nullptr;
@@ -351,12 +355,35 @@ void WorkArea::requireWritable(const char* change) const {
         throw Error(table_->path(), "record " + std::to_string(recno_) + " is " + change + " without a lock");
 }
 
-void WorkArea::fieldPut(int pos, const xb::Value& v) {
+void WorkArea::fieldPut(int pos, const xb::Value& v) { putField(pos, v, false); }
+
+void WorkArea::fieldPut(const FieldWritePass&, std::string_view name, const xb::Value& v) {
+    putField(fieldIndexOrThrow(name) + 1, v, true);
+}
+
+bool WorkArea::guarded(int index) const {
+    return std::find(guardedFields_.begin(), guardedFields_.end(), index) != guardedFields_.end();
+}
+
+void WorkArea::requireGatePassed(int index, const char* rec, const char* now) const {
+    if (!guarded(index)) return;
+    const Field& f = table_->fields()[static_cast<std::size_t>(index)];
+    const auto len = static_cast<std::size_t>(f.def.len);
+    if (std::memcmp(rec + f.offset, now + f.offset, len) == 0) return;
+    throw Error(table_->path(), "the field " + f.def.name + " is written only through its gate");
+}
+
+void WorkArea::putField(int pos, const xb::Value& v, bool passed) {
     requireUsed();
     if (pos < 1 || pos > table_->fieldCount())
         throwNoField(*table_, pos);
     if (eof_) throw Error(table_->path(), "no current record to write (end of file)");
     requireWritable("written");
+    if (!passed && guarded(pos - 1)) {  // never a memo: its text would be written here
+        std::vector<char> probe(cur_, cur_ + rec_.size());
+        table_->putField(probe.data(), pos - 1, v);
+        requireGatePassed(pos - 1, probe.data(), cur_);
+    }
     saveOriginal();
     dirty_ = true;
     // A memo text of a shared table waits for its record: written apart, it would be a
@@ -790,11 +817,17 @@ bool WorkArea::appendBlank() {
     return appendRecord({blank_.data(), blank_.size()});
 }
 
-bool WorkArea::appendRecord(std::string_view bytes) {
+bool WorkArea::appendRecord(std::string_view bytes) { return appendBytes(bytes, false); }
+
+bool WorkArea::appendRecord(const FieldWritePass&, std::string_view bytes) { return appendBytes(bytes, true); }
+
+bool WorkArea::appendBytes(std::string_view bytes, bool passed) {
     requireUsed();
     if (bytes.size() != rec_.size())
         throw Error(table_->path(), "a record of " + std::to_string(bytes.size()) + " bytes can't be appended to records of " +
                                         std::to_string(rec_.size()));
+    if (!passed)
+        for (int i : guardedFields_) requireGatePassed(i, bytes.data(), blank_.data());
     flushRecord();
     netErr_ = false;
     if (table_->readOnly()) throw Error(table_->path(), "the table is open read-only");

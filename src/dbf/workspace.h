@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dbf/fieldguard.h"
 #include "dbf/fieldview.h"
 #include "dbf/numberseek.h"
 #include "dbf/structure.h"
@@ -127,8 +128,11 @@ public:
     // needs the record lock (or the table lock, or the record just appended). Throws
     // dbf::Error at eof, without that lock, on a read-only area, for a value of the
     // wrong type or a number too wide for its field.
+    // A guarded field (fieldguard.h) is changed only with the gate's pass; without it the
+    // write throws dbf::Error naming the field, the record as it was.
     void fieldPut(std::string_view name, const xb::Value& v);
     void fieldPut(int pos, const xb::Value& v);
+    void fieldPut(const FieldWritePass& pass, std::string_view name, const xb::Value& v);
 
     // --- record pointer ------------------------------------------------------------
     void goTop();
@@ -173,7 +177,9 @@ public:
     // in one step instead of field by field. Not this area's own record() itself, which
     // the append replaces: a copy of it. Memo fields keep their block numbers as
     // they stand (only this table's own are valid). Throws dbf::Error for another length.
+    // A record whose guarded fields are not blank is appended only with the gate's pass.
     bool appendRecord(std::string_view bytes);
+    bool appendRecord(const FieldWritePass& pass, std::string_view bytes);
     void unlock();                   // writes pending changes, releases every lock
 
     // --- indexes and orders --------------------------------------------------------
@@ -256,7 +262,9 @@ public:
     void rewriteInto(RewriteBatch& batch, const std::vector<std::uint32_t>& sequence);
     // Appends every record of another table (deleted ones skipped when hide-deleted is
     // set), copying the fields of matching names. Answers the records appended.
+    // A guarded field filled from the other table needs the gate's pass.
     std::uint32_t appendFrom(const std::string& path);
+    std::uint32_t appendFrom(const FieldWritePass& pass, const std::string& path);
     // Writes the visible records in the current order from the top to a new table of
     // this structure (memos included). Answers the records written.
     std::uint32_t copyTo(const std::string& path);
@@ -279,6 +287,12 @@ private:
     friend class ChangeGroup;
 
     void requireUsed() const;
+    void putField(int pos, const xb::Value& v, bool passed);
+    bool appendBytes(std::string_view bytes, bool passed);
+    std::uint32_t appendFromFile(const std::string& path, bool passed);
+    bool guarded(int index) const;
+    // Throws where field `index` is guarded and `rec` gives it other bytes than `now`.
+    void requireGatePassed(int index, const char* rec, const char* now) const;
     // The step of a plain scan (natural order, no filter, nothing hidden, nothing to
     // check or tell) while the next record lies in place right after the current one
     // (which is then unchanged: a change copies it first). False when the step needs
@@ -377,6 +391,7 @@ private:
     std::vector<char> rec_;       // the area's own copy of the current record
     std::vector<char> orig_;      // as read, for the keys to replace when it is written
     std::vector<char> blank_;
+    std::vector<int> guardedFields_;  // field indexes a gate decides (fieldguard.h)
     bool origSaved_ = false;
     bool dirty_ = false;
     bool unindexed_ = false;      // appended, its keys not yet in the indexes

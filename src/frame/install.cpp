@@ -67,9 +67,14 @@ void fikonst1(dbf::WorkArea& a) {
     putNumber(a, "SK2", 28);
     // The counters the printouts draw from: invoice circles, credit notes, material orders.
     // Each invoice circle's and the credit notes' drawing begins at its start number.
+    // They are the numbering's own fields (dbf/fieldguard.h): a new installation's record
+    // is their one writer besides the numbering.
+    const auto counter = [&a](std::string_view field, std::string_view value) {
+        if (a.hasField(field)) a.fieldPut(dbf::FieldWritePass(), field, xb::Value(std::string(value)));
+    };
     for (auto f : {"RNUMMER", "RNUMMER1", "RNUMMER2", "GNUMMER", "BNUMMER"}) {
-        putText(a, f, counterStart(f));
-        if (const std::string beginn = counterBeginField(f); !beginn.empty()) putText(a, beginn, counterStart(f));
+        counter(f, counterStart(f));
+        if (const std::string beginn = counterBeginField(f); !beginn.empty()) counter(beginn, counterStart(f));
     }
 }
 

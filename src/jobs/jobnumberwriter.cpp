@@ -12,6 +12,7 @@
 #include "dbf/workspace.h"
 #include "jobs/jobdocuments.h"
 #include "jobs/unbookednumbers.h"
+#include "print/belegbuch.h"
 #include "print/sorech3.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -56,6 +57,43 @@ bool traegtNummer(const dbf::WorkArea& jobs) {
     return false;
 }
 
+// A document's number field in the job with its date field, and what the paper is called.
+struct Belegfelder {
+    const char* nummer;
+    const char* datum;
+    const char* beleg;
+};
+constexpr std::array<Belegfelder, 2> kBelegfelder = {Belegfelder{"RNR", "RDAT", "Rechnung"},
+                                                     Belegfelder{"GNR", "GDAT", "Gutschrift"}};
+
+// Whether the document the job's record held in `b` before the dialog is handed over (a
+// receivable or a booking carries its number): its number and date then stay as they
+// are, told; the customer holds that paper, and what it says wrongly is corrected by a
+// credit note, never by another number in its job.
+bool uebergebenerBelegBleibt(const JobRecord& rec, const Belegfelder& b, const char* wnr) {
+    const std::string nummer = xb::alltrim(rec.original(b.nummer).text());
+    if (nummer.empty()) return false;
+    bool verbucht = true;  // unreadable receivables keep the number: nothing goes on a guess
+    std::string grund;
+    {
+        const Forderungstabellen ledgers;
+        if (ledgers.lesbar()) verbucht = belegVerbucht(nummer);
+        else grund = ledgers.grund();
+    }
+    if (!verbucht) return false;
+    std::vector<std::string> zeilen = {
+        std::string(b.beleg) + " " + nummer + " ist als Forderung oder Buchung übergeben:",
+        "Nummer und Datum im Auftrag bleiben, wie sie sind",
+        std::string("Eine Berichtigung geht über eine Gutschrift")};
+    if (!grund.empty()) {
+        zeilen[0] = "Die Forderungen sind nicht lesbar: " + std::string(b.beleg) + " " + nummer + " könnte übergeben sein:";
+        zeilen.push_back(grund);
+    }
+    g<DialogState>().wnr = wnr;
+    nbox(g<Messages>().wz, wnr, static_cast<double>(zeilen.size()), zeilen);
+    return true;
+}
+
 }  // namespace
 
 bool belegnummernfeld(const std::string& field) {
@@ -91,21 +129,33 @@ bool auftragssatzErsetzbar(const dbf::WorkArea& jobs, const char* wnr) {
 }
 
 bool auftragsmaskeSchreiben(JobRecord& rec, dbf::WorkArea& jobs, const char* wnr) {
-    bool geaendert = false;
-    for (const char* f : kBelegnummernfelder) geaendert = geaendert || (rec.has(f) && rec.changed(f));
-    const bool behalten = geaendert && auftragHaeltBeleg(jobs, wnr, "in Rechnungs- oder Gutschriftnummer geändert");
-    if (behalten)
-        for (const char* f : kBelegnummernfelder)
-            if (rec.has(f)) rec[f] = rec.original(f);
-    rec.write(jobs);
+    const auto geaendert = [&rec](const char* f) { return rec.has(f) && rec.changed(f); };
+    const auto zuruecknehmen = [&rec](const char* f) {
+        if (rec.has(f)) rec[f] = rec.original(f);
+    };
+    bool behalten = false;
+    for (const Belegfelder& b : kBelegfelder) {
+        if (!geaendert(b.nummer) && !geaendert(b.datum)) continue;
+        if (!uebergebenerBelegBleibt(rec, b, wnr)) continue;
+        zuruecknehmen(b.nummer);
+        zuruecknehmen(b.datum);
+        behalten = true;
+    }
+    bool ungebucht = false;
+    for (const char* f : kBelegnummernfelder) ungebucht = ungebucht || geaendert(f);
+    if (ungebucht && auftragHaeltBeleg(jobs, wnr, "in Rechnungs- oder Gutschriftnummer geändert")) {
+        for (const char* f : kBelegnummernfelder) zuruecknehmen(f);
+        behalten = true;
+    }
+    rec.write(jobs, dbf::FieldWritePass());
     return !behalten;
 }
 
 bool auftragsbelegLeeren(dbf::WorkArea& jobs, const DocumentKind& k, const char* wnr) {
     if (belegnummernfeld(k.numberField) && auftragHaeltBeleg(jobs, wnr)) return false;
     jobs.fieldPut(k.letter, xb::Value("N"));
-    jobs.fieldPut(k.numberField, xb::Value(std::string(5, ' ')));
-    jobs.fieldPut(k.dateField, xb::Value(xb::Date()));
+    jobs.fieldPut(dbf::FieldWritePass(), k.numberField, xb::Value(std::string(5, ' ')));
+    jobs.fieldPut(dbf::FieldWritePass(), k.dateField, xb::Value(xb::Date()));
     return true;
 }
 

@@ -44,8 +44,10 @@ bool auftragssatzErsetzbar(const dbf::WorkArea& jobs, const char* wnr);
 // The job master dialog's record buffer written into the job's record (the current
 // record of `jobs`, locked by the caller), one write. Where the user changed a number or
 // date field of a job that holds such a number, those fields keep what the job holds
-// (told); the other fields are written. True when the number fields were written as
-// the user left them.
+// (told); so do the number and date of an invoice or credit note that is handed over
+// (a receivable or booking carries it: the customer holds that paper, corrected only by
+// a credit note). The other fields are written. True when the number fields were
+// written as the user left them.
 bool auftragsmaskeSchreiben(JobRecord& rec, dbf::WorkArea& jobs, const char* wnr);
 
 // The job's fields of document kind `k` cleared (its letter "N", its number and date

@@ -95,10 +95,12 @@ void dropStaged(const StagedTable& s) noexcept {
     os::removeEntry(s.index);
 }
 
+// The record moves whole, the numbers its documents went out under with it: they stay
+// the same numbers of the same job (dbf/fieldguard.h).
 void copyRecord(const dbf::WorkArea& from, dbf::WorkArea& to) {
     for (int pos = 1; pos <= to.fieldCount(); ++pos) {
         const std::string name = to.fieldName(pos);
-        if (from.hasField(name)) to.fieldPut(pos, from.fieldGet(name));
+        if (from.hasField(name)) to.fieldPut(dbf::FieldWritePass(), name, from.fieldGet(name));
     }
 }
 

@@ -79,9 +79,11 @@ Record recordOf(dbf::WorkArea& a) {
     return r;
 }
 
+// A record taken whole from the drive, with the numbers its documents went out under
+// (dbf/fieldguard.h): a job replaces one only once the writer let it (auftragssatzErsetzbar).
 void putRecord(dbf::WorkArea& a, const Record& r) {
     for (const auto& [name, value] : r)
-        if (a.hasField(name)) a.fieldPut(name, value);
+        if (a.hasField(name)) a.fieldPut(dbf::FieldWritePass(), name, value);
 }
 
 // The records of a table of the drive whose field `field` holds `key` (equal apart from

@@ -34,8 +34,8 @@ constexpr double kGroessterBelegBetrag = 999999;
 // The document's status, number and date in its job's record.
 void auftragsfelder(const Beleg& b, const std::string& nummer, JobWriteBack& job) {
     job.set(b.statusFeld, xb::Value(std::string("D")));
-    job.set(b.nummerFeld, xb::Value(nummer));
-    job.set(b.datumFeld, xb::Value(b.datum));
+    job.setNumber(dbf::FieldWritePass(), b.nummerFeld, xb::Value(nummer));
+    job.setNumber(dbf::FieldWritePass(), b.datumFeld, xb::Value(b.datum));
 }
 
 // Whether the document's job keeps its number: a job's invoice or credit note.
@@ -69,8 +69,9 @@ AuftragsBeleg auftragsbeleg(const Beleg& b) {
 // The job's number and date fields as `a`, one change; false when the job could not take them.
 bool auftragsbelegSchreiben(const Beleg& b, const AuftragsBeleg& a) {
     JobWriteBack job{b.vorgang, {}};
-    job.set(b.nummerFeld, xb::Value(a.nummer));
-    if (dbf::workspace().area(area::VORDAT).hasField(b.datumFeld)) job.set(b.datumFeld, xb::Value(a.datum));
+    job.setNumber(dbf::FieldWritePass(), b.nummerFeld, xb::Value(a.nummer));
+    if (dbf::workspace().area(area::VORDAT).hasField(b.datumFeld))
+        job.setNumber(dbf::FieldWritePass(), b.datumFeld, xb::Value(a.datum));
     return job.write();
 }
 

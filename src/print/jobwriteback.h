@@ -9,14 +9,22 @@
 
 #include "xb/value.h"
 
+namespace dbf {
+class FieldWritePass;
+}
+
 namespace veq {
 
 struct JobWriteBack {
     double vorgang = 0;  // the job by its number; 0: none
     std::vector<std::pair<std::string, xb::Value>> fields;
+    std::vector<std::string> numberFields;  // of them, those set by setNumber
 
     // A field to write; a later value of the same field replaces the earlier one.
     void set(const std::string& field, xb::Value value);
+    // The same for a field a gate decides (the document's number and date the print's
+    // draw gave, dbf/fieldguard.h): written with the gate's pass.
+    void setNumber(const dbf::FieldWritePass& pass, const std::string& field, xb::Value value);
     // The fields of `other` (the same job) after these.
     void take(const JobWriteBack& other);
     // Seeks the job, locks its record, writes the fields and gives the lock back, the

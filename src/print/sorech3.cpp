@@ -860,7 +860,7 @@ Uebergabe SORECH3(JobWriteBack* job, const Teilzahlung* teilzahlung) {
     // A credit note's date is no invoice date: the job keeps the date of its invoice.
     if (!istGutschrift(d.trnrdf)) {
         JobWriteBack invoiceDate{d.vorgangdf, {}};
-        invoiceDate.set("RDAT", xb::Value(g<JobContext>().datumdf));
+        invoiceDate.setNumber(dbf::FieldWritePass(), "RDAT", xb::Value(g<JobContext>().datumdf));
         if (job) job->take(invoiceDate);
         else invoiceDate.write();
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "dbf/fieldguard.h"
 #include "dbf/numberseek.h"
 #include "state/areas.h"
 #include "xb/text.h"
@@ -357,6 +358,9 @@ std::vector<TableDef> classified(std::vector<TableDef> t) {
 // The engine guards the number orders from the first table opened on.
 [[maybe_unused]] const bool kNumberOrdersGuarded = (dbf::setNumberOrderRule(&isNumberOrder), true);
 
+// The engine guards the fields a gate decides from the first table opened on.
+[[maybe_unused]] const bool kGatedFieldsGuarded = (dbf::setGuardedFieldRule(&isGuardedField), true);
+
 // The field a key orders by where it orders by one field alone, through the functions
 // that keep a field's order or its value ("val(persnr)", "str(vorgang,5)",
 // "upper(alltrim(persnr))": the field, lower case, without an alias); empty where the
@@ -409,6 +413,25 @@ bool isNumberOrder(std::string_view tableFile, std::string_view keyExpr) {
         const std::string field = numberFieldOf(t);
         return !field.empty() && soleField(keyExpr) == field;
     }
+    return false;
+}
+
+bool isGuardedField(std::string_view tableFile, std::string_view field) {
+    std::string_view name = tableFile.substr(tableFile.find_last_of("/\\") + 1);
+    name = name.substr(0, name.rfind('.'));
+    const std::string table = xb::upper(name);
+    const std::string f = xb::upper(field);
+    if (table == "VORDAT" || table == "AVORDAT") return f == "RNR" || f == "RDAT" || f == "GNR" || f == "GDAT";
+    if (table == "FIKONST1") {
+        // The counters of the invoice circles and the credit notes, whose ranges the
+        // numbering decides, and beside each the field of where its drawing began (its
+        // name and "AB"). The job, order and cash sale counters are set by hand as they
+        // stand.
+        static constexpr std::string_view kCounters[] = {"RNUMMER", "RNUMMER1", "RNUMMER2", "GNUMMER"};
+        const std::string_view ofCounter = f.ends_with("AB") ? std::string_view(f).substr(0, f.size() - 2) : f;
+        return among(kCounters, ofCounter);
+    }
+    if (table == "ARTIKEL") return f == "BESTAND";
     return false;
 }
 

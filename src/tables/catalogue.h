@@ -104,6 +104,16 @@ std::string_view indexKey(const IndexDef& index, const KeyOptions& options);
 // lookup's, however the table was opened.
 bool isNumberOrder(std::string_view tableFile, std::string_view keyExpr);
 
+// Whether a field of the table file `tableFile` (a path; its name without regard to case)
+// is one whose value a gate decides: a job's invoice and credit note number and date
+// (RNR, RDAT, GNR, GDAT of VORDAT and AVORDAT: jobs/jobnumberwriter.h and the print's
+// draw), an invoice circle's or the credit notes' counter of FIKONST1 with the field of
+// its range's beginning (the numbering, print/belegnummer.h) and an article's stock (BESTAND of ARTIKEL: the stock
+// booking, data/stockbooking.h). The catalogue sets it as the engine's rule for the
+// process (dbf/fieldguard.h): a change of such a field needs the gate's pass, however
+// the table was opened.
+bool isGuardedField(std::string_view tableFile, std::string_view field);
+
 // The index files that an opener passes, in order, for a table of that name.
 std::vector<std::string> openIndexFiles(const TableDef& def, std::string_view name,
                                         bool match = true);

@@ -181,8 +181,8 @@ TEST_F(Fikoerf, RunningNumbersMovedElsewhereAreNotSetBack) {
             if (!a.open(k1, "K1", dbf::OpenMode::Shared)) return false;
             a.goTop();
             if (!a.lockRecord()) return false;
-            a.fieldPut("RNUMMER", "R-1001");
-            a.fieldPut("RNUMMER1", "S-2001");
+            a.fieldPut(dbf::FieldWritePass(), "RNUMMER", "R-1001");
+            a.fieldPut(dbf::FieldWritePass(), "RNUMMER1", "S-2001");
             a.unlock();
             return true;
         });

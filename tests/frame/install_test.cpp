@@ -457,8 +457,8 @@ TEST(Install, TheCountersBeginAtTheirStartNumbersAndAnOlderRecordGetsTheFields) 
         dbf::WorkArea& a = w.select(1);
         ASSERT_TRUE(a.open(table.string(), "FIKONST1", dbf::OpenMode::Exclusive));
         ASSERT_TRUE(a.appendBlank());
-        a.fieldPut("RNUMMER", xb::Value(std::string("R-4711")));
-        a.fieldPut("GNUMMER", xb::Value(std::string("G-12")));
+        a.fieldPut(dbf::FieldWritePass(), "RNUMMER", xb::Value(std::string("R-4711")));
+        a.fieldPut(dbf::FieldWritePass(), "GNUMMER", xb::Value(std::string("G-12")));
         a.commit();
     }
     const InstallResult r = upgradeInstallation(inst.root().string());

@@ -1,6 +1,6 @@
 // The writer of a job's document numbers: each of its ways keeps an invoice number that
-// went out without its hand-over (no receivable, no booking carries it) and names it, and
-// lets a booked one go.
+// went out without its hand-over (no receivable, no booking carries it) and names it; a
+// booked one goes with the job's record, but the job master dialog keeps it too.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -45,12 +45,13 @@ protected:
     }
 };
 
-TEST_F(JobNumberWriter, EachWayKeepsAnUnbookedInvoiceNumberAndLetsABookedOneGo) {
+TEST_F(JobNumberWriter, EachWayKeepsAnUnbookedInvoiceNumberAndOnlyTheDialogABookedOne) {
     struct Case {
         const char* way;
         const char* was;  // what the job is not, told
         std::function<bool(dbf::WorkArea&)> run;  // whether it changed the job
         std::function<bool()> numberKept;
+        bool keepsBooked = false;  // a handed-over invoice's number stays too, told
     };
     const auto number = [this] { return xb::alltrim(letter(10000, "RNR")); };
     const Case cases[] = {
@@ -69,7 +70,8 @@ TEST_F(JobNumberWriter, EachWayKeepsAnUnbookedInvoiceNumberAndLetsABookedOneGo) 
              return auftragsmaskeSchreiben(rec, j, "H1");
          },
          // its other fields written beside the number it keeps
-         [this, number] { return number() == "10000" && xb::alltrim(letter(10000, "PROJEKT")) == "Umbau Meier"; }},
+         [this, number] { return number() == "10000" && xb::alltrim(letter(10000, "PROJEKT")) == "Umbau Meier"; },
+         true},
         {"the deletion of the invoice file", "gelöscht",
          [this](dbf::WorkArea& j) { return auftragsbelegLeeren(j, invoiceKind(), "H1"); },
          [number] { return number() == "10000"; }},
@@ -81,16 +83,19 @@ TEST_F(JobNumberWriter, EachWayKeepsAnUnbookedInvoiceNumberAndLetsABookedOneGo) 
             makeJobs({{10000, "00001", "MEIER", "Neubau Meier", day(1, 2, 2026), "D", "J",
                        {{"RNR", xb::Value(std::string("10000"))}}}});
             ledgers(booked);
-            const ui::headless::MessageExpectation* told = booked ? nullptr : &script.message("H1");
+            const bool kept = !booked || c.keepsBooked;
+            const ui::headless::MessageExpectation* told = kept ? &script.message("H1") : nullptr;
             dbf::WorkArea& j = lockedJob();
             const bool changed = c.run(j);
             j.unlock();
             script.verify();
-            EXPECT_EQ(changed, booked);
-            if (!booked) {
+            EXPECT_EQ(changed, !kept);
+            if (kept) {
                 EXPECT_TRUE(c.numberKept());
                 ASSERT_GE(told->lines().size(), 2u);
-                EXPECT_EQ(told->lines().at(1), "Auftrag 10000 wird nicht " + std::string(c.was) + ": er trägt Rechnung 10000,");
+                EXPECT_EQ(told->lines().at(1),
+                          booked ? "Rechnung 10000 ist als Forderung oder Buchung übergeben:"
+                                 : "Auftrag 10000 wird nicht " + std::string(c.was) + ": er trägt Rechnung 10000,");
             }
         }
     }

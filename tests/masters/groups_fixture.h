@@ -19,6 +19,7 @@
 #include "state/folders.h"
 #include "state/network.h"
 #include "state/session.h"
+#include "support/tables.h"
 #include "ui/headless/script.h"
 #include "xb/text.h"
 
@@ -47,7 +48,7 @@ protected:
 
     static void put(dbf::WorkArea& a, const std::map<std::string, xb::Value>& fields) {
         ASSERT_TRUE(a.appendBlank());
-        for (const auto& [name, value] : fields) a.fieldPut(name, value);
+        testsupport::detail::put(a, fields);
         a.unlock();
     }
     static void article(const ArticleRow& r) {

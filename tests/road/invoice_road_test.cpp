@@ -3618,7 +3618,7 @@ protected:
                 ASSERT_TRUE(a.open(articles, "ARTIKEL", dbf::OpenMode::Shared));
                 a.goTo(1);
                 ASSERT_TRUE(a.lockRecord());
-                a.fieldPut("BESTAND", xb::Value(100.0, 2));
+                a.fieldPut(dbf::FieldWritePass(), "BESTAND", xb::Value(100.0, 2));
                 a.unlock();
             }
             const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
@@ -3640,7 +3640,7 @@ protected:
                         if (!a.open(articles, "ARTIKEL", dbf::OpenMode::Shared)) return false;
                         a.goTo(1);
                         if (!a.lockRecord()) return false;
-                        a.fieldPut("BESTAND", xb::Value(a.fieldGet("BESTAND").number() - 30, 2));
+                        a.fieldPut(dbf::FieldWritePass(), "BESTAND", xb::Value(a.fieldGet("BESTAND").number() - 30, 2));
                         a.unlock();
                         a.close();
                         return true;
@@ -5268,6 +5268,47 @@ TEST_F(InvoiceRoad, EveryWayThatChangesAJobKeepsItsUnbookedInvoiceNumber) {
         ASSERT_GE(told->lines().size(), 2u);
         EXPECT_EQ(told->lines().at(1), "Auftrag 10000 wird nicht " + std::string(c.was) + ": er trägt Rechnung 10000,");
         EXPECT_FALSE(pdfFile("R10000").empty()) << "the invoice that went out";
+    }
+}
+
+// Invoice 10000 printed and booked: the job master dialog neither clears its number nor
+// types another or another date over it (told: the customer holds that paper, a credit
+// note corrects it); the job keeps the invoice the books carry.
+TEST_F(InvoiceRoad, TheJobMasterDialogKeepsABookedInvoicesNumberAndDate) {
+    struct Case {
+        const char* field;
+        const char* value;
+    };
+    for (const Case& c : {Case{"RNR", ""}, Case{"RNR", "10005"}, Case{"RDAT", "01.02.2026"}}) {
+        SCOPED_TRACE(std::string(c.field) + " typed \"" + c.value + "\"");
+        test::FrameInstallation office{true, false};
+        moveTo(office);
+        std::vector<std::string> told;
+        std::string dated;
+        drive([&] {
+            customer();
+            article();
+            job();
+            invoiceFromOffer();
+            printInvoice("");
+            dated = rows("VORDAT").at(0).at("RDAT");
+            user.dialog("H0700").type("vordf", "10000").press("OK");
+            user.dialog("H0702").press("OK");
+            user.dialog("H0703").type(c.field, c.value).press("OK");
+            const ui::headless::MessageExpectation& kept = user.message("H0703");
+            choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
+            told = kept.lines();
+            EXPECT_EQ(rows("VORDAT").at(0).at("RNR"), "10000");
+            EXPECT_EQ(rows("VORDAT").at(0).at("RDAT"), dated);
+        });
+        ASSERT_TRUE(user.done());
+        ASSERT_GE(told.size(), 4u) << ::testing::PrintToString(told);
+        EXPECT_EQ(told.at(1), "Rechnung 10000 ist als Forderung oder Buchung übergeben:");
+        EXPECT_EQ(told.at(3), "Eine Berichtigung geht über eine Gutschrift");
+        const auto receivables = rows("FORD");
+        ASSERT_EQ(receivables.size(), 1u) << "one invoice, one receivable";
+        EXPECT_EQ(receivables.at(0).at("RNR"), "10000");
+        EXPECT_EQ(rows("DEBIT").size(), 1u);
     }
 }
 

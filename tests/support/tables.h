@@ -23,11 +23,14 @@ struct IndexFile {
 
 namespace detail {
 
+// A test's records are written as another program would write them: the fields the
+// program's gates decide (dbf/fieldguard.h) among them.
 inline void put(dbf::WorkArea& a, const Row& row) {
-    for (std::size_t i = 0; i < row.size(); ++i) a.fieldPut(static_cast<int>(i + 1), row[i]);
+    for (std::size_t i = 0; i < row.size(); ++i)
+        a.fieldPut(dbf::FieldWritePass(), a.fieldName(static_cast<int>(i + 1)), row[i]);
 }
 inline void put(dbf::WorkArea& a, const NamedRow& row) {
-    for (const auto& [field, value] : row) a.fieldPut(field, value);
+    for (const auto& [field, value] : row) a.fieldPut(dbf::FieldWritePass(), field, value);
 }
 
 template <class R>

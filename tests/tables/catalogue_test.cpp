@@ -281,6 +281,27 @@ TEST(Catalogue, ABrowsesPositioningByANumberLandsOnlyOnARecordThatCarriesItsKey)
     EXPECT_THROW(positionBrowse(kd, xb::Value(20.0, 0)), dbf::Error);
     EXPECT_TRUE(positionBrowse(kd, xb::Value(10.0, 0)));
     EXPECT_EQ(kd.recno(), 1);
+// The fields a gate decides are guarded in the tables that hold them, by the file's
+// name in any case and from any folder; the same names elsewhere, and the other fields
+// and counters, are not.
+TEST(Catalogue, TheFieldsAGateDecidesAreGuardedWhereverTheirTableLies) {
+    const struct {
+        const char* file;
+        const char* field;
+        bool guarded;
+    } cases[] = {
+        {"/x/STAMM/VORDAT.DBF", "RNR", true},      {"/x/stamm/vordat.dbf", "RDAT", true},
+        {"/x/ARCHIV/AVORDAT.DBF", "GNR", true},    {"/x/ARCHIV/AVORDAT.DBF", "GDAT", true},
+        {"/x/STAMM/VORDAT.DBF", "PROJEKT", false}, {"/x/STAMM/VORDAT.DBF", "VORGANG", false},
+        {"/x/STAMM/FIKONST1.DBF", "RNUMMER", true}, {"/x/STAMM/FIKONST1.DBF", "RNUMMER2", true},
+        {"/x/STAMM/FIKONST1.DBF", "GNUMMER", true}, {"/x/STAMM/FIKONST1.DBF", "GNUMMERAB", true},
+        {"/x/STAMM/FIKONST1.DBF", "RNUMMER1AB", true}, {"/x/STAMM/FIKONST1.DBF", "BVNR", false},
+        {"/x/STAMM/FIKONST1.DBF", "BNUMMER", false}, {"/x/STAMM/FIKONST1.DBF", "USTZ", false},
+        {"/x/STAMM/FIKONST1.DBF", "AB", false},    {"/x/ART/ARTIKEL.DBF", "BESTAND", true},
+        {"/x/ART/ARTIKEL.DBF", "NPREIS", false},   {"/x/FAKT/FORD.DBF", "RNR", false},
+        {"/x/FAKT/DEBIT.DBF", "RDAT", false},      {"/x/ALTVORDAT.DBF", "RNR", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(isGuardedField(c.file, c.field), c.guarded) << c.file << " " << c.field;
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Fails where code names the pass of a guarded field (dbf::FieldWritePass,
+# src/dbf/fieldguard.h) past the gates that decide those fields. The engine refuses a
+# change of a job's invoice and credit note number and date (RNR, RDAT, GNR, GDAT of
+# VORDAT and AVORDAT), of an invoice circle's or the credit notes' counter of FIKONST1
+# (and where its drawing began) and of an article's stock
+# (ARTIKEL's BESTAND) without the pass, however the area is reached or the field
+# spelled: a path that had the pass would change them past their gate. Refused in src/
+# and app/ (or in the files and folders given) is the pass named anywhere but in the
+# files below: made, declared, taken as a parameter or aliased.
+#
+# The allow-list, each with why it needs the pass:
+#   src/dbf/                      the table engine: the pass and its refusal
+#   src/common/recordbuffer.*     a record buffer written with its caller's pass
+#   src/jobs/jobnumberwriter.cpp  the one writer of a job's numbers
+#   src/print/jobwriteback.*      the print's write-back, its number and date set with
+#                                 the draw's pass
+#   src/print/belegdruck.cpp      the print's draw: the number the counter gave and its
+#                                 date into the job, or its fields back as they were
+#   src/print/sorech3.cpp         the hand-over's invoice date, written with that number
+#   src/print/belegnummer.cpp     the numbering: the counters and their ranges
+#   src/frame/install.cpp         a new installation's counters at their start values
+#   src/data/stockbooking.cpp     the one writer of an article's stock
+#   src/maintenance/archivmove.cpp  the archive and its take-out: a job's record moved
+#                                 whole with its numbers, after the writer let it go
+#   src/maintenance/import.cpp    the import of jobs: a record taken whole from the drive,
+#                                 replacing one only after the writer let it
+# Tests and benchmarks are not checked. The check's own cases: tests/scripts/
+# field_gates_test.py.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/gatecheck.sh
+
+allowed=(src/common/recordbuffer.h src/common/recordbuffer.cpp src/jobs/jobnumberwriter.cpp
+         src/print/jobwriteback.h src/print/jobwriteback.cpp src/print/belegdruck.cpp src/print/sorech3.cpp
+         src/print/belegnummer.cpp src/frame/install.cpp src/data/stockbooking.cpp src/maintenance/archivmove.cpp
+         src/maintenance/import.cpp)
+
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(src app)
+
+passNamed() {
+    [[ $code =~ (^|[^A-Za-z0-9_])FieldWritePass([^A-Za-z0-9_]|$) ]] && why="the pass of a guarded field"
+    return 0
+}
+
+{ grep -rnE --include='*.cpp' --include='*.h' 'FieldWritePass' "${targets[@]}" || true; } |
+    { grep -v '^src/dbf/' || true; } | sort -t: -k1,1 -k2,2n |
+    refuseHits passNamed "past its gate (src/dbf/fieldguard.h)"

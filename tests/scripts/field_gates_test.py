@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""scripts/check-field-gates.sh held against small sources of its own: the pass of a
+guarded field (a job's document numbers, the counters, an article's stock) named past the
+gates' files is refused however it is made or handed on (the engine refuses the change
+without it); the gates' files and the plain writes pass."""
+import os
+import subprocess
+import tempfile
+import unittest
+
+SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "check-field-gates.sh")
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+GATE_FILES = ["src/jobs/jobnumberwriter.cpp", "src/print/belegnummer.cpp", "src/data/stockbooking.cpp",
+              "src/print/belegdruck.cpp", "src/frame/install.cpp"]
+
+# what, source, refused
+CASES = [
+    ("a job's number written with the pass", 'jobs.fieldPut(dbf::FieldWritePass(), "RNR", xb::Value(nr));\n', True),
+    ("the pass in braces through another area's name",
+     'a.fieldPut(dbf::FieldWritePass{}, "rnr", xb::Value(std::string()));\n', True),
+    ("a stock written with a pass kept aside", "const dbf::FieldWritePass p;\nart.fieldPut(p, \"BESTAND\", v);\n", True),
+    ("a helper that hands it out", "dbf::FieldWritePass passOf() { return dbf::FieldWritePass(); }\n", True),
+    ("a parameter", "void put(dbf::WorkArea& a, const dbf::FieldWritePass& p);\n", True),
+    ("an alias", "using Pass = dbf::FieldWritePass;\n", True),
+    ("a record appended whole with the pass", "avordat.appendRecord(dbf::FieldWritePass(), bytes);\n", True),
+    ("a record buffer written with the pass", "rec.write(jobs, dbf::FieldWritePass());\n", True),
+    ("the pass named in a comment", "// the writer makes the FieldWritePass\n", False),
+    ("a plain write of another field", 'jobs.fieldPut("PROJEKT", xb::Value(p));\n', False),
+    ("the stock booked through its gate", "bookStockChange(art, -2);\n", False),
+]
+
+
+def check(source):
+    """The script's exit code and complaint over one source file holding `source`."""
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "snippet.cpp"), "w", encoding="utf-8") as f:
+            f.write(source)
+        done = subprocess.run(["bash", SCRIPT, folder], capture_output=True, text=True, check=False)
+        return done.returncode, done.stderr
+
+
+class FieldGates(unittest.TestCase):
+    def test_the_gates_files_make_the_pass_and_pass(self):
+        for f in GATE_FILES:
+            with open(os.path.join(ROOT, f), encoding="utf-8") as source:
+                self.assertIn("FieldWritePass", source.read(), f)
+        done = subprocess.run(["bash", SCRIPT] + GATE_FILES, capture_output=True, text=True, check=False, cwd=ROOT)
+        self.assertEqual(done.returncode, 0, done.stderr)
+
+    def test_the_same_source_elsewhere_is_refused(self):
+        with open(os.path.join(ROOT, GATE_FILES[0]), encoding="utf-8") as f:
+            code, told = check(f.read())
+        self.assertEqual(code, 1, told)
+        self.assertIn("the pass of a guarded field", told)
+
+    def test_cases(self):
+        for what, source, refused in CASES:
+            with self.subTest(what):
+                code, told = check(source)
+                self.assertEqual(code, 1 if refused else 0, told)
+                if refused:
+                    self.assertIn("snippet.cpp:", told)
+
+
+if __name__ == "__main__":
+    unittest.main()
