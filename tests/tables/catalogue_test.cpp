@@ -281,6 +281,8 @@ TEST(Catalogue, ABrowsesPositioningByANumberLandsOnlyOnARecordThatCarriesItsKey)
     EXPECT_THROW(positionBrowse(kd, xb::Value(20.0, 0)), dbf::Error);
     EXPECT_TRUE(positionBrowse(kd, xb::Value(10.0, 0)));
     EXPECT_EQ(kd.recno(), 1);
+}
+
 // The fields a gate decides are guarded in the tables that hold them, by the file's
 // name in any case and from any folder; the same names elsewhere, and the other fields
 // and counters, are not.
