@@ -6,14 +6,46 @@
 
 #include <cerrno>
 #include <mutex>
+#include <string>
 
 #include "os/path.h"
 
 namespace os {
 
+namespace {
+
+// The folder the open file or folder `fd` lies in, looked at: false where its name can't
+// be told (it was removed meanwhile).
+bool folderOfOpen(int fd, struct stat& where) {
+    char name[4096];
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), name, sizeof name - 1);
+    if (n <= 0 || name[0] != '/') return false;
+    const std::string path(name, static_cast<std::size_t>(n));
+    if (path.size() > 10 && path.compare(path.size() - 10, 10, " (deleted)") == 0) return false;
+    return ::stat(folderOf(path).c_str(), &where) == 0;
+}
+
+// `mode` for the file or folder `fd` (of stat `made`) cut to what the folder rule allows
+// (giveRights).
+mode_t withinFolderRule(int fd, const struct stat& made, mode_t mode) {
+    const mode_t umask = processUmask();
+    const bool isFolder = S_ISDIR(made.st_mode);
+    // Everybody else gets no more than the umask lets through, and than the folder's rule
+    // gives them there (no write in a folder everybody writes, no run of a file).
+    mode_t others = mode & ~umask & 07;
+    struct stat where;
+    if (folderOfOpen(fd, where)) others &= folderRightsFor(where.st_mode, isFolder, umask) & 07;
+    if (!isFolder) others &= 06;
+    // A file never gets a set-id bit; a folder keeps the set-group and sticky bits asked.
+    return (isFolder ? mode & 03000 : 0) | (mode & 0770) | others;
+}
+
+}  // namespace
+
 int giveRights(int fd, mode_t mode, gid_t group) {
     struct stat made;
     if (::fstat(fd, &made) != 0) return errno;
+    mode = withinFolderRule(fd, made, mode);
     if (made.st_gid != group && ::fchown(fd, static_cast<uid_t>(-1), group) != 0) {
         if (errno != EPERM) return errno;
         mode = (mode & ~mode_t(070)) | ((mode & 07) << 3);

@@ -34,7 +34,13 @@ namespace os {
 // group `group` where this user may give it (a group of theirs); where it may not, the
 // group's permissions become those `mode` gives everybody else, so that nobody of this
 // user's own group gets more than everybody. 0 when done, else the errno of the failure.
+// Whatever `mode` asks, everybody outside the group gets no more than the folder rule
+// allows in the folder `fd` lies in under this process's umask (folderRightsFor; the
+// umask alone where that folder can't be told), a file no set-id bit and no run for
+// them; the group's bits stay as asked (a file put in place of one of the group's keeps
+// them).
 int giveRights(int fd, mode_t mode, gid_t group);
+
 
 // The permissions the folder of permissions `folder` gives what a user made in it under
 // the umask `umask`: the group's follow the folder, everybody else's are the folder's
