@@ -54,6 +54,8 @@ int giveRights(int fd, mode_t mode, gid_t group) {
     return ::fchmod(fd, mode) == 0 ? 0 : errno;
 }
 
+bool everybodyWritesSticky(mode_t folder) { return (folder & S_ISVTX) && (folder & S_IWOTH); }
+
 mode_t folderRightsFor(mode_t folder, bool isFolder, mode_t umask) {
     // Everybody else's bits never go past what the umask lets through: a folder everybody
     // may reach (2775) gives nothing to everybody of what a user makes under umask 077.
@@ -62,8 +64,7 @@ mode_t folderRightsFor(mode_t folder, bool isFolder, mode_t umask) {
     // A folder everybody may write in but nobody may clear of another's files (sticky and
     // writable by all, as /tmp) gives a file no write for anybody but its owner; one only
     // the office's group writes keeps the group's write, sticky or not.
-    const bool everybodyWrites = (folder & S_ISVTX) && (folder & S_IWOTH);
-    return ((folder & 0660) | others) & 0666 & ~(everybodyWrites ? mode_t(022) : mode_t(0));
+    return ((folder & 0660) | others) & 0666 & ~(everybodyWritesSticky(folder) ? mode_t(022) : mode_t(0));
 }
 
 mode_t processUmask() {
@@ -80,6 +81,16 @@ mode_t processUmask() {
 int giveFolderRights(int fd, const std::string& folder, mode_t most) {
     struct stat made, where;
     if (::fstat(fd, &made) != 0 || ::stat(folder.c_str(), &where) != 0) return errno;
+    // A folder made where everybody writes and nobody clears another's files (1777, as
+    // /tmp) is the office's own: the group's to work in, set-group, not sticky (the start
+    // refuses a sticky folder the group writes) and closed to everybody else. Its group
+    // is the folder's where this user is a member of it (a 1777 folder given to the
+    // office: this user may give it), else the maker's own (a 1777 folder of root's).
+    if (S_ISDIR(made.st_mode) && everybodyWritesSticky(where.st_mode)) {
+        const bool given = made.st_gid == where.st_gid || ::fchown(fd, static_cast<uid_t>(-1), where.st_gid) == 0;
+        if (!given && errno != EPERM) return errno;
+        return giveRights(fd, mode_t(02770) & most, given ? where.st_gid : made.st_gid);
+    }
     return giveRights(fd, folderRightsFor(where.st_mode, S_ISDIR(made.st_mode), processUmask()) & most, where.st_gid);
 }
 
