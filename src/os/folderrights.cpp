@@ -26,26 +26,27 @@ bool folderOfOpen(int fd, struct stat& where) {
 }
 
 // `mode` for the file or folder `fd` (of stat `made`) cut to what the folder rule allows
-// (giveRights).
-mode_t withinFolderRule(int fd, const struct stat& made, mode_t mode) {
+// in the folder `folder` (its stat; where none is given, the one `fd` lies in).
+mode_t withinFolderRule(int fd, const struct stat& made, mode_t mode, const struct stat* folder) {
     const mode_t umask = processUmask();
     const bool isFolder = S_ISDIR(made.st_mode);
     // Everybody else gets no more than the umask lets through, and than the folder's rule
     // gives them there (no write in a folder everybody writes, no run of a file).
     mode_t others = mode & ~umask & 07;
     struct stat where;
-    if (folderOfOpen(fd, where)) others &= folderRightsFor(where.st_mode, isFolder, umask) & 07;
+    if (folder == nullptr && folderOfOpen(fd, where)) folder = &where;
+    if (folder != nullptr) others &= folderRightsFor(folder->st_mode, isFolder, umask) & 07;
     if (!isFolder) others &= 06;
     // A file never gets a set-id bit; a folder keeps the set-group and sticky bits asked.
     return (isFolder ? mode & 03000 : 0) | (mode & 0770) | others;
 }
 
-}  // namespace
-
-int giveRights(int fd, mode_t mode, gid_t group) {
+// giveRights within the rule of the folder `folder` (its stat; nullptr: the one `fd` lies
+// in): a file given the rights of the folder it will be renamed into is cut to those.
+int giveRightsIn(int fd, mode_t mode, gid_t group, const struct stat* folder) {
     struct stat made;
     if (::fstat(fd, &made) != 0) return errno;
-    mode = withinFolderRule(fd, made, mode);
+    mode = withinFolderRule(fd, made, mode, folder);
     if (made.st_gid != group && ::fchown(fd, static_cast<uid_t>(-1), group) != 0) {
         if (errno != EPERM) return errno;
         mode = (mode & ~mode_t(070)) | ((mode & 07) << 3);
@@ -53,6 +54,10 @@ int giveRights(int fd, mode_t mode, gid_t group) {
     if ((made.st_mode & 07777) == mode) return 0;
     return ::fchmod(fd, mode) == 0 ? 0 : errno;
 }
+
+}  // namespace
+
+int giveRights(int fd, mode_t mode, gid_t group) { return giveRightsIn(fd, mode, group, nullptr); }
 
 bool everybodyWritesSticky(mode_t folder) { return (folder & S_ISVTX) && (folder & S_IWOTH); }
 
@@ -89,9 +94,10 @@ int giveFolderRights(int fd, const std::string& folder, mode_t most) {
     if (S_ISDIR(made.st_mode) && everybodyWritesSticky(where.st_mode)) {
         const bool given = made.st_gid == where.st_gid || ::fchown(fd, static_cast<uid_t>(-1), where.st_gid) == 0;
         if (!given && errno != EPERM) return errno;
-        return giveRights(fd, mode_t(02770) & most, given ? where.st_gid : made.st_gid);
+        return giveRightsIn(fd, mode_t(02770) & most, given ? where.st_gid : made.st_gid, &where);
     }
-    return giveRights(fd, folderRightsFor(where.st_mode, S_ISDIR(made.st_mode), processUmask()) & most, where.st_gid);
+    return giveRightsIn(fd, folderRightsFor(where.st_mode, S_ISDIR(made.st_mode), processUmask()) & most,
+                        where.st_gid, &where);
 }
 
 int giveFolderRightsAt(const std::string& path) {
