@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 
+#include "os/error.h"
 #include "os/filetools.h"
 #include "os/folderrights.h"
 #include "os/lockslot.h"
@@ -355,6 +356,31 @@ TEST_F(WorkFiles, ACopyUnderUmask077IsReadByNobodyOutsideTheGroup) {
         EXPECT_EQ(permissionsOf(at("VEQ/KOPIE.DBF")) & 07, 0u) << testsupport::octal(permissionsOf(at("VEQ/KOPIE.DBF")));
     }
     fs::permissions(at("VEQ"), fs::perms(0755));
+}
+
+}  // namespace
+
+namespace {
+
+// A fifo planted at a copy's source name is refused at once, never waited on; nothing is
+// made at the target's name.
+TEST_F(WorkFiles, ACopyOfAFifoIsRefusedAtOnce) {
+    ASSERT_EQ(::mkfifo(at("VEQ/LIEFDAT.DBF").c_str(), 0666), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(20);
+        try {
+            os::copyFileUnsynced("C:\\VEQ\\LIEFDAT.DBF", "C:\\VEQ\\KOPIE.DBF");
+        } catch (const os::Error&) {
+            ::_exit(0);
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the copy waited on the fifo or was made";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(at("VEQ/KOPIE.DBF"))));
 }
 
 }  // namespace
