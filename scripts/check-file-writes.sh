@@ -27,10 +27,12 @@
 # and, since what one user makes there must never be wider than the folder rule gives
 # (src/os/folderrights.h: the group's rights the folder's, everybody else's never past
 # the maker's umask, a folder made in a sticky folder sticky too), every way past it:
-#   - a change of rights: chmod, fchmod, fchmodat, lchmod, umask, std::filesystem's
-#     permissions, QFile's setPermissions, anywhere but the folder rule itself
-#     (src/os/folderrights.cpp)
-#   - a folder made by its own means: mkdir(2) (::mkdir, or a bare mkdir given a mode),
+#   - a change of rights: chmod, fchmod, fchmodat, lchmod, umask, a change of owner or
+#     group (chown, fchown, lchown, fchownat), an access list (acl_set_fd, acl_set_file,
+#     a setxattr of a posix_acl attribute), std::filesystem's permissions, QFile's
+#     setPermissions, anywhere but the folder rule itself (src/os/folderrights.cpp)
+#   - a folder made by its own means: mkdir(2) (::mkdir, or a bare mkdir given a mode,
+#     its path however deep in parentheses),
 #     mkdirat(2), std::filesystem's create_directory and create_directories, QDir's
 #     mkdir and mkpath, anywhere but the folder changes (src/os/listing.cpp)
 #   - os::makeFolderEntry, the bare folder change, anywhere but the one maker
@@ -102,9 +104,9 @@ qwrites='(WriteOnly|ReadWrite|Append|Truncate)'
 qsave='(^|[^A-Za-z0-9_])QSaveFile([^A-Za-z0-9_]|$)'
 xml='(\.|->)save_file[[:space:]]*\('
 entry='(^|[^A-Za-z0-9_])(os::)?createEntry[[:space:]]*\('
-rights='(^|[^A-Za-z0-9_])(::)?(f?chmod(at)?|lchmod|umask)[[:space:]]*\(|(^|[^A-Za-z0-9_])(std::)?((filesystem|fs)::)?permissions[[:space:]]*\([^)]|(\.|->|::)setPermissions[[:space:]]*\('
+rights='(^|[^A-Za-z0-9_])(::)?(f?chmod(at)?|lchmod|umask|(f|l)?chown(at)?|chown32|acl_set_(fd|file))[[:space:]]*\(|(^|[^A-Za-z0-9_])(f|l)?setxattr[[:space:]]*\(.*posix_acl|(^|[^A-Za-z0-9_])(std::)?((filesystem|fs)::)?permissions[[:space:]]*\([^)]|(\.|->|::)setPermissions[[:space:]]*\('
 made='(^|[^A-Za-z0-9_])(::)?(mknod(at)?|mkfifo(at)?)[[:space:]]*\(|QFile::copy[[:space:]]*\(|(^|[^A-Za-z0-9_])QTemporaryFile([^A-Za-z0-9_]|$)'
-madeFolder='(^|[^A-Za-z0-9_.>])(::mkdir|mkdirat)[[:space:]]*\(|(^|[^A-Za-z0-9_.>:])mkdir[[:space:]]*\([^,()]*(\([^()]*\))?[^,()]*,|(^|[^A-Za-z0-9_])create_director(y|ies)[[:space:]]*\(|(\.|->)(mkdir|mkpath)[[:space:]]*\(|QDir\(\)\.(mkdir|mkpath)'
+madeFolder='(^|[^A-Za-z0-9_.>])(::mkdir|mkdirat)[[:space:]]*\(|(^|[^A-Za-z0-9_.>:])mkdir[[:space:]]*\(.*,|(^|[^A-Za-z0-9_])create_director(y|ies)[[:space:]]*\(|(\.|->)(mkdir|mkpath)[[:space:]]*\(|QDir\(\)\.(mkdir|mkpath)'
 folderEntry='(^|[^A-Za-z0-9_])(os::)?makeFolderEntry[[:space:]]*\('
 rightsRule=src/os/folderrights.cpp
 folderChanges=src/os/listing.cpp
@@ -167,6 +169,6 @@ while IFS= read -r hit; do
         failed=1
     fi
 done < <(grep -rnHE --include='*.cpp' --include='*.h' \
-    'fstream|filebuf|f(re)?open|open|creat|truncate|syscall|copy|resize_file|QSaveFile|QTemporaryFile|mknod|mkfifo|save_file|createEntry|chmod|umask|permissions|setPermissions|mkdir|mkpath|create_director|makeFolderEntry' \
+    'fstream|filebuf|f(re)?open|open|creat|truncate|syscall|copy|resize_file|QSaveFile|QTemporaryFile|mknod|mkfifo|save_file|createEntry|chmod|chown|acl_set|xattr|umask|permissions|setPermissions|mkdir|mkpath|create_director|makeFolderEntry' \
     "${targets[@]}" | sort -t: -k1,1 -k2,2n)
 exit $failed

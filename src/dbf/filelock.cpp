@@ -69,18 +69,43 @@ FileHandle& FileHandle::operator=(FileHandle&& o) noexcept {
 
 namespace {
 
-// `path` opened for `flags`; a dbf::Error naming it where it can't be, one that says so
-// where O_NOFOLLOW met a link at its name.
+// `path` opened for `flags` without waiting on what stands there; a dbf::Error naming it
+// where it can't be, one that says so where O_NOFOLLOW met a link at its name, and one
+// that names what stands there where it is no file of the program's (refusePlanted).
 FileHandle opened(const std::string& path, int flags) {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd >= 0) return FileHandle(fd);
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK);
+    if (fd >= 0) {
+        FileHandle handle(fd);
+        struct stat st{};
+        if (::fstat(fd, &st) != 0) throw Error(path, sysError("stat failed"));
+        refusePlanted(path, st);
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        return handle;
+    }
+    const int error = errno;
     struct stat st{};
+    // Refused for its rights: what stands there is told where it is no file (a fifo).
+    if (error == EACCES && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        refusePlanted(path, st);
+    errno = error;
     if ((flags & O_NOFOLLOW) != 0 && errno == ELOOP && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
         throw Error(path, "is a symbolic link, through which the program does not write");
     throw Error(path, sysError("cannot open"));
 }
 
 }  // namespace
+
+void refusePlanted(const std::string& path, const struct stat& opened) {
+    if (S_ISFIFO(opened.st_mode)) throw Error(path, "is a fifo, not a file of the program's: it was not waited on");
+    if (S_ISCHR(opened.st_mode) || S_ISBLK(opened.st_mode))
+        throw Error(path, "is a device, not a file of the program's: it was neither read nor written");
+    if (!S_ISREG(opened.st_mode))
+        throw Error(path, "is no regular file, not a file of the program's: it was neither read nor written");
+}
+
+void refuseSecondName(const std::string& path) {
+    throw Error(path, "is a second name of another file, not a file of its own: nothing was written into it");
+}
 
 FileHandle FileHandle::open(const std::string& path, bool write) {
     // Another user of the shared folder may put a link at a table's, memo's or index's

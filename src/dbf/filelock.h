@@ -5,6 +5,8 @@
 // processes do, so two work areas on one table see each other's locks.
 #include <cstdint>
 #include <optional>
+#include <sys/stat.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,6 +78,14 @@ private:
 // wait for each other.
 std::uint64_t refusedLockTries();
 
+// A dbf::Error naming `path` and what stands there where `opened` (the descriptor's
+// stat) is anything but a regular file: a fifo a colleague planted, a device, a folder.
+// Nothing where it is a regular file.
+void refusePlanted(const std::string& path, const struct stat& opened);
+// The dbf::Error for a second name of another file found at `path` where a file of the
+// program's own is looked for (a hard link to another table's file at a journal's name).
+[[noreturn]] void refuseSecondName(const std::string& path);
+
 class FileHandle {
 public:
     FileHandle() = default;
@@ -89,6 +99,9 @@ public:
     // Opens for reading, or reading and writing. Throws dbf::Error naming `path`, for
     // writing also where a symbolic link stands at its name (never followed for a write;
     // the folders above may be links).
+    // What stands at the name is looked at through the open descriptor, never waited on:
+    // a fifo, a device or anything else but a regular file is refused at once
+    // (refusePlanted).
     static FileHandle open(const std::string& path, bool write);
     // Another open file description of the same file, whatever its name now holds
     // (`flags` as for open(2)); an empty handle where the system refuses it. It shares

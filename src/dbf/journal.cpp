@@ -856,8 +856,11 @@ bool Journal::openFile(bool create) {
     // else's file). A journal this call makes gets the table's access rights where the
     // table is this user's own, else the folder's (os::takeAccessRights): whoever may
     // change the table writes its journal.
-    int raw = ::open(path_.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-    if (raw < 0 && !create && errno == EACCES) raw = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // Nor waited on: a fifo planted there is refused at once, as a second name of another
+    // file is (refusePlanted), instead of being read as a damaged journal.
+    int raw = ::open(path_.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (raw < 0 && !create && errno == EACCES)
+        raw = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (raw < 0 && create && errno == ENOENT) {
         raw = os::createNewFile(path_, O_RDWR | O_CLOEXEC, 0666);
         if (const int error = raw >= 0 ? os::takeAccessRights(raw, table_) : 0) {
@@ -866,8 +869,21 @@ bool Journal::openFile(bool create) {
             errno = error;
             raw = -1;
         } else if (raw < 0 && errno == EEXIST) {
-            raw = ::open(path_.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);  // another opener made it meanwhile
+            raw = ::open(path_.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);  // made meanwhile
         }
+    }
+    bool secondName = false;
+    if (raw >= 0) {
+        struct stat st{};
+        const int looked = ::fstat(raw, &st);
+        if (looked != 0 || !S_ISREG(st.st_mode)) {
+            const int error = errno;
+            ::close(raw);
+            if (looked != 0) throw Error(path_, std::string("cannot open the journal: ") + std::strerror(error));
+            refusePlanted(path_, st);
+        }
+        secondName = st.st_nlink > 1;
+        ::fcntl(raw, F_SETFL, ::fcntl(raw, F_GETFL) & ~O_NONBLOCK);
     }
     if (raw < 0) {
         if (!create && errno == ENOENT) return false;
@@ -876,6 +892,17 @@ bool Journal::openFile(bool create) {
     fd_ = FileHandle(raw);
     confirmed_ = locked_;  // opened under the change lock: no remover can be under way
     int mode = ::fcntl(raw, F_GETFL) & O_ACCMODE;
+    // A second name whose file holds no journal is another file's (another table's), not
+    // a damaged journal. (One that holds a journal is its own: a copy kept by a second
+    // name, as a snapshot keeps it.)
+    if (secondName) {
+        unsigned char head[8] = {};
+        const std::size_t got = fd_.preadSome(head, sizeof head, 0, path_);
+        if (got == sizeof head && openingOf(head) == Opening::Unknown) {
+            fd_.close();
+            refuseSecondName(path_);
+        }
+    }
     // The file is made at its full size at once: shorter, it was cut, and what it held
     // may have guarded overwrites already made.
     std::uint64_t size = fd_.size(path_);

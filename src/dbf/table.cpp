@@ -292,7 +292,8 @@ std::unique_ptr<Table> Table::tryOpen(const std::string& path, OpenMode mode, bo
     std::unique_ptr<Table> t(new Table);
     t->path_ = findFile(path);
     t->mode_ = mode;
-    if (!fileExists(t->path_)) throw Error(path, "table file not found");
+    // Something else at the name (a fifo, a folder) is told by the open for what it is.
+    if (!fileExists(t->path_) && !os::entryExists(t->path_)) throw Error(path, "table file not found");
     t->fd_ = FileHandle::open(t->path_, mode != OpenMode::ReadOnly);
     if (!t->fd_.tryLock(region::open, 1, mode == OpenMode::Exclusive)) return nullptr;
     // A work file of this process, held alone, is a copy that a rename puts in place.

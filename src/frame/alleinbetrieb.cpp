@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "common/nbox.h"
 #include "data/arbeitsplatzkennung.h"
@@ -19,6 +20,7 @@
 #include "os/sysinfo.h"
 #include "os/workfile.h"
 #include "state/dialogstate.h"
+#include "state/firm.h"
 #include "state/folders.h"
 #include "state/messages.h"
 #include "xb/number.h"
@@ -130,24 +132,37 @@ bool write(int fd, const Start& s) {
     return ::ftruncate(fd, 0) == 0 && ::pwrite(fd, text.data(), text.size(), 0) == ssize_t(text.size());
 }
 
-// The first shared folder that lies on a mount without locks every workstation sees, as
-// the message names it, and that mount; both empty where there is none.
-std::pair<std::string, std::string> ordnerOhneSperren() {
+// The first shared folder that lies on a mount where the workstations may not see each
+// other's locks, as the message names it, and that mount; an empty folder where there is
+// none.
+std::pair<std::string, os::LockMount> ordnerOhneSperren() {
     const std::string table = os::mountTable();
     for (const std::string& ordner : geteilteOrdner())
-        if (std::string mount = os::localLockMount(os::native(ordner), table); !mount.empty()) return {ordner, mount};
+        if (os::LockMount mount = os::lockMountOf(os::native(ordner), table, g<FirmSettings>().sperrfs);
+            mount.kind != os::LockMount::None)
+            return {ordner, mount};
     return {};
+}
+
+// What the start tells of the folder `ordner` on the mount `m`.
+std::vector<std::string> ohneSperrenText(const std::string& ordner, const os::LockMount& m) {
+    if (m.kind == os::LockMount::Local)
+        return {"Der Ordner " + ordner + " liegt auf " + m.type + " auf " + m.point + ":",
+                "dort sehen die Arbeitsplätze die Sperren der anderen nicht.",
+                "Die Installation wird nur für einen Arbeitsplatz geöffnet."};
+    return {"Der Ordner " + ordner + " liegt auf einem Dateisystem des Typs " + m.type + " (eingehängt auf " +
+                m.point + "),",
+            "von dem das Programm nicht weiß, ob die Arbeitsplätze dort die Sperren der anderen sehen.",
+            "Die Installation wird nur für einen Arbeitsplatz geöffnet, bis die Firmenkonstanten",
+            "den Typ im Feld SPERRFS als Freigabe mit geteilten Sperren nennen."};
 }
 
 }  // namespace
 
 bool alleinBetrieb() {
     const auto [ordner, mount] = ordnerOhneSperren();
-    if (mount.empty()) return true;
-    nbox(g<Messages>().wz, g<DialogState>().wnr, 3,
-         {"Der Ordner " + ordner + " liegt auf " + mount + ":",
-          "dort sehen die Arbeitsplätze die Sperren der anderen nicht.",
-          "Die Installation wird nur für einen Arbeitsplatz geöffnet."});
+    if (mount.kind == os::LockMount::None) return true;
+    nbox(g<Messages>().wz, g<DialogState>().wnr, 3, ohneSperrenText(ordner, mount));
     Start start;
     try {
         start = thisStart(arbeitsplatzKennung());

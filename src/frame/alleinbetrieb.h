@@ -2,8 +2,10 @@
 // An installation any of whose shared folders (the master data folder, the invoices',
 // the printouts' …) lies on a file system that keeps byte-range locks on each computer
 // or takes none (sshfs and other FUSE mounts, NFS without locking, SMB with "nobrl", 9p,
-// virtiofs, vboxsf, glusterfs: os::localLockMount): there the workstations can't see
-// each other's locks, so the program says so, naming the folder, and opens the
+// virtiofs, vboxsf, glusterfs), or on one of a type the program does not know for either
+// until the firm constants' SPERRFS names it (os::lockMountOf): there the workstations
+// may not see each other's locks, so the program says so, naming the folder, the type
+// and the mount point, and opens the
 // installation for one workstation only, marked by the
 // lock file VEQEIN.LCK in the master data folder, which names the workstation holding it:
 // by its id (data/arbeitsplatzkennung.h) and its computer name together, the process

@@ -231,6 +231,7 @@ bool firmConstants() {
     g<FirmSettings>().r3 = fieldNumber(a, "R3");
     g<FirmSettings>().lkfiko = fieldNumber(a, "R2");
     g<FirmSettings>().var_03 = textOr(a, "VAR03", "N");
+    g<FirmSettings>().sperrfs = xb::alltrim(textOr(a, "SPERRFS", ""));
     g<FirmSettings>().schnitt = "N";
     g<PrintOptions>().ausgabe = xb::padr(fieldText(a, "SCHNITT"), 8);
     a.close();

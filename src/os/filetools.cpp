@@ -110,8 +110,11 @@ int writeWholeSharedFileCode(const std::string& name, std::string_view content) 
 void copyFileUnsynced(const std::string& from, const std::string& to) {
     const std::string target = native(to);
     const std::string work = workNameBeside(target, ".veqtmp");
-    const int in = ::open(native(from).c_str(), O_RDONLY | O_CLOEXEC);
+    // Never waited on: a fifo planted at the source's name is refused at once.
+    const int in = ::open(native(from).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     int error = in < 0 ? errno : 0;
+    struct stat source;
+    if (error == 0) error = ::fstat(in, &source) != 0 ? errno : (S_ISREG(source.st_mode) ? 0 : EINVAL);
     const int out = error == 0 ? createWorkFile(work, O_WRONLY | O_CLOEXEC, 0600) : -1;
     if (error == 0 && out < 0) {
         error = errno;

@@ -6,14 +6,47 @@
 
 #include <cerrno>
 #include <mutex>
+#include <string>
 
 #include "os/path.h"
 
 namespace os {
 
-int giveRights(int fd, mode_t mode, gid_t group) {
+namespace {
+
+// The folder the open file or folder `fd` lies in, looked at: false where its name can't
+// be told (it was removed meanwhile).
+bool folderOfOpen(int fd, struct stat& where) {
+    char name[4096];
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), name, sizeof name - 1);
+    if (n <= 0 || name[0] != '/') return false;
+    const std::string path(name, static_cast<std::size_t>(n));
+    if (path.size() > 10 && path.compare(path.size() - 10, 10, " (deleted)") == 0) return false;
+    return ::stat(folderOf(path).c_str(), &where) == 0;
+}
+
+// `mode` for the file or folder `fd` (of stat `made`) cut to what the folder rule allows
+// in the folder `folder` (its stat; where none is given, the one `fd` lies in).
+mode_t withinFolderRule(int fd, const struct stat& made, mode_t mode, const struct stat* folder) {
+    const mode_t umask = processUmask();
+    const bool isFolder = S_ISDIR(made.st_mode);
+    // Everybody else gets no more than the umask lets through, and than the folder's rule
+    // gives them there (no write in a folder everybody writes, no run of a file).
+    mode_t others = mode & ~umask & 07;
+    struct stat where;
+    if (folder == nullptr && folderOfOpen(fd, where)) folder = &where;
+    if (folder != nullptr) others &= folderRightsFor(folder->st_mode, isFolder, umask) & 07;
+    if (!isFolder) others &= 06;
+    // A file never gets a set-id bit; a folder keeps the set-group and sticky bits asked.
+    return (isFolder ? mode & 03000 : 0) | (mode & 0770) | others;
+}
+
+// giveRights within the rule of the folder `folder` (its stat; nullptr: the one `fd` lies
+// in): a file given the rights of the folder it will be renamed into is cut to those.
+int giveRightsIn(int fd, mode_t mode, gid_t group, const struct stat* folder) {
     struct stat made;
     if (::fstat(fd, &made) != 0) return errno;
+    mode = withinFolderRule(fd, made, mode, folder);
     if (made.st_gid != group && ::fchown(fd, static_cast<uid_t>(-1), group) != 0) {
         if (errno != EPERM) return errno;
         mode = (mode & ~mode_t(070)) | ((mode & 07) << 3);
@@ -21,6 +54,12 @@ int giveRights(int fd, mode_t mode, gid_t group) {
     if ((made.st_mode & 07777) == mode) return 0;
     return ::fchmod(fd, mode) == 0 ? 0 : errno;
 }
+
+}  // namespace
+
+int giveRights(int fd, mode_t mode, gid_t group) { return giveRightsIn(fd, mode, group, nullptr); }
+
+bool everybodyWritesSticky(mode_t folder) { return (folder & S_ISVTX) && (folder & S_IWOTH); }
 
 mode_t folderRightsFor(mode_t folder, bool isFolder, mode_t umask) {
     // Everybody else's bits never go past what the umask lets through: a folder everybody
@@ -30,8 +69,7 @@ mode_t folderRightsFor(mode_t folder, bool isFolder, mode_t umask) {
     // A folder everybody may write in but nobody may clear of another's files (sticky and
     // writable by all, as /tmp) gives a file no write for anybody but its owner; one only
     // the office's group writes keeps the group's write, sticky or not.
-    const bool everybodyWrites = (folder & S_ISVTX) && (folder & S_IWOTH);
-    return ((folder & 0660) | others) & 0666 & ~(everybodyWrites ? mode_t(022) : mode_t(0));
+    return ((folder & 0660) | others) & 0666 & ~(everybodyWritesSticky(folder) ? mode_t(022) : mode_t(0));
 }
 
 mode_t processUmask() {
@@ -48,7 +86,18 @@ mode_t processUmask() {
 int giveFolderRights(int fd, const std::string& folder, mode_t most) {
     struct stat made, where;
     if (::fstat(fd, &made) != 0 || ::stat(folder.c_str(), &where) != 0) return errno;
-    return giveRights(fd, folderRightsFor(where.st_mode, S_ISDIR(made.st_mode), processUmask()) & most, where.st_gid);
+    // A folder made where everybody writes and nobody clears another's files (1777, as
+    // /tmp) is the office's own: the group's to work in, set-group, not sticky (the start
+    // refuses a sticky folder the group writes) and closed to everybody else. Its group
+    // is the folder's where this user is a member of it (a 1777 folder given to the
+    // office: this user may give it), else the maker's own (a 1777 folder of root's).
+    if (S_ISDIR(made.st_mode) && everybodyWritesSticky(where.st_mode)) {
+        const bool given = made.st_gid == where.st_gid || ::fchown(fd, static_cast<uid_t>(-1), where.st_gid) == 0;
+        if (!given && errno != EPERM) return errno;
+        return giveRightsIn(fd, mode_t(02770) & most, given ? where.st_gid : made.st_gid, &where);
+    }
+    return giveRightsIn(fd, folderRightsFor(where.st_mode, S_ISDIR(made.st_mode), processUmask()) & most,
+                        where.st_gid, &where);
 }
 
 int giveFolderRightsAt(const std::string& path) {

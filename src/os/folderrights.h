@@ -34,7 +34,13 @@ namespace os {
 // group `group` where this user may give it (a group of theirs); where it may not, the
 // group's permissions become those `mode` gives everybody else, so that nobody of this
 // user's own group gets more than everybody. 0 when done, else the errno of the failure.
+// Whatever `mode` asks, everybody outside the group gets no more than the folder rule
+// allows in the folder `fd` lies in under this process's umask (folderRightsFor; the
+// umask alone where that folder can't be told), a file no set-id bit and no run for
+// them; the group's bits stay as asked (a file put in place of one of the group's keeps
+// them).
 int giveRights(int fd, mode_t mode, gid_t group);
+
 
 // The permissions the folder of permissions `folder` gives what a user made in it under
 // the umask `umask`: the group's follow the folder, everybody else's are the folder's
@@ -43,9 +49,17 @@ int giveRights(int fd, mode_t mode, gid_t group);
 // without write for the group and others in a folder everybody may write in and nobody
 // may clear of another's files (sticky and writable by all, as /tmp); a sticky folder
 // only the office's group writes (3770) keeps the group's write. A folder gets the
-// folder's set-group and sticky bits: one made in a sticky folder stays one nobody
-// clears of another's files.
+// folder's set-group and sticky bits (giveFolderRights gives one made in a folder
+// everybody writes, sticky, the office's own rights instead: everybodyWritesSticky).
 mode_t folderRightsFor(mode_t folder, bool isFolder, mode_t umask);
+
+// Whether the folder of permissions `folder` is one everybody may write in and nobody may
+// clear of another's files (sticky and writable by all, as /tmp). A folder made there by
+// giveFolderRights is the office's own instead of following it: the group's with the
+// set-group bit and without the sticky bit (the start refuses a sticky folder the group
+// writes), nothing for everybody else, of the folder's group where its maker is a member,
+// else of the maker's own.
+bool everybodyWritesSticky(mode_t folder);
 
 // The umask of this process.
 mode_t processUmask();

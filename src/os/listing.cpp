@@ -416,6 +416,20 @@ int renameEntry(const std::string& from, const std::string& to) {
     return result;
 }
 
+int placeEntry(const std::string& from, const std::string& to) {
+    const auto [folder, name] = split(to);
+    const MadeFile placed = madeHere(from);
+    int result = ownChange(folder, name, split(from).second, [&] {
+        return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+    });
+    if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        result = ownChange(folder, name, {}, [&] { return ::link(from.c_str(), to.c_str()); });
+        if (result == 0) ownChange(folder, {}, split(from).second, [&] { return ::unlink(from.c_str()); });
+    }
+    if (result == 0 && !carriesOwnLetters(to)) forgetMaker(placed);
+    return result;
+}
+
 int exchangeEntries(const std::string& one, const std::string& other) {
     const auto [folder, name] = split(one);
     if (folder != split(other).first) {

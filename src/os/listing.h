@@ -63,6 +63,11 @@ int createEntry(const std::string& path, int flags, mode_t mode);
 int removeEntry(const std::string& path);
 int renameEntry(const std::string& from, const std::string& to);
 int makeFolderEntry(const std::string& path, mode_t mode);
+// The entry `from` given the name `to` of the same folder only where nothing stands at
+// `to` (renameat2 with RENAME_NOREPLACE; where the file system can't, a second name made
+// by link(2) and the first then removed): -1 with errno EEXIST where anything, a link
+// too, is there. Nothing at `to` is ever replaced.
+int placeEntry(const std::string& from, const std::string& to);
 // The entries `one` and `other` of one folder swapped in one step (renameat2 with
 // RENAME_EXCHANGE): each name stands at every moment. -1 with errno where the file system
 // can't (EINVAL), where either is missing (ENOENT), or across folders (EXDEV).

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -47,6 +48,31 @@ bool keepsLocksLocal(const std::string& type, const std::string& options) {
                hasOption(options, "local_lock=posix");
     // SMB mounted with "nobrl" sends no byte-range lock to the server.
     if (type == "cifs" || type == "smb3" || type == "smbfs") return hasOption(options, "nobrl");
+    // The cluster file systems keep them on each node where mounted with "localflocks".
+    if (type == "gfs2" || type == "ocfs2") return hasOption(options, "localflocks");
+    return false;
+}
+
+// Whether the type is one whose byte-range locks this program knows: a file system of one
+// computer (every workstation on it sees every lock), or a share whose locks each of its
+// computers sees (as mounted: keepsLocksLocal tells the exceptions).
+bool knownType(const std::string& type) {
+    static const std::set<std::string> known = {
+        // Of one computer.
+        "ext2", "ext3", "ext4", "xfs", "btrfs", "zfs", "f2fs", "jfs", "reiserfs", "bcachefs", "nilfs2", "tmpfs",
+        "ramfs", "overlay", "vfat", "exfat", "ntfs", "ntfs3", "hfsplus", "ecryptfs",
+        // Shares whose locks every computer sees, and those keepsLocksLocal tells.
+        "nfs", "nfs4", "cifs", "smb3", "smbfs", "ceph", "gfs2", "ocfs2", "fuse", "fuseblk", "9p", "virtiofs",
+        "vboxsf", "glusterfs"};
+    return known.count(type) > 0 || type.rfind("fuse.", 0) == 0;
+}
+
+bool listed(const std::string& type, const std::string& types) {
+    std::stringstream in(types);
+    for (std::string t; std::getline(in, t, ',');) {
+        const auto first = t.find_first_not_of(' '), last = t.find_last_not_of(' ');
+        if (first != std::string::npos && t.substr(first, last - first + 1) == type) return true;
+    }
     return false;
 }
 
@@ -58,7 +84,7 @@ bool within(const std::string& path, const std::string& mountPoint) {
 
 }  // namespace
 
-std::string localLockMount(const std::string& path, std::string_view mountTable) {
+LockMount lockMountOf(const std::string& path, std::string_view mountTable, const std::string& sharedLockTypes) {
     std::error_code ec;
     std::string real = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec).string();
     if (ec || real.empty()) real = path;
@@ -76,8 +102,15 @@ std::string localLockMount(const std::string& path, std::string_view mountTable)
         type = t;
         options = o;
     }
-    if (best.empty() || !keepsLocksLocal(type, options)) return {};
-    return type + " auf " + best;
+    if (best.empty() || listed(type, sharedLockTypes)) return {};
+    if (keepsLocksLocal(type, options)) return {type, best, LockMount::Local};
+    if (!knownType(type)) return {type, best, LockMount::Unknown};
+    return {};
+}
+
+std::string localLockMount(const std::string& path, std::string_view mountTable) {
+    const LockMount m = lockMountOf(path, mountTable, {});
+    return m.kind == LockMount::Local ? m.type + " auf " + m.point : std::string();
 }
 
 std::string mountTable() {

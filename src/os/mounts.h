@@ -14,6 +14,20 @@ namespace os {
 std::string localLockMount(const std::string& path);
 // The same from the text of a mount table (lines of /proc/self/mounts).
 std::string localLockMount(const std::string& path, std::string_view mountTable);
+
+// The mount a path lies on where the workstations may not see each other's locks there:
+// one that keeps them on each computer (Local, as localLockMount), or one of a type this
+// program does not know for either (Unknown: lustre, afs, davfs, an autofs point not yet
+// mounted …), which counts as one without them until the firm's settings name its type.
+struct LockMount {
+    enum Kind { None, Local, Unknown };
+    std::string type, point;
+    Kind kind = None;
+};
+// `sharedLockTypes`: the types, separated by commas, the firm's settings name as shares
+// whose locks every workstation sees (FIKONST1's SPERRFS); a mount of such a type is
+// taken for one.
+LockMount lockMountOf(const std::string& path, std::string_view mountTable, const std::string& sharedLockTypes);
 // The text of this process's mount table; empty where it can't be read.
 std::string mountTable();
 

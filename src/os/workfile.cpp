@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sched.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,6 +76,9 @@ namespace {
 // How often a work file of this program's is made anew after a sweep removed it before
 // its maker held it.
 constexpr int kMakeRounds = 64;
+// How often a shared file is looked for again after the name changed between a look at
+// it and the change made on it.
+constexpr int kSharedRounds = 16;
 
 }  // namespace
 
@@ -115,10 +120,15 @@ namespace {
 // The regular file at `path` opened for `flags` without following a link (a fifo
 // planted there neither blocks the open nor is taken): the descriptor, with `secondName`
 // telling whether another name shares the file; -1 with errno ELOOP for anything but a
-// regular file, with the open's errno else.
+// regular file (one this user may not open too: the look at the entry itself tells),
+// with the open's errno else.
 int openRegular(const std::string& path, int flags, bool& secondName) {
     const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return errno == ENXIO ? (errno = ELOOP, -1) : -1;
+    if (fd < 0) {
+        if (errno == ENXIO) errno = ELOOP;
+        if (errno == EACCES && lookAt(path).planted()) errno = ELOOP;
+        return -1;
+    }
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -128,6 +138,70 @@ int openRegular(const std::string& path, int flags, bool& secondName) {
     secondName = !soleRegularFile(st);
     if ((flags & O_NONBLOCK) == 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
+}
+
+// How often a taker that finds the folder's changes held by another asks again before it
+// gives up (EBUSY): those changes are a few calls each, so only somebody who holds the
+// folder on purpose keeps it that long.
+constexpr int kFolderRounds = 2000, kFolderYields = 200;
+
+// The changes of the names of the files several programs hold open (os::openSharedFile)
+// made one program at a time in a folder: a lock over the folder (flock), held while a
+// name is looked at and changed. Inside it, what was looked at is what is changed: no
+// other program of the office changes such a name meanwhile, and a colleague can only
+// add an entry where the name is missing (a link, a fifo, a second name), never put one
+// in place of another but by renaming, which the removal's check below meets. A file
+// system that keeps no such locks (a share that refuses flock on a folder) leaves the
+// changes unserialised: there the check of each removal is all that guards them.
+class FolderChanges {
+public:
+    explicit FolderChanges(const std::string& folder) : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_ < 0) return;
+        for (int round = 0; round < kFolderRounds; ++round) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                unserialised_ = true;
+                return;
+            }
+            // The holder is most likely in the middle of its few calls: yielded to at
+            // first, waited for a moment after.
+            if (round < kFolderYields)
+                ::sched_yield();
+            else
+                ::usleep(1000);
+        }
+        ::close(fd_);
+        fd_ = -1;
+        errno = EBUSY;
+    }
+    ~FolderChanges() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderChanges(const FolderChanges&) = delete;
+    FolderChanges& operator=(const FolderChanges&) = delete;
+    // Whether the changes may be made: held, or not to be had on this file system.
+    bool held() const { return fd_ >= 0 || unserialised_; }
+
+private:
+    int fd_ = -1;
+    bool unserialised_ = false;
+};
+
+// The entry that was looked at at `path` removed, where it is still what stands there:
+// renamed first to a work name of this program's, which nobody else changes, and removed
+// from there once that name is found to be the same device and inode. Anything else that
+// came to the name meanwhile (only a colleague's rename can bring it there) is put back
+// where nothing has taken its place; -1 with errno EAGAIN then, the errno of the failure
+// else (EPERM: another user's entry in a sticky folder).
+int removeSeen(const std::string& path, const Entry& seen) {
+    const std::string aside = workNameBeside(path, ".weg");
+    if (renameEntry(path, aside) != 0) return errno == ENOENT ? 0 : -1;
+    if (lookAt(aside).same(seen)) return removeEntry(aside) == 0 || errno == ENOENT ? 0 : -1;
+    // Where something took the name already, what came aside stays there: removing it
+    // could remove a colleague's file.
+    placeEntry(aside, path);
+    errno = EAGAIN;
+    return -1;
 }
 
 // The file `fd` at `path`, which has a second name, removed from `path` where nobody holds
@@ -140,7 +214,40 @@ bool removedUnlessHeld(int fd, const std::string& path) {
     whole.l_type = F_WRLCK;
     whole.l_whence = SEEK_SET;
     if (::fcntl(fd, F_OFD_SETLK, &whole) != 0) return false;
-    return !stillAt(fd, path) || removeEntry(path) == 0 || errno == ENOENT;
+    const FolderChanges changes(folderOf(path));
+    if (!changes.held()) return false;
+    struct stat opened;
+    if (::fstat(fd, &opened) != 0 || !lookAt(path).same(Entry::of(opened))) return true;
+    return removeSeen(path, Entry::of(opened)) == 0 || errno == EAGAIN;
+}
+
+// The shared file at `path` made where the name is missing or holds what is not a
+// regular file (a link, a fifo planted there), for `flags`: made under a work name of
+// this program's with its folder's rights (createNewFile), and given the name only where
+// nothing stands there, so that it has the rights the others open it with from its first
+// moment at the name, and never replaces a file somebody made meanwhile. The descriptor;
+// -1 with errno EAGAIN where the name came to hold a regular file meanwhile (it is opened
+// in the next round), with the errno of the failure else.
+int placeShared(const std::string& path, int flags) {
+    const FolderChanges changes(folderOf(path));
+    if (!changes.held()) return -1;
+    const Entry seen = lookAt(path);
+    if (seen.regular()) {
+        errno = EAGAIN;
+        return -1;
+    }
+    if (seen.exists() && removeSeen(path, seen) != 0) return -1;
+    const std::string work = workNameBeside(path, ".neu");
+    const int fd = createNewFile(work, flags);
+    if (fd < 0) return -1;
+    if (placeEntry(work, path) != 0) {
+        const int error = errno;
+        if (stillAt(fd, work)) removeEntry(work);
+        ::close(fd);
+        errno = error == EEXIST ? EAGAIN : error;
+        return -1;
+    }
+    return fd;
 }
 
 }  // namespace
@@ -158,20 +265,30 @@ int withFolderRights(int fd, const std::string& path) {
 
 }  // namespace
 
+Entry Entry::of(const struct stat& st) { return {true, st.st_dev, st.st_ino, st.st_mode}; }
+
+Entry lookAt(const std::string& path) {
+    // A descriptor of the entry itself: a link is not followed, a fifo not opened.
+    const int fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return {};
+    struct stat st;
+    const bool looked = ::fstat(fd, &st) == 0;
+    ::close(fd);
+    return looked ? Entry::of(st) : Entry{};
+}
+
 bool soleRegularFile(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_nlink == 1; }
 
 bool stillAt(int fd, const std::string& path) {
-    struct stat opened, named;
-    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
-           opened.st_ino == named.st_ino;
+    struct stat opened;
+    return ::fstat(fd, &opened) == 0 && lookAt(path).same(Entry::of(opened));
 }
 
 int openSharedFile(const std::string& path, int flags) {
     flags &= ~(O_CREAT | O_TRUNC | O_EXCL);
-    // Three rounds meet another program that makes or replaces the file meanwhile: it
-    // may make the file between our look and our make, or find the same link and
-    // remove it first.
-    for (int round = 0; round < 3; ++round) {
+    // A few rounds meet other programs that make or replace the file meanwhile, and a
+    // colleague who plants at the name again and again.
+    for (int round = 0; round < kSharedRounds; ++round) {
         bool secondName = false;
         const int fd = openRegular(path, flags, secondName);
         if (fd >= 0 && !secondName) return withFolderRights(fd, path);
@@ -190,10 +307,9 @@ int openSharedFile(const std::string& path, int flags) {
             continue;
         }
         if (errno != ENOENT && errno != ELOOP) return -1;
-        if (errno == ELOOP && removeEntry(path) != 0 && errno != ENOENT) return -1;
-        const int made = createNewFile(path, flags);
-        if (made >= 0) return withFolderRights(made, path);
-        if (errno != EEXIST) return -1;
+        const int made = placeShared(path, flags);
+        if (made >= 0) return made;
+        if (errno != EAGAIN) return -1;
     }
     errno = EEXIST;
     return -1;

@@ -72,8 +72,11 @@ int createNewFile(const std::string& path, int flags, mode_t mode = 0666);
 // The file at `path` (native) that several programs open and keep, for `flags` (O_RDWR,
 // O_WRONLY, O_APPEND; O_CREAT and O_TRUNC are not taken: a lock lies on the file, and a
 // journal is cut through its descriptor): the regular file there opened without following
-// a link, else (nothing there, a link, anything but a regular file) a file made new as
-// createWorkFile makes one. A regular file with a second name is one file all the same:
+// a link, else (nothing there, a link, anything but a regular file) a file made new
+// under a work name with its folder's rights and given the name only where nothing
+// stands there; what stood there goes only where it is still the entry looked at (the
+// same device and inode), never by its name alone, so that two programs that both met
+// the same link never remove each other's new file. A regular file with a second name is one file all the same:
 // while anybody holds a lock on it, it is the file they hold and is opened as it is;
 // else it is made new, removed under a lock over all of it, so that no program takes a
 // lock in it meanwhile. A file of this user's with no second name, made now or before,
@@ -83,6 +86,23 @@ int createNewFile(const std::string& path, int flags, mode_t mode = 0666);
 // takes a lock in the file then asks stillAt: a file removed from its name between this
 // open and that lock is no longer the one the others lock.
 int openSharedFile(const std::string& path, int flags);
+
+// What stands at a name, looked at without following a link or opening a fifo: its
+// device and inode tell whether what is there later is still the same entry.
+struct Entry {
+    bool found = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    mode_t mode = 0;
+    static Entry of(const struct stat& st);
+    bool exists() const { return found; }
+    bool regular() const { return found && S_ISREG(mode); }
+    // Anything but a regular file: a link, a fifo, a device, a folder.
+    bool planted() const { return found && !S_ISREG(mode); }
+    bool same(const Entry& o) const { return found && o.found && device == o.device && inode == o.inode; }
+};
+// The entry at `path` (native); none found where nothing is there or it can't be reached.
+Entry lookAt(const std::string& path);
 
 // Whether the open file `fd` is still the entry at `path` (native), reached without
 // following a link.

@@ -13,6 +13,10 @@ struct FirmSettings {
     double mustz = 0, ustzdf = 0, kgfiko = 0, zufiko = 0, pmin = 0, minfaktor = 0, rand = 0, insdf = 0,
            lkfiko = 0, r3 = 0;
     std::string lpzdf, zpzdf, dlwdf, xlwdf, var_03, schnitt;
+    // The file system types, separated by commas, the firm names as shares whose locks
+    // every workstation sees (field SPERRFS, where the table has it): a shared folder on
+    // a type the program does not know opens for several workstations only where named.
+    std::string sperrfs;
 
     // Firm switches (FIKONST2)
     std::string firmtext, lqdf, rn, bn, gn, skzeige, dt, res, hilftext, minart, lohnmit, pman = "N",

@@ -22,6 +22,7 @@
 #include "data/workstation.h"
 #include "support/damagedindex.h"
 #include "support/tempdir.h"
+#include "xb/text.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "os/mounts.h"
 #include "os/sysinfo.h"
 #include "state/dialogstate.h"
+#include "state/firm.h"
 #include "state/folders.h"
 #include "support/clones.h"
 #include "support/files.h"
@@ -154,6 +155,51 @@ TEST_F(OneWorkstation, AnyWrittenFolderOnAShareWithoutLocksOpensItForOneWorkstat
         }
         alleinBetriebEnde();
     }
+}
+
+// A file system type the program knows neither for one of one computer nor for a share
+// whose locks every workstation sees (a cluster's with its locks kept on each node
+// among them) is told at the start, with its type and mount point, and opens the
+// installation for one workstation; once the firm's settings name the type as a share
+// with shared locks, it opens as usual.
+TEST_F(OneWorkstation, AnUnknownFileSystemIsToldAndOpensForOneWorkstationUntilTheFirmNamesIt) {
+    g<Folders>().faktpfad = inst.driveFolder("FAKT");
+    const std::string fakt = inst.folder("FAKT").string();
+    const struct {
+        const char* type;
+        const char* options;
+        const char* named;  // the firm's SPERRFS
+        bool single;
+    } cases[] = {
+        {"lustre", "rw", "", true},          {"afs", "rw", "", true},          {"davfs", "rw", "", true},
+        {"ncpfs", "rw", "", true},           {"autofs", "rw,fd=5", "", true},  {"gfs2", "rw,localflocks", "", true},
+        {"ocfs2", "rw,localflocks", "", true}, {"lustre", "rw", "afs, lustre", false}, {"gfs2", "rw", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.options + " named " + c.named);
+        testsupport::writeFile(os::testing::mountTableFile,
+                               "/dev/vda / ext4 rw 0 0\nveq " + fakt + " " + c.type + " " + c.options + " 0 0\n");
+        g<FirmSettings>().sperrfs = c.named;
+        front.clear();
+        if (c.single) front.expectMessage("H9999");
+        EXPECT_TRUE(alleinBetrieb());
+        const auto shown = front.messages();
+        EXPECT_EQ(std::filesystem::exists(lock), c.single);
+        if (c.single) {
+            ASSERT_EQ(shown.size(), 1u);
+            const std::string told = std::string(c.options).find("localflocks") != std::string::npos
+                                         ? "Der Ordner " + g<Folders>().faktpfad + " liegt auf " + c.type + " auf " +
+                                               fakt + ":"
+                                         : "Der Ordner " + g<Folders>().faktpfad +
+                                               " liegt auf einem Dateisystem des Typs " + c.type + " (eingehängt auf " +
+                                               fakt + "),";
+            EXPECT_EQ(shown[0].lines.at(0), told);
+        } else {
+            EXPECT_TRUE(shown.empty());
+        }
+        alleinBetriebEnde();
+    }
+    g<FirmSettings>().sperrfs.clear();
 }
 
 // Without its id a workstation can't tell its own lock file from a clone's: the start

@@ -3,14 +3,18 @@
 // says so before anything is done, naming the folder and the command that sets it right,
 // and ends; in the office's folders (2770, 2775) and in one everybody writes (1777) it
 // goes on. Two plain users of the group meet the 3770 folder alike.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 #include "frame/stickyordner.h"
 #include "frame_fixture.h"
+#include "os/filetools.h"
 #include "os/path.h"
+#include "os/workfile.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
 #include "state/printoptions.h"
@@ -91,6 +95,53 @@ TEST_F(StickyFolders, EveryUserOfTheGroupIsToldAlike) {
         const std::string seen = testsupport::runAs(user, [&] { return look(true); });
         EXPECT_EQ(seen.rfind("Im Ordner " + g<Folders>().faktpfad + " ist das Sticky-Bit gesetzt:", 0), 0u) << seen;
     }
+}
+
+// A job's folder below a configured folder is a folder the program writes into too: a
+// sticky one the group writes is told, naming it.
+TEST_F(StickyFolders, AJobsFolderBelowAConfiguredFolderIsLookedAt) {
+    const std::string fakt = inst.folder("FAKT").string();
+    ASSERT_EQ(::chmod(fakt.c_str(), 02770), 0);
+    const std::string job = fakt + "/A10000";
+    std::filesystem::create_directory(job);
+    ASSERT_EQ(::chmod(job.c_str(), 03770), 0);
+    const std::string seen = look(true);
+    EXPECT_EQ(seen.rfind("Im Ordner " + job + " ist das Sticky-Bit gesetzt:", 0), 0u) << seen;
+    ASSERT_EQ(::chmod(job.c_str(), 02770), 0);
+    EXPECT_EQ(look(false), "goes on\n");
+}
+
+// A folder a member makes at run time inside a folder everybody writes (1777, of the
+// office's group or of root's) is one the start accepts and the other member writes in,
+// under umask 022 and 077: the group's, set-group, not sticky, nothing for everybody else.
+TEST_F(StickyFolders, AFolderMadeWhereEverybodyWritesIsOneTheStartAcceptsAndEveryMemberWritesIn) {
+    if (const std::string why = testsupport::whyNoOfficeUsers(inst.root()); !why.empty()) GTEST_SKIP() << why;
+    testsupport::shareWithOffice(inst.root(), 02770);
+    const std::string fakt = inst.folder("FAKT").string(), job = fakt + "/A10000";
+    for (const gid_t group : {testsupport::kOfficeGroup, gid_t(0)})
+        for (const mode_t umask : {mode_t(022), mode_t(077)}) {
+            SCOPED_TRACE("group " + std::to_string(group) + " umask " + testsupport::octal(umask));
+            std::filesystem::remove_all(job);
+            ASSERT_EQ(::chown(fakt.c_str(), 0, group), 0);
+            ASSERT_EQ(::chmod(fakt.c_str(), 01777), 0);
+            ASSERT_EQ(testsupport::runAs(
+                          testsupport::kUserA,
+                          [&] { return std::to_string(os::makeFolder(job) == os::code::kOk); }, umask),
+                      "1");
+            struct stat st {};
+            ASSERT_EQ(::stat(job.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, mode_t(02770)) << testsupport::octal(st.st_mode & 07777);
+            EXPECT_EQ(st.st_gid, testsupport::kOfficeGroup);
+            EXPECT_EQ(testsupport::runAs(testsupport::kUserB, [&] { return look(false); }), "goes on\n");
+            EXPECT_EQ(testsupport::runAs(testsupport::kUserB,
+                                         [&] {
+                                             const int fd = os::createNewFile(job + "/RE-10000.PDF", O_WRONLY | O_CLOEXEC);
+                                             if (fd < 0) return std::string("nicht geschrieben");
+                                             ::close(fd);
+                                             return std::string("geschrieben");
+                                         }, umask),
+                      "geschrieben");
+        }
 }
 
 }  // namespace

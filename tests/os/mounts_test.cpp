@@ -46,4 +46,32 @@ TEST(Mounts, LocksKeptLocalAreFoundAndSharedOnesNot) {
     for (const auto& [path, want] : cases) EXPECT_EQ(os::localLockMount(path, kTable), want) << path;
 }
 
+// A type known neither for one computer nor for a share with shared locks counts as one
+// without them until the firm's settings name it; a known one never does.
+TEST(Mounts, AnUnknownTypeCountsAsWithoutSharedLocksUntilNamed) {
+    const char* const table =
+        "/dev/vda / ext4 rw 0 0\n"
+        "lustre@tcp:/veq /mnt/lustre lustre rw 0 0\n"
+        "/dev/sdb /mnt/gfs gfs2 rw,localflocks 0 0\n"
+        "/dev/sdc /mnt/ocfs ocfs2 rw 0 0\n"
+        "systemd-1 /mnt/auto autofs rw,fd=5 0 0\n"
+        "ceph:/veq /mnt/ceph ceph rw 0 0\n";
+    const struct {
+        const char* path;
+        const char* named;
+        os::LockMount::Kind kind;
+    } cases[] = {
+        {"/home/veq", "", os::LockMount::None},          {"/mnt/lustre/veq", "", os::LockMount::Unknown},
+        {"/mnt/lustre/veq", "afs,lustre", os::LockMount::None}, {"/mnt/auto/veq", "", os::LockMount::Unknown},
+        {"/mnt/gfs/veq", "", os::LockMount::Local},      {"/mnt/ocfs/veq", "", os::LockMount::None},
+        {"/mnt/ceph/veq", "", os::LockMount::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " named " + c.named);
+        const os::LockMount m = os::lockMountOf(c.path, table, c.named);
+        EXPECT_EQ(m.kind, c.kind);
+        if (c.kind == os::LockMount::Unknown) EXPECT_EQ(m.point, std::string(c.path).substr(0, std::string(c.path).rfind('/')));
+    }
+}
+
 }  // namespace

@@ -17,7 +17,9 @@
 #include <functional>
 #include <optional>
 
+#include "os/error.h"
 #include "os/filetools.h"
+#include "os/folderrights.h"
 #include "os/lockslot.h"
 #include "os/workfile.h"
 #include "os/sysinfo.h"
@@ -301,6 +303,84 @@ TEST(OwnLetters, AreAProgramsOwnForItsLifeAndAForkedChildDrawsItsOwn) {
     EXPECT_EQ(testsupport::exitCodeOf(child), 0);
     ASSERT_EQ(n, 16);
     EXPECT_NE(std::string(theirs, 16), mine);
+}
+
+}  // namespace
+
+namespace {
+
+// The rights helpers keep the folder rule whatever their caller asks: everybody outside
+// the group gets no more than the folder gives them and the umask lets through, a file
+// no set-id bit; a copy under umask 077 is read by nobody outside the group, wherever
+// its source is.
+TEST_F(WorkFiles, NoHelperGivesEverybodyMoreThanTheFolderRuleAndTheUmask) {
+    const struct {
+        const char* what;
+        mode_t folder, umask, asked, given;
+    } cases[] = {
+        {"everybody's write asked in a folder everybody reads", 02775, 022, 0666, 0664},
+        {"everybody's read asked under umask 077", 02775, 077, 0644, 0640},
+        {"everybody's read asked in the office's folder", 02770, 022, 0644, 0640},
+        {"write for all asked in a folder all write, sticky", 01777, 022, 0666, 0664},
+        {"a set-id bit and everybody's run asked", 0755, 022, 04755, 0754},
+        {"no more than asked", 02775, 022, 0600, 0600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::permissions(at("VEQ"), fs::perms(c.folder));
+        const testsupport::ScopedUmask mask(c.umask);
+        const std::string file = at("VEQ/NEU.TXT");
+        fs::remove(file);
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        struct stat st {};
+        ASSERT_EQ(::fstat(fd, &st), 0);
+        EXPECT_EQ(os::giveRights(fd, c.asked, st.st_gid), 0);
+        ::close(fd);
+        struct stat now {};
+        ASSERT_EQ(::lstat(file.c_str(), &now), 0);
+        EXPECT_EQ(now.st_mode & 07777, c.given) << testsupport::octal(now.st_mode & 07777);
+    }
+    fs::permissions(at("VEQ"), fs::perms(0755));
+}
+
+TEST_F(WorkFiles, ACopyUnderUmask077IsReadByNobodyOutsideTheGroup) {
+    const std::string source = touch("VEQ/LIEFDAT.DBF");
+    fs::permissions(source, fs::perms(0644));
+    for (const mode_t folder : {mode_t(0755), mode_t(02775), mode_t(01777)}) {
+        SCOPED_TRACE(testsupport::octal(folder));
+        fs::permissions(at("VEQ"), fs::perms(folder));
+        const testsupport::ScopedUmask mask(077);
+        fs::remove(at("VEQ/KOPIE.DBF"));
+        os::copyFileUnsynced("C:\\VEQ\\LIEFDAT.DBF", "C:\\VEQ\\KOPIE.DBF");
+        EXPECT_EQ(permissionsOf(at("VEQ/KOPIE.DBF")) & 07, 0u) << testsupport::octal(permissionsOf(at("VEQ/KOPIE.DBF")));
+    }
+    fs::permissions(at("VEQ"), fs::perms(0755));
+}
+
+}  // namespace
+
+namespace {
+
+// A fifo planted at a copy's source name is refused at once, never waited on; nothing is
+// made at the target's name.
+TEST_F(WorkFiles, ACopyOfAFifoIsRefusedAtOnce) {
+    ASSERT_EQ(::mkfifo(at("VEQ/LIEFDAT.DBF").c_str(), 0666), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(20);
+        try {
+            os::copyFileUnsynced("C:\\VEQ\\LIEFDAT.DBF", "C:\\VEQ\\KOPIE.DBF");
+        } catch (const os::Error&) {
+            ::_exit(0);
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the copy waited on the fifo or was made";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(at("VEQ/KOPIE.DBF"))));
 }
 
 }  // namespace

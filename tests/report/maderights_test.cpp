@@ -154,8 +154,12 @@ mode_t fileRightsIn(mode_t mode, mode_t umask) {
     return mode & 0666 & ~(everybodyWrites ? mode_t(022) : mode_t(0)) & ~(umask & 07);
 }
 
-// The same of a folder made in it: with the folder's set-group and sticky bits.
-mode_t folderRightsIn(mode_t mode, mode_t umask) { return mode & 03777 & ~(umask & 07); }
+// The same of a folder made in it: with the folder's set-group and sticky bits; in one
+// everybody writes, sticky, the group's own (set-group, not sticky, nothing for others).
+mode_t folderRightsIn(mode_t mode, mode_t umask) {
+    if ((mode & S_ISVTX) && (mode & S_IWOTH)) return 02770;
+    return mode & 03777 & ~(umask & 07);
+}
 
 TEST(MadeInASharedFolder, EveryFileAndFolderTakesTheFoldersGroupAndRightsWhateverTheUmask) {
     const testsupport::TempDir dir;
@@ -241,8 +245,9 @@ TEST(MadeInASharedFolder, ATableOneUserMadeTheOtherWrites) {
 // A folder everybody writes in and nobody may clear of another's files (sticky, as /tmp),
 // given to the office's group: what a member makes there under the umask 077 nobody
 // outside the group reads, under 022 everybody reads as that umask asked; in a folder a
-// member made there (sticky itself) nobody outside the group puts a file, under either
-// umask, while the other member reads what the first made.
+// member made there (the group's own) nobody outside the group puts a file, under either
+// umask, while the other member reads what the first made. (The folder made there is the
+// group's own, set-group and closed to everybody else.)
 TEST(MadeInASharedFolder, NobodyOutsideTheGroupReadsOrReplacesWhatAMemberMadeWhereEverybodyWrites) {
     const testsupport::TempDir dir;
     if (const std::string why = testsupport::whyNoOfficeUsers(dir.path()); !why.empty()) GTEST_SKIP() << why;
@@ -273,7 +278,7 @@ TEST(MadeInASharedFolder, NobodyOutsideTheGroupReadsOrReplacesWhatAMemberMadeWhe
                       },
                       umask),
                   "made");
-        EXPECT_EQ(seen(job).mode & 01000, mode_t(01000)) << "the folder made there is sticky";
+        EXPECT_EQ(seen(job).mode & 07777, mode_t(02770)) << "the folder made there is the group's, not sticky";
         EXPECT_EQ(testsupport::runAs(testsupport::kStranger, [&] { return reads(table); }),
                   umask == 077 ? "refused" : "read");
         EXPECT_EQ(testsupport::runAs(testsupport::kStranger,

@@ -62,38 +62,67 @@ inline void shareWithOffice(const std::filesystem::path& root, mode_t folderMode
     }
 }
 
+// One part of a test played by a user of the office (or kStranger) under a umask.
+struct UserPart {
+    OfficeUser user;
+    std::function<std::string()> part;
+    mode_t umask = 022;
+};
+
+// Runs every one of `parts` at the same time, each in a child process of its own as its
+// user of their group (kOfficeGroup but for kStranger) under its umask: what each
+// answered, in the order of `parts`; "no answer" for a child that ended without one.
+inline std::vector<std::string> runTogetherAs(const std::vector<UserPart>& parts) {
+    struct Child {
+        pid_t pid = -1;
+        int answer = -1;
+    };
+    std::vector<Child> children;
+    for (const UserPart& p : parts) {
+        int fds[2];
+        if (::pipe(fds) != 0) break;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            for (const Child& c : children) ::close(c.answer);
+            if (::setgroups(1, &p.user.group) != 0 || ::setgid(p.user.group) != 0 || ::setuid(p.user.uid) != 0)
+                ::_exit(1);
+            ::umask(p.umask);
+            std::string answer;
+            try {
+                answer = p.part();
+            } catch (const std::exception& e) {
+                answer = std::string("exception: ") + e.what();
+            }
+            for (std::size_t at = 0; at < answer.size();) {
+                const ssize_t n = ::write(fds[1], answer.data() + at, answer.size() - at);
+                if (n <= 0) break;
+                at += static_cast<std::size_t>(n);
+            }
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        children.push_back({pid, fds[0]});
+    }
+    std::vector<std::string> answers;
+    for (const Child& c : children) {
+        std::string answer;
+        char buf[4096];
+        for (ssize_t n; (n = ::read(c.answer, buf, sizeof buf)) > 0;) answer.append(buf, static_cast<std::size_t>(n));
+        ::close(c.answer);
+        int status = 0;
+        ::waitpid(c.pid, &status, 0);
+        answers.push_back(WIFEXITED(status) && WEXITSTATUS(status) == 0 ? answer : "no answer");
+    }
+    answers.resize(parts.size(), "no answer");
+    return answers;
+}
+
 // Runs `part` in a child process as `user` of their group (kOfficeGroup but for
 // kStranger), under `umask` (the usual 022 unless told): what it answers; "no answer"
 // when the child ended without one.
 inline std::string runAs(const OfficeUser& user, const std::function<std::string()>& part, mode_t umask = 022) {
-    int fds[2];
-    if (::pipe(fds) != 0) return "no pipe";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        if (::setgroups(1, &user.group) != 0 || ::setgid(user.group) != 0 || ::setuid(user.uid) != 0) ::_exit(1);
-        ::umask(umask);
-        std::string answer;
-        try {
-            answer = part();
-        } catch (const std::exception& e) {
-            answer = std::string("exception: ") + e.what();
-        }
-        for (std::size_t at = 0; at < answer.size();) {
-            const ssize_t n = ::write(fds[1], answer.data() + at, answer.size() - at);
-            if (n <= 0) break;
-            at += static_cast<std::size_t>(n);
-        }
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string answer;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) answer.append(buf, static_cast<std::size_t>(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? answer : "no answer";
+    return runTogetherAs({{user, part, umask}}).front();
 }
 
 }  // namespace testsupport
