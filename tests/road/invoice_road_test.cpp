@@ -4343,6 +4343,109 @@ TEST_F(InvoiceRoad, ARestoreOfAnOlderMasterBackupGivesNoNumberPutOutSinceAgain) 
     EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10002");
 }
 
+// Invoice 10000 booked, a master backup, a run handing bookings over (DATEV, OPOS)
+// before or after it, then "Rücksicherung Stammdateien" J for every table. A run after
+// the set handed 10000 over, which the set holds open: the booking stays handed over,
+// named in the summary, and the next run hands it over no second time. A set made
+// after the run holds it handed over: nothing to keep, nothing named.
+struct RestoreCase {
+    const char* run;       // "DATEV" or "OPOS"
+    bool runAfterTheSet;   // the run between the backup and the restore, else before the backup
+};
+void PrintTo(const RestoreCase& c, std::ostream* os) {
+    *os << c.run << (c.runAfterTheSet ? " after the set" : " before the set");
+}
+
+class RestoreRoad : public InvoiceRoad, public ::testing::WithParamInterface<RestoreCase> {
+protected:
+    fs::path stick() const { return inst.root() / "usb"; }
+    fs::path set() const { return stick() / "VEQ" / "SICH"; }
+
+    // "Übergabe an ~OPOS" onto drive E, everything booked off.
+    void oposRun() {
+        user.dialog("H3160").type("lwziel", "E").press("OK");
+        user.dialog("H3161").key(ui::key::Enter);
+        user.message("H3162");
+        user.message("H9001");
+        user.preview().close();
+        user.message("H3164");
+        user.dialog("H3163").type("stamja", "N").press("OK");
+        user.dialog("H3165").type("ausbuch", "J").press("OK");
+        choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "Übergabe an ~OPOS"});
+    }
+    void handOver(bool first) {
+        drive([&] {
+            if (std::string(GetParam().run) == "OPOS") oposRun();
+            else datevRun(first);
+        });
+        ASSERT_TRUE(user.done());
+    }
+    // The restore of every table of the set: its summary's lines, page after page.
+    std::vector<std::string> restoreEveryTable() {
+        std::size_t tables = 0;
+        for (const MasterTable& entry : masterTables())
+            for (const MasterTable& t : tablesOf(entry, set().string())) tables += fs::exists(set() / (t.setName + ".DBF"));
+        const std::size_t before = user.record().size();
+        drive([&] {
+            user.dialog("H3120").type("antwort", "J").press("OK");
+            user.dialog("H3121").type("lwziel", "E").press("OK");
+            for (std::size_t n = 0; n < tables; ++n) user.dialog("H3122").type("antwort", "J").press("OK");
+            user.message("H3123");
+            user.tolerateMessages("H3123");
+            choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Rücksicherung Stammdateien"});
+        });
+        EXPECT_TRUE(user.done());
+        std::vector<std::string> said;
+        for (std::size_t i = before; i < user.record().size(); ++i)
+            if (const ui::headless::Seen& s = user.record()[i];
+                s.kind == ui::headless::SeenKind::Message && s.helpId == "H3123")
+                for (const std::string& l : s.lines)
+                    if (!l.starts_with("Seite ")) said.push_back(l);
+        return said;
+    }
+    static std::vector<std::string> bookings(const std::vector<road::Record>& debit) {
+        std::vector<std::string> out;
+        for (const auto& b : debit) out.push_back(b.at("RNR") + " " + b.at("UMSATZ") + " " + b.at("ERL"));
+        return out;
+    }
+};
+
+TEST_P(RestoreRoad, ARestoreKeepsWhatARunHandedOverSinceTheSet) {
+    const RestoreCase& c = GetParam();
+    mapDrive(inst.root(), 'E', stick());
+    inst.startHere();
+    drive([&] {
+        customer();
+        article();
+        job();
+        invoiceFromOffer();
+        printInvoice("", "10000");
+    });
+    ASSERT_TRUE(user.done());
+    if (!c.runAfterTheSet) handOver(true);
+    masterBackupOntoE(set());
+    ASSERT_TRUE(user.done());
+    if (c.runAfterTheSet) handOver(true);
+    ASSERT_EQ(bookings(rows("DEBIT")), std::vector<std::string>{"10000 327.25 J"}) << "handed over";
+
+    const std::vector<std::string> said = restoreEveryTable();
+    const std::string text = ::testing::PrintToString(said);
+    EXPECT_EQ(bookings(rows("DEBIT")), std::vector<std::string>{"10000 327.25 J"}) << "still handed over\n" << text;
+    const auto kept = std::find(said.begin(), said.end(), "Seit der Sicherung übergeben, bleibt als übergeben markiert:");
+    if (c.runAfterTheSet) {
+        ASSERT_NE(kept, said.end()) << text;
+        ASSERT_NE(std::next(kept), said.end()) << text;
+        EXPECT_EQ(*std::next(kept), "  Rechnung 10000 von Auftrag 10000 (Buchung, an DATEV übergeben)") << text;
+    } else {
+        EXPECT_EQ(kept, said.end()) << "nothing handed over since the set\n" << text;
+    }
+    EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10001") << "no number given twice";
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, RestoreRoad,
+                         ::testing::Values(RestoreCase{"DATEV", true}, RestoreCase{"OPOS", true},
+                                           RestoreCase{"DATEV", false}, RestoreCase{"OPOS", false}));
+
 // An immediate invoice without lines puts nothing out: its number goes back and is kept
 // for nobody, so the job's invoice that draws it next is 10000.
 TEST_F(InvoiceRoad, AnImmediateInvoiceThatPutNothingOutKeepsNoNumber) {
