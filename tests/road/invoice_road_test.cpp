@@ -4469,6 +4469,84 @@ TEST_F(InvoiceRoad, AnImmediateInvoiceThatPutNothingOutKeepsNoNumber) {
     EXPECT_EQ(receivables, std::vector<std::string>{"10000 AR"});
 }
 
+// Partial invoice 10000 "1. Abschlag" of job 10000 booked; a second one, "2. Abschlag",
+// with 10000 typed on its header page is asked as what it would be, that partial
+// invoice printed again. N: its PDF, its record, the receivable, the booking and the
+// counter stay as they were. J: that one printed again, its record keeping its own
+// text. The job's next partial invoice under the number proposed is 10001.
+TEST_F(InvoiceRoad, ANumberOfABookedPartialInvoiceTypedForAnotherIsAskedAsItsReprint) {
+    drive([&] {
+        customer();
+        article();
+        job();
+        partialInvoice();
+    });
+    ASSERT_TRUE(user.done());
+    const auto file = [&] { return testsupport::capture("sha256sum < '" + pdfFile("R10000").string() + "'"); };
+    const std::string paper = file();
+    const auto records = [&] {
+        std::vector<std::string> out;
+        for (const auto& t : rows("TEILZAHL")) out.push_back(t.at("RNR") + " " + t.at("BEMERKUNG") + " " + t.at("BETRAG"));
+        for (const auto& f : rows("FORD")) out.push_back("FORD " + f.at("RNR") + " " + f.at("RBETRAG"));
+        for (const auto& b : rows("DEBIT")) out.push_back("DEBIT " + b.at("RNR") + " " + b.at("UMSATZ"));
+        out.push_back("RNUMMER " + rows("FIKONST1").at(0).at("RNUMMER"));
+        return out;
+    };
+    const std::vector<std::string> booked = records();
+    ASSERT_EQ(booked, (std::vector<std::string>{"10000 1. Abschlag 327.25", "FORD 10000 327.25", "DEBIT 10000 327.25",
+                                                "RNUMMER 10001"}));
+    const std::string asked = "Teilrechnung 10000 vom " + xb::dtoc(xb::Date::today(), true) + " erneut drucken?";
+    // The second partial invoice up to the question, answered `answer`.
+    const auto second = [&](const char* answer) {
+        user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
+        user.dialog("H1701").type("tztext", "2. Abschlag").key(ui::key::PgDn);
+        user.dialog(kEditor).press("OK");
+        user.dialog("H1710").type("annummer", "10000").key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        user.dialog("H1710").check([&](ui::Dialog& d) {
+            std::string texts;
+            for (const auto& i : d.items()) texts += "[" + xb::alltrim(i.caption) + "]";
+            EXPECT_NE(texts.find("[" + asked + "]"), std::string::npos) << texts;
+        }).type("antwort", answer).key(ui::key::Enter);
+    };
+    drive([&] {
+        second("N");
+        user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
+    });
+    ASSERT_TRUE(user.done());
+    EXPECT_EQ(records(), booked) << "answered N, nothing changes";
+    EXPECT_EQ(file(), paper) << "R10000.PDF stays the paper the customer holds";
+
+    drive([&] {
+        second("J");
+        user.message("H9001");
+        user.preview().close();
+        afterThePrint(false);
+        user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
+    });
+    ASSERT_TRUE(user.done());
+    EXPECT_EQ(records(), booked) << "printed again: that partial invoice, its record its own";
+
+    drive([&] {
+        user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
+        user.dialog("H1701").type("tztext", "2. Abschlag").key(ui::key::PgDn);
+        user.dialog(kEditor).press("OK");
+        user.dialog("H1710").key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        user.message("H9001");
+        user.preview().close();
+        afterThePrint(false);
+        user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
+    });
+    ASSERT_TRUE(user.done());
+    std::vector<std::string> partials;
+    for (const auto& t : rows("TEILZAHL")) partials.push_back(t.at("RNR") + " " + t.at("BEMERKUNG"));
+    EXPECT_EQ(partials, (std::vector<std::string>{"10000 1. Abschlag", "10001 2. Abschlag"}));
+}
+
 // The partial invoice "1. Abschlag" of job 10000 booked, then its partial payment taken
 // off the job's list by hand ("Teilzahlungen austragen"): the final invoice deducts it
 // all the same, as its booking takes it back, and the list records it again.
