@@ -154,7 +154,7 @@ SofortErgebnis sofortDrucken(SofortParameter& p, const SofortBeleg& s) {
     if (s.trnr == "TR" && !b.vorschlagBehalten && !b.eigeneNummerBehalten)
         if (const std::optional<Teilzahlung> t = gebuchteTeilrechnung(xb::upper(xb::alltrim(p.annummer)), s.vorgang)) {
             if (!teilrechnungErneutDrucken(*t)) return r;
-            b.teilzahlungstext = t->bemerkung;
+            if (!t->bemerkung.empty()) b.teilzahlungstext = t->bemerkung;
             b.datum = p.datumdf = t->datum;
         }
     r.nummer = belegVorbereiten(b);

@@ -307,16 +307,17 @@ std::string teilrechnungsauftrag(const std::string& rnr) {
 }
 
 std::optional<Teilzahlung> gebuchteTeilrechnung(const std::string& rnr, double job) {
-    std::optional<Teilzahlung> out;
+    const std::optional<xb::Date> am = eigenGebuchtAm(rnr, {"TR", job, {}, {}});
+    if (!am) return std::nullopt;
+    Teilzahlung t{job, *am, 0, 0, {}, rnr};
+    // Its record, where the job's list of payments keeps it still: its text and date.
     mitTeilzahlungen([&](dbf::WorkArea& a) {
-        if (teilzahlungssatz(a, rnr) == 0 || xb::alltrim(fieldText(a, "VORGANG")) != wholeNumberRounded(job) ||
-            !belegGebucht(rnr))
-            return true;
-        out = Teilzahlung{job, a.fieldGet("DATUM").date(), fieldNumber(a, "BETRAG"), fieldNumber(a, "UST"),
-                          xb::rtrim(fieldText(a, "BEMERKUNG")), rnr};
+        if (teilzahlungssatz(a, rnr) != 0 && xb::alltrim(fieldText(a, "VORGANG")) == wholeNumberRounded(job))
+            t = {job, a.fieldGet("DATUM").date(), fieldNumber(a, "BETRAG"), fieldNumber(a, "UST"),
+                 xb::rtrim(fieldText(a, "BEMERKUNG")), rnr};
         return true;
     });
-    return out;
+    return t;
 }
 
 bool teilrechnungErneutDrucken(const Teilzahlung& t) {

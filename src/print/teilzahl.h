@@ -134,8 +134,9 @@ std::string teilrechnungsauftrag(const std::string& rnr);
 
 // A job holds many partial invoices, each under its own number: a number typed for a
 // partial invoice of job `job` that a booked one of that job carries prints that one
-// again (its record's text and date), never a new one under it. Its record, where
-// TEILZAHL holds it booked for that job; none else.
+// again (its record's text and date), never a new one under it. Where a receivable or
+// booking carries it as a partial invoice of that job (print/belegbuch.h): its record,
+// from TEILZAHL where the job's list keeps it, else its date alone; none else.
 std::optional<Teilzahlung> gebuchteTeilrechnung(const std::string& rnr, double job);
 // "Teilrechnung 10000 vom 29.12.2026 erneut drucken?" asked, N proposed; whether J.
 bool teilrechnungErneutDrucken(const Teilzahlung& t);
