@@ -6464,6 +6464,9 @@ protected:
         user.tolerate("H3163").type("stamja", "N").press("OK");
         user.tolerate("H3165").type("ausbuch", "J").press("OK");
         user.tolerate("H3505").type("antwort", "J").press("OK");
+        // A number typed for a partial invoice that a booked one of the job carries: that
+        // one printed again, as asked (the header page of the same help id is expected).
+        user.tolerate("H1710").type("antwort", "J").key(ui::key::Enter);
     }
 
     void setUpDay() {
