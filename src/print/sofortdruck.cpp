@@ -155,7 +155,7 @@ SofortErgebnis sofortDrucken(SofortParameter& p, const SofortBeleg& s) {
         if (const std::optional<Teilzahlung> t = gebuchteTeilrechnung(xb::upper(xb::alltrim(p.annummer)), s.vorgang)) {
             if (!teilrechnungErneutDrucken(*t)) return r;
             if (!t->bemerkung.empty()) b.teilzahlungstext = t->bemerkung;
-            b.datum = p.datumdf = t->datum;
+            if (!t->datum.empty()) b.datum = p.datumdf = t->datum;
         }
     r.nummer = belegVorbereiten(b);
     if (!r.nummer.ok) return r;

@@ -4723,9 +4723,10 @@ TEST_F(InvoiceRoad, AFinalInvoiceDeductsEveryPartialInvoiceBookedWhateverThePaym
 // draw, without an amount, while its hand-over did not come.
 class PartialReservationRoad : public InvoiceRoad {
 protected:
-    // "1. Abschlag" of job 10000 (under `number` where given) printed while another
-    // workstation holds FORD from the mail offer on: its PDF out, its hand-over refused.
-    // `whileRefused`: looked at while the refusal's message stands.
+    // "1. Abschlag" of job 10000 (under `number` where given: a booked partial invoice's,
+    // printed again as asked) printed while another workstation holds FORD from the mail
+    // offer on: its PDF out, its hand-over refused. `whileRefused`: looked at while the
+    // refusal's message stands.
     void refusedPartial(const char* number = nullptr, const std::function<void()>& whileRefused = {}) {
         const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
         std::unique_ptr<test::OtherWorkstation> other;
@@ -4738,6 +4739,7 @@ protected:
             header.key(ui::key::PgDn);
         }
         user.dialog("H1057").key(ui::key::PgDn);
+        if (number) user.dialog("H1710").type("antwort", "J").key(ui::key::Enter);
         user.message("H9001");
         user.preview().close();
         user.dialog("H9111").check([&](ui::Dialog&) {
