@@ -8,16 +8,21 @@
 #include "common/dialogkit.h"
 #include "common/drives.h"
 #include "common/nbox.h"
+#include "data/guards.h"
 #include "data/readgui.h"
 #include "dbf/fileops.h"
 #include "dbf/workspace.h"
+#include "finance/uebergabelauf.h"
 #include "maintenance/backuptarget.h"
 #include "maintenance/masterset.h"
+#include "maintenance/restoredhandovers.h"
 #include "maintenance/restorednumbers.h"
 #include "maintenance/rueber.h"
 #include "maintenance/setcheck.h"
 #include "os/path.h"
 #include "print/sofortnummer.h"
+#include "print/sorech3.h"
+#include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/firm.h"
 #include "state/folders.h"
@@ -62,6 +67,20 @@ void restoreImmediateNumbers(const std::string& native, std::vector<std::string>
     const std::string why = sofortnummernZuruecksichern(native, inSet);
     if (!inSet) skipped.push_back(immediateNumbersLine("nicht in der Sicherung, bleiben unverändert"));
     else if (!why.empty()) skipped.push_back(immediateNumbersLine(why + ", bleiben unverändert"));
+}
+
+// What a hand-over killed on the way left in its journal, settled against DEBIT as it
+// stands; false where that run is another workstation's to settle (told).
+bool handOverSettled(UebergabeLauf& handOver) {
+    if (!buchungsdateiDa()) return true;
+    OpenedTables tables;
+    if (!dbf::workspace().area(area::DEBIT).used()) tables.add(area::DEBIT);
+    const KeepSelected keep;
+    if (!debitDa()) {
+        tell("H3121", {"Die Buchungsdatei DEBIT.DBF fehlt oder ist gesperrt"});
+        return false;
+    }
+    return handOver.aufraeumen(dbf::workspace().area(area::DEBIT));
 }
 
 void cancelled() {
@@ -115,6 +134,13 @@ void rekopart() {
     std::string written;
     if (!setAccepted(check, written)) return;
 
+    // No hand-over marks rows of a DEBIT being replaced; what one killed on the way left
+    // is settled first, so that the marks read next are what the runs handed over.
+    UebergabeLauf handOver("Rücksicherung Stammdateien");
+    if (!handOver.gehalten() || !handOverSettled(handOver)) {
+        tell("H3121", {"Es wurde nichts zurückgesichert."});
+        return;
+    }
     // The documents put out since the set, asked of every store before anything changes.
     const NummernVorDerRuecksicherung numbersBefore = nummernVorDerRuecksicherung();
     dbf::workspace().closeAll();
@@ -139,6 +165,7 @@ void rekopart() {
     if (skipped.empty()) lines.push_back("Alle Rücksicherungen durchgeführt");
     lines.insert(lines.end(), skipped.begin(), skipped.end());
     for (std::string& l : nummernNachDerRuecksicherung(numbersBefore, native)) lines.push_back(std::move(l));
+    for (std::string& l : uebergabenBehalten(uebergebeneBuchungen(numbersBefore.belege))) lines.push_back(std::move(l));
     dbf::workspace().select(1);
     tell("H3123", lines);
 }

@@ -245,6 +245,20 @@ bool belegVerbucht(std::string_view nummerText) {
     return ja;
 }
 
+std::optional<xb::Date> eigenGebuchtAm(std::string_view nummerText, const Belegfrage& frage) {
+    const std::string nummer = schluessel(nummerText);
+    std::optional<xb::Date> am;
+    if (nummer.empty()) return am;
+    const Lesetabellen tabellen(false);
+    const auto nimm = [&](const dbf::WorkArea& a, const Belegtraeger& t) {
+        if (!am && eigenerBeleg(t, frage)) am = a.hasField("RDAT") ? a.fieldGet("RDAT").date() : xb::Date();
+    };
+    dbf::Workspace& ws = dbf::workspace();
+    gesucht(ws.area(area::FORD), 6, "RNR", nummer, [&](const dbf::WorkArea& a) { nimm(a, forderung(a)); });
+    gesucht(ws.area(area::DEBIT), 1, "RNR", nummer, [&](const dbf::WorkArea& a) { nimm(a, buchung(a)); });
+    return am;
+}
+
 std::string belegtraegerText(std::string_view nummerText, const Belegtraeger& t) {
     const std::string nummer = schluessel(nummerText);
     if (t.stand == Belegstand::Gedruckt) return "Ausdruck " + t.quelle;

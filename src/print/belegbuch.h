@@ -32,6 +32,8 @@
 #include <string_view>
 #include <vector>
 
+#include "xb/date.h"
+
 namespace veq {
 
 enum class Belegstand {
@@ -80,6 +82,11 @@ Belegbesitz belegbesitz(std::string_view nummer, const Belegfrage& frage);
 
 // Whether a receivable or a booking carries `nummer`: its document is handed over.
 bool belegVerbucht(std::string_view nummer);
+
+// The date of the receivable or booking that carries `nummer` as the document `frage`
+// names (own as belegbesitz decides): that document is booked under it. None where no
+// receivable or booking carries it as that document's.
+std::optional<xb::Date> eigenGebuchtAm(std::string_view nummer, const Belegfrage& frage);
 
 // What a message calls a carrier: "Rechnung 10000 von Auftrag 10000 (Forderung)",
 // "Sofortrechnung 10000 von Kunde 1 (vorgemerkt)", "Ausdruck R10000.PDF".

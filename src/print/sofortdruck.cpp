@@ -18,6 +18,7 @@
 #include "print/printkit.h"
 #include "print/rechform.h"
 #include "print/sorech3.h"
+#include "print/teilzahl.h"
 #include "state/actions.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -148,6 +149,14 @@ SofortErgebnis sofortDrucken(SofortParameter& p, const SofortBeleg& s) {
     b.reverseCharge = p.revchargedf;
     b.teilzahlungstext = s.teilzahlungstext;
     b.kunde = s.kdnr;
+    // A typed number of a booked partial invoice of the job: that one printed again, as
+    // asked, with its own text and date; answered N, nothing is drawn, printed or written.
+    if (s.trnr == "TR" && !b.vorschlagBehalten && !b.eigeneNummerBehalten)
+        if (const std::optional<Teilzahlung> t = gebuchteTeilrechnung(xb::upper(xb::alltrim(p.annummer)), s.vorgang)) {
+            if (!teilrechnungErneutDrucken(*t)) return r;
+            if (!t->bemerkung.empty()) b.teilzahlungstext = t->bemerkung;
+            if (!t->datum.empty()) b.datum = p.datumdf = t->datum;
+        }
     r.nummer = belegVorbereiten(b);
     if (!r.nummer.ok) return r;
 

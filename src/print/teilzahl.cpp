@@ -1,14 +1,17 @@
 #include "print/teilzahl.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/dialogkit.h"
 #include "common/docnumbers.h"
 #include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
+#include "data/readgui.h"
 #include "data/netfunkt.h"
 #include "data/recordofnumber.h"
 #include "dbf/error.h"
@@ -26,7 +29,10 @@
 #include "state/messages.h"
 #include "state/network.h"
 #include "state/session.h"
+#include "state/workstation.h"
+#include "ui/anchor.h"
 #include "ui/dialog.h"
+#include "ui/getlist.h"
 #include "ui/read.h"
 #include "xb/number.h"
 #include "xb/text.h"
@@ -298,6 +304,33 @@ std::string teilrechnungsauftrag(const std::string& rnr) {
         return true;
     });
     return vorgang;
+}
+
+std::optional<Teilzahlung> gebuchteTeilrechnung(const std::string& rnr, double job) {
+    const std::optional<xb::Date> am = eigenGebuchtAm(rnr, {"TR", job, {}, {}});
+    if (!am) return std::nullopt;
+    Teilzahlung t{job, *am, 0, 0, {}, rnr};
+    // Its record, where the job's list of payments keeps it still: its text and date.
+    mitTeilzahlungen([&](dbf::WorkArea& a) {
+        if (teilzahlungssatz(a, rnr) != 0 && xb::alltrim(fieldText(a, "VORGANG")) == wholeNumberRounded(job))
+            t = {job, a.fieldGet("DATUM").date(), fieldNumber(a, "BETRAG"), fieldNumber(a, "UST"),
+                 xb::rtrim(fieldText(a, "BEMERKUNG")), rnr};
+        return true;
+    });
+    return t;
+}
+
+bool teilrechnungErneutDrucken(const Teilzahlung& t) {
+    DialogState& ds = g<DialogState>();
+    ds.wnr = "H1710";
+    const std::string frage = "Teilrechnung " + t.rnr + " vom " + xb::dtoc(t.datum, true) + " erneut drucken?";
+    std::string antwort = "N";
+    ui::GetList gl;
+    gl.text(1, 60, ds.wnr);
+    gl.text(3, 5, frage);
+    gl.get(3 + g<Workstation>().hz, 5 + static_cast<double>(xb::len(frage)) + 2, ui::anchor(antwort, "antwort"), "!")
+        .withValid(oneOf(antwort, "JN"));
+    return ReadGui(gl, ds.titelzeile) && !ds.esca && antwort == "J";
 }
 
 Oeffnung teilzahlungSchreiben(const Teilzahlung& t) {

@@ -3,6 +3,7 @@
 // printed partial invoice, found again by its number; and the job choice of the
 // partial-invoice dialogs.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,15 @@ std::string vorzuschlagendeTeilrechnung(double job);
 
 // Whether TEILZAHL holds partial invoice `rnr`, and of which job ("815"); empty when not.
 std::string teilrechnungsauftrag(const std::string& rnr);
+
+// A job holds many partial invoices, each under its own number: a number typed for a
+// partial invoice of job `job` that a booked one of that job carries prints that one
+// again (its record's text and date), never a new one under it. Where a receivable or
+// booking carries it as a partial invoice of that job (print/belegbuch.h): its record,
+// from TEILZAHL where the job's list keeps it, else its date alone; none else.
+std::optional<Teilzahlung> gebuchteTeilrechnung(const std::string& rnr, double job);
+// "Teilrechnung 10000 vom 29.12.2026 erneut drucken?" asked, N proposed; whether J.
+bool teilrechnungErneutDrucken(const Teilzahlung& t);
 
 // Records the partial invoice `t.rnr` as a change of its own: its own record, rewritten
 // when that invoice is printed again. Offen when written or when the firm keeps no

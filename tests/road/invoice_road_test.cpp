@@ -4398,6 +4398,208 @@ TEST_F(InvoiceRoad, ARestoreOfAnOlderMasterBackupGivesNoNumberPutOutSinceAgain) 
     EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10002");
 }
 
+// Invoice 10000 booked, a master backup, a run handing bookings over (DATEV, OPOS)
+// before or after it, then "Rücksicherung Stammdateien" J for every table. A run after
+// the set handed 10000 over, which the set holds open: the booking stays handed over,
+// named in the summary, and the next run hands it over no second time. A set made
+// after the run holds it handed over: nothing to keep, nothing named.
+struct RestoreCase {
+    const char* run;       // "DATEV", "DATEV-Online" or "OPOS"
+    bool runAfterTheSet;   // the run between the backup and the restore, else before the backup
+};
+void PrintTo(const RestoreCase& c, std::ostream* os) {
+    *os << c.run << (c.runAfterTheSet ? " after the set" : " before the set");
+}
+
+class RestoreBase : public InvoiceRoad {
+protected:
+    fs::path stick() const { return inst.root() / "usb"; }
+    fs::path set() const { return stick() / "VEQ" / "SICH"; }
+
+    // Drive E mapped to the stick, invoice 10000 of job 10000 printed and booked.
+    void invoiceBooked() {
+        mapDrive(inst.root(), 'E', stick());
+        inst.startHere();
+        drive([&] {
+            customer();
+            article();
+            job();
+            invoiceFromOffer();
+            printInvoice("", "10000");
+        });
+        ASSERT_TRUE(user.done());
+    }
+    // "Übergabe an ~OPOS" onto drive E, everything booked off.
+    void oposRun() {
+        user.dialog("H3160").type("lwziel", "E").press("OK");
+        user.dialog("H3161").key(ui::key::Enter);
+        user.message("H3162");
+        user.message("H9001");
+        user.preview().close();
+        user.message("H3164");
+        user.dialog("H3163").type("stamja", "N").press("OK");
+        user.dialog("H3165").type("ausbuch", "J").press("OK");
+        choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "Übergabe an ~OPOS"});
+    }
+    // "Übergabe an DATEV-~Online" over this month, everything booked off.
+    void datevOnlineRun() {
+        const xb::Date heute = xb::Date::today();
+        user.dialog("H3160").type("lwziel", "C:\\DATEVO\\")
+            .type("rechab", xb::dtoc(xb::Date::fromYmd(heute.year(), heute.month(), 1))).type("rechbis", xb::dtoc(heute))
+            .press("OK");
+        user.dialog("H3161").key(ui::key::Enter);
+        user.message("H3162");
+        user.message("H9001");
+        user.preview().close();
+        user.message("H3164");
+        user.dialog("H3163").type("stamja", "N").press("OK");
+        user.dialog("H3165").type("ausbuch", "J").press("OK");
+        choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "Übergabe an DATEV-~Online"});
+    }
+    // The restore's first dialogs: J, from drive E.
+    void restoreFromE() {
+        user.dialog("H3120").type("antwort", "J").press("OK");
+        user.dialog("H3121").type("lwziel", "E").press("OK");
+    }
+    // The restore of every table of the set: its summary's lines, page after page.
+    std::vector<std::string> restoreEveryTable() {
+        std::size_t tables = 0;
+        for (const MasterTable& entry : masterTables())
+            for (const MasterTable& t : tablesOf(entry, set().string())) tables += fs::exists(set() / (t.setName + ".DBF"));
+        const std::size_t before = user.record().size();
+        drive([&] {
+            restoreFromE();
+            for (std::size_t n = 0; n < tables; ++n) user.dialog("H3122").type("antwort", "J").press("OK");
+            user.message("H3123");
+            user.tolerateMessages("H3123");
+            choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Rücksicherung Stammdateien"});
+        });
+        EXPECT_TRUE(user.done());
+        std::vector<std::string> said;
+        for (std::size_t i = before; i < user.record().size(); ++i)
+            if (const ui::headless::Seen& s = user.record()[i];
+                s.kind == ui::headless::SeenKind::Message && s.helpId == "H3123")
+                for (const std::string& l : s.lines)
+                    if (!l.starts_with("Seite ")) said.push_back(l);
+        return said;
+    }
+    std::vector<std::string> bookings() {
+        std::vector<std::string> out;
+        for (const auto& b : rows("DEBIT")) out.push_back(b.at("RNR") + " " + b.at("UMSATZ") + " " + b.at("ERL"));
+        return out;
+    }
+};
+
+class RestoreRoad : public RestoreBase, public ::testing::WithParamInterface<RestoreCase> {
+protected:
+    void handOver() {
+        drive([&] {
+            const std::string run = GetParam().run;
+            if (run == "OPOS") oposRun();
+            else if (run == "DATEV-Online") datevOnlineRun();
+            else datevRun(true);
+        });
+        ASSERT_TRUE(user.done());
+    }
+};
+
+TEST_P(RestoreRoad, ARestoreKeepsWhatARunHandedOverSinceTheSet) {
+    const RestoreCase& c = GetParam();
+    invoiceBooked();
+    if (!c.runAfterTheSet) handOver();
+    masterBackupOntoE(set());
+    ASSERT_TRUE(user.done());
+    if (c.runAfterTheSet) handOver();
+    ASSERT_EQ(bookings(), std::vector<std::string>{"10000 327.25 J"}) << "handed over";
+
+    const std::vector<std::string> said = restoreEveryTable();
+    const std::string text = ::testing::PrintToString(said);
+    EXPECT_EQ(bookings(), std::vector<std::string>{"10000 327.25 J"}) << "still handed over\n" << text;
+    const auto kept = std::find(said.begin(), said.end(), "Seit der Sicherung übergeben, bleibt als übergeben markiert:");
+    if (c.runAfterTheSet) {
+        ASSERT_NE(kept, said.end()) << text;
+        ASSERT_NE(std::next(kept), said.end()) << text;
+        EXPECT_EQ(*std::next(kept), "  Rechnung 10000 von Auftrag 10000 (Buchung, an DATEV übergeben)") << text;
+    } else {
+        EXPECT_EQ(kept, said.end()) << "nothing handed over since the set\n" << text;
+    }
+    EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10001") << "no number given twice";
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, RestoreRoad,
+                         ::testing::Values(RestoreCase{"DATEV", true}, RestoreCase{"DATEV-Online", true},
+                                           RestoreCase{"OPOS", true}, RestoreCase{"DATEV", false},
+                                           RestoreCase{"OPOS", false}));
+
+// While a DATEV run sits at its summary on another workstation (its rows marked "X"),
+// "Rücksicherung Stammdateien" is refused before it changes anything, naming that run:
+// the run's booking-off would mark rows of a DEBIT the restore replaces. Once the run
+// has ended, the restore goes.
+TEST_F(RestoreBase, ARestoreIsRefusedWhileAHandOverRuns) {
+    invoiceBooked();
+    masterBackupOntoE(set());
+    ASSERT_TRUE(user.done());
+    int atSummary[2], letGo[2];
+    ASSERT_EQ(::pipe(atSummary), 0);
+    ASSERT_EQ(::pipe(letGo), 0);
+    const pid_t first = ::fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        ::close(atSummary[0]);
+        ::close(letGo[1]);
+        const xb::Date heute = xb::Date::today();
+        drive([&] {
+            user.dialog("H3160").type("lwziel", "C:\\DATEV\\")
+                .type("rechab", xb::dtoc(xb::Date::fromYmd(heute.year(), heute.month(), 1)))
+                .type("rechbis", xb::dtoc(heute)).type("berater", "29098").type("mandant", "55003").press("OK");
+            user.dialog("H3161").key(ui::key::Enter);
+            user.message("H3162");
+            user.message("H9001");
+            user.preview().close();
+            user.message("H3164");
+            user.dialog("H3163").check([&](ui::Dialog&) {
+                (void)!::write(atSummary[1], "S", 1);
+                char c;
+                (void)!::read(letGo[0], &c, 1);  // until the restore was tried
+            }).key(ui::key::Esc);
+            choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "Übergabe an ~DATEV"});
+        });
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    ::close(atSummary[1]);
+    ::close(letGo[0]);
+    char c = 0;
+    ASSERT_EQ(::read(atSummary[0], &c, 1), 1) << "the other workstation reaches its summary";
+    ::close(atSummary[0]);
+    const std::string persdat = testsupport::capture(
+        "sha256sum < '" + test::FrameInstallation::native(g<Folders>().stpfad + "PERSDAT.DBF").string() + "'");
+    const ui::headless::MessageExpectation* refused = nullptr;
+    const ui::headless::MessageExpectation* nothing = nullptr;
+    drive([&] {
+        restoreFromE();
+        refused = &user.message("H3160");
+        nothing = &user.message("H3121");
+        choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Rücksicherung Stammdateien"});
+    }, true);
+    ::close(letGo[1]);
+    int status = 0;
+    ::waitpid(first, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other workstation's run";
+    ASSERT_TRUE(refused);
+    ASSERT_TRUE(nothing);
+    std::string said;
+    for (const auto& l : refused->lines()) said += l + "\n";
+    EXPECT_NE(said.find("Übergabe an DATEV am Arbeitsplatz " + os::computerName() + " ("), std::string::npos) << said;
+    ASSERT_FALSE(nothing->lines().empty());
+    EXPECT_EQ(nothing->lines().back(), "Es wurde nichts zurückgesichert.");
+    EXPECT_EQ(testsupport::capture("sha256sum < '" +
+                                   test::FrameInstallation::native(g<Folders>().stpfad + "PERSDAT.DBF").string() + "'"),
+              persdat);
+    const std::vector<std::string> restored = restoreEveryTable();
+    EXPECT_NE(std::find(restored.begin(), restored.end(), "Alle Rücksicherungen durchgeführt"), restored.end())
+        << ::testing::PrintToString(restored);
+}
+
 // An immediate invoice without lines puts nothing out: its number goes back and is kept
 // for nobody, so the job's invoice that draws it next is 10000.
 TEST_F(InvoiceRoad, AnImmediateInvoiceThatPutNothingOutKeepsNoNumber) {
@@ -4419,6 +4621,130 @@ TEST_F(InvoiceRoad, AnImmediateInvoiceThatPutNothingOutKeepsNoNumber) {
     std::vector<std::string> receivables;
     for (const auto& f : rows("FORD")) receivables.push_back(f.at("RNR") + " " + f.at("TRNR"));
     EXPECT_EQ(receivables, std::vector<std::string>{"10000 AR"});
+}
+
+// A second partial invoice of job 10000 typed with the number of its booked first one.
+class PartialReprintRoad : public InvoiceRoad {
+protected:
+    // The sum of R10000.PDF's bytes.
+    std::string paper() { return testsupport::capture("sha256sum < '" + pdfFile("R10000").string() + "'"); }
+    // What the books hold: the partial payments, receivables, bookings and the counter.
+    std::vector<std::string> books() {
+        std::vector<std::string> out;
+        for (const auto& t : rows("TEILZAHL")) out.push_back(t.at("RNR") + " " + t.at("BEMERKUNG") + " " + t.at("BETRAG"));
+        for (const auto& f : rows("FORD")) out.push_back("FORD " + f.at("RNR") + " " + f.at("RBETRAG"));
+        for (const auto& b : rows("DEBIT")) out.push_back("DEBIT " + b.at("RNR") + " " + b.at("UMSATZ"));
+        out.push_back("RNUMMER " + rows("FIKONST1").at(0).at("RNUMMER"));
+        return out;
+    }
+    // "2. Abschlag" of job 10000 with 10000 typed on its header page (or the number
+    // proposed where `typed` is false), up to what follows its due date.
+    void secondPartial(bool typed = true) {
+        user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
+        user.dialog("H1701").type("tztext", "2. Abschlag").key(ui::key::PgDn);
+        user.dialog(kEditor).press("OK");
+        auto& header = user.dialog("H1710");
+        if (typed) header.type("annummer", "10000");
+        header.key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+    }
+    // The day receivable 10000 was booked, as the question names it ("29.12.2026").
+    std::string bookedOn() {
+        const std::string d = rows("FORD").at(0).at("RDAT");
+        return d.size() == 8 ? d.substr(6, 2) + "." + d.substr(4, 2) + "." + d.substr(0, 4) : "(RDAT " + d + ")";
+    }
+    // The question that follows, seen as asked and answered `answer`.
+    void reprintAsked(const char* answer) {
+        const std::string asked = "Teilrechnung 10000 vom " + bookedOn() + " erneut drucken?";
+        user.dialog("H1710").check([asked](ui::Dialog& d) {
+            std::string texts;
+            for (const auto& i : d.items()) texts += "[" + xb::alltrim(i.caption) + "]";
+            EXPECT_NE(texts.find("[" + asked + "]"), std::string::npos) << texts;
+        }).type("antwort", answer).key(ui::key::Enter);
+    }
+    void printed() {
+        user.message("H9001");
+        user.preview().close();
+        afterThePrint(false);
+    }
+    void noOther() {
+        user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
+    }
+};
+
+// Partial invoice 10000 "1. Abschlag" booked; the second one with 10000 typed is asked as
+// what it would be, that partial invoice printed again. N: its PDF, its record, the
+// receivable, the booking and the counter stay as they were. J: that one printed again,
+// its record keeping its own text. The job's next partial invoice under the number
+// proposed is 10001.
+TEST_F(PartialReprintRoad, ANumberOfABookedPartialInvoiceTypedForAnotherIsAskedAsItsReprint) {
+    drive([&] {
+        customer();
+        article();
+        job();
+        partialInvoice();
+    });
+    ASSERT_TRUE(user.done());
+    const std::string first = paper();
+    const std::vector<std::string> booked = books();
+    ASSERT_EQ(booked, (std::vector<std::string>{"10000 1. Abschlag 327.25", "FORD 10000 327.25", "DEBIT 10000 327.25",
+                                                "RNUMMER 10001"}));
+    drive([&] {
+        secondPartial();
+        reprintAsked("N");
+        noOther();
+    });
+    ASSERT_TRUE(user.done());
+    EXPECT_EQ(books(), booked) << "answered N, nothing changes";
+    EXPECT_EQ(paper(), first) << "R10000.PDF stays the paper the customer holds";
+
+    drive([&] {
+        secondPartial();
+        reprintAsked("J");
+        printed();
+        noOther();
+    });
+    ASSERT_TRUE(user.done());
+    EXPECT_EQ(books(), booked) << "printed again: that partial invoice, its record its own";
+
+    drive([&] {
+        secondPartial(false);
+        printed();
+        noOther();
+    });
+    ASSERT_TRUE(user.done());
+    std::vector<std::string> partials;
+    for (const auto& t : rows("TEILZAHL")) partials.push_back(t.at("RNR") + " " + t.at("BEMERKUNG"));
+    EXPECT_EQ(partials, (std::vector<std::string>{"10000 1. Abschlag", "10001 2. Abschlag"}));
+}
+
+// Its payment taken off the job's list by hand ("Teilzahlungen austragen"), partial
+// invoice 10000 is still booked in the receivables: typed for another, it is asked as
+// its reprint all the same, dated as booked, and N leaves everything as it was.
+TEST_F(PartialReprintRoad, ABookedPartialInvoiceOffThePaymentsListIsAskedAsItsReprintToo) {
+    drive([&] {
+        customer();
+        article();
+        job();
+        partialInvoice();
+        user.dialog("H1708").type("nummerdf", "10000").key(ui::key::PgDn);
+        user.dialog("H1708").key(ui::key::PgDn);
+        user.message("H1708");
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Teilzahlungen austragen"});
+    });
+    ASSERT_TRUE(user.done());
+    const std::string first = paper();
+    const std::vector<std::string> booked = books();
+    ASSERT_EQ(booked, (std::vector<std::string>{"FORD 10000 327.25", "DEBIT 10000 327.25", "RNUMMER 10001"}));
+    drive([&] {
+        secondPartial();
+        reprintAsked("N");
+        noOther();
+    });
+    ASSERT_TRUE(user.done());
+    EXPECT_EQ(books(), booked);
+    EXPECT_EQ(paper(), first);
 }
 
 // The partial invoice "1. Abschlag" of job 10000 booked, then its partial payment taken
@@ -4452,9 +4778,10 @@ TEST_F(InvoiceRoad, AFinalInvoiceDeductsEveryPartialInvoiceBookedWhateverThePaym
 // draw, without an amount, while its hand-over did not come.
 class PartialReservationRoad : public InvoiceRoad {
 protected:
-    // "1. Abschlag" of job 10000 (under `number` where given) printed while another
-    // workstation holds FORD from the mail offer on: its PDF out, its hand-over refused.
-    // `whileRefused`: looked at while the refusal's message stands.
+    // "1. Abschlag" of job 10000 (under `number` where given: a booked partial invoice's,
+    // printed again as asked) printed while another workstation holds FORD from the mail
+    // offer on: its PDF out, its hand-over refused. `whileRefused`: looked at while the
+    // refusal's message stands.
     void refusedPartial(const char* number = nullptr, const std::function<void()>& whileRefused = {}) {
         const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
         std::unique_ptr<test::OtherWorkstation> other;
@@ -4467,6 +4794,7 @@ protected:
             header.key(ui::key::PgDn);
         }
         user.dialog("H1057").key(ui::key::PgDn);
+        if (number) user.dialog("H1710").type("antwort", "J").key(ui::key::Enter);
         user.message("H9001");
         user.preview().close();
         user.dialog("H9111").check([&](ui::Dialog&) {
@@ -4502,6 +4830,8 @@ protected:
                     header.key(ui::key::PgDn);
                 }
                 user.dialog("H1057").key(ui::key::PgDn);
+                // The number typed is the booked partial invoice's: printed again, as asked.
+                if (number) user.dialog("H1710").type("antwort", "J").key(ui::key::Enter);
                 user.message("H9001");
                 user.preview().close();
                 user.dialog("H9111").check([&](ui::Dialog&) {
@@ -4933,6 +5263,7 @@ TEST_F(PartialReservationRoad, ABookedPartialInvoicePrintedAgainElsewhereIsNotPr
                 user.dialog(kEditor).press("OK");
                 user.dialog("H1710").type("annummer", "10000").key(ui::key::PgDn);
                 user.dialog("H1057").key(ui::key::PgDn);
+                user.dialog("H1710").type("antwort", "J").key(ui::key::Enter);  // printed again, as asked
                 const ui::headless::MessageExpectation& told = user.message("");
                 user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
                 choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
@@ -6401,6 +6732,9 @@ protected:
         user.tolerate("H3163").type("stamja", "N").press("OK");
         user.tolerate("H3165").type("ausbuch", "J").press("OK");
         user.tolerate("H3505").type("antwort", "J").press("OK");
+        // A number typed for a partial invoice that a booked one of the job carries: that
+        // one printed again, as asked (the header page of the same help id is expected).
+        user.tolerate("H1710").type("antwort", "J").key(ui::key::Enter);
     }
 
     void setUpDay() {
