@@ -603,6 +603,28 @@ protected:
     }
     // The invoice of a job, its number (checked unless blank), service date and due
     // date as proposed.
+    // This month's DATEV run, driven up to its summary, where it tells `atSummary` (one
+    // byte) and waits for a byte on `letGo` (another workstation meanwhile tries its
+    // own run or a restore), then leaves it.
+    void datevRunWaitingAtItsSummary(int atSummary, int letGo) {
+        const xb::Date heute = xb::Date::today();
+        drive([&] {
+            user.dialog("H3160").type("lwziel", "C:\\DATEV\\")
+                .type("rechab", xb::dtoc(xb::Date::fromYmd(heute.year(), heute.month(), 1)))
+                .type("rechbis", xb::dtoc(heute)).type("berater", "29098").type("mandant", "55003").press("OK");
+            user.dialog("H3161").key(ui::key::Enter);
+            user.message("H3162");
+            user.message("H9001");
+            user.preview().close();
+            user.message("H3164");
+            user.dialog("H3163").check([&](ui::Dialog&) {
+                (void)!::write(atSummary, "S", 1);
+                char c;
+                (void)!::read(letGo, &c, 1);
+            }).key(ui::key::Esc);
+            choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "Übergabe an ~DATEV"});
+        });
+    }
     void printInvoice(const std::string& serviceDate, const std::string& number = "10000",
                       const std::string& job = "10000", bool einvoice = false, std::string* headerShown = nullptr) {
         user.dialog("H2300").type("nummerdf", job).press("OK");
@@ -4547,23 +4569,7 @@ TEST_F(RestoreBase, ARestoreIsRefusedWhileAHandOverRuns) {
     if (first == 0) {
         ::close(atSummary[0]);
         ::close(letGo[1]);
-        const xb::Date heute = xb::Date::today();
-        drive([&] {
-            user.dialog("H3160").type("lwziel", "C:\\DATEV\\")
-                .type("rechab", xb::dtoc(xb::Date::fromYmd(heute.year(), heute.month(), 1)))
-                .type("rechbis", xb::dtoc(heute)).type("berater", "29098").type("mandant", "55003").press("OK");
-            user.dialog("H3161").key(ui::key::Enter);
-            user.message("H3162");
-            user.message("H9001");
-            user.preview().close();
-            user.message("H3164");
-            user.dialog("H3163").check([&](ui::Dialog&) {
-                (void)!::write(atSummary[1], "S", 1);
-                char c;
-                (void)!::read(letGo[0], &c, 1);  // until the restore was tried
-            }).key(ui::key::Esc);
-            choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "Übergabe an ~DATEV"});
-        });
+        datevRunWaitingAtItsSummary(atSummary[1], letGo[0]);
         ::_exit(::testing::Test::HasFailure() ? 1 : 0);
     }
     ::close(atSummary[1]);
@@ -5899,22 +5905,7 @@ TEST_F(InvoiceRoad, ASecondWorkstationsDatevRunIsRefusedWhileTheFirstSitsAtItsSu
     if (first == 0) {
         ::close(atSummary[0]);
         ::close(letGo[1]);
-        const xb::Date heute = xb::Date::today();
-        drive([&] {
-            user.dialog("H3160").type("lwziel", "C:\\DATEV\\").type("rechab", xb::dtoc(xb::Date::fromYmd(heute.year(), heute.month(), 1)))
-                .type("rechbis", xb::dtoc(heute)).type("berater", "29098").type("mandant", "55003").press("OK");
-            user.dialog("H3161").key(ui::key::Enter);
-            user.message("H3162");
-            user.message("H9001");
-            user.preview().close();
-            user.message("H3164");
-            user.dialog("H3163").check([&](ui::Dialog&) {
-                (void)!::write(atSummary[1], "S", 1);
-                char c;
-                (void)!::read(letGo[0], &c, 1);  // until the second workstation tried
-            }).key(ui::key::Esc);
-            choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "Übergabe an ~DATEV"});
-        });
+        datevRunWaitingAtItsSummary(atSummary[1], letGo[0]);
         ::_exit(::testing::Test::HasFailure() ? 1 : 0);
     }
     ::close(atSummary[1]);
