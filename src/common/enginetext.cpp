@@ -115,6 +115,8 @@ constexpr Grund kGruende[] = {
     {"seek needs a controlling order in {}", "die Suche braucht eine Sortierung in {1}"},
     {"the number order {} is sought past the lookup of a number",
      "die Nummernsortierung {1} wurde an der Suche nach einer Nummer vorbei gesucht (ein Fehler des Programms)"},
+    {"the field {} is written only through its gate",
+     "das Feld {1} wurde an der Stelle vorbei geschrieben, die über es entscheidet (ein Fehler des Programms)"},
     // Work areas
     {"no table is open in this work area", "in diesem Arbeitsbereich ist keine Tabelle geöffnet"},
     {"there is no work area {}", "es gibt keinen Arbeitsbereich {1}"},

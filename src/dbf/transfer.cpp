@@ -175,6 +175,19 @@ std::uint32_t WorkArea::appendFromFile(const std::string& path, bool passed) {
     }
     std::vector<char> rec(src->recordLength());
     xb::Value v;
+    // A guarded field filled without the pass refuses the whole append before any record.
+    if (!passed)
+        for (std::uint32_t r = 1; r <= src->recCount(); ++r) {
+            src->readRecord(r, rec.data(), Table::Read::Sequential);
+            if (ws_.hideDeleted() && Table::isDeleted(rec.data())) continue;
+            for (auto [from, to] : map) {
+                if (!guarded(to)) continue;
+                src->getField(rec.data(), from, v);
+                std::vector<char> probe(blank_);
+                table_->putField(probe.data(), to, v);
+                requireGatePassed(to, probe.data(), blank_.data());
+            }
+        }
     std::uint32_t n = 0;
     suspendNotices();
     try {
@@ -184,7 +197,7 @@ std::uint32_t WorkArea::appendFromFile(const std::string& path, bool passed) {
             if (!appendBlank()) throw Error(table_->path(), "append refused: the table is locked by another workstation");
             for (auto [from, to] : map) {
                 src->getField(rec.data(), from, v);
-                putField(to + 1, v, passed);
+                putField(to + 1, v, true);  // guarded fields asked above
             }
             if (Table::isDeleted(rec.data())) {
                 saveOriginal();

@@ -123,7 +123,7 @@ protected:
     static void add(int area, const std::map<std::string, xb::Value>& fields) {
         dbf::WorkArea& a = dbf::workspace().area(area);
         ASSERT_TRUE(a.appendBlank());
-        for (const auto& [name, v] : fields) a.fieldPut(name, v);
+        for (const auto& [name, v] : fields) a.fieldPut(dbf::FieldWritePass(), name, v);
         a.commit();
         a.unlock();
     }

@@ -83,7 +83,7 @@ protected:
             }
         for (const Row& r : rows) {
             ASSERT_TRUE(a.appendBlank());
-            for (const auto& [field, value] : r) a.fieldPut(field, value);
+            for (const auto& [field, value] : r) a.fieldPut(dbf::FieldWritePass(), field, value);
             a.unlock();
         }
         a.close();

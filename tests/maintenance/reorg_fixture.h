@@ -74,7 +74,7 @@ protected:
         ASSERT_TRUE(a.used()) << name;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             ASSERT_TRUE(a.appendBlank());
-            for (const auto& [field, value] : rows[i]) a.fieldPut(field, value);
+            for (const auto& [field, value] : rows[i]) a.fieldPut(dbf::FieldWritePass(), field, value);
             if (i < deleted.size() && deleted[i]) a.deleteRecord();
             a.unlock();
         }

@@ -86,7 +86,7 @@ TEST_F(JobNumbers, AnotherWorkstationsWriteShowsAtTheNextQuestion) {
             other.goTo(c.record);
             ASSERT_TRUE(other.lockRecord());
         }
-        other.fieldPut(c.field, xb::Value(c.nummer));
+        other.fieldPut(dbf::FieldWritePass(), c.field, xb::Value(c.nummer));  // as another workstation's print writes it
         other.unlock();
         EXPECT_EQ(auftragstraeger(c.nummer), std::vector<std::string>{c.carrier});
     }

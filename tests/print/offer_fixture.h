@@ -77,7 +77,7 @@ protected:
         ASSERT_TRUE(a.open(os::native(g<Folders>().stpfad + table + ".DBF"), table, dbf::OpenMode::Exclusive));
         a.goTop();
         if (a.eof()) a.appendBlank();
-        for (const auto& [field, value] : values) a.fieldPut(field, value);
+        for (const auto& [field, value] : values) a.fieldPut(dbf::FieldWritePass(), field, value);
         a.commit();
         a.close();
     }

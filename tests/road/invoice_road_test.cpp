@@ -3265,7 +3265,7 @@ TEST_F(InvoiceRoad, AReorganisationOfTheArticleAndJobFilesKeepsTheInvoice) {
         for (const auto& f : a.structure()) values.emplace_back(f.name, a.fieldGet(f.name));
         ASSERT_TRUE(a.appendBlank());
         for (const auto& [field, v] : values)
-            a.fieldPut(field, field == "DATUM" ? xb::Value(xb::Date::fromYmd(2020, 1, 1)) : v);
+            a.fieldPut(dbf::FieldWritePass(), field, field == "DATUM" ? xb::Value(xb::Date::fromYmd(2020, 1, 1)) : v);
         a.unlock();
         a.close();
     }

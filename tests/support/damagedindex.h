@@ -47,7 +47,7 @@ inline void rewriteWithoutIndex(const std::string& table, std::uint32_t recno, c
     dbf::WorkArea& a = ws.select(1);
     ASSERT_TRUE(a.open(table, "", dbf::OpenMode::Exclusive)) << table;
     a.goTo(recno);
-    a.fieldPut(field, value);
+    a.fieldPut(dbf::FieldWritePass(), field, value);
     a.close();
 }
 
