@@ -230,6 +230,11 @@ struct Shape {
 
 void PrintTo(const Shape& s, std::ostream* out) { *out << s.name; }
 
+// The widest a file made in the folder of permissions `folder` under `umask` may be, as
+// the README gives it: read and write for the office's group, and for everybody else no
+// more than the folder and the umask let through, never a run or a set-id bit.
+mode_t widestMadeIn(mode_t folder, mode_t umask) { return 0660 | (folder & ~umask & 06); }
+
 class LockRace : public ::testing::TestWithParam<Shape> {};
 
 // Races are short, and how their rounds fall differs from one to the next: several.
@@ -256,6 +261,11 @@ TEST_P(LockRace, NothingIsLostWidenedOrHeldTwiceWhateverAColleaguePlants) {
         }
         struct stat folderStat {};
         ASSERT_EQ(::stat(folder.c_str(), &folderStat), 0);
+        if (folder != given) {
+            // The office's own folder, whoever owns the one everybody writes.
+            EXPECT_EQ(folderStat.st_mode & 07777, mode_t(02770)) << folder;
+            EXPECT_EQ(folderStat.st_gid, testsupport::kOfficeGroup) << folder;
+        }
         const std::string table = (folder / kTableName).string();
         ASSERT_EQ(testsupport::runAs(kUserA, [&] { return tableMadeAt(table); }, 077), "made");
 
@@ -295,11 +305,11 @@ TEST_P(LockRace, NothingIsLostWidenedOrHeldTwiceWhateverAColleaguePlants) {
         // maker's umask, and is what its maker wrote.
         const std::string lock = (folder / kLockName).string();
         if (fs::is_regular_file(fs::symlink_status(lock))) {
-            EXPECT_EQ(testsupport::permissionsOf(lock) & ~os::folderRightsFor(folderStat.st_mode, false, 022), 0u)
+            EXPECT_EQ(testsupport::permissionsOf(lock) & ~widestMadeIn(folderStat.st_mode, 022), 0u)
                 << lock;
         }
         for (int m = 0; m < kMakers; ++m) {
-            const mode_t rule = os::folderRightsFor(folderStat.st_mode, false, makerUmask[m]);
+            const mode_t rule = widestMadeIn(folderStat.st_mode, makerUmask[m]);
             for (int k = 0; k < kMakesPerMaker; ++k) {
                 if (!board.made[m][k]) continue;
                 const std::string name = (folder / madeName(m, k)).string();
@@ -314,7 +324,7 @@ TEST_P(LockRace, NothingIsLostWidenedOrHeldTwiceWhateverAColleaguePlants) {
         for (const char* name : {kTableName, kJournalName}) {
             const std::string path = (folder / name).string();
             if (fs::is_regular_file(fs::symlink_status(path))) {
-                EXPECT_EQ(testsupport::permissionsOf(path) & ~os::folderRightsFor(folderStat.st_mode, false, 022), 0u)
+                EXPECT_EQ(testsupport::permissionsOf(path) & ~widestMadeIn(folderStat.st_mode, 022), 0u)
                     << path;
             }
         }
