@@ -6,7 +6,8 @@
 // through the one maker (os::createNewFile), all in a loop, while the colleague plants
 // links, fifos, hard links of the table and second names at the lock file's name, the
 // table's journal's name and the names the makers make, and removes them again.
-// However the rounds fall: the slot never has two holders at once, the counter record
+// However the rounds fall: the slot never has two holders at once and every member takes
+// it once the colleague is done, the counter record
 // never two writers, no step waits more than a few seconds, every file made is no wider
 // than the folder's rule allows under its maker's umask, and every record saved is there.
 #include <gtest/gtest.h>
@@ -63,6 +64,10 @@ struct Board {
     std::atomic<int> workersDone{0};
     std::atomic<int> refusedRights{0};  // takes refused for the file's rights
     std::atomic<int> planted{0};
+    std::atomic<int> refusedOther{0};   // takes refused for any other failure of the open
+    std::atomic<int> lastRefusal{0};    // its errno
+    std::atomic<int> writers{0};        // savers holding the counter record now
+    std::atomic<int> twoWriters{0};     // times a saver found another holding it too
     std::atomic<int> counted{0};        // writes of the counter record that committed
     std::atomic<char> saved[kSavers][kSavesPerSaver];  // 1: the save reported success
     std::atomic<char> made[kMakers][kMakesPerMaker];   // 1: made and written
@@ -88,6 +93,9 @@ std::string take(Board& board, const std::string& file) {
             board.holders.fetch_sub(1);
         } else if (slot.refusal() == EACCES) {
             ++board.refusedRights;
+        } else if (slot.refusal() != 0) {
+            ++board.refusedOther;
+            board.lastRefusal = slot.refusal();
         }
     }
     ::alarm(0);
@@ -133,11 +141,19 @@ std::string save(Board& board, const std::string& path, int saver) {
             }
             a.goTo(1);
             if (a.lockRecord()) {
-                a.fieldPut("N", xb::Value(a.fieldGet(a.fieldPos("N")).number() + 1, 0));
+                // Held till the write is done or refused.
+                struct Writing {
+                    std::atomic<int>& writers;
+                    ~Writing() { writers.fetch_sub(1); }
+                } writing{board.writers};
+                if (board.writers.fetch_add(1) != 0) ++board.twoWriters;
+                const double n = a.fieldGet(a.fieldPos("N")).number();
+                for (int i = 0; i < 3; ++i) ::sched_yield();
+                a.fieldPut("N", xb::Value(n + 1, 0));
                 a.commit();
-                a.unlock();
                 ++board.counted;
             }
+            a.unlock();
             a.close();
         } catch (const dbf::Error&) {
             // Refused with its reason; what it saved before stays counted.
@@ -282,9 +298,18 @@ TEST_P(LockRace, NothingIsLostWidenedOrHeldTwiceWhateverAColleaguePlants) {
             {kUserB, [&] { return plant(board, folder, 140u + unsigned(r)); }, 077},
         });
         const mode_t makerUmask[kMakers] = {077, 022};
-        for (int t = 0; t < kTakers; ++t) {
-            EXPECT_NE(answers[t], "no answer") << "taker " << t << " was stuck";
-            EXPECT_NE(answers[t], "0") << "taker " << t << " never held the slot";
+        // A taker may never hold the slot in a race: a hard link of the table planted at
+        // the lock file's name counts as held while any saver holds a lock in the table,
+        // and stays till none does. Once the race is over, each member takes it.
+        for (int t = 0; t < kTakers; ++t) EXPECT_NE(answers[t], "no answer") << "taker " << t << " was stuck";
+        for (const testsupport::OfficeUser& user : {kUserA, kUserB}) {
+            EXPECT_EQ(testsupport::runAs(user, [&] {
+                          ::alarm(kStepSeconds);
+                          os::LockSlot slot;
+                          return std::string(slot.take((folder / kLockName).string(), 1) ? "held" : "not held");
+                      }),
+                      "held")
+                << "user " << user.uid << " can't take the slot after the race";
         }
         for (int s = 0; s < kSavers; ++s) {
             EXPECT_NE(answers[kTakers + s], "no answer") << "saver " << s << " was stuck";
@@ -300,6 +325,8 @@ TEST_P(LockRace, NothingIsLostWidenedOrHeldTwiceWhateverAColleaguePlants) {
         EXPECT_GT(board.planted.load(), 0) << "nothing was planted: the race was not run";
         EXPECT_EQ(board.twoHolders.load(), 0) << "the slot had two holders";
         EXPECT_EQ(board.refusedRights.load(), 0) << "a lock file was refused for its rights";
+        EXPECT_EQ(board.refusedOther.load(), 0) << "a lock file's open failed, last with errno " << board.lastRefusal;
+        EXPECT_EQ(board.twoWriters.load(), 0) << "the counter record had two writers";
 
         // Every file the program made is no wider than the folder's rule under its
         // maker's umask, and is what its maker wrote.
