@@ -7,9 +7,10 @@
 // links, fifos, hard links of the table and second names at the lock file's name, the
 // table's journal's name and the names the makers make, and removes them again.
 // However the rounds fall: the slot never has two holders at once and every member takes
-// it once the colleague is done, the counter record
-// never two writers, no step waits more than a few seconds, every file made is no wider
-// than the folder's rule allows under its maker's umask, and every record saved is there.
+// it once the colleague is done, the counter record never has two writers and counts
+// every write that committed, no step waits more than a few seconds, every file made is
+// no wider than the folder's rule allows under its maker's umask, and every record saved
+// is there.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
