@@ -3,9 +3,11 @@
 // office's group or of root's): two users of the office's group, under umask 077 and 022,
 // take and let go of a one-slot lock file, save records into a shared table (opened
 // shared, a new record appended, a counter record locked and written) and make files
-// through the one maker (os::createNewFile), all in a loop, while the colleague plants
+// through the one maker (os::createNewFile, and a whole file through its work file,
+// os::createWorkFile and os::replaceEntry), all in a loop, while the colleague plants
 // links, fifos, hard links of the table and second names at the lock file's name, the
-// table's journal's name and the names the makers make, and removes them again.
+// table's journal's name, the names the makers make and the work files' names seen in
+// the folder, and removes them again.
 // However the rounds fall: the slot never has two holders at once and every member takes
 // it once the colleague is done, the counter record never has two writers and counts
 // every write that committed, no step waits more than a few seconds, every file made is
@@ -20,9 +22,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cerrno>
 #include <filesystem>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,6 +76,8 @@ struct Board {
     std::atomic<int> counted{0};        // writes of the counter record that committed
     std::atomic<char> saved[kSavers][kSavesPerSaver];  // 1: the save reported success
     std::atomic<char> made[kMakers][kMakesPerMaker];   // 1: made and written
+    std::atomic<int> wholeIs[kMakers] = {-1, -1};
+    char refusal[kSavers][240] = {};  // the engine's last reason for a save refused      // the round a maker's whole file holds
 };
 
 const dbf::Structure kRecords = {{"ID", 'C', 12, 0}, {"N", 'N', 8, 0}};
@@ -80,6 +86,7 @@ constexpr const char* kTableName = "T.DBF";
 constexpr const char* kJournalName = "T.JNL";
 
 std::string saveId(int saver, int k) { return "S" + std::to_string(saver) + "_" + std::to_string(k); }
+std::string wholeName(int maker) { return "W" + std::to_string(maker) + ".TXT"; }
 std::string madeName(int maker, int k) { return "M" + std::to_string(maker) + "_" + std::to_string(k) + ".TXT"; }
 
 std::string take(Board& board, const std::string& file) {
@@ -123,15 +130,15 @@ std::string tableMadeAt(const std::string& path) {
 
 // Saves as a workstation does, each in an open of its own: a new record appended with
 // this saver's id, and the counter record locked, counted up and written. A save the
-// engine refuses (with its reason: something planted at the journal's name) is only not
-// counted; the answer is how many records were saved.
+// engine refuses (with its reason: something planted at the journal's name) is given up
+// and not counted; the answer is how many records were saved.
 std::string save(Board& board, const std::string& path, int saver) {
     int saves = 0;
     for (int k = 0; k < kSavesPerSaver; ++k) {
         ::alarm(kStepSeconds);
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
         try {
-            dbf::Workspace ws;
-            dbf::WorkArea& a = ws.select(1);
             if (!a.open(path, "", OpenMode::Shared)) continue;
             if (a.appendBlank()) {
                 a.fieldPut("ID", xb::Value(saveId(saver, k)));
@@ -156,8 +163,11 @@ std::string save(Board& board, const std::string& path, int saver) {
             }
             a.unlock();
             a.close();
-        } catch (const dbf::Error&) {
+        } catch (const dbf::Error& e) {
             // Refused with its reason; what it saved before stays counted.
+            std::snprintf(board.refusal[saver], sizeof board.refusal[saver], "%s", e.what());
+            // The area keeps a refused record to be saved again; this saver gives it up.
+            a.discardChanges();
         }
     }
     ::alarm(0);
@@ -187,6 +197,26 @@ std::string make(Board& board, const fs::path& folder, int maker) {
         }
         board.made[maker][k] = 1;
         ++made;
+        // The maker's whole file written anew through its work file beside it, renamed
+        // over it: the colleague sees the work file's name in the folder and plants there.
+        const std::string target = (folder / wholeName(maker)).string();
+        const std::string work = os::workNameBeside(target, ".new");
+        const int wfd = os::createWorkFile(work, O_WRONLY);
+        if (wfd < 0) {
+            if (errno != EEXIST) failure = work + ": " + std::to_string(errno);
+            continue;
+        }
+        const bool written = ::write(wfd, content.data(), content.size()) == ssize_t(content.size());
+        ::close(wfd);
+        if (!written) {
+            failure = work + ": not written";
+            continue;
+        }
+        // A member may remove any name of the folder, the work file's too (the colleague
+        // removing his plant by its name may meet the work file made there since): the
+        // replace then fails, is told so, and the file keeps the round it held.
+        if (os::replaceEntry(work, target) != 0) continue;
+        board.wholeIs[maker] = k;
     }
     ::alarm(0);
     ++board.workersDone;
@@ -202,11 +232,24 @@ std::string plant(Board& board, const fs::path& folder, unsigned seed) {
     const std::string lock = (folder / kLockName).string();
     const std::string table = (folder / kTableName).string();
     const std::string other = (folder / "ANDERS.ALT").string();
+    std::set<std::string> workNames;
     for (int n = 0; n < kMostPlants && board.workersDone.load() < kWorkers; ++n) {
+        // Now and then the colleague looks which work files the folder holds.
+        if (n % 64 == 0) {
+            std::error_code error;
+            for (const auto& entry : fs::directory_iterator(folder, error)) {
+                const std::string seen = entry.path().string();
+                if (seen.size() > 4 && seen.compare(seen.size() - 4, 4, ".new") == 0) workNames.insert(seen);
+            }
+        }
         std::string name;
-        switch (random() % 3) {
+        switch (random() % 4) {
         case 0: name = lock; break;
         case 1: name = (folder / kJournalName).string(); break;
+        case 2:
+            if (workNames.empty()) continue;
+            name = *std::next(workNames.begin(), long(random() % workNames.size()));
+            break;
         default:
             name = (folder / madeName(int(random() % kMakers), int(random() % kMakesPerMaker))).string();
             break;
@@ -231,7 +274,10 @@ std::string plant(Board& board, const fs::path& folder, unsigned seed) {
         if (::lstat(name.c_str(), &plantedAs) != 0) continue;
         for (int i = 0; i < int(random() % 50); ++i) ::sched_yield();
         struct stat now {};
-        if (::lstat(name.c_str(), &now) == 0 && now.st_ino == plantedAs.st_ino && now.st_dev == plantedAs.st_dev)
+        // The same entry, not one the program made since that got the freed inode again.
+        if (::lstat(name.c_str(), &now) == 0 && now.st_ino == plantedAs.st_ino && now.st_dev == plantedAs.st_dev &&
+            now.st_mode == plantedAs.st_mode && now.st_ctim.tv_sec == plantedAs.st_ctim.tv_sec &&
+            now.st_ctim.tv_nsec == plantedAs.st_ctim.tv_nsec)
             ::unlink(name.c_str());
     }
     return "done";
@@ -349,6 +395,16 @@ TEST_P(LockRace, NothingIsLostWidenedOrHeldTwiceWhateverAColleaguePlants) {
                 EXPECT_EQ(testsupport::readFile(name), madeName(m, k)) << name;
             }
         }
+        for (int m = 0; m < kMakers; ++m) {
+            ASSERT_GE(board.wholeIs[m], 0) << "maker " << m << " never wrote its whole file";
+            const std::string name = (folder / wholeName(m)).string();
+            struct stat st {};
+            ASSERT_EQ(::lstat(name.c_str(), &st), 0) << name << " is gone";
+            EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_nlink == 1) << name;
+            EXPECT_EQ(st.st_mode & 07777 & ~widestMadeIn(folderStat.st_mode, makerUmask[m]), 0u)
+                << name << " is wider than the rule";
+            EXPECT_EQ(testsupport::readFile(name), madeName(m, board.wholeIs[m])) << name;
+        }
         for (const char* name : {kTableName, kJournalName}) {
             const std::string path = (folder / name).string();
             if (fs::is_regular_file(fs::symlink_status(path))) {
@@ -373,7 +429,8 @@ TEST_P(LockRace, NothingIsLostWidenedOrHeldTwiceWhateverAColleaguePlants) {
         });
         ASSERT_NE(found.find('|'), std::string::npos) << found;
         EXPECT_EQ(found.substr(0, found.find('|')), std::to_string(board.counted.load()))
-            << "the counter record lost a write";
+            << "the counter record lost a write, or kept one refused: " << board.refusal[0] << " / "
+            << board.refusal[1];
         const std::string ids = found.substr(found.find('|'));
         for (int s = 0; s < kSavers; ++s)
             for (int k = 0; k < kSavesPerSaver; ++k)
