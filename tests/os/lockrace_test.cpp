@@ -1,9 +1,18 @@
-// A one-slot lock file of the shared folder while a colleague plants at its name: three
-// takers of two users of the office's group (under umask 077 and 022) take and let go
-// of the slot in a loop, while the colleague makes second names of the lock file and
-// removes them again, and puts a link or a fifo at the name whenever it is missing.
-// However the rounds fall, the slot never has two holders at once, no taker is refused
-// a lock file another made, and no taker waits on a fifo.
+// The shared folder while a colleague plants at its names, in every shape of folder the
+// office may give it (2770, 2775, and one made by the program inside a 1777 folder of the
+// office's group or of root's): two users of the office's group, under umask 077 and 022,
+// take and let go of a one-slot lock file, save records into a shared table (opened
+// shared, a new record appended, a counter record locked and written) and make files
+// through the one maker (os::createNewFile, and a whole file through its work file,
+// os::createWorkFile and os::replaceEntry), all in a loop, while the colleague plants
+// links, fifos, hard links of the table and second names at the lock file's name, the
+// table's journal's name, the names the makers make and the work files' names seen in
+// the folder, and removes them again.
+// However the rounds fall: the slot never has two holders at once and every member takes
+// it once the colleague is done, the counter record never has two writers and counts
+// every write that committed, no step waits more than a few seconds, every file made is
+// no wider than the folder's rule allows under its maker's umask, and every record saved
+// is there.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -13,38 +22,77 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cerrno>
 #include <filesystem>
+#include <random>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "dbf/error.h"
+#include "dbf/table.h"
+#include "dbf/workspace.h"
+#include "os/filetools.h"
+#include "os/folderrights.h"
 #include "os/lockslot.h"
+#include "os/workfile.h"
 #include "support/filerights.h"
+#include "support/files.h"
 #include "support/officeusers.h"
 #include "support/tempdir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using dbf::OpenMode;
 using testsupport::kUserA;
 using testsupport::kUserB;
+
+constexpr int kTakers = 3;
+constexpr int kRoundsPerTaker = 1500;
+constexpr int kSavers = 2;
+constexpr int kSavesPerSaver = 60;
+constexpr int kMakers = 2;
+constexpr int kMakesPerMaker = 60;
+constexpr int kWorkers = kTakers + kSavers + kMakers;
+// The colleague stops once the others are done, or after these many plants at most.
+constexpr int kMostPlants = 2000000;
+// No single step (a take, a save, a file made) may take longer: a child still in one
+// after it is ended by its alarm and gives no answer.
+constexpr unsigned kStepSeconds = 10;
 
 // What the children tell each other, in memory they share.
 struct Board {
     std::atomic<int> holders{0};      // takers holding the slot now
     std::atomic<int> twoHolders{0};   // times a taker found another holding it too
-    std::atomic<int> takersDone{0};
+    std::atomic<int> workersDone{0};
     std::atomic<int> refusedRights{0};  // takes refused for the file's rights
     std::atomic<int> planted{0};
+    std::atomic<int> refusedOther{0};   // takes refused for any other failure of the open
+    std::atomic<int> lastRefusal{0};    // its errno
+    std::atomic<int> writers{0};        // savers holding the counter record now
+    std::atomic<int> twoWriters{0};     // times a saver found another holding it too
+    std::atomic<int> counted{0};        // writes of the counter record that committed
+    std::atomic<char> saved[kSavers][kSavesPerSaver];  // 1: the save reported success
+    std::atomic<char> made[kMakers][kMakesPerMaker];   // 1: made and written
+    std::atomic<int> wholeIs[kMakers] = {-1, -1};
+    char refusal[kSavers][240] = {};  // the engine's last reason for a save refused      // the round a maker's whole file holds
 };
 
-constexpr int kTakers = 3;
-constexpr int kRoundsPerTaker = 1500;
-// The colleague stops once the takers are done, or after these many plants at most.
-constexpr int kMostPlants = 2000000;
+const dbf::Structure kRecords = {{"ID", 'C', 12, 0}, {"N", 'N', 8, 0}};
+constexpr const char* kLockName = "ARCHIV.LCK";
+constexpr const char* kTableName = "T.DBF";
+constexpr const char* kJournalName = "T.JNL";
+
+std::string saveId(int saver, int k) { return "S" + std::to_string(saver) + "_" + std::to_string(k); }
+std::string wholeName(int maker) { return "W" + std::to_string(maker) + ".TXT"; }
+std::string madeName(int maker, int k) { return "M" + std::to_string(maker) + "_" + std::to_string(k) + ".TXT"; }
 
 std::string take(Board& board, const std::string& file) {
     int held = 0;
     for (int round = 0; round < kRoundsPerTaker; ++round) {
+        ::alarm(kStepSeconds);
         os::LockSlot slot;
         if (slot.take(file, 1)) {
             ++held;
@@ -53,39 +101,210 @@ std::string take(Board& board, const std::string& file) {
             board.holders.fetch_sub(1);
         } else if (slot.refusal() == EACCES) {
             ++board.refusedRights;
+        } else if (slot.refusal() != 0) {
+            ++board.refusedOther;
+            board.lastRefusal = slot.refusal();
         }
     }
-    ++board.takersDone;
+    ::alarm(0);
+    ++board.workersDone;
     return std::to_string(held);
 }
 
-std::string plant(Board& board, const std::string& file, const std::string& other) {
-    for (int n = 0; n < kMostPlants && board.takersDone.load() < kTakers; ++n) {
-        switch (n % 4) {
-        case 0:
-            if (::symlink((file + ".anders").c_str(), file.c_str()) == 0) ++board.planted;
-            break;
-        case 1:
-            // Open to everybody, and, every other time, to its maker alone.
-            if (::mkfifo(file.c_str(), 0600) == 0) {
-                if (n % 8 != 1) ::chmod(file.c_str(), 0666);
-                ++board.planted;
+// The table at `path` made with its counter record (record 1, N 0).
+std::string tableMadeAt(const std::string& path) {
+    try {
+        dbf::Table::create(path, kRecords);
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        if (!a.open(path, "", OpenMode::Exclusive) || !a.appendBlank()) return "not made";
+        a.fieldPut("ID", xb::Value("ZAEHLER"));
+        a.fieldPut("N", xb::Value(0));
+        a.commit();
+        a.close();
+        return "made";
+    } catch (const dbf::Error& e) {
+        return e.what();
+    }
+}
+
+// Saves as a workstation does, each in an open of its own: a new record appended with
+// this saver's id, and the counter record locked, counted up and written. A save the
+// engine refuses (with its reason: something planted at the journal's name) is given up
+// and not counted; the answer is how many records were saved.
+std::string save(Board& board, const std::string& path, int saver) {
+    int saves = 0;
+    for (int k = 0; k < kSavesPerSaver; ++k) {
+        ::alarm(kStepSeconds);
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        try {
+            if (!a.open(path, "", OpenMode::Shared)) continue;
+            if (a.appendBlank()) {
+                a.fieldPut("ID", xb::Value(saveId(saver, k)));
+                a.commit();
+                a.unlock();
+                board.saved[saver][k] = 1;
+                ++saves;
             }
+            a.goTo(1);
+            if (a.lockRecord()) {
+                // Held till the write is done or refused.
+                struct Writing {
+                    std::atomic<int>& writers;
+                    ~Writing() { writers.fetch_sub(1); }
+                } writing{board.writers};
+                if (board.writers.fetch_add(1) != 0) ++board.twoWriters;
+                const double n = a.fieldGet(a.fieldPos("N")).number();
+                for (int i = 0; i < 3; ++i) ::sched_yield();
+                a.fieldPut("N", xb::Value(n + 1, 0));
+                a.commit();
+                ++board.counted;
+            }
+            a.unlock();
+            a.close();
+        } catch (const dbf::Error& e) {
+            // Refused with its reason; what it saved before stays counted.
+            std::snprintf(board.refusal[saver], sizeof board.refusal[saver], "%s", e.what());
+            // The area keeps a refused record to be saved again; this saver gives it up.
+            a.discardChanges();
+        }
+    }
+    ::alarm(0);
+    ++board.workersDone;
+    return std::to_string(saves);
+}
+
+// Files made through the one maker at this maker's names; a name the colleague took
+// first is passed. The answer is how many were made, or why one could not be.
+std::string make(Board& board, const fs::path& folder, int maker) {
+    int made = 0;
+    std::string failure;
+    for (int k = 0; k < kMakesPerMaker; ++k) {
+        ::alarm(kStepSeconds);
+        const std::string name = (folder / madeName(maker, k)).string();
+        const int fd = os::createNewFile(name, O_WRONLY);
+        if (fd < 0) {
+            if (errno != EEXIST) failure = name + ": " + std::to_string(errno);
+            continue;
+        }
+        const std::string content = madeName(maker, k);
+        const bool whole = ::write(fd, content.data(), content.size()) == ssize_t(content.size());
+        ::close(fd);
+        if (!whole) {
+            failure = name + ": not written";
+            continue;
+        }
+        board.made[maker][k] = 1;
+        ++made;
+        // The maker's whole file written anew through its work file beside it, renamed
+        // over it: the colleague sees the work file's name in the folder and plants there.
+        const std::string target = (folder / wholeName(maker)).string();
+        const std::string work = os::workNameBeside(target, ".new");
+        const int wfd = os::createWorkFile(work, O_WRONLY);
+        if (wfd < 0) {
+            if (errno != EEXIST) failure = work + ": " + std::to_string(errno);
+            continue;
+        }
+        const bool written = ::write(wfd, content.data(), content.size()) == ssize_t(content.size());
+        ::close(wfd);
+        if (!written) {
+            failure = work + ": not written";
+            continue;
+        }
+        // A member may remove any name of the folder, the work file's too (the colleague
+        // removing his plant by its name may meet the work file made there since): the
+        // replace then fails, is told so, and the file keeps the round it held.
+        if (os::replaceEntry(work, target) != 0) continue;
+        board.wholeIs[maker] = k;
+    }
+    ::alarm(0);
+    ++board.workersDone;
+    return failure.empty() ? std::to_string(made) : failure;
+}
+
+// The colleague: at random names of the folder (the lock file's, the journal's, the
+// makers') a link, a fifo, a hard link of the table or a second name of what stands
+// there, each removed again a moment later where it is still the one planted (at the
+// lock file's name the takers remove a link or fifo themselves).
+std::string plant(Board& board, const fs::path& folder, unsigned seed) {
+    std::mt19937 random(seed);
+    const std::string lock = (folder / kLockName).string();
+    const std::string table = (folder / kTableName).string();
+    const std::string other = (folder / "ANDERS.ALT").string();
+    std::set<std::string> workNames;
+    for (int n = 0; n < kMostPlants && board.workersDone.load() < kWorkers; ++n) {
+        // Now and then the colleague looks which work files the folder holds.
+        if (n % 64 == 0) {
+            std::error_code error;
+            for (const auto& entry : fs::directory_iterator(folder, error)) {
+                const std::string seen = entry.path().string();
+                if (seen.size() > 4 && seen.compare(seen.size() - 4, 4, ".new") == 0) workNames.insert(seen);
+            }
+        }
+        std::string name;
+        switch (random() % 4) {
+        case 0: name = lock; break;
+        case 1: name = (folder / kJournalName).string(); break;
+        case 2:
+            if (workNames.empty()) continue;
+            name = *std::next(workNames.begin(), long(random() % workNames.size()));
             break;
         default:
-            // A second name comes and goes: a taker that finds it removes the file
-            // where nobody holds it, and the name is missing for a moment.
-            if (::link(file.c_str(), other.c_str()) == 0) ::unlink(other.c_str());
+            name = (folder / madeName(int(random() % kMakers), int(random() % kMakesPerMaker))).string();
             break;
         }
+        int done = -1;
+        switch (random() % 4) {
+        case 0: done = ::symlink((name + ".anders").c_str(), name.c_str()); break;
+        case 1:
+            done = ::mkfifo(name.c_str(), 0600);
+            if (done == 0 && random() % 2) ::chmod(name.c_str(), 0666);
+            break;
+        case 2: done = ::link(table.c_str(), name.c_str()); break;
+        default:
+            // A second name of what stands there comes and goes.
+            if (::link(name.c_str(), other.c_str()) == 0) ::unlink(other.c_str());
+            continue;
+        }
+        if (done != 0) continue;
+        ++board.planted;
+        if (name == lock) continue;
+        struct stat plantedAs {};
+        if (::lstat(name.c_str(), &plantedAs) != 0) continue;
+        for (int i = 0; i < int(random() % 50); ++i) ::sched_yield();
+        struct stat now {};
+        // The same entry, not one the program made since that got the freed inode again.
+        if (::lstat(name.c_str(), &now) == 0 && now.st_ino == plantedAs.st_ino && now.st_dev == plantedAs.st_dev &&
+            now.st_mode == plantedAs.st_mode && now.st_ctim.tv_sec == plantedAs.st_ctim.tv_sec &&
+            now.st_ctim.tv_nsec == plantedAs.st_ctim.tv_nsec)
+            ::unlink(name.c_str());
     }
     return "done";
 }
 
-// Races are short, and how their rounds fall differs from one to the next: several.
-constexpr int kRaces = 6;
+// A shape of the office's shared folder: its permissions and group; the race runs in it,
+// or, where everybody writes it (1777), in the folder the program makes inside it.
+struct Shape {
+    const char* name;
+    mode_t mode;
+    gid_t group;
+};
 
-TEST(LockRace, ASlotHasOneHolderWhateverAColleaguePlantsAtItsName) {
+void PrintTo(const Shape& s, std::ostream* out) { *out << s.name; }
+
+// The widest a file made in the folder of permissions `folder` under `umask` may be, as
+// the README gives it: read and write for the office's group, and for everybody else no
+// more than the folder and the umask let through, never a run or a set-id bit.
+mode_t widestMadeIn(mode_t folder, mode_t umask) { return 0660 | (folder & ~umask & 06); }
+
+class LockRace : public ::testing::TestWithParam<Shape> {};
+
+// Races are short, and how their rounds fall differs from one to the next: several.
+constexpr int kRaces = 3;
+
+TEST_P(LockRace, NothingIsLostWidenedOrHeldTwiceWhateverAColleaguePlants) {
+    const Shape shape = GetParam();
     testsupport::TempDir dir;
     if (const std::string why = testsupport::whyNoOfficeUsers(dir.path()); !why.empty()) GTEST_SKIP() << why;
     ::chmod(dir.path().c_str(), 0711);
@@ -93,31 +312,140 @@ TEST(LockRace, ASlotHasOneHolderWhateverAColleaguePlantsAtItsName) {
     ASSERT_NE(shared, MAP_FAILED);
     for (int r = 0; r < kRaces; ++r) {
         SCOPED_TRACE("race " + std::to_string(r));
-        const fs::path folder = dir.path() / ("VEQ" + std::to_string(r));
-        fs::create_directories(folder);
-        ASSERT_EQ(::chown(folder.c_str(), 0, testsupport::kOfficeGroup), 0);
-        ASSERT_EQ(::chmod(folder.c_str(), 02770), 0);
+        const fs::path given = dir.path() / ("VEQ" + std::to_string(r));
+        fs::create_directories(given);
+        ASSERT_EQ(::chown(given.c_str(), 0, shape.group), 0);
+        ASSERT_EQ(::chmod(given.c_str(), shape.mode), 0);
+        fs::path folder = given;
+        if (os::everybodyWritesSticky(shape.mode)) {
+            folder = given / "DATEN";
+            ASSERT_EQ(testsupport::runAs(kUserA, [&] { return std::to_string(os::makeFolderPath(folder.string())); }),
+                      "0");
+        }
+        struct stat folderStat {};
+        ASSERT_EQ(::stat(folder.c_str(), &folderStat), 0);
+        if (folder != given) {
+            // The office's own folder, whoever owns the one everybody writes.
+            EXPECT_EQ(folderStat.st_mode & 07777, mode_t(02770)) << folder;
+            EXPECT_EQ(folderStat.st_gid, testsupport::kOfficeGroup) << folder;
+        }
+        const std::string table = (folder / kTableName).string();
+        ASSERT_EQ(testsupport::runAs(kUserA, [&] { return tableMadeAt(table); }, 077), "made");
+
         Board& board = *new (shared) Board;
-        const auto taker = [&] { return take(board, (folder / "ARCHIV.LCK").string()); };
+        const auto taker = [&] { return take(board, (folder / kLockName).string()); };
         const std::vector<std::string> answers = testsupport::runTogetherAs({
             {kUserA, taker, 077},
             {kUserB, taker, 077},
             {kUserA, taker, 022},
-            {kUserB, [&] { return plant(board, (folder / "ARCHIV.LCK").string(), (folder / "ARCHIV.ALT").string()); },
-             077},
+            {kUserA, [&] { return save(board, table, 0); }, 077},
+            {kUserB, [&] { return save(board, table, 1); }, 022},
+            {kUserB, [&] { return make(board, folder, 0); }, 077},
+            {kUserA, [&] { return make(board, folder, 1); }, 022},
+            {kUserB, [&] { return plant(board, folder, 140u + unsigned(r)); }, 077},
         });
-        for (int t = 0; t < kTakers; ++t) {
-            EXPECT_NE(answers[t], "no answer") << "taker " << t;
-            EXPECT_NE(answers[t], "0") << "taker " << t << " never held the slot";
+        const mode_t makerUmask[kMakers] = {077, 022};
+        // A taker may never hold the slot in a race: a hard link of the table planted at
+        // the lock file's name counts as held while any saver holds a lock in the table,
+        // and stays till none does. Once the race is over, each member takes it.
+        for (int t = 0; t < kTakers; ++t) EXPECT_NE(answers[t], "no answer") << "taker " << t << " was stuck";
+        for (const testsupport::OfficeUser& user : {kUserA, kUserB}) {
+            EXPECT_EQ(testsupport::runAs(user, [&] {
+                          ::alarm(kStepSeconds);
+                          os::LockSlot slot;
+                          return std::string(slot.take((folder / kLockName).string(), 1) ? "held" : "not held");
+                      }),
+                      "held")
+                << "user " << user.uid << " can't take the slot after the race";
         }
-        EXPECT_EQ(answers[kTakers], "done");
+        for (int s = 0; s < kSavers; ++s) {
+            EXPECT_NE(answers[kTakers + s], "no answer") << "saver " << s << " was stuck";
+            EXPECT_NE(answers[kTakers + s], "0") << "saver " << s << " never saved";
+        }
+        for (int m = 0; m < kMakers; ++m) {
+            const std::string& answer = answers[kTakers + kSavers + m];
+            EXPECT_NE(answer, "no answer") << "maker " << m << " was stuck";
+            EXPECT_TRUE(!answer.empty() && answer != "0" && std::isdigit(static_cast<unsigned char>(answer[0])))
+                << "maker " << m << ": " << answer;
+        }
+        EXPECT_EQ(answers[kWorkers], "done");
         EXPECT_GT(board.planted.load(), 0) << "nothing was planted: the race was not run";
         EXPECT_EQ(board.twoHolders.load(), 0) << "the slot had two holders";
         EXPECT_EQ(board.refusedRights.load(), 0) << "a lock file was refused for its rights";
-        const std::string file = (folder / "ARCHIV.LCK").string();
-        if (fs::is_regular_file(fs::symlink_status(file))) EXPECT_EQ(testsupport::permissionsOf(file), mode_t(0660));
+        EXPECT_EQ(board.refusedOther.load(), 0) << "a lock file's open failed, last with errno " << board.lastRefusal;
+        EXPECT_EQ(board.twoWriters.load(), 0) << "the counter record had two writers";
+
+        // Every file the program made is no wider than the folder's rule under its
+        // maker's umask, and is what its maker wrote.
+        const std::string lock = (folder / kLockName).string();
+        if (fs::is_regular_file(fs::symlink_status(lock))) {
+            EXPECT_EQ(testsupport::permissionsOf(lock) & ~widestMadeIn(folderStat.st_mode, 022), 0u)
+                << lock;
+        }
+        for (int m = 0; m < kMakers; ++m) {
+            const mode_t rule = widestMadeIn(folderStat.st_mode, makerUmask[m]);
+            for (int k = 0; k < kMakesPerMaker; ++k) {
+                if (!board.made[m][k]) continue;
+                const std::string name = (folder / madeName(m, k)).string();
+                struct stat st {};
+                ASSERT_EQ(::lstat(name.c_str(), &st), 0) << name << " is gone";
+                EXPECT_TRUE(S_ISREG(st.st_mode)) << name;
+                EXPECT_EQ(st.st_mode & 07777 & ~rule, 0u) << name << " is wider than the rule";
+                EXPECT_EQ(st.st_gid, testsupport::kOfficeGroup) << name;
+                EXPECT_EQ(testsupport::readFile(name), madeName(m, k)) << name;
+            }
+        }
+        for (int m = 0; m < kMakers; ++m) {
+            ASSERT_GE(board.wholeIs[m], 0) << "maker " << m << " never wrote its whole file";
+            const std::string name = (folder / wholeName(m)).string();
+            struct stat st {};
+            ASSERT_EQ(::lstat(name.c_str(), &st), 0) << name << " is gone";
+            EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_nlink == 1) << name;
+            EXPECT_EQ(st.st_mode & 07777 & ~widestMadeIn(folderStat.st_mode, makerUmask[m]), 0u)
+                << name << " is wider than the rule";
+            EXPECT_EQ(testsupport::readFile(name), madeName(m, board.wholeIs[m])) << name;
+        }
+        for (const char* name : {kTableName, kJournalName}) {
+            const std::string path = (folder / name).string();
+            if (fs::is_regular_file(fs::symlink_status(path))) {
+                EXPECT_EQ(testsupport::permissionsOf(path) & ~widestMadeIn(folderStat.st_mode, 022), 0u)
+                    << path;
+            }
+        }
+
+        // Every record saved is there, once, and the counter counted every write of it.
+        const std::string found = testsupport::runAs(kUserA, [&] {
+            dbf::Workspace ws;
+            dbf::WorkArea& a = ws.select(1);
+            if (!a.open(table, "", OpenMode::Shared)) return std::string("not opened");
+            std::string ids = "|";
+            for (a.goTop(); !a.eof(); a.skip()) {
+                std::string id = a.fieldGet(a.fieldPos("ID")).text();
+                while (!id.empty() && id.back() == ' ') id.pop_back();
+                if (a.recno() == 1) ids = std::to_string(long(a.fieldGet(a.fieldPos("N")).number())) + ids;
+                else ids += id + "|";
+            }
+            return ids;
+        });
+        ASSERT_NE(found.find('|'), std::string::npos) << found;
+        EXPECT_EQ(found.substr(0, found.find('|')), std::to_string(board.counted.load()))
+            << "the counter record lost a write, or kept one refused: " << board.refusal[0] << " / "
+            << board.refusal[1];
+        const std::string ids = found.substr(found.find('|'));
+        for (int s = 0; s < kSavers; ++s)
+            for (int k = 0; k < kSavesPerSaver; ++k)
+                if (board.saved[s][k]) {
+                    EXPECT_NE(ids.find("|" + saveId(s, k) + "|"), std::string::npos) << saveId(s, k) << " was lost";
+                }
     }
     ::munmap(shared, sizeof(Board));
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryFolderShape, LockRace,
+                         ::testing::Values(Shape{"2770", 02770, testsupport::kOfficeGroup},
+                                           Shape{"2775", 02775, testsupport::kOfficeGroup},
+                                           Shape{"1777OfTheGroup", 01777, testsupport::kOfficeGroup},
+                                           Shape{"1777OfRoot", 01777, 0}),
+                         [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
 
 }  // namespace
