@@ -24,15 +24,22 @@ protected:
         this->user.dialog("Eingabe Nachlass").type("nachsatz", percent).type("arttext1df", "Nachlass").press("OK");
     }
     // Customer 1's account statement with every open item: its PDF's text (the font's
-    // ligature "ﬀ" read as "ff").
-    std::string statement() {
+    // ligature "ﬀ" read as "ff"); none printed where nothing is open (`open` false),
+    // the message seen.
+    std::string statement(bool open = true) {
         auto& user = this->user;
+        const ui::headless::MessageExpectation* told = nullptr;
         this->drive([&] {
             user.dialog("H2970").type("persnrsuch", "1").key(ui::key::Tab).type("fallop", "N").press("OK");
-            printedWithoutMail();
+            if (open) printedWithoutMail();
+            else told = &user.message("H2970");
             user.dialog("H2971").type("antwort", "N").key(ui::key::Enter);
             this->choose({"~Ausdrucke", "~Hauptauswahl Formulare", "K~ontoauszug"});
         });
+        if (!open) {
+            if (told && user.done()) Base::expectIn(told->lines().back(), {"Keine offenen Posten für: 1"});
+            return {};
+        }
         std::string text = this->pdf("KA1");
         for (std::size_t at; (at = text.find("ﬀ")) != std::string::npos;) text.replace(at, std::string("ﬀ").size(), "ff");
         return text;
@@ -102,8 +109,13 @@ protected:
     void expectAskedOnce(const std::map<std::string, long long>& onPaper, const std::vector<std::string>& dunned) {
         EXPECT_EQ(openItems(), onPaper) << "each receivable open with what its paper says is due";
         long long owed = 0;
-        for (const auto& [number, due] : onPaper) owed += due;
-        Base::expectIn(statement(), {"Summe offene Posten " + euro(owed)});
+        bool open = false;
+        for (const auto& [number, due] : onPaper) {
+            owed += due;
+            open = open || due != 0;
+        }
+        const std::string text = statement(open);
+        if (open) Base::expectIn(text, {"Summe offene Posten " + euro(owed)});
         for (const std::string& number : dunned) {
             const long long due = onPaper.count(number) ? onPaper.at(number) : 0;
             const std::string letter = dunning(number, due > 0);
