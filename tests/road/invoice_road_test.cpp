@@ -6634,7 +6634,9 @@ INSTANTIATE_TEST_SUITE_P(Counters, DocumentNumberForms,
                                            CounterForm{"RE-20260000001", false, {"10000", "10001", "10002", "10003"}}));
 
 // A random office day over the numbers of documents, one for each seed: invoices,
-// partial and immediate invoices and credit notes printed under the number proposed or
+// partial invoices of one job with any discount, then their final invoice (covered by
+// them, short of them or exceeding them) and that printed again with another discount,
+// immediate invoices and credit notes printed under the number proposed or
 // a number typed (another document's at times, of another kind or another job), a lock
 // by a real second workstation at the hand-over given up, prints killed at a random
 // write, a job exported and imported over itself, a master backup and later its
@@ -6650,7 +6652,9 @@ INSTANTIATE_TEST_SUITE_P(Counters, DocumentNumberForms,
 // its amount; at the end each run once more hands over every booking left (none lost,
 // doubled or blocked by a run killed or held before), each receivable's bookings with
 // their corrections come to its amount, and every PDF the customer holds is booked or
-// named unbooked by the reorganisation's report.
+// named unbooked by the reorganisation's report. After each step each receivable is open
+// with what its paper says is due; at the end the account statement sums that and the
+// dunning of the final invoice and of another invoice asks it, once.
 class DocumentNumbersRoad : public road::OpenItems<InvoiceRoad>, public ::testing::WithParamInterface<unsigned> {
 protected:
     static constexpr const char* kPartialJob = "10002";  // the job of the partial invoices and their final invoice
