@@ -41,6 +41,7 @@
 #include "support/tables.h"
 #include "support/tempdir.h"
 #include "print/sofortnummer.h"
+#include "road/open_items.h"
 #include "road/road.h"
 #include "state/folders.h"
 
@@ -6633,7 +6634,9 @@ INSTANTIATE_TEST_SUITE_P(Counters, DocumentNumberForms,
                                            CounterForm{"RE-20260000001", false, {"10000", "10001", "10002", "10003"}}));
 
 // A random office day over the numbers of documents, one for each seed: invoices,
-// partial and immediate invoices and credit notes printed under the number proposed or
+// partial invoices of one job with any discount, then their final invoice (covered by
+// them, short of them or exceeding them) and that printed again with another discount,
+// immediate invoices and credit notes printed under the number proposed or
 // a number typed (another document's at times, of another kind or another job), a lock
 // by a real second workstation at the hand-over given up, prints killed at a random
 // write, a job exported and imported over itself, a master backup and later its
@@ -6649,10 +6652,12 @@ INSTANTIATE_TEST_SUITE_P(Counters, DocumentNumberForms,
 // its amount; at the end each run once more hands over every booking left (none lost,
 // doubled or blocked by a run killed or held before), each receivable's bookings with
 // their corrections come to its amount, and every PDF the customer holds is booked or
-// named unbooked by the reorganisation's report.
-class DocumentNumbersRoad : public InvoiceRoad, public ::testing::WithParamInterface<unsigned> {
+// named unbooked by the reorganisation's report. After each step each receivable is open
+// with what its paper says is due; at the end the account statement sums that and the
+// dunning of the final invoice and of another invoice asks it, once.
+class DocumentNumbersRoad : public road::OpenItems<InvoiceRoad>, public ::testing::WithParamInterface<unsigned> {
 protected:
-    static constexpr const char* kPartialJob = "10002";  // the job of the partial invoices, never invoiced
+    static constexpr const char* kPartialJob = "10002";  // the job of the partial invoices and their final invoice
 
     std::mt19937 draw_{GetParam()};
     std::vector<std::string> steps_;              // what the day did so far
@@ -6660,6 +6665,9 @@ protected:
     std::vector<std::string> onlineBatches_;      // the DATEV-Online files, each once as written
     std::vector<std::string> oposBatches_;        // the OPOS files, each once as written
     std::map<std::string, long long> handedOver_;  // each number a run booked off: its amount in cents
+    // The partial invoices' bookings no run had handed over when their final invoice took
+    // them back, settled with their taking back: by number, the amount in cents.
+    std::map<std::string, long long> settledUnsent_;
     std::map<std::string, std::string> pdfKinds_;  // each document PDF: the title it was first given
     std::map<std::string, std::string> documents_;  // each receivable's number: its kind, job and customer
     std::set<std::string> invoiced_;               // jobs whose invoice was printed
@@ -6765,10 +6773,14 @@ protected:
         header.press("OK");
         choose({"~Ausdrucke", "~Rechnung"});
     }
-    void partial(const Count& count, const std::string& number) {
+    // A partial invoice of the job's lines, less `percent` % (none when blank).
+    void partial(const Count& count, const std::string& number, const std::string& percent) {
         user.dialog("H1700").check(count).type("nummerdf", kPartialJob).key(ui::key::Tab).key(ui::key::PgDn);
         user.dialog("H1701").type("tztext", "Abschlag").key(ui::key::PgDn);
-        user.dialog(kEditor).press("OK");
+        auto& editor = user.dialog(kEditor);
+        if (!percent.empty()) editor.key('o');
+        editor.press("OK");
+        discountDialog(percent);
         auto& header = user.dialog("H1710");
         if (!number.empty()) header.type("annummer", number);
         header.key(ui::key::PgDn);
@@ -6797,6 +6809,37 @@ protected:
             .press("OK");
         choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
         invoice([](ui::Dialog&) {}, j, number);
+    }
+    // The final invoice of the partial invoices' job copied from the offer, less
+    // `percent` %, its partial invoices deducted after its lines; printed under the
+    // number proposed, or again under its `number`.
+    void finalInvoice(const std::string& percent, const std::string& number) {
+        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", kPartialJob).press("OK");
+        user.tolerate("H1019").type("antwort2", "J").key(ui::key::Enter);
+        auto& editor = user.dialog(kEditor);
+        if (!percent.empty()) editor.key('o');
+        editor.key('r').key(ui::key::Esc);
+        discountDialog(percent);
+        user.dialog("Anzeige Teilzahlungen").press("OK");
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+        invoice([](ui::Dialog&) {}, kPartialJob, number);
+    }
+    // A discount of any size in %, or none (blank) as often.
+    std::string somePercent() {
+        if (pick(2)) return {};
+        return std::to_string(pick(2) ? 1 + pick(99) : std::initializer_list<int>{10, 40, 50, 60, 90}.begin()[pick(5)]);
+    }
+    // The number of the final invoice of the partial invoices' job (blank: none yet), and
+    // how many partial invoices of the job are booked.
+    std::string finalOfPartialJob() {
+        for (const auto& v : rows("VORDAT"))
+            if (std::stol(v.at("VORGANG")) == std::stol(kPartialJob)) return v.at("RNR");
+        return {};
+    }
+    std::size_t partialsOfPartialJob() {
+        std::size_t n = 0;
+        for (const auto& t : rows("TEILZAHL")) n += std::stol(t.at("VORGANG")) == std::stol(kPartialJob);
+        return n;
     }
     void credit(const std::string& j) {
         user.dialog("Kopiervorgang").type("nummerdf", j).press("OK");
@@ -6828,8 +6871,13 @@ protected:
                 return [this, j, number](const Count& c) { invoice(c, j, number); };
             }
             case 1:
-                step = "partial invoice of job " + std::string(kPartialJob) + shown;
-                return [this, number](const Count& c) { partial(c, number); };
+                if (finalOfPartialJob().empty()) {
+                    const std::string percent = somePercent();
+                    step = "partial invoice of job " + std::string(kPartialJob) + shown +
+                           (percent.empty() ? "" : ", " + percent + " % off");
+                    return [this, number, percent](const Count& c) { partial(c, number, percent); };
+                }
+                [[fallthrough]];
             default: {
                 const std::string naming = pick(3) == 0 ? job() : "";
                 step = "immediate invoice" + (naming.empty() ? "" : " naming job " + naming) + shown;
@@ -6841,7 +6889,25 @@ protected:
     void step() {
         const Count none = [](ui::Dialog&) {};
         std::string what;
-        switch (pick(13)) {
+        switch (pick(14)) {
+            case 13: {
+                // The final invoice of the partial invoices' job, less any discount, or that
+                // one printed again with another: covered by its partial invoices, exceeded
+                // or short of them.
+                if (partialsOfPartialJob() == 0) return step();
+                const std::string number = finalOfPartialJob(), percent = somePercent();
+                steps_.push_back((number.empty() ? "final invoice of job " + std::string(kPartialJob)
+                                                 : "final invoice " + number + " of job " + kPartialJob + " printed again") +
+                                 " after " + std::to_string(partialsOfPartialJob()) + " partial invoices" +
+                                 (percent.empty() ? "" : ", " + percent + " % off"));
+                std::set<std::string> sent;
+                for (const auto& b : rows("DEBIT"))
+                    if (b.at("ERL") == "J") sent.insert(b.at("RNR"));
+                drive([&] { finalInvoice(percent, number); });
+                for (const auto& b : rows("DEBIT"))
+                    if (b.at("ERL") == "J" && !sent.count(b.at("RNR"))) settledUnsent_[b.at("RNR")] = cents(b.at("UMSATZ"));
+                break;
+            }
             case 0:
             case 1:
             case 2: {
@@ -7029,6 +7095,31 @@ protected:
                 EXPECT_EQ(std::llabs(booked[f.at("RNR")]), std::llabs(cents(f.at("RBETRAG")))) << "receivable " << f.at("RNR");
     }
 
+    // What the customer's papers say is due, by each receivable's number: its PDF's
+    // amount due, a credit note's owed back.
+    std::map<std::string, long long> dueOnPapers() {
+        std::map<std::string, long long> out;
+        for (const auto& f : rows("FORD")) {
+            const bool credit = f.at("TRNR") == "GR";
+            const long long due = dueOnPaper((credit ? "G" : "R") + f.at("RNR"));
+            out[f.at("RNR")] = credit ? -due : due;
+        }
+        return out;
+    }
+    // At the day's end: what the papers say is due is asked once by the receivables, the
+    // account statement and the dunning of the final invoice and of another invoice.
+    void expectEveryAmountAskedOnce() {
+        const std::map<std::string, long long> due = dueOnPapers();
+        std::vector<std::string> invoices, dunned;
+        for (const auto& f : rows("FORD"))
+            if (f.at("TRNR") != "GR") invoices.push_back(f.at("RNR"));
+        if (const std::string final = finalOfPartialJob(); !final.empty()) dunned.push_back(final);
+        if (!invoices.empty()) dunned.push_back(invoices[std::size_t(pick(int(invoices.size())))]);
+        steps_.push_back("account statement, dunning of " + (dunned.empty() ? "nothing" : dunned.front()) +
+                         (dunned.size() > 1 ? " and " + dunned.back() : ""));
+        expectAskedOnce(due, dunned);
+    }
+
     // The file at `name` kept in `files` when it is new there.
     void collect(std::vector<std::string>& files, const std::string& name) {
         const std::string now = readBytes(name);
@@ -7075,7 +7166,7 @@ protected:
         const std::regex derived("(.*)/(S|K[0-9]+)");
         for (const auto& b : rows("DEBIT")) {
             EXPECT_TRUE(bookings.emplace(b.at("RNR"), b.at("UMSATZ")).second) << "two bookings under " << b.at("RNR");
-            if (b.at("ERL") == "J") handedOver_[b.at("RNR")] = cents(b.at("UMSATZ"));
+            if (b.at("ERL") == "J" && !settledUnsent_.count(b.at("RNR"))) handedOver_[b.at("RNR")] = cents(b.at("UMSATZ"));
             std::smatch m;
             const bool own = !std::regex_match(b.at("RNR"), m, derived);
             ownBookings += own;
@@ -7091,6 +7182,9 @@ protected:
         for (const auto& [n, c] : lineSums(onlineBatches_, 2)) inBatches[n] += c;
         for (const auto& [n, c] : lineSums(oposBatches_, 3)) inBatches[n] += c;
         EXPECT_EQ(inBatches, handedOver_) << "each booking handed over once, with its amount";
+        long long settled = 0;
+        for (const auto& [n, c] : settledUnsent_) settled += c;
+        EXPECT_EQ(settled, 0) << "partial invoices settled without a hand-over, with their taking back";
         for (const auto& e : fs::recursive_directory_iterator(inst.root())) {
             const std::string name = xb::upper(e.path().filename().string());
             if (!e.is_regular_file() || !isDocumentPdf(name)) continue;
@@ -7169,8 +7263,10 @@ TEST_P(DocumentNumbersRoad, EachDocumentKeepsItsNumberAndIsBookedOnce) {
         step();
         SCOPED_TRACE(trail());
         expectNumbersHold();
+        EXPECT_EQ(openItems(), dueOnPapers()) << "each receivable open with what its paper says is due";
         if (!user.done()) ADD_FAILURE() << "a step's dialog never came";
     }
+    if (!HasFailure()) expectEveryAmountAskedOnce();
     if (!HasFailure()) handOverTheRest();
     if (!HasFailure()) expectEveryPdfBookedOrNamed();
     if (HasFailure()) ADD_FAILURE() << trail();

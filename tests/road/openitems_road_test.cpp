@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "road/immediate_invoice.h"
+#include "road/open_items.h"
 #include "xb/date.h"
 #include "xb/text.h"
 
 namespace veq {
 namespace {
 
-class OpenItemsRoad : public road::ImmediateInvoiceRoad {
+class OpenItemsRoad : public road::OpenItems<road::ImmediateInvoiceRoad> {
 protected:
     const std::vector<std::string> forms = {"~Ausdrucke", "~Hauptauswahl Formulare"};
 
@@ -30,12 +31,6 @@ protected:
         user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
         user.dialog(kEditor).key(ui::key::Esc);
         choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
-    }
-    // The dialog of a discount of `percent` % over the document's lines, which the
-    // editor's key O opens (none when blank).
-    void discountDialog(const std::string& percent) {
-        if (percent.empty()) return;
-        user.dialog("Eingabe Nachlass").type("nachsatz", percent).type("arttext1df", "Nachlass").press("OK");
     }
     // A partial invoice of job 10000 with the job's lines, less `percent` %; printed,
     // booked under the number proposed.
@@ -87,75 +82,6 @@ protected:
         user.dialog("").type("antwort", "N").key(ui::key::Enter);
         choose({"~Ausdrucke", "~Gutschrift"});
     }
-    // Customer 1's account statement with every open item: its PDF's text (the font's
-    // ligature "ﬀ" read as "ff").
-    std::string statement() {
-        drive([&] {
-            user.dialog("H2970").type("persnrsuch", "1").key(ui::key::Tab).type("fallop", "N").press("OK");
-            printed();
-            user.dialog("H2971").type("antwort", "N").key(ui::key::Enter);
-            choose({"~Ausdrucke", "~Hauptauswahl Formulare", "K~ontoauszug"});
-        });
-        std::string text = pdf("KA1");
-        for (std::size_t at; (at = text.find("ﬀ")) != std::string::npos;) text.replace(at, std::string("ﬀ").size(), "ff");
-        return text;
-    }
-    // "Einzelmahnung" of invoice `rnr` dated `on` (blank: as proposed): its letter's
-    // text, or empty where the invoice is not open (the picker of the open invoices
-    // left, the message seen).
-    std::string dunning(const std::string& rnr, bool open, const std::string& on = "") {
-        const ui::headless::MessageExpectation* told = nullptr;
-        drive([&] {
-            auto& d = user.dialog("H2960").type("m_rnr", rnr).key(ui::key::Tab);
-            if (!open) user.dialog("H2961").key(ui::key::Esc);
-            if (!on.empty()) d.type("m_mahndat", on).type("m_zahlbis", xb::dtoc(xb::ctod(on) + 14, false));
-            d.press("OK");
-            if (open) printed();
-            else told = &user.message("");
-            choose({"~Ausdrucke", "~Hauptauswahl Formulare", "Einzel~mahnung"});
-        });
-        if (told && user.done()) {
-            EXPECT_EQ(told->lines().back(), "Keine offene Rechnung mit der Nummer " + rnr);
-        }
-        return open ? pdf("Mahnung1") : std::string();
-    }
-
-    // The amount after `label` in a printout's text ("Gesamtbetrag 148,75 EUR"), in
-    // cents; none when the label is not there.
-    static std::optional<long long> amountAfter(const std::string& text, const std::string& label) {
-        const std::string t = flat(text);
-        const std::size_t at = t.find(label + " ");
-        if (at == std::string::npos) return std::nullopt;
-        std::string digits;
-        for (std::size_t i = at + label.size() + 1; i < t.size() && t[i] != ' '; ++i)
-            if (t[i] != '.') digits += t[i] == ',' ? '.' : t[i];
-        return std::llround(std::stod(digits) * 100);
-    }
-    // What a document's paper says is due: its total less the payments on account it
-    // deducts.
-    long long dueOnPaper(const std::string& name) {
-        const std::string text = pdf(name);
-        const auto gross = amountAfter(text, "Gesamtbetrag");
-        EXPECT_TRUE(gross) << name << ": no total\n" << text;
-        return gross.value_or(0) - amountAfter(text, "abzüglich Abschlagszahlungen").value_or(0);
-    }
-    static std::string euro(long long cents) {
-        const long long a = std::llabs(cents);
-        std::string units = std::to_string(a / 100);
-        for (int at = static_cast<int>(units.size()) - 3; at > 0; at -= 3) units.insert(static_cast<std::size_t>(at), ".");
-        const std::string c = std::to_string(a % 100);
-        return (cents < 0 ? "-" : "") + units + "," + (c.size() < 2 ? "0" : "") + c;
-    }
-    // Each receivable's open amount in cents by its number, and whether it is settled.
-    std::map<std::string, long long> openItems() {
-        std::map<std::string, long long> out;
-        for (const auto& f : rows("FORD")) {
-            out[f.at("RNR")] = std::llround(std::stod(f.at("OPSUMME")) * 100);
-            EXPECT_EQ(f.at("ERL") == "T", out[f.at("RNR")] == 0) << "receivable " << f.at("RNR") << " settled "
-                                                                 << f.at("ERL") << " with " << f.at("OPSUMME") << " open";
-        }
-        return out;
-    }
 };
 
 // Partial invoices of one job that cover, exceed or fall short of their final invoice:
@@ -196,17 +122,9 @@ TEST_F(OpenItemsRoad, EachPapersAmountDueIsItsOpenItemOnTheStatementAndInTheDunn
         }
         const std::string final = std::to_string(10000 + c.partials.size());
         EXPECT_EQ(euro(onPaper[final]), c.due) << "the final invoice's paper";
-        EXPECT_EQ(openItems(), onPaper) << "each receivable open with what its paper says is due";
-        long long owed = 0;
-        for (const auto& [number, due] : onPaper) owed += due;
-        expectIn(statement(), {"Summe offene Posten " + euro(owed)});
-        const bool open = onPaper[final] > 0;
-        const std::string letter = dunning(final, open);
-        if (open) expectIn(letter, {"Mahnung zur Rechnung " + final, euro(onPaper[final]), "Gesamtbetrag " + euro(onPaper[final] + 500)});
-        for (std::size_t n = 0; n < c.partials.size(); ++n) {
-            const std::string number = std::to_string(10000 + n);
-            expectIn(dunning(number, true), {"Mahnung zur Rechnung " + number, "Gesamtbetrag " + euro(onPaper[number] + 500)});
-        }
+        std::vector<std::string> dunned{final};
+        for (std::size_t n = 0; n < c.partials.size(); ++n) dunned.push_back(std::to_string(10000 + n));
+        expectAskedOnce(onPaper, dunned);
         if (HasFailure()) return;
     }
 }
