@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "os/filetools.h"
 #include "os/lockslot.h"
 #include "os/workfile.h"
 #include "support/filerights.h"
@@ -72,6 +75,57 @@ TEST_F(SharedFileUsers, AFileTheSecondMayNotOpenIsRefusedAndItsOwnerMendsIt) {
     EXPECT_EQ(runAs(kUserA, [&] { return takeSlot(file_); }), "slot 0");
     EXPECT_EQ(testsupport::permissionsOf(file_), mode_t(0660));
     EXPECT_EQ(runAs(kUserB, [&] { return takeSlot(file_); }), "slot 0");
+}
+
+// Runs `part` in a child as `user` whose own group is `ownGroup` and who is a member of
+// the office's group besides, as most systems give a user a group of his own: what it
+// answers; "no answer" where it ended without one.
+std::string runWithOwnGroup(const testsupport::OfficeUser& user, gid_t ownGroup, const std::function<std::string()>& part) {
+    int fds[2];
+    if (::pipe(fds) != 0) return "no pipe";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        const gid_t groups[] = {ownGroup, testsupport::kOfficeGroup};
+        if (::setgroups(2, groups) != 0 || ::setgid(ownGroup) != 0 || ::setuid(user.uid) != 0) ::_exit(1);
+        ::umask(022);
+        const std::string answer = part();
+        (void)!::write(fds[1], answer.data(), answer.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string answer;
+    char buf[256];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) answer.append(buf, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    ::waitpid(pid, nullptr, 0);
+    return answer.empty() ? "no answer" : answer;
+}
+
+// A folder everybody writes and nobody clears of another's files (1777, as /tmp), of
+// root's: a job's folder the first member makes there, whose own group is not the
+// office's, is one the second member puts his printout in too.
+TEST_F(SharedFileUsers, AFolderAMemberOfAGroupOfHisOwnMakesWhereEverybodyWritesServesTheOther) {
+    ASSERT_EQ(::chown(folder_.c_str(), 0, 0), 0);
+    ASSERT_EQ(::chmod(folder_.c_str(), 01777), 0);
+    const std::string job = (folder_ / "A10000").string();
+    constexpr gid_t kOwnGroupOfA = 61235;
+    ASSERT_EQ(runWithOwnGroup(kUserA, kOwnGroupOfA,
+                              [&] { return os::makeFolder(job) == os::code::kOk ? std::string("made") : std::string("no folder"); }),
+              "made");
+    EXPECT_EQ(runAs(kUserB,
+                    [&] {
+                        const int fd = os::createNewFile(job + "/RE-10000.PDF", O_WRONLY | O_CLOEXEC);
+                        if (fd < 0) return std::string(errno == EACCES ? "refused" : "failed");
+                        ::close(fd);
+                        return std::string("made");
+                    }),
+              "made")
+        << "the folder the first made: " << [&] {
+               struct stat st {};
+               ::stat(job.c_str(), &st);
+               return testsupport::octal(st.st_mode & 07777) + " of group " + std::to_string(st.st_gid);
+           }();
 }
 
 }  // namespace
