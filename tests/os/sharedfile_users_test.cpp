@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "os/filetools.h"
 #include "os/lockslot.h"
@@ -126,6 +127,36 @@ TEST_F(SharedFileUsers, AFolderAMemberOfAGroupOfHisOwnMakesWhereEverybodyWritesS
                ::stat(job.c_str(), &st);
                return testsupport::octal(st.st_mode & 07777) + " of group " + std::to_string(st.st_gid);
            }();
+}
+
+// Two members under umask 022 or 077 print into the same new customers' folders at once, each
+// making the folder where it is missing: whoever made it, the other's printout is put in
+// it (the folder is the group's from its first moment, as a lock file is).
+TEST_F(SharedFileUsers, TwoMembersMakingOneNewFolderAtOnceBothWriteInIt) {
+    ASSERT_EQ(::chown(folder_.c_str(), 0, testsupport::kOfficeGroup), 0);
+    ASSERT_EQ(::chmod(folder_.c_str(), 02770), 0);
+    constexpr int kFolders = 3000;
+    const auto prints = [&](const std::string& who) {
+        int refused = 0;
+        for (int k = 0; k < kFolders; ++k) {
+            const std::string customer = (folder_ / ("K" + std::to_string(k))).string();
+            if (os::makeFolderPath(customer) != 0) return std::string("no folder");
+            const int fd = os::createNewFile(customer + "/" + who + ".PDF", O_WRONLY | O_CLOEXEC);
+            if (fd < 0 && errno == EACCES) ++refused;
+            if (fd >= 0) ::close(fd);
+        }
+        return std::to_string(refused) + " refused";
+    };
+    for (const mode_t umask : {mode_t(022), mode_t(077)}) {
+        SCOPED_TRACE("under umask " + testsupport::octal(umask));
+        for (const auto& e : fs::directory_iterator(folder_)) fs::remove_all(e.path());
+        const std::vector<std::string> answers = testsupport::runTogetherAs({
+            {kUserA, [&] { return prints("A"); }, umask},
+            {kUserB, [&] { return prints("B"); }, umask},
+        });
+        EXPECT_EQ(answers[0], "0 refused");
+        EXPECT_EQ(answers[1], "0 refused");
+    }
 }
 
 }  // namespace
