@@ -163,7 +163,10 @@ int makeFolderInPlace(const std::string& path) {
 // folder a name only where none stands (EPERM: the fallback's second name is refused to
 // a folder), or the work folder can't be given its rights, the folder is made in place.
 // 0, else -1 with errno (EEXIST: anything stands at the name).
-int makeFolderWithItsRights(const std::string& path) {
+int makeFolderWithItsRights(const std::string& name) {
+    // A name written with a trailing slash names the folder without it.
+    std::string path = name;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
     const std::string work = workNameBeside(path, ".neu");
     if (makeFolderEntry(work, 0700) != 0) return -1;
     const int fd = ::open(work.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
