@@ -1,9 +1,9 @@
 #include "maintenance/archivetree.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 
 #include "common/format.h"
 #include "common/nbox.h"
@@ -106,29 +106,47 @@ bool archivstart() {
     return true;
 }
 
+namespace {
+
+// The workstation named in the holder's file at `path` (native), its first line; empty
+// where no regular file stands there: a fifo planted at the name is not waited on, a
+// link not followed.
+std::string holderOf(const std::string& path) {
+    bool secondName = false;
+    const int fd = os::openRegular(path, O_RDONLY | O_CLOEXEC, secondName);
+    if (fd < 0) return {};
+    char text[256];
+    const ssize_t got = ::read(fd, text, sizeof text);
+    ::close(fd);
+    if (got <= 0) return {};
+    const std::string_view read(text, static_cast<std::size_t>(got));
+    return std::string(read.substr(0, read.find_first_of("\r\n")));
+}
+
+}  // namespace
+
 ArchiveLock::ArchiveLock(const ArchiveFolders& folders)
     : holderFile_(os::native(folders.stamm + "ARCHIV.WER")) {
     const std::string lockFile = os::native(folders.stamm + "ARCHIV.LCK");
     if (slot_.take(lockFile, 1)) {
-        os::writeWholeSharedFileCode(holderFile_, os::computerName() + "\n");
+        if (os::writeWholeSharedFileCode(holderFile_, os::computerName() + "\n") == 0)
+            written_ = os::lookAt(holderFile_);
         return;
     }
     if (slot_.refusal() != 0) {
         tellUnopenedFile("H31599", lockFile, slot_.refusal(), "Das Archiv wird nicht bearbeitet");
         return;
     }
-    std::string holder;
-    std::ifstream in(holderFile_);
-    std::getline(in, holder);
+    const std::string holder = holderOf(holderFile_);
     nbox(g<Messages>().wz, "H31599", 2,
          {"Das Archiv wird gerade an Arbeitsplatz " + (holder.empty() ? std::string("?") : holder) + " bearbeitet",
           "Bitte warten Sie, bis dort die Archivierung beendet ist"});
 }
 
 ArchiveLock::~ArchiveLock() {
-    if (!slot_.held()) return;
-    std::error_code ec;
-    std::filesystem::remove(holderFile_, ec);
+    // Only the file this workstation wrote goes: whatever stands at the name else (a file
+    // put there meanwhile, a link) stays.
+    if (slot_.held() && written_.regular()) os::removeSeen(holderFile_, written_);
 }
 
 }  // namespace veq

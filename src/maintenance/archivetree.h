@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "os/lockslot.h"
+#include "os/workfile.h"
 
 namespace veq {
 
@@ -61,6 +62,7 @@ public:
 private:
     os::LockSlot slot_;
     std::string holderFile_;
+    os::Entry written_;  // the holder's file as this workstation wrote it
 };
 
 }  // namespace veq

@@ -146,12 +146,38 @@ int changeFolder(const std::string& name) {
 
 namespace {
 
-// One folder made at `path` (native) with the rights of the folder it lies in, so that
-// the office's group makes its files in it too: 0, else -1 with errno.
-int makeFolderWithItsRights(const std::string& path) {
+// One folder made at `path` (native) and given the rights of the folder it lies in once
+// it stands there: 0, else -1 with errno.
+int makeFolderInPlace(const std::string& path) {
     if (makeFolderEntry(path, 0777) != 0) return -1;
     giveFolderRightsAt(path);
     return 0;
+}
+
+// One folder made at `path` (native) with the rights of the folder it lies in, so that
+// the office's group makes its files in it too, and has them from its first moment at
+// the name: made under a work name of this program's closed to everybody else, given its
+// rights and group there, and given the name only where nothing stands there. A member
+// who meets the name made by another meanwhile finds it ready to write in; a program
+// ended in between leaves only its work folder. Where the file system can't give a
+// folder a name only where none stands (EPERM: the fallback's second name is refused to
+// a folder), or the work folder can't be given its rights, the folder is made in place.
+// 0, else -1 with errno (EEXIST: anything stands at the name).
+int makeFolderWithItsRights(const std::string& name) {
+    // A name written with a trailing slash names the folder without it.
+    std::string path = name;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    const std::string work = workNameBeside(path, ".neu");
+    if (makeFolderEntry(work, 0700) != 0) return -1;
+    const int fd = ::open(work.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const bool given = fd >= 0 && giveFolderRights(fd, folderOf(path)) == 0;
+    if (fd >= 0) ::close(fd);
+    if (given && placeEntry(work, path) == 0) return 0;
+    const int error = given ? errno : EPERM;
+    removeFolderEntry(work);
+    if (error == EPERM) return makeFolderInPlace(path);
+    errno = error;
+    return -1;
 }
 
 }  // namespace

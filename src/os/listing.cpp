@@ -447,6 +447,11 @@ int makeFolderEntry(const std::string& path, mode_t mode) {
     return ownChange(folder, name, {}, [&] { return ::mkdir(path.c_str(), mode); });
 }
 
+int removeFolderEntry(const std::string& path) {
+    const auto [folder, name] = split(path);
+    return ownChange(folder, {}, name, [&] { return ::rmdir(path.c_str()); });
+}
+
 void forgetListings() { cache().clear(); }
 
 }  // namespace os

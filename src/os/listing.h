@@ -63,6 +63,8 @@ int createEntry(const std::string& path, int flags, mode_t mode);
 int removeEntry(const std::string& path);
 int renameEntry(const std::string& from, const std::string& to);
 int makeFolderEntry(const std::string& path, mode_t mode);
+// An empty folder removed, as rmdir(2).
+int removeFolderEntry(const std::string& path);
 // The entry `from` given the name `to` of the same folder only where nothing stands at
 // `to` (renameat2 with RENAME_NOREPLACE; where the file system can't, a second name made
 // by link(2) and the first then removed): -1 with errno EEXIST where anything, a link

@@ -105,8 +105,10 @@ bool LockSlot::note(const std::string& text) {
 }
 
 std::string LockSlot::noteOf(const std::string& file, int slot) {
-    // Read only, and never through a link planted at the name.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Read only, and only from a regular file: a link planted at the name is not followed,
+    // a fifo not waited on.
+    bool secondName = false;
+    const int fd = openRegular(file, O_RDONLY | O_CLOEXEC, secondName);
     if (fd < 0) return {};
     char buf[kNoteWidth] = {};
     const ssize_t got = ::pread(fd, buf, sizeof buf, notesStart + static_cast<off_t>(slot) * kNoteWidth);

@@ -102,9 +102,12 @@ LockMount lockMountOf(const std::string& path, std::string_view mountTable, cons
         type = t;
         options = o;
     }
-    if (best.empty() || listed(type, sharedLockTypes)) return {};
+    if (best.empty()) return {};
+    // The mount's own options come first: a share mounted to keep its locks on each
+    // computer keeps them so whatever the firm names; a type the firm names only makes
+    // one this program does not know a share with working locks.
     if (keepsLocksLocal(type, options)) return {type, best, LockMount::Local};
-    if (!knownType(type)) return {type, best, LockMount::Unknown};
+    if (!knownType(type) && !listed(type, sharedLockTypes)) return {type, best, LockMount::Unknown};
     return {};
 }
 

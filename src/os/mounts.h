@@ -26,7 +26,8 @@ struct LockMount {
 };
 // `sharedLockTypes`: the types, separated by commas, the firm's settings name as shares
 // whose locks every workstation sees (FIKONST1's SPERRFS); a mount of such a type is
-// taken for one.
+// taken for one unless its own options keep the locks on each computer ("nolock",
+// "local_lock=all", "nobrl" …): those always make it Local.
 LockMount lockMountOf(const std::string& path, std::string_view mountTable, const std::string& sharedLockTypes);
 // The text of this process's mount table; empty where it can't be read.
 std::string mountTable();

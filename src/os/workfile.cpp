@@ -115,13 +115,6 @@ int createWorkFile(const std::string& path, int flags, mode_t mode) {
     return createNewFile(path, flags, mode);
 }
 
-namespace {
-
-// The regular file at `path` opened for `flags` without following a link (a fifo
-// planted there neither blocks the open nor is taken): the descriptor, with `secondName`
-// telling whether another name shares the file; -1 with errno ELOOP for anything but a
-// regular file (one this user may not open too: the look at the entry itself tells),
-// with the open's errno else.
 int openRegular(const std::string& path, int flags, bool& secondName) {
     const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
@@ -139,6 +132,8 @@ int openRegular(const std::string& path, int flags, bool& secondName) {
     if ((flags & O_NONBLOCK) == 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
+
+namespace {
 
 // How often a taker that finds the folder's changes held by another asks again before it
 // gives up (EBUSY): those changes are a few calls each, so only somebody who holds the
@@ -187,12 +182,8 @@ private:
     bool unserialised_ = false;
 };
 
-// The entry that was looked at at `path` removed, where it is still what stands there:
-// renamed first to a work name of this program's, which nobody else changes, and removed
-// from there once that name is found to be the same device and inode. Anything else that
-// came to the name meanwhile (only a colleague's rename can bring it there) is put back
-// where nothing has taken its place; -1 with errno EAGAIN then, the errno of the failure
-// else (EPERM: another user's entry in a sticky folder).
+}  // namespace
+
 int removeSeen(const std::string& path, const Entry& seen) {
     const std::string aside = workNameBeside(path, ".weg");
     if (renameEntry(path, aside) != 0) return errno == ENOENT ? 0 : -1;
@@ -203,6 +194,8 @@ int removeSeen(const std::string& path, const Entry& seen) {
     errno = EAGAIN;
     return -1;
 }
+
+namespace {
 
 // The file `fd` at `path`, which has a second name, removed from `path` where nobody holds
 // a lock on it: under a lock over the whole file, so that no program takes a lock in it

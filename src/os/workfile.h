@@ -108,6 +108,22 @@ Entry lookAt(const std::string& path);
 // following a link.
 bool stillAt(int fd, const std::string& path);
 
+// The regular file at `path` (native) opened for `flags` without following a link (a fifo
+// planted there neither blocks the open nor is taken): the descriptor, with `secondName`
+// telling whether another name shares the file; -1 with errno ELOOP for anything but a
+// regular file (one this user may not open too: the look at the entry itself tells),
+// with the open's errno else. Every read of a file in the shared folder opens it so.
+int openRegular(const std::string& path, int flags, bool& secondName);
+
+// The entry `seen` that was looked at at `path` (native) removed, where it is still what
+// stands there (the same device and inode): renamed first to a work name of this
+// program's, which nobody else changes, and removed from there once that name is found
+// to be the same entry. Anything else that came to the name meanwhile (only a colleague's
+// rename can bring it there) is put back where nothing has taken its place; -1 with errno
+// EAGAIN then, the errno of the failure else (EPERM: another user's entry in a sticky
+// folder). 0 where nothing is at the name.
+int removeSeen(const std::string& path, const Entry& seen);
+
 // Whether `st` is a regular file no other name shares. A second name (a hard link a
 // colleague made in the shared folder to a file of someone else's, where the file system
 // lets them) makes it as foreign as a planted link: writing it, or giving it the folder's

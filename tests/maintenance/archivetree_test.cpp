@@ -2,6 +2,9 @@
 // APERSDAT opened with their orders, the one lock of an archiving.
 #include "maintenance/archive_fixture.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "data/workstation.h"
 #include "state/areas.h"
 
@@ -74,6 +77,25 @@ TEST_F(ArchiveTree, OneWorkstationAtATimeMovesJobs) {
     }
     ArchiveLock again(av);
     EXPECT_TRUE(again.held()) << "released at the end of the first";
+}
+
+// A colleague puts a fifo where the holder of the archive writes his workstation's name:
+// a second workstation that wants to archive meanwhile is told the archive is held, at
+// once; it never waits on the fifo for somebody to write into it.
+TEST_F(ArchiveTree, AFifoAtTheHoldersNameKeepsNoSecondWorkstationWaiting) {
+    ArchiveLock first(av);
+    ASSERT_TRUE(first.held());
+    const std::string holder = os::native(av.stamm + "ARCHIV.WER");
+    fs::remove(holder);
+    ASSERT_EQ(::mkfifo(holder.c_str(), 0660), 0);
+    OtherWorkstation other([this] {
+        ::alarm(20);  // a child still waiting then is ended: no answer
+        ui::headless::Script s;
+        auto& told = s.message("H31599");
+        ArchiveLock second(av);
+        return !second.held() && said(told.lines(), "Arbeitsplatz");
+    });
+    EXPECT_TRUE(other.held()) << "the second workstation waited on the fifo at ARCHIV.WER";
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -447,5 +448,22 @@ INSTANTIATE_TEST_SUITE_P(EveryFolderShape, LockRace,
                                            Shape{"1777OfTheGroup", 01777, testsupport::kOfficeGroup},
                                            Shape{"1777OfRoot", 01777, 0}),
                          [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+// A fifo a colleague put at a lock file's name between the look at its slots and the read
+// of a holder's note: the note is read without waiting on it.
+TEST(LockNote, IsNeverWaitedOnAtAFifo) {
+    testsupport::TempDir dir;
+    const std::string file = (dir.path() / "SICHER.LCK").string();
+    ASSERT_EQ(::mkfifo(file.c_str(), 0660), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(10);  // still waiting then: ended by the signal
+        (void)os::LockSlot::noteOf(file, 0);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the read of the note waited on the fifo";
+}
 
 }  // namespace

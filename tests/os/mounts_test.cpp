@@ -74,4 +74,26 @@ TEST(Mounts, AnUnknownTypeCountsAsWithoutSharedLocksUntilNamed) {
     }
 }
 
+// The firm's settings name a type as a share whose locks every workstation sees: a mount
+// of that type whose options keep the locks on each computer (nolock, nobrl,
+// localflocks) still counts as one without shared locks.
+TEST(Mounts, ATypeTheFirmNamesKeepsLocksLocalWhereItsMountSaysSo) {
+    const struct {
+        const char* path;
+        const char* named;
+        const char* expected;
+    } cases[] = {
+        {"/mnt/nolock/veq", "nfs", "nfs auf /mnt/nolock"},
+        {"/mnt/local/veq", "nfs,nfs4", "nfs auf /mnt/local"},
+        {"/mnt/nobrl/veq", "cifs", "cifs auf /mnt/nobrl"},
+        {"/mnt/ssh buero/veq", "fuse.sshfs", "fuse.sshfs auf /mnt/ssh buero"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " named " + c.named);
+        const os::LockMount m = os::lockMountOf(c.path, kTable, c.named);
+        EXPECT_EQ(m.kind, os::LockMount::Local);
+        EXPECT_EQ(m.type + " auf " + m.point, c.expected);
+    }
+}
+
 }  // namespace

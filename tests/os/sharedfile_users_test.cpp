@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "os/filetools.h"
 #include "os/lockslot.h"
 #include "os/workfile.h"
 #include "support/filerights.h"
@@ -72,6 +76,89 @@ TEST_F(SharedFileUsers, AFileTheSecondMayNotOpenIsRefusedAndItsOwnerMendsIt) {
     EXPECT_EQ(runAs(kUserA, [&] { return takeSlot(file_); }), "slot 0");
     EXPECT_EQ(testsupport::permissionsOf(file_), mode_t(0660));
     EXPECT_EQ(runAs(kUserB, [&] { return takeSlot(file_); }), "slot 0");
+}
+
+// Runs `part` in a child as `user` whose own group is `ownGroup` and who is a member of
+// the office's group besides, as most systems give a user a group of his own: what it
+// answers; "no answer" where it ended without one.
+std::string runWithOwnGroup(const testsupport::OfficeUser& user, gid_t ownGroup, const std::function<std::string()>& part) {
+    int fds[2];
+    if (::pipe(fds) != 0) return "no pipe";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        const gid_t groups[] = {ownGroup, testsupport::kOfficeGroup};
+        if (::setgroups(2, groups) != 0 || ::setgid(ownGroup) != 0 || ::setuid(user.uid) != 0) ::_exit(1);
+        ::umask(022);
+        const std::string answer = part();
+        (void)!::write(fds[1], answer.data(), answer.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string answer;
+    char buf[256];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) answer.append(buf, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    ::waitpid(pid, nullptr, 0);
+    return answer.empty() ? "no answer" : answer;
+}
+
+// A folder everybody writes and nobody clears of another's files (1777, as /tmp), of
+// root's: a job's folder the first member makes there, whose own group is not the
+// office's, is one the second member puts his printout in too. Still open: the folder
+// takes the maker's own group, since nothing tells the file tools the office's group;
+// the test is kept off until they know it.
+TEST_F(SharedFileUsers, DISABLED_AFolderAMemberOfAGroupOfHisOwnMakesWhereEverybodyWritesServesTheOther) {
+    ASSERT_EQ(::chown(folder_.c_str(), 0, 0), 0);
+    ASSERT_EQ(::chmod(folder_.c_str(), 01777), 0);
+    const std::string job = (folder_ / "A10000").string();
+    constexpr gid_t kOwnGroupOfA = 61235;
+    ASSERT_EQ(runWithOwnGroup(kUserA, kOwnGroupOfA,
+                              [&] { return os::makeFolder(job) == os::code::kOk ? std::string("made") : std::string("no folder"); }),
+              "made");
+    EXPECT_EQ(runAs(kUserB,
+                    [&] {
+                        const int fd = os::createNewFile(job + "/RE-10000.PDF", O_WRONLY | O_CLOEXEC);
+                        if (fd < 0) return std::string(errno == EACCES ? "refused" : "failed");
+                        ::close(fd);
+                        return std::string("made");
+                    }),
+              "made")
+        << "the folder the first made: " << [&] {
+               struct stat st {};
+               ::stat(job.c_str(), &st);
+               return testsupport::octal(st.st_mode & 07777) + " of group " + std::to_string(st.st_gid);
+           }();
+}
+
+// Two members under umask 022 or 077 print into the same new customers' folders at once, each
+// making the folder where it is missing: whoever made it, the other's printout is put in
+// it (the folder is the group's from its first moment, as a lock file is).
+TEST_F(SharedFileUsers, TwoMembersMakingOneNewFolderAtOnceBothWriteInIt) {
+    ASSERT_EQ(::chown(folder_.c_str(), 0, testsupport::kOfficeGroup), 0);
+    ASSERT_EQ(::chmod(folder_.c_str(), 02770), 0);
+    constexpr int kFolders = 3000;
+    const auto prints = [&](const std::string& who) {
+        int refused = 0;
+        for (int k = 0; k < kFolders; ++k) {
+            const std::string customer = (folder_ / ("K" + std::to_string(k))).string();
+            if (os::makeFolderPath(customer) != 0) return std::string("no folder");
+            const int fd = os::createNewFile(customer + "/" + who + ".PDF", O_WRONLY | O_CLOEXEC);
+            if (fd < 0 && errno == EACCES) ++refused;
+            if (fd >= 0) ::close(fd);
+        }
+        return std::to_string(refused) + " refused";
+    };
+    for (const mode_t umask : {mode_t(022), mode_t(077)}) {
+        SCOPED_TRACE("under umask " + testsupport::octal(umask));
+        for (const auto& e : fs::directory_iterator(folder_)) fs::remove_all(e.path());
+        const std::vector<std::string> answers = testsupport::runTogetherAs({
+            {kUserA, [&] { return prints("A"); }, umask},
+            {kUserB, [&] { return prints("B"); }, umask},
+        });
+        EXPECT_EQ(answers[0], "0 refused");
+        EXPECT_EQ(answers[1], "0 refused");
+    }
 }
 
 }  // namespace
