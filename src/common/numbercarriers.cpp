@@ -43,6 +43,7 @@ const std::vector<NumberCarrier>& numberCarriers() {
          "einem archivierten Auftrag", nullptr, false, false},
         {K::Job, "TEILZAHL", "veqpfad", "VORGANG", "Anzahlung", "Anzahlungen", "einer Anzahlung"},
         {K::Job, "FORD", "faktpfad", "VORGANG", "Forderung", "Forderungen", "einer Forderung"},
+        {K::Job, "FORDZAHL", "faktpfad", "VORGANG", "Zahlung", "Zahlungen", "einer Zahlung"},
         {K::Job, "DEBIT", "faktpfad", "VORGANG", "Buchung", "Buchungen", "einer Buchung"},
         {K::Job, "AUFMEMO", "stpfad", "AUFNR", "Auftragsnotiz", "Auftragsnotizen", "einer Auftragsnotiz"},
     };
