@@ -23,6 +23,7 @@
 #include "state/actions.h"
 #include "state/areas.h"
 #include "state/folders.h"
+#include "support/carriedform.h"
 #include "support/catalogue_tables.h"
 #include "support/damagedindex.h"
 #include "support/installation.h"
@@ -119,12 +120,6 @@ protected:
         }
         return s;
     }
-    // The number as the carrier's field holds it: keying an object of his where the
-    // carrier keeps objects ("124001"), else alone.
-    static std::string carriedForm(const NumberCarrier& c, const char* nr) {
-        const std::string object = c.objectPlaces > 0 ? "1" : "";
-        return nr + std::string(c.objectPlaces - object.size(), '0') + object;
-    }
     // The carrier's records (with its layout, or keyFields), every index file of the
     // catalogue's for it with record 6 under record 5's key.
     void damagedCarrier() {
@@ -139,7 +134,7 @@ protected:
         std::vector<test::Row> rows;
         int job = 10000;
         for (const char* nr : kCarried) {
-            rows.push_back({{carrier.field, xb::Value(carriedForm(carrier, nr))}});
+            rows.push_back({{carrier.field, xb::Value(test::carriedForm(carrier, nr))}});
             if (type("VORGANG") != ' ')
                 rows.back()["VORGANG"] = type("VORGANG") == 'N' ? xb::Value(job, 0) : xb::Value(std::to_string(job));
             if (type("RNR") == 'C') rows.back()["RNR"] = xb::Value("R" + std::to_string(job));
