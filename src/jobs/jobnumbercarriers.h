@@ -1,8 +1,8 @@
 #pragma once
 // What still carries a job number when no visible job holds it: a record of a table the
 // catalogue names as a carrier of job numbers (common/numbercarriers.h: an archived job,
-// which comes back under its number, a receivable, a booking, a payment on account, a
-// job note), a document or measurement of the job in the archive, a measurement table
+// which comes back under its number, a receivable, a payment on it, a booking, a payment
+// on account, a job note), a document or measurement of the job in the archive, a measurement table
 // left in the measurement folder, or a printout named after the job in the PDF and mail
 // folders or a GAEB file of it in the GAEB folder, of any kind the namer names
 // (common/printoutnames.h: "A10000.PDF", "A10000.D84",

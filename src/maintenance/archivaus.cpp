@@ -76,6 +76,15 @@ bool askJob(ArchivePick& pick, TakeOutAnswers& a) {
            !xb::alltrim(pick.cnummerdf).empty();
 }
 
+// The archive's customer of `number` sought by the index of APERSDAT and, where it holds
+// no entry of him, in the table itself: the area stands on his record where one carries
+// the number (Indexed, BesideIndex); UnderOther where the index names another's record.
+NumberOnFile onArchivedCustomer(dbf::WorkArea& archivedCustomers, double number) {
+    const NumberOnFile on = numberOnFile(archivedCustomers, "PERSNR", number);
+    if (on == NumberOnFile::BesideIndex) archivedCustomers.goTo(recordWithNumber(archivedCustomers, "PERSNR", number));
+    return on;
+}
+
 // The job's customer (`persnr` as the job holds it) back from the archive's customers
 // where the customer master no longer has him (his last job went into the archive with
 // "Kundenstammdaten löschen J"): a job comes back with the customer its documents go to.
@@ -96,7 +105,12 @@ void customerBack(const std::string& persnr, MoveSummary& summary) {
         return;
     }
     dbf::WorkArea& archivedCustomers = ws.select(area::APERSDAT);
-    if (seekNumber(archivedCustomers, number) != NumberOnFile::Indexed) {
+    const NumberOnFile archived = onArchivedCustomer(archivedCustomers, number);
+    if (archived == NumberOnFile::UnderOther) {
+        summary.notes.push_back(named + " nicht zurückgeholt: Index des Archivs beschädigt");
+        return;
+    }
+    if (archived == NumberOnFile::Free) {
         summary.notes.push_back(named + " ist weder im Kundenstamm noch im Archiv");
         return;
     }
@@ -110,22 +124,32 @@ void customerBack(const std::string& persnr, MoveSummary& summary) {
     summary.notes.push_back(named + " aus dem Archiv zurückgeholt");
 }
 
-// Who both are where the customer master holds another customer under the number of
-// the job's customer (`persnr` as the job holds it) than the one archived with the job
-// ("im Archiv: Kunde 12 MUSTER, jetzt: Kunde 12 NEU"); empty where the job may come
-// back to the customer of its number.
-std::string otherCustomerUnder(const std::string& persnr) {
+// Why the job stays in the archive for its customer (`persnr` as the job holds it): the
+// customer master holds another customer under his number than the one archived with
+// the job ("Kundennummer 12 ist jetzt ein anderer Kunde (im Archiv: Kunde 12 MUSTER,
+// jetzt: Kunde 12 NEU)"), or an index of either customer table misses the number, so
+// that nobody can tell whose the number is (the damage is told). Empty where the job may
+// come back to the customer of its number.
+std::string customerInTheWay(const std::string& persnr) {
     dbf::Workspace& ws = dbf::workspace();
     const KeepSelected keep;
     dbf::WorkArea& customers = ws.area(area::PERSDAT);
     dbf::WorkArea& archivedCustomers = ws.area(area::APERSDAT);
     if (!customers.used() || !archivedCustomers.used()) return {};
     const double number = xb::val(persnr).value;
-    if (numberOnFile(ws.select(area::PERSDAT), "PERSNR", number) != NumberOnFile::Indexed) return {};
-    if (seekNumber(ws.select(area::APERSDAT), number) != NumberOnFile::Indexed ||
-        sameCustomer(customers, archivedCustomers))
-        return {};
-    return "im Archiv: " + customerNamed(archivedCustomers) + ", jetzt: " + customerNamed(customers);
+    const std::string what = "Kundennummer " + xb::alltrim(persnr);
+    const auto damaged = [&what](dbf::WorkArea& a, NumberOnFile on, const std::string& table) {
+        tellIndexMissesNumber(a, what, on, "H31539", "Der Auftrag bleibt im Archiv.");
+        return "Index " + table + " beschädigt";
+    };
+    const NumberOnFile live = numberOnFile(ws.select(area::PERSDAT), "PERSNR", number);
+    if (live == NumberOnFile::Free) return {};
+    if (live != NumberOnFile::Indexed) return damaged(customers, live, "des Kundenstamms");
+    const NumberOnFile archived = onArchivedCustomer(ws.select(area::APERSDAT), number);
+    if (archived == NumberOnFile::UnderOther) return damaged(archivedCustomers, archived, "der archivierten Kunden");
+    if (archived == NumberOnFile::Free || sameCustomer(customers, archivedCustomers)) return {};
+    return what + " ist jetzt ein anderer Kunde (im Archiv: " + customerNamed(archivedCustomers) +
+           ", jetzt: " + customerNamed(customers) + ")";
 }
 
 }  // namespace
@@ -146,9 +170,8 @@ MoveSummary srueberJob(double job, const TakeOutAnswers& answers, const ArchiveF
     }
     // The job comes back to the customer it was archived with, never to another who got
     // his number since.
-    if (const std::string other = otherCustomerUnder(fieldText(archived, "PERSNR")); !other.empty())
-        return skip("bleibt im Archiv: Kundennummer " + xb::alltrim(fieldText(archived, "PERSNR")) +
-                    " ist jetzt ein anderer Kunde (" + other + ")");
+    if (const std::string why = customerInTheWay(fieldText(archived, "PERSNR")); !why.empty())
+        return skip("bleibt im Archiv: " + why);
     dbf::WorkArea& jobs = ws.select(area::VORDAT);
     // The job's number as the job master holds it: a damaged index never makes a second
     // job of it (numberintable.h). Asked again where the job master is written.

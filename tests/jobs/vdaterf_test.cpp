@@ -325,6 +325,25 @@ TEST_F(JobEntry, ANumberSomethingStillCarriesIsNeverGivenAgain) {
     }
 }
 
+// The invoicing program's payments (FORDZAHL) keep a job's down payments under its
+// customer and job number after the job and its receivable are gone; the final invoice
+// of a job deducts the down payments they hold for its customer and number. A new job
+// 10007 of MEIER under the number would be offered the old job's 500.00 as paid.
+TEST_F(JobEntry, ANumberTheInvoicingsPaymentsCarryIsNeverGivenAgain) {
+    g<Folders>().faktpfad = inst.driveFolder("FAKT");
+    const dbf::Structure s = {{"PERSNR", 'C', 5, 0}, {"VORGANG", 'C', 5, 0}, {"ZAHLART", 'C', 2, 0}, {"BETRAG", 'N', 12, 2}};
+    testsupport::makeTableByName(inst.folder("FAKT") / "FORDZAHL.DBF", s,
+                                 {{{"PERSNR", xb::Value("1")}, {"VORGANG", xb::Value("10007")},
+                                   {"ZAHLART", xb::Value("AZ")}, {"BETRAG", xb::Value(500.0, 2)}}},
+                                 {{"FORDZAHL.NTX", "PERSNR+VORGANG"}});
+    for (const char* t : {"FORD", "DEBIT"}) test::makeCatalogueTable(inst.folder("FAKT"), t, {});
+    setJobs({{10005, "1", "MEIER", "Dach", day(1, 2, 2024)}, {10006, "2", "ABEL", "Bad", day(2, 2, 2024)}});
+    firm("J", "10000", 10004);
+    numberWindow().check([&](ui::Dialog&) { EXPECT_EQ(g<JobContext>().vordf, 10008); }).key(ui::key::Esc);
+    vdaterf9();
+    script.verify();
+}
+
 // The proposal looks each number up by its index and by the names of its printouts, and
 // past a few hundred numbers reads everything whole: a printout under a name in another
 // case or with a supplier's code, a GAEB file of any kind, a receivable (no index on the
