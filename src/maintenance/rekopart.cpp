@@ -143,7 +143,7 @@ void rekopart() {
     }
     // The documents put out since the set, asked of every store before anything changes.
     const NummernVorDerRuecksicherung numbersBefore = nummernVorDerRuecksicherung();
-    const std::vector<UebergebeneBuchung> handedOverBefore = uebergebeneBuchungen(numbersBefore.belege);
+    const UebergabenVorher handedOverBefore = uebergebeneBuchungen(numbersBefore.belege);
     dbf::workspace().closeAll();
     dbf::workspace().select(1);
     std::vector<std::string> skipped;

@@ -43,19 +43,33 @@ void schreiben(dbf::WorkArea& debit, const UebergebeneBuchung& b) {
 // not name as a document's own, such as a correcting one.
 std::string buchungText(const dbf::WorkArea& debit) { return "Buchung " + feld(debit, "RNR") + " (an DATEV übergeben)"; }
 
-// DEBIT selected, opened by `tables` where it was closed; false when it can't be opened.
-bool debitAusgewaehlt(OpenedTables& tables) {
-    if (!dbf::workspace().area(area::DEBIT).used()) {
-        tables.add(area::DEBIT);
-        if (!debitDa()) return false;
+// The area `nr` selected, opened by `tables` with `oeffnen` where it was closed; false
+// when it can't be opened.
+bool ausgewaehlt(OpenedTables& tables, int nr, bool (*oeffnen)()) {
+    if (!dbf::workspace().area(nr).used()) {
+        tables.add(nr);
+        if (!oeffnen()) return false;
     }
-    dbf::workspace().select(area::DEBIT);
+    dbf::workspace().select(nr);
     return true;
 }
 
-}  // namespace
+bool debitAusgewaehlt(OpenedTables& tables) { return ausgewaehlt(tables, area::DEBIT, &debitDa); }
 
-std::vector<UebergebeneBuchung> uebergebeneBuchungen(const std::vector<Belegeintrag>& belege) {
+std::vector<std::pair<std::string, xb::Value>> felderVon(const dbf::WorkArea& a) {
+    std::vector<std::pair<std::string, xb::Value>> felder;
+    for (int pos = 1; pos <= a.fieldCount(); ++pos) felder.emplace_back(a.fieldName(pos), a.fieldGet(pos));
+    return felder;
+}
+
+// Whether booking `buchung` is document `beleg`'s own, its settlement's or a correction's.
+bool buchungVon(const std::string& buchung, const std::string& beleg) {
+    const std::string b = xb::upper(buchung), d = xb::upper(beleg);
+    return b == d || b.starts_with(d + "/");
+}
+
+// Every booking of DEBIT handed over, as it stands.
+std::vector<UebergebeneBuchung> buchungenVorher(const std::vector<Belegeintrag>& belege) {
     std::map<Schluessel, const Belegeintrag*> eigene;
     for (const Belegeintrag& e : belege)
         if (e.traeger.quelle == "DEBIT" && e.traeger.anDatev)
@@ -70,8 +84,7 @@ std::vector<UebergebeneBuchung> uebergebeneBuchungen(const std::vector<Belegeint
     debit.setOrder(0);
     for (debit.goTop(); !debit.eof(); debit.skip()) {
         if (debit.deleted() || !uebergeben(debit)) continue;
-        UebergebeneBuchung b{feld(debit, "RNR"), feld(debit, "ART"), {}, {}};
-        for (int pos = 1; pos <= debit.fieldCount(); ++pos) b.felder.emplace_back(debit.fieldName(pos), debit.fieldGet(pos));
+        UebergebeneBuchung b{feld(debit, "RNR"), feld(debit, "ART"), felderVon(debit), {}};
         const auto it = eigene.find(schluessel(b.nummer, b.art));
         b.text = it != eigene.end() ? belegtraegerText(it->second->nummer, it->second->traeger) : buchungText(debit);
         out.push_back(std::move(b));
@@ -80,7 +93,96 @@ std::vector<UebergebeneBuchung> uebergebeneBuchungen(const std::vector<Belegeint
     return out;
 }
 
-std::vector<std::string> uebergabenBehalten(const std::vector<UebergebeneBuchung>& vorher) {
+}  // namespace
+
+UebergabenVorher uebergebeneBuchungen(const std::vector<Belegeintrag>& belege) {
+    UebergabenVorher vorher;
+    vorher.buchungen = buchungenVorher(belege);
+    if (vorher.buchungen.empty()) return vorher;
+    const KeepSelected keep;
+    OpenedTables tables;
+    if (!ausgewaehlt(tables, area::FORD, &fordDa)) return vorher;
+    dbf::WorkArea& ford = dbf::workspace().area(area::FORD);
+    const int order = ford.order();
+    ford.setOrder(0);
+    for (ford.goTop(); !ford.eof(); ford.skip()) {
+        if (ford.deleted()) continue;
+        const std::string nummer = feld(ford, "RNR");
+        for (const UebergebeneBuchung& b : vorher.buchungen)
+            if (buchungVon(b.nummer, nummer)) {
+                vorher.forderungen.push_back({nummer, felderVon(ford)});
+                break;
+            }
+    }
+    ford.setOrder(order);
+    return vorher;
+}
+
+namespace {
+
+// The receivables of `vorher` of the documents in `belege` put back as they stood, as one
+// change of FORD; the summary's lines naming them.
+std::vector<std::string> forderungenBehalten(const std::vector<Forderungsstand>& vorher,
+                                             const std::vector<const UebergebeneBuchung*>& belege) {
+    std::map<std::string, const Forderungsstand*> fehlend;
+    for (const Forderungsstand& f : vorher)
+        for (const UebergebeneBuchung* b : belege)
+            if (buchungVon(b->nummer, f.nummer)) fehlend.emplace(xb::upper(f.nummer), &f);
+    if (fehlend.empty()) return {};
+    const KeepSelected keep;
+    OpenedTables tables;
+    if (!ausgewaehlt(tables, area::FORD, &fordDa))
+        return {"Die Forderungsdatei FORD.DBF ist nicht zu öffnen: die Forderungen der seit der Sicherung",
+                "übergebenen Belege sind nicht wiederhergestellt; bitte vor der nächsten Übergabe prüfen"};
+    dbf::WorkArea& ford = dbf::workspace().area(area::FORD);
+    const auto frueher = [&](const dbf::WorkArea& a) -> const Forderungsstand* {
+        const auto it = fehlend.find(xb::upper(feld(a, "RNR")));
+        return it == fehlend.end() ? nullptr : it->second;
+    };
+    const auto anders = [&](const dbf::WorkArea& a) {
+        for (const auto& [name, wert] : frueher(a)->felder)
+            if (a.hasField(name) && !(a.fieldGet(name) == wert)) return true;
+        return false;
+    };
+    std::vector<std::uint32_t> saetze;
+    std::map<std::string, const Forderungsstand*> neu = fehlend;
+    ford.setOrder(0);
+    for (ford.goTop(); !ford.eof(); ford.skip()) {
+        if (ford.deleted() || !frueher(ford) || !neu.erase(xb::upper(feld(ford, "RNR")))) continue;
+        if (anders(ford)) saetze.push_back(static_cast<std::uint32_t>(ford.recno()));
+    }
+    std::vector<const Forderungsstand*> behalten;
+    const std::vector<std::uint32_t> geschrieben = changeLockedRecords(
+        ford, saetze, [&](const dbf::WorkArea& a) { return frueher(a) && anders(a); },
+        [&](const std::vector<std::uint32_t>& gehalten) {
+            const auto schreibe = [&](const Forderungsstand& f) {
+                for (const auto& [name, wert] : f.felder)
+                    if (ford.hasField(name)) ford.fieldPut(name, wert);
+                behalten.push_back(&f);
+            };
+            for (std::uint32_t r : gehalten) {
+                ford.goTo(r);
+                schreibe(*frueher(ford));
+            }
+            for (const auto& [k, f] : neu) {
+                if (!ford.appendBlank()) throw dbf::Error("FORD", "a receivable handed over can't be added back");
+                schreibe(*f);
+            }
+        });
+    std::vector<std::string> zeilen;
+    for (const Forderungsstand* f : behalten)
+        zeilen.push_back("  Forderung " + f->nummer + " wie vor der Rücksicherung");
+    if (geschrieben.size() < saetze.size())
+        zeilen.push_back(std::to_string(saetze.size() - geschrieben.size()) +
+                         " Forderungen seit der Sicherung übergebener Belege sind gesperrt: "
+                         "bitte vor der nächsten Übergabe prüfen");
+    return zeilen;
+}
+
+}  // namespace
+
+std::vector<std::string> uebergabenBehalten(const UebergabenVorher& alles) {
+    const std::vector<UebergebeneBuchung>& vorher = alles.buchungen;
     if (vorher.empty() || !buchungsdateiDa()) return {};
     const KeepSelected keep;
     OpenedTables tables;
@@ -123,6 +225,7 @@ std::vector<std::string> uebergabenBehalten(const std::vector<UebergebeneBuchung
     std::vector<std::string> zeilen;
     if (!behalten.empty()) zeilen.push_back("Seit der Sicherung übergeben, bleibt als übergeben markiert:");
     for (const UebergebeneBuchung* b : behalten) zeilen.push_back("  " + b->text);
+    for (std::string& z : forderungenBehalten(alles.forderungen, behalten)) zeilen.push_back(std::move(z));
     if (geschrieben.size() < anders.size())
         zeilen.push_back(std::to_string(anders.size() - geschrieben.size()) +
                          " seit der Sicherung übergebene Buchungen sind gesperrt und stehen wieder offen: "

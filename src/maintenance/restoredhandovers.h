@@ -27,14 +27,30 @@ struct UebergebeneBuchung {
     std::string text;    // how the summary names it
 };
 
-// Every booking of DEBIT handed over, read before the restore changes anything;
-// `belege` (the ledger's entries read before it) names the documents' own bookings.
-std::vector<UebergebeneBuchung> uebergebeneBuchungen(const std::vector<Belegeintrag>& belege);
+// One receivable of FORD as it stood before the restore.
+struct Forderungsstand {
+    std::string nummer;  // RNR, trimmed
+    std::vector<std::pair<std::string, xb::Value>> felder;
+};
+
+// What was handed over before the restore: the bookings, and the receivables of the
+// documents they book.
+struct UebergabenVorher {
+    std::vector<UebergebeneBuchung> buchungen;
+    std::vector<Forderungsstand> forderungen;
+};
+
+// Every booking of DEBIT handed over and its document's receivable, read before the
+// restore changes anything; `belege` (the ledger's entries read before it) names the
+// documents' own bookings.
+UebergabenVorher uebergebeneBuchungen(const std::vector<Belegeintrag>& belege);
 
 // After the restore: every booking of `vorher` that DEBIT does not hold as it went put
 // back with its mark "J", as one change: over the row of its number and kind the set
-// brought back, else as a row of its own; the summary's lines naming them (none where
-// nothing was handed over since the set).
-std::vector<std::string> uebergabenBehalten(const std::vector<UebergebeneBuchung>& vorher);
+// brought back, else as a row of its own; then the receivable of each document a booking
+// was put back of as it stood before, so that its amount and the bookings the next
+// reprint corrects agree with what went to the accountant. The summary's lines naming
+// them (none where nothing was handed over since the set).
+std::vector<std::string> uebergabenBehalten(const UebergabenVorher& vorher);
 
 }  // namespace veq
