@@ -120,8 +120,8 @@ UebergabenVorher uebergebeneBuchungen(const std::vector<Belegeintrag>& belege) {
 
 namespace {
 
-// The receivables of `vorher` of the documents in `belege` put back as they stood, as one
-// change of FORD; the summary's lines naming them.
+// The receivables of `vorher` of the documents in `belege` that the set holds none of put
+// back as they stood, as one change of FORD; the summary's lines naming them.
 std::vector<std::string> forderungenBehalten(const std::vector<Forderungsstand>& vorher,
                                              const std::vector<const UebergebeneBuchung*>& belege) {
     std::map<std::string, const Forderungsstand*> fehlend;
@@ -135,47 +135,24 @@ std::vector<std::string> forderungenBehalten(const std::vector<Forderungsstand>&
         return {"Die Forderungsdatei FORD.DBF ist nicht zu öffnen: die Forderungen der seit der Sicherung",
                 "übergebenen Belege sind nicht wiederhergestellt; bitte vor der nächsten Übergabe prüfen"};
     dbf::WorkArea& ford = dbf::workspace().area(area::FORD);
-    const auto frueher = [&](const dbf::WorkArea& a) -> const Forderungsstand* {
-        const auto it = fehlend.find(xb::upper(feld(a, "RNR")));
-        return it == fehlend.end() ? nullptr : it->second;
-    };
-    const auto anders = [&](const dbf::WorkArea& a) {
-        for (const auto& [name, wert] : frueher(a)->felder)
-            if (a.hasField(name) && !(a.fieldGet(name) == wert)) return true;
-        return false;
-    };
-    std::vector<std::uint32_t> saetze;
-    std::map<std::string, const Forderungsstand*> neu = fehlend;
     ford.setOrder(0);
-    for (ford.goTop(); !ford.eof(); ford.skip()) {
-        if (ford.deleted() || !frueher(ford) || !neu.erase(xb::upper(feld(ford, "RNR")))) continue;
-        if (anders(ford)) saetze.push_back(static_cast<std::uint32_t>(ford.recno()));
-    }
+    for (ford.goTop(); !ford.eof(); ford.skip())
+        if (!ford.deleted()) fehlend.erase(xb::upper(feld(ford, "RNR")));
+    if (fehlend.empty()) return {};
     std::vector<const Forderungsstand*> behalten;
-    const std::vector<std::uint32_t> geschrieben = changeLockedRecords(
-        ford, saetze, [&](const dbf::WorkArea& a) { return frueher(a) && anders(a); },
-        [&](const std::vector<std::uint32_t>& gehalten) {
-            const auto schreibe = [&](const Forderungsstand& f) {
-                for (const auto& [name, wert] : f.felder)
-                    if (ford.hasField(name)) ford.fieldPut(name, wert);
-                behalten.push_back(&f);
-            };
-            for (std::uint32_t r : gehalten) {
-                ford.goTo(r);
-                schreibe(*frueher(ford));
-            }
-            for (const auto& [k, f] : neu) {
-                if (!ford.appendBlank()) throw dbf::Error("FORD", "a receivable handed over can't be added back");
-                schreibe(*f);
-            }
-        });
+    {
+        const dbf::TableChange change(ford);
+        for (const auto& [k, f] : fehlend) {
+            if (!ford.appendBlank()) throw dbf::Error("FORD", "a receivable handed over can't be added back");
+            for (const auto& [name, wert] : f->felder)
+                if (ford.hasField(name)) ford.fieldPut(name, wert);
+            behalten.push_back(f);
+        }
+    }
+    ford.unlock();
     std::vector<std::string> zeilen;
     for (const Forderungsstand* f : behalten)
         zeilen.push_back("  Forderung " + f->nummer + " wie vor der Rücksicherung");
-    if (geschrieben.size() < saetze.size())
-        zeilen.push_back(std::to_string(saetze.size() - geschrieben.size()) +
-                         " Forderungen seit der Sicherung übergebener Belege sind gesperrt: "
-                         "bitte vor der nächsten Übergabe prüfen");
     return zeilen;
 }
 

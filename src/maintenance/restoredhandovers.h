@@ -48,8 +48,7 @@ UebergabenVorher uebergebeneBuchungen(const std::vector<Belegeintrag>& belege);
 // After the restore: every booking of `vorher` that DEBIT does not hold as it went put
 // back with its mark "J", as one change: over the row of its number and kind the set
 // brought back, else as a row of its own; then the receivable of each document a booking
-// was put back of as it stood before, so that its amount and the bookings the next
-// reprint corrects agree with what went to the accountant. The summary's lines naming
+// was put back of that the set holds no receivable of, as it stood before. The summary's lines naming
 // them (none where nothing was handed over since the set).
 std::vector<std::string> uebergabenBehalten(const UebergabenVorher& vorher);
 
