@@ -143,6 +143,7 @@ void rekopart() {
     }
     // The documents put out since the set, asked of every store before anything changes.
     const NummernVorDerRuecksicherung numbersBefore = nummernVorDerRuecksicherung();
+    const UebergabenVorher handedOverBefore = uebergebeneBuchungen(numbersBefore.belege);
     dbf::workspace().closeAll();
     dbf::workspace().select(1);
     std::vector<std::string> skipped;
@@ -165,7 +166,7 @@ void rekopart() {
     if (skipped.empty()) lines.push_back("Alle Rücksicherungen durchgeführt");
     lines.insert(lines.end(), skipped.begin(), skipped.end());
     for (std::string& l : nummernNachDerRuecksicherung(numbersBefore, native)) lines.push_back(std::move(l));
-    for (std::string& l : uebergabenBehalten(uebergebeneBuchungen(numbersBefore.belege))) lines.push_back(std::move(l));
+    for (std::string& l : uebergabenBehalten(handedOverBefore)) lines.push_back(std::move(l));
     dbf::workspace().select(1);
     tell("H3123", lines);
 }

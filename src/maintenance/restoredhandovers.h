@@ -1,26 +1,55 @@
 #pragma once
 // The bookings handed over to the accounting since a master backup, kept handed over
 // through its restore. A DATEV, DATEV-Online or OPOS run marks each booking it hands
-// over "J" in DEBIT; the set's copy of DEBIT holds the marks of its day, so a booking it
-// holds open that a run has handed over since would be offered to the next run again,
-// and booked twice. The restore runs holding the hand-over's lock (no run marks rows of
-// a DEBIT being replaced), settles first what a run killed on the way left in its
-// journal, reads the marks of DEBIT as they stand, and after the tables are back sets
-// "J" again on every booking of the set a run handed over since, naming each one.
+// over "J" in DEBIT; the set's copy of DEBIT holds the rows and marks of its day, so a
+// booking it holds open that a run has handed over since would be offered to the next
+// run again, and a correcting booking made and handed over since would be gone, the next
+// reprint correcting against a sum the accountant does not hold. The restore runs
+// holding the hand-over's lock (no run marks rows of a DEBIT being replaced), settles
+// first what a run killed on the way left in its journal, reads the rows of DEBIT
+// handed over as they stand, and after the tables are back puts every one of them back
+// as it went: the set's row of its number and kind where the set holds one, else a row
+// of its own, naming each one.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "print/belegbuch.h"
+#include "xb/value.h"
 
 namespace veq {
 
-// Every booking handed over: among `belege` (the ledger's entries read before the
-// restore), those of DEBIT marked "J".
-std::vector<Belegeintrag> uebergebeneBuchungen(const std::vector<Belegeintrag>& belege);
+// One booking of DEBIT handed over ("J"), as it stood before the restore.
+struct UebergebeneBuchung {
+    std::string nummer;  // RNR, trimmed
+    std::string art;     // ART, trimmed
+    std::vector<std::pair<std::string, xb::Value>> felder;  // every field of the row
+    std::string text;    // how the summary names it
+};
 
-// After the restore: every booking of DEBIT that `vorher` names handed over (by its
-// number and kind) and that DEBIT holds open now marked "J" again, as one change; the
-// summary's lines naming them (none where nothing was handed over since the set).
-std::vector<std::string> uebergabenBehalten(const std::vector<Belegeintrag>& vorher);
+// One receivable of FORD as it stood before the restore.
+struct Forderungsstand {
+    std::string nummer;  // RNR, trimmed
+    std::vector<std::pair<std::string, xb::Value>> felder;
+};
+
+// What was handed over before the restore: the bookings, and the receivables of the
+// documents they book.
+struct UebergabenVorher {
+    std::vector<UebergebeneBuchung> buchungen;
+    std::vector<Forderungsstand> forderungen;
+};
+
+// Every booking of DEBIT handed over and its document's receivable, read before the
+// restore changes anything; `belege` (the ledger's entries read before it) names the
+// documents' own bookings.
+UebergabenVorher uebergebeneBuchungen(const std::vector<Belegeintrag>& belege);
+
+// After the restore: every booking of `vorher` that DEBIT does not hold as it went put
+// back with its mark "J", as one change: over the row of its number and kind the set
+// brought back, else as a row of its own; then the receivable of each document a booking
+// was put back of that the set holds no receivable of, as it stood before. The summary's lines naming
+// them (none where nothing was handed over since the set).
+std::vector<std::string> uebergabenBehalten(const UebergabenVorher& vorher);
 
 }  // namespace veq

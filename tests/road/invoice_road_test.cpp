@@ -4554,6 +4554,59 @@ INSTANTIATE_TEST_SUITE_P(Runs, RestoreRoad,
                                            RestoreCase{"OPOS", true}, RestoreCase{"DATEV", false},
                                            RestoreCase{"OPOS", false}));
 
+// Invoice 10000 handed to DATEV, a master backup, a reprint 99 % lower whose correcting
+// booking 10000/K1 the next run hands over, a reprint 50 % lower, then "Rücksicherung
+// Stammdateien" J for every table. The set holds no row of 10000/K1, which the accountant
+// has: the restore carries it back handed over, named in the summary, so the next
+// reprint corrects against what went and over all batches the invoice reaches the books
+// with its last total, once.
+TEST_F(RestoreBase, ARestoreKeepsACorrectionARunHandedOverSinceTheSet) {
+    invoiceBooked();
+    std::vector<std::string> batches;
+    const auto batch = [&] { batches.push_back(readBytes("C:\\DATEV\\opos.txt")); };
+    drive([&] { datevRun(true); });
+    ASSERT_TRUE(user.done());
+    masterBackupOntoE(set());
+    ASSERT_TRUE(user.done());
+    drive([&] {
+        reprintWithDiscount("99");
+        datevRun(false, batch);
+        reprintWithDiscount("50");
+    });
+    ASSERT_TRUE(user.done());
+    batch();
+    std::vector<std::string> handedOver;
+    for (const std::string& b : bookings())
+        if (b.ends_with(" J")) handedOver.push_back(b);
+    ASSERT_EQ(handedOver.size(), 2u) << ::testing::PrintToString(bookings());
+
+    const std::vector<std::string> said = restoreEveryTable();
+    const std::string text = ::testing::PrintToString(said);
+    for (const std::string& b : handedOver) {
+        const std::vector<std::string> now = bookings();
+        EXPECT_NE(std::find(now.begin(), now.end(), b), now.end()) << b << " kept as it went\n" << text;
+    }
+    const auto kept = std::find(said.begin(), said.end(), "Seit der Sicherung übergeben, bleibt als übergeben markiert:");
+    ASSERT_NE(kept, said.end()) << text;
+    ASSERT_NE(std::next(kept), said.end()) << text;
+    EXPECT_EQ(*std::next(kept), "  Rechnung 10000/K1 von Auftrag 10000 (Buchung, an DATEV übergeben)") << text;
+
+    drive([&] {
+        reprintWithDiscount("50");
+        datevRun(false);
+    });
+    ASSERT_TRUE(user.done());
+    batch();
+    const auto receivables = rows("FORD");
+    ASSERT_EQ(receivables.size(), 1u);
+    const long long cents = std::llround(std::stod(receivables[0].at("RBETRAG")) * 100);
+    EXPECT_EQ(cents, 16363) << "the last paper";
+    EXPECT_EQ(test::extfcheck::twice(batches), std::vector<std::string>{});
+    EXPECT_EQ(test::extfcheck::sums(batches, {{"10000/K1", "10000"}, {"10000/K2", "10000"}, {"10000/K3", "10000"}}),
+              (std::map<std::string, long long>{{"10000", cents}}))
+        << "each booking handed over once, with its amount\n" << ::testing::PrintToString(bookings());
+}
+
 // While a DATEV run sits at its summary on another workstation (its rows marked "X"),
 // "Rücksicherung Stammdateien" is refused before it changes anything, naming that run:
 // the run's booking-off would mark rows of a DEBIT the restore replaces. Once the run
