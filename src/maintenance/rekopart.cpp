@@ -16,6 +16,7 @@
 #include "maintenance/backuptarget.h"
 #include "maintenance/masterset.h"
 #include "maintenance/restoredhandovers.h"
+#include "maintenance/restoredjobnumbers.h"
 #include "maintenance/restorednumbers.h"
 #include "maintenance/rueber.h"
 #include "maintenance/setcheck.h"
@@ -166,6 +167,8 @@ void rekopart() {
     lines.insert(lines.end(), skipped.begin(), skipped.end());
     for (std::string& l : nummernNachDerRuecksicherung(numbersBefore, native)) lines.push_back(std::move(l));
     for (std::string& l : uebergabenBehalten(uebergebeneBuchungen(numbersBefore.belege))) lines.push_back(std::move(l));
+    if (std::any_of(done.begin(), done.end(), [](const MasterTable& t) { return t.name == "VORDAT"; }))
+        for (std::string& l : auftragsbelegeBehalten(numbersBefore.belege)) lines.push_back(std::move(l));
     dbf::workspace().select(1);
     tell("H3123", lines);
 }
