@@ -4443,6 +4443,7 @@ TEST_F(InvoiceRoad, ARestoreOfTheJobMastersAloneLeavesTheJobItsBookedInvoice) {
     ASSERT_EQ(rows("FORD").size(), 1u);
 
     std::size_t tables = 0, jobs = 0;
+    std::vector<std::string> told;
     for (const MasterTable& entry : masterTables())
         for (const MasterTable& t : tablesOf(entry, set.string()))
             if (fs::exists(set / (t.setName + ".DBF"))) {
@@ -4454,12 +4455,16 @@ TEST_F(InvoiceRoad, ARestoreOfTheJobMastersAloneLeavesTheJobItsBookedInvoice) {
         user.dialog("H3121").type("lwziel", "E").press("OK");
         for (std::size_t n = 0; n < tables; ++n)
             user.dialog("H3122").type("antwort", n == jobs ? "J" : "N").press("OK");
-        user.message("H3123");
+        const ui::headless::MessageExpectation& summary = user.message("H3123");
         user.tolerateMessages("H3123");
         choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Rücksicherung Stammdateien"});
+        told = summary.lines();
     });
     ASSERT_TRUE(user.done());
     EXPECT_EQ(rows("VORDAT").at(0).at("RNR"), "10000") << "the job's booked invoice";
+    EXPECT_NE(rows("VORDAT").at(0).at("RDAT"), "") << "and its date";
+    EXPECT_NE(std::find(told.begin(), told.end(), "Auftrag 10000 behält Rechnung 10000 (gebucht)"), told.end())
+        << "named in the summary: " << ::testing::PrintToString(told);
 
     drive([&] { printInvoice("", ""); });
     ASSERT_TRUE(user.done());
