@@ -159,4 +159,11 @@ bool auftragsbelegLeeren(dbf::WorkArea& jobs, const DocumentKind& k, const char*
     return true;
 }
 
+void gebuchtenBelegEintragen(dbf::WorkArea& jobs, bool gutschrift, const std::string& nummer,
+                             const xb::Date& gebuchtAm) {
+    const Belegfelder& b = kBelegfelder[gutschrift ? 1 : 0];
+    jobs.fieldPut(dbf::FieldWritePass(), b.nummer, xb::Value(nummer));
+    jobs.fieldPut(dbf::FieldWritePass(), b.datum, xb::Value(gebuchtAm));
+}
+
 }  // namespace veq

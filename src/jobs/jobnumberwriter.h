@@ -13,6 +13,7 @@
 #include <string>
 
 #include "jobs/jobrecord.h"
+#include "xb/date.h"
 
 namespace dbf {
 class WorkArea;
@@ -55,5 +56,15 @@ bool auftragsmaskeSchreiben(JobRecord& rec, dbf::WorkArea& jobs, const char* wnr
 // document is erased; an invoice's or credit note's number the job holds stays with its
 // letter and date (told), and false.
 bool auftragsbelegLeeren(dbf::WorkArea& jobs, const DocumentKind& k, const char* wnr);
+
+// The number and date of the invoice (`gutschrift` false) or credit note that a
+// receivable or booking carries for the job written into its record (the current record
+// of `jobs`, locked by the caller), where the record does not hold them: a restore of an
+// older set brought the job back from before that document went out. The job holds the
+// document handed over again, so its next print is that document's reprint, never a
+// second one for the same work. `gebuchtAm` is the receivable's or booking's date
+// (belegbuch.h eigenGebuchtAm): only a number booked as the job's own is written.
+void gebuchtenBelegEintragen(dbf::WorkArea& jobs, bool gutschrift, const std::string& nummer,
+                             const xb::Date& gebuchtAm);
 
 }  // namespace veq

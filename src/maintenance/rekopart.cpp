@@ -16,6 +16,7 @@
 #include "maintenance/backuptarget.h"
 #include "maintenance/masterset.h"
 #include "maintenance/restoredhandovers.h"
+#include "maintenance/restoredjobnumbers.h"
 #include "maintenance/restorednumbers.h"
 #include "maintenance/rueber.h"
 #include "maintenance/setcheck.h"
@@ -163,6 +164,9 @@ void rekopart() {
     dbf::workspace().select(1);
     std::vector<std::string> lines{std::to_string(done.size()) + " Dateien zurückgesichert aus " + name};
     for (std::string& l : contentLines("Zurückgesichert: ", groupsOf(done))) lines.push_back(std::move(l));
+    // What the jobs keep comes first: the next print of each depends on it.
+    if (std::any_of(done.begin(), done.end(), [](const MasterTable& t) { return t.name == "VORDAT"; }))
+        for (std::string& l : auftragsbelegeBehalten(numbersBefore.belege)) lines.push_back(std::move(l));
     if (skipped.empty()) lines.push_back("Alle Rücksicherungen durchgeführt");
     lines.insert(lines.end(), skipped.begin(), skipped.end());
     for (std::string& l : nummernNachDerRuecksicherung(numbersBefore, native)) lines.push_back(std::move(l));

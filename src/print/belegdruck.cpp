@@ -255,7 +255,12 @@ std::string auftragsnummerZumNachdruck(const dbf::WorkArea& job, const char* fel
     if (job.used() && !job.eof() && job.hasField(feld) && job.hasField(datumFeld) &&
         job.fieldGet(datumFeld).date().empty())
         return xb::alltrim(fieldText(job, feld));  // drawn, its write-back did not come
-    return ungebuchteAuftragsnummer(job, feld);
+    if (std::string nummer = ungebuchteAuftragsnummer(job, feld); !nummer.empty()) return nummer;
+    // Handed over as the job's own: the job's one invoice (credit note), never a second beside it.
+    if (!job.used() || job.eof() || !job.hasField(feld)) return {};
+    std::string nummer = xb::alltrim(fieldText(job, feld));
+    const Belegfrage frage{std::string(feld) == "GNR" ? "GR" : "AR", job.fieldGet("VORGANG").number(), {}, {}};
+    return !nummer.empty() && eigenGebuchtAm(nummer, frage) ? nummer : std::string();
 }
 
 bool belegZurueckschreiben(const Beleg& b, const GezogeneNummer& n, const PassVars& c) {

@@ -117,9 +117,10 @@ std::string ungebuchteAuftragsnummer(const dbf::WorkArea& job, const char* feld)
 // again: a document that neither a receivable nor a booking carries (FORD open in its
 // area; DEBIT where it is open), printed, or drawn, and not handed over; or one whose
 // write-back into the job did not come, its date field `datumFeld` ("RDAT", "GDAT")
-// blank as the draw left it. One written back, paid and its receivable cleared, is not.
-// Printed again under it, it is handed over and written back. Empty when the job has no
-// such number.
+// blank as the draw left it; or one a receivable or booking carries as the job's own
+// document (the job's one invoice or credit note, printed again, not a second one for the
+// same work). Printed again under it, it is handed over and written back. Empty when the
+// job has no such number.
 std::string auftragsnummerZumNachdruck(const dbf::WorkArea& job, const char* feld, const char* datumFeld);
 
 // After the print pass with output: receivable and booking (`SORECH3`), then the job's

@@ -2,6 +2,7 @@
 // and wage, then offer, order confirmation, delivery note and invoice, each printed and
 // read back.
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -4421,6 +4422,61 @@ TEST_F(InvoiceRoad, ARestoreOfAnOlderMasterBackupGivesNoNumberPutOutSinceAgain) 
     EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10002");
 }
 
+// A master backup; invoice 10000 of job 10000 printed and booked; then "Rücksicherung
+// Stammdateien" J for the job masters alone (the receivables and bookings kept, N): the
+// set's job record carries no invoice, the receivable and the booking of 10000 stand.
+// The job's invoice printed next is the job's one invoice, not a second one beside it:
+// one receivable and one booking for the job's work.
+TEST_F(InvoiceRoad, ARestoreOfTheJobMastersAloneLeavesTheJobItsBookedInvoice) {
+    const fs::path stick = inst.root() / "usb", set = stick / "VEQ" / "SICH";
+    drive([&] {
+        customer();
+        article();
+        job();
+        invoiceFromOffer();
+    });
+    ASSERT_TRUE(user.done());
+    mapDrive(inst.root(), 'E', stick);
+    masterBackupOntoE(set);
+    ASSERT_TRUE(user.done());
+    drive([&] { printInvoice("", "10000"); });
+    ASSERT_TRUE(user.done());
+    ASSERT_EQ(rows("FORD").size(), 1u);
+
+    std::size_t tables = 0, jobs = 0;
+    std::vector<std::string> told;
+    for (const MasterTable& entry : masterTables())
+        for (const MasterTable& t : tablesOf(entry, set.string()))
+            if (fs::exists(set / (t.setName + ".DBF"))) {
+                if (t.name == "VORDAT") jobs = tables;
+                ++tables;
+            }
+    drive([&] {
+        user.dialog("H3120").type("antwort", "J").press("OK");
+        user.dialog("H3121").type("lwziel", "E").press("OK");
+        for (std::size_t n = 0; n < tables; ++n)
+            user.dialog("H3122").type("antwort", n == jobs ? "J" : "N").press("OK");
+        const ui::headless::MessageExpectation& summary = user.message("H3123");
+        user.tolerateMessages("H3123");
+        choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Rücksicherung Stammdateien"});
+        told = summary.lines();
+    });
+    ASSERT_TRUE(user.done());
+    EXPECT_EQ(rows("VORDAT").at(0).at("RNR"), "10000") << "the job's booked invoice";
+    EXPECT_NE(rows("VORDAT").at(0).at("RDAT"), "") << "and its date";
+    EXPECT_NE(std::find(told.begin(), told.end(), "Auftrag 10000 behält Rechnung 10000 (gebucht)"), told.end())
+        << "named in the summary: " << ::testing::PrintToString(told);
+
+    drive([&] { printInvoice("", ""); });
+    ASSERT_TRUE(user.done());
+    std::vector<std::string> receivables;
+    for (const auto& f : rows("FORD")) receivables.push_back(f.at("RNR") + " job " + f.at("VORGANG"));
+    EXPECT_EQ(receivables, std::vector<std::string>{"10000 job 10000"}) << "one invoice for the job's work";
+    std::vector<std::string> bookings;
+    for (const auto& b : rows("DEBIT")) bookings.push_back(b.at("RNR"));
+    EXPECT_EQ(bookings, std::vector<std::string>{"10000"}) << "the job's work booked once";
+}
+
 // Invoice 10000 booked, a master backup, a run handing bookings over (DATEV, OPOS)
 // before or after it, then "Rücksicherung Stammdateien" J for every table. A run after
 // the set handed 10000 over, which the set holds open: the booking stays handed over,
@@ -4605,6 +4661,56 @@ TEST_F(RestoreBase, ARestoreKeepsACorrectionARunHandedOverSinceTheSet) {
     EXPECT_EQ(test::extfcheck::sums(batches, {{"10000/K1", "10000"}, {"10000/K2", "10000"}, {"10000/K3", "10000"}}),
               (std::map<std::string, long long>{{"10000", cents}}))
         << "each booking handed over once, with its amount\n" << ::testing::PrintToString(bookings());
+
+// Invoice 10000 booked, a master backup, a DATEV run handing 10000 over; then
+// "Rücksicherung Stammdateien" J for every table, killed at the first write of the
+// engine once the set's DEBIT stands in place of the live one (its file replaced), as a
+// power cut there would end it. The next DATEV run hands 10000 over no second time: the
+// booking the accountant has stays handed over through the restore's end, killed or not.
+// Disabled: it shows that the marks are set again only by the restore's own end; killed
+// between DEBIT's switch and that step, DEBIT keeps the set's open mark and the next run
+// hands 10000 over a second time. The marks would have to be recorded before the switch
+// and set again by whatever runs next.
+TEST_F(RestoreBase, DISABLED_ARestoreKilledAfterTheBookingsCameBackHandsNothingOverTwice) {
+    invoiceBooked();
+    masterBackupOntoE(set());
+    ASSERT_TRUE(user.done());
+    drive([&] { datevRun(true); });
+    ASSERT_TRUE(user.done());
+    const std::string first = readBytes("C:\\DATEV\\opos.txt");
+    ASSERT_EQ(bookings(), std::vector<std::string>{"10000 327.25 J"}) << "handed over";
+
+    static std::string debitFile;
+    static ino_t liveInode;
+    debitFile = test::FrameInstallation::native(g<Folders>().faktpfad + "DEBIT.DBF").string();
+    struct stat st {};
+    ASSERT_EQ(::stat(debitFile.c_str(), &st), 0);
+    liveInode = st.st_ino;
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dbf::testing::beforeWrite = [] {
+            struct stat now {};
+            if (::stat(debitFile.c_str(), &now) == 0 && now.st_ino != liveInode) ::kill(::getpid(), SIGKILL);
+        };
+        restoreEveryTable();
+        dbf::testing::beforeWrite = nullptr;
+        ::_exit(3);  // ran through: never killed
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the restore killed after DEBIT came back";
+
+    drive([&] { datevRun(false); });
+    const std::string next = readBytes("C:\\DATEV\\opos.txt");
+    EXPECT_EQ(bookings(), std::vector<std::string>{"10000 327.25 J"});
+    const auto handedOver = [](const std::string& batch) {
+        std::vector<std::string> out;
+        for (const std::string& b : test::extfcheck::bookings(batch)) out.push_back(b.substr(0, b.find(' ')));
+        return out;
+    };
+    ASSERT_EQ(handedOver(first), std::vector<std::string>{"10000"});
+    EXPECT_TRUE(next == first || handedOver(next).empty()) << "10000 handed over a second time:\n" << next;
 }
 
 // While a DATEV run sits at its summary on another workstation (its rows marked "X"),
