@@ -4661,6 +4661,7 @@ TEST_F(RestoreBase, ARestoreKeepsACorrectionARunHandedOverSinceTheSet) {
     EXPECT_EQ(test::extfcheck::sums(batches, {{"10000/K1", "10000"}, {"10000/K2", "10000"}, {"10000/K3", "10000"}}),
               (std::map<std::string, long long>{{"10000", cents}}))
         << "each booking handed over once, with its amount\n" << ::testing::PrintToString(bookings());
+}
 
 // Invoice 10000 booked, a master backup, a DATEV run handing 10000 over; then
 // "Rücksicherung Stammdateien" J for every table, killed at the first write of the
