@@ -156,6 +156,23 @@ TEST_F(AnamaskTest, TheCostingBillsWhatThePaperBillsForEveryBillingShape) {
     }
 }
 
+// A position no title holds in a document with titles is neither printed nor summed by
+// the paper (nor by any bid or e-invoice): the costing counts it as the paper does, not
+// as sales, wage or work; a group article there neither.
+TEST_F(AnamaskTest, TheCostingCountsNoLineOutsideEveryTitle) {
+    const CostingSums s = cost({
+        l(1, "4710", "N", 1, 7, 10, 100),
+        l(2, "TITELANFANG", "N", 0),
+        l(3, "4711", "N", 1, 2, 5, 125),
+        l(4, "TITELENDE", "N", 0),
+        l(5, "GRUPPENARTIKEL", "G", 1),
+        l(6, "4715", "J", 2, 3, 4, 35),
+    });
+    EXPECT_DOUBLE_EQ(s.matsumme, 125) << "the material the paper bills";
+    EXPECT_DOUBLE_EQ(s.lohnsumme, 2) << "the wage the paper bills";
+    EXPECT_DOUBLE_EQ(s.minsumme, 5) << "the minutes of the lines the paper bills";
+}
+
 TEST_F(AnamaskTest, AGroupsWageMemberIsAWageLineOfTheGroupsQuantity) {
     const CostingSums s = cost({
         l(1, "GRUPPENARTIKEL", "G", 2),
