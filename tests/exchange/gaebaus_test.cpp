@@ -49,6 +49,9 @@ protected:
         g<Folders>().alpfad = inst.driveFolder("LISTEN");
         g<Folders>().localpfad = g<Folders>().vorlagenpfad = "";
         g<FirmSettings>().ustzdf = 19;
+        // The firm's offer settings: the full layout, with wages.
+        makeCatalogueTable(driveF / "STAMM", "FIKONST3", {{{"AFIKO5", xb::Value("N")}}});
+        g<PrintOptions>().alz = "J";
         makeCatalogueTable(os::native(g<Folders>().alpfad), "PSFIRMA",
                            {{{"LINK", xb::Value("1")}, {"FIKOPF1", xb::Value("Elektro Muster GmbH")}}});
         makeCatalogueTable(os::native(g<Folders>().stpfad), "EFIRMA",
@@ -303,6 +306,7 @@ TEST_F(GaebausTest, EveryBidBillsWhatTheOfferPaperOfItsOwnLayoutAndWageAnswerBil
                   docRow(300, "TITELENDE", "01", "")});
         job({{"FAKTOR1", xb::Value(1.10, 2)}, {"FAKTOR2", xb::Value(1.0, 2)}});
         g<PrintOptions>().alz = c.lz;
+        makeCatalogueTable(driveF / "STAMM", "FIKONST3", {{{"AFIKO5", xb::Value(c.kurz)}}});
         // The offer print's pass: documentPass takes kurz and lz from the dialog's answers.
         PassVars paper = jobWalkInput();
         paper.kurz = c.kurz;
