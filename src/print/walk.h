@@ -83,9 +83,25 @@ TitleModel titleModel(const Document& d);
 // is the quantity times that, to the cent, and the balancing line of a target sum
 // carries the difference found. A group article's head costs the sum of its members'
 // material and wages per unit of the head (its own wage in place of theirs), the
-// members none of their own. A lump sum ("PAUSCHALE") is printed, not summed. Every
+// members none of their own. A lump sum ("PAUSCHALE") is printed, not summed. A
+// surcharge on a range of lines ("ZULAGE") costs its share of the range (surchargeRange),
+// once. Every
 // other line (texts, titles, markers, a line without article number) costs nothing.
 std::vector<LineAmount> lineAmounts(const Document& d, const WalkInput& in);
+
+// A surcharge on a range of lines (a "ZULAGE" line at `line`: the range's first and last
+// line numbers in BPREIS and LOHN, the percentage of the wages in MIN, of the material in
+// MIN2): its first line (back to a group's head) and last line, the wages and material the
+// paper bills of the range's positions (kind N, L) and group heads, per unit times their
+// quantity, and the surcharge itself, to the cent. A line the paper does not sum takes
+// no share: inside an alternative title, outside every title, or left out by the mark
+// filter. `amounts` are the lines' own (lineAmounts without the surcharges).
+struct SurchargeRange {
+    std::size_t first = 0, last = 0;
+    double wage = 0, material = 0, amount = 0;
+};
+SurchargeRange surchargeRange(const Document& d, const TitleModel& titles, const std::vector<LineAmount>& amounts,
+                              std::size_t line, const WalkInput& in);
 
 // What a bid file (an offer or a cost estimate, GAEB 90 and XML alike) makes of each
 // line of a document, as the title model reads it: whether the line starts a title, ends
