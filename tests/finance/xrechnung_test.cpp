@@ -1037,7 +1037,8 @@ TEST_F(EInvoiceFile, AVatIdBeginsWithItsCountrysCode) {
     };
     for (const Case& c : {Case{"UK", "UK123456789", "für das Vereinigte Königreich GB eingeben"},
                           Case{"GB", "GB123456789", ""}, Case{"GB", "XI123456789", ""},
-                          Case{"GR", "EL123456789", ""}, Case{"GR", "GR123456789", ""},
+                          Case{"GR", "EL123456789", ""},
+                          Case{"GR", "GR123456789", "beginnt nicht mit der Länderkennung ihres Landes"},
                           Case{"MC", "FR40303265045", ""}, Case{"A", "ATU12345678", ""},
                           Case{"A", "EU372000041", "beginnt nicht mit der Länderkennung ihres Landes"},
                           Case{"CH", "CHE123456789", ""},
