@@ -327,7 +327,7 @@ std::vector<LineAmount> lineAmounts(const Document& d, const WalkInput& in) {
         if (l.APOS != 0 && kindIsGroupHead(l.ARTSCH)) a = groupAmount(in, d, i);
         else if (l.APOS != 0 && isKey(l.ARTSCH, "PAUSCHALE")) a = lumpSumAmount(in, l);
         else if (heldPosition(l) && pricedKind(ga)) a = positionAmount(in, l, ga);
-        a.billed = titles.billed[i] && !titles.outside[i] && !isKey(l.ARTSCH, "PAUSCHALE");
+        a.billed = titles.billed[i] && !isKey(l.ARTSCH, "PAUSCHALE");
         a.outside = titles.outside[i];
         a.quantity = titles.quantity[i];
     }
@@ -339,7 +339,7 @@ std::vector<LineAmount> lineAmounts(const Document& d, const WalkInput& in) {
         LineAmount& a = out[i];
         a.unit = a.amount = surchargeRange(d, titles, own, i, in).amount;
         a.quantity = 1;
-        a.billed = titles.billed[i] && !titles.outside[i];
+        a.billed = titles.billed[i];
     }
     return out;
 }
@@ -406,7 +406,7 @@ TitleModel titleModel(const Document& d) {
         const std::string ga = xb::upper(xb::alltrim(d.lines[i].GA));
         const bool head = i > 0 && kindIsGroupHead(d.lines[i - 1].ARTSCH);
         member = ga == "J" && i > 0 && (member || head);
-        m.billed[i] = member ? m.billed[i - 1] && !m.alternative[i] : !m.alternative[i] && ga != "A";
+        m.billed[i] = !m.outside[i] && (member ? m.billed[i - 1] && !m.alternative[i] : !m.alternative[i] && ga != "A");
         if (head) units = d.lines[i - 1].MENGE;
         m.quantity[i] = d.lines[i].MENGE * (member ? units : 1);
     }

@@ -50,8 +50,9 @@ bool kindIsGroupHead(std::string_view artsch);
 // title without one and for every other line; `unclosed` the start lines of the titles
 // still open where the document ends, outermost first.
 // `billed` tells per line whether the paper bills it: not a line inside an alternative
-// title, not an alternative or eventual position (GA "A") and not a member of a group
-// article whose head is one of these (the members follow their head's lot). Every walk
+// title, not an alternative or eventual position (GA "A"), not a position outside every
+// title (`outside`) and not a member of a group article whose head is one of these (the
+// members follow their head's lot). Every walk
 // that asks whether a line counts (the paper, the bid files, the work a document bills,
 // the job analysis's costing, the material order, the parts list) asks `billed`.
 // `outside` tells per line of a document with titles whether it is a position no title
@@ -75,7 +76,7 @@ TitleModel titleModel(const Document& d);
 // What the paper bills of each line, as the walk's inputs (the job's factors, the copper
 // surcharge, the rounding, the layout and whether wages are shown) price it: every
 // output takes the line's amount from here and computes none. `billed` is the title
-// model's, but for a line no title holds (`outside`) and a lump sum; `quantity` the
+// model's, but for a lump sum; `quantity` the
 // title model's. A position (kind N, R, A, L, 0, 1, 2) costs
 // round(round(price + copper) x factor) + round(wage x factor) in the full layout,
 // round((round(price + copper) + round(wage)) x factor) in the short ones, the factor
