@@ -5,6 +5,8 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <string_view>
+#include <vector>
 
 #include "common/countrytable.h"
 #include "xb/text.h"
@@ -130,14 +132,71 @@ bool underEuVatRules(const std::string& iso, const std::string& postcode, const 
 
 }  // namespace
 
-bool foreignEuVatId(const std::string& vatId) {
-    const bool formed = vatId.size() >= 4 && std::all_of(vatId.begin(), vatId.end(), [](char ch) {
-                            return std::isdigit(static_cast<unsigned char>(ch)) || std::isupper(static_cast<unsigned char>(ch));
-                        });
-    if (!formed) return false;
-    const std::string code = vatId.substr(0, 2);
-    return code != "DE" && (code == "XI" || inEu(code));
+namespace {
+
+// The forms of the VAT ids the member states (and Northern Ireland, "XI") issue, after
+// the two letters of the state: "#" a digit, "@" a letter, "?" a letter or a digit, every
+// other character itself.
+const std::map<std::string, std::vector<std::string>>& vatIdForms() {
+    static const std::map<std::string, std::vector<std::string>> kForms = {
+        {"AT", {"U########"}},
+        {"BE", {"##########"}},
+        {"BG", {"#########", "##########"}},
+        {"CY", {"########@"}},
+        {"CZ", {"########", "#########", "##########"}},
+        {"DE", {"#########"}},
+        {"DK", {"########"}},
+        {"EE", {"#########"}},
+        {"EL", {"#########"}},
+        {"ES", {"?#######?"}},
+        {"FI", {"########"}},
+        {"FR", {"??#########"}},
+        {"HR", {"###########"}},
+        {"HU", {"########"}},
+        {"IE", {"#?#####@", "#######@@"}},
+        {"IT", {"###########"}},
+        {"LT", {"#########", "############"}},
+        {"LU", {"########"}},
+        {"LV", {"###########"}},
+        {"MT", {"########"}},
+        {"NL", {"#########B##"}},
+        {"PL", {"##########"}},
+        {"PT", {"#########"}},
+        {"RO", {"##", "###", "####", "#####", "######", "#######", "########", "#########", "##########"}},
+        {"SE", {"############"}},
+        {"SI", {"########"}},
+        {"SK", {"##########"}},
+        {"XI", {"#########", "############", "GD###", "HA###"}},
+    };
+    return kForms;
 }
+
+bool fitsForm(std::string_view number, std::string_view form) {
+    if (number.size() != form.size()) return false;
+    for (std::size_t i = 0; i < form.size(); ++i) {
+        const auto ch = static_cast<unsigned char>(number[i]);
+        const bool digit = std::isdigit(ch) != 0, letter = std::isupper(ch) != 0;
+        const bool fits = form[i] == '#' ? digit : form[i] == '@' ? letter : form[i] == '?' ? digit || letter
+                                                                                            : number[i] == form[i];
+        if (!fits) return false;
+    }
+    return true;
+}
+
+// Whether a VAT id is of the form a member state issues: its code ("EL" for Greece, never
+// "GR"; Northern Ireland's "XI") and the number in one of that state's forms.
+bool memberStateVatId(const std::string& vatId) {
+    if (vatId.size() < 2) return false;
+    const auto forms = vatIdForms().find(vatId.substr(0, 2));
+    if (forms == vatIdForms().end()) return false;
+    const std::string_view number = std::string_view(vatId).substr(2);
+    return std::any_of(forms->second.begin(), forms->second.end(),
+                       [&](const std::string& form) { return fitsForm(number, form); });
+}
+
+}  // namespace
+
+bool foreignEuVatId(const std::string& vatId) { return vatId.rfind("DE", 0) != 0 && memberStateVatId(vatId); }
 
 bool euBusinessAbroad(const std::string& buyerIso, const std::string& buyerPostcode, const std::string& buyerVatId,
                       bool work) {
@@ -206,7 +265,7 @@ bool vatIdPrefixKnown(const std::string& vatId) {
         "BD", "BE", "BF", "BG", "BH", "BI", "BL", "BJ", "BM", "BN", "BO", "BQ", "BR", "BS", "BT", "BV", "BW", "BY",
         "BZ", "CA", "CC", "CD", "CF", "CG", "CH", "CI", "CK", "CL", "CM", "CN", "CO", "CR", "CU", "CV", "CW", "CX",
         "CY", "CZ", "DE", "DJ", "DK", "DM", "DO", "DZ", "EC", "EE", "EG", "EH", "EL", "ER", "ES", "ET", "FI", "FJ",
-        "FK", "FM", "FO", "FR", "GA", "GB", "GD", "GE", "GF", "GG", "GH", "GI", "GL", "GM", "GN", "GP", "GQ", "GR",
+        "FK", "FM", "FO", "FR", "GA", "GB", "GD", "GE", "GF", "GG", "GH", "GI", "GL", "GM", "GN", "GP", "GQ",
         "GS", "GT", "GU", "GW", "GY", "HK", "HM", "HN", "HR", "HT", "HU", "ID", "IE", "IL", "IM", "IN", "IO", "IQ",
         "IR", "IS", "IT", "JE", "JM", "JO", "JP", "KE", "KG", "KH", "KI", "KM", "KN", "KP", "KR", "KW", "KY", "KZ",
         "LA", "LB", "LC", "LI", "LK", "LR", "LS", "LT", "LU", "LV", "LY", "MA", "MC", "MD", "ME", "MF", "MG", "MH",

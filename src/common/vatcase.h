@@ -28,8 +28,9 @@ bool atHome(const std::string& mark);
 bool inEu(const std::string& iso);
 
 // Whether a VAT id (as vatIdIn reads it) names a business of another EU member state than
-// Germany, the state the firm's goods leave: a member's code ("EL" for Greece) or
-// Northern Ireland's "XI" and at least two letters or digits after it, nothing else.
+// Germany, the state the firm's goods leave: the state's code ("EL" for Greece, never
+// "GR"; Northern Ireland's "XI") and a number of a form that state issues (Austria "U"
+// and eight digits, the Netherlands nine digits, "B" and two digits, ...).
 // A German id, one of a country outside the EU or a malformed one makes no intra-
 // community supply and no reverse charge abroad (§ 6a Abs. 1 Satz 1 Nr. 4 UStG).
 bool foreignEuVatId(const std::string& vatId);
@@ -69,7 +70,8 @@ bool germanVatDue(const std::string& buyerIso, const std::string& buyerPostcode,
                   bool work);
 
 // Whether a VAT id begins with the code of the country that issued it: an ISO 3166-1
-// alpha-2 code, "EL" for Greece, "XI" for Northern Ireland (EN 16931, BR-CO-09).
+// alpha-2 code, "EL" for Greece (never its ISO code GR), "XI" for Northern Ireland
+// (EN 16931, BR-CO-09).
 bool vatIdPrefixKnown(const std::string& vatId);
 
 // The German tax number a VAT id field holds, as typed without a label before it; empty

@@ -20,6 +20,7 @@
 #include "masters/sharedtable.h"
 #include "os/filetools.h"
 #include "print/anmaske1.h"
+#include "print/offerprint.h"
 #include "print/pkorval.h"
 #include "print/printkit.h"
 #include "state/areas.h"
@@ -48,8 +49,8 @@ struct Phase {
     const char* number;    // "84" or "82"
     const char* form;      // the transfer list
 };
-constexpr Phase kOffer{"84", "gaebliste84"};
-constexpr Phase kEstimate{"82", "gaebliste82"};
+constexpr Phase kOfferPhase{"84", "gaebliste84"};
+constexpr Phase kEstimatePhase{"82", "gaebliste82"};
 
 dbf::Structure exportLayout() { return gaeb9084struct(g<Network>().artlaenge); }
 dbf::Structure listLayout() { return gaeb84struct(g<Network>().artlaenge); }
@@ -268,7 +269,7 @@ void twinOnly(const std::string& gdatei, const std::string& xdatei, const Twin& 
 void gaebaus(Vormaske& v, const Phase& phase) {
     DialogState& ds = g<DialogState>();
     ds.titelzeile = xb::padr("Ausgabe GAEB84 Datei", 24);
-    const bool offer = std::string_view(phase.number) == kOffer.number;
+    const bool offer = std::string_view(phase.number) == kOfferPhase.number;
     dbf::Workspace& ws = dbf::workspace();
     dbf::WorkArea& doc = ws.select(v.vorselect);
     byLineNumber(doc);
@@ -296,14 +297,15 @@ void gaebaus(Vormaske& v, const Phase& phase) {
     const bool indexColumn = scheme.index;
     const std::string gdatei = g<Folders>().gaebpfad + bidExchangeName(gaufnr) + ".d" + phase.number;
     const std::string xdatei = g<Folders>().gaebpfad + bidExchangeName(gaufnr) + ".x" + phase.number;
+    const std::optional<PassVars> pricing = offerWalkInput();
+    if (!pricing) return;
     try {
         // The document's lines into the export table, the file written from the table.
         if (!openListTable(area::GAEB9084, "GAEB9084", &exportLayout)) return;
         dbf::WorkArea& table = ws.area(area::GAEB9084);
         table.zap();
-        const PassVars pricing = jobWalkInput();
-        gaeb::putRows(table, offer ? gaeb::rows84(lines, pricing)
-                                   : gaeb::rows82(lines, xb::left(gaufnr, 1) == "L", pricing));
+        gaeb::putRows(table, offer ? gaeb::rows84(lines, *pricing)
+                                   : gaeb::rows82(lines, xb::left(gaufnr, 1) == "L", *pricing));
         const std::vector<ExportRow> rows = gaeb::readRows(table);
         const auto head = fileHead();
         if (!head) return;
@@ -344,7 +346,7 @@ void gaebaus(Vormaske& v, const Phase& phase) {
 
 }  // namespace
 
-void gaebaus84(Vormaske& v) { gaebaus(v, kOffer); }
-void gaebaus82(Vormaske& v) { gaebaus(v, kEstimate); }
+void gaebaus84(Vormaske& v) { gaebaus(v, kOfferPhase); }
+void gaebaus82(Vormaske& v) { gaebaus(v, kEstimatePhase); }
 
 }  // namespace veq

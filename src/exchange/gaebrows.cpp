@@ -33,6 +33,8 @@ std::vector<BidLine> titleMarks(const std::vector<DocLine>& lines, const WalkInp
         line.MENGE = l.menge;
         line.BPREIS = l.bpreis;
         line.LOHN = l.lohn;
+        line.MIN = l.min;
+        line.MIN2 = l.min2;
         d.lines.push_back(std::move(line));
     }
     return bidLines(d, pricing);
@@ -172,6 +174,8 @@ std::vector<DocLine> docLines(dbf::WorkArea& doc) {
         l.menge = fieldNumber(doc, "MENGE");
         l.bpreis = fieldNumber(doc, "BPREIS");
         if (doc.hasField("LOHN")) l.lohn = fieldNumber(doc, "LOHN");
+        if (doc.hasField("MIN")) l.min = fieldNumber(doc, "MIN");
+        if (doc.hasField("MIN2")) l.min2 = fieldNumber(doc, "MIN2");
         out.push_back(std::move(l));
     }
     return out;
@@ -184,9 +188,9 @@ std::vector<DocLine> numbered(std::vector<DocLine> lines) {
         if (position(lines[i], marks[i])) taken.insert(xb::alltrim(lines[i].epos));
     for (std::size_t i = 0; i < lines.size(); ++i) {
         DocLine& l = lines[i];
-        // Only a line with a quantity: a page break and the like stay unnumbered, and
-        // out of the bids.
-        if (!position(l, marks[i]) || l.menge == 0 || !xb::blank(l.epos)) continue;
+        // Only a line the paper counts (a quantity, a surcharge on a range once): a page
+        // break and the like stay unnumbered, and out of the bids.
+        if (!position(l, marks[i]) || marks[i].quantity == 0 || !xb::blank(l.epos)) continue;
         const std::size_t holder = marks[i].holder;
         const std::string title = holder < lines.size() ? xb::alltrim(lines[holder].epos) : std::string();
         const std::string in = title.empty() ? std::string() : title + ".";

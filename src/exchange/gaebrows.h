@@ -28,6 +28,7 @@ struct DocLine {
     std::string epos;  // as stored, trailing blanks included
     std::string artsch, text1, text2, ga, me;
     double menge = 0, bpreis = 0, lohn = 0;
+    double min = 0, min2 = 0;  // a surcharge's percentages of the wages and the material
 };
 // The document's lines in line order.
 std::vector<DocLine> docLines(dbf::WorkArea& doc);

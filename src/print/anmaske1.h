@@ -50,8 +50,8 @@ void writePrintLines(dbf::WorkArea& area, const LineSink& sink);
 // The walk's inputs from the program state (print options, firm settings, labels).
 PassVars walkInput();
 // The inputs a print of the open job's document walks with: walkInput() and the job's
-// factors and target sum (VORDAT), as the offer paper reads them. A bid file prices
-// its lines with these.
+// factors and target sum (VORDAT), as the offer paper reads them (a bid file adds the
+// offer's layout and wage answer, offerWalkInput).
 PassVars jobWalkInput();
 
 // The form of the print pass: cash discount shown ("J"), remaining payment, euro.

@@ -2,6 +2,7 @@
 // the print walk.
 #include <algorithm>
 
+#include "print/walk.h"
 #include "print/walkroutines.h"
 #include "xb/number.h"
 #include "xb/picture.h"
@@ -12,13 +13,6 @@ namespace veq {
 namespace {
 
 const std::string kBlankTextLine(40, ' ');
-
-// The first line whose number is not below `apos` (the end when none).
-std::size_t softSeek(const Document& d, double apos) {
-    auto it = std::lower_bound(d.lines.begin(), d.lines.end(), apos,
-                               [](const DocLine& l, double key) { return l.APOS < key; });
-    return static_cast<std::size_t>(it - d.lines.begin());
-}
 
 // The percentage as the document prints it, with the decimal comma.
 std::string percentText(double p) { return xb::alltrim(xb::transform(xb::Value(xb::round(p, 1), 1), "@E 9999.9")); }
@@ -32,46 +26,21 @@ void anmaske12(PassVars& c) {
     ppaus(c, {.pos = z.EPOS, .text = z.ARTTEXT1});
     c.zulagetexte.push_back(xb::alltrim(z.ARTTEXT1));
     if (!blank40(z.ARTTEXT2)) ppaus(c, {.pos = "", .text = z.ARTTEXT2, .alt = c.artt2les ? "T2" : "T"});
-    std::string postext = "auf Position(en)  ";
-    double zulohn = 0, zumat = 0;
-    const double zupos1 = z.BPREIS;
-    double zupos2 = z.LOHN;
-    const double mindf = z.MIN, min2df = z.MIN2;
-    const std::size_t n = d.lines.size();
-
-    std::size_t last = softSeek(d, zupos2);
-    if (last >= n || d.lines[last].APOS != zupos2) last = last > 0 ? last - 1 : 0;
-    zupos2 = d.lines[last].APOS;
-
-    std::size_t first = softSeek(d, zupos1);
-    if (first < n && xb::upper(d.lines[first].GA) == "J")
-        while (first > 0 && xb::upper(d.lines[first].GA) == "J") --first;
-    postext += (first < n ? xb::alltrim(d.lines[first].EPOS) : std::string()) + " bis ";
-
     // The surcharge is a share of the wages and the material the paper bills of the lines
     // (a group article as a whole, at its head).
-    std::size_t k = first;
-    for (; k < n && d.lines[k].APOS <= zupos2; ++k) {
-        const DocLine& l = d.lines[k];
-        // A line of an alternative title is shown, not billed: no surcharge on it.
-        if (k < c.inAlternativeTitle.size() && c.inAlternativeTitle[k]) continue;
-        const std::string ga = xb::upper(l.GA);
-        const bool counted = ga == "G" ? kindIsGroupHead(l.ARTSCH) : ga == "N" || ga == "L";
-        if (!counted || !markPass(c, l)) continue;
-        zulohn += c.amounts[k].wage * l.MENGE;
-        zumat += c.amounts[k].material * l.MENGE;
-    }
-    std::size_t endLine = k > 0 ? k - 1 : 0;
-    while (endLine > 0 && xb::upper(d.lines[endLine].GA) == "J" && xb::alltrim(d.lines[endLine].EPOS).empty())
-        --endLine;
-    postext += xb::alltrim(d.lines[endLine].EPOS);
+    const SurchargeRange r = surchargeRange(d, titleModel(d), c.amounts, own, c);
+    const double zulohn = r.wage, zumat = r.material;
+    const double mindf = z.MIN, min2df = z.MIN2;
+    std::string postext = "auf Position(en)  ";
+    postext += (r.first < d.lines.size() ? xb::alltrim(d.lines[r.first].EPOS) : std::string()) + " bis ";
+    postext += xb::alltrim(d.lines[r.last].EPOS);
 
     c.pos = own;
     if (xb::upper(xb::alltrim(postext)) != "AUF POSITION(EN)   BIS") ppaus(c, {.pos = "", .text = postext});
     const std::optional<double> lp = c.doc->hasLPREIS ? z.LPREIS : 0.0;
     const bool wageLine = zulohn * mindf != 0, materialLine = min2df * zumat != 0;
     const double wage = zulohn * mindf / 100, mat = zumat * min2df / 100;
-    c.gpreis = grunde(wage + mat);
+    c.gpreis = c.amounts[own].amount;
     if (wageLine) {
         const std::string text = (mindf > 0 ? "Zulage Lohn:" : "Abschlag Lohn:") + percentText(mindf) + " % von ";
         c.lohnwert = wage;

@@ -64,15 +64,15 @@ std::vector<LiefLine> lieferLines(const Document& d, std::size_t first, const Li
     double lfd = 0, grupmenge = 1;
     bool grupartikel = false;
     // A line the paper does not bill is an alternative (one marked "A", a member of such a
-    // group, a line inside an alternative title); a group's member counts for every unit
-    // of its head, as the paper counts it.
+    // group, a line inside an alternative title); a line no title holds is delivered as it
+    // stands. A group's member counts for every unit of its head, as the paper counts it.
     const TitleModel titles = titleModel(d);
     for (std::size_t n = first; n < d.lines.size(); ++n) {
         const DocLine& l = d.lines[n];
         print.handling(l);
         const std::string kind = xb::upper(xb::alltrim(l.GA));
         const std::string word = xb::alltrim(l.ARTSCH);
-        const bool alternative = !titles.billed[n];
+        const bool alternative = !titles.billed[n] && !titles.outside[n];
         if (o.mitalt == "N" && alternative) {
             if (kind == "A")
                 while (n + 1 < d.lines.size() && xb::upper(xb::alltrim(d.lines[n + 1].GA)) == "J") ++n;

@@ -44,7 +44,7 @@ bool isKey(std::string_view artsch, std::string_view word) {
 
 bool blank40(std::string_view text) { return xb::alltrim(xb::left(text, 40)).empty(); }
 
-bool markPass(const PassVars& c, const DocLine& l) { return c.mfilter != "J" || l.M == c.markzeichen; }
+bool markPass(const WalkInput& c, const DocLine& l) { return c.mfilter != "J" || l.M == c.markzeichen; }
 
 void ppaus(PassVars& c, const Out& o) {
     const double ep = xb::round(o.ep, 2), gp = xb::round(o.gp, 2);

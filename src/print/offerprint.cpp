@@ -18,6 +18,7 @@
 #include "dbf/workspace.h"
 #include "lookup/detail.h"
 #include "lookup/numsuch.h"
+#include "print/anmaske1.h"
 #include "print/anmaske30.h"
 #include "print/aufbest.h"
 #include "print/belegdruck.h"
@@ -107,6 +108,20 @@ bool openSettingsShared(int no, const char* table) {
     }
     a.goTop();
     return true;
+}
+
+std::string offerLayout(const dbf::WorkArea& fikonst3) { return fieldText(fikonst3, "AFIKO5"); }
+
+std::string offerWageAnswer() { return g<PrintOptions>().alz; }
+
+std::optional<PassVars> offerWalkInput() {
+    const KeepSelected keep;
+    if (!openSettingsShared(area::FIKONST3, "FIKONST3")) return std::nullopt;
+    PassVars c = jobWalkInput();
+    c.kurz = offerLayout(dbf::workspace().area(area::FIKONST3));
+    c.lz = offerWageAnswer();
+    dbf::workspace().area(area::FIKONST3).close();
+    return c;
 }
 
 bool writeSettingsLocked(int no, const char* table, const std::function<void(dbf::WorkArea&)>& write) {
@@ -229,7 +244,7 @@ bool OfferSteps::settings() {
     }
     if (!openSettingsShared(area::FIKONST3, "FIKONST3")) return false;
     const dbf::WorkArea& k3 = ws.area(area::FIKONST3);
-    if (!kind_.confirmation) v.o.kurz = fieldText(k3, "AFIKO5");
+    if (!kind_.confirmation) v.o.kurz = offerLayout(k3);
     v.o.seite1 = k3.hasField("AFIKO3") ? fieldText(k3, "AFIKO3") : "N";
     if (xb::alltrim(v.o.seite1).empty()) v.o.seite1 = "E";
     for (int n = 1; n <= 4; ++n) v.ntdf[static_cast<std::size_t>(n - 1)] = fieldText(k3, "NT" + std::to_string(n));
@@ -300,7 +315,7 @@ void OfferSteps::takeJob() {
     v.kdnr = customer.used() && !customer.eof() ? fieldText(customer, "PERSNR") : "";
     g<Session>().persnrdf = xb::val(v.kdnr).value;
     g<FirmSettings>().valutadf = "EUR";
-    v.o.lz = g<PrintOptions>().alz;
+    v.o.lz = offerWageAnswer();
     v.datumdf = kind_.jobDate ? g<JobContext>().datumdf : g<Session>().arbdatum;
     v.formular = std::string(8, ' ');
     v.druckformdf = xb::padr(kind_.printsShownForm ? v.standardForm : std::string(kind_.baseForm), 8);

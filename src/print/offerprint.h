@@ -4,6 +4,7 @@
 // document they print.
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "print/dokdruck.h"
@@ -68,6 +69,16 @@ void printerFields(ui::GetList& gl, double row, const std::array<double, 3>& pla
 // True when a line's printed position number holds something in its first seven
 // characters.
 bool numbered(const std::string& epos);
+
+// The layout ("verkürzte Ausgabe") and the wage answer an offer's paper proposes: the
+// firm's offer layout (AFIKO5 of the settings record in `fikonst3`) and the offer wage
+// setting (V750). The offer print's dialog starts from them.
+std::string offerLayout(const dbf::WorkArea& fikonst3);
+std::string offerWageAnswer();
+// The inputs the offer paper of the open job's document walks with as its dialog proposes
+// them: the job's (jobWalkInput) with the offer's layout and wage answer. A bid of the
+// offer prices its lines with these. None when the firm's settings could not be read.
+std::optional<PassVars> offerWalkInput();
 
 // Opens a settings table of the settings folder shared into work area `area`, on its
 // one record. False, with the area free, when it could not be opened.

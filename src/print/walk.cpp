@@ -281,7 +281,41 @@ LineAmount lumpSumAmount(const WalkInput& in, const DocLine& l) {
     return a;
 }
 
+// The first line whose number is not below `apos` (the end when none).
+std::size_t softSeek(const Document& d, double apos) {
+    auto it = std::lower_bound(d.lines.begin(), d.lines.end(), apos,
+                               [](const DocLine& l, double key) { return l.APOS < key; });
+    return static_cast<std::size_t>(it - d.lines.begin());
+}
+
 }  // namespace
+
+SurchargeRange surchargeRange(const Document& d, const TitleModel& titles, const std::vector<LineAmount>& amounts,
+                              std::size_t line, const WalkInput& in) {
+    const DocLine& z = d.lines[line];
+    const std::size_t n = d.lines.size();
+    SurchargeRange r;
+    std::size_t last = softSeek(d, z.LOHN);
+    if (last >= n || d.lines[last].APOS != z.LOHN) last = last > 0 ? last - 1 : 0;
+    const double lastApos = n > 0 ? d.lines[last].APOS : 0;
+    r.first = softSeek(d, z.BPREIS);
+    if (r.first < n && xb::upper(d.lines[r.first].GA) == "J")
+        while (r.first > 0 && xb::upper(d.lines[r.first].GA) == "J") --r.first;
+    std::size_t k = r.first;
+    for (; k < n && d.lines[k].APOS <= lastApos; ++k) {
+        const DocLine& l = d.lines[k];
+        if (titles.alternative[k] || titles.outside[k]) continue;
+        const std::string ga = xb::upper(l.GA);
+        const bool counted = ga == "G" ? kindIsGroupHead(l.ARTSCH) : ga == "N" || ga == "L";
+        if (!counted || !markPass(in, l)) continue;
+        r.wage += amounts[k].wage * l.MENGE;
+        r.material += amounts[k].material * l.MENGE;
+    }
+    r.last = k > 0 ? k - 1 : 0;
+    while (r.last > 0 && xb::upper(d.lines[r.last].GA) == "J" && xb::alltrim(d.lines[r.last].EPOS).empty()) --r.last;
+    r.amount = grunde(r.wage * z.MIN / 100 + r.material * z.MIN2 / 100);
+    return r;
+}
 
 std::vector<LineAmount> lineAmounts(const Document& d, const WalkInput& in) {
     const TitleModel titles = titleModel(d);
@@ -293,9 +327,19 @@ std::vector<LineAmount> lineAmounts(const Document& d, const WalkInput& in) {
         if (l.APOS != 0 && kindIsGroupHead(l.ARTSCH)) a = groupAmount(in, d, i);
         else if (l.APOS != 0 && isKey(l.ARTSCH, "PAUSCHALE")) a = lumpSumAmount(in, l);
         else if (heldPosition(l) && pricedKind(ga)) a = positionAmount(in, l, ga);
-        a.billed = titles.billed[i] && !titles.outside[i] && !isKey(l.ARTSCH, "PAUSCHALE");
+        a.billed = titles.billed[i] && !isKey(l.ARTSCH, "PAUSCHALE");
         a.outside = titles.outside[i];
         a.quantity = titles.quantity[i];
+    }
+    // A surcharge is a share of the other lines' amounts: it is priced after them.
+    const std::vector<LineAmount> own = out;
+    for (std::size_t i = 0; i < d.lines.size(); ++i) {
+        const DocLine& l = d.lines[i];
+        if (l.APOS == 0 || !isKey(l.ARTSCH, "ZULAGE")) continue;
+        LineAmount& a = out[i];
+        a.unit = a.amount = surchargeRange(d, titles, own, i, in).amount;
+        a.quantity = 1;
+        a.billed = titles.billed[i];
     }
     return out;
 }
@@ -362,7 +406,7 @@ TitleModel titleModel(const Document& d) {
         const std::string ga = xb::upper(xb::alltrim(d.lines[i].GA));
         const bool head = i > 0 && kindIsGroupHead(d.lines[i - 1].ARTSCH);
         member = ga == "J" && i > 0 && (member || head);
-        m.billed[i] = member ? m.billed[i - 1] && !m.alternative[i] : !m.alternative[i] && ga != "A";
+        m.billed[i] = !m.outside[i] && (member ? m.billed[i - 1] && !m.alternative[i] : !m.alternative[i] && ga != "A");
         if (head) units = d.lines[i - 1].MENGE;
         m.quantity[i] = d.lines[i].MENGE * (member ? units : 1);
     }

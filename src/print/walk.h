@@ -50,8 +50,9 @@ bool kindIsGroupHead(std::string_view artsch);
 // title without one and for every other line; `unclosed` the start lines of the titles
 // still open where the document ends, outermost first.
 // `billed` tells per line whether the paper bills it: not a line inside an alternative
-// title, not an alternative or eventual position (GA "A") and not a member of a group
-// article whose head is one of these (the members follow their head's lot). Every walk
+// title, not an alternative or eventual position (GA "A"), not a position outside every
+// title (`outside`) and not a member of a group article whose head is one of these (the
+// members follow their head's lot). Every walk
 // that asks whether a line counts (the paper, the bid files, the work a document bills,
 // the job analysis's costing, the material order, the parts list) asks `billed`.
 // `outside` tells per line of a document with titles whether it is a position no title
@@ -75,7 +76,7 @@ TitleModel titleModel(const Document& d);
 // What the paper bills of each line, as the walk's inputs (the job's factors, the copper
 // surcharge, the rounding, the layout and whether wages are shown) price it: every
 // output takes the line's amount from here and computes none. `billed` is the title
-// model's, but for a line no title holds (`outside`) and a lump sum; `quantity` the
+// model's, but for a lump sum; `quantity` the
 // title model's. A position (kind N, R, A, L, 0, 1, 2) costs
 // round(round(price + copper) x factor) + round(wage x factor) in the full layout,
 // round((round(price + copper) + round(wage)) x factor) in the short ones, the factor
@@ -83,9 +84,25 @@ TitleModel titleModel(const Document& d);
 // is the quantity times that, to the cent, and the balancing line of a target sum
 // carries the difference found. A group article's head costs the sum of its members'
 // material and wages per unit of the head (its own wage in place of theirs), the
-// members none of their own. A lump sum ("PAUSCHALE") is printed, not summed. Every
+// members none of their own. A lump sum ("PAUSCHALE") is printed, not summed. A
+// surcharge on a range of lines ("ZULAGE") costs its share of the range (surchargeRange),
+// once. Every
 // other line (texts, titles, markers, a line without article number) costs nothing.
 std::vector<LineAmount> lineAmounts(const Document& d, const WalkInput& in);
+
+// A surcharge on a range of lines (a "ZULAGE" line at `line`: the range's first and last
+// line numbers in BPREIS and LOHN, the percentage of the wages in MIN, of the material in
+// MIN2): its first line (back to a group's head) and last line, the wages and material the
+// paper bills of the range's positions (kind N, L) and group heads, per unit times their
+// quantity, and the surcharge itself, to the cent. A line the paper does not sum takes
+// no share: inside an alternative title, outside every title, or left out by the mark
+// filter. `amounts` are the lines' own (lineAmounts without the surcharges).
+struct SurchargeRange {
+    std::size_t first = 0, last = 0;
+    double wage = 0, material = 0, amount = 0;
+};
+SurchargeRange surchargeRange(const Document& d, const TitleModel& titles, const std::vector<LineAmount>& amounts,
+                              std::size_t line, const WalkInput& in);
 
 // What a bid file (an offer or a cost estimate, GAEB 90 and XML alike) makes of each
 // line of a document, as the title model reads it: whether the line starts a title, ends

@@ -53,7 +53,7 @@ void pageBreak(PassVars& c);
 // always): each one's two texts; the walk stands on the first line after them.
 void dimensionTextLines(PassVars& c, bool always = false);
 // The line passes the mark filter.
-bool markPass(const PassVars& c, const DocLine& l);
+bool markPass(const WalkInput& c, const DocLine& l);
 
 void anmaske11(PassVars& c);  // group article head
 void anmaske12(PassVars& c);  // surcharge on a range of lines

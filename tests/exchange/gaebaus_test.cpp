@@ -49,6 +49,9 @@ protected:
         g<Folders>().alpfad = inst.driveFolder("LISTEN");
         g<Folders>().localpfad = g<Folders>().vorlagenpfad = "";
         g<FirmSettings>().ustzdf = 19;
+        // The firm's offer settings: the full layout, with wages.
+        makeCatalogueTable(driveF / "STAMM", "FIKONST3", {{{"AFIKO5", xb::Value("N")}}});
+        g<PrintOptions>().alz = "J";
         makeCatalogueTable(os::native(g<Folders>().alpfad), "PSFIRMA",
                            {{{"LINK", xb::Value("1")}, {"FIKOPF1", xb::Value("Elektro Muster GmbH")}}});
         makeCatalogueTable(os::native(g<Folders>().stpfad), "EFIRMA",
@@ -280,6 +283,60 @@ TEST_F(GaebausTest, EveryBidBillsThePapersLinesAtThePapersAmounts) {
         EXPECT_EQ(offeredXml("A1234.x84", "84"), c.offered);
         EXPECT_EQ(offeredXml("A1234.x82", "82"), c.offered);
     }
+}
+
+// The offer paper is walked with the layout and the wage answer of the offer's dialog
+// (its defaults: the layout of the firm's offer setting AFIKO5, the wage of its setting
+// V750, "N" as shipped); a bid of the same offer bills what that paper bills. Factor 1,10
+// on 0,13 material and 0,13 wage, 100 pieces: the full layout with wages bills
+// 100 x (0,14 + 0,14), the short one 100 x round(0,26 x 1,10) = 29,00, the paper without
+// wages 100 x 0,14.
+TEST_F(GaebausTest, EveryBidBillsWhatTheOfferPaperOfItsOwnLayoutAndWageAnswerBills) {
+    struct Case {
+        const char* what;
+        const char* kurz;
+        const char* lz;
+        std::string paper;
+    };
+    for (const Case& c : {Case{"full layout with wages", "N", "J", "Summe 28.00"},
+                          Case{"short layout E with wages", "E", "J", "Summe 29.00"},
+                          Case{"full layout without wages, the shipped default", "N", "N", "Summe 14.00"}}) {
+        SCOPED_TRACE(c.what);
+        document({docRow(100, "TITELANFANG", "01", "Rohbau"), docRow(200, "4711", "01.001", "Kabel", 100, 0.13, 0.13),
+                  docRow(300, "TITELENDE", "01", "")});
+        job({{"FAKTOR1", xb::Value(1.10, 2)}, {"FAKTOR2", xb::Value(1.0, 2)}});
+        g<PrintOptions>().alz = c.lz;
+        makeCatalogueTable(driveF / "STAMM", "FIKONST3", {{{"AFIKO5", xb::Value(c.kurz)}}});
+        // The offer print's pass: documentPass takes kurz and lz from the dialog's answers.
+        PassVars paper = jobWalkInput();
+        paper.kurz = c.kurz;
+        paper.lz = c.lz;
+        walkDocument(paper, readDocument(doc()));
+        ASSERT_EQ("Summe " + xb::alltrim(xb::str(paper.netsumme, 20, 2)), c.paper);
+        exportBoth();
+        const std::string offered = "1 Positionen, " + c.paper;
+        EXPECT_EQ(offered90("A1234.d84"), offered);
+        EXPECT_EQ(offered90("A1234.d82"), offered);
+        EXPECT_EQ(offeredXml("A1234.x84", "84"), offered);
+    }
+}
+
+// A surcharge on a range of lines ("ZULAGE": 10 % on the wages of line 200 to 200, its
+// percentages in MIN and MIN2, the range in BPREIS and LOHN) stands in the paper's net:
+// every bid of the offer bills it as well (2 x (10,00 + 5,00) and 10 % of 2 x 5,00).
+TEST_F(GaebausTest, EveryBidBillsTheSurchargeOnARangeThePaperBills) {
+    Row surcharge = docRow(250, "ZULAGE", "", "Zulage Höhe", 0, 200, 200);
+    surcharge["MIN"] = xb::Value(10.0, 3);
+    surcharge["MIN2"] = xb::Value(0.0, 1);
+    document({docRow(100, "TITELANFANG", "01", "Rohbau"), docRow(200, "4711", "01.001", "Kabel", 2, 10, 5), surcharge,
+              docRow(300, "TITELENDE", "01", "")});
+    job({{"FAKTOR1", xb::Value(1.0, 2)}, {"FAKTOR2", xb::Value(1.0, 2)}});
+    ASSERT_EQ(paperOf(doc()), "Summe 31.00, Übertrag 31.00");
+    exportBoth();
+    EXPECT_EQ(offered90("A1234.d84").substr(offered90("A1234.d84").find("Summe")), "Summe 31.00");
+    EXPECT_EQ(offered90("A1234.d82").substr(offered90("A1234.d82").find("Summe")), "Summe 31.00");
+    const std::string x84 = offeredXml("A1234.x84", "84");
+    EXPECT_EQ(x84.substr(x84.find("Summe")), "Summe 31.00");
 }
 
 // A twin the schema wouldn't take (an offer without the firm's address, a cost estimate

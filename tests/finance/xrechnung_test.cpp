@@ -942,6 +942,38 @@ TEST_F(EInvoiceFile, ThePlaceOfSupplyOfNorthernIrelandAndTheTerritoriesOutsideTh
     }
 }
 
+// A VAT id that is no id of another member state makes no intra-community supply and no
+// reverse charge: Greece's ids begin with "EL", never with its country code "GR"; an id
+// of a member's code with a single digit after it is no id of that member. Goods to
+// such a business are taxed at home; work for it is work on land abroad (O), never a
+// reverse charge (AE).
+TEST_F(EInvoiceFile, AVatIdNoMemberStateIssuedMakesNoTaxFreeSupply) {
+    struct Case {
+        const char* name;
+        const char* mark;
+        const char* postcode;
+        const char* vatId;
+    };
+    for (const Case& c : {Case{"Athens, a business under GR", "GR", "10431", "GR123456789"},
+                          Case{"Vienna, a business under ATU1", "A", "1010", "ATU1"},
+                          Case{"Paris, a business under FR12", "F", "75001", "FR12"}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        firm("DE123456789", "12/345/67890", "Amtsgericht Musterstadt HRB 1234");
+        customer({{"IKZ", c.mark}, {"PLZ", c.postcode}, {"ORT", c.name}, {"USTID", c.vatId}});
+        dbf::WorkArea& persdat = dbf::workspace().area(area::PERSDAT);
+        EXPECT_FALSE(noGermanVat(persdat, false)) << "goods: German VAT is due";
+        EXPECT_NE(vatIdFault(false, "1", "", false), "") << "an invoice of goods without VAT is refused";
+        EXPECT_NE(vatIdAbroadNote(persdat, false), "") << "the header page names the id";
+        PrintedInvoice& p = printedInvoice();
+        p.walk.mitust = "N", p.walk.al_sust = 0;
+        p.reverseCharge = reverseChargeProposal({}, persdat, true);
+        p.work = true;
+        EXPECT_EQ(p.reverseCharge, "N") << "no reverse charge under an id no member issued";
+        EXPECT_EQ(vatCategory(einvoiceOf(p, partiesOf(p))), "O");
+    }
+}
+
 // Work not taxed at home names no VAT id in its e-invoice: the firm is known there by its
 // register entry (BR-CO-26), and without one the file is refused, naming the field.
 TEST_F(EInvoiceFile, WorkNotTaxedAtHomeNamesTheFirmByItsRegisterEntry) {
@@ -1005,7 +1037,8 @@ TEST_F(EInvoiceFile, AVatIdBeginsWithItsCountrysCode) {
     };
     for (const Case& c : {Case{"UK", "UK123456789", "für das Vereinigte Königreich GB eingeben"},
                           Case{"GB", "GB123456789", ""}, Case{"GB", "XI123456789", ""},
-                          Case{"GR", "EL123456789", ""}, Case{"GR", "GR123456789", ""},
+                          Case{"GR", "EL123456789", ""},
+                          Case{"GR", "GR123456789", "beginnt nicht mit der Länderkennung ihres Landes"},
                           Case{"MC", "FR40303265045", ""}, Case{"A", "ATU12345678", ""},
                           Case{"A", "EU372000041", "beginnt nicht mit der Länderkennung ihres Landes"},
                           Case{"CH", "CHE123456789", ""},

@@ -89,19 +89,22 @@ TEST_F(AnamaskTest, GroupsCountAsAWholeAndKindsOutsideTheRulesAddNothing) {
 
 TEST_F(AnamaskTest, WageLinesFactorsAndAlternatives) {
     job({{"FAKTOR1", xb::Value(1.10, 2)}, {"FAKTOR2", xb::Value(1.05, 2)}});
+    // The lines in a title: the paper bills no line outside every title.
     const CostingSums s = cost({
-        l(1, "A1", "N", 1, 2, 3, 100, 50),
-        l(2, "STD", "L", 1.5, 50),
-        l(3, "ALT", "A", 2, 1, 15, 100, 50),
-        l(4, "TITELANFANG", "A", 0),  // an alternative title, as the title block writes it
-        l(5, "A2", "N", 1, 2, 20, 100, 50),
-        l(6, "STD", "L", 1, 50, 60),
-        l(7, "TITELENDE", "A", 0),
-        l(8, "A3", "N", 1, 2, 3, 100, 50),
+        l(1, "TITELANFANG", "N", 0),
+        l(2, "A1", "N", 1, 2, 3, 100, 50),
+        l(3, "STD", "L", 1.5, 50),
+        l(4, "ALT", "A", 2, 1, 15, 100, 50),
+        l(5, "TITELANFANG", "A", 0),  // an alternative title, as the title block writes it
+        l(6, "A2", "N", 1, 2, 20, 100, 50),
+        l(7, "STD", "L", 1, 50, 60),
+        l(8, "TITELENDE", "A", 0),
+        l(9, "A3", "N", 1, 2, 3, 100, 50),
         // An alternative group: its members' minutes for each of its units.
-        l(9, "GRUPPENARTIKEL", "A", 3),
-        l(10, "M1", "J", 1, 2, 10, 5, 5),
-        l(11, "W", "L", 1, 50, 30),
+        l(10, "GRUPPENARTIKEL", "A", 3),
+        l(11, "M1", "J", 1, 2, 10, 5, 5),
+        l(12, "W", "L", 1, 50, 30),
+        l(13, "TITELENDE", "N", 0),
     });
     EXPECT_NEAR(s.matsumme, 2 * 115.5, 1e-9);
     EXPECT_DOUBLE_EQ(s.matsumme1, 100);
@@ -156,6 +159,23 @@ TEST_F(AnamaskTest, TheCostingBillsWhatThePaperBillsForEveryBillingShape) {
     }
 }
 
+// A position no title holds in a document with titles is neither printed nor summed by
+// the paper (nor by any bid or e-invoice): the costing counts it as the paper does, not
+// as sales, wage or work; a group article there neither.
+TEST_F(AnamaskTest, TheCostingCountsNoLineOutsideEveryTitle) {
+    const CostingSums s = cost({
+        l(1, "4710", "N", 1, 7, 10, 100),
+        l(2, "TITELANFANG", "N", 0),
+        l(3, "4711", "N", 1, 2, 5, 125),
+        l(4, "TITELENDE", "N", 0),
+        l(5, "GRUPPENARTIKEL", "G", 1),
+        l(6, "4715", "J", 2, 3, 4, 35),
+    });
+    EXPECT_DOUBLE_EQ(s.matsumme, 125) << "the material the paper bills";
+    EXPECT_DOUBLE_EQ(s.lohnsumme, 2) << "the wage the paper bills";
+    EXPECT_DOUBLE_EQ(s.minsumme, 5) << "the minutes of the lines the paper bills";
+}
+
 TEST_F(AnamaskTest, AGroupsWageMemberIsAWageLineOfTheGroupsQuantity) {
     const CostingSums s = cost({
         l(1, "GRUPPENARTIKEL", "G", 2),
@@ -174,15 +194,17 @@ TEST_F(AnamaskTest, AGroupsWageMemberIsAWageLineOfTheGroupsQuantity) {
 TEST_F(AnamaskTest, MarksTitlesAndGroups) {
     const CostingSums s = cost(
         {
-            l(1, "TITELANFANG", "A", 0),  // unmarked, still opens the alternative block
-            l(2, "A1", "N", 1, 2, 7, 10, 5, "*"),
-            l(3, "TITELENDE", "A", 0),
-            l(4, "A2", "N", 1, 2, 3, 10, 5, "*"),
-            l(5, "A3", "N", 1, 2, 3, 10, 5),
-            l(6, "GRUPPENARTIKEL", "G", 1, 0, 0, 0, 0, "*"),
-            l(7, "M1", "J", 1, 1, 1, 1, 1),  // unmarked members of a marked head count
-            l(8, "GRUPPENARTIKEL", "G", 1),
-            l(9, "M2", "J", 1, 100, 100, 100, 100, "*"),  // an unmarked head's member: nothing
+            l(1, "TITELANFANG", "N", 0),  // the paper bills no line outside every title
+            l(2, "TITELANFANG", "A", 0),  // unmarked, still opens the alternative block
+            l(3, "A1", "N", 1, 2, 7, 10, 5, "*"),
+            l(4, "TITELENDE", "A", 0),
+            l(5, "A2", "N", 1, 2, 3, 10, 5, "*"),
+            l(6, "A3", "N", 1, 2, 3, 10, 5),
+            l(7, "GRUPPENARTIKEL", "G", 1, 0, 0, 0, 0, "*"),
+            l(8, "M1", "J", 1, 1, 1, 1, 1),  // unmarked members of a marked head count
+            l(9, "GRUPPENARTIKEL", "G", 1),
+            l(10, "M2", "J", 1, 100, 100, 100, 100, "*"),  // an unmarked head's member: nothing
+            l(11, "TITELENDE", "N", 0),
         },
         true);
     EXPECT_DOUBLE_EQ(s.alterminsumme, 7);

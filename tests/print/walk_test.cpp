@@ -179,6 +179,24 @@ TEST(PrintWalk, SurchargeOnARangeOfLines) {
     EXPECT_TRUE(range);
 }
 
+// A surcharge's range may begin before the first title: the lines no title holds are
+// neither printed nor summed, so the surcharge takes no share of them, as of a line inside
+// an alternative title. 10 % of the wage and 5 % of the material of 2 x (10,00 + 5,00).
+TEST(PrintWalk, ASurchargeTakesNoShareOfTheLinesOutsideEveryTitle) {
+    Walk w;
+    DocLine z = key(600, "ZULAGE", 0, "Erschwerniszuschlag");
+    z.BPREIS = 50;
+    z.LOHN = 500;
+    z.MIN = 10;
+    z.MIN2 = 5;
+    DocLine start = key(100, "TITELANFANG", 0, "Rohbau"), end = key(700, "TITELENDE", 0, "Rohbau");
+    start.EPOS = end.EPOS = "01";
+    w.doc.lines = {pos(50, "N", 4, 100.00, 50.00), start, pos(200, "N", 2, 10.00, 5.00), z, end};
+    w.c.kurz = "E";
+    w.run();
+    EXPECT_DOUBLE_EQ(w.c.summe, 30.00 + 1.00 + 1.00);
+}
+
 TEST(PrintWalk, BlocksAfterTheLinesBuildOnTheDocumentSum) {
     struct Case {
         std::vector<DocLine> markers;

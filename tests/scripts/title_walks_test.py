@@ -83,6 +83,8 @@ CASES = [
     ("a price with the factors over two lines", 'const double u = runde(l.BPREIS,\n                      c.runddf) * c.fdf1;\n', True),
     ("a price with the job's factor by its field's name", 'sum += fieldNumber(v, "FAKTOR1") * fieldNumber(d, "BPREIS");\n', True),
     ("a wage written to a print line with the factors", 'l.LOHN = xb::round(c.lohnwert * c.fdf1 * c.fdf2, 2) * q;\n', False),
+    ("a line's amount with the job's factors held in a variable the line before",
+     'const double f = (in.faktor1 != 0 ? in.faktor1 : 1) * in.faktor2;\nreturn l.MENGE * (l.BPREIS * f + l.LOHN * f);\n', True),
     ("the factors without a line's price", 'const double f = (c.faktor1 != 0 ? c.faktor1 : 1) * c.faktor2;\n', False),
 ]
 
