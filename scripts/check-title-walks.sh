@@ -46,7 +46,9 @@
 #     FAKTOR2, faktor1, faktor2, the walk's fdf1, fdf2, f1alt, f2alt). What the paper bills
 #     of a line (its unit price and total under the factors, the copper surcharge and the
 #     rounding) is the model's lineAmounts; the paper, the bids and the e-invoice take it
-#     from there. A wage written to a field (l.LOHN = …) is no read and passes.
+#     from there. A wage written to a field (l.LOHN = …) is no read and passes. So is
+#     the same in two steps: the factors held in a variable (double f = … faktor1 …) and
+#     a price or wage read with that variable on one of the five lines after.
 # Naming the words otherwise passes: writing a title's lines (an import, the title block
 # in the editor), the lists of key words that are no articles.
 #
@@ -161,4 +163,25 @@ while IFS= read -r hit; do
 done < <(grep -rlE --include='*.cpp' --include='*.h' "$hint" "${targets[@]}" | sort | while IFS= read -r f; do
              joinedLines "$f"
          done | grep -E "$hint")
+
+# The job's factors held in a variable and a line's price read with it on one of the
+# five lines after: the same amount computed in two steps.
+while IFS=$'\t' read -r file lineNo line; do
+    isAllowed "$file" && continue
+    isCosting "$file" && continue
+    echo "$file:$lineNo: computes a line's amount with the factors held in a variable outside the title model (src/print/walk.h): $line" >&2
+    failed=1
+done < <(grep -rlE --include='*.cpp' --include='*.h' 'FAKTOR[12]|faktor[12]|fdf[12]|f[12]alt' "${targets[@]}" | sort |
+             while IFS= read -r f; do
+                 awk -v factor="$factor" -v price="$priceRead" '
+                     { c = $0; sub(/\/\/.*/, "", c) }
+                     c ~ factor && match(c, /(double|float|auto)[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*=/) {
+                         v = substr(c, RSTART, RLENGTH); sub(/^(double|float|auto)[ \t]+/, "", v); sub(/[ \t]*=$/, "", v)
+                         held = v; until = FNR + 5; next
+                     }
+                     held != "" && FNR <= until && c ~ price && c ~ ("(^|[^A-Za-z0-9_])" held "([^A-Za-z0-9_]|$)") {
+                         t = $0; sub(/^[ \t]+/, "", t); printf "%s\t%d\t%s\n", FILENAME, FNR, t; held = ""
+                     }
+                 ' "$f"
+             done)
 exit $failed
