@@ -46,8 +46,8 @@
 #     FAKTOR2, faktor1, faktor2, the walk's fdf1, fdf2, f1alt, f2alt). What the paper bills
 #     of a line (its unit price and total under the factors, the copper surcharge and the
 #     rounding) is the model's lineAmounts; the paper, the bids and the e-invoice take it
-#     from there. A wage written to a field (l.LOHN = …) is no read and passes. So is
-#     the same in two steps: the factors held in a variable (double f = … faktor1 …) and
+#     from there. A wage written to a field (l.LOHN = …) is no read and passes. Refused
+#     too is the same in two steps: the factors held in a variable (double f = … faktor1 …) and
 #     a price or wage read with that variable on one of the five lines after.
 # Naming the words otherwise passes: writing a title's lines (an import, the title block
 # in the editor), the lists of key words that are no articles.
