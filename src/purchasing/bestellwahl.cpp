@@ -111,7 +111,10 @@ bool bestellzeilenWaehlen(dbf::WorkArea& quelle, const BestellVars& v, Zeilenzie
             continue;
         }
         if (z.ga == "L") continue;
-        const bool alternative = !titles.billed(static_cast<std::uint32_t>(quelle.recno()));
+        // A line outside every title is material the job needs, ordered as any other,
+        // though the paper bills it not.
+        const auto line = titles.indexOf(static_cast<std::uint32_t>(quelle.recno()));
+        const bool alternative = !titles.billed(static_cast<std::uint32_t>(quelle.recno())) && !(line && titles.model.outside[*line]);
         if (alternative && !markiert(z)) continue;
         if (nurMarkierte && !markiert(z)) continue;
         const std::string key = xb::alltrim(z.artsch);
