@@ -3478,8 +3478,8 @@ TEST_F(InvoiceRoad, APaidInvoicePrintedAgainIsNotOpenAgain) {
         printInvoice("");
         user.dialog("H2300").check([&](ui::Dialog&) { cleared(); }).type("nummerdf", "10000").press("OK");
         user.dialog("H2302").check([](ui::Dialog& d) {
-            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "annummer")->buffer), "10001")
-                << "a booked invoice's number is not proposed again";
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "annummer")->buffer), "10000")
+                << "the job's booked invoice is proposed for its reprint, not a second number";
         }).type("annummer", "10000").press("OK");
         user.dialog("H1057").key(ui::key::Enter);
         user.message("H9001");
@@ -4357,9 +4357,10 @@ TEST_F(InvoiceRoad, AKeptImmediateInvoiceNumberNeitherLetsItsCustomerGoNorPasses
 }
 
 // A master backup; then invoice 10000 printed and handed to DATEV; then "Rücksicherung
-// Stammdateien" J for every table: the counter comes back at 10000, the receivable and
-// booking go. The restore names what went out since the set and keeps the counter past
-// it: the job's next invoice is 10001, and R10000.PDF stays the invoice DATEV has.
+// Stammdateien" J for every table: the counter comes back at 10000. The restore names
+// what went out since the set and keeps the counter past it, and keeps the booking DATEV
+// has with its receivable and the job's number: the job's next print is invoice 10000
+// again, no second invoice for the same work.
 TEST_F(InvoiceRoad, ARestoreOfAnOlderMasterBackupGivesNoNumberPutOutSinceAgain) {
     const fs::path stick = inst.root() / "usb", set = stick / "VEQ" / "SICH";
     drive([&] {
@@ -4372,11 +4373,9 @@ TEST_F(InvoiceRoad, ARestoreOfAnOlderMasterBackupGivesNoNumberPutOutSinceAgain) 
     mapDrive(inst.root(), 'E', stick);
     masterBackupOntoE(set);
     ASSERT_TRUE(user.done());
-    std::string invoicePdf;
     drive([&] {
         printInvoice("", "10000");
         datevRun(true);
-        invoicePdf = pdf("R10000");
     });
     ASSERT_TRUE(user.done());
     ASSERT_EQ(rows("DEBIT").at(0).at("ERL"), "J") << "handed to DATEV";
@@ -4410,16 +4409,18 @@ TEST_F(InvoiceRoad, ARestoreOfAnOlderMasterBackupGivesNoNumberPutOutSinceAgain) 
                         "vergeben wird"),
               said.end())
         << text;
-    EXPECT_TRUE(rows("FORD").empty()) << "the set's receivables";
-    EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10001");
-
-    drive([&] { printInvoice("", "10001"); });
-    ASSERT_TRUE(user.done());
-    EXPECT_EQ(pdf("R10000"), invoicePdf) << "the invoice DATEV has stays as it went out";
     std::vector<std::string> receivables;
     for (const auto& f : rows("FORD")) receivables.push_back(f.at("RNR"));
-    EXPECT_EQ(receivables, std::vector<std::string>{"10001"});
-    EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10002");
+    EXPECT_EQ(receivables, std::vector<std::string>{"10000"}) << "the receivable of the invoice DATEV has";
+    EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10001");
+
+    // The job keeps its booked invoice: its next print is that invoice again.
+    drive([&] { printInvoice("", "10000"); });
+    ASSERT_TRUE(user.done());
+    receivables.clear();
+    for (const auto& f : rows("FORD")) receivables.push_back(f.at("RNR"));
+    EXPECT_EQ(receivables, std::vector<std::string>{"10000"});
+    EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10001");
 }
 
 // A master backup; invoice 10000 of job 10000 printed and booked; then "Rücksicherung
