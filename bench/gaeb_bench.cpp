@@ -125,6 +125,8 @@ int main() {
     veq::g<veq::PrintOptions>().rrwpfad = inst.driveFolder("LEER");
     veq::test::makeCatalogueTable(inst.folder("LISTEN"), "PSFIRMA",
                                   {{{"LINK", xb::Value("1")}, {"FIKOPF1", xb::Value("Elektro Muster GmbH")}}});
+    // The offer's layout, which the bids price as the offer paper does: the long one.
+    veq::test::makeCatalogueTable(os::native(veq::g<veq::Folders>().stpfad), "FIKONST3", {{{"AFIKO5", xb::Value("N")}}});
     veq::test::makeCatalogueTable(os::native(veq::g<veq::Folders>().stpfad), "EFIRMA",
                                   {{{"FIRMA", xb::Value("Elektro Muster GmbH")}, {"STRASSE", xb::Value("Hauptstraße 1")},
                                     {"PLZ", xb::Value("12345")}, {"ORT", xb::Value("Musterstadt")}}});

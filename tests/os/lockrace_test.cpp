@@ -102,7 +102,9 @@ std::string take(Board& board, const std::string& file) {
             board.holders.fetch_sub(1);
         } else if (slot.refusal() == EACCES) {
             ++board.refusedRights;
-        } else if (slot.refusal() != 0) {
+        } else if (slot.refusal() != 0 && slot.refusal() != EEXIST) {
+            // EEXIST: the name changed under the colleague's plants at every one of the
+            // open's rounds; the taker is told, and holds nothing.
             ++board.refusedOther;
             board.lastRefusal = slot.refusal();
         }
