@@ -162,15 +162,17 @@ void rekopart() {
             skipped.push_back(t.title + ": " + r.why);
     }
     dbf::workspace().select(1);
+    // The bookings a run handed over come back first: what the jobs keep is read from them.
+    std::vector<std::string> handed = uebergabenBehalten(handedOverBefore);
     std::vector<std::string> lines{std::to_string(done.size()) + " Dateien zurückgesichert aus " + name};
     for (std::string& l : contentLines("Zurückgesichert: ", groupsOf(done))) lines.push_back(std::move(l));
-    // What the jobs keep comes first: the next print of each depends on it.
+    // What the jobs keep is said first: the next print of each depends on it.
     if (std::any_of(done.begin(), done.end(), [](const MasterTable& t) { return t.name == "VORDAT"; }))
         for (std::string& l : auftragsbelegeBehalten(numbersBefore.belege)) lines.push_back(std::move(l));
     if (skipped.empty()) lines.push_back("Alle Rücksicherungen durchgeführt");
     lines.insert(lines.end(), skipped.begin(), skipped.end());
     for (std::string& l : nummernNachDerRuecksicherung(numbersBefore, native)) lines.push_back(std::move(l));
-    for (std::string& l : uebergabenBehalten(handedOverBefore)) lines.push_back(std::move(l));
+    for (std::string& l : handed) lines.push_back(std::move(l));
     dbf::workspace().select(1);
     tell("H3123", lines);
 }

@@ -4400,10 +4400,11 @@ TEST_F(InvoiceRoad, ARestoreOfAnOlderMasterBackupGivesNoNumberPutOutSinceAgain) 
             for (const std::string& l : s.lines)
                 if (!l.starts_with("Seite ")) said.push_back(l);
     const std::string text = ::testing::PrintToString(said);
-    EXPECT_NE(std::find(said.begin(), said.end(), "Seit der Sicherung ausgegeben, in ihr nicht enthalten:"), said.end())
+    EXPECT_NE(std::find(said.begin(), said.end(), "Auftrag 10000 behält Rechnung 10000 (gebucht)"), said.end()) << text;
+    EXPECT_NE(std::find(said.begin(), said.end(), "Seit der Sicherung übergeben, bleibt als übergeben markiert:"),
+              said.end())
         << text;
     EXPECT_NE(text.find("Rechnung 10000 von Auftrag 10000 (Buchung, an DATEV übergeben)"), std::string::npos) << text;
-    EXPECT_NE(text.find("Ausdruck R10000.PDF"), std::string::npos) << text;
     EXPECT_NE(std::find(said.begin(), said.end(),
                         "Nummernzähler RNUMMER auf 10001 gehalten (Sicherung: 10000), damit keine Nummer zweimal "
                         "vergeben wird"),
