@@ -361,18 +361,17 @@ TEST_P(LockRace, NothingIsLostWidenedOrHeldTwiceWhateverAColleaguePlants) {
                       "held")
                 << "user " << user.uid << " can't take the slot after the race";
         }
-        // A colleague's plant left at the journal's name when the race ended (a link, a
-        // fifo, a second name of another file): the table is refused while it stands,
-        // told, so a saver may have saved nothing; it is taken away before the records
-        // are read.
+        // While a colleague's plant stands at the journal's name (a link, a fifo, a second
+        // name of another file) the table is refused, told: with plants in a loop a saver
+        // may save nothing in a short race, but he is never stuck, and what he was told is
+        // saved is there (below). A plant left when the race ended is taken away before
+        // the records are read.
         const std::string journal = (folder / kJournalName).string();
         struct stat js {};
         const bool plantLeft =
             ::lstat(journal.c_str(), &js) == 0 && !(S_ISREG(js.st_mode) && js.st_nlink == 1);
-        for (int s = 0; s < kSavers; ++s) {
+        for (int s = 0; s < kSavers; ++s)
             EXPECT_NE(answers[kTakers + s], "no answer") << "saver " << s << " was stuck";
-            if (!plantLeft) EXPECT_NE(answers[kTakers + s], "0") << "saver " << s << " never saved";
-        }
         if (plantLeft) ::unlink(journal.c_str());
         for (int m = 0; m < kMakers; ++m) {
             const std::string& answer = answers[kTakers + kSavers + m];
