@@ -14,6 +14,7 @@
 #include "exchange/gaeb90writer.h"
 #include "exchange/gaebrows.h"
 #include "exchange/gaebxml.h"
+#include "finance/sample_parties.h"
 #include "finance/xrechnung.h"
 #include "print/printedinvoice.h"
 #include "print/walk.h"
@@ -251,18 +252,6 @@ double xmlTotal(const std::string& xml) {
     return std::stod(xml.substr(at + 7, xml.find('<', at + 7) - at - 7));
 }
 
-EinvoiceParties parties() {
-    EinvoiceParties p;
-    p.seller.name = "Elektro Muster GmbH", p.seller.street = "Hauptstraße 1", p.seller.postcode = "12345";
-    p.seller.town = "Musterstadt", p.seller.vatId = "DE123456789", p.seller.taxNumber = "12/345/67890";
-    p.seller.contact = "Max Muster", p.seller.phone = "0123 456789", p.seller.mail = "info@elektro-muster.de";
-    p.buyer.name = "Hans Meier", p.buyer.street = "Bahnhofstraße 5", p.buyer.postcode = "10115";
-    p.buyer.town = "Berlin", p.buyer.mail = "hans.meier@example.de";
-    p.iban = "DE02120300000000202051";
-    p.bic = "BYLADEM1001";
-    return p;
-}
-
 PrintedInvoice invoiceOf(const Paper& paper, unsigned seed) {
     PrintedInvoice p;
     p.number = std::to_string(10000 + seed), p.kdnr = "1";
@@ -317,7 +306,7 @@ TEST(BillingProperty, EveryOutputBillsThePapersLinesAtThePapersAmounts) {
         }
 
         if (net <= 0) continue;  // nothing billed: no invoice
-        const CiiInvoice inv = einvoiceOf(invoiceOf(paper, seed), parties());
+        const CiiInvoice inv = einvoiceOf(invoiceOf(paper, seed), test::sampleParties());
         expectSame(invoiced(inv), billed, "E-Rechnung");
         EXPECT_TRUE(inv.adjustments.empty()) << inv.adjustments.front().reason;
         const std::string name = "seed-" + std::to_string(seed);

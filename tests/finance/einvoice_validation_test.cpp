@@ -13,6 +13,7 @@
 #include <functional>
 #include <iterator>
 
+#include "finance/sample_parties.h"
 #include "finance/xrechnung.h"
 #include "print/walk.h"
 #include "support/cii_validator.h"
@@ -21,18 +22,6 @@
 
 namespace veq {
 namespace {
-
-EinvoiceParties parties() {
-    EinvoiceParties p;
-    p.seller.name = "Elektro Muster GmbH", p.seller.street = "Hauptstraße 1", p.seller.postcode = "12345";
-    p.seller.town = "Musterstadt", p.seller.vatId = "DE123456789", p.seller.taxNumber = "12/345/67890";
-    p.seller.contact = "Max Muster", p.seller.phone = "0123 456789", p.seller.mail = "info@elektro-muster.de";
-    p.buyer.name = "Hans Meier", p.buyer.street = "Bahnhofstraße 5", p.buyer.postcode = "10115";
-    p.buyer.town = "Berlin", p.buyer.mail = "hans.meier@example.de";
-    p.iban = "DE02120300000000202051";
-    p.bic = "BYLADEM1001";
-    return p;
-}
 
 // A position of the full layout: its head with the quantity, then the breakdown lines
 // of wage and material (marked "S"), the unit price and total on the last.
@@ -139,7 +128,7 @@ Document nestedTitles(bool alternativeAround) {
 struct InvoiceCase {
     std::string name;
     PrintedInvoice invoice;
-    EinvoiceParties parties = veq::parties();
+    EinvoiceParties parties = test::sampleParties();
     std::function<void(const CiiInvoice&)> expect = [](const CiiInvoice&) {};
 };
 
@@ -147,7 +136,7 @@ std::vector<InvoiceCase> invoiceCases() {
     std::vector<InvoiceCase> c;
     {
         PrintedInvoice p = printed();
-        c.push_back({"one-rate", totals(p, 275), parties(), [](const CiiInvoice& inv) {
+        c.push_back({"one-rate", totals(p, 275), test::sampleParties(), [](const CiiInvoice& inv) {
                          ASSERT_EQ(inv.lines.size(), 1u);
                          EXPECT_EQ(inv.lines[0].quantity, 10);
                          EXPECT_EQ(inv.lines[0].netPrice, 27.5);
@@ -161,13 +150,13 @@ std::vector<InvoiceCase> invoiceCases() {
     }
     {
         PrintedInvoice p = printed(0);
-        c.push_back({"zero-domestic", totals(p, 275), parties(),
+        c.push_back({"zero-domestic", totals(p, 275), test::sampleParties(),
                      [](const CiiInvoice& inv) { EXPECT_EQ(vatCategory(inv), "E"); }});
-        EinvoiceParties eu = parties();
+        EinvoiceParties eu = test::sampleParties();
         eu.buyer.country = "AT", eu.buyer.vatId = "ATU12345678", eu.buyer.town = "Wien";
         c.push_back({"zero-intra-community", totals(p, 275), eu,
                      [](const CiiInvoice& inv) { EXPECT_EQ(vatCategory(inv), "K"); }});
-        EinvoiceParties export_ = parties();
+        EinvoiceParties export_ = test::sampleParties();
         export_.buyer.country = "CH", export_.buyer.town = "Basel";
         c.push_back({"zero-export", totals(p, 275), export_,
                      [](const CiiInvoice& inv) { EXPECT_EQ(vatCategory(inv), "G"); }});
@@ -181,7 +170,7 @@ std::vector<InvoiceCase> invoiceCases() {
                          EXPECT_NE(ciiXml(inv).find("<ram:ExemptionReasonCode>VATEX-EU-AE<"), std::string::npos);
                          EXPECT_EQ(ciiXml(inv).find("ShipToTradeParty"), std::string::npos) << "no supply of goods";
                      }});
-        EinvoiceParties builder = parties();
+        EinvoiceParties builder = test::sampleParties();
         builder.buyer.vatId = "DE987654321", builder.buyer.reverseCharge = true;
         PrintedInvoice adjusted = p;
         adjusted.walk.inssum = 15, adjusted.walk.nachsum = -14.5;
@@ -192,7 +181,7 @@ std::vector<InvoiceCase> invoiceCases() {
                      }});
         // A builder at home known by his tax number alone: it stands as his legal
         // registration (BR-AE-02, -03, -04), no VAT id of his.
-        EinvoiceParties builderByTaxNumber = parties();
+        EinvoiceParties builderByTaxNumber = test::sampleParties();
         builderByTaxNumber.buyer.taxNumber = "12/345/67890", builderByTaxNumber.buyer.reverseCharge = true;
         c.push_back({"zero-reverse-charge-domestic-builder-by-tax-number", totals(adjusted, 275.5), builderByTaxNumber,
                      [](const CiiInvoice& inv) {
@@ -246,7 +235,7 @@ std::vector<InvoiceCase> invoiceCases() {
                      {"zero-greece-work", "EL", "EL123456789", true, "AE"},
                      {"zero-london-goods", "GB", "GB123456789", false, "G"}};
         for (const auto& e : edges) {
-            EinvoiceParties edge = parties();
+            EinvoiceParties edge = test::sampleParties();
             setCountry(edge.buyer, e.mark);
             edge.buyer.vatId = e.vatId, edge.buyer.reverseCharge = e.reverse;
             edge.buyer.town = "Stadt", edge.buyer.postcode = "98000";
@@ -258,7 +247,7 @@ std::vector<InvoiceCase> invoiceCases() {
     {
         PrintedInvoice p = printed();
         p.walk.inssum = 15, p.walk.nachsum = -14.5;
-        c.push_back({"surcharge-and-discount", totals(p, 275.5), parties(), [](const CiiInvoice& inv) {
+        c.push_back({"surcharge-and-discount", totals(p, 275.5), test::sampleParties(), [](const CiiInvoice& inv) {
                          ASSERT_EQ(inv.adjustments.size(), 2u);
                          EXPECT_TRUE(inv.adjustments[0].charge);
                          EXPECT_FALSE(inv.adjustments[1].charge);
@@ -271,7 +260,7 @@ std::vector<InvoiceCase> invoiceCases() {
         PrintedInvoice final = printed();
         final.number = "10001";
         final.walk.al_vsumme = 327.25;
-        c.push_back({"final-after-partial", totals(final, 275), parties(),
+        c.push_back({"final-after-partial", totals(final, 275), test::sampleParties(),
                      [](const CiiInvoice& inv) { EXPECT_EQ(inv.prepaid, 327.25); }});
     }
     {
@@ -281,31 +270,31 @@ std::vector<InvoiceCase> invoiceCases() {
         // A credit note prints no terms of payment, only the invoice it corrects.
         p.walk.al_skdat3 = {};
         p.bezug = "Korrektur der Rechnung Nr. 10000 vom 01.12.2026";
-        c.push_back({"credit-note", totals(p, 275), parties(), [](const CiiInvoice& inv) {
+        c.push_back({"credit-note", totals(p, 275), test::sampleParties(), [](const CiiInvoice& inv) {
                          EXPECT_EQ(inv.paymentTerms, "Korrektur der Rechnung Nr. 10000 vom 01.12.2026");
                          EXPECT_TRUE(inv.dueDate.empty()) << "no due date the printout does not show";
                      }});
-        EinvoiceParties pub = parties();
+        EinvoiceParties pub = test::sampleParties();
         pub.buyer.name = "Stadt Musterstadt, Hochbauamt", pub.buyer.mail.clear();
         pub.buyer.leitwegId = "991-12345-73", pub.buyer.needsLeitwegId = true;
         c.push_back({"credit-note-to-a-public-buyer", totals(p, 275), pub});
     }
     {
         PrintedInvoice p = printed();
-        EinvoiceParties pub = parties();
+        EinvoiceParties pub = test::sampleParties();
         pub.buyer.name = "Stadt Musterstadt, Hochbauamt", pub.buyer.mail.clear();
         pub.buyer.leitwegId = "991-12345-73", pub.buyer.needsLeitwegId = true;
         c.push_back({"public-buyer-with-leitweg-id", totals(p, 275), pub, [](const CiiInvoice& inv) {
                          EXPECT_EQ(inv.buyerReference, "991-12345-73") << "the Leitweg-ID is his reference";
                      }});
-        c.push_back({"buyer-known-by-his-customer-number", totals(p, 275), parties(),
+        c.push_back({"buyer-known-by-his-customer-number", totals(p, 275), test::sampleParties(),
                      [](const CiiInvoice& inv) { EXPECT_EQ(inv.buyerReference, "1"); }});
     }
     {
         // The cash discount the printout shows, in words and in the form the receivers read.
         PrintedInvoice p = printed();
         p.walk.al_sk1 = 2, p.walk.al_skdat1 = xb::Date::fromYmd(2026, 12, 29);
-        c.push_back({"cash-discount", totals(p, 275), parties(), [](const CiiInvoice& inv) {
+        c.push_back({"cash-discount", totals(p, 275), test::sampleParties(), [](const CiiInvoice& inv) {
                          ASSERT_EQ(inv.discounts.size(), 1u);
                          EXPECT_EQ(inv.discounts[0].days, 10);
                          EXPECT_NE(inv.paymentTerms.find("2,0 % Skonto"), std::string::npos) << inv.paymentTerms;
@@ -316,7 +305,7 @@ std::vector<InvoiceCase> invoiceCases() {
         // business in another EU country, his switch blank, the cable alone goes as an
         // intra-community supply, and the file bills what the paper bills.
         const Document doc = cableWithAnAlternativeFitterTitle();
-        EinvoiceParties eu = parties();
+        EinvoiceParties eu = test::sampleParties();
         eu.buyer.country = "AT", eu.buyer.vatId = "ATU12345678", eu.buyer.town = "Wien", eu.buyer.postcode = "1010";
         eu.buyer.reverseCharge = reverseCharge("", eu.buyer.country, eu.buyer.postcode, eu.buyer.vatId, holdsWork(doc));
         c.push_back({"alternative-title-of-work", walkedWithoutVat(doc), eu, [](const CiiInvoice& inv) {
@@ -342,7 +331,7 @@ std::vector<InvoiceCase> invoiceCases() {
                         {"alternative-sub-title-in-a-normal-title", false, {"Mantelleitung NYM 3x1,5", "Abzweigdose"}, 135}};
         for (const auto& n : nestings) {
             const Document doc = nestedTitles(n.alternativeAround);
-            EinvoiceParties eu = parties();
+            EinvoiceParties eu = test::sampleParties();
             eu.buyer.country = "AT", eu.buyer.vatId = "ATU12345678", eu.buyer.town = "Wien", eu.buyer.postcode = "1010";
             eu.buyer.reverseCharge = reverseCharge("", eu.buyer.country, eu.buyer.postcode, eu.buyer.vatId, holdsWork(doc));
             const std::vector<std::string> billed = n.billed;
@@ -373,7 +362,7 @@ std::vector<InvoiceCase> invoiceCases() {
         std::string name = std::string("titles-") + shape.name;
         for (char& ch : name)
             if (ch == ' ' || ch == ',') ch = '-';
-        c.push_back({name, walkedWithoutVat(doc), parties(), [net](const CiiInvoice& inv) {
+        c.push_back({name, walkedWithoutVat(doc), test::sampleParties(), [net](const CiiInvoice& inv) {
                          double lines = 0;
                          for (const CiiLine& l : inv.lines) lines += l.lineNet;
                          EXPECT_DOUBLE_EQ(inv.net, net);
@@ -383,7 +372,7 @@ std::vector<InvoiceCase> invoiceCases() {
     {
         // The three-letter mark of Austria, as a customer's master may hold it.
         PrintedInvoice p = printed(0);
-        EinvoiceParties vienna = parties();
+        EinvoiceParties vienna = test::sampleParties();
         setCountry(vienna.buyer, "AUT");
         vienna.buyer.vatId = "ATU12345678", vienna.buyer.town = "Wien", vienna.buyer.postcode = "1010";
         c.push_back({"zero-vienna-by-three-letters", totals(p, 275), vienna, [](const CiiInvoice& inv) {
@@ -404,13 +393,13 @@ std::vector<InvoiceCase> invoiceCases() {
     }
     {
         PrintedInvoice p = printed();
-        EinvoiceParties m = parties();
+        EinvoiceParties m = test::sampleParties();
         m.buyer.name = "Müller & Söhne <GbR>";
         c.push_back({"ampersand", totals(p, 275), m});
     }
     {
         PrintedInvoice p = printed();
-        EinvoiceParties taxNumberOnly = parties();
+        EinvoiceParties taxNumberOnly = test::sampleParties();
         taxNumberOnly.seller.vatId.clear();
         taxNumberOnly.seller.registration = "Amtsgericht Musterstadt HRB 1234";
         c.push_back({"tax-number-and-register", totals(p, 275), taxNumberOnly});
@@ -421,7 +410,7 @@ std::vector<InvoiceCase> invoiceCases() {
         position(p.lines, "2", "Rabatt", 1, 0, -25);
         position(p.lines, "3", "Kleinmaterial", 1, 0, 25);
         position(p.lines, "4", "Anfahrt", 1, 40, 0);
-        c.push_back({"material-wage-and-negative-lines", totals(p, 315), parties(), [](const CiiInvoice& inv) {
+        c.push_back({"material-wage-and-negative-lines", totals(p, 315), test::sampleParties(), [](const CiiInvoice& inv) {
                          ASSERT_EQ(inv.lines.size(), 4u);
                          EXPECT_EQ(inv.lines[1].quantity, -1);
                          EXPECT_EQ(inv.lines[1].netPrice, 25);
@@ -440,7 +429,7 @@ std::vector<InvoiceCase> invoiceCases() {
         text.ARTTEXT = "Installation nach Plan, pauschal";
         sum.ARTSCH = "XTITELENDE", sum.ARTTEXT = "Summe Titel 01", sum.GPREIS = 1500;
         p.lines = {title, text, sum};
-        c.push_back({"lump-sum", totals(p, 1500), parties(), [](const CiiInvoice& inv) {
+        c.push_back({"lump-sum", totals(p, 1500), test::sampleParties(), [](const CiiInvoice& inv) {
                          ASSERT_EQ(inv.lines.size(), 1u);
                          EXPECT_EQ(inv.lines[0].name, "Elektroinstallation Neubau");
                          EXPECT_EQ(inv.lines[0].lineNet, 1500);
@@ -463,7 +452,7 @@ std::vector<InvoiceCase> invoiceCases() {
         alt.alternative = true;
         p.lines.push_back(alt);
         p.service = "01.12.2026 - 15.12.2026";
-        c.push_back({"titles-alternative-and-period", totals(p, 275), parties(), [](const CiiInvoice& inv) {
+        c.push_back({"titles-alternative-and-period", totals(p, 275), test::sampleParties(), [](const CiiInvoice& inv) {
                          EXPECT_EQ(inv.lines.size(), 1u) << "the alternative is no line item";
                          EXPECT_EQ(inv.periodStart, xb::Date::fromYmd(2026, 12, 1));
                          EXPECT_EQ(inv.periodEnd, xb::Date::fromYmd(2026, 12, 15));
@@ -476,7 +465,7 @@ std::vector<InvoiceCase> invoiceCases() {
         doc.lines.resize(3);
         doc.lines.push_back(documentLine(7, "GRUPPENARTIKEL", "G", 1, 0, 0, "Verteiler", ""));
         doc.lines.push_back(documentLine(8, "KLEMME", "J", 2, 50, 0, "Klemme", ""));
-        c.push_back({"group-article-outside-every-title", walkedWithoutVat(doc), parties(), [](const CiiInvoice& inv) {
+        c.push_back({"group-article-outside-every-title", walkedWithoutVat(doc), test::sampleParties(), [](const CiiInvoice& inv) {
                          ASSERT_EQ(inv.lines.size(), 1u);
                          EXPECT_EQ(inv.lines[0].lineNet, 125);
                          EXPECT_EQ(inv.net, 125);
@@ -501,7 +490,7 @@ TEST(EInvoiceValidation, EveryInvoiceKindPassesTheSchemaAndTheRules) {
     }
     // The proof that each check is live: a grand total that is not net plus VAT (EN
     // 16931), an element the schema does not know, no buyer reference (XRechnung).
-    const CiiInvoice right = einvoiceOf(invoiceCases().front().invoice, parties());
+    const CiiInvoice right = einvoiceOf(invoiceCases().front().invoice, test::sampleParties());
     CiiInvoice wrong = right;
     wrong.gross += 1;
     batch.add("deliberately-wrong", ciiXml(wrong));
@@ -554,7 +543,7 @@ TEST(EInvoiceValidation, ADifferenceThePaperStatesNoReasonForIsNotBalanced) {
     for (const double net : {200.0, 300.0}) {
         SCOPED_TRACE(net);
         PrintedInvoice p = printed();
-        const CiiInvoice inv = einvoiceOf(totals(p, net), parties());
+        const CiiInvoice inv = einvoiceOf(totals(p, net), test::sampleParties());
         EXPECT_TRUE(inv.adjustments.empty()) << inv.adjustments.front().reason;
         const std::vector<std::string> missing = ciiMissing(inv);
         EXPECT_NE(std::find(missing.begin(), missing.end(), "Positionen, Zu- und Abschläge, die den Nettobetrag ergeben"),
@@ -581,7 +570,7 @@ TEST(EInvoiceValidation, ACheckThatCouldNotRunFails) {
         fs::remove(fixtures / file);
         if (replaced) std::ofstream(fixtures / file) << silent;
         testsupport::CiiBatch batch(fs::path(dir.path()) / "batch", fixtures);
-        batch.add("valid", ciiXml(einvoiceOf(invoiceCases().front().invoice, parties())));
+        batch.add("valid", ciiXml(einvoiceOf(invoiceCases().front().invoice, test::sampleParties())));
         std::string error;
         const auto verdicts = batch.check(error);
         EXPECT_TRUE(!error.empty() || (verdicts.count("valid") && !verdicts.at("valid").empty()))
@@ -593,7 +582,7 @@ TEST(EInvoiceValidation, ACheckThatCouldNotRunFails) {
     ASSERT_FALSE(java.empty()) << "no Java: the rule sets cannot run";
     fs::create_symlink(java.substr(0, java.find('\n')), bin.path() / "java");
     testsupport::CiiBatch batch(fs::path(dir.path()) / "batch");
-    batch.add("valid", ciiXml(einvoiceOf(invoiceCases().front().invoice, parties())));
+    batch.add("valid", ciiXml(einvoiceOf(invoiceCases().front().invoice, test::sampleParties())));
     batch.add("deliberately-schema-invalid", "<rsm:CrossIndustryInvoice/>");
     const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
     ::setenv("PATH", bin.path().c_str(), 1);
@@ -690,7 +679,7 @@ TEST(EInvoiceValidation, WhatTheWriterCantMendIsNamed) {
         SCOPED_TRACE(r.name);
         PrintedInvoice p = printed();
         totals(p, 275);
-        EinvoiceParties e = parties();
+        EinvoiceParties e = test::sampleParties();
         r.make(p, e);
         const std::vector<std::string> missing = ciiMissing(einvoiceOf(p, e));
         ASSERT_FALSE(missing.empty());
