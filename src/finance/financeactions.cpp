@@ -3,6 +3,7 @@
 #include "finance/datevrun.h"
 #include "finance/debtoraccounts.h"
 #include "finance/dunning.h"
+#include "finance/ruecksicherungsprotokoll.h"
 #include "finance/turnover.h"
 #include "finance/xrechnung.h"
 #include "state/actions.h"
@@ -24,6 +25,8 @@ void registerFinanceActions(ActionTable& table) {
     registerAction(table, "mumsatz", [] { mumsatz(); });
     registerAction(table, "rechueb", [] { rechueb(); });
     registerAction(table, "rnrliste", [] { rnrliste(); });
+    // Reached by its name alone, at the program's start.
+    registerAction(table, "ruecksicherungabschliessen", [] { unterbrocheneRuecksicherungAbschliessen(); });
 }
 
 }  // namespace veq

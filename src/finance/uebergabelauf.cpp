@@ -19,6 +19,8 @@
 #include "dbf/workspace.h"
 #include "finance/datevrun.h"
 #include "finance/gehaltenebuchungen.h"
+#include "finance/protokolldatei.h"
+#include "finance/ruecksicherungsprotokoll.h"
 #include "os/folderrights.h"
 #include "os/listing.h"
 #include "os/path.h"
@@ -43,30 +45,6 @@ constexpr const char* kZweifach = "\t2";
 // The run's lock, and the gate a holder keeps until its line is in the journal.
 constexpr std::uint64_t kLauf = dbf::region::open;
 constexpr std::uint64_t kTor = dbf::region::open + 1;
-
-// The whole regular file at `pfad` (native), never read through a link; none when it
-// can't be read, errno telling why (ELOOP also for anything but a regular file).
-std::optional<std::string> lesen(const std::string& pfad) {
-    const int fd = ::open(pfad.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    const dbf::FileHandle f(fd);
-    struct stat st;
-    if (::fstat(fd, &st) != 0) return std::nullopt;
-    if (!S_ISREG(st.st_mode)) {
-        errno = ELOOP;
-        return std::nullopt;
-    }
-    std::string inhalt(static_cast<std::size_t>(st.st_size), '\0');
-    inhalt.resize(f.preadSome(inhalt.data(), inhalt.size(), 0, pfad));
-    return inhalt;
-}
-
-// FNV-1a: tells a file from another of the same size.
-std::uint64_t pruefsumme(std::string_view bytes) {
-    std::uint64_t h = 0xcbf29ce484222325ULL;
-    for (unsigned char c : bytes) h = (h ^ c) * 0x100000001b3ULL;
-    return h;
-}
 
 bool passt(const std::optional<std::string>& inhalt, const UebergabeLauf::Datei& d) {
     return inhalt && inhalt->size() == d.groesse && pruefsumme(*inhalt) == d.summe;
@@ -311,7 +289,7 @@ UebergabeLauf::UebergabeLauf(const std::string& was)
             return;
         }
         if (!f.tryLock(kLauf, 1, true)) {
-            std::string laeuft = lesen(pfad_).value_or("");
+            std::string laeuft = protokollLesen(pfad_).value_or("");
             laeuft = laeuft.substr(0, laeuft.find_first_of("\t\n"));
             f.close();
             meldung("H3160", {"Es läuft schon eine Übergabe an die Buchhaltung:",
@@ -352,7 +330,7 @@ UebergabeLauf::~UebergabeLauf() {
 }
 
 void UebergabeLauf::einlesen() {
-    const std::optional<std::string> text = lesen(pfad_);
+    const std::optional<std::string> text = protokollLesen(pfad_);
     if (!text) {
         if (errno == ENOENT) return;
         if (errno != ELOOP) throw dbf::Error(pfad_, std::strerror(errno));
@@ -390,7 +368,7 @@ void UebergabeLauf::beiseitelegen(const std::string& grund, const Eintraege& geb
     std::string name;
     for (int n = 1; name.empty() || os::entryExists(ordner_ + name); ++n)
         name = std::string(kBeiseite) + (n == 1 ? "" : "." + std::to_string(n)) + ".txt";
-    if (const std::optional<std::string> text = lesen(pfad_)) {
+    if (const std::optional<std::string> text = protokollLesen(pfad_)) {
         // A copy beside it: the journal stays until the one that replaces it is written,
         // so a run killed in between loses nothing it named.
         const int fd = os::createNewFile(ordner_ + name, O_WRONLY | O_CLOEXEC);
@@ -437,20 +415,7 @@ void UebergabeLauf::schreiben(bool sicher) {
     abschrift += "ENDE " + hex(pruefsumme(abschrift)) + "\n";
     const std::string inhalt = was_ + " am Arbeitsplatz " + os::computerName() + " (" + os::userName() + "), seit " +
                                xb::dtoc(xb::Date::today(), true) + kZweifach + "\n" + abschrift + abschrift;
-    const std::string neu = ordner_ + kArbeit;
-    const int fd = os::createWorkFile(neu, O_WRONLY | O_CLOEXEC);
-    if (fd < 0) throw dbf::Error(neu, std::strerror(errno));
-    const dbf::FileHandle f(fd);
-    try {
-        f.pwrite(inhalt.data(), inhalt.size(), 0, neu);
-        if (sicher) f.syncIfDurable(neu);
-        dbf::switchInFile(pfad_, neu, sicher ? dbf::NameSafe::Now : dbf::NameSafe::Never);
-    } catch (const dbf::Error&) {
-        os::removeEntry(neu);
-        throw;
-    }
-    // The folder's rights, whatever the umask or an earlier journal gave.
-    os::giveFolderRights(fd, ordner_);
+    protokollSchreiben(pfad_, ordner_ + kArbeit, ordner_, inhalt, sicher);
 }
 
 bool UebergabeLauf::eigene() const {
@@ -480,7 +445,7 @@ bool UebergabeLauf::hierAbzuschliessen() const {
 
 std::optional<std::string> UebergabeLauf::lesenHier(const std::string& ziel) {
     try {
-        return lesen(os::native(ziel));
+        return protokollLesen(os::native(ziel));
     } catch (const std::exception&) {
         return std::nullopt;  // a drive this workstation does not have
     }
@@ -563,6 +528,9 @@ std::string UebergabeLauf::belege(dbf::WorkArea& debit) const {
 
 bool UebergabeLauf::aufraeumen(dbf::WorkArea& debit) {
     schadenMelden();
+    // A master restore killed on the way left the set's marks: set again before anything
+    // reads DEBIT.
+    if (!ruecksicherungNachholen("H3160")) return false;
     if (dateien_.empty() && zeilen_.empty()) {
         geerbt_ = false;
         return true;
@@ -692,7 +660,7 @@ void UebergabeLauf::vormerken(const std::string& ziel, const std::vector<std::ui
     if (abgeliefertUnter(ziel))
         throw dbf::Error(ziel, "sie hält die Buchungen einer unterbrochenen Übergabe, die die Buchhaltung noch nicht hat");
     const std::string neu = os::native(arbeitsname(ziel));
-    const std::optional<std::string> inhalt = lesen(neu);
+    const std::optional<std::string> inhalt = protokollLesen(neu);
     if (!inhalt) throw dbf::Error(neu, std::strerror(errno));
     platz_ = os::computerName();
     kennung_ = eigeneKennung_;

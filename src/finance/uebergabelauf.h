@@ -64,9 +64,10 @@ public:
 
     bool gehalten() const { return static_cast<bool>(sperre_); }
 
-    // What an earlier run killed on the way left, settled (DEBIT `debit`) and told.
+    // What an earlier run killed on the way left, settled (DEBIT `debit`) and told: a
+    // master restore's marks first (finance/ruecksicherungsprotokoll.h), then the run's.
     // False when the run ends here: the journal is another workstation's, which alone
-    // can put its files in place.
+    // can put its files in place, or the restore's marks can't all be set again.
     bool aufraeumen(dbf::WorkArea& debit);
     // Whether the run may write its files at `ziele` (system names): not where its
     // aufraeumen() left an earlier run's rows in a file (put in place or found there) that

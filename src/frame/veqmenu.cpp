@@ -249,6 +249,7 @@ int MAIN(std::string_view kundenfirma, Shell& shell) {
 
         if (!resolutionAtStart()) return 0;
         callAction("monreorg");
+        callAction("ruecksicherungabschliessen");
         g<FrameState>().userantwort = "N";
         const int selected = ws.selected();
         if (!alleinBetrieb()) return 0;

@@ -10,12 +10,14 @@
 #include "common/nbox.h"
 #include "data/guards.h"
 #include "data/readgui.h"
+#include "dbf/error.h"
 #include "dbf/fileops.h"
 #include "dbf/workspace.h"
+#include "finance/restoredhandovers.h"
+#include "finance/ruecksicherungsprotokoll.h"
 #include "finance/uebergabelauf.h"
 #include "maintenance/backuptarget.h"
 #include "maintenance/masterset.h"
-#include "maintenance/restoredhandovers.h"
 #include "maintenance/restoredjobnumbers.h"
 #include "maintenance/restorednumbers.h"
 #include "maintenance/rueber.h"
@@ -145,6 +147,15 @@ void rekopart() {
     // The documents put out since the set, asked of every store before anything changes.
     const NummernVorDerRuecksicherung numbersBefore = nummernVorDerRuecksicherung();
     const UebergabenVorher handedOverBefore = uebergebeneBuchungen(numbersBefore.belege);
+    // On the disk before the first table is replaced: a restore killed on the way leaves
+    // the marks for whatever holds the hand-over's lock next.
+    try {
+        ruecksicherungVormerken(handedOverBefore);
+    } catch (const dbf::Error& e) {
+        tell("H3121", {"Das Protokoll der Rücksicherung lässt sich nicht schreiben:", e.what(),
+                       "Es wurde nichts zurückgesichert."});
+        return;
+    }
     dbf::workspace().closeAll();
     dbf::workspace().select(1);
     std::vector<std::string> skipped;
@@ -163,7 +174,8 @@ void rekopart() {
     }
     dbf::workspace().select(1);
     // The bookings a run handed over come back first: what the jobs keep is read from them.
-    std::vector<std::string> handed = uebergabenBehalten(handedOverBefore);
+    UebergabenBehalten handed = uebergabenBehalten(handedOverBefore);
+    if (handed.ganz) ruecksicherungErledigt();
     std::vector<std::string> lines{std::to_string(done.size()) + " Dateien zurückgesichert aus " + name};
     for (std::string& l : contentLines("Zurückgesichert: ", groupsOf(done))) lines.push_back(std::move(l));
     // What the jobs keep is said first: the next print of each depends on it.
@@ -172,7 +184,7 @@ void rekopart() {
     if (skipped.empty()) lines.push_back("Alle Rücksicherungen durchgeführt");
     lines.insert(lines.end(), skipped.begin(), skipped.end());
     for (std::string& l : nummernNachDerRuecksicherung(numbersBefore, native)) lines.push_back(std::move(l));
-    for (std::string& l : handed) lines.push_back(std::move(l));
+    for (std::string& l : handed.zeilen) lines.push_back(std::move(l));
     dbf::workspace().select(1);
     tell("H3123", lines);
 }

@@ -26,6 +26,7 @@
 
 #include "finance/ciiinvoice.h"
 #include "finance/extf_checker.h"
+#include "finance/uebergabelauf.h"
 #include "data/workstation.h"
 #include "dbf/filelock.h"
 #include "dbf/workspace.h"
@@ -4542,15 +4543,17 @@ protected:
         user.dialog("H3120").type("antwort", "J").press("OK");
         user.dialog("H3121").type("lwziel", "E").press("OK");
     }
-    // The restore of every table of the set: its summary's lines, page after page.
-    std::vector<std::string> restoreEveryTable() {
-        std::size_t tables = 0;
+    // The restore of every table of the set (or those `which` names, N for the others):
+    // its summary's lines, page after page.
+    std::vector<std::string> restoreEveryTable(const std::function<bool(const MasterTable&)>& which = {}) {
+        std::vector<std::string> answers;
         for (const MasterTable& entry : masterTables())
-            for (const MasterTable& t : tablesOf(entry, set().string())) tables += fs::exists(set() / (t.setName + ".DBF"));
+            for (const MasterTable& t : tablesOf(entry, set().string()))
+                if (fs::exists(set() / (t.setName + ".DBF"))) answers.push_back(!which || which(t) ? "J" : "N");
         const std::size_t before = user.record().size();
         drive([&] {
             restoreFromE();
-            for (std::size_t n = 0; n < tables; ++n) user.dialog("H3122").type("antwort", "J").press("OK");
+            for (const std::string& a : answers) user.dialog("H3122").type("antwort", a).press("OK");
             user.message("H3123");
             user.tolerateMessages("H3123");
             choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Rücksicherung Stammdateien"});
@@ -4561,13 +4564,36 @@ protected:
             if (const ui::headless::Seen& s = user.record()[i];
                 s.kind == ui::headless::SeenKind::Message && s.helpId == "H3123")
                 for (const std::string& l : s.lines)
-                    if (!l.starts_with("Seite ")) said.push_back(l);
+                    if (!l.starts_with("Seite ") && xb::alltrim(l) != "H3123") said.push_back(l);  // not the page's head
         return said;
     }
     std::vector<std::string> bookings() {
         std::vector<std::string> out;
         for (const auto& b : rows("DEBIT")) out.push_back(b.at("RNR") + " " + b.at("UMSATZ") + " " + b.at("ERL"));
         return out;
+    }
+    int killedRestore(int killAt, const std::function<bool(const MasterTable&)>& which = {});
+    // "Übergabe an ~DATEV" over this month where no booking is open: told so, nothing
+    // written.
+    void datevRunWithNothingOpen() {
+        const xb::Date heute = xb::Date::today();
+        user.dialog("H3160")
+            .type("lwziel", "C:\\DATEV\\")
+            .type("rechab", xb::dtoc(xb::Date::fromYmd(heute.year(), heute.month(), 1)))
+            .type("rechbis", xb::dtoc(heute))
+            .press("OK");
+        user.dialog("H3161").key(ui::key::Enter);
+        const ui::headless::MessageExpectation& nichts = user.message("H3161");
+        choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "Übergabe an ~DATEV"});
+        ASSERT_FALSE(nichts.lines().empty());
+        EXPECT_EQ(nichts.lines().back(), "Im gewählten Bereich ist keine Buchung offen") << "nothing to hand over";
+    }
+    // The receivable of invoice 10000 in FORD, in cents.
+    long long receivableOf10000() {
+        for (const auto& f : rows("FORD"))
+            if (f.at("RNR") == "10000") return std::llround(std::stod(f.at("RBETRAG")) * 100);
+        ADD_FAILURE() << "no receivable of 10000";
+        return 0;
     }
 };
 
@@ -4665,16 +4691,47 @@ TEST_F(RestoreBase, ARestoreKeepsACorrectionARunHandedOverSinceTheSet) {
         << "each booking handed over once, with its amount\n" << ::testing::PrintToString(bookings());
 }
 
+// "Rücksicherung Stammdateien" J for every table (or those `which` names) in a process
+// of its own, killed at its `killAt`th write of the engine (0: not killed); answers how many writes it made when it
+// ended of itself.
+int RestoreBase::killedRestore(int killAt, const std::function<bool(const MasterTable&)>& which) {
+    int fds[2];
+    if (::pipe(fds) != 0) throw std::runtime_error("pipe");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        static int made, at;
+        made = 0;
+        at = killAt;
+        dbf::testing::beforeWrite = [] {
+            if (++made == at) ::kill(::getpid(), SIGKILL);
+        };
+        restoreEveryTable(which);
+        dbf::testing::beforeWrite = nullptr;
+        (void)!::write(fds[1], &made, sizeof made);
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    ::close(fds[1]);
+    int writes = 0;
+    const bool told = ::read(fds[0], &writes, sizeof writes) == static_cast<ssize_t>(sizeof writes);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_EQ(WIFSIGNALED(status), killAt > 0) << "killed at write " << killAt;
+    return told && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? writes : 0;
+}
+
 // Invoice 10000 booked, a master backup, a DATEV run handing 10000 over; then
-// "Rücksicherung Stammdateien" J for every table, killed at the first write of the
-// engine once the set's DEBIT stands in place of the live one (its file replaced), as a
-// power cut there would end it. The next DATEV run hands 10000 over no second time: the
-// booking the accountant has stays handed over through the restore's end, killed or not.
-// Disabled: it shows that the marks are set again only by the restore's own end; killed
-// between DEBIT's switch and that step, DEBIT keeps the set's open mark and the next run
-// hands 10000 over a second time. The marks would have to be recorded before the switch
-// and set again by whatever runs next.
-TEST_F(RestoreBase, DISABLED_ARestoreKilledAfterTheBookingsCameBackHandsNothingOverTwice) {
+// "Rücksicherung Stammdateien" J for the bookings and receivables and the jobs (N for the
+// other tables, whose copies make a thousand writes more of the same kind), killed at
+// each of its writes in turn as a power cut there would end it (the set's DEBIT, its mark open, in place of the
+// live one from its switch on), and the program started again for a DATEV run. Every
+// third time another workstation's run holds the hand-over's lock while the program
+// starts, so that the DATEV run itself meets what the restore left; every fourth time the
+// restore is called again instead. After each: 10000 stays handed over with its
+// receivable, the next run hands it over no second time, nothing of the restore's is
+// left, and where the restore left its marks the user is told what was set again.
+TEST_F(RestoreBase, ARestoreKilledAtAnyWriteHandsNothingOverTwice) {
     invoiceBooked();
     masterBackupOntoE(set());
     ASSERT_TRUE(user.done());
@@ -4682,39 +4739,115 @@ TEST_F(RestoreBase, DISABLED_ARestoreKilledAfterTheBookingsCameBackHandsNothingO
     ASSERT_TRUE(user.done());
     const std::string first = readBytes("C:\\DATEV\\opos.txt");
     ASSERT_EQ(bookings(), std::vector<std::string>{"10000 327.25 J"}) << "handed over";
-
-    static std::string debitFile;
-    static ino_t liveInode;
-    debitFile = test::FrameInstallation::native(g<Folders>().faktpfad + "DEBIT.DBF").string();
-    struct stat st {};
-    ASSERT_EQ(::stat(debitFile.c_str(), &st), 0);
-    liveInode = st.st_ino;
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        dbf::testing::beforeWrite = [] {
-            struct stat now {};
-            if (::stat(debitFile.c_str(), &now) == 0 && now.st_ino != liveInode) ::kill(::getpid(), SIGKILL);
-        };
-        restoreEveryTable();
-        dbf::testing::beforeWrite = nullptr;
-        ::_exit(3);  // ran through: never killed
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the restore killed after DEBIT came back";
-
-    drive([&] { datevRun(false); });
-    const std::string next = readBytes("C:\\DATEV\\opos.txt");
-    EXPECT_EQ(bookings(), std::vector<std::string>{"10000 327.25 J"});
     const auto handedOver = [](const std::string& batch) {
         std::vector<std::string> out;
         for (const std::string& b : test::extfcheck::bookings(batch)) out.push_back(b.substr(0, b.find(' ')));
         return out;
     };
     ASSERT_EQ(handedOver(first), std::vector<std::string>{"10000"});
-    EXPECT_TRUE(next == first || handedOver(next).empty()) << "10000 handed over a second time:\n" << next;
+    const fs::path journal = test::FrameInstallation::native(g<Folders>().faktpfad + "ruecksicherung.txt");
+
+    const auto which = [](const MasterTable& t) { return t.name == "DEBIT" || t.name == "FORD" || t.name == "VORDAT"; };
+    const KeptInstallation kept(inst.root());
+    const int alle = killedRestore(0, which);
+    ASSERT_GT(alle, 10);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(journal))) << "a restore that ran through leaves no journal";
+    int left = 0;
+    for (int n = 1; n <= alle; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n) + " of " + std::to_string(alle));
+        kept.putBack();
+        killedRestore(n, which);
+        const bool journalLeft = fs::exists(fs::symlink_status(journal));
+        left += journalLeft;
+        const std::size_t before = user.record().size();
+        user.tolerateMessages("H3160");
+        user.tolerateMessages("H3123");
+        std::unique_ptr<test::OtherWorkstation> other;
+        if (n % 3 == 0 && n % 4 != 0)
+            other = std::make_unique<test::OtherWorkstation>([] {
+                static UebergabeLauf* lauf;
+                lauf = new UebergabeLauf("Übergabe an OPOS");
+                return lauf->gehalten();
+            });
+        if (n % 4 == 0) {
+            restoreEveryTable(which);
+        } else {
+            drive([&] {
+                other.reset();
+                datevRunWithNothingOpen();
+            });
+        }
+        ASSERT_TRUE(user.done()) << user.transcript();
+        EXPECT_EQ(bookings(), std::vector<std::string>{"10000 327.25 J"}) << "handed over once, kept";
+        std::vector<std::string> receivables;
+        for (const auto& f : rows("FORD")) receivables.push_back(f.at("RNR"));
+        EXPECT_EQ(receivables, std::vector<std::string>{"10000"}) << "its receivable kept";
+        EXPECT_FALSE(fs::exists(fs::symlink_status(journal))) << "the journal settled";
+        const std::string next = readBytes("C:\\DATEV\\opos.txt");
+        EXPECT_TRUE(next == first || handedOver(next).empty()) << "10000 handed over a second time:\n" << next;
+        bool told = false;
+        std::string said;
+        for (std::size_t i = before; i < user.record().size(); ++i)
+            if (const ui::headless::Seen& seen = user.record()[i]; seen.kind == ui::headless::SeenKind::Message) {
+                said += seen.helpId + ": " + ::testing::PrintToString(seen.lines) + "\n";
+                told = told || std::find(seen.lines.begin(), seen.lines.end(),
+                                         "Eine Rücksicherung Stammdateien wurde vor ihrem Ende unterbrochen.") !=
+                                   seen.lines.end();
+            }
+        EXPECT_EQ(told, journalLeft) << "told what the killed restore left was done\n" << said;
+    }
+    EXPECT_GT(left, 0) << "some kill left the restore's journal";
 }
+
+// Invoice 10000 handed to DATEV, a master backup, then the invoice printed again 10 %
+// lower: the customer holds the new paper and DEBIT its correcting booking 10000/K1,
+// handed over by a run before the restore or still open. "Rücksicherung Stammdateien" J
+// for every table brings back the set's receivable of the first amount and no
+// correction: it keeps both as they stood, naming them, so that FORD's open item is what
+// the last paper says is due and, over all batches, the invoice reaches the books with
+// that amount once.
+class RestoreReprintRoad : public RestoreBase, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RestoreReprintRoad, ARestoreKeepsWhatTheLastPaperSaysIsDue) {
+    const bool correctionHandedOver = GetParam();
+    invoiceBooked();
+    std::vector<std::string> batches;
+    const auto batch = [&] { batches.push_back(readBytes("C:\\DATEV\\opos.txt")); };
+    drive([&] { datevRun(true); });
+    ASSERT_TRUE(user.done());
+    batch();
+    masterBackupOntoE(set());
+    ASSERT_TRUE(user.done());
+    drive([&] {
+        reprintWithDiscount("10");
+        if (correctionHandedOver) datevRun(false);
+    });
+    ASSERT_TRUE(user.done());
+    if (correctionHandedOver) batch();
+    const long long paper = receivableOf10000();
+    ASSERT_LT(paper, 32725) << "the reprint's lower amount";
+
+    const std::vector<std::string> said = restoreEveryTable();
+    const std::string text = ::testing::PrintToString(said);
+    EXPECT_EQ(receivableOf10000(), paper) << "what the customer's last paper says is due\n" << text;
+    EXPECT_NE(std::find(said.begin(), said.end(), "  Forderung 10000 wie vor der Rücksicherung"), said.end()) << text;
+    std::vector<std::string> corrections;
+    for (const auto& b : rows("DEBIT"))
+        if (b.at("RNR") == "10000/K1") corrections.push_back(b.at("ERL"));
+    EXPECT_EQ(corrections, std::vector<std::string>{correctionHandedOver ? "J" : ""}) << "the correction kept\n" << text;
+
+    drive([&] {
+        if (correctionHandedOver) datevRunWithNothingOpen();
+        else datevRun(false);
+    });
+    ASSERT_TRUE(user.done());
+    if (!correctionHandedOver) batch();
+    EXPECT_EQ(test::extfcheck::twice(batches), std::vector<std::string>{});
+    EXPECT_EQ(test::extfcheck::sums(batches, {{"10000/K1", "10000"}}), (std::map<std::string, long long>{{"10000", paper}}))
+        << "the invoice booked once with its last amount\n" << ::testing::PrintToString(bookings());
+}
+
+INSTANTIATE_TEST_SUITE_P(Corrections, RestoreReprintRoad, ::testing::Bool());
 
 // While a DATEV run sits at its summary on another workstation (its rows marked "X"),
 // "Rücksicherung Stammdateien" is refused before it changes anything, naming that run:

@@ -1,7 +1,8 @@
-#include "maintenance/restoredhandovers.h"
+#include "finance/restoredhandovers.h"
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "common/workareas.h"
@@ -9,6 +10,7 @@
 #include "data/lockedchange.h"
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
+#include "print/buchungsnummer.h"
 #include "print/sorech3.h"
 #include "state/areas.h"
 #include "xb/text.h"
@@ -19,6 +21,9 @@ namespace {
 
 using Schluessel = std::pair<std::string, std::string>;
 
+// What a restore that could not mark everything again leaves to the next one.
+const std::string kNachholen = "das holt die nächste Übergabe, Rücksicherung oder der nächste Programmstart nach";
+
 std::string feld(const dbf::WorkArea& debit, const char* name) { return xb::alltrim(fieldText(debit, name)); }
 
 Schluessel schluessel(const std::string& nummer, const std::string& art) { return {xb::upper(nummer), art}; }
@@ -26,6 +31,13 @@ Schluessel schluessel(const std::string& nummer, const std::string& art) { retur
 Schluessel schluessel(const dbf::WorkArea& debit) { return schluessel(feld(debit, "RNR"), feld(debit, "ART")); }
 
 bool uebergeben(const dbf::WorkArea& debit) { return feld(debit, "ERL") == "J"; }
+
+// Whether the booking went to the accounting as it stood.
+bool uebergebenWie(const UebergebeneBuchung& b) {
+    for (const auto& [name, wert] : b.felder)
+        if (name == "ERL") return wert.isText() && xb::alltrim(wert.text()) == "J";
+    return false;
+}
 
 // Whether the row holds every field as the booking went.
 bool wieUebergeben(const dbf::WorkArea& debit, const UebergebeneBuchung& b) {
@@ -69,11 +81,27 @@ bool buchungVon(const std::string& buchung, const std::string& beleg) {
 }
 
 // Every booking of DEBIT handed over, as it stands.
+// Whether `nummer` is the number of a correction of a document of `belege` (its n-th, as
+// buchungsnummer makes it).
+bool berichtigung(const std::string& nummer, const std::set<std::string>& belege) {
+    const std::size_t strich = nummer.rfind('/');
+    if (strich == std::string::npos || !belege.count(xb::upper(nummer.substr(0, strich)))) return false;
+    for (int n = 1; n <= 99; ++n)
+        if (xb::upper(buchungsnummer(nummer.substr(0, strich), Buchungsart::Berichtigung, n)) == xb::upper(nummer))
+            return true;
+    return false;
+}
+
+// Every booking of DEBIT handed over, and every correction of a document printed again
+// (whatever its mark), as it stands.
 std::vector<UebergebeneBuchung> buchungenVorher(const std::vector<Belegeintrag>& belege) {
     std::map<Schluessel, const Belegeintrag*> eigene;
-    for (const Belegeintrag& e : belege)
-        if (e.traeger.quelle == "DEBIT" && e.traeger.anDatev)
+    std::set<std::string> nummern;
+    for (const Belegeintrag& e : belege) {
+        if (e.traeger.quelle == "DEBIT")
             eigene.emplace(schluessel(xb::alltrim(e.nummer), e.traeger.art), &e);
+        nummern.insert(xb::upper(xb::alltrim(e.nummer)));
+    }
     std::vector<UebergebeneBuchung> out;
     if (!buchungsdateiDa()) return out;
     const KeepSelected keep;
@@ -83,8 +111,10 @@ std::vector<UebergebeneBuchung> buchungenVorher(const std::vector<Belegeintrag>&
     const int order = debit.order();
     debit.setOrder(0);
     for (debit.goTop(); !debit.eof(); debit.skip()) {
-        if (debit.deleted() || !uebergeben(debit)) continue;
-        UebergebeneBuchung b{feld(debit, "RNR"), feld(debit, "ART"), felderVon(debit), {}};
+        if (debit.deleted()) continue;
+        const bool korrektur = berichtigung(feld(debit, "RNR"), nummern);
+        if (!korrektur && !uebergeben(debit)) continue;
+        UebergebeneBuchung b{feld(debit, "RNR"), feld(debit, "ART"), felderVon(debit), {}, korrektur};
         const auto it = eigene.find(schluessel(b.nummer, b.art));
         b.text = it != eigene.end() ? belegtraegerText(it->second->nummer, it->second->traeger) : buchungText(debit);
         out.push_back(std::move(b));
@@ -121,51 +151,87 @@ UebergabenVorher uebergebeneBuchungen(const std::vector<Belegeintrag>& belege) {
 namespace {
 
 // The receivables of `vorher` of the documents in `belege` that the set holds none of put
-// back as they stood, as one change of FORD; the summary's lines naming them.
+// back as they stood, and those of a document printed again since (a correction of it
+// among `belege`) put back as they stood over the set's, as one change of FORD; the
+// summary's lines naming them.
 std::vector<std::string> forderungenBehalten(const std::vector<Forderungsstand>& vorher,
-                                             const std::vector<const UebergebeneBuchung*>& belege) {
-    std::map<std::string, const Forderungsstand*> fehlend;
+                                             const std::vector<const UebergebeneBuchung*>& belege, bool& ganz) {
+    std::map<std::string, const Forderungsstand*> fehlend, nachgedruckt;
     for (const Forderungsstand& f : vorher)
         for (const UebergebeneBuchung* b : belege)
-            if (buchungVon(b->nummer, f.nummer)) fehlend.emplace(xb::upper(f.nummer), &f);
+            if (buchungVon(b->nummer, f.nummer)) {
+                fehlend.emplace(xb::upper(f.nummer), &f);
+                if (b->berichtigung) nachgedruckt.emplace(xb::upper(f.nummer), &f);
+            }
     if (fehlend.empty()) return {};
     const KeepSelected keep;
     OpenedTables tables;
-    if (!ausgewaehlt(tables, area::FORD, &fordDa))
+    if (!ausgewaehlt(tables, area::FORD, &fordDa)) {
+        ganz = false;
         return {"Die Forderungsdatei FORD.DBF ist nicht zu öffnen: die Forderungen der seit der Sicherung",
-                "übergebenen Belege sind nicht wiederhergestellt; bitte vor der nächsten Übergabe prüfen"};
-    dbf::WorkArea& ford = dbf::workspace().area(area::FORD);
-    ford.setOrder(0);
-    for (ford.goTop(); !ford.eof(); ford.skip())
-        if (!ford.deleted()) fehlend.erase(xb::upper(feld(ford, "RNR")));
-    if (fehlend.empty()) return {};
-    std::vector<const Forderungsstand*> behalten;
-    {
-        const dbf::TableChange change(ford);
-        for (const auto& [k, f] : fehlend) {
-            if (!ford.appendBlank()) throw dbf::Error("FORD", "a receivable handed over can't be added back");
-            for (const auto& [name, wert] : f->felder)
-                if (ford.hasField(name)) ford.fieldPut(name, wert);
-            behalten.push_back(f);
-        }
+                "übergebenen Belege sind noch nicht wiederhergestellt; " + kNachholen};
     }
-    ford.unlock();
+    dbf::WorkArea& ford = dbf::workspace().area(area::FORD);
+    const auto frueher = [&](const dbf::WorkArea& f) -> const Forderungsstand* {
+        const auto it = nachgedruckt.find(xb::upper(feld(f, "RNR")));
+        return it == nachgedruckt.end() ? nullptr : it->second;
+    };
+    const auto anders = [&](const dbf::WorkArea& f) {
+        const Forderungsstand* vorher = frueher(f);
+        if (!vorher) return false;
+        for (const auto& [name, wert] : vorher->felder)
+            if (f.hasField(name) && !(f.fieldGet(name) == wert)) return true;
+        return false;
+    };
+    std::vector<std::uint32_t> ueberschreiben;
+    ford.setOrder(0);
+    for (ford.goTop(); !ford.eof(); ford.skip()) {
+        if (ford.deleted()) continue;
+        fehlend.erase(xb::upper(feld(ford, "RNR")));
+        if (anders(ford)) ueberschreiben.push_back(static_cast<std::uint32_t>(ford.recno()));
+    }
+    if (fehlend.empty() && ueberschreiben.empty()) return {};
+    const auto wiederherstellen = [&](const Forderungsstand& f) {
+        for (const auto& [name, wert] : f.felder)
+            if (ford.hasField(name)) ford.fieldPut(name, wert);
+    };
+    std::vector<const Forderungsstand*> behalten;
+    const std::vector<std::uint32_t> geschrieben =
+        changeLockedRecords(ford, ueberschreiben, anders, [&](const std::vector<std::uint32_t>& gehalten) {
+            for (std::uint32_t r : gehalten) {
+                ford.goTo(r);
+                behalten.push_back(frueher(ford));
+                wiederherstellen(*behalten.back());
+            }
+            for (const auto& [k, f] : fehlend) {
+                if (!ford.appendBlank()) throw dbf::Error("FORD", "a receivable handed over can't be added back");
+                wiederherstellen(*f);
+                behalten.push_back(f);
+            }
+        });
     std::vector<std::string> zeilen;
     for (const Forderungsstand* f : behalten)
         zeilen.push_back("  Forderung " + f->nummer + " wie vor der Rücksicherung");
+    if (geschrieben.size() < ueberschreiben.size()) {
+        ganz = false;
+        zeilen.push_back(std::to_string(ueberschreiben.size() - geschrieben.size()) +
+                         " Forderungen erneut gedruckter Belege sind gesperrt und stehen wie in der Sicherung: " +
+                         kNachholen);
+    }
     return zeilen;
 }
 
 }  // namespace
 
-std::vector<std::string> uebergabenBehalten(const UebergabenVorher& alles) {
+UebergabenBehalten uebergabenBehalten(const UebergabenVorher& alles) {
     const std::vector<UebergebeneBuchung>& vorher = alles.buchungen;
     if (vorher.empty() || !buchungsdateiDa()) return {};
     const KeepSelected keep;
     OpenedTables tables;
     if (!debitAusgewaehlt(tables))
-        return {"Die Buchungsdatei DEBIT.DBF ist nicht zu öffnen: seit der Sicherung übergebene Buchungen",
-                "sind nicht wieder als übergeben markiert; bitte vor der nächsten Übergabe prüfen"};
+        return {{"Die Buchungsdatei DEBIT.DBF ist nicht zu öffnen: seit der Sicherung übergebene Buchungen",
+                 "sind noch nicht wieder als übergeben markiert; " + kNachholen},
+                false};
     dbf::WorkArea& debit = dbf::workspace().area(area::DEBIT);
     std::map<Schluessel, const UebergebeneBuchung*> uebergabe;
     for (const UebergebeneBuchung& b : vorher) uebergabe.emplace(schluessel(b.nummer, b.art), &b);
@@ -183,9 +249,8 @@ std::vector<std::string> uebergabenBehalten(const UebergabenVorher& alles) {
         if (!b || !fehlend.erase(schluessel(debit))) continue;
         if (!wieUebergeben(debit, *b)) anders.push_back(static_cast<std::uint32_t>(debit.recno()));
     }
-    if (anders.empty() && fehlend.empty()) return {};
     std::vector<const UebergebeneBuchung*> behalten;
-    const std::vector<std::uint32_t> geschrieben = changeLockedRecords(
+    const std::vector<std::uint32_t> geschrieben = anders.empty() && fehlend.empty() ? anders : changeLockedRecords(
         debit, anders, [&](const dbf::WorkArea& d) { return frueher(d) && !wieUebergeben(d, *frueher(d)); },
         [&](const std::vector<std::uint32_t>& gehalten) {
             for (std::uint32_t r : gehalten) {
@@ -199,15 +264,30 @@ std::vector<std::string> uebergabenBehalten(const UebergabenVorher& alles) {
                 behalten.push_back(b);
             }
         });
-    std::vector<std::string> zeilen;
-    if (!behalten.empty()) zeilen.push_back("Seit der Sicherung übergeben, bleibt als übergeben markiert:");
-    for (const UebergebeneBuchung* b : behalten) zeilen.push_back("  " + b->text);
-    for (std::string& z : forderungenBehalten(alles.forderungen, behalten)) zeilen.push_back(std::move(z));
-    if (geschrieben.size() < anders.size())
+    UebergabenBehalten out;
+    std::vector<std::string>& zeilen = out.zeilen;
+    const auto nennen = [&](const std::string& kopf, bool markiert) {
+        bool genannt = false;
+        for (const UebergebeneBuchung* b : behalten) {
+            if (uebergebenWie(*b) != markiert) continue;
+            if (!genannt) zeilen.push_back(kopf);
+            genannt = true;
+            zeilen.push_back("  " + b->text);
+        }
+    };
+    nennen("Seit der Sicherung übergeben, bleibt als übergeben markiert:", true);
+    nennen("Seit der Sicherung erneut gedruckt, bleibt gebucht:", false);
+    // The receivables of every booking handed over: one the set lacks is put back even
+    // where its booking stood as it went already (a restore killed after DEBIT's marks).
+    std::vector<const UebergebeneBuchung*> alle;
+    for (const UebergebeneBuchung& b : vorher) alle.push_back(&b);
+    for (std::string& z : forderungenBehalten(alles.forderungen, alle, out.ganz)) zeilen.push_back(std::move(z));
+    if (geschrieben.size() < anders.size()) {
+        out.ganz = false;
         zeilen.push_back(std::to_string(anders.size() - geschrieben.size()) +
-                         " seit der Sicherung übergebene Buchungen sind gesperrt und stehen wieder offen: "
-                         "bitte vor der nächsten Übergabe prüfen");
-    return zeilen;
+                         " seit der Sicherung übergebene Buchungen sind gesperrt und stehen noch offen: " + kNachholen);
+    }
+    return out;
 }
 
 }  // namespace veq

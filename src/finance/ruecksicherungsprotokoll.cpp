@@ -1,0 +1,250 @@
+#include "finance/ruecksicherungsprotokoll.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "common/workareas.h"
+#include "data/guards.h"
+#include "dbf/error.h"
+#include "dbf/workspace.h"
+#include "finance/datevrun.h"
+#include "finance/protokolldatei.h"
+#include "finance/uebergabelauf.h"
+#include "os/listing.h"
+#include "os/path.h"
+#include "os/sysinfo.h"
+#include "os/workfile.h"
+#include "print/sorech3.h"
+#include "state/areas.h"
+#include "state/folders.h"
+#include "xb/date.h"
+
+namespace veq {
+
+namespace {
+
+constexpr const char* kRueckProtokoll = "ruecksicherung.txt";
+constexpr const char* kRueckArbeit = "ruecksicherung.neu";
+constexpr const char* kRueckBeiseite = "ruecksicherung.beschaedigt";
+constexpr const char* kRueckKopf = "Rücksicherung Stammdateien";
+
+std::string protokollOrdner() { return os::native(g<Folders>().faktpfad); }
+std::string protokollPfad() { return protokollOrdner() + kRueckProtokoll; }
+
+std::string hexText(std::string_view bytes) {
+    static constexpr char ziffern[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += ziffern[c >> 4];
+        out += ziffern[c & 15];
+    }
+    return out;
+}
+
+std::optional<std::string> ausHexText(std::string_view s) {
+    if (s.size() % 2) return std::nullopt;
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); i += 2) {
+        unsigned v = 0;
+        const auto [ende, fehler] = std::from_chars(s.data() + i, s.data() + i + 2, v, 16);
+        if (fehler != std::errc() || ende != s.data() + i + 2) return std::nullopt;
+        out += static_cast<char>(v);
+    }
+    return out;
+}
+
+std::string summenText(std::uint64_t n) {
+    char buf[17];
+    const auto [ende, fehler] = std::to_chars(buf, buf + sizeof buf, n, 16);
+    return fehler == std::errc() ? std::string(buf, ende) : std::string();
+}
+
+// One field's value as one word of the journal: its type, then what restores it exactly.
+std::string wertWort(const xb::Value& v) {
+    switch (v.typeCode()) {
+        case 'C': return "C" + hexText(v.text());
+        case 'L': return v.logical() ? "LT" : "LF";
+        case 'D': return "D" + xb::dtos(v.date());
+        case 'N': {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "N%d:%d:%.17g", v.num().scale, v.num().width, v.num().value);
+            return buf;
+        }
+        default: return "U";
+    }
+}
+
+std::optional<xb::Value> wortWert(std::string_view w) {
+    if (w.empty()) return std::nullopt;
+    const std::string_view rest = w.substr(1);
+    switch (w.front()) {
+        case 'C':
+            if (auto t = ausHexText(rest)) return xb::Value(std::move(*t));
+            return std::nullopt;
+        case 'L':
+            if (rest == "T" || rest == "F") return xb::Value(rest == "T");
+            return std::nullopt;
+        case 'D':
+            if (rest.size() == 8 || rest.find_first_not_of(' ') == std::string_view::npos)
+                return xb::Value(xb::stod(rest));
+            return std::nullopt;
+        case 'N': {
+            int scale = 0, width = 0;
+            double d = 0;
+            char nach = 0;
+            const std::string s(rest);
+            if (std::sscanf(s.c_str(), "%d:%d:%lf%c", &scale, &width, &d, &nach) != 3) return std::nullopt;
+            xb::Value v(d, scale);
+            v.num().width = width;
+            return v;
+        }
+        case 'U': return rest.empty() ? std::optional<xb::Value>(xb::Value()) : std::nullopt;
+        default: return std::nullopt;
+    }
+}
+
+std::vector<std::string_view> protokollWoerter(std::string_view zeile) {
+    std::vector<std::string_view> out;
+    for (std::size_t von = 0;;) {
+        const std::size_t bis = zeile.find('\t', von);
+        out.push_back(zeile.substr(von, bis - von));
+        if (bis == std::string_view::npos) return out;
+        von = bis + 1;
+    }
+}
+
+using Felder = std::vector<std::pair<std::string, xb::Value>>;
+
+std::string felderText(const Felder& felder) {
+    std::string s;
+    for (const auto& [name, v] : felder) s += "\t" + name + "=" + wertWort(v);
+    return s;
+}
+
+bool felderLesen(const std::vector<std::string_view>& w, std::size_t ab, Felder& out) {
+    for (std::size_t i = ab; i < w.size(); ++i) {
+        const std::size_t gleich = w[i].find('=');
+        if (gleich == 0 || gleich == std::string_view::npos) return false;
+        const std::optional<xb::Value> v = wortWert(w[i].substr(gleich + 1));
+        if (!v) return false;
+        out.emplace_back(std::string(w[i].substr(0, gleich)), *v);
+    }
+    return true;
+}
+
+// The journal's text read into `out`; why it can't be, empty when it could.
+std::string protokollEinlesen(const std::string& text, UebergabenVorher& out) {
+    const std::size_t kopf = text.find('\n');
+    if (kopf == std::string::npos) return "es ist abgeschnitten";
+    const std::size_t ende = text.rfind("ENDE ");
+    if (ende == std::string::npos || ende <= kopf) return "es ist abgeschnitten";
+    std::string_view schluss = std::string_view(text).substr(ende + 5);
+    if (schluss.empty() || schluss.back() != '\n') return "es ist abgeschnitten";
+    schluss.remove_suffix(1);
+    if (schluss != summenText(pruefsumme(std::string_view(text).substr(0, ende)))) return "seine Prüfsumme stimmt nicht";
+    std::string_view rest = std::string_view(text).substr(kopf + 1, ende - kopf - 1);
+    while (!rest.empty()) {
+        const std::size_t nl = rest.find('\n');
+        if (nl == std::string_view::npos) return "eine Zeile ist abgeschnitten";
+        const std::vector<std::string_view> w = protokollWoerter(rest.substr(0, nl));
+        rest.remove_prefix(nl + 1);
+        if (w.size() >= 4 && (w[0] == "BUCHUNG" || w[0] == "BERICHTIGUNG")) {
+            UebergebeneBuchung b;
+            b.berichtigung = w[0] == "BERICHTIGUNG";
+            const auto nummer = ausHexText(w[1]), art = ausHexText(w[2]), text = ausHexText(w[3]);
+            if (!nummer || !art || !text || !felderLesen(w, 4, b.felder)) return "eine Buchung ist nicht lesbar";
+            b.nummer = *nummer;
+            b.art = *art;
+            b.text = *text;
+            out.buchungen.push_back(std::move(b));
+        } else if (w.size() >= 2 && w[0] == "FORDERUNG") {
+            Forderungsstand f;
+            const auto nummer = ausHexText(w[1]);
+            if (!nummer || !felderLesen(w, 2, f.felder)) return "eine Forderung ist nicht lesbar";
+            f.nummer = *nummer;
+            out.forderungen.push_back(std::move(f));
+        } else {
+            return "eine Zeile ist unbekannt";
+        }
+    }
+    return {};
+}
+
+// The journal put aside under a name that says so (a copy where it is a file; a link or
+// anything else moved there as it is); its name, as the user reads it.
+std::string protokollBeiseite() {
+    std::string name;
+    for (int n = 1; name.empty() || os::entryExists(protokollOrdner() + name); ++n)
+        name = std::string(kRueckBeiseite) + (n == 1 ? "" : "." + std::to_string(n)) + ".txt";
+    if (os::renameEntry(protokollPfad(), protokollOrdner() + name) != 0) throw dbf::Error(protokollPfad(), std::strerror(errno));
+    return g<Folders>().faktpfad + name;
+}
+
+}  // namespace
+
+void ruecksicherungVormerken(const UebergabenVorher& vorher) {
+    if (vorher.buchungen.empty()) return;
+    std::string inhalt = std::string(kRueckKopf) + " am Arbeitsplatz " + os::computerName() + " (" + os::userName() +
+                         "), seit " + xb::dtoc(xb::Date::today(), true) + "\n";
+    for (const UebergebeneBuchung& b : vorher.buchungen)
+        inhalt += std::string(b.berichtigung ? "BERICHTIGUNG" : "BUCHUNG") + "\t" + hexText(b.nummer) + "\t" +
+                  hexText(b.art) + "\t" + hexText(b.text) + felderText(b.felder) + "\n";
+    for (const Forderungsstand& f : vorher.forderungen)
+        inhalt += "FORDERUNG\t" + hexText(f.nummer) + felderText(f.felder) + "\n";
+    inhalt += "ENDE " + summenText(pruefsumme(inhalt)) + "\n";
+    protokollSchreiben(protokollPfad(), protokollOrdner() + kRueckArbeit, protokollOrdner(), inhalt, true);
+}
+
+void ruecksicherungErledigt() {
+    if (os::removeEntry(protokollPfad()) != 0 && errno != ENOENT) throw dbf::Error(protokollPfad(), std::strerror(errno));
+}
+
+bool ruecksicherungUnterbrochen() { return os::lookAt(protokollPfad()).exists(); }
+
+bool ruecksicherungNachholen(const char* wnr) {
+    const std::optional<std::string> text = protokollLesen(protokollPfad());
+    if (!text && errno == ENOENT) return true;
+    const std::string& fakt = g<Folders>().faktpfad;
+    UebergabenVorher vorher;
+    const std::string grund = !text ? (errno == ELOOP ? std::string("an seinem Platz steht ein Verweis oder keine Datei")
+                                                      : std::string(std::strerror(errno)))
+                                    : protokollEinlesen(*text, vorher);
+    if (!grund.empty()) {
+        const std::string daneben = protokollBeiseite();
+        meldung(wnr, {"Eine Rücksicherung Stammdateien wurde vor ihrem Ende unterbrochen; ihr Protokoll",
+                      fakt + kRueckProtokoll + " ist nicht lesbar (" + grund + ") und liegt jetzt als " + daneben + " daneben.",
+                      "Seit ihrer Sicherung übergebene Buchungen können wieder offen stehen:",
+                      "bitte vor der nächsten Übergabe mit der Buchhaltung abgleichen"});
+        return true;
+    }
+    const UebergabenBehalten behalten = uebergabenBehalten(vorher);
+    std::vector<std::string> zeilen{"Eine Rücksicherung Stammdateien wurde vor ihrem Ende unterbrochen."};
+    if (behalten.zeilen.empty())
+        zeilen.push_back("Die seit ihrer Sicherung übergebenen Buchungen stehen als übergeben, wie sie gingen.");
+    zeilen.insert(zeilen.end(), behalten.zeilen.begin(), behalten.zeilen.end());
+    // Told before the journal goes: a kill between tells it again, never not at all.
+    meldung(wnr, zeilen);
+    if (behalten.ganz) ruecksicherungErledigt();
+    return behalten.ganz;
+}
+
+void unterbrocheneRuecksicherungAbschliessen() {
+    if (!ruecksicherungUnterbrochen()) return;
+    UebergabeLauf lauf("Abschluss einer unterbrochenen Rücksicherung Stammdateien");
+    if (!lauf.gehalten() || !buchungsdateiDa()) return;
+    const KeepSelected keep;
+    OpenedTables tables;
+    if (!dbf::workspace().area(area::DEBIT).used()) tables.add(area::DEBIT);
+    if (!debitDa()) {
+        meldung("H3160", {"Die Buchungsdatei DEBIT.DBF fehlt oder ist gesperrt: eine unterbrochene Rücksicherung",
+                          "Stammdateien schließt die nächste Übergabe ab"});
+        return;
+    }
+    lauf.aufraeumen(dbf::workspace().area(area::DEBIT));
+}
+
+}  // namespace veq
