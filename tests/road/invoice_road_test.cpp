@@ -4722,15 +4722,15 @@ int RestoreBase::killedRestore(int killAt, const std::function<bool(const Master
 }
 
 // Invoice 10000 booked, a master backup, a DATEV run handing 10000 over; then
-// "Rücksicherung Stammdateien" J for the bookings and receivables and the jobs (N for the
-// other tables, whose copies make a thousand writes more of the same kind), killed at
+// "Rücksicherung Stammdateien" J for the bookings and the receivables (N for the other
+// tables, whose copies make a thousand writes more of the same kind), killed at
 // each of its writes in turn as a power cut there would end it (the set's DEBIT, its mark open, in place of the
-// live one from its switch on), and the program started again for a DATEV run. Every
-// third time another workstation's run holds the hand-over's lock while the program
-// starts, so that the DATEV run itself meets what the restore left; every fourth time the
-// restore is called again instead. After each: 10000 stays handed over with its
-// receivable, the next run hands it over no second time, nothing of the restore's is
-// left, and where the restore left its marks the user is told what was set again.
+// live one from its switch on), and the program started again; every fourth time for a
+// DATEV run while another workstation's run holds the hand-over's lock at the start, so
+// that the run itself meets what the restore left, and every fourth time the restore is
+// called again instead. After each: 10000 stays handed over with its receivable, the
+// next run hands it over no second time, nothing of the restore's is left, and where the
+// restore left its marks the user is told what was set again.
 TEST_F(RestoreBase, ARestoreKilledAtAnyWriteHandsNothingOverTwice) {
     invoiceBooked();
     masterBackupOntoE(set());
@@ -4747,7 +4747,7 @@ TEST_F(RestoreBase, ARestoreKilledAtAnyWriteHandsNothingOverTwice) {
     ASSERT_EQ(handedOver(first), std::vector<std::string>{"10000"});
     const fs::path journal = test::FrameInstallation::native(g<Folders>().faktpfad + "ruecksicherung.txt");
 
-    const auto which = [](const MasterTable& t) { return t.name == "DEBIT" || t.name == "FORD" || t.name == "VORDAT"; };
+    const auto which = [](const MasterTable& t) { return t.name == "DEBIT" || t.name == "FORD"; };
     const KeptInstallation kept(inst.root());
     const int alle = killedRestore(0, which);
     ASSERT_GT(alle, 10);
@@ -4763,7 +4763,7 @@ TEST_F(RestoreBase, ARestoreKilledAtAnyWriteHandsNothingOverTwice) {
         user.tolerateMessages("H3160");
         user.tolerateMessages("H3123");
         std::unique_ptr<test::OtherWorkstation> other;
-        if (n % 3 == 0 && n % 4 != 0)
+        if (n % 4 == 2)
             other = std::make_unique<test::OtherWorkstation>([] {
                 static UebergabeLauf* lauf;
                 lauf = new UebergabeLauf("Übergabe an OPOS");
@@ -4774,7 +4774,7 @@ TEST_F(RestoreBase, ARestoreKilledAtAnyWriteHandsNothingOverTwice) {
         } else {
             drive([&] {
                 other.reset();
-                datevRunWithNothingOpen();
+                if (n % 2 == 0) datevRunWithNothingOpen();
             });
         }
         ASSERT_TRUE(user.done()) << user.transcript();
@@ -4797,6 +4797,43 @@ TEST_F(RestoreBase, ARestoreKilledAtAnyWriteHandsNothingOverTwice) {
         EXPECT_EQ(told, journalLeft) << "told what the killed restore left was done\n" << said;
     }
     EXPECT_GT(left, 0) << "some kill left the restore's journal";
+}
+
+// Links planted in the invoicing folder at the restore's journal (ruecksicherung.txt)
+// and at its work file, pointing at a file of someone else's: the restore writes its
+// journal past the work file's link, never through it, and a program that starts while
+// a link stands at the journal's name tells it, moves it aside and follows it nowhere.
+TEST_F(RestoreBase, ALinkAtTheRestoresJournalIsNeverFollowed) {
+    invoiceBooked();
+    masterBackupOntoE(set());
+    ASSERT_TRUE(user.done());
+    drive([&] { datevRun(true); });
+    ASSERT_TRUE(user.done());
+    const fs::path folder = test::FrameInstallation::native(g<Folders>().faktpfad);
+    const fs::path victim = inst.root() / "fremd.txt";
+    std::ofstream(victim) << "fremd";
+    const auto victimText = [&] {
+        std::ifstream in(victim, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    fs::create_symlink(victim, folder / "ruecksicherung.neu");
+    restoreEveryTable();
+    EXPECT_EQ(victimText(), "fremd");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "ruecksicherung.neu")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "ruecksicherung.txt")));
+    EXPECT_EQ(bookings(), std::vector<std::string>{"10000 327.25 J"});
+
+    fs::create_symlink(victim, folder / "ruecksicherung.txt");
+    const ui::headless::MessageExpectation& told = user.message("H3160");
+    drive([] {});
+    ASSERT_TRUE(user.done());
+    std::string said;
+    for (const std::string& l : told.lines()) said += l + "\n";
+    EXPECT_NE(said.find("ist nicht lesbar (an seinem Platz steht ein Verweis oder keine Datei)"), std::string::npos) << said;
+    EXPECT_EQ(victimText(), "fremd");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "ruecksicherung.txt")));
+    EXPECT_TRUE(fs::is_symlink(folder / "ruecksicherung.beschaedigt.txt")) << "the link moved aside as it is";
+    EXPECT_EQ(bookings(), std::vector<std::string>{"10000 327.25 J"});
 }
 
 // Invoice 10000 handed to DATEV, a master backup, then the invoice printed again 10 %
@@ -6967,6 +7004,7 @@ protected:
     std::map<std::string, std::string> documents_;  // each receivable's number: its kind, job and customer
     std::set<std::string> invoiced_;               // jobs whose invoice was printed
     bool backedUp_ = false;
+    bool unsettled_ = false;  // the last step was a restore killed on the way: the next one settles it
     std::map<std::string, int> runsOf_;  // each run's item: how often it ran
 
     // A counter's numbers: the text before the digits, their width, the first one's value.
@@ -7282,17 +7320,35 @@ protected:
                     backedUp_ = true;
                     break;
                 }
-                steps_.push_back("restore of the master backup, every table");
+                if (pick(3) == 0) {
+                    steps_.push_back("master backup again");
+                    masterBackupOntoE(set);
+                    break;
+                }
                 std::size_t tables = 0;
                 for (const MasterTable& entry : masterTables())
                     for (const MasterTable& t : tablesOf(entry, set.string()))
                         tables += fs::exists(set / (t.setName + ".DBF"));
-                drive([&] {
-                    user.dialog("H3120").type("antwort", "J").press("OK");
+                const auto restore = [&, tables](const Count& count) {
+                    user.dialog("H3120").check(count).type("antwort", "J").press("OK");
                     user.dialog("H3121").type("lwziel", "E").press("OK");
                     for (std::size_t n = 0; n < tables; ++n) user.dialog("H3122").type("antwort", "J").press("OK");
                     choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Rücksicherung Stammdateien"});
-                });
+                };
+                if (pick(3) == 0) {
+                    // Killed on the way: the next step's start settles what it left.
+                    const int at = 1 + pick(1400);
+                    steps_.push_back("restore of the master backup, every table, killed at write " + std::to_string(at));
+                    if (killedPrint(at, restore, true) > 0) {
+                        steps_.back() += " (ended before)";
+                        backedUp_ = false;
+                    } else {
+                        unsettled_ = true;
+                    }
+                    break;
+                }
+                steps_.push_back("restore of the master backup, every table");
+                drive([&] { restore(none); });
                 backedUp_ = false;
                 break;
             }
@@ -7554,12 +7610,19 @@ protected:
 
 TEST_P(DocumentNumbersRoad, EachDocumentKeepsItsNumberAndIsBookedOnce) {
     setUpDay();
-    for (int n = 0; n < 12 && !HasFailure(); ++n) {
+    // What a restore killed on the way left is the next step's to settle: checked after it.
+    bool settleNext = false;
+    for (int n = 0; (n < 12 || settleNext) && !HasFailure(); ++n) {
+        const auto before = rows("FORD");
         step();
         SCOPED_TRACE(trail());
+        if (!user.done()) ADD_FAILURE() << "a step's dialog never came";
+        settleNext = std::exchange(unsettled_, false);
+        if (settleNext) continue;
         expectNumbersHold();
         EXPECT_EQ(openItems(), dueOnPapers()) << "each receivable open with what its paper says is due";
-        if (!user.done()) ADD_FAILURE() << "a step's dialog never came";
+        // The account statement and the dunning after each step that changed a receivable.
+        if (!HasFailure() && rows("FORD") != before) expectEveryAmountAskedOnce();
     }
     if (!HasFailure()) expectEveryAmountAskedOnce();
     if (!HasFailure()) handOverTheRest();
