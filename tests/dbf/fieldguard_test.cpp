@@ -6,8 +6,11 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dbf/fieldguard.h"
+#include "dbf/fileops.h"
+#include "dbf/journal.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
 #include "support/tempdir.h"
@@ -116,6 +119,51 @@ TEST_F(FieldGuard, WithThePassOrInAnotherTableTheFieldIsWritten) {
     dbf::WorkArea& b = opened(other, "JOBS");  // named as the guarded table, another file
     b.fieldPut("NUMMER", xb::Value(std::string("10002")));
     b.unlock();
+}
+
+// The area's own table reached past the area: a record read, its guarded field given
+// other bytes and written back through the table is a change of the field as any other
+// (the engine's other writers, the table rewritten or switched, take their records from
+// such buffers).
+TEST_F(FieldGuard, AWriteThroughTheAreasTableIsRefusedWithoutThePass) {
+    dbf::WorkArea& a = opened(table);
+    dbf::Table& t = a.table();
+    std::vector<char> rec(static_cast<std::size_t>(t.recordLength()));
+    ASSERT_TRUE(t.readRecord(1, rec.data()));
+    t.putField(rec.data(), t.fieldIndex("NUMMER"), xb::Value(std::string("10001")));
+    expectRefused("the record written through the table", a, [&] { t.writeRecord(1, rec.data()); });
+    a.close();
+    ASSERT_TRUE(a.open(table, "X", OpenMode::Shared));
+    EXPECT_EQ(xb::alltrim(a.fieldGet("NUMMER").text()), "10000") << "the record as it was";
+}
+
+// The copy a rewrite of a table is built in (dbf::siblingTemp, beside the live one) and
+// switched over the live table, as the restores and the rewrites do: a guarded field
+// changed in the copy without the pass is refused, in the copy or at the switch; either
+// way the live table keeps its number.
+TEST_F(FieldGuard, AChangeInTheTablesWorkCopySwitchedInIsRefusedWithoutThePass) {
+    const std::string work = dbf::siblingTemp(table);
+    bool refused = false;
+    try {
+        {
+            dbf::WorkArea& a = opened(table);
+            a.copyTo(work);
+            a.close();
+        }
+        dbf::WorkArea& w = opened(work, "NEU");
+        w.fieldPut("NUMMER", xb::Value(std::string()));
+        w.close();
+        dbf::WorkArea& a = ws.select(1);
+        ASSERT_TRUE(a.open(table, "X", OpenMode::Exclusive));
+        a.table().journal().switchFiles({{work, table}});
+        a.close();
+    } catch (const dbf::Error&) {
+        refused = true;
+    }
+    ws.closeAll();
+    dbf::WorkArea& a = ws.select(1);
+    ASSERT_TRUE(a.open(table, "X", OpenMode::Shared));
+    EXPECT_EQ(xb::alltrim(a.fieldGet("NUMMER").text()), "10000") << (refused ? "refused" : "not refused");
 }
 
 TEST_F(FieldGuard, WithoutARuleNoFieldIsGuarded) {
