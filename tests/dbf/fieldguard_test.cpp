@@ -195,12 +195,16 @@ TEST_F(FieldGuard, AFileSwitchedInOverTheTableKeepsTheFieldsValuesOrNeedsThePass
         a.close();
         ASSERT_TRUE(a.open(table, "X", OpenMode::Exclusive));
         const std::string filled(a.record());
-        ASSERT_TRUE(a.appendRecord(dbf::FieldWritePass(), filled));
-        a.fieldPut(dbf::FieldWritePass(), "NUMMER", xb::Value(std::string("10001")));
+        for (const char* job : {"10001", "10002"}) {
+            ASSERT_TRUE(a.appendRecord(dbf::FieldWritePass(), filled));
+            a.fieldPut(dbf::FieldWritePass(), "NUMMER", xb::Value(std::string(job)));
+        }
+        a.goTo(2);
         a.deleteRecord();
         a.close();
     }
-    // The table in the copy: its records not deleted (job 10000), then what `change` does.
+    // The table in the copy: its records not deleted (jobs 10000 and 10002), then what
+    // `change` does.
     const auto workCopy = [&](const std::function<void(dbf::WorkArea&)>& change) {
         const std::string work = dbf::siblingTemp(table);
         dbf::WorkArea& a = ws.select(1);
@@ -237,7 +241,7 @@ TEST_F(FieldGuard, AFileSwitchedInOverTheTableKeepsTheFieldsValuesOrNeedsThePass
          [&] {
              switchedIn(workCopy([](dbf::WorkArea& w) {
                  w.appendBlank();
-                 w.fieldPut("NUMMER", xb::Value(std::string("10002")));
+                 w.fieldPut("NUMMER", xb::Value(std::string("10003")));
              }));
          },
          true},
@@ -267,6 +271,8 @@ TEST_F(FieldGuard, AFileSwitchedInOverTheTableKeepsTheFieldsValuesOrNeedsThePass
         dbf::WorkArea& a = ws.select(1);
         ASSERT_TRUE(a.open(table, "X", OpenMode::Shared));
         EXPECT_EQ(xb::alltrim(a.fieldGet("NUMMER").text()), "10000") << c.what;
+        a.goBottom();
+        EXPECT_EQ(xb::alltrim(a.fieldGet("NUMMER").text()), "10002") << c.what;
         a.close();
     }
     const std::string work = workCopy([](dbf::WorkArea& w) { w.fieldPut("NUMMER", xb::Value(std::string("10005"))); });
