@@ -357,7 +357,6 @@ void WorkArea::fieldPut(const FieldWritePass&, std::string_view name, const xb::
     putField(fieldIndexOrThrow(name) + 1, v, true);
 }
 
-
 void WorkArea::putField(int pos, const xb::Value& v, bool passed) {
     requireUsed();
     if (pos < 1 || pos > table_->fieldCount())
@@ -516,7 +515,8 @@ void WorkArea::appendDue() {
         // Every index has room for the new key before the first byte of the change.
         for (auto& o : orders_) o->index->checkRoomFor(keyOf(*o, rec_.data()), recno_, table_->path());
         writeMemosDue();
-        r = gatePassed_ ? table_->appendRecord(FieldWritePass(), rec_.data(), true) : table_->appendRecord(rec_.data(), true);
+        r = gatePassed_ ? table_->appendRecord(FieldWritePass(), rec_.data(), true)
+                        : table_->appendRecord(rec_.data(), true);
         // No table lock elsewhere while the reservation holds; the record lock is refused
         // only where a dead change left the new number locked.
         if (r == 0) throw Error(table_->path(), "the new record's number is locked: the record was not written");
