@@ -4,8 +4,9 @@
 # change of a job's invoice and credit note number and date (RNR, RDAT, GNR, GDAT of
 # VORDAT and AVORDAT), of an invoice circle's or the credit notes' counter of FIKONST1
 # (and where its drawing began) and of an article's stock
-# (ARTIKEL's BESTAND) without the pass, however the area is reached or the field
-# spelled: a path that had the pass would change them past their gate. Refused in src/
+# (ARTIKEL's BESTAND) without the pass, however the area or the table is reached, the
+# field spelled or the table's file replaced: a path that had the pass would change them
+# past their gate. Refused in src/
 # and app/ (or in the files and folders given) is the pass named anywhere but in the
 # files below: made, declared, taken as a parameter or aliased.
 #
@@ -24,7 +25,15 @@
 #   src/maintenance/archivmove.cpp  the archive and its take-out: a job's record moved
 #                                 whole with its numbers, after the writer let it go
 #   src/maintenance/import.cpp    the import of jobs: a record taken whole from the drive,
-#                                 replacing one only after the writer let it
+#                                 replacing one only after the writer let it, and the
+#                                 transfer tables rewritten with those records
+#   src/maintenance/rueber.cpp    the master restore: the set's table switched in over the
+#                                 live one, its numbers, counters and stock as the set holds
+#                                 them
+#   src/maintenance/wgartkop.cpp  the restore of a supplier's articles: the set's articles
+#                                 switched in with their stock
+#   src/maintenance/masterset.cpp the backup: a table copied whole over the set's older copy
+#                                 of it, its fields as the table holds them
 # Tests and benchmarks are not checked. The check's own cases: tests/scripts/
 # field_gates_test.py.
 set -euo pipefail
@@ -34,7 +43,8 @@ source scripts/gatecheck.sh
 allowed=(src/common/recordbuffer.h src/common/recordbuffer.cpp src/jobs/jobnumberwriter.cpp
          src/print/jobwriteback.h src/print/jobwriteback.cpp src/print/belegdruck.cpp src/print/sorech3.cpp
          src/print/belegnummer.cpp src/frame/install.cpp src/data/stockbooking.cpp src/maintenance/archivmove.cpp
-         src/maintenance/import.cpp)
+         src/maintenance/import.cpp src/maintenance/rueber.cpp src/maintenance/wgartkop.cpp
+         src/maintenance/masterset.cpp)
 
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(src app)

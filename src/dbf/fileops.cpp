@@ -20,6 +20,7 @@
 
 #include "dbf/error.h"
 #include "dbf/filelock.h"
+#include "dbf/guardedswitch.h"
 #include "dbf/journal.h"
 #include "os/listing.h"
 #include "os/workclaim.h"
@@ -364,14 +365,28 @@ void renameFile(const std::string& from, const std::string& to) {
     sysRename(real, to, NameSafe::Now);
 }
 
-void switchInFile(const std::string& target, const std::string& fresh, NameSafe safe, os::Rights rights) {
+namespace {
+
+void switchIn(const std::string& target, const std::string& fresh, NameSafe safe, os::Rights rights, bool guard) {
     std::string real = findFile(target);
     OpenClaim c;
     if (fileExists(real)) c = claimExclusive(real);
+    if (guard) requireGuardedFieldsKept(fresh, real);
     if (testing::beforeReplace) testing::beforeReplace(real);
     sysRename(fresh, real, safe, rights);
     // A journal of the table replaced must never be applied to the new one.
     if (c && isTable(real)) Journal::settle(real, false);
+}
+
+}  // namespace
+
+void switchInFile(const std::string& target, const std::string& fresh, NameSafe safe, os::Rights rights) {
+    switchIn(target, fresh, safe, rights, true);
+}
+
+void switchInFile(const FieldWritePass&, const std::string& target, const std::string& fresh, NameSafe safe,
+                  os::Rights rights) {
+    switchIn(target, fresh, safe, rights, false);
 }
 
 SwitchInRefusal switchInRefusal(const std::string& target) {

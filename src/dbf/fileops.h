@@ -10,6 +10,8 @@
 
 namespace dbf {
 
+class FieldWritePass;
+
 class FileHandle;
 
 // The file as it lies on disk: `path` itself when it exists, else a name in its folder
@@ -39,8 +41,13 @@ bool inUse(const std::string& path);
 // (os::takeAccessRights), or keeps its own (a copy: its source's) under
 // os::Rights::AsMade. `fresh` must be on the disk already where its new name is to
 // survive a power failure.
+// A table put in the place of one whose fields a gate decides gives them the values of
+// the records it replaces, or it is refused with dbf::Error, `target` as it was
+// (guardedswitch.h); with the gate's pass it may give them others.
 void switchInFile(const std::string& target, const std::string& fresh, NameSafe safe = NameSafe::Now,
                   os::Rights rights = os::Rights::OfReplaced);
+void switchInFile(const FieldWritePass& pass, const std::string& target, const std::string& fresh,
+                  NameSafe safe = NameSafe::Now, os::Rights rights = os::Rights::OfReplaced);
 
 // What keeps switchInFile from putting a file in at `target` now: nothing (None), the
 // folder this user may not write in, an entry at the name that is no file (a folder),

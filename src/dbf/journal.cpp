@@ -16,7 +16,9 @@
 
 #include "dbf/bytes.h"
 #include "dbf/error.h"
+#include "dbf/fieldguard.h"
 #include "dbf/fileops.h"
+#include "dbf/guardedswitch.h"
 #include "dbf/ntxformat.h"
 #include "os/listing.h"
 #include "os/workfile.h"
@@ -1190,9 +1192,17 @@ void Journal::reset() {
 }
 
 void Journal::switchFiles(const std::vector<std::pair<std::string, std::string>>& renames) {
+    switchNoted(renames, true);
+}
+
+void Journal::switchFiles(const FieldWritePass&, const std::vector<std::pair<std::string, std::string>>& renames) {
+    switchNoted(renames, false);
+}
+
+void Journal::switchNoted(const std::vector<std::pair<std::string, std::string>>& renames, bool guard) {
     if (testing::beforeReplace && !renames.empty()) testing::beforeReplace(renames.front().second);
     try {
-        noteSwitch(renames, true);
+        noteSwitch(renames, true, guard);
         write();
         makeSwitches();
     } catch (...) {
@@ -1203,12 +1213,12 @@ void Journal::switchFiles(const std::vector<std::pair<std::string, std::string>>
 }
 
 void Journal::switchAtCommit(const std::vector<std::pair<std::string, std::string>>& renames) {
-    noteSwitch(renames, true);
+    noteSwitch(renames, true, true);
 }
 
 // The renames of a switch noted for the change's frame and its commit; `sync`: each work
 // file synced first, since it is whole on the disk before the frame naming it may count.
-void Journal::noteSwitch(const std::vector<std::pair<std::string, std::string>>& renames, bool sync) {
+void Journal::noteSwitch(const std::vector<std::pair<std::string, std::string>>& renames, bool sync, bool guard) {
     std::vector<FileHandle> works;
     std::vector<FileToSync> toSync;
     works.reserve(renames.size());
@@ -1217,6 +1227,7 @@ void Journal::noteSwitch(const std::vector<std::pair<std::string, std::string>>&
         if (w.size() > 255 || t.size() > 255) throw Error(target, "the file name is too long for the journal");
         if (fs::path(work).parent_path() != fs::path(target).parent_path())
             throw Error(work, "a file switched in a change must lie in its target's folder");
+        if (guard) requireGuardedFieldsKept(work, target);
         if (!sync || !durable()) continue;
         works.push_back(FileHandle::open(work, false));
         toSync.push_back({&works.back(), work});
@@ -1229,9 +1240,9 @@ void Journal::noteSwitch(const std::vector<std::pair<std::string, std::string>>&
     }
 }
 
-void Journal::stageSwitch(const std::vector<std::pair<std::string, std::string>>& renames) {
+void Journal::stageSwitch(const FieldWritePass&, const std::vector<std::pair<std::string, std::string>>& renames) {
     if (testing::beforeReplace && !renames.empty()) testing::beforeReplace(renames.front().second);
-    noteSwitch(renames, false);
+    noteSwitch(renames, false, false);
     putFrame();
 }
 

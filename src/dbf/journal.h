@@ -29,6 +29,8 @@
 
 namespace dbf {
 
+class FieldWritePass;
+
 namespace testing {
 // The bytes a change holds in memory before it puts out a frame and them early (a test
 // makes it small, to see a long change in parts).
@@ -131,7 +133,11 @@ public:
     // Renames each work file over its target (same folder) as one change: a process
     // killed half way leaves the journal, and the next opener does the other renames.
     // Needs the table exclusively, with no change running.
+    // A work file renamed over a table whose fields a gate decides gives them the values
+    // of the records it replaces, or the switch throws dbf::Error before any rename
+    // (guardedswitch.h); with the gate's pass it may give them others.
     void switchFiles(const std::vector<std::pair<std::string, std::string>>& renames);
+    void switchFiles(const FieldWritePass& pass, const std::vector<std::pair<std::string, std::string>>& renames);
     // switchFiles in steps, for a batch of tables whose steps share one sync of each disk
     // between them (rewritebatch.h argues the order): stageSwitch puts the renames into
     // the change's frame, written but neither synced nor counted (the work files are not
@@ -139,7 +145,9 @@ public:
     // frame; once the count is, renameSwitch makes the renames; once they are, endSwitch
     // marks the journal empty, unsynced, and removes it. dropStagedSwitch forgets a
     // switch whose frame was never counted: its work files go, the table stays.
-    void stageSwitch(const std::vector<std::pair<std::string, std::string>>& renames);
+    // The batch's tables are rewritten with their own records (a sort, a pack): their
+    // guarded fields keep their values, and the pass says so.
+    void stageSwitch(const FieldWritePass& pass, const std::vector<std::pair<std::string, std::string>>& renames);
     void countSwitch();
     void renameSwitch();
     void endSwitch();
@@ -149,7 +157,8 @@ public:
     // change of a group (joinGroup follows): the renames are made once the group's marker
     // is in place, before the journal is emptied. Killed before the marker, the targets
     // stay and the work files go; after it, the next opener makes the renames not yet
-    // made. The work files are synced here.
+    // made. The work files are synced here. A table among them is compared as by
+    // switchFiles.
     void switchAtCommit(const std::vector<std::pair<std::string, std::string>>& renames);
     // Forgets the renames switchAtCommit noted, for a change taken back: their work
     // files go.
@@ -221,7 +230,9 @@ private:
     void makeNamesDurable();
     bool putFrame();
     void countFrame();
-    void noteSwitch(const std::vector<std::pair<std::string, std::string>>& renames, bool sync);
+    // `guard`: each table among the work files compared with the one it replaces.
+    void noteSwitch(const std::vector<std::pair<std::string, std::string>>& renames, bool sync, bool guard);
+    void switchNoted(const std::vector<std::pair<std::string, std::string>>& renames, bool guard);
     void renameSwitches();
     void commitOrUndo();
     void land();

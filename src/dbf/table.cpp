@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "dbf/bytes.h"
+#include "dbf/fieldguard.h"
 #include "dbf/fieldview.h"
 #include "dbf/fileops.h"
 #include "dbf/fixednumber.h"
@@ -275,7 +276,8 @@ void Table::create(const std::string& path, const Structure& given) {
         }
         // A table made is written to by a change, which first makes it safe on the disk
         // with its name (fileMade): a work table thrown away after a run costs no sync.
-        switchInFile(real, tmp, NameSafe::Never);
+        // An empty table in the place of another drops its records, writes no field.
+        switchInFile(FieldWritePass(), real, tmp, NameSafe::Never);
         fileMade(real);
         if (memo) {
             switchInFile(memoPathFor(real), memoTmp, NameSafe::Never);
@@ -321,6 +323,11 @@ std::unique_ptr<Table> Table::tryOpen(const std::string& path, OpenMode mode, bo
     // count are of a run that died, which nobody reads again.
     t->readHeader(!scratch && !workCopy);
     t->head_.map(t->fd_, mode != OpenMode::ReadOnly, 8);
+    if (const GuardedFieldRule rule = guardedFieldRule())
+        for (int i = 0; i < t->fieldCount(); ++i) {
+            const FieldDef& f = t->fields_[static_cast<std::size_t>(i)].def;
+            if (f.type != 'M' && rule(t->path_, f.name)) t->guarded_.push_back(i);
+        }
     return t;
 }
 
@@ -598,7 +605,34 @@ bool Table::readRecord(std::uint32_t recno, char* buf, Read how) {
     return true;
 }
 
+bool Table::guarded(int field) const { return std::find(guarded_.begin(), guarded_.end(), field) != guarded_.end(); }
+
+void Table::requireGateKept(int field, const char* rec, const char* now) const {
+    if (!guarded(field)) return;
+    const Field& f = fields_[static_cast<std::size_t>(field)];
+    if (std::memcmp(rec + f.offset, now + f.offset, static_cast<std::size_t>(f.def.len)) == 0) return;
+    throw Error(path_, "the field " + f.def.name + " is written only through its gate");
+}
+
+// Compared with the record as the file (and this opener's change) holds it, never with
+// what a caller says it read: only a write with the pass gives a guarded field new bytes.
+void Table::requireGuardedKept(std::uint32_t recno, const char* buf) {
+    if (guarded_.empty() || recno == 0 || recno > recCount_) return;
+    stored_.resize(static_cast<std::size_t>(recordLen_));
+    readRecord(recno, stored_.data(), Read::Fresh);
+    for (int i : guarded_) requireGateKept(i, buf, stored_.data());
+}
+
 void Table::writeRecord(std::uint32_t recno, const char* buf, const char* original) {
+    requireGuardedKept(recno, buf);
+    write(recno, buf, original);
+}
+
+void Table::writeRecord(const FieldWritePass&, std::uint32_t recno, const char* buf, const char* original) {
+    write(recno, buf, original);
+}
+
+void Table::write(std::uint32_t recno, const char* buf, const char* original) {
     if (readOnly()) throw Error(path_, "the table is open read-only");
     if (recno == 0 || recno > recCount_) throw Error(path_, "record " + std::to_string(recno) + " doesn't exist");
     ++recordChanges_;
@@ -646,6 +680,16 @@ void Table::setLanguageDriver(unsigned char id) {
 }
 
 std::uint32_t Table::appendRecord(const char* buf, bool lock) {
+    if (!guarded_.empty()) {
+        stored_.assign(static_cast<std::size_t>(recordLen_), ' ');  // what a blank append holds
+        for (int i : guarded_) requireGateKept(i, buf, stored_.data());
+    }
+    return append(buf, lock);
+}
+
+std::uint32_t Table::appendRecord(const FieldWritePass&, const char* buf, bool lock) { return append(buf, lock); }
+
+std::uint32_t Table::append(const char* buf, bool lock) {
     if (readOnly()) throw Error(path_, "the table is open read-only");
     ++recordChanges_;
     if (mode_ == OpenMode::Exclusive) {
@@ -1161,7 +1205,8 @@ void Table::rewrite(const std::vector<std::uint32_t>* sequence, const char* chan
             batch->add(path_, std::move(renames), FileHandle(held), std::move(out), count, off + buf.size());
             return;
         }
-        journal_->switchFiles(renames);
+        // The table's own records, dropped or put in another order: no field written.
+        journal_->switchFiles(FieldWritePass(), renames);
     } catch (...) {
         dropWork();
         throw;

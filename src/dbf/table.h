@@ -21,6 +21,7 @@
 
 namespace dbf {
 
+class FieldWritePass;
 class Journal;
 class MemoFile;
 class RewriteBatch;
@@ -104,11 +105,23 @@ public:
     }
     // Writes a whole record in one write. `original`, when given, is what the file holds
     // there now (the record as read under its lock), kept for the journal.
+    // A guarded field (fieldguard.h) written with other bytes than the record as stored
+    // holds needs the gate's pass: without it the write throws dbf::Error naming the
+    // field, and the record stays as stored.
     void writeRecord(std::uint32_t recno, const char* buf, const char* original = nullptr);
+    void writeRecord(const FieldWritePass& pass, std::uint32_t recno, const char* buf,
+                     const char* original = nullptr);
     // Appends a record under the header lock and answers its number; with `lock` the new
     // record is locked for this opener. Answers 0 when a table lock held elsewhere (or
-    // the record lock) prevents it.
+    // the record lock) prevents it. A record whose guarded fields are not blank needs
+    // the gate's pass; without it the append throws dbf::Error before the record.
     std::uint32_t appendRecord(const char* buf, bool lock);
+    std::uint32_t appendRecord(const FieldWritePass& pass, const char* buf, bool lock);
+    // The fields a gate decides (fieldguard.h), marked by the rule at the open.
+    bool guarded(int field) const;
+    // Throws dbf::Error where field `field` is guarded and `rec` gives it other bytes
+    // than `now` holds.
+    void requireGateKept(int field, const char* rec, const char* now) const;
     // Writes what appends of an exclusive opener still hold back, and the header's date;
     // an exclusive opener's changes since the last flush are then committed.
     void flush();
@@ -194,6 +207,10 @@ public:
 
 private:
     Table() = default;
+    void write(std::uint32_t recno, const char* buf, const char* original);
+    std::uint32_t append(const char* buf, bool lock);
+    // Throws where `buf` changes a guarded field of record `recno` as stored.
+    void requireGuardedKept(std::uint32_t recno, const char* buf);
     void rewrite(const std::vector<std::uint32_t>* sequence, const char* change, bool newMemo, const KeptRecord& kept,
                  const NewFiles& newFiles, RewriteBatch* batch = nullptr);
     // `uncountedAreDamage`: whole records past the header's count make the table damaged.
@@ -230,6 +247,8 @@ private:
     std::uint64_t dropsSeen_ = 0;  // the journal's drops() the read-ahead block knows
     std::unique_ptr<MemoFile> memo_;
     std::vector<Field> fields_;
+    std::vector<int> guarded_;  // field indexes a gate decides (fieldguard.h)
+    std::vector<char> stored_;  // the record as stored, for the guard's compare
     std::uint8_t version_ = 0x03;
     int headerLen_ = 0;
     int recordLen_ = 0;

@@ -181,11 +181,11 @@ std::uint32_t WorkArea::appendFromFile(const std::string& path, bool passed) {
             src->readRecord(r, rec.data(), Table::Read::Sequential);
             if (ws_.hideDeleted() && Table::isDeleted(rec.data())) continue;
             for (auto [from, to] : map) {
-                if (!guarded(to)) continue;
+                if (!table_->guarded(to)) continue;
                 src->getField(rec.data(), from, v);
                 std::vector<char> probe(blank_);
                 table_->putField(probe.data(), to, v);
-                requireGatePassed(to, probe.data(), blank_.data());
+                table_->requireGateKept(to, probe.data(), blank_.data());
             }
         }
     std::uint32_t n = 0;
@@ -217,7 +217,11 @@ std::uint32_t WorkArea::appendFromFile(const std::string& path, bool passed) {
     return n;
 }
 
-std::uint32_t WorkArea::copyTo(const std::string& path) {
+std::uint32_t WorkArea::copyTo(const std::string& path) { return copyToFile(path, false); }
+
+std::uint32_t WorkArea::copyTo(const FieldWritePass&, const std::string& path) { return copyToFile(path, true); }
+
+std::uint32_t WorkArea::copyToFile(const std::string& path, bool passed) {
     requireUsed();
     flushRecord();
     std::string target = findFile(withExtension(path, ".dbf"));
@@ -247,7 +251,8 @@ std::uint32_t WorkArea::copyTo(const std::string& path) {
         giveAccessRights(tmp, table_->file());
         if (memo) giveAccessRights(tmpMemo, table_->file());
         if (memo) switchInFile(memoPathFor(target), tmpMemo, NameSafe::Never, os::Rights::AsMade);  // synced with the table's, below
-        switchInFile(target, tmp, NameSafe::Now, os::Rights::AsMade);
+        if (passed) switchInFile(FieldWritePass(), target, tmp, NameSafe::Now, os::Rights::AsMade);
+        else switchInFile(target, tmp, NameSafe::Now, os::Rights::AsMade);
     } catch (...) {
         std::string tmpMemo = memoPathFor(tmp);
         out.reset();

@@ -183,10 +183,6 @@ bool WorkArea::open(const std::string& path, std::string_view alias, OpenMode mo
     alias_ = name;
     rec_.assign(table_->recordLength(), ' ');
     blank_ = rec_;
-    guardedFields_.clear();
-    if (const GuardedFieldRule rule = guardedFieldRule())
-        for (int i = 0; i < table_->fieldCount(); ++i)
-            if (rule(file, table_->fields()[static_cast<std::size_t>(i)].def.name)) guardedFields_.push_back(i);
     orig_ = rec_;
     useOwnRecord();
     evalRec_ = nullptr;
@@ -222,7 +218,7 @@ void WorkArea::close() {
     eof_ = true;
     bof_ = false;
     found_ = false;
-    dirty_ = unindexed_ = origSaved_ = cursorOk_ = appendDue_ = false;
+    dirty_ = unindexed_ = origSaved_ = cursorOk_ = appendDue_ = gatePassed_ = false;
     memosDue_.clear();
     // Relations of other areas into this one end with it.
     for (int n = 1; n < static_cast<int>(ws_.areas_.size()); ++n) {
@@ -252,7 +248,7 @@ void WorkArea::commit() {
 void WorkArea::discardChanges() noexcept {
     if (!table_) return;
     if (appendDue_) table_->releaseAppend();
-    dirty_ = unindexed_ = origSaved_ = cursorOk_ = appendDue_ = false;
+    dirty_ = unindexed_ = origSaved_ = cursorOk_ = appendDue_ = gatePassed_ = false;
     memosDue_.clear();
     try {
         for (auto& o : orders_) o->index->forgetChanges();
@@ -361,28 +357,20 @@ void WorkArea::fieldPut(const FieldWritePass&, std::string_view name, const xb::
     putField(fieldIndexOrThrow(name) + 1, v, true);
 }
 
-bool WorkArea::guarded(int index) const {
-    return std::find(guardedFields_.begin(), guardedFields_.end(), index) != guardedFields_.end();
-}
-
-void WorkArea::requireGatePassed(int index, const char* rec, const char* now) const {
-    if (!guarded(index)) return;
-    const Field& f = table_->fields()[static_cast<std::size_t>(index)];
-    const auto len = static_cast<std::size_t>(f.def.len);
-    if (std::memcmp(rec + f.offset, now + f.offset, len) == 0) return;
-    throw Error(table_->path(), "the field " + f.def.name + " is written only through its gate");
-}
-
 void WorkArea::putField(int pos, const xb::Value& v, bool passed) {
     requireUsed();
     if (pos < 1 || pos > table_->fieldCount())
         throwNoField(*table_, pos);
     if (eof_) throw Error(table_->path(), "no current record to write (end of file)");
     requireWritable("written");
-    if (!passed && guarded(pos - 1)) {  // never a memo: its text would be written here
-        std::vector<char> probe(cur_, cur_ + rec_.size());
-        table_->putField(probe.data(), pos - 1, v);
-        requireGatePassed(pos - 1, probe.data(), cur_);
+    if (table_->guarded(pos - 1)) {  // never a memo: its text would be written here
+        if (passed) {
+            gatePassed_ = true;  // the record reaches the table with the pass
+        } else {
+            std::vector<char> probe(cur_, cur_ + rec_.size());
+            table_->putField(probe.data(), pos - 1, v);
+            table_->requireGateKept(pos - 1, probe.data(), cur_);
+        }
     }
     saveOriginal();
     dirty_ = true;
@@ -484,7 +472,9 @@ void WorkArea::flushRecord() {
         }
         for (const Moved& m : moved) m.index.checkRoomFor(m.now, recno_, table_->path());
         writeMemosDue();
-        table_->writeRecord(recno_, rec_.data(), origSaved_ ? orig_.data() : nullptr);
+        const char* original = origSaved_ ? orig_.data() : nullptr;
+        if (gatePassed_) table_->writeRecord(FieldWritePass(), recno_, rec_.data(), original);
+        else table_->writeRecord(recno_, rec_.data(), original);
         for (const Moved& m : moved) {
             if (!m.before) {
                 m.index.insert(m.now, recno_);
@@ -509,6 +499,7 @@ void WorkArea::flushRecord() {
     dirty_ = false;
     unindexed_ = false;
     origSaved_ = false;
+    gatePassed_ = false;
     cursorOk_ = false;
     memosDue_.clear();
     notifyObservers(Notice::Written);
@@ -524,7 +515,8 @@ void WorkArea::appendDue() {
         // Every index has room for the new key before the first byte of the change.
         for (auto& o : orders_) o->index->checkRoomFor(keyOf(*o, rec_.data()), recno_, table_->path());
         writeMemosDue();
-        r = table_->appendRecord(rec_.data(), true);
+        r = gatePassed_ ? table_->appendRecord(FieldWritePass(), rec_.data(), true)
+                        : table_->appendRecord(rec_.data(), true);
         // No table lock elsewhere while the reservation holds; the record lock is refused
         // only where a dead change left the new number locked.
         if (r == 0) throw Error(table_->path(), "the new record's number is locked: the record was not written");
@@ -535,14 +527,14 @@ void WorkArea::appendDue() {
         // guard's unlock on the way out then has nothing to write again).
         if (r != 0) table_->unlockRecord(r);
         table_->releaseAppend();
-        dirty_ = unindexed_ = false;
+        dirty_ = unindexed_ = gatePassed_ = false;
         memosDue_.clear();
         setEof();
         throw;
     }
     table_->releaseAppend();
     lockedRec_ = r;
-    dirty_ = false;
+    dirty_ = gatePassed_ = false;
     memosDue_.clear();
     unindexed_ = false;
     origSaved_ = false;
@@ -827,7 +819,7 @@ bool WorkArea::appendBytes(std::string_view bytes, bool passed) {
         throw Error(table_->path(), "a record of " + std::to_string(bytes.size()) + " bytes can't be appended to records of " +
                                         std::to_string(rec_.size()));
     if (!passed)
-        for (int i : guardedFields_) requireGatePassed(i, bytes.data(), blank_.data());
+        for (int i = 0; i < table_->fieldCount(); ++i) table_->requireGateKept(i, bytes.data(), blank_.data());
     flushRecord();
     netErr_ = false;
     if (table_->readOnly()) throw Error(table_->path(), "the table is open read-only");
@@ -849,6 +841,7 @@ bool WorkArea::appendBytes(std::string_view bytes, bool passed) {
         eof_ = bof_ = false;
         origSaved_ = false;
         dirty_ = unindexed_ = appendDue_ = true;
+        gatePassed_ = passed;
         cursorOk_ = false;
         notifyObservers(Notice::Appended);
         return true;
@@ -856,7 +849,8 @@ bool WorkArea::appendBytes(std::string_view bytes, bool passed) {
     // An exclusive opener's change runs to the next commit and takes the keys at the
     // next write: each index has room for any key before the record is taken.
     for (auto& o : orders_) o->index->checkRoomForAnyKey(table_->path());
-    const std::uint32_t r = table_->appendRecord(bytes.data(), true);
+    const std::uint32_t r =
+        passed ? table_->appendRecord(FieldWritePass(), bytes.data(), true) : table_->appendRecord(bytes.data(), true);
     lockedRec_ = r;
     rec_.assign(bytes.begin(), bytes.end());
     useOwnRecord();

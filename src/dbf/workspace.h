@@ -266,8 +266,11 @@ public:
     std::uint32_t appendFrom(const std::string& path);
     std::uint32_t appendFrom(const FieldWritePass& pass, const std::string& path);
     // Writes the visible records in the current order from the top to a new table of
-    // this structure (memos included). Answers the records written.
+    // this structure (memos included). Answers the records written. In the place of a
+    // table whose fields a gate decides, the copy gives them the values of the records
+    // it replaces, or it needs the gate's pass (guardedswitch.h).
     std::uint32_t copyTo(const std::string& path);
+    std::uint32_t copyTo(const FieldWritePass& pass, const std::string& path);
 
     // xb::Resolver: fields by name, alias->field through the workspace.
     std::optional<int> bind(std::string_view alias, std::string_view name) override;
@@ -290,9 +293,7 @@ private:
     void putField(int pos, const xb::Value& v, bool passed);
     bool appendBytes(std::string_view bytes, bool passed);
     std::uint32_t appendFromFile(const std::string& path, bool passed);
-    bool guarded(int index) const;
-    // Throws where field `index` is guarded and `rec` gives it other bytes than `now`.
-    void requireGatePassed(int index, const char* rec, const char* now) const;
+    std::uint32_t copyToFile(const std::string& path, bool passed);
     // The step of a plain scan (natural order, no filter, nothing hidden, nothing to
     // check or tell) while the next record lies in place right after the current one
     // (which is then unchanged: a change copies it first). False when the step needs
@@ -391,7 +392,9 @@ private:
     std::vector<char> rec_;       // the area's own copy of the current record
     std::vector<char> orig_;      // as read, for the keys to replace when it is written
     std::vector<char> blank_;
-    std::vector<int> guardedFields_;  // field indexes a gate decides (fieldguard.h)
+    // The record's guarded fields were written with the gate's pass (fieldguard.h): it
+    // reaches the table with it.
+    bool gatePassed_ = false;
     bool origSaved_ = false;
     bool dirty_ = false;
     bool unindexed_ = false;      // appended, its keys not yet in the indexes

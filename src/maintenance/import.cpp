@@ -173,7 +173,8 @@ void rewriteTransferTable(int area, const std::string& field, const xb::Value& k
         std::vector<std::pair<std::string, std::string>> renames{{work, path}, {workIndex, index}};
         const std::string workMemo = dbf::findFile(dbf::memoPathFor(work));
         if (dbf::fileExists(workMemo)) renames.emplace_back(workMemo, dbf::memoPathFor(path));
-        a.table().journal().switchFiles(renames);
+        // The jobs' records taken whole from the drive, their numbers with them.
+        a.table().journal().switchFiles(dbf::FieldWritePass(), renames);
     } catch (...) {
         w.close();
         os::removeEntry(work);

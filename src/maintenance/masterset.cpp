@@ -6,6 +6,7 @@
 
 #include "data/netfunkt.h"
 #include "dbf/error.h"
+#include "dbf/fieldguard.h"
 #include "dbf/fileops.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
@@ -251,7 +252,10 @@ CopyOutcome copyIntoSet(const std::string& name, const std::string& folderVar, c
         }
         a.setOrder(0);
         a.goTop();
-        out.records = a.copyTo((fs::path(target) / (xb::upper(setName.empty() ? name : setName) + ".DBF")).string());
+        // The table's records as it holds them, in the place of an older copy in the set
+        // (or on the transfer drive): the fields a gate decides keep the table's values.
+        out.records =
+            a.copyTo(dbf::FieldWritePass(), (fs::path(target) / (xb::upper(setName.empty() ? name : setName) + ".DBF")).string());
     } catch (const std::exception& e) {
         // A full disk or an unwritable target: the copy's work file is gone, an older
         // copy stays.

@@ -12,6 +12,7 @@
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/error.h"
+#include "dbf/fieldguard.h"
 #include "dbf/fileops.h"
 #include "dbf/journal.h"
 #include "dbf/table.h"
@@ -213,11 +214,13 @@ RestoreOutcome rueber(const RestoreStep& s) {
         std::vector<std::pair<std::string, std::string>> renames{{work, target}};
         const std::string workMemo = dbf::findFile(dbf::memoPathFor(work));
         if (dbf::fileExists(workMemo)) renames.emplace_back(workMemo, dbf::memoPathFor(target));
+        // The set's records in the table's place, the fields a gate decides as the set
+        // holds them: what the restore puts back after them is its own business.
         if (liveExists && !damaged) {
-            a.table().journal().switchFiles(renames);
+            a.table().journal().switchFiles(dbf::FieldWritePass(), renames);
         } else {
             for (const auto& [from, to] : renames) {
-                if (dbf::fileExists(to)) dbf::switchInFile(to, from);
+                if (dbf::fileExists(to)) dbf::switchInFile(dbf::FieldWritePass(), to, from);
                 else dbf::renameFile(from, to);
             }
         }

@@ -14,6 +14,7 @@
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/error.h"
+#include "dbf/fieldguard.h"
 #include "dbf/fileops.h"
 #include "dbf/journal.h"
 #include "dbf/table.h"
@@ -271,7 +272,8 @@ void wgartkop() {
         const std::string workMemo = dbf::findFile(dbf::memoPathFor(p.work));
         if (dbf::fileExists(workMemo)) renames.emplace_back(workMemo, dbf::memoPathFor(p.live));
         renames.insert(renames.end(), p.indexes.begin(), p.indexes.end());
-        a.table().journal().switchFiles(renames);
+        // The supplier's articles as the set holds them, their stock with them.
+        a.table().journal().switchFiles(dbf::FieldWritePass(), renames);
         a.close();
     }
     std::vector<std::string> lines{"Lieferer " + lkz + " zurückgesichert aus " + name};

@@ -11,7 +11,8 @@ import unittest
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "check-field-gates.sh")
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 GATE_FILES = ["src/jobs/jobnumberwriter.cpp", "src/print/belegnummer.cpp", "src/data/stockbooking.cpp",
-              "src/print/belegdruck.cpp", "src/frame/install.cpp"]
+              "src/print/belegdruck.cpp", "src/frame/install.cpp", "src/maintenance/rueber.cpp",
+              "src/maintenance/wgartkop.cpp", "src/maintenance/masterset.cpp"]
 
 # what, source, refused
 CASES = [
@@ -24,6 +25,11 @@ CASES = [
     ("an alias", "using Pass = dbf::FieldWritePass;\n", True),
     ("a record appended whole with the pass", "avordat.appendRecord(dbf::FieldWritePass(), bytes);\n", True),
     ("a record buffer written with the pass", "rec.write(jobs, dbf::FieldWritePass());\n", True),
+    ("a record written through the table with the pass",
+     "a.table().writeRecord(dbf::FieldWritePass(), 1, rec.data());\n", True),
+    ("a work copy switched in with the pass", "a.table().journal().switchFiles(dbf::FieldWritePass(), renames);\n",
+     True),
+    ("a copy over the table with the pass", "src.copyTo(dbf::FieldWritePass(), live);\n", True),
     ("the pass named in a comment", "// the writer makes the FieldWritePass\n", False),
     ("a plain write of another field", 'jobs.fieldPut("PROJEKT", xb::Value(p));\n', False),
     ("the stock booked through its gate", "bookStockChange(art, -2);\n", False),
