@@ -38,16 +38,22 @@ struct NumberCarrier {
     bool withYears = false;   // the order lines: each year's table too ("BESTEL24")
     bool renumbered = true;   // moved or counted for a renumbered record (an archived
                               // copy keeps the number its archive gave it)
+    // The places after the number that name an object of the numbered record: the field
+    // holds a key of the two ("124001": customer 124, his object 001); none: 0.
+    int objectPlaces = 0;
 };
 
 // Every carrier, of every kind, in the order a count names them.
 const std::vector<NumberCarrier>& numberCarriers();
 
 // Hands `each` the number `field` holds in every live record of the table at `path` (a
-// whole read, each record's stored bytes where they lie); a record without one is left
-// out. False where another program holds the table alone; a damaged table throws its
-// dbf::Error. A table without the field carries none.
-bool eachCarriedNumber(const std::string& path, const char* field, const std::function<void(double)>& each);
+// whole read, each record's stored bytes where they lie), without its last
+// `objectPlaces` places where the field keys an object of the number's record
+// (NumberCarrier::objectPlaces); a record without one is left out. False where another
+// program holds the table alone; a damaged table throws its dbf::Error. A table without
+// the field carries none.
+bool eachCarriedNumber(const std::string& path, const char* field, const std::function<void(double)>& each,
+                       int objectPlaces = 0);
 
 // The numbers `field` holds in the live records of the table at `path`, read whole as
 // eachCarriedNumber reads them; nullptr where another program holds the table alone. A
@@ -57,7 +63,7 @@ bool eachCarriedNumber(const std::string& path, const char* field, const std::fu
 // file, size, change time and record count), so a question costs a whole read once while
 // nobody writes the table; another workstation's write is met at the next question.
 using CarriedNumbers = std::shared_ptr<const std::unordered_set<double>>;
-CarriedNumbers carriedNumbers(const std::string& path, const char* field);
+CarriedNumbers carriedNumbers(const std::string& path, const char* field, int objectPlaces = 0);
 
 // What carries a customer's or a supplier's number (`kind`), asked of every carrier of
 // that kind (each read whole at the first question, through carriedNumbers) and of the
