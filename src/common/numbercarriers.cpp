@@ -121,6 +121,23 @@ bool eachCarriedNumber(const std::string& path, const char* field, const std::fu
     return true;
 }
 
+std::optional<long> recordsCarryingCode(const std::string& path, const char* field, const std::string& code) {
+    const std::unique_ptr<dbf::Table> table = dbf::Table::tryOpen(path, dbf::OpenMode::ReadOnly);
+    if (!table) return std::nullopt;
+    const int at = table->fieldIndex(field);
+    if (at < 0) return 0;
+    long n = 0;
+    dbf::RecordScan scan(*table);
+    for (const char* rec; (rec = scan.next());)
+        if (!dbf::Table::isDeleted(rec)) n += xb::upper(table->getField(rec, at).text()).starts_with(code);
+    return n;
+}
+
+std::string indexMissTold(const std::string& under) {
+    return "Der Index findet sie nicht unter " + under +
+           ": er ist beschädigt, Dienstprogramme - Reorganisation Dateien baut ihn neu auf";
+}
+
 // Each carrier read whole at the first question into the numbers it carries; held alone
 // by another program (a pack of the reorganisation), it carries every number, so that
 // none is given meanwhile; not there (an installation without an archive), none. A

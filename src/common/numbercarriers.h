@@ -17,6 +17,7 @@
 // the old one's jobs, money and papers under it.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -64,6 +65,19 @@ bool eachCarriedNumber(const std::string& path, const char* field, const std::fu
 // nobody writes the table; another workstation's write is met at the next question.
 using CarriedNumbers = std::shared_ptr<const std::unordered_set<double>>;
 CarriedNumbers carriedNumbers(const std::string& path, const char* field, int objectPlaces = 0);
+
+// The live records of the table at `path` whose `field` begins with `code` (read in upper
+// case: the short code "AB" keys a supplier's articles and groups, "A" is another
+// supplier's), the table read whole as eachCarriedNumber reads it: an index by the code
+// that files a record under another key would let the code go while a record still
+// carries it. nullopt where another program holds the table alone; a damaged table
+// throws its dbf::Error. A table without the field carries none.
+std::optional<long> recordsCarryingCode(const std::string& path, const char* field, const std::string& code);
+
+// The line a refusal adds where an index found nothing `under` ("seiner Nummer", "dem
+// Kürzel GR") that its table carries: the index is damaged, and the reorganisation
+// builds it anew.
+std::string indexMissTold(const std::string& under);
 
 // What carries a customer's or a supplier's number (`kind`), asked of every carrier of
 // that kind (each read whole at the first question, through carriedNumbers) and of the

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "common/printoutnames.h"
@@ -480,6 +481,61 @@ TEST_F(SupplierDeletion, EachTableThatCarriesTheCodeKeepsTheSupplierAndOnlyItsOw
             EXPECT_NE(refused->lines()[2].find(c.counted), std::string::npos) << refused->lines()[2];
         }
         EXPECT_EQ(field(c.nr, "KURZNAME") == "-", !refused) << c.nr;
+    }
+}
+
+// Each table that can keep a code with its index files damaged as an old copy or another
+// program leaves them: the one record of GROSSO's code GR, in the middle of the table,
+// filed under its neighbour EL's key, the count kept, so that a seek of GR lands on KA.
+// The table still carries GR: the deletion refuses, counts what carries the code and
+// names the damaged index.
+TEST_F(SupplierDeletion, ACodeTheIndexMissesStillKeepsItsSupplierAndTheDamageIsNamed) {
+    struct Case {
+        const char* table;
+        std::function<test::Row(const std::string& code)> record;
+        const char* counted;  // in the refusal
+    };
+    const auto text = [](const std::string& s) { return xb::Value(s); };
+    const std::vector<Case> cases = {
+        {"ARTIKEL", [&](const std::string& c) { return test::Row{{"ARTSCH", text("100")}, {"LIEFERER", text(c)}}; },
+         "1 Artikel, 0 Warengruppen"},
+        {"WG", [&](const std::string& c) { return test::Row{{"WG", text(c + "100")}, {"LIEFERER", text(c)}}; },
+         "1 Warengruppen"},
+        {"RG", [&](const std::string& c) { return test::Row{{"RG", text(c + "RG01")}}; }, "1 Rabattgruppen"},
+        {"KG", [&](const std::string& c) { return test::Row{{"KG", text(c + "0001")}}; }, "1 Kalkulationsgruppen"},
+        {"LANGTEXT",
+         [&](const std::string& c) {
+             return test::Row{{"LIEFERER", text(c)}, {"LTNR", text("1")}, {"ZNR", text("001")}};
+         },
+         "1 Langtexte"},
+        {"DIMTEXT", [&](const std::string& c) { return test::Row{{"LIEFERER", text(c)}, {"ARTSCH", text("X")}}; },
+         "1 Maßtexte"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        dbf::workspace().closeAll();
+        test::makeCatalogueTable(stamm, "LIEFDAT",
+                                 {supplier("1", "ELEKTRA", "EL"), supplier("2", "GROSSO", "GR"),
+                                  supplier("3", "KALK", "KA")});
+        for (const Case& other : cases) test::makeCatalogueTable(artikel, other.table);
+        std::vector<test::Row> rows(5, c.record("EL"));
+        rows.push_back(c.record("GR"));
+        rows.insert(rows.end(), 6, c.record("KA"));
+        test::makeCatalogueTable(artikel, c.table, rows);
+        for (const testsupport::IndexFile& ix : test::catalogueIndexFiles(*findTable(c.table)))
+            testsupport::fileEntryUnder((artikel / ix.file).string(), 6, 5);
+        entry("2");
+        confirm("J");
+        auto& refused = script.message("H0625");
+        another("N");
+        liefdel();
+        script.verify();
+        EXPECT_EQ(field("2", "KURZNAME"), "GROSSO");
+        const std::vector<std::string> told = refused.lines();
+        ASSERT_EQ(told.size(), 5u) << ::testing::PrintToString(told);
+        EXPECT_NE(told[2].find(c.counted), std::string::npos) << told[2];
+        EXPECT_EQ(told[4], std::string("Der Index findet sie nicht unter dem Kürzel GR in ") + c.table +
+                               ": er ist beschädigt, Dienstprogramme - Reorganisation Dateien baut ihn neu auf");
     }
 }
 
