@@ -54,17 +54,19 @@ const std::vector<NumberCarrier>& numberCarriers();
 // program holds the table alone; a damaged table throws its dbf::Error. A table without
 // the field carries none.
 bool eachCarriedNumber(const std::string& path, const char* field, const std::function<void(double)>& each,
-                       int objectPlaces = 0);
+                       int objectPlaces);
 
 // The numbers `field` holds in the live records of the table at `path`, read whole as
-// eachCarriedNumber reads them; nullptr where another program holds the table alone. A
+// eachCarriedNumber reads them (the object places given by every caller: read as a
+// plain number, "124001" would carry customer 124001, not 124); nullptr where another
+// program holds the table alone. A
 // carrier's answer never rests on an index of it: an index restored from another day, or
 // one that files a record under its neighbour's key, would miss a number the table still
 // carries. The read is kept for the next question while the table is as it was (its
 // file, size, change time and record count), so a question costs a whole read once while
 // nobody writes the table; another workstation's write is met at the next question.
 using CarriedNumbers = std::shared_ptr<const std::unordered_set<double>>;
-CarriedNumbers carriedNumbers(const std::string& path, const char* field, int objectPlaces = 0);
+CarriedNumbers carriedNumbers(const std::string& path, const char* field, int objectPlaces);
 
 // The live records of the table at `path` whose `field` begins with `code` (read in upper
 // case: the short code "AB" keys a supplier's articles and groups, "A" is another

@@ -100,7 +100,7 @@ std::string customerLine(const dbf::WorkArea& pers) {
 // whole (common/numbercarriers.h, kept while it stays as it was): asked where the index
 // found none, which a damaged index does not prove.
 bool carriedBesideIndex(const dbf::WorkArea& a, const std::string& persnr) {
-    const CarriedNumbers carried = carriedNumbers(a.path(), "PERSNR");
+    const CarriedNumbers carried = carriedNumbers(a.path(), "PERSNR", 0);
     return !carried || carried->count(xb::val(persnr).value) != 0;
 }
 
