@@ -336,6 +336,35 @@ TEST_F(Suppliers, TheShortCodeStaysUniqueAndIsNotTakenFromItsArticles) {
     EXPECT_EQ(field("1", "LI"), "GR");
 }
 
+// GROSSO's one article in the middle of the article table, its index files damaged: the
+// article filed under its neighbour's key (EL), the count kept, so that a seek of GR
+// lands on KA. The article still carries GR: the code is not changed away from it, and
+// the refusal names the damaged index.
+TEST_F(Suppliers, TheShortCodeIsNotTakenFromAnArticleTheIndexMisses) {
+    dbf::workspace().closeAll();
+    const auto article = [](const char* code) {
+        return test::Row{{"ARTSCH", xb::Value("100")}, {"LIEFERER", xb::Value(code)}};
+    };
+    std::vector<test::Row> rows(5, article("EL"));
+    rows.push_back(article("GR"));
+    rows.insert(rows.end(), 6, article("KA"));
+    test::makeCatalogueTable(artikel, "ARTIKEL", rows);
+    for (const testsupport::IndexFile& ix : test::catalogueIndexFiles(*findTable("ARTIKEL")))
+        testsupport::fileEntryUnder((artikel / ix.file).string(), 6, 5);
+    test::makeCatalogueTable(artikel, "WG");
+    entry("1");
+    record().type("lidf", "GX").press("OK").type("lidf", "GR").press("OK");
+    auto& carried = script.message("H0601");
+    another("N");
+    ldaterf();
+    script.verify();
+    ASSERT_EQ(carried.lines().size(), 4u) << ::testing::PrintToString(carried.lines());
+    EXPECT_NE(carried.lines()[1].find("ist noch vergeben an: 1 Artikel"), std::string::npos) << carried.lines()[1];
+    EXPECT_EQ(carried.lines()[3], "Der Index findet sie nicht unter dem Kürzel GR in ARTIKEL: er ist beschädigt, "
+                                  "Dienstprogramme - Reorganisation Dateien baut ihn neu auf");
+    EXPECT_EQ(field("1", "LI"), "GR");
+}
+
 TEST_F(Suppliers, AShortListLearnsMissingGermanPostcodesAtOk) {
     test::makeCatalogueTable(stamm, "PLZ", {{{"PLZ", xb::Value("53111")}, {"ORT", xb::Value("Bonn")}}});
     struct Case { const char* ikz; const char* plz; const char* ort; bool ok; long after; };
