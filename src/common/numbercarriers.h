@@ -12,7 +12,10 @@
 //     counting what still carries his old number) and of a job (maintenance/
 //     jobcarriers.h, moving what is the renumbered job's);
 //   - the archive, whose customers and jobs are carriers here, and its take-out, which
-//     brings a customer back under the number the archive kept for him.
+//     brings a customer back under the number the archive kept for him;
+//   - the customer deletion (masters/persdel.cpp) and, for a supplier's short code, his
+//     deletion and the change of his code (masters/supplierrefs.h), each confirming
+//     against the table read whole what an index did not find.
 // A number carried so is never given to a new record: the new customer or job would meet
 // the old one's jobs, money and papers under it.
 #include <functional>
