@@ -1,5 +1,6 @@
 #include "common/numbercarriers.h"
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
@@ -34,6 +35,8 @@ const std::vector<NumberCarrier>& numberCarriers() {
          "einem Kundendienstobjekt"},
         {K::Customer, "PERSKD", "kdpfad", "PERSNR", "Kundendienstverweis", "Kundendienstverweise",
          "einem Kundendienstverweis"},
+        {K::Customer, "OBMEMO", "kdpfad", "OBNR", "Objektnotiz", "Objektnotizen", "einer Objektnotiz", nullptr,
+         false, true, 3},
         {K::Customer, "APERSDAT", "avstammpfad", "PERSNR", "archivierter Kunde", "archivierte Kunden",
          "einem archivierten Kunden", nullptr, false, false},
         {K::Customer, "AVORDAT", "avstammpfad", "PERSNR", "archivierter Auftrag", "archivierte Aufträge",
@@ -63,14 +66,15 @@ double wholeNumberIn(std::string_view raw) {
     return xb::val(raw).value;
 }
 
-void eachNumberIn(dbf::Table& table, const char* field, const std::function<void(double)>& each) {
+void eachNumberIn(dbf::Table& table, const char* field, int objectPlaces, const std::function<void(double)>& each) {
     const int at = table.fieldIndex(field);
     if (at < 0) return;
+    const double objects = std::pow(10.0, objectPlaces);
     dbf::RecordScan scan(table);
     for (const char* rec; (rec = scan.next());) {
         if (dbf::Table::isDeleted(rec)) continue;
         // A number field and a text field alike hold the number's digits between blanks.
-        const double n = wholeNumberIn(table.rawField(rec, at));
+        const double n = std::floor(wholeNumberIn(table.rawField(rec, at)) / objects);
         if (n != 0) each(n);
     }
 }
@@ -91,10 +95,10 @@ std::map<std::string, KeptRead>& keptReads() {
 // moves its change time, as the engine vouches for an index (dbf/matchedindexes.h); a
 // table whose state can't vouch (one in memory alone, or changed within the file system's
 // tick) is read anew at each question.
-CarriedNumbers carriedNumbers(const std::string& path, const char* field) {
+CarriedNumbers carriedNumbers(const std::string& path, const char* field, int objectPlaces) {
     const std::unique_ptr<dbf::Table> table = dbf::Table::tryOpen(path, dbf::OpenMode::ReadOnly);
     if (!table) return nullptr;
-    const std::string key = path + '\n' + field;
+    const std::string key = path + '\n' + field + '\n' + std::to_string(objectPlaces);
     std::map<std::string, KeptRead>& kept = keptReads();
     const auto it = kept.find(key);
     if (it != kept.end()) {
@@ -104,16 +108,34 @@ CarriedNumbers carriedNumbers(const std::string& path, const char* field) {
     }
     const std::optional<dbf::IndexState> before = dbf::vouchable(dbf::stateOf(table->file(), table->recCount(), true));
     auto numbers = std::make_shared<std::unordered_set<double>>();
-    eachNumberIn(*table, field, [&numbers](double n) { numbers->insert(n); });
+    eachNumberIn(*table, field, objectPlaces, [&numbers](double n) { numbers->insert(n); });
     if (before) kept[key] = {*before, numbers};
     return numbers;
 }
 
-bool eachCarriedNumber(const std::string& path, const char* field, const std::function<void(double)>& each) {
+bool eachCarriedNumber(const std::string& path, const char* field, const std::function<void(double)>& each,
+                       int objectPlaces) {
     const std::unique_ptr<dbf::Table> table = dbf::Table::tryOpen(path, dbf::OpenMode::ReadOnly);
     if (!table) return false;
-    eachNumberIn(*table, field, each);
+    eachNumberIn(*table, field, objectPlaces, each);
     return true;
+}
+
+std::optional<long> recordsCarryingCode(const std::string& path, const char* field, const std::string& code) {
+    const std::unique_ptr<dbf::Table> table = dbf::Table::tryOpen(path, dbf::OpenMode::ReadOnly);
+    if (!table) return std::nullopt;
+    const int at = table->fieldIndex(field);
+    if (at < 0) return 0;
+    long n = 0;
+    dbf::RecordScan scan(*table);
+    for (const char* rec; (rec = scan.next());)
+        if (!dbf::Table::isDeleted(rec)) n += xb::upper(table->getField(rec, at).text()).starts_with(code);
+    return n;
+}
+
+std::string indexMissTold(const std::string& under) {
+    return "Der Index findet sie nicht unter " + under +
+           ": er ist beschädigt, Dienstprogramme - Reorganisation Dateien baut ihn neu auf";
 }
 
 // Each carrier read whole at the first question into the numbers it carries; held alone
@@ -136,7 +158,7 @@ struct PersonNumberCarriers::Tables {
             const std::string folder = folderOf(t.folder);
             if (xb::alltrim(folder).empty()) continue;
             const std::string table = os::native(netpath(t.table, folder) + ".DBF");
-            if (dbf::fileExists(table)) read.push_back({&t, carriedNumbers(table, t.field)});
+            if (dbf::fileExists(table)) read.push_back({&t, carriedNumbers(table, t.field, t.objectPlaces)});
         }
     }
 };

@@ -12,11 +12,15 @@
 //     counting what still carries his old number) and of a job (maintenance/
 //     jobcarriers.h, moving what is the renumbered job's);
 //   - the archive, whose customers and jobs are carriers here, and its take-out, which
-//     brings a customer back under the number the archive kept for him.
+//     brings a customer back under the number the archive kept for him;
+//   - the customer deletion (masters/persdel.cpp) and, for a supplier's short code, his
+//     deletion and the change of his code (masters/supplierrefs.h), each confirming
+//     against the table read whole what an index did not find.
 // A number carried so is never given to a new record: the new customer or job would meet
 // the old one's jobs, money and papers under it.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -38,26 +42,47 @@ struct NumberCarrier {
     bool withYears = false;   // the order lines: each year's table too ("BESTEL24")
     bool renumbered = true;   // moved or counted for a renumbered record (an archived
                               // copy keeps the number its archive gave it)
+    // The places after the number that name an object of the numbered record: the field
+    // holds a key of the two ("124001": customer 124, his object 001); none: 0.
+    int objectPlaces = 0;
 };
 
 // Every carrier, of every kind, in the order a count names them.
 const std::vector<NumberCarrier>& numberCarriers();
 
 // Hands `each` the number `field` holds in every live record of the table at `path` (a
-// whole read, each record's stored bytes where they lie); a record without one is left
-// out. False where another program holds the table alone; a damaged table throws its
-// dbf::Error. A table without the field carries none.
-bool eachCarriedNumber(const std::string& path, const char* field, const std::function<void(double)>& each);
+// whole read, each record's stored bytes where they lie), without its last
+// `objectPlaces` places where the field keys an object of the number's record
+// (NumberCarrier::objectPlaces); a record without one is left out. False where another
+// program holds the table alone; a damaged table throws its dbf::Error. A table without
+// the field carries none.
+bool eachCarriedNumber(const std::string& path, const char* field, const std::function<void(double)>& each,
+                       int objectPlaces);
 
 // The numbers `field` holds in the live records of the table at `path`, read whole as
-// eachCarriedNumber reads them; nullptr where another program holds the table alone. A
+// eachCarriedNumber reads them (the object places given by every caller: read as a
+// plain number, "124001" would carry customer 124001, not 124); nullptr where another
+// program holds the table alone. A
 // carrier's answer never rests on an index of it: an index restored from another day, or
 // one that files a record under its neighbour's key, would miss a number the table still
 // carries. The read is kept for the next question while the table is as it was (its
 // file, size, change time and record count), so a question costs a whole read once while
 // nobody writes the table; another workstation's write is met at the next question.
 using CarriedNumbers = std::shared_ptr<const std::unordered_set<double>>;
-CarriedNumbers carriedNumbers(const std::string& path, const char* field);
+CarriedNumbers carriedNumbers(const std::string& path, const char* field, int objectPlaces);
+
+// The live records of the table at `path` whose `field` begins with `code` (read in upper
+// case: the short code "AB" keys a supplier's articles and groups, "A" is another
+// supplier's), the table read whole as eachCarriedNumber reads it: an index by the code
+// that files a record under another key would let the code go while a record still
+// carries it. nullopt where another program holds the table alone; a damaged table
+// throws its dbf::Error. A table without the field carries none.
+std::optional<long> recordsCarryingCode(const std::string& path, const char* field, const std::string& code);
+
+// The line a refusal adds where an index found nothing `under` ("seiner Nummer", "dem
+// Kürzel GR") that its table carries: the index is damaged, and the reorganisation
+// builds it anew.
+std::string indexMissTold(const std::string& under);
 
 // What carries a customer's or a supplier's number (`kind`), asked of every carrier of
 // that kind (each read whole at the first question, through carriedNumbers) and of the

@@ -127,7 +127,7 @@ void JobNumberCarriers::read() {
 void JobNumberCarriers::readWhole(Table& t) {
     t.read = true;
     try {
-        t.carried = carriedNumbers(t.path, t.of->of->field);
+        t.carried = carriedNumbers(t.path, t.of->of->field, t.of->of->objectPlaces);
         if (!t.carried && !unreadable_) unreadable_ = Unreadable{t.name, true, {}};
     } catch (const dbf::Error& e) {
         if (!unreadable_) unreadable_ = Unreadable{t.name, false, e.what()};

@@ -27,12 +27,13 @@ std::vector<std::string> filesOf(const CustomerCarrier& c) {
     return out;
 }
 
-// The live records of the table at `path` whose `field` holds `number`; none where the
+// The live records of the carrier's table at `path` that carry `number`; none where the
 // table lacks the field; nullopt where it can't be read.
-std::optional<long> countIn(const std::string& path, const char* field, double number) {
+std::optional<long> countIn(const std::string& path, const CustomerCarrier& c, double number) {
     try {
         long count = 0;
-        if (!eachCarriedNumber(path, field, [&count, number](double n) { count += n == number; })) return std::nullopt;
+        if (!eachCarriedNumber(path, c.field, [&count, number](double n) { count += n == number; }, c.objectPlaces))
+            return std::nullopt;
         return count;
     } catch (const dbf::Error&) {
         return std::nullopt;
@@ -66,7 +67,7 @@ std::vector<Carried> carriersOf(NumberKind kind, double number) {
         for (const std::string& name : filesOf(c)) {
             const std::string path = os::native(name);
             if (!dbf::fileExists(path)) continue;
-            const std::optional<long> n = countIn(path, c.field, number);
+            const std::optional<long> n = countIn(path, c, number);
             if (n) carried.records += *n;
             else if (carried.unread.empty()) carried.unread = fileName(name);
         }

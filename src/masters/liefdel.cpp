@@ -1,5 +1,8 @@
 #include "masters/liefdel.h"
 
+#include <string>
+#include <vector>
+
 #include "common/dialogkit.h"
 #include "common/nbox.h"
 #include "data/guards.h"
@@ -77,11 +80,13 @@ Step deleteSupplier() {
         const std::string li = lief.fieldGet("LI").text();
         const SupplierReferences counted = supplierReferences(li, ReferenceReach::Counted);
         dbf::workspace().select(area::LIEFDAT);
+        std::vector<std::string> lines{
+            "Lieferer " + ganzzeile,
+            "Löschung abgelehnt - das Kürzel " + xb::alltrim(li) + " ist noch vergeben an: " + counted.reason(),
+            "Erst die Artikel herausnehmen: ~Stammdaten > ~Artikel > ~Herausnahme Liefersortiment"};
+        if (const std::string missed = refs.missTold(li); !missed.empty()) lines.push_back(missed);
         ds.wnr = "H0625";
-        nbox(g<Messages>().wz1, "H0625", 3,
-             {"Lieferer " + ganzzeile,
-              "Löschung abgelehnt - das Kürzel " + xb::alltrim(li) + " ist noch vergeben an: " + counted.reason(),
-              "Erst die Artikel herausnehmen: ~Stammdaten > ~Artikel > ~Herausnahme Liefersortiment"});
+        nbox(g<Messages>().wz1, "H0625", static_cast<int>(lines.size()), lines);
         return Step::Next;
     }
     const RecordLock lock;

@@ -100,14 +100,9 @@ std::string customerLine(const dbf::WorkArea& pers) {
 // whole (common/numbercarriers.h, kept while it stays as it was): asked where the index
 // found none, which a damaged index does not prove.
 bool carriedBesideIndex(const dbf::WorkArea& a, const std::string& persnr) {
-    const CarriedNumbers carried = carriedNumbers(a.path(), "PERSNR");
+    const CarriedNumbers carried = carriedNumbers(a.path(), "PERSNR", 0);
     return !carried || carried->count(xb::val(persnr).value) != 0;
 }
-
-// What the refusal adds where the index missed what the table carries.
-const char* const kIndexMissed =
-    "Der Index findet sie nicht unter seiner Nummer: er ist beschädigt, Dienstprogramme - Reorganisation Dateien "
-    "baut ihn neu auf";
 
 // The lowest number of the customer's jobs, read over the jobs' order by customer number;
 // where that order finds none and the table carries his number, read over the table
@@ -149,7 +144,7 @@ void refuse(const std::string& helpId, const std::string& ganzzeile, const std::
     ds.titelzeile = "Löschung Kundennummer";
     ds.wnr = helpId;
     std::vector<std::string> lines{"Kunde " + ganzzeile, reason};
-    if (besideIndex) lines.emplace_back(kIndexMissed);
+    if (besideIndex) lines.push_back(indexMissTold("seiner Nummer"));
     nbox(g<Messages>().wz1, helpId, static_cast<int>(lines.size()), lines);
 }
 

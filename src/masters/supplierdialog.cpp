@@ -197,8 +197,10 @@ bool supplierCodeAllowed(const dbf::WorkArea& lief, const std::string& lidf) {
     }
     if (refs.any()) {
         const SupplierReferences counted = supplierReferences(stored, ReferenceReach::Counted);
-        nbox(m.wz, wnr, 2, {"Das Kürzel " + stored + " ist noch vergeben an: " + counted.reason(),
-                            "Es kann nicht geändert werden"});
+        std::vector<std::string> lines{"Das Kürzel " + stored + " ist noch vergeben an: " + counted.reason(),
+                                       "Es kann nicht geändert werden"};
+        if (const std::string missed = refs.missTold(stored); !missed.empty()) lines.push_back(missed);
+        nbox(m.wz, wnr, static_cast<int>(lines.size()), lines);
         return false;
     }
     return true;

@@ -1,7 +1,10 @@
 #include "masters/supplierrefs.h"
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
+#include "common/numbercarriers.h"
 #include "dbf/workspace.h"
 #include "masters/sharedtable.h"
 #include "state/areas.h"
@@ -36,26 +39,36 @@ bool carries(const dbf::WorkArea& a, const char* field, const std::string& code)
     return xb::upper(a.fieldGet(field).text()).starts_with(code);
 }
 
-// The records of `t` that carry `code`: from the first key at or after it while they
-// carry it; without the order over the whole table. With `Exists` at most one.
-long counted(dbf::WorkArea& table, const Keyed& t, const std::string& code, ReferenceReach reach) {
-    if (!table.hasField(t.field)) return 0;
+// Whether the table's order by supplier finds a record that carries `code`: the first key
+// at or after it.
+bool foundByOrder(dbf::WorkArea& table, const Keyed& t, const std::string& code) {
     const int before = table.order();
-    const bool ordered = table.orderCount() >= t.order;
-    table.setOrder(ordered ? t.order : 0);
-    if (ordered) table.seek(xb::Value(code), true);
-    else table.goTop();
-    long n = 0;
-    for (; !table.eof(); table.skip(1)) {
-        if (!carries(table, t.field, code)) {
-            if (ordered) break;
-            continue;
-        }
-        ++n;
-        if (reach == ReferenceReach::Exists) break;
-    }
+    table.setOrder(t.order);
+    table.seek(xb::Value(code), true);
+    const bool found = !table.eof() && carries(table, t.field, code);
     table.setOrder(before);
-    return n;
+    return found;
+}
+
+// The records of `t` that carry `code`, into `r`. Whether one does is asked of the order
+// by supplier first; where it finds none (and for a count, or a table without the order)
+// the table is read whole: an index that files a record under another key does not free
+// the code, and a record it missed names it damaged.
+void count(dbf::WorkArea& table, const Keyed& t, const std::string& code, ReferenceReach reach,
+           SupplierReferences& r) {
+    if (!table.hasField(t.field)) return;
+    const bool ordered = table.orderCount() >= t.order;
+    if (reach == ReferenceReach::Exists && ordered && foundByOrder(table, t, code)) {
+        r.*t.count = 1;
+        return;
+    }
+    const std::optional<long> n = recordsCarryingCode(table.path(), t.field, code);
+    if (!n) {
+        r.unreadable = t.name;
+        return;
+    }
+    r.*t.count = reach == ReferenceReach::Exists ? std::min(*n, 1L) : *n;
+    if (*n > 0 && ordered && reach == ReferenceReach::Exists && r.missedBy.empty()) r.missedBy = t.name;
 }
 
 }  // namespace
@@ -72,6 +85,11 @@ std::string SupplierReferences::reason() const {
     return counts();
 }
 
+std::string SupplierReferences::missTold(const std::string& li) const {
+    if (missedBy.empty()) return {};
+    return indexMissTold("dem Kürzel " + xb::upper(xb::alltrim(li)) + " in " + missedBy);
+}
+
 SupplierReferences supplierReferences(const std::string& li, ReferenceReach reach) {
     SupplierReferences r;
     const std::string trimmed = xb::upper(xb::alltrim(li));
@@ -86,7 +104,8 @@ SupplierReferences supplierReferences(const std::string& li, ReferenceReach reac
             r.unreadable = t.name;
             return r;
         }
-        r.*t.count = counted(*table, t, code, reach);
+        count(*table, t, code, reach, r);
+        if (!r.unreadable.empty()) return r;
     }
     return r;
 }

@@ -13,6 +13,7 @@
 #include "maintenance/customercarriers.h"
 #include "os/path.h"
 #include "state/printoptions.h"
+#include "support/carriedform.h"
 #include "tables/stamsatz.h"
 
 namespace veq::test {
@@ -45,16 +46,19 @@ protected:
         }
         return out;
     }
-    // `count` live records carrying customer number `nr` (as typed: "00005", "5"), one
-    // deleted that carries it too, and one of customer 6.
-    static void carrying(const std::string& name, const std::string& var, int count, const std::string& nr) {
-        made(name, var);
-        std::vector<Row> rows(static_cast<std::size_t>(count), Row{{"PERSNR", t(nr)}});
-        rows.push_back({{"PERSNR", t(nr)}});
-        rows.push_back({{"PERSNR", t("6")}});
+    // `count` live records of carrier `c` (in its table, or in `name`) carrying customer
+    // number `nr` (as typed: "00005", "5"), one deleted that carries it too, and one of
+    // customer 6.
+    static void carrying(const CustomerCarrier& c, int count, const std::string& nr, const char* name = nullptr) {
+        const std::string table = name ? name : c.table;
+        made(table, c.folder);
+        const auto held = [&c](const std::string& n) { return Row{{c.field, t(carriedForm(c, n))}}; };
+        std::vector<Row> rows(static_cast<std::size_t>(count), held(nr));
+        rows.push_back(held(nr));
+        rows.push_back(held("6"));
         std::vector<bool> deleted(rows.size(), false);
         deleted[static_cast<std::size_t>(count)] = true;
-        append(name, var, rows, deleted);
+        append(table, c.folder, rows, deleted);
     }
 };
 
@@ -65,12 +69,12 @@ TEST_F(CustomerCarriers, EveryTableCarryingACustomersNumberIsCounted) {
     int place = 0;
     for (const CustomerCarrier& c : renumberedCarriers(NumberKind::Customer)) {
         ++place;
-        carrying(c.table, c.folder, place, place % 2 ? "5" : "00005");
-        if (c.withYears) carrying("BESTEL24", c.folder, 1, "5");
+        carrying(c, place, place % 2 ? "5" : "00005");
+        if (c.withYears) carrying(c, 1, "5", "BESTEL24");
     }
     EXPECT_EQ(named(carriersOf(NumberKind::Customer, 5)),
               "1 Auftrag, 2 Forderungen, 3 Zahlungen, 4 Buchungen, 5 Kundennotizen, 6 Auftragsnotizen, 7 Barverkäufe, "
-              "9 Bestellpositionen, 9 Kundendienstobjekte, 10 Kundendienstverweise");
+              "9 Bestellpositionen, 9 Kundendienstobjekte, 10 Kundendienstverweise, 11 Objektnotizen");
     EXPECT_EQ(named(carriersOf(NumberKind::Customer, 7)), "") << "nothing carries customer 7";
 
     // A table that can't be read is named, not taken for none.

@@ -17,6 +17,7 @@
 #include "common/numbercarriers.h"
 #include "dbf/error.h"
 #include "dbf/table.h"
+#include "support/carriedform.h"
 #include "support/damagedindex.h"
 
 namespace veq::test::numberedmasters {
@@ -92,7 +93,7 @@ protected:
     // The live records of a carrier that carry `number`.
     static long carrying(const NumberCarrier& c, double number) {
         long n = 0;
-        for (const Numbered& r : numbersIn(c.table, c.folder, c.field)) n += r.number == number;
+        for (const Numbered& r : numbersIn(c.table, c.folder, c.field)) n += test::carriedNumber(c, r.number) == number;
         return n;
     }
     // Every number the master (its deleted records too, `withDeleted`) or a carrier holds:
@@ -102,7 +103,7 @@ protected:
         for (double n : numbersOf(m, !withDeleted)) out.insert(n);
         for (const NumberCarrier* c : carriersOf(m))
             for (const Numbered& r : numbersIn(c->table, c->folder, c->field))
-                if (r.number != 0) out.insert(r.number);
+                if (const double n = test::carriedNumber(*c, r.number); n != 0) out.insert(n);
         return out;
     }
 
@@ -174,7 +175,7 @@ protected:
 
     // A record of carrier `c` carrying `number`, written as the program's own writers do.
     void writeCarrying(const NumberCarrier& c, double number) {
-        Row row{{c.field, t(digits(number))}};
+        Row row{{c.field, t(test::carriedForm(c, digits(number)))}};
         dbf::WorkArea& a = openForWrite(c.table, c.folder);
         ASSERT_TRUE(a.used()) << c.table;
         if (a.hasField("VORGANG"))
@@ -227,7 +228,8 @@ protected:
         writeCarrying(c, alone);
         for (int n = 1; n <= 6; ++n) writeCarrying(c, alone + n);
         std::optional<Numbered> own, below;
-        for (const Numbered& r : numbersIn(c.table, c.folder, c.field)) {
+        for (Numbered r : numbersIn(c.table, c.folder, c.field)) {
+            r.number = test::carriedNumber(c, r.number);
             if (r.number == alone) own = r;
             else if (r.number < alone && (!below || r.number >= below->number)) below = r;
         }

@@ -23,6 +23,7 @@
 #include "state/actions.h"
 #include "state/areas.h"
 #include "state/folders.h"
+#include "support/carriedform.h"
 #include "support/catalogue_tables.h"
 #include "support/damagedindex.h"
 #include "support/installation.h"
@@ -133,7 +134,7 @@ protected:
         std::vector<test::Row> rows;
         int job = 10000;
         for (const char* nr : kCarried) {
-            rows.push_back({{carrier.field, xb::Value(std::string(nr))}});
+            rows.push_back({{carrier.field, xb::Value(test::carriedForm(carrier, nr))}});
             if (type("VORGANG") != ' ')
                 rows.back()["VORGANG"] = type("VORGANG") == 'N' ? xb::Value(job, 0) : xb::Value(std::to_string(job));
             if (type("RNR") == 'C') rows.back()["RNR"] = xb::Value("R" + std::to_string(job));

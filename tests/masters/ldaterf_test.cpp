@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "common/printoutnames.h"
@@ -335,6 +336,35 @@ TEST_F(Suppliers, TheShortCodeStaysUniqueAndIsNotTakenFromItsArticles) {
     EXPECT_EQ(field("1", "LI"), "GR");
 }
 
+// GROSSO's one article in the middle of the article table, its index files damaged: the
+// article filed under its neighbour's key (EL), the count kept, so that a seek of GR
+// lands on KA. The article still carries GR: the code is not changed away from it, and
+// the refusal names the damaged index.
+TEST_F(Suppliers, TheShortCodeIsNotTakenFromAnArticleTheIndexMisses) {
+    dbf::workspace().closeAll();
+    const auto article = [](const char* code) {
+        return test::Row{{"ARTSCH", xb::Value("100")}, {"LIEFERER", xb::Value(code)}};
+    };
+    std::vector<test::Row> rows(5, article("EL"));
+    rows.push_back(article("GR"));
+    rows.insert(rows.end(), 6, article("KA"));
+    test::makeCatalogueTable(artikel, "ARTIKEL", rows);
+    for (const testsupport::IndexFile& ix : test::catalogueIndexFiles(*findTable("ARTIKEL")))
+        testsupport::fileEntryUnder((artikel / ix.file).string(), 6, 5);
+    test::makeCatalogueTable(artikel, "WG");
+    entry("1");
+    record().type("lidf", "GX").press("OK").type("lidf", "GR").press("OK");
+    auto& carried = script.message("H0601");
+    another("N");
+    ldaterf();
+    script.verify();
+    ASSERT_EQ(carried.lines().size(), 4u) << ::testing::PrintToString(carried.lines());
+    EXPECT_NE(carried.lines()[1].find("ist noch vergeben an: 1 Artikel"), std::string::npos) << carried.lines()[1];
+    EXPECT_EQ(carried.lines()[3], "Der Index findet sie nicht unter dem Kürzel GR in ARTIKEL: er ist beschädigt, "
+                                  "Dienstprogramme - Reorganisation Dateien baut ihn neu auf");
+    EXPECT_EQ(field("1", "LI"), "GR");
+}
+
 TEST_F(Suppliers, AShortListLearnsMissingGermanPostcodesAtOk) {
     test::makeCatalogueTable(stamm, "PLZ", {{{"PLZ", xb::Value("53111")}, {"ORT", xb::Value("Bonn")}}});
     struct Case { const char* ikz; const char* plz; const char* ort; bool ok; long after; };
@@ -480,6 +510,61 @@ TEST_F(SupplierDeletion, EachTableThatCarriesTheCodeKeepsTheSupplierAndOnlyItsOw
             EXPECT_NE(refused->lines()[2].find(c.counted), std::string::npos) << refused->lines()[2];
         }
         EXPECT_EQ(field(c.nr, "KURZNAME") == "-", !refused) << c.nr;
+    }
+}
+
+// Each table that can keep a code with its index files damaged as an old copy or another
+// program leaves them: the one record of GROSSO's code GR, in the middle of the table,
+// filed under its neighbour EL's key, the count kept, so that a seek of GR lands on KA.
+// The table still carries GR: the deletion refuses, counts what carries the code and
+// names the damaged index.
+TEST_F(SupplierDeletion, ACodeTheIndexMissesStillKeepsItsSupplierAndTheDamageIsNamed) {
+    struct Case {
+        const char* table;
+        std::function<test::Row(const std::string& code)> record;
+        const char* counted;  // in the refusal
+    };
+    const auto text = [](const std::string& s) { return xb::Value(s); };
+    const std::vector<Case> cases = {
+        {"ARTIKEL", [&](const std::string& c) { return test::Row{{"ARTSCH", text("100")}, {"LIEFERER", text(c)}}; },
+         "1 Artikel, 0 Warengruppen"},
+        {"WG", [&](const std::string& c) { return test::Row{{"WG", text(c + "100")}, {"LIEFERER", text(c)}}; },
+         "1 Warengruppen"},
+        {"RG", [&](const std::string& c) { return test::Row{{"RG", text(c + "RG01")}}; }, "1 Rabattgruppen"},
+        {"KG", [&](const std::string& c) { return test::Row{{"KG", text(c + "0001")}}; }, "1 Kalkulationsgruppen"},
+        {"LANGTEXT",
+         [&](const std::string& c) {
+             return test::Row{{"LIEFERER", text(c)}, {"LTNR", text("1")}, {"ZNR", text("001")}};
+         },
+         "1 Langtexte"},
+        {"DIMTEXT", [&](const std::string& c) { return test::Row{{"LIEFERER", text(c)}, {"ARTSCH", text("X")}}; },
+         "1 Maßtexte"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        dbf::workspace().closeAll();
+        test::makeCatalogueTable(stamm, "LIEFDAT",
+                                 {supplier("1", "ELEKTRA", "EL"), supplier("2", "GROSSO", "GR"),
+                                  supplier("3", "KALK", "KA")});
+        for (const Case& other : cases) test::makeCatalogueTable(artikel, other.table);
+        std::vector<test::Row> rows(5, c.record("EL"));
+        rows.push_back(c.record("GR"));
+        rows.insert(rows.end(), 6, c.record("KA"));
+        test::makeCatalogueTable(artikel, c.table, rows);
+        for (const testsupport::IndexFile& ix : test::catalogueIndexFiles(*findTable(c.table)))
+            testsupport::fileEntryUnder((artikel / ix.file).string(), 6, 5);
+        entry("2");
+        confirm("J");
+        auto& refused = script.message("H0625");
+        another("N");
+        liefdel();
+        script.verify();
+        EXPECT_EQ(field("2", "KURZNAME"), "GROSSO");
+        const std::vector<std::string> told = refused.lines();
+        ASSERT_EQ(told.size(), 5u) << ::testing::PrintToString(told);
+        EXPECT_NE(told[2].find(c.counted), std::string::npos) << told[2];
+        EXPECT_EQ(told[4], std::string("Der Index findet sie nicht unter dem Kürzel GR in ") + c.table +
+                               ": er ist beschädigt, Dienstprogramme - Reorganisation Dateien baut ihn neu auf");
     }
 }
 

@@ -175,6 +175,19 @@ TEST_F(CustomerEntry, TheProposalPassesANumberTheCustomersNotesSalesAndBookingsC
     script.verify();
 }
 
+// The note of a customer's object is kept under the object's key, the customer's number
+// and the object's three places ("124001": customer 124, object 001), as the customer
+// service program keeps its objects. A customer reorganised away, his object gone with
+// him, leaves the note: the proposal passes 124, or the new customer 124's object 001
+// opens the old one's note.
+TEST_F(CustomerEntry, TheProposalPassesANumberTheNoteOfACustomersObjectCarries) {
+    g<Folders>().kdpfad = inst.driveFolder("KD");
+    test::makeCatalogueTable(inst.folder("KD"), "OBMEMO", {{{"OBNR", xb::Value(std::string("124001"))}}});
+    customers({termsCustomer("1", "A"), termsCustomer("123", "B")});  // 124 reorganised away
+    EXPECT_EQ(proposal(), "125");
+    script.verify();
+}
+
 // The bookings carry customers' numbers without an index on them: the proposal reads
 // them whole and keeps the read while the table stays as it was. A booking written since
 // (by another workstation) is met at the next proposal. The table's change is let age
