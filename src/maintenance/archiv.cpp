@@ -202,8 +202,8 @@ public:
     static constexpr std::size_t kSize = 50;
 
     BatchMove(const ArchivingAnswers& answers, const ArchiveFolders& folders, const WorkFolders& work,
-              MoveSummary& summary)
-        : answers_(answers), folders_(folders), work_(work), summary_(summary) {
+              MoveSummary& summary, std::map<std::string, bool>& askedAnswers)
+        : answers_(answers), folders_(folders), work_(work), summary_(summary), askedAnswers_(askedAnswers) {
         held_.setHideDeleted(dbf::workspace().hideDeleted());  // a copy leaves deleted lines behind
     }
     ~BatchMove() {
@@ -284,9 +284,9 @@ private:
             j.customerArchived = customerInArchive == NumberOnFile::Indexed;
             // The archived customer's jobs are his: another customer of his number stays
             // out of the archive, and so does the job.
-            if (j.customerArchived && !sameCustomer(customers, archivedCustomers))
+            if (j.customerArchived && !sameAsArchived(j.persnr, customers, archivedCustomers))
                 return "Kundennummer " + xb::alltrim(j.persnr) + " ist im Archiv ein anderer Kunde (im Archiv: " +
-                       customerNamed(archivedCustomers) + ", jetzt: " + customerNamed(customers) + ")";
+                       customerNamed(fieldsOf(archivedCustomers)) + ", jetzt: " + customerNamed(fieldsOf(customers)) + ")";
             if (j.customerArchived && !archivedCustomers.lockAlso())
                 return "Kunde im Archiv an einem anderen Arbeitsplatz gesperrt";
         }
@@ -438,6 +438,17 @@ private:
         for (const WorkingTable& w : j.tables) held_.area(w.areaNo).close();
     }
 
+    // Whether the live customer of `persnr` is the one the archive keeps under it; where
+    // he may have moved or been renamed, the user's answer is asked once a run.
+    bool sameAsArchived(const std::string& persnr, const dbf::WorkArea& live, const dbf::WorkArea& archived) {
+        const Likeness l = likeness(fieldsOf(archived), fieldsOf(live));
+        const bool asks = l == Likeness::Moved || l == Likeness::Renamed;
+        if (const auto known = askedAnswers_.find(persnr); asks && known != askedAnswers_.end()) return known->second;
+        const bool same = sameCustomerAsked(fieldsOf(archived), fieldsOf(live), "Archiv", "H31503", "im Archiv", "jetzt");
+        if (asks) askedAnswers_[persnr] = same;
+        return same;
+    }
+
     static bool indexDamaged(NumberOnFile on) {
         return on == NumberOnFile::BesideIndex || on == NumberOnFile::UnderOther;
     }
@@ -485,6 +496,7 @@ private:
     const ArchiveFolders& folders_;
     const WorkFolders& work_;
     MoveSummary& summary_;
+    std::map<std::string, bool>& askedAnswers_;  // a customer number: the user's answer whether he is the same
     dbf::Workspace held_;  // the batch's working tables
     int nextArea_ = 1;
     std::vector<Job> jobs_;
@@ -548,8 +560,9 @@ MoveSummary archiveJobs(const std::vector<double>& jobs, const ArchivingAnswers&
                         const ArchiveFolders& folders) {
     MoveSummary summary;
     const WorkFolders work(folders);
+    std::map<std::string, bool> askedAnswers;
     for (std::size_t from = 0; from < jobs.size(); from += BatchMove::kSize) {
-        BatchMove batch(answers, folders, work, summary);
+        BatchMove batch(answers, folders, work, summary, askedAnswers);
         for (std::size_t i = from; i < std::min(jobs.size(), from + BatchMove::kSize); ++i) batch.add(jobs[i]);
         batch.finish();
     }

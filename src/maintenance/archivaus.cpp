@@ -126,8 +126,9 @@ void customerBack(const std::string& persnr, MoveSummary& summary) {
 
 // Why the job stays in the archive for its customer (`persnr` as the job holds it): the
 // customer master holds another customer under his number than the one archived with
-// the job ("Kundennummer 12 ist jetzt ein anderer Kunde (im Archiv: Kunde 12 MUSTER,
-// jetzt: Kunde 12 NEU)"), or an index of either customer table misses the number, so
+// the job ("Kundennummer 12 ist jetzt ein anderer Kunde (im Archiv: Kunde 12 MUSTER
+// (Muster GmbH, Berlin), jetzt: Kunde 12 NEU (Neu KG, Bonn))"; where he may have moved
+// or been renamed, the user is asked), or an index of either customer table misses the number, so
 // that nobody can tell whose the number is (the damage is told). Empty where the job may
 // come back to the customer of its number.
 std::string customerInTheWay(const std::string& persnr) {
@@ -147,9 +148,11 @@ std::string customerInTheWay(const std::string& persnr) {
     if (live != NumberOnFile::Indexed) return damaged(customers, live, "des Kundenstamms");
     const NumberOnFile archived = onArchivedCustomer(ws.select(area::APERSDAT), number);
     if (archived == NumberOnFile::UnderOther) return damaged(archivedCustomers, archived, "der archivierten Kunden");
-    if (archived == NumberOnFile::Free || sameCustomer(customers, archivedCustomers)) return {};
-    return what + " ist jetzt ein anderer Kunde (im Archiv: " + customerNamed(archivedCustomers) +
-           ", jetzt: " + customerNamed(customers) + ")";
+    if (archived == NumberOnFile::Free ||
+        sameCustomerAsked(fieldsOf(archivedCustomers), fieldsOf(customers), "Archiv", "H31503", "im Archiv", "jetzt"))
+        return {};
+    return what + " ist jetzt ein anderer Kunde (im Archiv: " + customerNamed(fieldsOf(archivedCustomers)) +
+           ", jetzt: " + customerNamed(fieldsOf(customers)) + ")";
 }
 
 }  // namespace

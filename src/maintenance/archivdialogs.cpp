@@ -1,5 +1,7 @@
 #include "maintenance/archivdialogs.h"
 
+#include <utility>
+
 #include "common/dialogkit.h"
 #include "data/readgui.h"
 #include "state/dialogstate.h"
@@ -11,16 +13,21 @@ namespace veq {
 
 bool askArchiveYesNo(const std::string& helpId, const std::vector<std::string>& lines, const std::string& question,
                      std::string answer) {
+    return askYesNo("Archiv", helpId, lines, question, std::move(answer));
+}
+
+bool askYesNo(const std::string& title, const std::string& helpId, const std::vector<std::string>& lines,
+              const std::string& question, std::string answer) {
     g<DialogState>().wnr = helpId;
     ui::GetList list;
-    standardFrame(list, "Archiv", "", "", 2);
+    standardFrame(list, title, "", "", 2);
     double row = 8;
     for (const std::string& l : lines) list.text(row++, 5, l);
     list.text(row + 1, 5, question);
     list.get(row + 1 + g<Workstation>().hz, 5 + xb::len(question) + 2, ui::anchor(answer, "antwort9"), "!")
         .withValid(oneOf(answer, "JN"));
     frameButtons(list);
-    return ReadGui(list, "Archiv") && answer == "J";
+    return ReadGui(list, title) && answer == "J";
 }
 
 void showText(const std::string& id, const std::string& text) {

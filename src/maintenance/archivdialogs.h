@@ -9,6 +9,9 @@ namespace veq {
 // proposal. True when confirmed with "J".
 bool askArchiveYesNo(const std::string& helpId, const std::vector<std::string>& lines, const std::string& question,
                      std::string answer);
+// The same question in a window titled `title`.
+bool askYesNo(const std::string& title, const std::string& helpId, const std::vector<std::string>& lines,
+              const std::string& question, std::string answer);
 
 // A display text (by its id) of the running dialog shown anew, the fields refreshed.
 void showText(const std::string& id, const std::string& text);

@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "common/dialogkit.h"
@@ -27,6 +28,7 @@
 #include "jobs/jobnumberwriter.h"
 #include "jobs/vdaterf.h"
 #include "lookup/numsuch.h"
+#include "maintenance/archivedcustomer.h"
 #include "maintenance/backupset.h"
 #include "maintenance/dirlist.h"
 #include "maintenance/jobfiles.h"
@@ -456,6 +458,70 @@ Written writeMaster(const MasterNumber& m, const Record& r, NumberOnFile& on, st
     return Written::Done;
 }
 
+// A record of the drive or of a table here as the customer comparison reads it.
+CustomerFields fieldsOf(const Record& r) {
+    return [&r](const char* field) {
+        const auto it = r.find(field);
+        return it != r.end() && it->second.isText() ? it->second.text() : std::string();
+    };
+}
+
+// The customer a number names here, and where: the live one of his number ("hier"),
+// else the one the archive keeps ("im Archiv"); none where neither holds it. Fails,
+// told, where the customer master's index misses the number or holds it for another.
+struct CustomerHere {
+    std::optional<Record> record;
+    std::string where;
+};
+std::optional<CustomerHere> customerHere(double number) {
+    KeepSelected keep;
+    dbf::WorkArea& customers = dbf::workspace().select(area::PERSDAT);
+    const NumberOnFile on = numberOnFile(customers, "PERSNR", number);
+    if (on == NumberOnFile::Indexed) return CustomerHere{recordOf(customers), "hier"};
+    if (on != NumberOnFile::Free) {
+        tellBesideIndex(kCustomerNumber, number, on, "Es wurde nichts eingelesen.");
+        return std::nullopt;
+    }
+    const std::string archive = os::native(netpath("APERSDAT", folderOf("avstammpfad")) + ".DBF");
+    if (xb::alltrim(folderOf("avstammpfad")).empty() || !dbf::fileExists(archive)) return CustomerHere{};
+    for (const Record& r : recordsOf(archive, "PERSNR", xb::Value(wholeNumberCut(number))))
+        return CustomerHere{r, "im Archiv"};
+    return CustomerHere{};
+}
+
+// Whether the job the set brings may stand under its customer's number here (and the
+// customer the set brings be written under it): the number names here no customer, or
+// the same one as the set's (archivedcustomer.h; without a customer record in the set,
+// the one of the job's short name). Where he may have moved or been renamed, the user
+// is asked. Otherwise told, both named: the job would else join another customer, his
+// jobs and his invoices.
+bool customerOfTheJobHere(const Record& job, const std::vector<Record>& brought) {
+    const double number = numberOf(job, kCustomerNumber);
+    std::optional<CustomerHere> here;
+    try {
+        here = customerHere(number);
+    } catch (const std::exception& e) {
+        tell("H3502", {"Archivierte Kunden nicht lesbar", e.what(), "Es wurde nichts eingelesen."});
+        return false;
+    }
+    if (!here) return false;
+    if (!here->record) return true;
+    const std::string customer = "Kundennummer " + wholeNumberCut(number);
+    const CustomerFields kept = fieldsOf(*here->record);
+    if (brought.empty()) {
+        const Record named{{"PERSNR", job.at("PERSNR")}, {"KURZNAME", job.at("KURZNAME")}};
+        if (xb::upper(xb::alltrim(kept("KURZNAME"))) == xb::upper(xb::alltrim(fieldsOf(named)("KURZNAME")))) return true;
+        tell("H3502", {customer + " ist " + here->where + " ein anderer Kunde", here->where + ": " + customerNamed(kept),
+                       "Auftrag: " + customerNamed(fieldsOf(named)), "Es wurde nichts eingelesen."});
+        return false;
+    }
+    const CustomerFields coming = fieldsOf(brought.back());
+    if (sameCustomerAsked(kept, coming, g<DialogState>().titelzeile, "H3506", here->where, "in der Übergabe")) return true;
+    tell("H3502", {customer + " ist " + here->where + " ein anderer Kunde", here->where + ": " + customerNamed(kept),
+                   "in der Übergabe: " + customerNamed(coming), "Es wurde nichts eingelesen."});
+    return false;
+}
+
 // The job here, held from the user's answer to its replacement: a job that holds a
 // number a document went out under, and that is not booked, is not replaced (told), nor
 // is one another workstation holds.
@@ -533,6 +599,8 @@ void importJob(const Drive& drive) {
     if (lpers == "J")
         for (const Record& r : broughtCustomers)
             if (!numberWritable(kCustomerNumber, numberOf(r, kCustomerNumber), on)) return;
+    if (!broughtJob.empty() && (lvor == "J" || lpers == "J") && !customerOfTheJobHere(broughtJob.back(), broughtCustomers))
+        return;
     if (!liveJob && broughtJob.empty() && withJobMaster) {
         tell("H3502", {"Die Übergabe enthält keinen Auftragsstamm zu Auftrag " + job,
                        "und der Auftrag ist hier nicht angelegt.", "Es wurde nichts eingelesen."});

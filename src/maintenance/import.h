@@ -7,7 +7,9 @@
 // and asks, and only then puts the documents in place (built beside, switched) and,
 // when asked, the job and customer records (in place, under their locks). A job this
 // installation lacks, from a set without a job master, is made first through the job
-// master dialog. A job keeps its number; the drive's files stay where they are.
+// master dialog. A job keeps its number; the drive's files stay where they are. The job
+// and the customer it brings go under his number only where it names here no customer
+// or the same one, live or archived (maintenance/archivedcustomer.h).
 #include <string>
 
 namespace veq {

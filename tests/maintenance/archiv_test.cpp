@@ -159,14 +159,14 @@ TEST_F(Archiving, AnArchivedCustomerIsRewrittenOnlyWhenItChanged) {
     customers.setOrder(1);
     ASSERT_TRUE(customers.seek(dbf::NumberSeekPass(), xb::Value(12.0, 0)));
     ASSERT_TRUE(customers.lockRecord());
-    customers.fieldPut("ADR1", xb::Value(std::string("Muster & Sohn GmbH")));
+    customers.fieldPut("TELEFON", xb::Value(std::string("030 123456")));
     customers.unlock();
     EXPECT_EQ(archiveJobs(nums({1000}), keep, av).jobs, 1);
     const auto now = customer12();
     ASSERT_EQ(now.size(), 2u) << "replaced: the earlier record marked deleted";
     const auto visible = rows(av.stamm + "APERSDAT");
     ASSERT_EQ(visible.size(), 1u);
-    EXPECT_EQ(visible[0].at("ADR1"), "Muster & Sohn GmbH");
+    EXPECT_EQ(visible[0].at("TELEFON"), "030 123456");
 }
 
 TEST_F(Archiving, BothDeletesWithTwoJobsOfOneCustomer) {
@@ -268,7 +268,9 @@ TEST_F(Archiving, ACopyShortOfRecordsKeepsTheJobLive) {
 // could not take is not deleted.
 TEST_F(Archiving, ARefusedAppendKeepsTheRecordItWasToReplace) {
     archivedJob(1000, "12", "ALT", "V");
-    archivedCustomer("120", "HUNDERT", "Alte Adresse");
+    // An earlier state of the live customer 120, his old telephone.
+    append("APERSDAT", av.stamm, {{{"PERSNR", t("120")}, {"KURZNAME", t("HUNDERT")}, {"ADR1", t("Hundert KG")},
+                                   {"ORT", t("Berlin")}, {"TELEFON", t("alt")}}});
     openMasters();
     struct Case {
         double job;
@@ -295,8 +297,8 @@ TEST_F(Archiving, ARefusedAppendKeepsTheRecordItWasToReplace) {
     ASSERT_EQ(arch.size(), 1u) << "the archived record 1000 kept";
     EXPECT_EQ(arch[0].at("KURZNAME"), "ALT");
     std::map<std::string, std::string> archivedCustomers;
-    for (const Text& r : rows(av.stamm + "APERSDAT")) archivedCustomers[r.at("PERSNR")] = r.at("ADR1");
-    EXPECT_EQ(archivedCustomers["120"], "Alte Adresse") << "kept";
+    for (const Text& r : rows(av.stamm + "APERSDAT")) archivedCustomers[r.at("PERSNR")] = r.at("TELEFON");
+    EXPECT_EQ(archivedCustomers["120"], "alt") << "kept";
     std::vector<std::string> customers;
     for (const Text& r : rows(g<Folders>().stpfad + "PERSDAT")) customers.push_back(r.at("PERSNR"));
     EXPECT_EQ(customers, (std::vector<std::string>{"12", "120", "1234"})) << "none deleted";

@@ -159,6 +159,117 @@ TEST_F(TransferTest, AnImportedCustomerGetsNoNumberTheArchiveKeepsForAnother) {
     EXPECT_EQ(liveFiles(), before);
 }
 
+// The job 10 of customer 1 MEIER (Hauptstr. 1) exported, then read in where his number
+// names, case by case, another customer or the same one: live or archived, under the
+// same short name, his names or his address changed. A job (and the customer the set
+// brings) goes under the number only where it names the same customer (his names and
+// address, whatever else changed) or none; otherwise the import names both and reads
+// nothing in, so that the job joins no other customer, his jobs and his invoices.
+struct ImportedCustomerCase {
+    const char* what;
+    std::function<void()> here;  // the installation after the export
+    const char* lpers;
+    bool asked;         // the job question, the job being here
+    const char* same;   // the answer to "Derselbe Kunde J/N" where one of names and address agrees; empty: not asked
+    const char* where;  // "hier", "im Archiv": where the other customer stands; empty: read in
+    std::vector<std::string> named;  // the refusal's lines naming both
+    std::map<std::string, std::string> exported{};  // his fields beside his street when exported
+};
+
+class ImportedJobCustomer : public TransferTest, public ::testing::WithParamInterface<std::size_t> {
+public:
+    static void setLive(const std::map<std::string, std::string>& fields) {
+        dbf::WorkArea& a = openForWrite("PERSDAT", "stpfad");
+        ASSERT_TRUE(a.used());
+        a.goTop();
+        for (const auto& [f, v] : fields) a.fieldPut(f, xb::Value(v));
+        a.close();
+    }
+    // The job and his customer gone from here, as after the archive took them.
+    static void goneHere() {
+        for (const char* master : {"VORDAT", "PERSDAT"}) {
+            dbf::WorkArea& a = openForWrite(master, "stpfad");
+            ASSERT_TRUE(a.used()) << master;
+            a.goTop();
+            a.deleteRecord();
+            a.close();
+        }
+        fs::remove(tablePath("V10", "vorpfad"));
+        fs::remove(tablePath("R10", "recpfad"));
+    }
+    static void archived(const std::string& kurzname, const std::string& street) {
+        append("APERSDAT", "avstammpfad",
+               {{{"PERSNR", xb::Value("1")}, {"KURZNAME", xb::Value(kurzname)}, {"ADR3", xb::Value(street)}}});
+    }
+    static std::vector<ImportedCustomerCase> cases() {
+        return {
+            {"another customer here of the same short name, no name, another street",
+             [] { setLive({{"ADR3", "Bahnhofstr. 9"}}); }, "J", false, "", "hier",
+             {"hier: Kunde 1 MEIER (Bahnhofstr. 9)", "in der Übergabe: Kunde 1 MEIER (Hauptstr. 1)"}},
+            {"the same, the job alone", [] { setLive({{"ADR3", "Bahnhofstr. 9"}}); }, "N", false, "", "hier",
+             {"hier: Kunde 1 MEIER (Bahnhofstr. 9)", "in der Übergabe: Kunde 1 MEIER (Hauptstr. 1)"}},
+            {"another short name at his street, the user says it is another", [] { setLive({{"KURZNAME", "SCHULZ"}}); },
+             "N", false, "N", "hier", {"hier: Kunde 1 SCHULZ (Hauptstr. 1)", "in der Übergabe: Kunde 1 MEIER (Hauptstr. 1)"}},
+            {"another short name in another street", [] { setLive({{"KURZNAME", "SCHULZ"}, {"ADR3", "Ring 2"}}); }, "J",
+             false, "", "hier", {"hier: Kunde 1 SCHULZ (Ring 2)", "in der Übergabe: Kunde 1 MEIER (Hauptstr. 1)"}},
+            {"the same customer here, his telephone changed", [] { setLive({{"TELEFON", "030 999"}}); }, "J", true, "", "",
+             {}},
+            {"the same name here in another street, the user says he moved",
+             [] { setLive({{"ADR3", "Ring 2"}}); }, "N", true, "J", "", {}, {{"ADR1", "Hans Meier"}}},
+            {"another customer archived under his number, the user says it is another",
+             [] { goneHere(); archived("ALTKUNDE", "Hauptstr. 1"); }, "N", false, "N", "im Archiv",
+             {"im Archiv: Kunde 1 ALTKUNDE (Hauptstr. 1)", "in der Übergabe: Kunde 1 MEIER (Hauptstr. 1)"}},
+            {"another customer archived under his number in another street",
+             [] { goneHere(); archived("ALTKUNDE", "Ring 2"); }, "N", false, "", "im Archiv",
+             {"im Archiv: Kunde 1 ALTKUNDE (Ring 2)", "in der Übergabe: Kunde 1 MEIER (Hauptstr. 1)"}},
+            {"he is archived himself, the job alone", [] { goneHere(); archived("MEIER", "Hauptstr. 1"); }, "N", false, "",
+             "", {}},
+            {"his number free here", [] { goneHere(); }, "J", false, "", "", {}},
+        };
+    }
+};
+
+TEST_P(ImportedJobCustomer, AnImportedJobGoesOnlyToItsOwnCustomer) {
+    const ImportedCustomerCase c = cases().at(GetParam());
+    SCOPED_TRACE(c.what);
+    std::map<std::string, std::string> exported{{"ADR3", "Hauptstr. 1"}, {"TELEFON", "030 111"}};
+    exported.insert(c.exported.begin(), c.exported.end());
+    setLive(exported);
+    exportJob();
+    c.here();
+    const auto before = liveFiles();
+    script.dialog("H3500").type("exim", "I").type("lwziel", "E").press("OK");
+    script.dialog("H3501").type("vordf", "10").type("lvor", "J").type("lpers", c.lpers).press("OK");
+    if (*c.same) script.dialog("H3506").type("antwort9", c.same).press("OK");
+    if (c.asked) script.dialog("H3505").type("antwort", "J").press("OK");
+    const ui::headless::MessageExpectation& told = script.message("H3502");
+    IMPORT();
+    dbf::workspace().closeAll();
+    ASSERT_TRUE(script.done()) << script.transcript();
+    const std::vector<std::string>& said = told.lines();
+    if (*c.where) {
+        std::vector<std::string> lines = c.named;
+        lines.push_back("Kundennummer 1 ist " + std::string(c.where) + " ein anderer Kunde");
+        for (const std::string& line : lines)
+            EXPECT_NE(std::find(said.begin(), said.end(), line), said.end()) << line << ::testing::PrintToString(said);
+        EXPECT_EQ(said.back(), "Es wurde nichts eingelesen.");
+        EXPECT_EQ(liveFiles(), before);
+        return;
+    }
+    EXPECT_EQ(said.back(), "Alle Dateien eingelesen") << ::testing::PrintToString(said);
+    EXPECT_EQ(jobs(), (std::vector<std::string>{"10.0000 MEIER"}));
+    std::size_t live = 0;
+    for (const auto& r : records("PERSDAT", "stpfad"))
+        if (r.at("*").empty() && r.at("PERSNR") == "1") {
+            ++live;
+            EXPECT_EQ(r.at("KURZNAME"), "MEIER");
+        }
+    EXPECT_EQ(live, std::string(c.lpers) == "J" || c.asked ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ImportedJobCustomer,
+                         ::testing::Range<std::size_t>(0, ImportedJobCustomer::cases().size()));
+
 // The job here held by another workstation (its record locked there) when the user
 // answers "J": the import names the lock and reads nothing in, the job and its
 // documents as they were.
