@@ -6,8 +6,11 @@
 
 #include <cerrno>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "os/officegroup.h"
 #include "os/path.h"
 
 namespace os {
@@ -55,6 +58,26 @@ int giveRightsIn(int fd, mode_t mode, gid_t group, const struct stat* folder) {
     return ::fchmod(fd, mode) == 0 ? 0 : errno;
 }
 
+// The group of the folder `fd` (of stat `made`) made in the folder everybody writes of
+// stat `where`, given where this user may give it: the office's where it was told
+// (os/officegroup.h), else the folder's (a 1777 folder given to the office), else the
+// maker's own stays (a 1777 folder of root's, the office's group untold). `group` is the
+// one it has then; 0, else the errno of the failure.
+int giveOfficesGroup(int fd, const struct stat& made, const struct stat& where, gid_t& group) {
+    std::vector<gid_t> wanted;
+    if (const std::optional<gid_t> office = officeGroup()) wanted.push_back(*office);
+    wanted.push_back(where.st_gid);
+    for (const gid_t candidate : wanted) {
+        if (made.st_gid == candidate || ::fchown(fd, static_cast<uid_t>(-1), candidate) == 0) {
+            group = candidate;
+            return 0;
+        }
+        if (errno != EPERM) return errno;
+    }
+    group = made.st_gid;
+    return 0;
+}
+
 }  // namespace
 
 int giveRights(int fd, mode_t mode, gid_t group) { return giveRightsIn(fd, mode, group, nullptr); }
@@ -88,13 +111,11 @@ int giveFolderRights(int fd, const std::string& folder, mode_t most) {
     if (::fstat(fd, &made) != 0 || ::stat(folder.c_str(), &where) != 0) return errno;
     // A folder made where everybody writes and nobody clears another's files (1777, as
     // /tmp) is the office's own: the group's to work in, set-group, not sticky (the start
-    // refuses a sticky folder the group writes) and closed to everybody else. Its group
-    // is the folder's where this user is a member of it (a 1777 folder given to the
-    // office: this user may give it), else the maker's own (a 1777 folder of root's).
+    // refuses a sticky folder the group writes) and closed to everybody else.
     if (S_ISDIR(made.st_mode) && everybodyWritesSticky(where.st_mode)) {
-        const bool given = made.st_gid == where.st_gid || ::fchown(fd, static_cast<uid_t>(-1), where.st_gid) == 0;
-        if (!given && errno != EPERM) return errno;
-        return giveRightsIn(fd, mode_t(02770) & most, given ? where.st_gid : made.st_gid, &where);
+        gid_t group = made.st_gid;
+        if (const int error = giveOfficesGroup(fd, made, where, group)) return error;
+        return giveRightsIn(fd, mode_t(02770) & most, group, &where);
     }
     return giveRightsIn(fd, folderRightsFor(where.st_mode, S_ISDIR(made.st_mode), processUmask()) & most,
                         where.st_gid, &where);

@@ -57,8 +57,9 @@ mode_t folderRightsFor(mode_t folder, bool isFolder, mode_t umask);
 // clear of another's files (sticky and writable by all, as /tmp). A folder made there by
 // giveFolderRights is the office's own instead of following it: the group's with the
 // set-group bit and without the sticky bit (the start refuses a sticky folder the group
-// writes), nothing for everybody else, of the folder's group where its maker is a member,
-// else of the maker's own.
+// writes), nothing for everybody else, of the office's group where it was told
+// (os/officegroup.h) and its maker is a member, else of the folder's group where he is a
+// member of that, else of the maker's own.
 bool everybodyWritesSticky(mode_t folder);
 
 // The umask of this process.

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <grp.h>
-#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +14,7 @@
 
 #include "os/filetools.h"
 #include "os/lockslot.h"
+#include "os/officegroup.h"
 #include "os/workfile.h"
 #include "support/filerights.h"
 #include "support/officeusers.h"
@@ -78,43 +77,23 @@ TEST_F(SharedFileUsers, AFileTheSecondMayNotOpenIsRefusedAndItsOwnerMendsIt) {
     EXPECT_EQ(runAs(kUserB, [&] { return takeSlot(file_); }), "slot 0");
 }
 
-// Runs `part` in a child as `user` whose own group is `ownGroup` and who is a member of
-// the office's group besides, as most systems give a user a group of his own: what it
-// answers; "no answer" where it ended without one.
-std::string runWithOwnGroup(const testsupport::OfficeUser& user, gid_t ownGroup, const std::function<std::string()>& part) {
-    int fds[2];
-    if (::pipe(fds) != 0) return "no pipe";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        const gid_t groups[] = {ownGroup, testsupport::kOfficeGroup};
-        if (::setgroups(2, groups) != 0 || ::setgid(ownGroup) != 0 || ::setuid(user.uid) != 0) ::_exit(1);
-        ::umask(022);
-        const std::string answer = part();
-        (void)!::write(fds[1], answer.data(), answer.size());
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string answer;
-    char buf[256];
-    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) answer.append(buf, static_cast<std::size_t>(n));
-    ::close(fds[0]);
-    ::waitpid(pid, nullptr, 0);
-    return answer.empty() ? "no answer" : answer;
-}
-
 // A folder everybody writes and nobody clears of another's files (1777, as /tmp), of
 // root's: a job's folder the first member makes there, whose own group is not the
-// office's, is one the second member puts his printout in too. Still open: the folder
-// takes the maker's own group, since nothing tells the file tools the office's group;
-// the test is kept off until they know it.
-TEST_F(SharedFileUsers, DISABLED_AFolderAMemberOfAGroupOfHisOwnMakesWhereEverybodyWritesServesTheOther) {
+// office's, is one the second member puts his printout in too, once the office's group
+// is told (the group of the master data folder, as the start tells it).
+TEST_F(SharedFileUsers, AFolderAMemberOfAGroupOfHisOwnMakesWhereEverybodyWritesServesTheOther) {
+    const fs::path master = dir_.path() / "STAMM";
+    fs::create_directories(master);
+    ASSERT_EQ(::chown(master.c_str(), 0, testsupport::kOfficeGroup), 0);
+    ASSERT_EQ(::chmod(master.c_str(), 02770), 0);
     ASSERT_EQ(::chown(folder_.c_str(), 0, 0), 0);
     ASSERT_EQ(::chmod(folder_.c_str(), 01777), 0);
     const std::string job = (folder_ / "A10000").string();
-    constexpr gid_t kOwnGroupOfA = 61235;
-    ASSERT_EQ(runWithOwnGroup(kUserA, kOwnGroupOfA,
-                              [&] { return os::makeFolder(job) == os::code::kOk ? std::string("made") : std::string("no folder"); }),
+    ASSERT_EQ(runAs(testsupport::kUserAOfOwnGroup,
+                    [&] {
+                        if (!os::takeOfficeGroupOf(master.string())) return std::string("no office's group");
+                        return os::makeFolder(job) == os::code::kOk ? std::string("made") : std::string("no folder");
+                    }),
               "made");
     EXPECT_EQ(runAs(kUserB,
                     [&] {
