@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -93,6 +94,30 @@ mode_t folderRightsFor(mode_t folder, bool isFolder, mode_t umask) {
     // writable by all, as /tmp) gives a file no write for anybody but its owner; one only
     // the office's group writes keeps the group's write, sticky or not.
     return ((folder & 0660) | others) & 0666 & ~(everybodyWritesSticky(folder) ? mode_t(022) : mode_t(0));
+}
+
+mode_t rightsPastFolderRule(const struct stat& file, const struct stat& folder) {
+    return file.st_mode & 0666 & ~folderRightsFor(folder.st_mode, false, 0);
+}
+
+bool keepsGivenRights(int fd) {
+    struct statfs fs;
+    if (::fstatfs(fd, &fs) != 0) return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x517BUL:      // SMB
+    case 0xFF534D42UL:  // CIFS
+    case 0xFE534D42UL:  // SMB2
+    case 0x4D44UL:      // FAT
+    case 0x2011BAB0UL:  // exFAT
+    case 0x5346544EUL:  // NTFS
+    case 0x7366746EUL:  // NTFS (ntfs3)
+    case 0x65735546UL:  // FUSE
+    case 0x01021997UL:  // 9P
+    case 0x786F4256UL:  // vboxsf
+        return false;
+    default:
+        return true;
+    }
 }
 
 mode_t processUmask() {

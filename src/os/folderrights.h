@@ -26,6 +26,7 @@
 // One table test walks them (tests/report/maderights_test.cpp); the word index's own
 // test plays two users of the group (tests/wordindex/sharedindex_test.cpp).
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace os {
@@ -61,6 +62,18 @@ mode_t folderRightsFor(mode_t folder, bool isFolder, mode_t umask);
 // (os/officegroup.h) and its maker is a member, else of the folder's group where he is a
 // member of that, else of the maker's own.
 bool everybodyWritesSticky(mode_t folder);
+
+// The permission bits of the file of stat `file`, which another user made, that the
+// folder rule would never have given it in the folder of stat `folder` (wider than
+// folderRightsFor gives a file there under any umask: readable or writable by everybody
+// where the folder lets them neither, writable by the group where everybody writes); 0
+// where it has none. The bits to run a file are not asked: they open nothing more.
+mode_t rightsPastFolderRule(const struct stat& file, const struct stat& folder);
+
+// Whether the file system of the open file `fd` keeps the rights given to what is made
+// on it: false on one whose rights stand for the whole mount (an SMB share with fixed
+// ones, FAT, NTFS, a FUSE or virtual machine's share), where every file shows the same.
+bool keepsGivenRights(int fd);
 
 // The umask of this process.
 mode_t processUmask();

@@ -47,16 +47,42 @@ protected:
 };
 
 // The file takes the folder's rights, whatever the umask of its maker: every member of
-// the group opens it for its lock.
+// the group opens it for its lock, under umask 022 and 077 alike.
 TEST_F(SharedFileUsers, TheFileTheFirstUserMadeIsLockedByTheSecond) {
-    for (const mode_t folderMode : {mode_t(02770), mode_t(0770), mode_t(02775)}) {
-        SCOPED_TRACE(std::to_string(folderMode));
+    for (const mode_t folderMode : {mode_t(02770), mode_t(0770), mode_t(02775)})
+        for (const mode_t umask : {mode_t(022), mode_t(077)}) {
+            SCOPED_TRACE(testsupport::octal(folderMode) + " under umask " + testsupport::octal(umask));
+            fs::remove(file_);
+            ASSERT_EQ(::chown(folder_.c_str(), 0, testsupport::kOfficeGroup), 0);
+            ASSERT_EQ(::chmod(folder_.c_str(), folderMode), 0);
+            EXPECT_EQ(runAs(kUserA, [&] { return takeSlot(file_); }, umask), "slot 0");
+            EXPECT_EQ(testsupport::permissionsOf(file_), folderMode & 0666 & ~(umask & 07));
+            EXPECT_EQ(testsupport::groupOf(file_), testsupport::kOfficeGroup);
+            EXPECT_EQ(runAs(kUserB, [&] { return takeSlot(file_); }, umask), "slot 0");
+        }
+}
+
+// A file of the first user's with rights its folder would never have given it (made
+// readable or writable by everybody, where the folder lets everybody neither) is nobody's
+// lock file of the office: the second is refused it with the reason, never takes a slot
+// in it; its owner's next take gives it the folder's rights, and the second takes his.
+TEST_F(SharedFileUsers, AFileWiderThanItsFolderAllowsIsRefusedAndItsOwnerMendsIt) {
+    const struct {
+        mode_t folder, file, mended;
+    } cases[] = {
+        {02770, 0666, 0660}, {02770, 0664, 0660}, {0770, 0662, 0660}, {02775, 0666, 0664},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testsupport::octal(c.file) + " in " + testsupport::octal(c.folder));
         fs::remove(file_);
         ASSERT_EQ(::chown(folder_.c_str(), 0, testsupport::kOfficeGroup), 0);
-        ASSERT_EQ(::chmod(folder_.c_str(), folderMode), 0);
+        ASSERT_EQ(::chmod(folder_.c_str(), c.folder), 0);
+        ASSERT_EQ(runAs(kUserA, [&] { return takeSlot(file_); }), "slot 0");
+        ASSERT_EQ(::chmod(file_.c_str(), c.file), 0);
+        EXPECT_EQ(runAs(kUserB, [&] { return takeSlot(file_); }), "refused " + std::to_string(os::kPastFolderRule));
+        EXPECT_EQ(testsupport::permissionsOf(file_), c.file) << "another's file is never changed";
         EXPECT_EQ(runAs(kUserA, [&] { return takeSlot(file_); }), "slot 0");
-        EXPECT_EQ(testsupport::permissionsOf(file_), folderMode & 0666);
-        EXPECT_EQ(testsupport::groupOf(file_), testsupport::kOfficeGroup);
+        EXPECT_EQ(testsupport::permissionsOf(file_), c.mended);
         EXPECT_EQ(runAs(kUserB, [&] { return takeSlot(file_); }), "slot 0");
     }
 }
