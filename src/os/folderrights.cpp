@@ -85,11 +85,13 @@ int giveRights(int fd, mode_t mode, gid_t group) { return giveRightsIn(fd, mode,
 
 bool everybodyWritesSticky(mode_t folder) { return (folder & S_ISVTX) && (folder & S_IWOTH); }
 
+bool groupWritesSticky(mode_t folder) { return (folder & S_ISVTX) && (folder & S_IWGRP) && !(folder & S_IWOTH); }
+
 mode_t folderRightsFor(mode_t folder, bool isFolder, mode_t umask) {
     // Everybody else's bits never go past what the umask lets through: a folder everybody
     // may reach (2775) gives nothing to everybody of what a user makes under umask 077.
     const mode_t others = folder & ~umask & 07;
-    if (isFolder) return (folder & 03770) | others;
+    if (isFolder) return (folder & (groupWritesSticky(folder) ? mode_t(02770) : mode_t(03770))) | others;
     // A folder everybody may write in but nobody may clear of another's files (sticky and
     // writable by all, as /tmp) gives a file no write for anybody but its owner; one only
     // the office's group writes keeps the group's write, sticky or not.

@@ -50,9 +50,19 @@ int giveRights(int fd, mode_t mode, gid_t group);
 // without write for the group and others in a folder everybody may write in and nobody
 // may clear of another's files (sticky and writable by all, as /tmp); a sticky folder
 // only the office's group writes (3770) keeps the group's write. A folder gets the
-// folder's set-group and sticky bits (giveFolderRights gives one made in a folder
-// everybody writes, sticky, the office's own rights instead: everybodyWritesSticky).
+// folder's set-group bit, and its sticky bit but in a folder the group writes and
+// everybody else does not (groupWritesSticky): a folder made there is one every member
+// replaces another's files in, as the start asks of every folder it writes into
+// (giveFolderRights gives one made in a folder everybody writes, sticky, the office's
+// own rights instead: everybodyWritesSticky).
 mode_t folderRightsFor(mode_t folder, bool isFolder, mode_t umask);
+
+// Whether the folder of permissions `folder` is sticky, written by the group and not by
+// everybody else (3770, 1770, 1775): there only a file's owner renames over it or
+// removes it, so that no member replaces what another made (a table packed, an index
+// rebuilt, a printout written anew). The start refuses such a folder
+// (frame/stickyordner.h); the program makes none.
+bool groupWritesSticky(mode_t folder);
 
 // Whether the folder of permissions `folder` is one everybody may write in and nobody may
 // clear of another's files (sticky and writable by all, as /tmp). A folder made there by

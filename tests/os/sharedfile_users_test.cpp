@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "os/filetools.h"
+#include "os/folderrights.h"
 #include "os/lockslot.h"
 #include "os/officegroup.h"
 #include "os/workfile.h"
@@ -84,6 +85,29 @@ TEST_F(SharedFileUsers, AFileWiderThanItsFolderAllowsIsRefusedAndItsOwnerMendsIt
         EXPECT_EQ(runAs(kUserA, [&] { return takeSlot(file_); }), "slot 0");
         EXPECT_EQ(testsupport::permissionsOf(file_), c.mended);
         EXPECT_EQ(runAs(kUserB, [&] { return takeSlot(file_); }), "slot 0");
+    }
+}
+
+// In a folder everybody writes (1777), of the office's group or of root's, a user outside
+// the office's group makes the lock file before anybody of the office and leaves it
+// readable and writable by all: no member takes a slot in it (its maker could remove it
+// from under its holder), each is refused with the reason.
+TEST_F(SharedFileUsers, ALockFileAStrangerMadeWhereEverybodyWritesIsRefused) {
+    for (const gid_t group : {testsupport::kOfficeGroup, gid_t(0)}) {
+        SCOPED_TRACE("of group " + std::to_string(group));
+        fs::remove(file_);
+        ASSERT_EQ(::chown(folder_.c_str(), 0, group), 0);
+        ASSERT_EQ(::chmod(folder_.c_str(), 01777), 0);
+        ASSERT_EQ(runAs(testsupport::kStranger, [&] {
+                      const int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+                      if (fd < 0) return std::string("not made");
+                      ::fchmod(fd, 0666);
+                      ::close(fd);
+                      return std::string("made");
+                  }),
+                  "made");
+        for (const auto& member : {kUserA, kUserB})
+            EXPECT_EQ(runAs(member, [&] { return takeSlot(file_); }), "refused " + std::to_string(os::kPastFolderRule));
     }
 }
 
@@ -164,6 +188,37 @@ TEST_F(SharedFileUsers, TwoMembersMakingOneNewFolderAtOnceBothWriteInIt) {
         EXPECT_EQ(answers[0], "0 refused");
         EXPECT_EQ(answers[1], "0 refused");
     }
+}
+
+// A customer's folder the program makes deep below a configured folder, inside a sticky
+// folder the group writes (3770, 1770, made so by hand, or by an older version: the start
+// looks only one below the configured folders): not sticky, so that the second member
+// writes his printout anew over the first's there, under umask 022 and 077.
+TEST_F(SharedFileUsers, AFolderMadeInsideAStickyFolderTheGroupWritesLetsEveryMemberReplaceTheOthersFiles) {
+    for (const mode_t stickyMode : {mode_t(03770), mode_t(01770)})
+        for (const mode_t umask : {mode_t(022), mode_t(077)}) {
+            SCOPED_TRACE(testsupport::octal(stickyMode) + " under umask " + testsupport::octal(umask));
+            fs::remove_all(folder_);
+            const fs::path customers = folder_ / "2026" / "KUNDEN";
+            fs::create_directories(customers);
+            for (const fs::path& f : {folder_, folder_ / "2026", customers}) {
+                ASSERT_EQ(::chown(f.c_str(), 0, testsupport::kOfficeGroup), 0);
+                ASSERT_EQ(::chmod(f.c_str(), f == customers ? stickyMode : mode_t(02770)), 0);
+            }
+            const std::string customer = (customers / "MEIER" / "2026").string(), printout = customer + "/KA10000.PDF";
+            const auto prints = [&](const std::string& text) {
+                if (os::makeFolderPath(customer) != 0) return std::string("no folder");
+                return os::writeWholeSharedFileCode(printout, text) == os::code::kOk ? std::string("written")
+                                                                                     : std::string("nicht geschrieben");
+            };
+            ASSERT_EQ(runAs(kUserA, [&] { return prints("A"); }, umask), "written");
+            for (const fs::path& made : {customers / "MEIER", fs::path(customer)}) {
+                struct stat st {};
+                ASSERT_EQ(::stat(made.c_str(), &st), 0) << made;
+                EXPECT_FALSE(os::groupWritesSticky(st.st_mode)) << made << " " << testsupport::octal(st.st_mode & 07777);
+            }
+            EXPECT_EQ(runAs(kUserB, [&] { return prints("B"); }, umask), "written");
+        }
 }
 
 }  // namespace
