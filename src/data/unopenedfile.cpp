@@ -1,9 +1,15 @@
 #include "data/unopenedfile.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 
 #include "common/nbox.h"
+#include "os/folderrights.h"
 #include "os/path.h"
+#include "os/workfile.h"
 #include "os/sysinfo.h"
 #include "state/messages.h"
 
@@ -23,10 +29,36 @@ std::string reason(int error) {
     }
 }
 
+// The permission bits `mode` as chmod takes them ("660").
+std::string octal(mode_t mode) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%o", static_cast<unsigned>(mode & 07777));
+    return text;
+}
+
+// The lines for another user's file at `nativePath` whose rights go past those its
+// folder's rule gives (os::kPastFolderRule): which rights it has and the command that
+// gives it those the folder allows. Empty where the file there is none such.
+std::vector<std::string> pastFolderRuleLines(const std::string& nativePath, const std::string& name) {
+    struct stat file {}, folder {};
+    if (::lstat(nativePath.c_str(), &file) != 0 || !S_ISREG(file.st_mode) || file.st_uid == ::geteuid() ||
+        ::stat(os::folderOf(nativePath).c_str(), &folder) != 0)
+        return {};
+    const mode_t past = os::rightsPastFolderRule(file, folder);
+    if (past == 0) return {};
+    const std::string owner = os::ownerName(nativePath);
+    return {"Die Datei " + name + " lässt sich nicht öffnen: sie ist weiter freigegeben (" + octal(file.st_mode) +
+                "), als ihr Ordner erlaubt",
+            "Sie gehört dem Benutzer " + (owner.empty() ? std::string("?") : owner) +
+                ", der sie so einstellen kann: chmod " + octal(file.st_mode & ~past) + " " + nativePath};
+}
+
 }  // namespace
 
 std::vector<std::string> unopenedFileLines(const std::string& nativePath, int error) {
     const std::string name = os::systemName(nativePath);
+    if (error == os::kPastFolderRule)
+        if (std::vector<std::string> lines = pastFolderRuleLines(nativePath, name); !lines.empty()) return lines;
     if (const std::string owner = os::ownerName(nativePath); !owner.empty())
         return {"Die Datei " + name + " lässt sich nicht öffnen: " + reason(error),
                 "Sie gehört dem Benutzer " + owner + ", der sie der Gruppe freigeben kann"};

@@ -9,6 +9,7 @@
 
 #include "common/nbox.h"
 #include "frame/geteilteordner.h"
+#include "os/folderrights.h"
 #include "os/path.h"
 #include "state/dialogstate.h"
 #include "state/messages.h"
@@ -19,8 +20,7 @@ namespace {
 
 bool stickyFuerDieGruppe(const std::string& ordner) {
     struct stat st {};
-    if (::stat(ordner.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-    return (st.st_mode & S_ISVTX) && (st.st_mode & S_IWGRP) && !(st.st_mode & S_IWOTH);
+    return ::stat(ordner.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && os::groupWritesSticky(st.st_mode);
 }
 
 // The folders the program writes into below `pfad` (native) made at run time: the

@@ -6,7 +6,9 @@
 // other's printouts. The start says so before anything is done, naming the folder and
 // the command that sets it right (the set-group bit instead), and ends. A folder
 // everybody writes (sticky, as /tmp) keeps the group from writing each other's files
-// anyway (os/folderrights.h) and is not asked.
+// anyway (os/folderrights.h) and is not asked. The program itself makes no such folder
+// (os::groupWritesSticky), at whatever depth: those one below the shared folders are
+// looked at for the ones made by hand.
 namespace veq {
 
 // At the start: true where no shared folder (frame/geteilteordner.h) is such a folder;

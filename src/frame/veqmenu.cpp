@@ -24,6 +24,7 @@
 #include "frame/smallactions.h"
 #include "frame/alleinbetrieb.h"
 #include "frame/stickyordner.h"
+#include "frame/buerogruppe.h"
 #include "frame/startcount.h"
 #include "frame/startforms.h"
 #include "frame/varinit.h"
@@ -245,6 +246,7 @@ int MAIN(std::string_view kundenfirma, Shell& shell) {
         ui::MainWindow& window = mainWindow();
         window.setTitle(mainTitle());
         shell.openMainWindow(window, static_cast<int>(g<Workstation>().winx), static_cast<int>(g<Workstation>().winy));
+        bueroGruppeAmStart();
         if (!ordnerOhneStickyBit()) return 0;
 
         if (!resolutionAtStart()) return 0;

@@ -2,12 +2,16 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "os/officegroup.h"
 #include "os/path.h"
 
 namespace os {
@@ -55,21 +59,67 @@ int giveRightsIn(int fd, mode_t mode, gid_t group, const struct stat* folder) {
     return ::fchmod(fd, mode) == 0 ? 0 : errno;
 }
 
+// The group of the folder `fd` (of stat `made`) made in the folder everybody writes of
+// stat `where`, given where this user may give it: the office's where it was told
+// (os/officegroup.h), else the folder's (a 1777 folder given to the office), else the
+// maker's own stays (a 1777 folder of root's, the office's group untold). `group` is the
+// one it has then; 0, else the errno of the failure.
+int giveOfficesGroup(int fd, const struct stat& made, const struct stat& where, gid_t& group) {
+    std::vector<gid_t> wanted;
+    if (const std::optional<gid_t> office = officeGroup()) wanted.push_back(*office);
+    wanted.push_back(where.st_gid);
+    for (const gid_t candidate : wanted) {
+        if (made.st_gid == candidate || ::fchown(fd, static_cast<uid_t>(-1), candidate) == 0) {
+            group = candidate;
+            return 0;
+        }
+        if (errno != EPERM) return errno;
+    }
+    group = made.st_gid;
+    return 0;
+}
+
 }  // namespace
 
 int giveRights(int fd, mode_t mode, gid_t group) { return giveRightsIn(fd, mode, group, nullptr); }
 
 bool everybodyWritesSticky(mode_t folder) { return (folder & S_ISVTX) && (folder & S_IWOTH); }
 
+bool groupWritesSticky(mode_t folder) { return (folder & S_ISVTX) && (folder & S_IWGRP) && !(folder & S_IWOTH); }
+
 mode_t folderRightsFor(mode_t folder, bool isFolder, mode_t umask) {
     // Everybody else's bits never go past what the umask lets through: a folder everybody
     // may reach (2775) gives nothing to everybody of what a user makes under umask 077.
     const mode_t others = folder & ~umask & 07;
-    if (isFolder) return (folder & 03770) | others;
+    if (isFolder) return (folder & (groupWritesSticky(folder) ? mode_t(02770) : mode_t(03770))) | others;
     // A folder everybody may write in but nobody may clear of another's files (sticky and
     // writable by all, as /tmp) gives a file no write for anybody but its owner; one only
     // the office's group writes keeps the group's write, sticky or not.
     return ((folder & 0660) | others) & 0666 & ~(everybodyWritesSticky(folder) ? mode_t(022) : mode_t(0));
+}
+
+mode_t rightsPastFolderRule(const struct stat& file, const struct stat& folder) {
+    return file.st_mode & 0666 & ~folderRightsFor(folder.st_mode, false, 0);
+}
+
+bool keepsGivenRights(int fd) {
+    struct statfs fs;
+    if (::fstatfs(fd, &fs) != 0) return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x517BUL:      // SMB
+    case 0xFF534D42UL:  // CIFS
+    case 0xFE534D42UL:  // SMB2
+    case 0x4D44UL:      // FAT
+    case 0x2011BAB0UL:  // exFAT
+    case 0x5346544EUL:  // NTFS
+    case 0x7366746EUL:  // NTFS (ntfs3)
+    case 0x65735546UL:  // FUSE
+    case 0x01021997UL:  // 9P
+    case 0x786F4256UL:  // vboxsf
+        return false;
+    default:
+        return true;
+    }
 }
 
 mode_t processUmask() {
@@ -88,13 +138,11 @@ int giveFolderRights(int fd, const std::string& folder, mode_t most) {
     if (::fstat(fd, &made) != 0 || ::stat(folder.c_str(), &where) != 0) return errno;
     // A folder made where everybody writes and nobody clears another's files (1777, as
     // /tmp) is the office's own: the group's to work in, set-group, not sticky (the start
-    // refuses a sticky folder the group writes) and closed to everybody else. Its group
-    // is the folder's where this user is a member of it (a 1777 folder given to the
-    // office: this user may give it), else the maker's own (a 1777 folder of root's).
+    // refuses a sticky folder the group writes) and closed to everybody else.
     if (S_ISDIR(made.st_mode) && everybodyWritesSticky(where.st_mode)) {
-        const bool given = made.st_gid == where.st_gid || ::fchown(fd, static_cast<uid_t>(-1), where.st_gid) == 0;
-        if (!given && errno != EPERM) return errno;
-        return giveRightsIn(fd, mode_t(02770) & most, given ? where.st_gid : made.st_gid, &where);
+        gid_t group = made.st_gid;
+        if (const int error = giveOfficesGroup(fd, made, where, group)) return error;
+        return giveRightsIn(fd, mode_t(02770) & most, group, &where);
     }
     return giveRightsIn(fd, folderRightsFor(where.st_mode, S_ISDIR(made.st_mode), processUmask()) & most,
                         where.st_gid, &where);

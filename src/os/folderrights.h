@@ -26,6 +26,7 @@
 // One table test walks them (tests/report/maderights_test.cpp); the word index's own
 // test plays two users of the group (tests/wordindex/sharedindex_test.cpp).
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace os {
@@ -49,17 +50,40 @@ int giveRights(int fd, mode_t mode, gid_t group);
 // without write for the group and others in a folder everybody may write in and nobody
 // may clear of another's files (sticky and writable by all, as /tmp); a sticky folder
 // only the office's group writes (3770) keeps the group's write. A folder gets the
-// folder's set-group and sticky bits (giveFolderRights gives one made in a folder
-// everybody writes, sticky, the office's own rights instead: everybodyWritesSticky).
+// folder's set-group bit, and its sticky bit but in a folder the group writes and
+// everybody else does not (groupWritesSticky): a folder made there is one every member
+// replaces another's files in, as the start asks of every folder it writes into
+// (giveFolderRights gives one made in a folder everybody writes, sticky, the office's
+// own rights instead: everybodyWritesSticky).
 mode_t folderRightsFor(mode_t folder, bool isFolder, mode_t umask);
+
+// Whether the folder of permissions `folder` is sticky, written by the group and not by
+// everybody else (3770, 1770, 1775): there only a file's owner renames over it or
+// removes it, so that no member replaces what another made (a table packed, an index
+// rebuilt, a printout written anew). The start refuses such a folder
+// (frame/stickyordner.h); the program makes none.
+bool groupWritesSticky(mode_t folder);
 
 // Whether the folder of permissions `folder` is one everybody may write in and nobody may
 // clear of another's files (sticky and writable by all, as /tmp). A folder made there by
 // giveFolderRights is the office's own instead of following it: the group's with the
 // set-group bit and without the sticky bit (the start refuses a sticky folder the group
-// writes), nothing for everybody else, of the folder's group where its maker is a member,
-// else of the maker's own.
+// writes), nothing for everybody else, of the office's group where it was told
+// (os/officegroup.h) and its maker is a member, else of the folder's group where he is a
+// member of that, else of the maker's own.
 bool everybodyWritesSticky(mode_t folder);
+
+// The permission bits of the file of stat `file`, which another user made, that the
+// folder rule would never have given it in the folder of stat `folder` (wider than
+// folderRightsFor gives a file there under any umask: readable or writable by everybody
+// where the folder lets them neither, writable by the group where everybody writes); 0
+// where it has none. The bits to run a file are not asked: they open nothing more.
+mode_t rightsPastFolderRule(const struct stat& file, const struct stat& folder);
+
+// Whether the file system of the open file `fd` keeps the rights given to what is made
+// on it: false on one whose rights stand for the whole mount (an SMB share with fixed
+// ones, FAT, NTFS, a FUSE or virtual machine's share), where every file shows the same.
+bool keepsGivenRights(int fd);
 
 // The umask of this process.
 mode_t processUmask();

@@ -250,10 +250,20 @@ namespace {
 // The shared file `fd` at `path` given its folder's rights where it is this user's own
 // (giveFolderRights): one made under another umask, or before files took their folder's
 // rights, is mended by its owner. A failure leaves the file as it is: it opened.
+// Another user's with rights past the folder rule is closed: -1 with errno
+// kPastFolderRule.
 int withFolderRights(int fd, const std::string& path) {
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid()) giveFolderRights(fd, folderOf(path));
-    return fd;
+    struct stat st, folder;
+    if (::fstat(fd, &st) != 0) return fd;
+    if (st.st_uid == ::geteuid()) {
+        giveFolderRights(fd, folderOf(path));
+        return fd;
+    }
+    if (::stat(folderOf(path).c_str(), &folder) != 0 || rightsPastFolderRule(st, folder) == 0 || !keepsGivenRights(fd))
+        return fd;
+    ::close(fd);
+    errno = kPastFolderRule;
+    return -1;
 }
 
 }  // namespace

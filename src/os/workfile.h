@@ -30,6 +30,7 @@
 // the file then gets its folder's rights. A copy instead takes its source's (the file it
 // copies is what says who may read it): a backup of a table only its group reads is read
 // by its group only, whatever an older backup of it allowed.
+#include <cerrno>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -85,7 +86,15 @@ int createNewFile(const std::string& path, int flags, mode_t mode = 0666);
 // with errno (EACCES: a file of another user that this one may not open so). Whoever
 // takes a lock in the file then asks stillAt: a file removed from its name between this
 // open and that lock is no longer the one the others lock.
+// Another user's file at the name is opened only where the folder rule could have given
+// it its rights (os::rightsPastFolderRule): one readable or writable past them (a
+// colleague's made world-writable) is nobody's lock or log of the office, and is refused
+// with errno kPastFolderRule, never written or locked; its owner's next open gives it
+// the rule's rights.
 int openSharedFile(const std::string& path, int flags);
+// The errno of openSharedFile for another user's file with rights past the folder rule:
+// the system's for what it does not permit (a message tells it by the file's rights).
+inline constexpr int kPastFolderRule = EPERM;
 
 // What stands at a name, looked at without following a link or opening a fifo: its
 // device and inode tell whether what is there later is still the same entry.

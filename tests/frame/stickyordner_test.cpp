@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "frame/buerogruppe.h"
 #include "frame/stickyordner.h"
 #include "frame_fixture.h"
 #include "os/filetools.h"
@@ -142,6 +143,37 @@ TEST_F(StickyFolders, AFolderMadeWhereEverybodyWritesIsOneTheStartAcceptsAndEver
                                          }, umask),
                       "geschrieben");
         }
+}
+
+// The start tells the file tools the office's group, the master data folder's: a job's
+// folder a member whose own group is another makes inside a folder of root's everybody
+// writes (1777) is the office's, and the other member prints into it.
+TEST_F(StickyFolders, AFolderAMemberOfAGroupOfHisOwnMakesWhereEverybodyWritesIsTheOfficesAfterTheStart) {
+    if (const std::string why = testsupport::whyNoOfficeUsers(inst.root()); !why.empty()) GTEST_SKIP() << why;
+    testsupport::shareWithOffice(inst.root(), 02770);
+    g<Folders>().stpfad = inst.driveFolder("STAMM");
+    testsupport::shareWithOffice(inst.folder("STAMM"), 02770);
+    const std::string fakt = inst.folder("FAKT").string(), job = fakt + "/A10000";
+    ASSERT_EQ(::chown(fakt.c_str(), 0, 0), 0);
+    ASSERT_EQ(::chmod(fakt.c_str(), 01777), 0);
+    ASSERT_EQ(testsupport::runAs(testsupport::kUserAOfOwnGroup,
+                                 [&] {
+                                     bueroGruppeAmStart();
+                                     return std::to_string(os::makeFolder(job) == os::code::kOk);
+                                 }),
+              "1");
+    struct stat st {};
+    ASSERT_EQ(::stat(job.c_str(), &st), 0);
+    EXPECT_EQ(st.st_gid, testsupport::kOfficeGroup);
+    EXPECT_EQ(st.st_mode & 07777, mode_t(02770)) << testsupport::octal(st.st_mode & 07777);
+    EXPECT_EQ(testsupport::runAs(testsupport::kUserB,
+                                 [&] {
+                                     const int fd = os::createNewFile(job + "/RE-10000.PDF", O_WRONLY | O_CLOEXEC);
+                                     if (fd < 0) return std::string("nicht geschrieben");
+                                     ::close(fd);
+                                     return std::string("geschrieben");
+                                 }),
+              "geschrieben");
 }
 
 }  // namespace

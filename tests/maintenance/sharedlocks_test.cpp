@@ -177,5 +177,35 @@ TEST_F(SharedLocks, AFileTheSecondMayNotOpenIsNamedWithItsOwner) {
     }
 }
 
+// A file of the first user's made readable and writable by everybody, where its folder
+// lets everybody neither: refused to the second, named with its rights, its owner and the
+// command that gives it the folder's; never written, nor taken for a workstation that
+// holds it.
+TEST_F(SharedLocks, AFileWiderThanItsFolderAllowsIsNamedWithItsOwner) {
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.what);
+        const std::string file = c.file();
+        madeByFirstUser(*this, c, file);
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+        struct stat before {};
+        ASSERT_EQ(::stat(file.c_str(), &before), 0);
+        const std::string second = asSecondUser(*this, c);
+        EXPECT_NE(second.find("Die Datei " + os::systemName(file) +
+                              " lässt sich nicht öffnen: sie ist weiter freigegeben (666), als ihr Ordner erlaubt\n" +
+                              "Sie gehört dem Benutzer " + testsupport::loginOf(kUserA.uid) +
+                              ", der sie so einstellen kann: chmod 660 " + file),
+                  std::string::npos)
+            << second;
+        EXPECT_EQ(second.find("läuft bereits"), std::string::npos) << second;
+        EXPECT_EQ(second.find("gerade an Arbeitsplatz"), std::string::npos) << second;
+        struct stat after {};
+        ASSERT_EQ(::stat(file.c_str(), &after), 0);
+        EXPECT_EQ(after.st_size, before.st_size) << "nothing written into it";
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        ::unlink(file.c_str());
+    }
+}
+
 }  // namespace
 }  // namespace veq::test

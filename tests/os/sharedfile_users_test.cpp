@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <grp.h>
-#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,7 +13,9 @@
 #include <vector>
 
 #include "os/filetools.h"
+#include "os/folderrights.h"
 #include "os/lockslot.h"
+#include "os/officegroup.h"
 #include "os/workfile.h"
 #include "support/filerights.h"
 #include "support/officeusers.h"
@@ -48,17 +48,66 @@ protected:
 };
 
 // The file takes the folder's rights, whatever the umask of its maker: every member of
-// the group opens it for its lock.
+// the group opens it for its lock, under umask 022 and 077 alike.
 TEST_F(SharedFileUsers, TheFileTheFirstUserMadeIsLockedByTheSecond) {
-    for (const mode_t folderMode : {mode_t(02770), mode_t(0770), mode_t(02775)}) {
-        SCOPED_TRACE(std::to_string(folderMode));
+    for (const mode_t folderMode : {mode_t(02770), mode_t(0770), mode_t(02775)})
+        for (const mode_t umask : {mode_t(022), mode_t(077)}) {
+            SCOPED_TRACE(testsupport::octal(folderMode) + " under umask " + testsupport::octal(umask));
+            fs::remove(file_);
+            ASSERT_EQ(::chown(folder_.c_str(), 0, testsupport::kOfficeGroup), 0);
+            ASSERT_EQ(::chmod(folder_.c_str(), folderMode), 0);
+            EXPECT_EQ(runAs(kUserA, [&] { return takeSlot(file_); }, umask), "slot 0");
+            EXPECT_EQ(testsupport::permissionsOf(file_), folderMode & 0666 & ~(umask & 07));
+            EXPECT_EQ(testsupport::groupOf(file_), testsupport::kOfficeGroup);
+            EXPECT_EQ(runAs(kUserB, [&] { return takeSlot(file_); }, umask), "slot 0");
+        }
+}
+
+// A file of the first user's with rights its folder would never have given it (made
+// readable or writable by everybody, where the folder lets everybody neither) is nobody's
+// lock file of the office: the second is refused it with the reason, never takes a slot
+// in it; its owner's next take gives it the folder's rights, and the second takes his.
+TEST_F(SharedFileUsers, AFileWiderThanItsFolderAllowsIsRefusedAndItsOwnerMendsIt) {
+    const struct {
+        mode_t folder, file, mended;
+    } cases[] = {
+        {02770, 0666, 0660}, {02770, 0664, 0660}, {0770, 0662, 0660}, {02775, 0666, 0664},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testsupport::octal(c.file) + " in " + testsupport::octal(c.folder));
         fs::remove(file_);
         ASSERT_EQ(::chown(folder_.c_str(), 0, testsupport::kOfficeGroup), 0);
-        ASSERT_EQ(::chmod(folder_.c_str(), folderMode), 0);
+        ASSERT_EQ(::chmod(folder_.c_str(), c.folder), 0);
+        ASSERT_EQ(runAs(kUserA, [&] { return takeSlot(file_); }), "slot 0");
+        ASSERT_EQ(::chmod(file_.c_str(), c.file), 0);
+        EXPECT_EQ(runAs(kUserB, [&] { return takeSlot(file_); }), "refused " + std::to_string(os::kPastFolderRule));
+        EXPECT_EQ(testsupport::permissionsOf(file_), c.file) << "another's file is never changed";
         EXPECT_EQ(runAs(kUserA, [&] { return takeSlot(file_); }), "slot 0");
-        EXPECT_EQ(testsupport::permissionsOf(file_), folderMode & 0666);
-        EXPECT_EQ(testsupport::groupOf(file_), testsupport::kOfficeGroup);
+        EXPECT_EQ(testsupport::permissionsOf(file_), c.mended);
         EXPECT_EQ(runAs(kUserB, [&] { return takeSlot(file_); }), "slot 0");
+    }
+}
+
+// In a folder everybody writes (1777), of the office's group or of root's, a user outside
+// the office's group makes the lock file before anybody of the office and leaves it
+// readable and writable by all: no member takes a slot in it (its maker could remove it
+// from under its holder), each is refused with the reason.
+TEST_F(SharedFileUsers, ALockFileAStrangerMadeWhereEverybodyWritesIsRefused) {
+    for (const gid_t group : {testsupport::kOfficeGroup, gid_t(0)}) {
+        SCOPED_TRACE("of group " + std::to_string(group));
+        fs::remove(file_);
+        ASSERT_EQ(::chown(folder_.c_str(), 0, group), 0);
+        ASSERT_EQ(::chmod(folder_.c_str(), 01777), 0);
+        ASSERT_EQ(runAs(testsupport::kStranger, [&] {
+                      const int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+                      if (fd < 0) return std::string("not made");
+                      ::fchmod(fd, 0666);
+                      ::close(fd);
+                      return std::string("made");
+                  }),
+                  "made");
+        for (const auto& member : {kUserA, kUserB})
+            EXPECT_EQ(runAs(member, [&] { return takeSlot(file_); }), "refused " + std::to_string(os::kPastFolderRule));
     }
 }
 
@@ -78,43 +127,23 @@ TEST_F(SharedFileUsers, AFileTheSecondMayNotOpenIsRefusedAndItsOwnerMendsIt) {
     EXPECT_EQ(runAs(kUserB, [&] { return takeSlot(file_); }), "slot 0");
 }
 
-// Runs `part` in a child as `user` whose own group is `ownGroup` and who is a member of
-// the office's group besides, as most systems give a user a group of his own: what it
-// answers; "no answer" where it ended without one.
-std::string runWithOwnGroup(const testsupport::OfficeUser& user, gid_t ownGroup, const std::function<std::string()>& part) {
-    int fds[2];
-    if (::pipe(fds) != 0) return "no pipe";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        const gid_t groups[] = {ownGroup, testsupport::kOfficeGroup};
-        if (::setgroups(2, groups) != 0 || ::setgid(ownGroup) != 0 || ::setuid(user.uid) != 0) ::_exit(1);
-        ::umask(022);
-        const std::string answer = part();
-        (void)!::write(fds[1], answer.data(), answer.size());
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string answer;
-    char buf[256];
-    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) answer.append(buf, static_cast<std::size_t>(n));
-    ::close(fds[0]);
-    ::waitpid(pid, nullptr, 0);
-    return answer.empty() ? "no answer" : answer;
-}
-
 // A folder everybody writes and nobody clears of another's files (1777, as /tmp), of
 // root's: a job's folder the first member makes there, whose own group is not the
-// office's, is one the second member puts his printout in too. Still open: the folder
-// takes the maker's own group, since nothing tells the file tools the office's group;
-// the test is kept off until they know it.
-TEST_F(SharedFileUsers, DISABLED_AFolderAMemberOfAGroupOfHisOwnMakesWhereEverybodyWritesServesTheOther) {
+// office's, is one the second member puts his printout in too, once the office's group
+// is told (the group of the master data folder, as the start tells it).
+TEST_F(SharedFileUsers, AFolderAMemberOfAGroupOfHisOwnMakesWhereEverybodyWritesServesTheOther) {
+    const fs::path master = dir_.path() / "STAMM";
+    fs::create_directories(master);
+    ASSERT_EQ(::chown(master.c_str(), 0, testsupport::kOfficeGroup), 0);
+    ASSERT_EQ(::chmod(master.c_str(), 02770), 0);
     ASSERT_EQ(::chown(folder_.c_str(), 0, 0), 0);
     ASSERT_EQ(::chmod(folder_.c_str(), 01777), 0);
     const std::string job = (folder_ / "A10000").string();
-    constexpr gid_t kOwnGroupOfA = 61235;
-    ASSERT_EQ(runWithOwnGroup(kUserA, kOwnGroupOfA,
-                              [&] { return os::makeFolder(job) == os::code::kOk ? std::string("made") : std::string("no folder"); }),
+    ASSERT_EQ(runAs(testsupport::kUserAOfOwnGroup,
+                    [&] {
+                        if (!os::takeOfficeGroupOf(master.string())) return std::string("no office's group");
+                        return os::makeFolder(job) == os::code::kOk ? std::string("made") : std::string("no folder");
+                    }),
               "made");
     EXPECT_EQ(runAs(kUserB,
                     [&] {
@@ -159,6 +188,37 @@ TEST_F(SharedFileUsers, TwoMembersMakingOneNewFolderAtOnceBothWriteInIt) {
         EXPECT_EQ(answers[0], "0 refused");
         EXPECT_EQ(answers[1], "0 refused");
     }
+}
+
+// A customer's folder the program makes deep below a configured folder, inside a sticky
+// folder the group writes (3770, 1770, made so by hand, or by an older version: the start
+// looks only one below the configured folders): not sticky, so that the second member
+// writes his printout anew over the first's there, under umask 022 and 077.
+TEST_F(SharedFileUsers, AFolderMadeInsideAStickyFolderTheGroupWritesLetsEveryMemberReplaceTheOthersFiles) {
+    for (const mode_t stickyMode : {mode_t(03770), mode_t(01770)})
+        for (const mode_t umask : {mode_t(022), mode_t(077)}) {
+            SCOPED_TRACE(testsupport::octal(stickyMode) + " under umask " + testsupport::octal(umask));
+            fs::remove_all(folder_);
+            const fs::path customers = folder_ / "2026" / "KUNDEN";
+            fs::create_directories(customers);
+            for (const fs::path& f : {folder_, folder_ / "2026", customers}) {
+                ASSERT_EQ(::chown(f.c_str(), 0, testsupport::kOfficeGroup), 0);
+                ASSERT_EQ(::chmod(f.c_str(), f == customers ? stickyMode : mode_t(02770)), 0);
+            }
+            const std::string customer = (customers / "MEIER" / "2026").string(), printout = customer + "/KA10000.PDF";
+            const auto prints = [&](const std::string& text) {
+                if (os::makeFolderPath(customer) != 0) return std::string("no folder");
+                return os::writeWholeSharedFileCode(printout, text) == os::code::kOk ? std::string("written")
+                                                                                     : std::string("nicht geschrieben");
+            };
+            ASSERT_EQ(runAs(kUserA, [&] { return prints("A"); }, umask), "written");
+            for (const fs::path& made : {customers / "MEIER", fs::path(customer)}) {
+                struct stat st {};
+                ASSERT_EQ(::stat(made.c_str(), &st), 0) << made;
+                EXPECT_FALSE(os::groupWritesSticky(st.st_mode)) << made << " " << testsupport::octal(st.st_mode & 07777);
+            }
+            EXPECT_EQ(runAs(kUserB, [&] { return prints("B"); }, umask), "written");
+        }
 }
 
 }  // namespace

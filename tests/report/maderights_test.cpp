@@ -155,10 +155,13 @@ mode_t fileRightsIn(mode_t mode, mode_t umask) {
 }
 
 // The same of a folder made in it: with the folder's set-group and sticky bits; in one
-// everybody writes, sticky, the group's own (set-group, not sticky, nothing for others).
+// everybody writes, sticky, the group's own (set-group, not sticky, nothing for others);
+// in a sticky one the group writes, without the sticky bit (every member replaces
+// another's files in it).
 mode_t folderRightsIn(mode_t mode, mode_t umask) {
     if ((mode & S_ISVTX) && (mode & S_IWOTH)) return 02770;
-    return mode & 03777 & ~(umask & 07);
+    const bool groupWritesSticky = (mode & S_ISVTX) && (mode & S_IWGRP);
+    return mode & 03777 & ~(groupWritesSticky ? mode_t(S_ISVTX) : mode_t(0)) & ~(umask & 07);
 }
 
 TEST(MadeInASharedFolder, EveryFileAndFolderTakesTheFoldersGroupAndRightsWhateverTheUmask) {

@@ -4,12 +4,15 @@
 // and the group's ids and a umask (the usual 022 unless told), does its part and
 // answers a text through a pipe. Without root they can't be played: the test says so
 // and is skipped (whyNoOfficeUsers).
+#include <gtest/gtest.h>
+
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -22,10 +25,16 @@ inline constexpr gid_t kOfficeGroup = 61230;
 struct OfficeUser {
     uid_t uid;
     gid_t group = kOfficeGroup;
+    // Where not 0: the user's own group, `group` one of his others besides (as most
+    // systems give a user a group of his own).
+    gid_t own = 0;
 };
 inline constexpr OfficeUser kUserA{61231}, kUserB{61232};
 // A user of the machine outside the office's group, of a group of their own.
 inline constexpr OfficeUser kStranger{61233, 61234};
+// kUserA as a system that gives every user a group of his own has him: the office's
+// group is one of his others.
+inline constexpr OfficeUser kUserAOfOwnGroup{kUserA.uid, kOfficeGroup, 61235};
 
 // The name the system gives the user `uid`: its login name, or its number where it has
 // none.
@@ -34,8 +43,8 @@ inline std::string loginOf(uid_t uid) {
     return pw ? std::string(pw->pw_name) : std::to_string(uid);
 }
 
-// Empty when two users can be played on the folder tree `root`; else why not.
-inline std::string whyNoOfficeUsers(const std::filesystem::path& root) {
+// Why two users can't be played on the folder tree `root`; empty where they can.
+inline std::string whyOfficeUsersCantBePlayed(const std::filesystem::path& root) {
     if (::geteuid() != 0) return "two users of one group are played by taking their ids, which needs root";
     // The way to the tree must let everybody through.
     for (std::filesystem::path p = root.parent_path(); !p.empty() && p != p.parent_path(); p = p.parent_path()) {
@@ -44,6 +53,16 @@ inline std::string whyNoOfficeUsers(const std::filesystem::path& root) {
             return p.string() + " lets no other user through to the test's folders";
     }
     return {};
+}
+
+// Empty when two users can be played on the folder tree `root`; else why not, and the
+// test is skipped. In CI (the variable CI set) they must be played: a test that could not
+// play them fails there, so that a check that did not run is never taken for one passed.
+inline std::string whyNoOfficeUsers(const std::filesystem::path& root) {
+    std::string why = whyOfficeUsersCantBePlayed(root);
+    const char* ci = std::getenv("CI");
+    if (!why.empty() && ci != nullptr && *ci != '\0') ADD_FAILURE() << "in CI the office's users must be played: " << why;
+    return why;
 }
 
 // The folder tree `root` given to the office: every folder the group kOfficeGroup with
@@ -85,7 +104,9 @@ inline std::vector<std::string> runTogetherAs(const std::vector<UserPart>& parts
         if (pid == 0) {
             ::close(fds[0]);
             for (const Child& c : children) ::close(c.answer);
-            if (::setgroups(1, &p.user.group) != 0 || ::setgid(p.user.group) != 0 || ::setuid(p.user.uid) != 0)
+            const gid_t own = p.user.own != 0 ? p.user.own : p.user.group;
+            const gid_t groups[] = {own, p.user.group};
+            if (::setgroups(own == p.user.group ? 1 : 2, groups) != 0 || ::setgid(own) != 0 || ::setuid(p.user.uid) != 0)
                 ::_exit(1);
             ::umask(p.umask);
             std::string answer;

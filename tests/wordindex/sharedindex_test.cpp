@@ -233,8 +233,7 @@ TEST_F(SharedIndex, EveryUserOfTheGroupChangesWhatAnotherBuiltOrChanged) {
         };
     };
     ASSERT_EQ(::chown(folder_.c_str(), 0, testsupport::kOfficeGroup), 0);
-    // A sticky folder the group writes (3770) is refused at the start (frame/stickyordner.h):
-    // the index folder made there is sticky too, and only a file's owner renames over it.
+    // A sticky folder the group writes (3770) is refused at the start (frame/stickyordner.h).
     for (const mode_t folderMode : {mode_t(02770), mode_t(02775), mode_t(0770)}) {
         for (const mode_t umask : {mode_t(022), mode_t(077)}) {
             SCOPED_TRACE(testsupport::octal(folderMode) + " under umask " + testsupport::octal(umask));
