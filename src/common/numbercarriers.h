@@ -15,6 +15,8 @@
 //     brings a customer back under the number the archive kept for him.
 // A number carried so is never given to a new record: the new customer or job would meet
 // the old one's jobs, money and papers under it.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,7 +58,19 @@ bool eachCarriedNumber(const std::string& path, const char* field, const std::fu
 // carries. The read is kept for the next question while the table is as it was (its
 // file, size, change time and record count), so a question costs a whole read once while
 // nobody writes the table; another workstation's write is met at the next question.
-using CarriedNumbers = std::shared_ptr<const std::unordered_set<double>>;
+// A whole read marks each whole number below kMarkedNumbers in a bitmap, as a pass over a
+// hundred thousand records affords; any other number is kept in a hash set.
+class NumberSet {
+public:
+    static constexpr std::uint32_t kMarkedNumbers = 1u << 20;
+    void insert(double number);
+    std::size_t count(double number) const;
+
+private:
+    std::vector<std::uint64_t> marked_;
+    std::unordered_set<double> others_;
+};
+using CarriedNumbers = std::shared_ptr<const NumberSet>;
 CarriedNumbers carriedNumbers(const std::string& path, const char* field);
 
 // What carries a customer's or a supplier's number (`kind`), asked of every carrier of
