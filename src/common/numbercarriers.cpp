@@ -70,7 +70,8 @@ void NumberSet::insert(double number) {
         return;
     }
     const std::size_t word = *mark / 64;
-    if (word >= marked_.size()) marked_.resize(std::max(word + 1, 2 * marked_.size()));
+    if (word >= marked_.size())
+        marked_.resize(std::min<std::size_t>(NumberSet::kMarkedNumbers / 64, std::max(word + 1, 2 * marked_.size())));
     marked_[word] |= std::uint64_t(1) << (*mark % 64);
 }
 

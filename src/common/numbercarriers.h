@@ -51,15 +51,9 @@ const std::vector<NumberCarrier>& numberCarriers();
 // dbf::Error. A table without the field carries none.
 bool eachCarriedNumber(const std::string& path, const char* field, const std::function<void(double)>& each);
 
-// The numbers `field` holds in the live records of the table at `path`, read whole as
-// eachCarriedNumber reads them; nullptr where another program holds the table alone. A
-// carrier's answer never rests on an index of it: an index restored from another day, or
-// one that files a record under its neighbour's key, would miss a number the table still
-// carries. The read is kept for the next question while the table is as it was (its
-// file, size, change time and record count), so a question costs a whole read once while
-// nobody writes the table; another workstation's write is met at the next question.
-// A whole read marks each whole number below kMarkedNumbers in a bitmap, as a pass over a
-// hundred thousand records affords; any other number is kept in a hash set.
+// The numbers a whole read found: each whole number below kMarkedNumbers (a customer's,
+// a supplier's, a job's) marked in a bitmap, which a pass over a hundred thousand records
+// fills without a hash and an allocation for each; any other number kept in a hash set.
 class NumberSet {
 public:
     static constexpr std::uint32_t kMarkedNumbers = 1u << 20;
@@ -70,6 +64,14 @@ private:
     std::vector<std::uint64_t> marked_;
     std::unordered_set<double> others_;
 };
+
+// The numbers `field` holds in the live records of the table at `path`, read whole as
+// eachCarriedNumber reads them; nullptr where another program holds the table alone. A
+// carrier's answer never rests on an index of it: an index restored from another day, or
+// one that files a record under its neighbour's key, would miss a number the table still
+// carries. The read is kept for the next question while the table is as it was (its
+// file, size, change time and record count), so a question costs a whole read once while
+// nobody writes the table; another workstation's write is met at the next question.
 using CarriedNumbers = std::shared_ptr<const NumberSet>;
 CarriedNumbers carriedNumbers(const std::string& path, const char* field);
 
