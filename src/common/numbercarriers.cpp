@@ -1,5 +1,6 @@
 #include "common/numbercarriers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -55,6 +56,37 @@ const std::vector<NumberCarrier>& numberCarriers() {
 
 namespace {
 
+// The place in NumberSet's bitmap of a whole number below kMarkedNumbers; none for any other.
+std::optional<std::uint32_t> markOf(double number) {
+    if (!(number >= 0 && number < NumberSet::kMarkedNumbers)) return std::nullopt;
+    const auto whole = static_cast<std::uint32_t>(number);
+    if (static_cast<double>(whole) != number) return std::nullopt;
+    return whole;
+}
+
+}  // namespace
+
+void NumberSet::insert(double number) {
+    const std::optional<std::uint32_t> mark = markOf(number);
+    if (!mark) {
+        others_.insert(number);
+        return;
+    }
+    const std::size_t word = *mark / 64;
+    if (word >= marked_.size())
+        marked_.resize(std::min<std::size_t>(NumberSet::kMarkedNumbers / 64, std::max(word + 1, 2 * marked_.size())));
+    marked_[word] |= std::uint64_t(1) << (*mark % 64);
+}
+
+std::size_t NumberSet::count(double number) const {
+    const std::optional<std::uint32_t> mark = markOf(number);
+    if (!mark) return others_.count(number);
+    const std::size_t word = *mark / 64;
+    return word < marked_.size() && (marked_[word] >> (*mark % 64) & 1) != 0 ? 1 : 0;
+}
+
+namespace {
+
 // The number a field's stored bytes hold: its digits between blanks read at once, which
 // is what a customer's number looks like; anything else as the value rule reads it.
 double wholeNumberIn(std::string_view raw) {
@@ -66,7 +98,8 @@ double wholeNumberIn(std::string_view raw) {
     return xb::val(raw).value;
 }
 
-void eachNumberIn(dbf::Table& table, const char* field, int objectPlaces, const std::function<void(double)>& each) {
+template <typename Each>
+void eachNumberIn(dbf::Table& table, const char* field, int objectPlaces, Each&& each) {
     const int at = table.fieldIndex(field);
     if (at < 0) return;
     const double objects = std::pow(10.0, objectPlaces);
@@ -107,7 +140,7 @@ CarriedNumbers carriedNumbers(const std::string& path, const char* field, int ob
         kept.erase(it);
     }
     const std::optional<dbf::IndexState> before = dbf::vouchable(dbf::stateOf(table->file(), table->recCount(), true));
-    auto numbers = std::make_shared<std::unordered_set<double>>();
+    auto numbers = std::make_shared<NumberSet>();
     eachNumberIn(*table, field, objectPlaces, [&numbers](double n) { numbers->insert(n); });
     if (before) kept[key] = {*before, numbers};
     return numbers;

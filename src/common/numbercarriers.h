@@ -18,6 +18,8 @@
 //     against the table read whole what an index did not find.
 // A number carried so is never given to a new record: the new customer or job would meet
 // the old one's jobs, money and papers under it.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -59,6 +61,20 @@ const std::vector<NumberCarrier>& numberCarriers();
 bool eachCarriedNumber(const std::string& path, const char* field, const std::function<void(double)>& each,
                        int objectPlaces);
 
+// The numbers a whole read found: each whole number below kMarkedNumbers (a customer's,
+// a supplier's, a job's) marked in a bitmap, which a pass over a hundred thousand records
+// fills without a hash and an allocation for each; any other number kept in a hash set.
+class NumberSet {
+public:
+    static constexpr std::uint32_t kMarkedNumbers = 1u << 20;
+    void insert(double number);
+    std::size_t count(double number) const;
+
+private:
+    std::vector<std::uint64_t> marked_;
+    std::unordered_set<double> others_;
+};
+
 // The numbers `field` holds in the live records of the table at `path`, read whole as
 // eachCarriedNumber reads them (the object places given by every caller: read as a
 // plain number, "124001" would carry customer 124001, not 124); nullptr where another
@@ -68,7 +84,7 @@ bool eachCarriedNumber(const std::string& path, const char* field, const std::fu
 // carries. The read is kept for the next question while the table is as it was (its
 // file, size, change time and record count), so a question costs a whole read once while
 // nobody writes the table; another workstation's write is met at the next question.
-using CarriedNumbers = std::shared_ptr<const std::unordered_set<double>>;
+using CarriedNumbers = std::shared_ptr<const NumberSet>;
 CarriedNumbers carriedNumbers(const std::string& path, const char* field, int objectPlaces);
 
 // The live records of the table at `path` whose `field` begins with `code` (read in upper

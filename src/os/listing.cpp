@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <mutex>
 #include <set>
 #include <unordered_map>
@@ -112,21 +111,22 @@ struct Listing {
     bool watched = false;
     bool ownSinceRead = false;
     std::uint64_t generation = 0;
-    // folded name -> the names on disk that fold to it (two may differ only in case), in
-    // the order of the folded names, so that the names of one beginning lie together
-    std::map<std::string, std::set<std::string>> names;
+    // Each name on disk beside its folded form, in the order of the folded forms and then
+    // of the names: the names that fold alike (two may differ only in case) lie together,
+    // the smallest first, and so do the names of one beginning. One node for each name,
+    // so that a folder of fifty thousand printouts is read in one allocation a name.
+    using Entry = std::pair<std::string, std::string>;  // folded, on disk
+    std::set<Entry> names;
     std::set<std::string> tilde;  // the names with a tilde
 
+    // The first entry whose folded form is not below `folded`.
+    std::set<Entry>::const_iterator from(const std::string& folded) const { return names.lower_bound({folded, {}}); }
     void add(const std::string& name) {
-        names[foldCase(name)].insert(name);
+        names.emplace(foldCase(name), name);
         if (name.find('~') != std::string::npos) tilde.insert(name);
     }
     void remove(const std::string& name) {
-        auto it = names.find(foldCase(name));
-        if (it != names.end()) {
-            it->second.erase(name);
-            if (it->second.empty()) names.erase(it);
-        }
+        names.erase({foldCase(name), name});
         tilde.erase(name);
     }
 };
@@ -141,8 +141,8 @@ public:
             if (anew) forget(folder);
             const Listing* l = current(folder);
             if (!l) return {};
-            auto hit = l->names.find(folded);
-            if (hit == l->names.end()) {
+            const auto hit = l->from(folded);
+            if (hit == l->names.end() || hit->first != folded) {
                 if (anew || !l->ownSinceRead) return {};
                 continue;
             }
@@ -150,7 +150,7 @@ public:
             // gone tells of a removal the stamp did not show (tmpfs stamps the folder
             // with the removed file's time, which within a tick may be the folder's own):
             // the folder is read anew.
-            if (entryExists(inFolder(folder, *hit->second.begin())) || anew) return *hit->second.begin();
+            if (entryExists(inFolder(folder, hit->second)) || anew) return hit->second;
         }
         return {};
     }
@@ -168,11 +168,10 @@ public:
             std::vector<std::string> out;
             bool gone = false;
             for (const std::string& f : folded)
-                for (auto it = l->names.lower_bound(f); it != l->names.end() && it->first.compare(0, f.size(), f) == 0; ++it)
-                    for (const std::string& name : it->second) {
-                        if (anew || entryExists(inFolder(folder, name))) out.push_back(name);
-                        else gone = true;
-                    }
+                for (auto it = l->from(f); it != l->names.end() && it->first.compare(0, f.size(), f) == 0; ++it) {
+                    if (anew || entryExists(inFolder(folder, it->second))) out.push_back(it->second);
+                    else gone = true;
+                }
             if (anew || (!gone && (!out.empty() || !l->ownSinceRead))) return out;
         }
         return {};

@@ -94,6 +94,32 @@ TEST_F(ListingTest, OwnCreationsRenamesAndRemovalsKeepTheListing) {
     EXPECT_LE(reads() - first, 50u);
 }
 
+// Names that differ only in case and names of one beginning: the smallest of those that
+// fold alike answers a name, a beginning answers every name that begins so whatever its
+// case (a name of two beginnings twice), and an own creation and removal keep both.
+TEST_F(ListingTest, NamesOfOneFoldAndOfOneBeginning) {
+    stopListingClock();
+    for (const char* name : {"Ka12.Pdf", "KA12.Pdf", "ka12-001.PDF", "KA120.PDF", "KB12.PDF", "ka1.pdf"})
+        touch(std::string("daten/") + name);
+    os::forgetListings();
+    EXPECT_EQ(found("kA12.pdF"), "KA12.Pdf");
+    const auto beginning = [this](std::vector<std::string> prefixes) {
+        std::vector<std::string> names = os::namesBeginningWith(folder_, prefixes);
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> ka12 = {"KA12.Pdf", "KA120.PDF", "Ka12.Pdf", "ka12-001.PDF"};
+    EXPECT_EQ(beginning({"kA12"}), ka12);
+    EXPECT_EQ(beginning({"KA12", "kb"}), (std::vector<std::string>{"KA12.Pdf", "KA120.PDF", "KB12.PDF", "Ka12.Pdf",
+                                                                   "ka12-001.PDF"}));
+    EXPECT_EQ(beginning({"ka12-", "KA12-0"}), (std::vector<std::string>{"ka12-001.PDF", "ka12-001.PDF"}));
+    EXPECT_EQ(beginning({"kc"}), std::vector<std::string>{});
+    create("KA12-002.PDF");
+    ASSERT_EQ(os::removeEntry(in("KA12.Pdf")), 0);
+    EXPECT_EQ(found("kA12.pdF"), "Ka12.Pdf");
+    EXPECT_EQ(beginning({"ka12-"}), (std::vector<std::string>{"KA12-002.PDF", "ka12-001.PDF"}));
+}
+
 // A second process that makes its changes on its parent's word, each answered once made.
 class Neighbour {
 public:
