@@ -99,7 +99,7 @@ mode_t folderRightsFor(mode_t folder, bool isFolder, mode_t umask) {
 }
 
 mode_t rightsPastFolderRule(const struct stat& file, const struct stat& folder) {
-    return file.st_mode & 0666 & ~folderRightsFor(folder.st_mode, false, 0);
+    return file.st_mode & 0222 & ~folderRightsFor(folder.st_mode, false, 0);
 }
 
 bool keepsGivenRights(int fd) {

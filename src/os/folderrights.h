@@ -75,9 +75,11 @@ bool everybodyWritesSticky(mode_t folder);
 
 // The permission bits of the file of stat `file`, which another user made, that the
 // folder rule would never have given it in the folder of stat `folder` (wider than
-// folderRightsFor gives a file there under any umask: readable or writable by everybody
-// where the folder lets them neither, writable by the group where everybody writes); 0
-// where it has none. The bits to run a file are not asked: they open nothing more.
+// folderRightsFor gives a file there under any umask: writable by everybody where the
+// folder lets them not, writable by the group where everybody writes); 0 where it has
+// none. Only the bits to write are asked: a file readable past the rule in a folder that
+// lets nobody else through shows nothing more, and refusing it would stop the office
+// until its owner opens it again; nor are the bits to run it, which open nothing more.
 mode_t rightsPastFolderRule(const struct stat& file, const struct stat& folder);
 
 // Whether the file system of the open file `fd` keeps the rights given to what is made

@@ -64,14 +64,15 @@ TEST_F(SharedFileUsers, TheFileTheFirstUserMadeIsLockedByTheSecond) {
 }
 
 // A file of the first user's with rights its folder would never have given it (made
-// readable or writable by everybody, where the folder lets everybody neither) is nobody's
-// lock file of the office: the second is refused it with the reason, never takes a slot
-// in it; its owner's next take gives it the folder's rights, and the second takes his.
+// writable by everybody, where the folder lets everybody not) is nobody's lock file of
+// the office: the second is refused it with the reason, never takes a slot in it; its
+// owner's next take gives it the folder's rights, and the second takes his. One only
+// readable by everybody in a folder that lets nobody else through is taken as it is.
 TEST_F(SharedFileUsers, AFileWiderThanItsFolderAllowsIsRefusedAndItsOwnerMendsIt) {
     const struct {
         mode_t folder, file, mended;
     } cases[] = {
-        {02770, 0666, 0660}, {02770, 0664, 0660}, {0770, 0662, 0660}, {02775, 0666, 0664},
+        {02770, 0666, 0660}, {02770, 0662, 0660}, {0770, 0662, 0660}, {02775, 0666, 0664},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testsupport::octal(c.file) + " in " + testsupport::octal(c.folder));
@@ -86,6 +87,11 @@ TEST_F(SharedFileUsers, AFileWiderThanItsFolderAllowsIsRefusedAndItsOwnerMendsIt
         EXPECT_EQ(testsupport::permissionsOf(file_), c.mended);
         EXPECT_EQ(runAs(kUserB, [&] { return takeSlot(file_); }), "slot 0");
     }
+    fs::remove(file_);
+    ASSERT_EQ(::chmod(folder_.c_str(), 02770), 0);
+    ASSERT_EQ(runAs(kUserA, [&] { return takeSlot(file_); }), "slot 0");
+    ASSERT_EQ(::chmod(file_.c_str(), 0664), 0);
+    EXPECT_EQ(runAs(kUserB, [&] { return takeSlot(file_); }), "slot 0") << "readable by everybody behind a closed folder";
 }
 
 // In a folder everybody writes (1777), of the office's group or of root's, a user outside
