@@ -506,19 +506,18 @@ bool customerOfTheJobHere(const Record& job, const std::vector<Record>& brought)
     }
     if (!here) return false;
     if (!here->record) return true;
-    const std::string customer = "Kundennummer " + wholeNumberCut(number);
     const CustomerFields kept = fieldsOf(*here->record);
-    if (brought.empty()) {
-        const Record named{{"PERSNR", job.at("PERSNR")}, {"KURZNAME", job.at("KURZNAME")}};
-        if (xb::upper(xb::alltrim(kept("KURZNAME"))) == xb::upper(xb::alltrim(fieldsOf(named)("KURZNAME")))) return true;
-        tell("H3502", {customer + " ist " + here->where + " ein anderer Kunde", here->where + ": " + customerNamed(kept),
-                       "Auftrag: " + customerNamed(fieldsOf(named)), "Es wurde nichts eingelesen."});
-        return false;
-    }
-    const CustomerFields coming = fieldsOf(brought.back());
-    if (sameCustomerAsked(kept, coming, g<DialogState>().titelzeile, "H3506", here->where, "in der Übergabe")) return true;
-    tell("H3502", {customer + " ist " + here->where + " ein anderer Kunde", here->where + ": " + customerNamed(kept),
-                   "in der Übergabe: " + customerNamed(coming), "Es wurde nichts eingelesen."});
+    // A set without his record names him by the job's short name alone.
+    const Record ofTheJob{{"PERSNR", job.at("PERSNR")}, {"KURZNAME", job.at("KURZNAME")}};
+    const CustomerFields coming = fieldsOf(brought.empty() ? ofTheJob : brought.back());
+    if (brought.empty() ? xb::upper(xb::alltrim(kept("KURZNAME"))) == xb::upper(xb::alltrim(coming("KURZNAME")))
+                        : sameCustomerAsked(kept, coming, g<DialogState>().titelzeile, "H3506", here->where,
+                                            "in der Übergabe"))
+        return true;
+    tell("H3502", {"Kundennummer " + wholeNumberCut(number) + " ist " + here->where + " ein anderer Kunde",
+                   here->where + ": " + customerNamed(kept),
+                   (brought.empty() ? "Auftrag: " : "in der Übergabe: ") + customerNamed(coming),
+                   "Es wurde nichts eingelesen."});
     return false;
 }
 

@@ -174,6 +174,7 @@ struct ImportedCustomerCase {
     const char* where;  // "hier", "im Archiv": where the other customer stands; empty: read in
     std::vector<std::string> named;  // the refusal's lines naming both
     std::map<std::string, std::string> exported{};  // his fields beside his street when exported
+    bool withoutHim = false;  // exported while he is not here: the set holds no record of him
 };
 
 class ImportedJobCustomer : public TransferTest, public ::testing::WithParamInterface<std::size_t> {
@@ -196,6 +197,9 @@ public:
         }
         fs::remove(tablePath("V10", "vorpfad"));
         fs::remove(tablePath("R10", "recpfad"));
+    }
+    static void customer1(const std::string& kurzname) {
+        append("PERSDAT", "stpfad", {{{"PERSNR", xb::Value("1")}, {"KURZNAME", xb::Value(kurzname)}}});
     }
     static void archived(const std::string& kurzname, const std::string& street) {
         append("APERSDAT", "avstammpfad",
@@ -225,6 +229,9 @@ public:
             {"he is archived himself, the job alone", [] { goneHere(); archived("MEIER", "Hauptstr. 1"); }, "N", false, "",
              "", {}},
             {"his number free here", [] { goneHere(); }, "J", false, "", "", {}},
+            {"a set without his record, another short name here", [] { customer1("SCHULZ"); }, "N", false, "", "hier",
+             {"hier: Kunde 1 SCHULZ", "Auftrag: Kunde 1 MEIER"}, {}, true},
+            {"a set without his record, his short name here", [] { customer1("MEIER"); }, "N", true, "", "", {}, {}, true},
         };
     }
 };
@@ -235,6 +242,13 @@ TEST_P(ImportedJobCustomer, AnImportedJobGoesOnlyToItsOwnCustomer) {
     std::map<std::string, std::string> exported{{"ADR3", "Hauptstr. 1"}, {"TELEFON", "030 111"}};
     exported.insert(c.exported.begin(), c.exported.end());
     setLive(exported);
+    if (c.withoutHim) {
+        dbf::WorkArea& a = openForWrite("PERSDAT", "stpfad");
+        ASSERT_TRUE(a.used());
+        a.goTop();
+        a.deleteRecord();
+        a.close();
+    }
     exportJob();
     c.here();
     const auto before = liveFiles();
