@@ -25,8 +25,7 @@
 #   src/maintenance/archivmove.cpp  the archive and its take-out: a job's record moved
 #                                 whole with its numbers, after the writer let it go
 #   src/maintenance/import.cpp    the import of jobs: a record taken whole from the drive,
-#                                 replacing one only after the writer let it, and the
-#                                 transfer tables rewritten with those records
+#                                 replacing one only after the writer let it
 #   src/maintenance/rueber.cpp    the master restore: the set's table switched in over the
 #                                 live one, its numbers, counters and stock as the set holds
 #                                 them

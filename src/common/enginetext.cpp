@@ -117,6 +117,9 @@ constexpr Grund kGruende[] = {
      "die Nummernsortierung {1} wurde an der Suche nach einer Nummer vorbei gesucht (ein Fehler des Programms)"},
     {"the field {} is written only through its gate",
      "das Feld {1} wurde an der Stelle vorbei geschrieben, die über es entscheidet (ein Fehler des Programms)"},
+    {"the table is damaged: its guarded fields can't be compared with the file put in its place",
+     "die Tabelle ist beschädigt: die Felder, über die eine Stelle des Programms entscheidet, sind mit der Datei an "
+     "ihrer Stelle nicht zu vergleichen"},
     // Work areas
     {"no table is open in this work area", "in diesem Arbeitsbereich ist keine Tabelle geöffnet"},
     {"there is no work area {}", "es gibt keinen Arbeitsbereich {1}"},

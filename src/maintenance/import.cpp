@@ -175,8 +175,7 @@ void rewriteTransferTable(int area, const std::string& field, const xb::Value& k
         std::vector<std::pair<std::string, std::string>> renames{{work, path}, {workIndex, index}};
         const std::string workMemo = dbf::findFile(dbf::memoPathFor(work));
         if (dbf::fileExists(workMemo)) renames.emplace_back(workMemo, dbf::memoPathFor(path));
-        // The jobs' records taken whole from the drive, their numbers with them.
-        a.table().journal().switchFiles(dbf::FieldWritePass(), renames);
+        a.table().journal().switchFiles(renames);
     } catch (...) {
         w.close();
         os::removeEntry(work);

@@ -4115,6 +4115,29 @@ TEST_F(InvoiceRoad, AMasterBackupThatCannotReadTheKeptNumbersKeepsNoOlderListInI
         EXPECT_NE(line.rfind("DATEI;SORECH.NR;", 0), 0u) << line;
 }
 
+// A second master backup into the same set after an invoice: the set's copies of the
+// counters and of the tables a gate decides are replaced whole by the tables as they
+// stand, the invoice's counter with them; nothing is refused.
+TEST_F(InvoiceRoad, ASecondMasterBackupIntoTheSetHoldsTheCounterAnInvoiceMovedSince) {
+    const fs::path stick = inst.root() / "usb", set = stick / "VEQ" / "SICH";
+    drive([&] {
+        customer();
+        article();
+    });
+    ASSERT_TRUE(user.done());
+    mapDrive(inst.root(), 'E', stick);
+    const std::vector<std::string> first = masterBackupOntoE(set);
+    ASSERT_EQ(first.back(), "Alle Sicherungen durchgeführt") << ::testing::PrintToString(first);
+    const std::string before = rows("E:\\VEQ\\SICH\\FIKONST1").at(0).at("RNUMMER");
+    drive([&] { immediatePrint([](ui::Dialog&) {}, false, "10000"); });
+    ASSERT_TRUE(user.done());
+    const std::string now = rows("FIKONST1").at(0).at("RNUMMER");
+    ASSERT_NE(now, before) << "the invoice moved the counter";
+    const std::vector<std::string> second = masterBackupOntoE(set);
+    EXPECT_EQ(second.back(), "Alle Sicherungen durchgeführt") << ::testing::PrintToString(second);
+    EXPECT_EQ(rows("E:\\VEQ\\SICH\\FIKONST1").at(0).at("RNUMMER"), now) << "the set holds the counter as it stands";
+}
+
 // A folder at the name of the numbers immediate invoices keep: the immediate invoice
 // can't keep its number, so it stops before anything goes out, the number given back,
 // and says why; the program goes on, and once the folder is gone the immediate invoice
