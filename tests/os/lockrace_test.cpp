@@ -167,10 +167,9 @@ std::string save(Board& board, const std::string& path, int saver) {
             a.unlock();
             a.close();
         } catch (const dbf::Error& e) {
-            // Refused with its reason; what it saved before stays counted.
+            // Refused with its reason; what it saved before stays counted. What was
+            // refused is never written later: the area's close below writes nothing.
             std::snprintf(board.refusal[saver], sizeof board.refusal[saver], "%s", e.what());
-            // The area keeps a refused record to be saved again; this saver gives it up.
-            a.discardChanges();
         }
     }
     ::alarm(0);
