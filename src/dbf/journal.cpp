@@ -1471,7 +1471,12 @@ void Journal::settle(const std::string& tablePath, bool keep) {
         j.recoverAtOpen(true);
         j.closeFile();
     }
-    if (const int raw = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW); raw >= 0) settleDone(FileHandle(raw), path);
+    // Only a file of its own is marked done: a fifo or device planted at the name is
+    // neither waited on nor written, only removed.
+    if (const int raw = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK); raw >= 0) {
+        const FileHandle journal(raw);
+        if (::fstat(raw, &st) == 0 && S_ISREG(st.st_mode)) settleDone(journal, path);
+    }
     if (testing::beforeWrite) testing::beforeWrite();
     os::removeEntry(path);
 }
