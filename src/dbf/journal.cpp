@@ -887,7 +887,16 @@ bool Journal::openFile(bool create) {
     }
     if (raw < 0) {
         if (!create && errno == ENOENT) return false;
-        throw Error(path_, std::string("cannot open the journal: ") + std::strerror(errno));
+        const int error = errno;
+        // Refused for its rights or as a link: what stands there is told where it is no
+        // file (a colleague's fifo, a link).
+        struct stat st{};
+        if ((error == EACCES || error == ELOOP) && ::lstat(path_.c_str(), &st) == 0) {
+            if (S_ISLNK(st.st_mode))
+                throw Error(path_, "is a symbolic link, through which the program neither reads nor writes a journal");
+            if (!S_ISREG(st.st_mode)) refusePlanted(path_, st);
+        }
+        throw Error(path_, std::string("cannot open the journal: ") + std::strerror(error));
     }
     fd_ = FileHandle(raw);
     confirmed_ = locked_;  // opened under the change lock: no remover can be under way

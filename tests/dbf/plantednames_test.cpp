@@ -189,19 +189,26 @@ TEST_F(PlantedNames, ASaveRefusedAtAPlantIsNeverWrittenLaterAndIsSavedAgainOnceI
         std::function<int(const std::string&)> plant;
         // How the member leaves the record she was told is not saved.
         std::function<void(dbf::WorkArea&)> leave;
+        OpenMode mode = OpenMode::Shared;
     } cases[] = {
         {"a fifo, the area closed", "is a fifo", [](const std::string& name) { return ::mkfifo(name.c_str(), 0644); },
          [](dbf::WorkArea& a) { a.close(); }},
-        {"a link, the area unlocked", "link", [this](const std::string& name) {
+        {"a link, the area unlocked", "is a symbolic link", [this](const std::string& name) {
              return ::symlink(at("U.DBF").c_str(), name.c_str());
          },
          [](dbf::WorkArea& a) { a.unlock(); }},
         {"a fifo, the pointer moved", "is a fifo", [](const std::string& name) { return ::mkfifo(name.c_str(), 0644); },
          [](dbf::WorkArea& a) { a.goTo(2); }},
-        {"a link, the area closed with the plant still there", "link", [this](const std::string& name) {
+        {"a link, the area closed with the plant still there", "is a symbolic link", [this](const std::string& name) {
              return ::symlink(at("U.DBF").c_str(), name.c_str());
          },
          [](dbf::WorkArea& a) { a.close(); }},
+        {"a fifo, the table held alone, the area closed", "is a fifo",
+         [](const std::string& name) { return ::mkfifo(name.c_str(), 0644); }, [](dbf::WorkArea& a) { a.close(); },
+         OpenMode::Exclusive},
+        {"a link, the table held alone, the area closed with the plant still there", "is a symbolic link",
+         [this](const std::string& name) { return ::symlink(at("U.DBF").c_str(), name.c_str()); },
+         [](dbf::WorkArea& a) { a.close(); }, OpenMode::Exclusive},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -212,7 +219,7 @@ TEST_F(PlantedNames, ASaveRefusedAtAPlantIsNeverWrittenLaterAndIsSavedAgainOnceI
         const bool plantStays = std::string(c.what).find("still there") != std::string::npos;
         Workstation member(kUserA, {
             [&](dbf::WorkArea& a) {
-                if (!a.open(at("T.DBF"), "", OpenMode::Shared)) return std::string("not opened");
+                if (!a.open(at("T.DBF"), "", c.mode)) return std::string("not opened");
                 a.goTo(1);
                 if (!a.lockRecord()) return std::string("not locked");
                 a.fieldPut("NAME", xb::Value("GEAENDERT"));
@@ -228,12 +235,12 @@ TEST_F(PlantedNames, ASaveRefusedAtAPlantIsNeverWrittenLaterAndIsSavedAgainOnceI
             },
             [&](dbf::WorkArea& a) {
                 // She enters it again and saves.
-                if (!a.used() && !a.open(at("T.DBF"), "", OpenMode::Shared)) return std::string("not opened");
+                if (!a.used() && !a.open(at("T.DBF"), "", c.mode)) return std::string("not opened");
                 a.goTo(1);
                 if (!a.lockRecord()) return std::string("not locked");
                 a.fieldPut("NAME", xb::Value("NOCHMALS"));
                 a.commit();
-                a.unlock();
+                a.close();
                 return std::string("saved");
             },
         });
