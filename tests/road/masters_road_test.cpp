@@ -40,9 +40,8 @@ TEST_F(MastersRoad, ACustomerEnteredThroughTheMenuIsOnFileAfterARestart) {
 
 // A colleague's fifo put at the customers' journal's name while a customer is corrected:
 // the save is refused and told, naming the file and what stands there, the action ends
-// with its files closed (where the area kept the refused record, that close wrote it
-// again into the fifo's refusal and ended the program); the fifo taken away, the
-// customer is as he was and is corrected at the next start.
+// with its files closed, the fifo still there, and the program goes on; the fifo taken
+// away, the customer is as he was and is corrected at the next start.
 TEST_F(MastersRoad, ACorrectionRefusedAtAFifoAtTheJournalsNameIsNeverWrittenLater) {
     drive([&] {
         user.dialog("H0500").type("persnrsuch", "1").press("OK");
