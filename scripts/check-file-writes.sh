@@ -38,7 +38,26 @@
 #   - os::makeFolderEntry, the bare folder change, anywhere but the one maker
 #     (src/os/filetools.cpp, which gives the folder its rights at once) and the private
 #     folder (src/os/ownfolder.cpp, 0700 whatever the folder: never wider)
-# Reading (std::ifstream, O_RDONLY) is not refused: it writes nothing.
+# and, since a colleague may plant a fifo, a device or a link at any name of the folder:
+#   - an open(2) or openat(2) (::open, ::openat, a bare one that names an O_ flag on its
+#     line, and their 64 forms) whose line does not name both O_NONBLOCK (a fifo nobody
+#     writes would hold it for ever) and O_NOFOLLOW (it would open what a link points
+#     at), anywhere but the openers below. A folder's open (O_DIRECTORY) neither waits nor
+#     opens a file, and one of a name only (O_PATH) never waits: they need neither, resp.
+#     only O_NOFOLLOW. What was opened is then looked at by its descriptor (fstat).
+#   The openers that decide those flags themselves, each with why:
+#     src/dbf/filelock.cpp  the engine's handle on a table, memo or index file: every
+#                           open is O_NONBLOCK and looked at (refusePlanted), a writing
+#                           one O_NOFOLLOW (a read follows a link as other tools reading
+#                           the folder do), the flags in a variable; and its reopening
+#                           through /proc/self/fd, which is a link by its nature
+#     src/os/listing.cpp    createEntry, O_CREAT with O_EXCL: it makes the file new and
+#                           never opens what stands at the name
+#     src/os/filetools.cpp  the source of a copy, O_NONBLOCK and looked at, follows a
+#                           link as reading does; the copy is made new by the file tools
+#     src/os/mappedfile.cpp the file a user chose to read in (an import), wherever it
+#                           is and a link of his own included; O_NONBLOCK and looked at
+# Reading (std::ifstream, O_RDONLY) is not refused as a write: it writes nothing.
 #
 # Writers it cannot see, each with where it is made safe instead:
 #   - a library's own writer, which opens the names it writes by itself: Xapian's
@@ -94,6 +113,7 @@ streams='(^|[^A-Za-z0-9_])(std::)?(basic_)?(o?fstream|filebuf)([^A-Za-z0-9_.>]|$
 stdio='(^|[^A-Za-z0-9_])f(re)?open(64)?[[:space:]]*\('
 posix='(^|[^A-Za-z0-9_.>:])(open|openat|creat)(64)?[[:space:]]*\('
 global='(^|[^A-Za-z0-9_.>:])::(open|openat|creat)(64)?[[:space:]]*\('
+opening='(^|[^A-Za-z0-9_.>:])(::)?(open|openat)(64)?[[:space:]]*\('
 writes='O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND'
 syscalls='(^|[^A-Za-z0-9_])syscall[[:space:]]*\([[:space:]]*SYS_(open|openat|openat2|creat|truncate)'
 cut='(^|[^A-Za-z0-9_.>:])(::)?truncate(64)?[[:space:]]*\('
@@ -108,6 +128,7 @@ rights='(^|[^A-Za-z0-9_])(::)?(f?chmod(at)?|lchmod|umask|(f|l)?chown(at)?|chown3
 made='(^|[^A-Za-z0-9_])(::)?(mknod(at)?|mkfifo(at)?)[[:space:]]*\(|QFile::copy[[:space:]]*\(|(^|[^A-Za-z0-9_])QTemporaryFile([^A-Za-z0-9_]|$)'
 madeFolder='(^|[^A-Za-z0-9_.>])(::mkdir|mkdirat)[[:space:]]*\(|(^|[^A-Za-z0-9_.>:])mkdir[[:space:]]*\(.*,|(^|[^A-Za-z0-9_])create_director(y|ies)[[:space:]]*\(|(\.|->)(mkdir|mkpath)[[:space:]]*\(|QDir\(\)\.(mkdir|mkpath)'
 folderEntry='(^|[^A-Za-z0-9_])(os::)?makeFolderEntry[[:space:]]*\('
+openers=(src/dbf/filelock.cpp src/os/listing.cpp src/os/filetools.cpp src/os/mappedfile.cpp)
 rightsRule=src/os/folderrights.cpp
 folderChanges=src/os/listing.cpp
 folderMakers=(src/os/filetools.cpp src/os/ownfolder.cpp src/os/listing.cpp src/os/listing.h)
@@ -129,16 +150,26 @@ while IFS= read -r hit; do
     elif [[ $code =~ $folderEntry ]] && ! [[ " ${folderMakers[*]} " == *" $file "* ]]; then
         past="the bare folder change past the one maker (os::makeFolder, os::makeFolderPath)"
     fi
+    if [ -z "${opensFiles[$file]+known}" ]; then
+        opensFiles[$file]=0
+        grep -qE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(fcntl\.h|sys/fcntl\.h)>' "$file" && opensFiles[$file]=1
+    fi
+    if [ -z "$past" ] && ! [[ " ${openers[*]} " == *" $file "* ]] && [[ $code =~ $opening ]] &&
+        { [[ $code =~ $global ]] || [[ $code =~ O_[A-Z] ]]; }; then
+        if [[ $code =~ O_DIRECTORY ]]; then
+            :
+        elif ! [[ $code =~ O_NOFOLLOW ]]; then
+            past="an open(2) without O_NOFOLLOW, which opens what a link planted at the name points at"
+        elif ! [[ $code =~ O_NONBLOCK|O_PATH ]]; then
+            past="an open(2) without O_NONBLOCK, which waits on a fifo planted at the name"
+        fi
+    fi
     if [ -n "$past" ]; then
         echo "$file:$lineNo: $past: ${line#"${line%%[![:space:]]*}"}" >&2
         failed=1
         continue
     fi
     isAllowed "$file" && continue
-    if [ -z "${opensFiles[$file]+known}" ]; then
-        opensFiles[$file]=0
-        grep -qE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(fcntl\.h|sys/fcntl\.h)>' "$file" && opensFiles[$file]=1
-    fi
     why=
     if [[ $code =~ $streams ]]; then
         why="a writing file stream"

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/nbox.h"
@@ -359,10 +360,17 @@ bool verz(std::string_view neupfad) {
 
 bool IsFileOpened(std::string_view file) {
     // Another program has the file open for writing when its write lock cannot be had.
-    // The question writes nothing: it is asked through a descriptor that can't.
+    // The question writes nothing: it is asked through a descriptor that can't. What
+    // stands at the name is looked at, never waited on nor followed: a fifo, a link or
+    // anything but a file counts as not to be touched.
     const std::string path = os::native(file);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return true;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return true;
+    }
     struct flock fl {};
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;

@@ -889,7 +889,15 @@ bool Journal::openFile(bool create) {
     }
     if (raw < 0) {
         if (!create && errno == ENOENT) return false;
-        throw Error(path_, std::string("cannot open the journal: ") + std::strerror(errno));
+        const int error = errno;
+        // Refused for its rights or as a link: what stands there is told where it is no
+        // file (a colleague's fifo, a link).
+        struct stat st{};
+        if ((error == EACCES || error == ELOOP) && ::lstat(path_.c_str(), &st) == 0) {
+            if (S_ISLNK(st.st_mode)) throw Error(path_, "is a symbolic link, through which the program does not write");
+            if (!S_ISREG(st.st_mode)) refusePlanted(path_, st);
+        }
+        throw Error(path_, std::string("cannot open the journal: ") + std::strerror(error));
     }
     fd_ = FileHandle(raw);
     confirmed_ = locked_;  // opened under the change lock: no remover can be under way
@@ -1482,7 +1490,12 @@ void Journal::settle(const std::string& tablePath, bool keep) {
         j.recoverAtOpen(true);
         j.closeFile();
     }
-    if (const int raw = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW); raw >= 0) settleDone(FileHandle(raw), path);
+    // Only a file of its own is marked done: a fifo or device planted at the name is
+    // neither waited on nor written, only removed.
+    if (const int raw = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK); raw >= 0) {
+        const FileHandle journal(raw);
+        if (::fstat(raw, &st) == 0 && S_ISREG(st.st_mode)) settleDone(journal, path);
+    }
     if (testing::beforeWrite) testing::beforeWrite();
     os::removeEntry(path);
 }

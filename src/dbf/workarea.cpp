@@ -239,7 +239,7 @@ void WorkArea::commit() {
         table_->flush();
     } catch (...) {
         // An exclusive opener's change whose commit failed was taken back: the area shows
-        // the table as it is again. (A shared opener's record stays unwritten in the area.)
+        // the table as it is again. (A shared opener's record was forgotten at its write.)
         if (table_->exclusive() && table_->journal().drops() != drops) discardChanges();
         throw;
     }
@@ -447,6 +447,22 @@ void WorkArea::flushRecord() {
         appendDue();
         return;
     }
+    try {
+        writeCurrent();
+    } catch (...) {
+        // A shared opener's write that failed was taken back as one change: the user is
+        // told it was not saved, so the area forgets it and shows the record as the file
+        // holds it; nothing of it is written later (at a move, an unlock, the close). The
+        // record lock stays, for the record to be changed and saved again. (An exclusive
+        // opener's change is taken back whole at its commit.)
+        if (!table_->exclusive()) discardChanges();
+        throw;
+    }
+}
+
+// The current record's changes written into the file with its keys and memo texts, as
+// one change.
+void WorkArea::writeCurrent() {
     {
         Journal::Scope change(table_->journal());
         // The keys the write moves, gathered first: every index has room for its new key

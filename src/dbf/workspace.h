@@ -303,6 +303,7 @@ private:
     [[noreturn]] void throwBadView(int pos) const;
     void flushRecord();
     void appendDue();
+    void writeCurrent();
     void writeMemosDue();
     bool memoDue(const char* rec, int index, xb::Value& out) const;
     void ownRecord();

@@ -42,9 +42,6 @@ constexpr const char* kBeiseite = "datevlauf.beschaedigt";
 // "ENDE" and its check sum; an earlier version's journal has them once, closed by "ENDE".
 constexpr const char* kZweifach = "\t2";
 
-// The run's lock, and the gate a holder keeps until its line is in the journal.
-constexpr std::uint64_t kLauf = dbf::region::open;
-constexpr std::uint64_t kTor = dbf::region::open + 1;
 
 bool passt(const std::optional<std::string>& inhalt, const UebergabeLauf::Datei& d) {
     return inhalt && inhalt->size() == d.groesse && pruefsumme(*inhalt) == d.summe;
@@ -247,23 +244,6 @@ bool zweifach(std::string_view text) {
            text.find("\nENDE ") != std::string_view::npos;
 }
 
-// The lock file with its gate held: opened where it is, made where missing, never
-// replaced while held (a second opener must meet the same file's lock) and never reached
-// through a link; with the folder's rights, whatever the umask (os::openSharedFile). The
-// gate is held only in the file still at the name (os::stillAt): passed only while no
-// holder is still writing its line, so that the line read is the holder's. Empty where
-// the file can't be opened or made.
-dbf::FileHandle sperrdatei(const std::string& pfad) {
-    for (int runde = 0; runde < 3; ++runde) {
-        const int fd = os::openSharedFile(pfad, O_RDWR | O_CLOEXEC);
-        if (fd < 0) break;
-        dbf::FileHandle f(fd);
-        f.waitLock(kTor, 1, true);
-        if (os::stillAt(f.fd(), pfad)) return f;
-    }
-    return dbf::FileHandle();
-}
-
 std::string liste(const std::vector<std::string>& namen) {
     std::string s;
     for (const std::string& n : namen) s += (s.empty() ? "" : " und ") + n;
@@ -282,13 +262,13 @@ UebergabeLauf::UebergabeLauf(const std::string& was)
         return;
     }
     try {
-        dbf::FileHandle f = sperrdatei(ordner_ + kSperre);
+        dbf::RunLock f = dbf::RunLock::atGate(ordner_ + kSperre);
         if (!f) {
             meldung("H3160", {"Die Datei " + g<Folders>().faktpfad + kSperre + " lässt sich nicht anlegen",
                               "Die Übergabe wurde nicht begonnen"});
             return;
         }
-        if (!f.tryLock(kLauf, 1, true)) {
+        if (!f.take()) {
             std::string laeuft = protokollLesen(pfad_).value_or("");
             laeuft = laeuft.substr(0, laeuft.find_first_of("\t\n"));
             f.close();
@@ -303,7 +283,7 @@ UebergabeLauf::UebergabeLauf(const std::string& was)
         einlesen();
         geerbt_ = true;
         schreiben();
-        sperre_.unlock(kTor, 1);
+        sperre_.passGate();
     } catch (const dbf::Error& e) {
         sperre_.close();
         meldung("H3160", {"Das Protokoll " + g<Folders>().faktpfad + kJournal + " lässt sich nicht schreiben:",
@@ -326,7 +306,7 @@ UebergabeLauf::~UebergabeLauf() {
     } catch (const std::exception&) {
         // The journal stays: the next run settles it.
     }
-    sperre_.unlock(kLauf, 1);
+    sperre_.end();
 }
 
 void UebergabeLauf::einlesen() {

@@ -43,7 +43,7 @@
 #include <string>
 #include <vector>
 
-#include "dbf/filelock.h"
+#include "dbf/runlock.h"
 
 namespace dbf {
 class WorkArea;
@@ -146,7 +146,7 @@ private:
     const Abgeliefert* abgeliefertUnter(const std::string& ziel) const;
 
     std::string ordner_, pfad_, was_;
-    dbf::FileHandle sperre_;
+    dbf::RunLock sperre_;
     std::string eigeneKennung_;   // this workstation's id
     std::string platz_, kennung_;  // the workstation whose run the entries are
     std::vector<Datei> dateien_;

@@ -127,10 +127,10 @@ std::string faultOf(const FolderFiles& files, const SetFile& f) {
     return {};
 }
 
-// Brings what was written below `folder` to the disk: with `whole` the folder's file
-// system, else the one file or folder.
+// Brings what was written below the folder `path` to the disk: with `whole` its file
+// system, else the folder's own names.
 bool synced(const std::string& path, bool whole) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool ok = (whole ? os::syncfsCounted(fd) : os::fsyncCounted(fd)) == 0;
     ::close(fd);

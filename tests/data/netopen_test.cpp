@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "data/frontend.h"
@@ -273,6 +277,28 @@ TEST(IsFileOpened, TellsWhetherAnotherProgramHoldsTheFile) {
         EXPECT_TRUE(IsFileOpened("F:\\DATEN\\X.DBF"));
     }
     EXPECT_FALSE(IsFileOpened("F:\\DATEN\\X.DBF"));
+}
+
+// A fifo or a link planted at the name is answered at once, as not to be touched.
+TEST(IsFileOpened, AFifoOrALinkAtTheNameIsAnsweredAtOnceAsNotToBeTouched) {
+    test::Installation inst;
+    auto dir = inst.folder("DATEN");
+    dbf::Table::create((dir / "x.dbf").string(), {{"A", 'C', 1, 0}});
+    ASSERT_EQ(::mkfifo((dir / "F.DBF").c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir / "x.dbf", dir / "L.DBF");
+    for (const char* name : {"F:\\DATEN\\F.DBF", "F:\\DATEN\\L.DBF"}) {
+        SCOPED_TRACE(name);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::alarm(10);  // still waiting then: ended by the signal
+            ::_exit(IsFileOpened(name) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "the question waited on what stands there";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "answered as a file nobody holds";
+    }
 }
 
 }  // namespace

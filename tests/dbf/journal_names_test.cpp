@@ -4,12 +4,17 @@
 // the test's own, so that a journal the engine would never write can be made.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "dbf/error.h"
+#include "dbf/fileops.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
 #include "support/files.h"
@@ -115,6 +120,32 @@ TEST(JournalNames, AJournalNamingAFileOutsideItsFolderIsRefusedAndNothingWritten
         a.goTop();
         EXPECT_EQ(a.fieldGet("NAME").text().substr(0, 4), "ORIG");
     }
+}
+
+// A table erased while a fifo stands at its journal's name: the fifo is neither waited on
+// nor read as a journal (which refused the erase), it goes with the table.
+TEST(JournalNames, ATableBesideAFifoAtItsJournalsNameIsErasedWithoutWaitingOnIt) {
+    testsupport::TempDir dir;
+    const std::string table = dir.file("T.DBF");
+    dbf::Table::create(table, {{"NAME", 'C', 10, 0}});
+    ASSERT_EQ(::mkfifo(dir.file("T.JNL").c_str(), 0600), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(10);  // still waiting then: ended by the signal
+        try {
+            dbf::eraseFile(table);
+        } catch (...) {
+            ::_exit(2);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the erase waited on the fifo";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the erase was refused";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(table)));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir.file("T.JNL"))));
 }
 
 }  // namespace

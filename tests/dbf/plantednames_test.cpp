@@ -2,12 +2,16 @@
 // folder everybody writes (1777): a fifo, or a second name of another table's file. A
 // member's open of her own table is refused at once with the file's name and what
 // stands there, never waits on the fifo and never reads the other table's file as a
-// damaged journal; nothing is written anywhere.
+// damaged journal; nothing is written anywhere. A save refused so stays refused: the
+// change is not written later behind the member's back (at the close, an unlock, a move
+// of the record pointer), and she saves it again once the plant is gone.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -19,6 +23,7 @@
 #include "support/files.h"
 #include "support/officeusers.h"
 #include "support/tempdir.h"
+#include "xb/text.h"
 
 namespace {
 
@@ -101,6 +106,163 @@ TEST_F(PlantedNames, AMembersOpenIsRefusedAtOnceNamingWhatStandsThere) {
         EXPECT_NE(reason.find(c.name), std::string::npos) << reason;
         EXPECT_NE(reason.find(c.expected), std::string::npos) << reason;
         EXPECT_EQ(reason.find("damaged"), std::string::npos) << reason;
+        EXPECT_TRUE(testsupport::readFile(at("U.DBF")) == other) << "the other table was written";
+    }
+}
+
+// A member at her workstation: a child process as `user` that holds one work area over
+// the steps it is told, one at a time (step(n) runs steps[n] and answers its text), so
+// that others may act between them.
+class Workstation {
+public:
+    Workstation(const testsupport::OfficeUser& user, std::vector<std::function<std::string(dbf::WorkArea&)>> steps) {
+        int down[2], up[2];
+        if (::pipe(down) != 0 || ::pipe(up) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(down[1]);
+            ::close(up[0]);
+            if (::setgroups(1, &user.group) != 0 || ::setgid(user.group) != 0 || ::setuid(user.uid) != 0) ::_exit(1);
+            ::umask(022);
+            dbf::Workspace ws;
+            dbf::WorkArea& area = ws.select(1);
+            for (unsigned char n = 0; ::read(down[0], &n, 1) == 1 && n < steps.size();) {
+                ::alarm(30);
+                std::string answer;
+                try {
+                    answer = steps[n](area);
+                } catch (const std::exception& e) {
+                    answer = std::string("refused: ") + e.what();
+                }
+                const std::uint32_t size = std::uint32_t(answer.size());
+                if (::write(up[1], &size, sizeof size) != sizeof size ||
+                    ::write(up[1], answer.data(), size) != ssize_t(size))
+                    break;
+            }
+            ::_exit(0);
+        }
+        ::close(down[0]);
+        ::close(up[1]);
+        toChild_ = down[1];
+        fromChild_ = up[0];
+    }
+    ~Workstation() {
+        ::close(toChild_);
+        ::close(fromChild_);
+        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+    }
+    Workstation(const Workstation&) = delete;
+    Workstation& operator=(const Workstation&) = delete;
+    std::string step(unsigned char n) {
+        std::uint32_t size = 0;
+        if (::write(toChild_, &n, 1) != 1 || ::read(fromChild_, &size, sizeof size) != sizeof size)
+            return "no answer";
+        std::string answer(size, '\0');
+        for (std::size_t at = 0; at < size;) {
+            const ssize_t got = ::read(fromChild_, answer.data() + at, size - at);
+            if (got <= 0) return "no answer";
+            at += std::size_t(got);
+        }
+        return answer;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int toChild_ = -1, fromChild_ = -1;
+};
+
+// The name of the first record as another workstation of the member reads it now.
+std::string firstNameAt(const std::string& path) {
+    return runAs(kUserA, [&] {
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        if (!a.open(path, "", OpenMode::Shared)) return std::string("not opened");
+        a.goTo(1);
+        return xb::alltrim(a.fieldGet("NAME").text());
+    });
+}
+
+TEST_F(PlantedNames, ASaveRefusedAtAPlantIsNeverWrittenLaterAndIsSavedAgainOnceItIsGone) {
+    const struct {
+        const char* what;
+        const char* expected;  // in the reason
+        std::function<int(const std::string&)> plant;
+        // How the member leaves the record she was told is not saved.
+        std::function<void(dbf::WorkArea&)> leave;
+        OpenMode mode = OpenMode::Shared;
+    } cases[] = {
+        {"a fifo, the area closed", "is a fifo", [](const std::string& name) { return ::mkfifo(name.c_str(), 0644); },
+         [](dbf::WorkArea& a) { a.close(); }},
+        {"a link, the area unlocked", "is a symbolic link", [this](const std::string& name) {
+             return ::symlink(at("U.DBF").c_str(), name.c_str());
+         },
+         [](dbf::WorkArea& a) { a.unlock(); }},
+        {"a fifo, the pointer moved", "is a fifo", [](const std::string& name) { return ::mkfifo(name.c_str(), 0644); },
+         [](dbf::WorkArea& a) { a.goTo(2); }},
+        {"a link, the area closed with the plant still there", "is a symbolic link", [this](const std::string& name) {
+             return ::symlink(at("U.DBF").c_str(), name.c_str());
+         },
+         [](dbf::WorkArea& a) { a.close(); }},
+        {"a fifo, the table held alone, the area closed", "is a fifo",
+         [](const std::string& name) { return ::mkfifo(name.c_str(), 0644); }, [](dbf::WorkArea& a) { a.close(); },
+         OpenMode::Exclusive},
+        {"a link, the table held alone, the area closed with the plant still there", "is a symbolic link",
+         [this](const std::string& name) { return ::symlink(at("U.DBF").c_str(), name.c_str()); },
+         [](dbf::WorkArea& a) { a.close(); }, OpenMode::Exclusive},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"T.DBF", "T.JNL", "U.DBF"}) fs::remove(at(name));
+        ASSERT_EQ(runAs(kStranger, [&] { return tableMadeAt(at("U.DBF")); }), "made");
+        ASSERT_EQ(runAs(kUserA, [&] { return tableMadeAt(at("T.DBF")); }), "made");
+        const std::string other = testsupport::readFile(at("U.DBF"));
+        const bool plantStays = std::string(c.what).find("still there") != std::string::npos;
+        Workstation member(kUserA, {
+            [&](dbf::WorkArea& a) {
+                if (!a.open(at("T.DBF"), "", c.mode)) return std::string("not opened");
+                a.goTo(1);
+                if (!a.lockRecord()) return std::string("not locked");
+                a.fieldPut("NAME", xb::Value("GEAENDERT"));
+                return std::string("changed");
+            },
+            [&](dbf::WorkArea& a) {
+                a.commit();
+                return std::string("saved");
+            },
+            [&](dbf::WorkArea& a) {
+                c.leave(a);
+                return std::string("left");
+            },
+            [&](dbf::WorkArea& a) {
+                // She enters it again and saves.
+                if (!a.used() && !a.open(at("T.DBF"), "", c.mode)) return std::string("not opened");
+                a.goTo(1);
+                if (!a.lockRecord()) return std::string("not locked");
+                a.fieldPut("NAME", xb::Value("NOCHMALS"));
+                a.commit();
+                a.close();
+                return std::string("saved");
+            },
+        });
+        ASSERT_EQ(member.step(0), "changed");
+        ASSERT_EQ(runAs(kStranger, [&] { return std::to_string(c.plant(at("T.JNL"))); }), "0");
+        const std::string refused = member.step(1);
+        EXPECT_NE(refused.find("refused: "), std::string::npos) << refused;
+        EXPECT_NE(refused.find("T.JNL"), std::string::npos) << refused;
+        EXPECT_NE(refused.find(c.expected), std::string::npos) << refused;
+        const auto plantTakenAway = [&] {
+            return runAs(kStranger, [&] { return std::to_string(::unlink(at("T.JNL").c_str())); });
+        };
+        if (!plantStays) {
+            ASSERT_EQ(plantTakenAway(), "0");
+        }
+        EXPECT_EQ(member.step(2), "left");
+        if (plantStays) {
+            ASSERT_EQ(plantTakenAway(), "0");
+        }
+        EXPECT_EQ(firstNameAt(at("T.DBF")), "N1") << "the change she was told is not saved was written";
+        EXPECT_EQ(member.step(3), "saved");
+        EXPECT_EQ(firstNameAt(at("T.DBF")), "NOCHMALS");
         EXPECT_TRUE(testsupport::readFile(at("U.DBF")) == other) << "the other table was written";
     }
 }

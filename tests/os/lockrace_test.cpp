@@ -2,17 +2,20 @@
 // office may give it (2770, 2775, and one made by the program inside a 1777 folder of the
 // office's group or of root's): two users of the office's group, under umask 077 and 022,
 // take and let go of a one-slot lock file, save records into a shared table (opened
-// shared, a new record appended, a counter record locked and written) and make files
+// shared, a new record appended, a counter record locked and written), make files
 // through the one maker (os::createNewFile, and a whole file through its work file,
-// os::createWorkFile and os::replaceEntry), all in a loop, while the colleague plants
-// links, fifos, hard links of the table and second names at the lock file's name, the
-// table's journal's name, the names the makers make and the work files' names seen in
-// the folder, and removes them again.
-// However the rounds fall: the slot never has two holders at once and every member takes
-// it once the colleague is done, the counter record never has two writers and counts
-// every write that committed, no step waits more than a few seconds, every file made is
-// no wider than the folder's rule allows under its maker's umask, and every record saved
-// is there.
+// os::createWorkFile and os::replaceEntry), print one document into the folder through
+// the printout's writer (report::WorkFile) and take the hand-over's run lock
+// (dbf::RunLock), all in a loop, while the colleague plants links, fifos, hard links of
+// the table and second names at the lock files' names, the table's journal's name, the
+// names the makers make, the printout's name and the work files' names seen in the
+// folder, and removes them again.
+// However the rounds fall: the slot and the run never have two holders at once and every
+// member takes each once the colleague is done, the counter record never has two writers
+// and counts every write that committed, no step waits more than a few seconds, every
+// file made is no wider than the folder's rule allows under its maker's umask, nothing
+// is written through a link, every print is put in place or its printer told, the
+// printout holds one that was put in place, and every record saved is there.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -38,6 +41,9 @@
 #include "os/folderrights.h"
 #include "os/lockslot.h"
 #include "os/workfile.h"
+#include "dbf/runlock.h"
+#include "report/error.h"
+#include "report/workfile.h"
 #include "support/filerights.h"
 #include "support/files.h"
 #include "support/officeusers.h"
@@ -56,7 +62,11 @@ constexpr int kSavers = 2;
 constexpr int kSavesPerSaver = 60;
 constexpr int kMakers = 2;
 constexpr int kMakesPerMaker = 60;
-constexpr int kWorkers = kTakers + kSavers + kMakers;
+constexpr int kPrinters = 2;
+constexpr int kPrintsPerPrinter = 60;
+constexpr int kRunners = 3;
+constexpr int kRunsPerRunner = 1500;
+constexpr int kWorkers = kTakers + kSavers + kMakers + kPrinters + kRunners;
 // The colleague stops once the others are done, or after these many plants at most.
 constexpr int kMostPlants = 2000000;
 // No single step (a take, a save, a file made) may take longer: a child still in one
@@ -78,17 +88,30 @@ struct Board {
     std::atomic<char> saved[kSavers][kSavesPerSaver];  // 1: the save reported success
     std::atomic<char> made[kMakers][kMakesPerMaker];   // 1: made and written
     std::atomic<int> wholeIs[kMakers] = {-1, -1};
-    char refusal[kSavers][240] = {};  // the engine's last reason for a save refused      // the round a maker's whole file holds
+    char refusal[kSavers][240] = {};  // the engine's last reason for a save refused
+    // 1: the print was put in place; 2: refused, and its printer told naming the file.
+    std::atomic<char> printed[kPrinters][kPrintsPerPrinter];
+    std::atomic<int> untold{0};        // prints refused with a message naming no file
+    std::atomic<int> runHolders{0};    // runners holding the run now
+    std::atomic<int> twoRunHolders{0}; // times a runner found another running too
+    std::atomic<int> runs{0};          // runs taken
+    std::atomic<int> runFileRefused{0};  // run lock files that could not be opened
+    std::atomic<int> lastRunRefusal{0};  // its errno
 };
 
 const dbf::Structure kRecords = {{"ID", 'C', 12, 0}, {"N", 'N', 8, 0}};
 constexpr const char* kLockName = "ARCHIV.LCK";
 constexpr const char* kTableName = "T.DBF";
 constexpr const char* kJournalName = "T.JNL";
+constexpr const char* kRunLockName = "LAUF.LCK";
+constexpr const char* kPrintoutName = "R1000.PDF";
+// Where a link the colleague plants points: nothing of the program's may ever stand there.
+constexpr const char* kLinkedTo = ".anders";
 
 std::string saveId(int saver, int k) { return "S" + std::to_string(saver) + "_" + std::to_string(k); }
 std::string wholeName(int maker) { return "W" + std::to_string(maker) + ".TXT"; }
 std::string madeName(int maker, int k) { return "M" + std::to_string(maker) + "_" + std::to_string(k) + ".TXT"; }
+std::string printedText(int printer, int k) { return "%PDF " + std::to_string(printer) + "_" + std::to_string(k); }
 
 std::string take(Board& board, const std::string& file) {
     int held = 0;
@@ -167,10 +190,9 @@ std::string save(Board& board, const std::string& path, int saver) {
             a.unlock();
             a.close();
         } catch (const dbf::Error& e) {
-            // Refused with its reason; what it saved before stays counted.
+            // Refused with its reason; what it saved before stays counted. What was
+            // refused is never written later: the area's close below writes nothing.
             std::snprintf(board.refusal[saver], sizeof board.refusal[saver], "%s", e.what());
-            // The area keeps a refused record to be saved again; this saver gives it up.
-            a.discardChanges();
         }
     }
     ::alarm(0);
@@ -226,13 +248,71 @@ std::string make(Board& board, const fs::path& folder, int maker) {
     return failure.empty() ? std::to_string(made) : failure;
 }
 
+// Prints of one document into the folder, as a workstation's print writes its file: the
+// printout's work file beside it, written, put in its place. A print refused is told
+// with the printout's name.
+std::string print(Board& board, const fs::path& folder, int printer) {
+    const std::string target = (folder / kPrintoutName).string();
+    int placed = 0;
+    for (int k = 0; k < kPrintsPerPrinter; ++k) {
+        ::alarm(kStepSeconds);
+        try {
+            report::WorkFile work(target, ".part", "PDF-Datei nicht schreibbar: " + target);
+            const std::string text = printedText(printer, k);
+            const int fd = work.release();
+            const bool whole = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+            if (::close(fd) != 0 || !whole) throw report::Error("PDF-Datei nicht schreibbar: " + target);
+            work.putInPlace();
+            board.printed[printer][k] = 1;
+            ++placed;
+        } catch (const report::Error& e) {
+            if (std::string(e.what()).find(target) != std::string::npos) board.printed[printer][k] = 2;
+            else ++board.untold;
+        }
+    }
+    ::alarm(0);
+    ++board.workersDone;
+    return std::to_string(placed);
+}
+
+// Hand-over runs, each under the run lock: the file's gate passed, the run taken or
+// refused; a runner holding it looks whether another does too.
+std::string run(Board& board, const std::string& file) {
+    int runs = 0;
+    for (int round = 0; round < kRunsPerRunner; ++round) {
+        ::alarm(kStepSeconds);
+        dbf::RunLock lock = dbf::RunLock::atGate(file);
+        if (!lock) {
+            // A second name of a held file at the name (the table's, planted), or the name
+            // changed under the plants at each of the open's rounds: told, not run.
+            if (errno != EBUSY && errno != EEXIST) {
+                ++board.runFileRefused;
+                board.lastRunRefusal = errno;
+            }
+            continue;
+        }
+        if (!lock.take()) continue;
+        ++runs;
+        ++board.runs;
+        if (board.runHolders.fetch_add(1) != 0) ++board.twoRunHolders;
+        lock.passGate();
+        for (int i = 0; i < 3; ++i) ::sched_yield();
+        board.runHolders.fetch_sub(1);
+        lock.end();
+    }
+    ::alarm(0);
+    ++board.workersDone;
+    return std::to_string(runs);
+}
+
 // The colleague: at random names of the folder (the lock file's, the journal's, the
-// makers') a link, a fifo, a hard link of the table or a second name of what stands
-// there, each removed again a moment later where it is still the one planted (at the
-// lock file's name the takers remove a link or fifo themselves).
+// makers', the printout's) a link, a fifo, a hard link of the table or a second name of
+// what stands there, each removed again a moment later where it is still the one planted
+// (at the lock files' names the takers and runners remove a link or fifo themselves).
 std::string plant(Board& board, const fs::path& folder, unsigned seed) {
     std::mt19937 random(seed);
     const std::string lock = (folder / kLockName).string();
+    const std::string runLock = (folder / kRunLockName).string();
     const std::string table = (folder / kTableName).string();
     const std::string other = (folder / "ANDERS.ALT").string();
     std::set<std::string> workNames;
@@ -242,13 +322,17 @@ std::string plant(Board& board, const fs::path& folder, unsigned seed) {
             std::error_code error;
             for (const auto& entry : fs::directory_iterator(folder, error)) {
                 const std::string seen = entry.path().string();
-                if (seen.size() > 4 && seen.compare(seen.size() - 4, 4, ".new") == 0) workNames.insert(seen);
+                for (const std::string kind : {".new", ".part"})
+                    if (seen.size() > kind.size() && seen.compare(seen.size() - kind.size(), kind.size(), kind) == 0)
+                        workNames.insert(seen);
             }
         }
         std::string name;
-        switch (random() % 4) {
+        switch (random() % 7) {
         case 0: name = lock; break;
         case 1: name = (folder / kJournalName).string(); break;
+        case 4: name = runLock; break;
+        case 5: name = (folder / kPrintoutName).string(); break;
         case 2:
             if (workNames.empty()) continue;
             name = *std::next(workNames.begin(), long(random() % workNames.size()));
@@ -259,20 +343,23 @@ std::string plant(Board& board, const fs::path& folder, unsigned seed) {
         }
         int done = -1;
         switch (random() % 4) {
-        case 0: done = ::symlink((name + ".anders").c_str(), name.c_str()); break;
+        case 0: done = ::symlink((name + kLinkedTo).c_str(), name.c_str()); break;
         case 1:
             done = ::mkfifo(name.c_str(), 0600);
             if (done == 0 && random() % 2) ::chmod(name.c_str(), 0666);
             break;
         case 2: done = ::link(table.c_str(), name.c_str()); break;
         default:
-            // A second name of what stands there comes and goes.
-            if (::link(name.c_str(), other.c_str()) == 0) ::unlink(other.c_str());
+            // A second name of what stands there comes and goes a moment later.
+            if (::link(name.c_str(), other.c_str()) == 0) {
+                for (int i = 0; i < int(random() % 50); ++i) ::sched_yield();
+                ::unlink(other.c_str());
+            }
             continue;
         }
         if (done != 0) continue;
         ++board.planted;
-        if (name == lock) continue;
+        if (name == lock || name == runLock) continue;
         struct stat plantedAs {};
         if (::lstat(name.c_str(), &plantedAs) != 0) continue;
         for (int i = 0; i < int(random() % 50); ++i) ::sched_yield();
@@ -345,6 +432,11 @@ TEST_P(LockRace, NothingIsLostWidenedOrHeldTwiceWhateverAColleaguePlants) {
             {kUserB, [&] { return save(board, table, 1); }, 022},
             {kUserB, [&] { return make(board, folder, 0); }, 077},
             {kUserA, [&] { return make(board, folder, 1); }, 022},
+            {kUserA, [&] { return print(board, folder, 0); }, 077},
+            {kUserB, [&] { return print(board, folder, 1); }, 022},
+            {kUserA, [&] { return run(board, (folder / kRunLockName).string()); }, 077},
+            {kUserB, [&] { return run(board, (folder / kRunLockName).string()); }, 022},
+            {kUserB, [&] { return run(board, (folder / kRunLockName).string()); }, 077},
             {kUserB, [&] { return plant(board, folder, 140u + unsigned(r)); }, 077},
         });
         const mode_t makerUmask[kMakers] = {077, 022};
@@ -360,6 +452,23 @@ TEST_P(LockRace, NothingIsLostWidenedOrHeldTwiceWhateverAColleaguePlants) {
                       }),
                       "held")
                 << "user " << user.uid << " can't take the slot after the race";
+        }
+        // The same for the run: a runner may run nothing in a race, never two at once,
+        // and each member runs once it is over.
+        const int firstRunner = kTakers + kSavers + kMakers + kPrinters;
+        for (int n = 0; n < kRunners; ++n)
+            EXPECT_NE(answers[firstRunner + n], "no answer") << "runner " << n << " was stuck";
+        EXPECT_EQ(board.twoRunHolders.load(), 0) << "the run had two holders";
+        EXPECT_EQ(board.runFileRefused.load(), 0)
+            << "the run lock file's open failed, last with errno " << board.lastRunRefusal;
+        for (const testsupport::OfficeUser& user : {kUserA, kUserB}) {
+            EXPECT_EQ(testsupport::runAs(user, [&] {
+                          ::alarm(kStepSeconds);
+                          const dbf::RunLock lock = dbf::RunLock::atGate((folder / kRunLockName).string());
+                          return std::string(lock && lock.take() ? "running" : "not running");
+                      }),
+                      "running")
+                << "user " << user.uid << " can't run after the race";
         }
         // While a colleague's plant stands at the journal's name (a link, a fifo, a second
         // name of another file) the table is refused, told: with plants in a loop a saver
@@ -378,6 +487,56 @@ TEST_P(LockRace, NothingIsLostWidenedOrHeldTwiceWhateverAColleaguePlants) {
             EXPECT_NE(answer, "no answer") << "maker " << m << " was stuck";
             EXPECT_TRUE(!answer.empty() && answer != "0" && std::isdigit(static_cast<unsigned char>(answer[0])))
                 << "maker " << m << ": " << answer;
+        }
+        // Every print was put in place or its printer told, naming the printout; the
+        // printout, where one stands, is one that was put in place, no wider than its
+        // printer's umask lets it be, and each member prints over it once the race is over.
+        const mode_t printerUmask[kPrinters] = {077, 022};
+        for (int n = 0; n < kPrinters; ++n) {
+            EXPECT_NE(answers[kTakers + kSavers + kMakers + n], "no answer") << "printer " << n << " was stuck";
+            for (int k = 0; k < kPrintsPerPrinter; ++k)
+                EXPECT_NE(board.printed[n][k].load(), 0) << "print " << k << " of printer " << n << " neither placed nor told";
+        }
+        EXPECT_EQ(board.untold.load(), 0) << "a print was refused with a message naming no file";
+        const std::string printout = (folder / kPrintoutName).string();
+        struct stat ps {};
+        if (::lstat(printout.c_str(), &ps) == 0) {
+            EXPECT_TRUE(S_ISREG(ps.st_mode) && ps.st_nlink == 1) << printout << " holds no printout of its own";
+            const std::string text = testsupport::readFile(printout);
+            int by = -1;
+            for (int n = 0; n < kPrinters; ++n)
+                for (int k = 0; k < kPrintsPerPrinter; ++k)
+                    if (board.printed[n][k] == 1 && text == printedText(n, k)) by = n;
+            ASSERT_GE(by, 0) << printout << " holds what no print put in place: " << text;
+            EXPECT_EQ(ps.st_mode & 07777 & ~widestMadeIn(folderStat.st_mode, printerUmask[by]), 0u)
+                << printout << " is wider than the rule";
+        }
+        for (const testsupport::OfficeUser& user : {kUserA, kUserB}) {
+            const std::string mine = "%PDF " + std::to_string(user.uid);
+            EXPECT_EQ(testsupport::runAs(user, [&] {
+                          ::alarm(kStepSeconds);
+                          try {
+                              report::WorkFile work(printout, ".part", "PDF-Datei nicht schreibbar: " + printout);
+                              const int fd = work.release();
+                              const bool whole = ::write(fd, mine.data(), mine.size()) == ssize_t(mine.size());
+                              if (::close(fd) != 0 || !whole) return std::string("not written");
+                              work.putInPlace();
+                              return std::string("printed");
+                          } catch (const report::Error& e) {
+                              return std::string(e.what());
+                          }
+                      }),
+                      "printed")
+                << "user " << user.uid << " can't print after the race";
+            EXPECT_EQ(testsupport::readFile(printout), mine);
+        }
+        // Nothing was written through a link: nothing stands where one pointed.
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string seen = entry.path().filename().string();
+            const std::string linked = kLinkedTo;
+            EXPECT_FALSE(seen.size() > linked.size() &&
+                         seen.compare(seen.size() - linked.size(), linked.size(), linked) == 0)
+                << seen << " was written through a link";
         }
         EXPECT_EQ(answers[kWorkers], "done");
         EXPECT_GT(board.planted.load(), 0) << "nothing was planted: the race was not run";

@@ -1,4 +1,7 @@
 // The masters a new office enters first, through the menu of a fresh installation.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -33,6 +36,45 @@ TEST_F(MastersRoad, ACustomerEnteredThroughTheMenuIsOnFileAfterARestart) {
         }).key(ui::key::Esc);
         choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
     });
+}
+
+// A colleague's fifo put at the customers' journal's name while a customer is corrected:
+// the save is refused and told, naming the file and what stands there, the action ends
+// with its files closed, the fifo still there, and the program goes on; the fifo taken
+// away, the customer is as he was and is corrected at the next start.
+TEST_F(MastersRoad, ACorrectionRefusedAtAFifoAtTheJournalsNameIsNeverWrittenLater) {
+    drive([&] {
+        user.dialog("H0500").type("persnrsuch", "1").press("OK");
+        user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+    });
+    const std::string journal = os::native(folderOf("stpfad") + "PERSDAT.JNL");
+    expectLogged("PERSDAT.JNL: is a fifo");
+    drive([&] {
+        user.dialog("H0500").type("persnrsuch", "1").press("OK");
+        user.dialog("H0501")
+            .check([&](ui::Dialog&) { ASSERT_EQ(::mkfifo(journal.c_str(), 0600), 0); })
+            .type("KURZNAME", "SCHULZ")
+            .press("OK");
+        user.message("H9999");
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+    });
+    std::string told;
+    for (const auto& seen : user.record())
+        for (const std::string& l : seen.lines) told += seen.helpId + ": " + l + "\n";
+    EXPECT_NE(told.find("PERSDAT.JNL"), std::string::npos) << told;
+    ::unlink(journal.c_str());
+    ASSERT_EQ(rows("PERSDAT").size(), 1u);
+    EXPECT_EQ(rows("PERSDAT")[0].at("KURZNAME"), "MEIER") << told;
+    drive([&] {
+        user.dialog("H0500").type("persnrsuch", "1").press("OK");
+        user.dialog("H0501").type("KURZNAME", "SCHULZ").press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+    });
+    ASSERT_EQ(rows("PERSDAT").size(), 1u);
+    EXPECT_EQ(rows("PERSDAT")[0].at("KURZNAME"), "SCHULZ");
 }
 
 // Customer 2's data protection sheet printed (DSGVO2.PDF), the customer deleted and

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """scripts/check-file-writes.sh held against small sources of its own: each way of writing
 a file by its name that its header says it refuses is refused, and the reads and the
-writes through a descriptor it says it lets pass pass."""
+writes through a descriptor it says it lets pass pass; an open that would wait on a fifo or
+follow a link planted at its name is refused, one that can do neither passes; and the
+program's own tree passes."""
 import os
 import subprocess
 import tempfile
@@ -68,8 +70,19 @@ CASES = [
     ("the program's own command of that name", "void mkdir(std::string_view x = {});\n", False),
     ("a file's rights read", "const auto p = fs::status(f).permissions();\n", False),
     ("an input stream", "std::ifstream in(path);\n", False),
-    ("open(2) reading", "int fd = ::open(p, O_RDONLY | O_CLOEXEC);\n", False),
-    ("a bare open(2) reading", FCNTL + "int fd = open(p, O_RDONLY);\n", False),
+    ("open(2) reading", "int fd = ::open(p, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);\n", False),
+    ("a bare open(2) reading", FCNTL + "int fd = open(p, O_RDONLY | O_NONBLOCK | O_NOFOLLOW);\n", False),
+    ("openat(2) reading", "int fd = ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);\n", False),
+    ("a folder opened", "int fd = ::open(p, O_RDONLY | O_DIRECTORY | O_CLOEXEC);\n", False),
+    ("a name opened as a path", "int fd = ::open(p, O_RDONLY | O_PATH | O_NOFOLLOW | O_CLOEXEC);\n", False),
+    ("open(2) reading through a link", "int fd = ::open(p, O_RDONLY | O_NONBLOCK | O_CLOEXEC);\n", True),
+    ("open(2) reading that waits on a fifo", "int fd = ::open(p, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);\n", True),
+    ("a bare open(2) reading through a link", "int fd = open(p, O_RDONLY);\n", True),
+    ("openat(2) reading that waits on a fifo", "int fd = openat(dir, name, O_RDONLY | O_NOFOLLOW);\n", True),
+    ("open64 reading", "int fd = ::open64(p, O_RDONLY);\n", True),
+    ("openat64 reading", "int fd = ::openat64(dir, name, O_RDONLY | O_NONBLOCK);\n", True),
+    ("open(2) reading whose flags are on the next line", "int fd = ::open(p,\n    O_RDONLY | O_NOFOLLOW | O_NONBLOCK);\n", True),
+    ("a name opened as a path through a link", "int fd = ::open(p, O_PATH | O_CLOEXEC);\n", True),
     ("a function of the program's own named open", "if (!open(area, \"PFADE\")) return;\n", False),
     ("a work area's open", "a.open(path, \"X\", dbf::OpenMode::Exclusive);\n", False),
     ("a descriptor cut", "::ftruncate(fd, 0);\n", False),
@@ -101,6 +114,10 @@ class FileWrites(unittest.TestCase):
                 self.assertEqual(code, 1 if refused else 0, told)
                 if refused:
                     self.assertIn("snippet.cpp:", told)
+
+    def test_the_tree(self):
+        done = subprocess.run(["bash", SCRIPT], capture_output=True, text=True, check=False)
+        self.assertEqual(done.returncode, 0, done.stderr)
 
 
 if __name__ == "__main__":
