@@ -46,6 +46,11 @@
 namespace veq {
 namespace {
 
+// Numbers in record order: 124, the highest, is the sixth record, where a shared open's
+// look at the first and last records and entries does not meet it.
+constexpr const char* kHighestInTheMiddle[] = {"110", "111", "112", "113", "114", "124", "115", "116",
+                                               "117", "118", "119", "120", "121", "122", "123"};
+
 test::Row termsCustomer(const char* nr, const char* name, double skzeit1 = 0, double fallzeit = 30,
                         double skzeit2 = 0) {
     return {{"PERSNR", xb::Value(std::string(nr))},   {"KURZNAME", xb::Value(std::string(name))},
@@ -116,6 +121,17 @@ TEST_F(CustomerEntry, TheProposalCountsDeletedCustomersAndAnEmptyTableStartsAtOn
     dbf::workspace().closeAll();
     customers({termsCustomer("1", "A"), termsCustomer("123", "B"), termsCustomer("124", "WEG")}, {"124"});
     EXPECT_EQ(proposal(), "125");  // 124's notes and account keep its number
+    script.verify();
+}
+
+// The number index damaged keeping its count: the record of 124, the highest number on
+// file, in the middle of the table and filed under its neighbour's key, so that the
+// index's last entry is 123. The proposal passes the number the table holds.
+TEST_F(CustomerEntry, TheProposalPassesTheHighestNumberTheIndexFilesUnderAnother) {
+    std::vector<test::Row> rows;
+    for (const char* nr : kHighestInTheMiddle) rows.push_back(termsCustomer(nr, (std::string("K") + nr).c_str()));
+    customers(rows, {}, [] { testsupport::fileEntryUnder(os::native("F:\\STAMM\\PERSDAT.NTX"), 6, 5); });
+    EXPECT_EQ(proposal(), "125");
     script.verify();
 }
 
