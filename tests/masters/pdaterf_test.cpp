@@ -204,6 +204,23 @@ TEST_F(CustomerEntry, TheProposalPassesANumberTheNoteOfACustomersObjectCarries) 
     script.verify();
 }
 
+// The customer orders of a customer's objects (KDAUFDAT of the customer service program)
+// are kept under the order's key, the object's key and the order's number ("12345001-001":
+// customer 12345, object 001, order 001). A customer reorganised away, his object gone
+// with him, leaves his orders: the proposal passes 12345, or the new customer 12345's
+// object 001 lists the old one's orders in the material order's object lookup.
+TEST_F(CustomerEntry, TheProposalPassesANumberTheOrderOfACustomersObjectCarries) {
+    g<Folders>().kdpfad = inst.driveFolder("KD");
+    g<Folders>().kdaufpfad = inst.driveFolder("KDAUF");
+    testsupport::makeTableByName(test::catalogueFile(inst.folder("KDAUF"), "KDAUFDAT"),
+                                 {{"OBAUF", 'C', 12, 0}, {"OBAUFOB", 'C', 40, 0}},
+                                 {{{"OBAUF", xb::Value(std::string("12345001-001"))},
+                                   {"OBAUFOB", xb::Value(std::string("WARTUNG HEIZUNG"))}}});
+    customers({termsCustomer("1", "A"), termsCustomer("12344", "B")});  // 12345 reorganised away
+    EXPECT_EQ(proposal(), "12346");
+    script.verify();
+}
+
 // The bookings carry customers' numbers without an index on them: the proposal reads
 // them whole and keeps the read while the table stays as it was. A booking written since
 // (by another workstation) is met at the next proposal. The table's change is let age
