@@ -38,6 +38,10 @@ const std::vector<NumberCarrier>& numberCarriers() {
          "einem Kundendienstverweis"},
         {K::Customer, "OBMEMO", "kdpfad", "OBNR", "Objektnotiz", "Objektnotizen", "einer Objektnotiz", nullptr,
          false, true, 3},
+        // The customer orders of his objects, keyed by the object's key and "-" with the
+        // order's three places ("124001-001"): read as the object's key, up to the dash.
+        {K::Customer, "KDAUFDAT", "kdaufpfad", "OBAUF", "Kundendienstauftrag", "Kundendienstaufträge",
+         "einem Kundendienstauftrag", nullptr, false, true, 3},
         {K::Customer, "APERSDAT", "avstammpfad", "PERSNR", "archivierter Kunde", "archivierte Kunden",
          "einem archivierten Kunden", nullptr, false, false},
         {K::Customer, "AVORDAT", "avstammpfad", "PERSNR", "archivierter Auftrag", "archivierte Aufträge",

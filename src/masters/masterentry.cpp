@@ -125,8 +125,10 @@ double nextFreeNumber(dbf::WorkArea& a, const CarriedBeside& beside) {
     a.setOrder(1);
     a.goBottom();
     double next = (a.eof() ? 0 : xb::val(a.fieldGet("PERSNR").text()).value) + 1;
-    // Above the highest number the table has given, no record carries one.
-    while (next <= kLastNumber && !isFreeForNew(beside, NumberOnFile::Free, next)) ++next;
+    // Above the highest number the index holds, a record it files under another key may
+    // still carry one: each number is asked of the table as the claim asks it.
+    const auto taken = [&a, &beside](double n) { return !isFreeForNew(beside, numberOnFile(a, "PERSNR", n), n); };
+    while (next <= kLastNumber && taken(next)) ++next;
     return next > kLastNumber ? 0 : next;
 }
 

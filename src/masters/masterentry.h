@@ -22,7 +22,9 @@ std::string numberField(double n);
 // The number a new record is offered: one above the highest number the table has ever
 // given, records marked deleted included (their notes, accounts and folders keep the
 // number), passing every number `beside` names carried (a customer's or a supplier's
-// printouts or notes carry it, common/newpersonnumber.h); 0 when 99999 is taken.
+// printouts or notes carry it, common/newpersonnumber.h) and every number a record of
+// the table carries that a damaged index files under another key (data/numberintable.h);
+// 0 when 99999 is taken.
 double nextFreeNumber(dbf::WorkArea& a, const CarriedBeside& beside);
 
 enum class Claim { Appended, Opened, Found, Taken, Refused };

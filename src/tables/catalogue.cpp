@@ -362,15 +362,17 @@ std::vector<TableDef> classified(std::vector<TableDef> t) {
 [[maybe_unused]] const bool kGatedFieldsGuarded = (dbf::setGuardedFieldRule(&isGuardedField), true);
 
 // The field a key orders by where it orders by one field alone, through the functions
-// that keep a field's order or its value ("val(persnr)", "str(vorgang,5)",
-// "upper(alltrim(persnr))": the field, lower case, without an alias); empty where the
-// key joins several fields or reckons with one ("persnr+strzero(99999-vorgang,5)").
+// that keep a field's order or its value, or order by a part of it from its start
+// ("val(persnr)", "str(vorgang,5)", "upper(alltrim(persnr))", "left(persnr,5)",
+// "descend(vorgang)": the field, lower case, without an alias); empty where the key
+// joins several fields or reckons with one ("persnr+strzero(99999-vorgang,5)").
 std::string soleField(std::string_view key) {
     std::string k;
     for (const char c : xb::lower(std::string(key)))
         if (c != ' ') k += c;
     static constexpr std::string_view kKeeping[] = {"val(", "str(", "strzero(", "alltrim(", "trim(",
-                                                    "ltrim(", "rtrim(", "upper(", "padl(", "padr("};
+                                                    "ltrim(", "rtrim(", "upper(", "padl(", "padr(",
+                                                    "left(", "substr(", "descend("};
     for (bool unwrapped = true; unwrapped;) {
         unwrapped = false;
         for (const std::string_view f : kKeeping) {

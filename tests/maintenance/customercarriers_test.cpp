@@ -25,12 +25,12 @@ class CustomerCarriers : public ReorgTest {
 protected:
     // The carrier's table, made with its layout where the installation has none (the
     // tables the customer service program keeps have no layout here: made with the one
-    // field counted).
-    static void made(const std::string& name, const std::string& var) {
+    // field counted, wide enough for an object's key and an order's places).
+    static void made(const std::string& name, const std::string& var, const std::string& field = "PERSNR") {
         if (dbf::fileExists(tablePath(name, var))) return;
         const TableDef* def = findTable(name, var);
         dbf::Structure s = def && !def->layout.empty() ? *layoutStructure(def->layout, 40)
-                                                       : dbf::Structure{{"PERSNR", 'C', 5, 0}};
+                                                       : dbf::Structure{{field, 'C', 12, 0}};
         dbf::Table::create(tablePath(name, var), s);
     }
     // The customer numbers of a table's records, trimmed, in record order.
@@ -51,7 +51,7 @@ protected:
     // customer 6.
     static void carrying(const CustomerCarrier& c, int count, const std::string& nr, const char* name = nullptr) {
         const std::string table = name ? name : c.table;
-        made(table, c.folder);
+        made(table, c.folder, c.field);
         const auto held = [&c](const std::string& n) { return Row{{c.field, t(carriedForm(c, n))}}; };
         std::vector<Row> rows(static_cast<std::size_t>(count), held(nr));
         rows.push_back(held(nr));
@@ -74,7 +74,8 @@ TEST_F(CustomerCarriers, EveryTableCarryingACustomersNumberIsCounted) {
     }
     EXPECT_EQ(named(carriersOf(NumberKind::Customer, 5)),
               "1 Auftrag, 2 Forderungen, 3 Zahlungen, 4 Buchungen, 5 Kundennotizen, 6 Auftragsnotizen, 7 Barverkäufe, "
-              "9 Bestellpositionen, 9 Kundendienstobjekte, 10 Kundendienstverweise, 11 Objektnotizen");
+              "9 Bestellpositionen, 9 Kundendienstobjekte, 10 Kundendienstverweise, 11 Objektnotizen, "
+              "12 Kundendienstaufträge");
     EXPECT_EQ(named(carriersOf(NumberKind::Customer, 7)), "") << "nothing carries customer 7";
 
     // A table that can't be read is named, not taken for none.

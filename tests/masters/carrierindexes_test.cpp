@@ -80,6 +80,7 @@ protected:
         f.stpfad = inst.driveFolder("STAMM");
         f.faktpfad = inst.driveFolder("FAKT");
         f.kdpfad = inst.driveFolder("KD");
+        f.kdaufpfad = inst.driveFolder("KDAUF");
         f.veqpfad = inst.driveFolder("VEQ");
         f.avstammpfad = inst.driveFolder("ARCHIV\\STAMM");
         test::makeCatalogueTable(native(f.stpfad), "FIKONST1",
@@ -102,9 +103,10 @@ protected:
         test::makeCatalogueTable(native(g<Folders>().stpfad), supplier ? "LIEFDAT" : "PERSDAT", rows);
     }
     // A table without a layout here (one the customer service program keeps): the number
-    // and the fields its index keys name, as text.
+    // (wide enough for an object's key and an order's places) and the fields its index
+    // keys name, as text.
     static dbf::Structure keyFields(const TableDef& def, const char* field) {
-        dbf::Structure s{{field, 'C', 5, 0}};
+        dbf::Structure s{{field, 'C', 12, 0}};
         for (const IndexDef& ix : def.indexes) {
             const std::string key = xb::upper(std::string(indexKey(ix, KeyOptions{})));
             for (std::size_t i = 0; i < key.size();) {

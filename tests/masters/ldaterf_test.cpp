@@ -247,6 +247,24 @@ TEST_F(Suppliers, ASupplierTheIndexMissesIsNotMadeASecondTime) {
     EXPECT_EQ(a.recCount(), 12u);
 }
 
+// The number index damaged keeping its count: supplier 124, the highest, in the middle
+// of the table and filed under his neighbour's key. The proposal passes his number.
+TEST_F(Suppliers, TheProposalPassesTheHighestNumberTheIndexFilesUnderAnother) {
+    dbf::workspace().closeAll();
+    std::vector<test::Row> rows;
+    int code = 0;
+    for (const char* nr : {"110", "111", "112", "113", "114", "124", "115", "116", "117", "118", "119", "120", "121",
+                           "122", "123"}) {
+        const std::string li{char('A' + code / 26), char('A' + code % 26)};
+        ++code;
+        rows.push_back(supplier(nr, (std::string("LIEFERER") + nr).c_str(), li.c_str()));
+    }
+    test::makeCatalogueTable(stamm, "LIEFDAT", rows);
+    testsupport::fileEntryUnder(os::native("F:\\STAMM\\LIEFDAT.NTX"), 6, 5);
+    EXPECT_EQ(proposal(), "125");
+    script.verify();
+}
+
 // Another workstation saves supplier 3 (code NE) under the proposal this one still
 // shows; the user here types the code: the entry opens that supplier, and the change
 // typed goes to him, never to a new empty supplier 4.

@@ -46,6 +46,11 @@
 namespace veq {
 namespace {
 
+// Numbers in record order: 124, the highest, is the sixth record, where a shared open's
+// look at the first and last records and entries does not meet it.
+constexpr const char* kHighestInTheMiddle[] = {"110", "111", "112", "113", "114", "124", "115", "116",
+                                               "117", "118", "119", "120", "121", "122", "123"};
+
 test::Row termsCustomer(const char* nr, const char* name, double skzeit1 = 0, double fallzeit = 30,
                         double skzeit2 = 0) {
     return {{"PERSNR", xb::Value(std::string(nr))},   {"KURZNAME", xb::Value(std::string(name))},
@@ -119,6 +124,17 @@ TEST_F(CustomerEntry, TheProposalCountsDeletedCustomersAndAnEmptyTableStartsAtOn
     script.verify();
 }
 
+// The number index damaged keeping its count: the record of 124, the highest number on
+// file, in the middle of the table and filed under its neighbour's key, so that the
+// index's last entry is 123. The proposal passes the number the table holds.
+TEST_F(CustomerEntry, TheProposalPassesTheHighestNumberTheIndexFilesUnderAnother) {
+    std::vector<test::Row> rows;
+    for (const char* nr : kHighestInTheMiddle) rows.push_back(termsCustomer(nr, (std::string("K") + nr).c_str()));
+    customers(rows, {}, [] { testsupport::fileEntryUnder(os::native("F:\\STAMM\\PERSDAT.NTX"), 6, 5); });
+    EXPECT_EQ(proposal(), "125");
+    script.verify();
+}
+
 // A printout named after a customer (every kind, in the PDF folder or the mail folder,
 // the extension in either case) keeps its number from the proposal once the customer's
 // record is gone: the new customer would meet the old one's account statement or data
@@ -185,6 +201,23 @@ TEST_F(CustomerEntry, TheProposalPassesANumberTheNoteOfACustomersObjectCarries) 
     test::makeCatalogueTable(inst.folder("KD"), "OBMEMO", {{{"OBNR", xb::Value(std::string("124001"))}}});
     customers({termsCustomer("1", "A"), termsCustomer("123", "B")});  // 124 reorganised away
     EXPECT_EQ(proposal(), "125");
+    script.verify();
+}
+
+// The customer orders of a customer's objects (KDAUFDAT of the customer service program)
+// are kept under the order's key, the object's key and the order's number ("12345001-001":
+// customer 12345, object 001, order 001). A customer reorganised away, his object gone
+// with him, leaves his orders: the proposal passes 12345, or the new customer 12345's
+// object 001 lists the old one's orders in the material order's object lookup.
+TEST_F(CustomerEntry, TheProposalPassesANumberTheOrderOfACustomersObjectCarries) {
+    g<Folders>().kdpfad = inst.driveFolder("KD");
+    g<Folders>().kdaufpfad = inst.driveFolder("KDAUF");
+    testsupport::makeTableByName(test::catalogueFile(inst.folder("KDAUF"), "KDAUFDAT"),
+                                 {{"OBAUF", 'C', 12, 0}, {"OBAUFOB", 'C', 40, 0}},
+                                 {{{"OBAUF", xb::Value(std::string("12345001-001"))},
+                                   {"OBAUFOB", xb::Value(std::string("WARTUNG HEIZUNG"))}}});
+    customers({termsCustomer("1", "A"), termsCustomer("12344", "B")});  // 12345 reorganised away
+    EXPECT_EQ(proposal(), "12346");
     script.verify();
 }
 
