@@ -7219,6 +7219,48 @@ protected:
         }
     }
 
+    // A master backup (again, at times), or the restore of the last one, killed on the
+    // way at times.
+    void backupOrRestore() {
+        const Count none = [](ui::Dialog&) {};
+        const fs::path set = inst.root() / "usb" / "VEQ" / "SICH";
+        if (!backedUp_) {
+            steps_.push_back("master backup");
+            masterBackupOntoE(set);
+            backedUp_ = true;
+            return;
+        }
+        if (pick(3) == 0) {
+            steps_.push_back("master backup again");
+            masterBackupOntoE(set);
+            return;
+        }
+        std::size_t tables = 0;
+        for (const MasterTable& entry : masterTables())
+            for (const MasterTable& t : tablesOf(entry, set.string()))
+                tables += fs::exists(set / (t.setName + ".DBF"));
+        const auto restore = [&, tables](const Count& count) {
+            user.dialog("H3120").check(count).type("antwort", "J").press("OK");
+            user.dialog("H3121").type("lwziel", "E").press("OK");
+            for (std::size_t n = 0; n < tables; ++n) user.dialog("H3122").type("antwort", "J").press("OK");
+            choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Rücksicherung Stammdateien"});
+        };
+        if (pick(3) == 0) {
+            // Killed on the way: the next step's start settles what it left.
+            const int at = 1 + pick(1400);
+            steps_.push_back("restore of the master backup, every table, killed at write " + std::to_string(at));
+            if (killedPrint(at, restore, true) > 0) {
+                steps_.back() += " (ended before)";
+                backedUp_ = false;
+            } else {
+                unsettled_ = true;
+            }
+            return;
+        }
+        steps_.push_back("restore of the master backup, every table");
+        drive([&] { restore(none); });
+        backedUp_ = false;
+    }
     void step() {
         const Count none = [](ui::Dialog&) {};
         std::string what;
@@ -7312,46 +7354,9 @@ protected:
                 });
                 break;
             }
-            case 7: {
-                const fs::path set = inst.root() / "usb" / "VEQ" / "SICH";
-                if (!backedUp_) {
-                    steps_.push_back("master backup");
-                    masterBackupOntoE(set);
-                    backedUp_ = true;
-                    break;
-                }
-                if (pick(3) == 0) {
-                    steps_.push_back("master backup again");
-                    masterBackupOntoE(set);
-                    break;
-                }
-                std::size_t tables = 0;
-                for (const MasterTable& entry : masterTables())
-                    for (const MasterTable& t : tablesOf(entry, set.string()))
-                        tables += fs::exists(set / (t.setName + ".DBF"));
-                const auto restore = [&, tables](const Count& count) {
-                    user.dialog("H3120").check(count).type("antwort", "J").press("OK");
-                    user.dialog("H3121").type("lwziel", "E").press("OK");
-                    for (std::size_t n = 0; n < tables; ++n) user.dialog("H3122").type("antwort", "J").press("OK");
-                    choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Rücksicherung Stammdateien"});
-                };
-                if (pick(3) == 0) {
-                    // Killed on the way: the next step's start settles what it left.
-                    const int at = 1 + pick(1400);
-                    steps_.push_back("restore of the master backup, every table, killed at write " + std::to_string(at));
-                    if (killedPrint(at, restore, true) > 0) {
-                        steps_.back() += " (ended before)";
-                        backedUp_ = false;
-                    } else {
-                        unsettled_ = true;
-                    }
-                    break;
-                }
-                steps_.push_back("restore of the master backup, every table");
-                drive([&] { restore(none); });
-                backedUp_ = false;
+            case 7:
+                backupOrRestore();
                 break;
-            }
             case 8:
             case 9:
             case 10: {
@@ -7614,7 +7619,9 @@ TEST_P(DocumentNumbersRoad, EachDocumentKeepsItsNumberAndIsBookedOnce) {
     bool settleNext = false;
     for (int n = 0; (n < 12 || settleNext) && !HasFailure(); ++n) {
         const auto before = rows("FORD");
-        step();
+        // A master backup or its restore at any step, before and after runs.
+        if (pick(4) == 0) backupOrRestore();
+        else step();
         SCOPED_TRACE(trail());
         if (!user.done()) ADD_FAILURE() << "a step's dialog never came";
         settleNext = std::exchange(unsettled_, false);
