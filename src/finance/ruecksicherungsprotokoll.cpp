@@ -233,13 +233,16 @@ bool ruecksicherungNachholen(const char* wnr) {
         zeilen.push_back("Die seit ihrer Sicherung übergebenen Buchungen stehen als übergeben, wie sie gingen.");
     zeilen.insert(zeilen.end(), behalten.zeilen.begin(), behalten.zeilen.end());
     // No counter stays below where it stood before the restore: no number is drawn twice.
-    for (const Zaehlerhebung& z : belegzaehlerHalten(vorher.zaehler, {}))
-        zeilen.push_back("Nummernzähler " + z.feld + " auf " + z.auf + " gehalten (Sicherung: " + z.von +
-                         "), damit keine Nummer zweimal vergeben wird");
+    for (const Zaehlerhebung& z : belegzaehlerHalten(vorher.zaehler, {})) zeilen.push_back(zaehlerGehaltenText(z));
     // Told before the journal goes: a kill between tells it again, never not at all.
     meldung(wnr, zeilen);
     if (behalten.ganz) ruecksicherungErledigt();
     return behalten.ganz;
+}
+
+std::string zaehlerGehaltenText(const Zaehlerhebung& z) {
+    return "Nummernzähler " + z.feld + " auf " + z.auf + " gehalten (Sicherung: " + z.von +
+           "), damit keine Nummer zweimal vergeben wird";
 }
 
 void unterbrocheneRuecksicherungAbschliessen() {

@@ -32,6 +32,10 @@ bool ruecksicherungUnterbrochen();
 // marked again (told; the journal stays): nothing may hand DEBIT's rows over now.
 bool ruecksicherungNachholen(const char* wnr);
 
+// "Nummernzähler RNUMMER auf 10001 gehalten (Sicherung: 10000), …": the summary's line
+// of a counter a restore kept from falling below where it stood.
+std::string zaehlerGehaltenText(const Zaehlerhebung& z);
+
 // At the start of the program: where a journal is there, the hand-over's lock taken and
 // what the restore left settled (a hand-over or restore running elsewhere settles it
 // itself).
