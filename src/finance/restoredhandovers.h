@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "print/belegbuch.h"
+#include "print/belegnummer.h"
 #include "xb/value.h"
 
 namespace veq {
@@ -44,6 +45,7 @@ struct Forderungsstand {
 struct UebergabenVorher {
     std::vector<UebergebeneBuchung> buchungen;
     std::vector<Forderungsstand> forderungen;
+    std::vector<Zaehlerstand> zaehler;  // the document counters, which the restore keeps from falling below
 };
 
 // Every booking of DEBIT handed over and its document's receivable, read before the

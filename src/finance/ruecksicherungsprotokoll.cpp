@@ -167,6 +167,10 @@ std::string protokollEinlesen(const std::string& text, UebergabenVorher& out) {
             if (!nummer || !felderLesen(w, 2, f.felder)) return "eine Forderung ist nicht lesbar";
             f.nummer = *nummer;
             out.forderungen.push_back(std::move(f));
+        } else if (w.size() == 4 && w[0] == "ZAEHLER") {
+            const auto feld = ausHexText(w[1]), stand = ausHexText(w[2]), beginn = ausHexText(w[3]);
+            if (!feld || !stand || !beginn) return "ein Nummernzähler ist nicht lesbar";
+            out.zaehler.push_back({*feld, *stand, *beginn});
         } else {
             return "eine Zeile ist unbekannt";
         }
@@ -187,7 +191,7 @@ std::string protokollBeiseite() {
 }  // namespace
 
 void ruecksicherungVormerken(const UebergabenVorher& vorher) {
-    if (vorher.buchungen.empty()) return;
+    if (vorher.buchungen.empty() && vorher.zaehler.empty()) return;
     std::string inhalt = std::string(kRueckKopf) + " am Arbeitsplatz " + os::computerName() + " (" + os::userName() +
                          "), seit " + xb::dtoc(xb::Date::today(), true) + "\n";
     for (const UebergebeneBuchung& b : vorher.buchungen)
@@ -195,6 +199,8 @@ void ruecksicherungVormerken(const UebergabenVorher& vorher) {
                   hexText(b.art) + "\t" + hexText(b.text) + felderText(b.felder) + "\n";
     for (const Forderungsstand& f : vorher.forderungen)
         inhalt += "FORDERUNG\t" + hexText(f.nummer) + felderText(f.felder) + "\n";
+    for (const Zaehlerstand& z : vorher.zaehler)
+        inhalt += "ZAEHLER\t" + hexText(z.feld) + "\t" + hexText(z.stand) + "\t" + hexText(z.beginn) + "\n";
     inhalt += "ENDE " + summenText(pruefsumme(inhalt)) + "\n";
     protokollSchreiben(protokollPfad(), protokollOrdner() + kRueckArbeit, protokollOrdner(), inhalt, true);
 }
@@ -226,10 +232,17 @@ bool ruecksicherungNachholen(const char* wnr) {
     if (behalten.zeilen.empty())
         zeilen.push_back("Die seit ihrer Sicherung übergebenen Buchungen stehen als übergeben, wie sie gingen.");
     zeilen.insert(zeilen.end(), behalten.zeilen.begin(), behalten.zeilen.end());
+    // No counter stays below where it stood before the restore: no number is drawn twice.
+    for (const Zaehlerhebung& z : belegzaehlerHalten(vorher.zaehler, {})) zeilen.push_back(zaehlerGehaltenText(z));
     // Told before the journal goes: a kill between tells it again, never not at all.
     meldung(wnr, zeilen);
     if (behalten.ganz) ruecksicherungErledigt();
     return behalten.ganz;
+}
+
+std::string zaehlerGehaltenText(const Zaehlerhebung& z) {
+    return "Nummernzähler " + z.feld + " auf " + z.auf + " gehalten (Sicherung: " + z.von +
+           "), damit keine Nummer zweimal vergeben wird";
 }
 
 void unterbrocheneRuecksicherungAbschliessen() {

@@ -146,7 +146,8 @@ void rekopart() {
     }
     // The documents put out since the set, asked of every store before anything changes.
     const NummernVorDerRuecksicherung numbersBefore = nummernVorDerRuecksicherung();
-    const UebergabenVorher handedOverBefore = uebergebeneBuchungen(numbersBefore.belege);
+    UebergabenVorher handedOverBefore = uebergebeneBuchungen(numbersBefore.belege);
+    handedOverBefore.zaehler = numbersBefore.zaehler;
     // On the disk before the first table is replaced: a restore killed on the way leaves
     // the marks for whatever holds the hand-over's lock next.
     try {
@@ -175,7 +176,6 @@ void rekopart() {
     dbf::workspace().select(1);
     // The bookings a run handed over come back first: what the jobs keep is read from them.
     UebergabenBehalten handed = uebergabenBehalten(handedOverBefore);
-    if (handed.ganz) ruecksicherungErledigt();
     std::vector<std::string> lines{std::to_string(done.size()) + " Dateien zurückgesichert aus " + name};
     for (std::string& l : contentLines("Zurückgesichert: ", groupsOf(done))) lines.push_back(std::move(l));
     // What the jobs keep is said first: the next print of each depends on it.
@@ -185,6 +185,8 @@ void rekopart() {
     lines.insert(lines.end(), skipped.begin(), skipped.end());
     for (std::string& l : nummernNachDerRuecksicherung(numbersBefore, native)) lines.push_back(std::move(l));
     for (std::string& l : handed.zeilen) lines.push_back(std::move(l));
+    // Its marks set and its counters kept: nothing left for the next one to settle.
+    if (handed.ganz) ruecksicherungErledigt();
     dbf::workspace().select(1);
     tell("H3123", lines);
 }

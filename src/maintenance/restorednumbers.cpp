@@ -5,6 +5,7 @@
 #include <set>
 
 #include "dbf/fileops.h"
+#include "finance/ruecksicherungsprotokoll.h"
 
 namespace veq {
 
@@ -56,9 +57,7 @@ std::vector<std::string> nummernNachDerRuecksicherung(const NummernVorDerRuecksi
         zeilen.push_back("Seit der Sicherung ausgegeben, in ihr nicht enthalten:");
         for (const auto& [nummer, traeger] : seither) zeilen.push_back("  " + beschreibung(nummer, traeger));
     }
-    for (const Zaehlerhebung& z : gehoben)
-        zeilen.push_back("Nummernzähler " + z.feld + " auf " + z.auf + " gehalten (Sicherung: " + z.von +
-                         "), damit keine Nummer zweimal vergeben wird");
+    for (const Zaehlerhebung& z : gehoben) zeilen.push_back(zaehlerGehaltenText(z));
     return zeilen;
 }
 

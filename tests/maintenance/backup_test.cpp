@@ -478,6 +478,8 @@ TEST_F(BackupTest, ARestoreKilledAtAnyWriteLeavesTheTableOldOrNew) {
                                  {{"PERSNR", xb::Value("8")}, {"KURZNAME", xb::Value("LIVE2")}}});
     const std::vector<std::string> current = customers();
     bool completed = false;
+    // The restore after a killed one says what that one left: its journal settled.
+    script.tolerateMessages("H3160");
     // Every third write: the copy, the switch and the index files each have several.
     for (int n = 1; n < 600 && !completed; n += 3) {
         const pid_t pid = ::fork();

@@ -4745,15 +4745,16 @@ int RestoreBase::killedRestore(int killAt, const std::function<bool(const Master
 }
 
 // Invoice 10000 booked, a master backup, a DATEV run handing 10000 over; then
-// "Rücksicherung Stammdateien" J for the bookings and the receivables (N for the other
-// tables, whose copies make a thousand writes more of the same kind), killed at
+// "Rücksicherung Stammdateien" J for the bookings, the receivables and the counters (N
+// for the other tables, whose copies make a thousand writes more of the same kind), killed at
 // each of its writes in turn as a power cut there would end it (the set's DEBIT, its mark open, in place of the
 // live one from its switch on), and the program started again; every fourth time for a
 // DATEV run while another workstation's run holds the hand-over's lock at the start, so
 // that the run itself meets what the restore left, and every fourth time the restore is
 // called again instead. After each: 10000 stays handed over with its receivable, the
-// next run hands it over no second time, nothing of the restore's is left, and where the
-// restore left its marks the user is told what was set again.
+// next run hands it over no second time, the invoice counter stays at 10001, nothing
+// of the restore's is left, and where the restore left its journal the user is told what
+// was set again.
 TEST_F(RestoreBase, ARestoreKilledAtAnyWriteHandsNothingOverTwice) {
     invoiceBooked();
     masterBackupOntoE(set());
@@ -4770,7 +4771,7 @@ TEST_F(RestoreBase, ARestoreKilledAtAnyWriteHandsNothingOverTwice) {
     ASSERT_EQ(handedOver(first), std::vector<std::string>{"10000"});
     const fs::path journal = test::FrameInstallation::native(g<Folders>().faktpfad + "ruecksicherung.txt");
 
-    const auto which = [](const MasterTable& t) { return t.name == "DEBIT" || t.name == "FORD"; };
+    const auto which = [](const MasterTable& t) { return t.name == "DEBIT" || t.name == "FORD" || t.name == "FIKONST1"; };
     const KeptInstallation kept(inst.root());
     const int alle = killedRestore(0, which);
     ASSERT_GT(alle, 10);
@@ -4805,6 +4806,7 @@ TEST_F(RestoreBase, ARestoreKilledAtAnyWriteHandsNothingOverTwice) {
         std::vector<std::string> receivables;
         for (const auto& f : rows("FORD")) receivables.push_back(f.at("RNR"));
         EXPECT_EQ(receivables, std::vector<std::string>{"10000"}) << "its receivable kept";
+        EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10001") << "no number given twice";
         EXPECT_FALSE(fs::exists(fs::symlink_status(journal))) << "the journal settled";
         const std::string next = readBytes("C:\\DATEV\\opos.txt");
         EXPECT_TRUE(next == first || handedOver(next).empty()) << "10000 handed over a second time:\n" << next;
@@ -4820,6 +4822,59 @@ TEST_F(RestoreBase, ARestoreKilledAtAnyWriteHandsNothingOverTwice) {
         EXPECT_EQ(told, journalLeft) << "told what the killed restore left was done\n" << said;
     }
     EXPECT_GT(left, 0) << "some kill left the restore's journal";
+}
+
+// A master backup, then invoice 10000 printed (the invoice counter at 10001), then
+// "Rücksicherung Stammdateien" J for the counters, killed at the first write once the
+// set's FIKONST1 (its counter at 10000) stands in place of the live one. The program's
+// next start keeps the counter at 10001, saying so: the next invoice is no second 10000.
+TEST_F(RestoreBase, ARestoreKilledAfterTheCountersCameBackGivesNoNumberTwice) {
+    mapDrive(inst.root(), 'E', stick());
+    inst.startHere();
+    drive([&] {
+        customer();
+        article();
+        job();
+    });
+    ASSERT_TRUE(user.done());
+    masterBackupOntoE(set());
+    ASSERT_TRUE(user.done());
+    drive([&] {
+        invoiceFromOffer();
+        printInvoice("", "10000");
+    });
+    ASSERT_TRUE(user.done());
+    ASSERT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10001");
+
+    static std::string counters;
+    static ino_t live;
+    counters = test::FrameInstallation::native(g<Folders>().stpfad + "FIKONST1.DBF").string();
+    struct stat st {};
+    ASSERT_EQ(::stat(counters.c_str(), &st), 0) << counters;
+    live = st.st_ino;
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dbf::testing::beforeWrite = [] {
+            struct stat now {};
+            if (::stat(counters.c_str(), &now) == 0 && now.st_ino != live) ::kill(::getpid(), SIGKILL);
+        };
+        restoreEveryTable([](const MasterTable& t) { return t.name == "FIKONST1"; });
+        dbf::testing::beforeWrite = nullptr;
+        ::_exit(3);  // ran through: never killed
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the restore killed after the counters came back";
+    ASSERT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10000") << "the set's counter in place";
+
+    const ui::headless::MessageExpectation& told = user.message("H3160");
+    drive([] {});
+    ASSERT_TRUE(user.done());
+    EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10001") << "no number given twice";
+    std::string said;
+    for (const std::string& l : told.lines()) said += l + "\n";
+    EXPECT_NE(said.find("Nummernzähler RNUMMER auf 10001 gehalten"), std::string::npos) << said;
 }
 
 // Links planted in the invoicing folder at the restore's journal (ruecksicherung.txt)
@@ -7242,6 +7297,48 @@ protected:
         }
     }
 
+    // A master backup (again, at times), or the restore of the last one, killed on the
+    // way at times.
+    void backupOrRestore() {
+        const Count none = [](ui::Dialog&) {};
+        const fs::path set = inst.root() / "usb" / "VEQ" / "SICH";
+        if (!backedUp_) {
+            steps_.push_back("master backup");
+            masterBackupOntoE(set);
+            backedUp_ = true;
+            return;
+        }
+        if (pick(3) == 0) {
+            steps_.push_back("master backup again");
+            masterBackupOntoE(set);
+            return;
+        }
+        std::size_t tables = 0;
+        for (const MasterTable& entry : masterTables())
+            for (const MasterTable& t : tablesOf(entry, set.string()))
+                tables += fs::exists(set / (t.setName + ".DBF"));
+        const auto restore = [&, tables](const Count& count) {
+            user.dialog("H3120").check(count).type("antwort", "J").press("OK");
+            user.dialog("H3121").type("lwziel", "E").press("OK");
+            for (std::size_t n = 0; n < tables; ++n) user.dialog("H3122").type("antwort", "J").press("OK");
+            choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Rücksicherung Stammdateien"});
+        };
+        if (pick(3) == 0) {
+            // Killed on the way: the next step's start settles what it left.
+            const int at = 1 + pick(1400);
+            steps_.push_back("restore of the master backup, every table, killed at write " + std::to_string(at));
+            if (killedPrint(at, restore, true) > 0) {
+                steps_.back() += " (ended before)";
+                backedUp_ = false;
+            } else {
+                unsettled_ = true;
+            }
+            return;
+        }
+        steps_.push_back("restore of the master backup, every table");
+        drive([&] { restore(none); });
+        backedUp_ = false;
+    }
     void step() {
         const Count none = [](ui::Dialog&) {};
         std::string what;
@@ -7335,46 +7432,9 @@ protected:
                 });
                 break;
             }
-            case 7: {
-                const fs::path set = inst.root() / "usb" / "VEQ" / "SICH";
-                if (!backedUp_) {
-                    steps_.push_back("master backup");
-                    masterBackupOntoE(set);
-                    backedUp_ = true;
-                    break;
-                }
-                if (pick(3) == 0) {
-                    steps_.push_back("master backup again");
-                    masterBackupOntoE(set);
-                    break;
-                }
-                std::size_t tables = 0;
-                for (const MasterTable& entry : masterTables())
-                    for (const MasterTable& t : tablesOf(entry, set.string()))
-                        tables += fs::exists(set / (t.setName + ".DBF"));
-                const auto restore = [&, tables](const Count& count) {
-                    user.dialog("H3120").check(count).type("antwort", "J").press("OK");
-                    user.dialog("H3121").type("lwziel", "E").press("OK");
-                    for (std::size_t n = 0; n < tables; ++n) user.dialog("H3122").type("antwort", "J").press("OK");
-                    choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Rücksicherung Stammdateien"});
-                };
-                if (pick(3) == 0) {
-                    // Killed on the way: the next step's start settles what it left.
-                    const int at = 1 + pick(1400);
-                    steps_.push_back("restore of the master backup, every table, killed at write " + std::to_string(at));
-                    if (killedPrint(at, restore, true) > 0) {
-                        steps_.back() += " (ended before)";
-                        backedUp_ = false;
-                    } else {
-                        unsettled_ = true;
-                    }
-                    break;
-                }
-                steps_.push_back("restore of the master backup, every table");
-                drive([&] { restore(none); });
-                backedUp_ = false;
+            case 7:
+                backupOrRestore();
                 break;
-            }
             case 8:
             case 9:
             case 10: {
@@ -7637,7 +7697,9 @@ TEST_P(DocumentNumbersRoad, EachDocumentKeepsItsNumberAndIsBookedOnce) {
     bool settleNext = false;
     for (int n = 0; (n < 12 || settleNext) && !HasFailure(); ++n) {
         const auto before = rows("FORD");
-        step();
+        // A master backup or its restore at any step, before and after runs.
+        if (pick(4) == 0) backupOrRestore();
+        else step();
         SCOPED_TRACE(trail());
         if (!user.done()) ADD_FAILURE() << "a step's dialog never came";
         settleNext = std::exchange(unsettled_, false);
