@@ -1,6 +1,7 @@
 #include "masters/masterentry.h"
 
 #include "common/dialogkit.h"
+#include "common/numbercarriers.h"
 #include "common/nbox.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
@@ -126,8 +127,16 @@ double nextFreeNumber(dbf::WorkArea& a, const CarriedBeside& beside) {
     a.goBottom();
     double next = (a.eof() ? 0 : xb::val(a.fieldGet("PERSNR").text()).value) + 1;
     // Above the highest number the index holds, a record it files under another key may
-    // still carry one: each number is asked of the table as the claim asks it.
-    const auto taken = [&a, &beside](double n) { return !isFreeForNew(beside, numberOnFile(a, "PERSNR", n), n); };
+    // still carry one: the table's numbers read whole (kept while it stays as it was, so
+    // that the next proposal costs no read), or, where another program holds it alone,
+    // each number asked of it as the claim asks it.
+    const CarriedNumbers inTable = carriedNumbers(a.path(), "PERSNR", 0);
+    const auto taken = [&a, &beside, &inTable](double n) {
+        const NumberOnFile on = !inTable ? numberOnFile(a, "PERSNR", n)
+                                : inTable->count(n) ? NumberOnFile::BesideIndex
+                                                    : NumberOnFile::Free;
+        return !isFreeForNew(beside, on, n);
+    };
     while (next <= kLastNumber && taken(next)) ++next;
     return next > kLastNumber ? 0 : next;
 }

@@ -4755,7 +4755,12 @@ int RestoreBase::killedRestore(int killAt, const std::function<bool(const Master
 // next run hands it over no second time, the invoice counter stays at 10001, nothing
 // of the restore's is left, and where the restore left its journal the user is told what
 // was set again.
-TEST_F(RestoreBase, ARestoreKilledAtAnyWriteHandsNothingOverTwice) {
+// The kills are shared out over four tests by the write's place (n modulo 4), so that
+// each takes a fourth of the time; each share meets one of the four next steps.
+constexpr int kRestoreKillShares = 4;
+class RestoreKilledAtAnyWrite : public RestoreBase, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RestoreKilledAtAnyWrite, HandsNothingOverTwice) {
     invoiceBooked();
     masterBackupOntoE(set());
     ASSERT_TRUE(user.done());
@@ -4777,7 +4782,7 @@ TEST_F(RestoreBase, ARestoreKilledAtAnyWriteHandsNothingOverTwice) {
     ASSERT_GT(alle, 10);
     EXPECT_FALSE(fs::exists(fs::symlink_status(journal))) << "a restore that ran through leaves no journal";
     int left = 0;
-    for (int n = 1; n <= alle; ++n) {
+    for (int n = 1 + GetParam(); n <= alle; n += kRestoreKillShares) {
         SCOPED_TRACE("killed at write " + std::to_string(n) + " of " + std::to_string(alle));
         kept.putBack();
         killedRestore(n, which);
@@ -4823,6 +4828,8 @@ TEST_F(RestoreBase, ARestoreKilledAtAnyWriteHandsNothingOverTwice) {
     }
     EXPECT_GT(left, 0) << "some kill left the restore's journal";
 }
+
+INSTANTIATE_TEST_SUITE_P(Shares, RestoreKilledAtAnyWrite, ::testing::Range(0, kRestoreKillShares));
 
 // A master backup, then invoice 10000 printed (the invoice counter at 10001), then
 // "Rücksicherung Stammdateien" J for the counters, killed at the first write once the
