@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "os/filetools.h"
@@ -95,8 +95,9 @@ std::string lowerAscii(std::string_view s) {
 
 RestoreResult restoreVariables(const std::string& file, const std::function<bool(std::string_view)>& admit) {
     RestoreResult result;
-    std::ifstream in(os::native(file), std::ios::binary);
-    if (!in) return result;
+    const std::optional<std::string> text = os::readWholeFile(os::native(file));
+    if (!text) return result;
+    std::istringstream in(*text);
     std::string line;
     if (!std::getline(in, line)) return result;
     if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -4,7 +4,8 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
-#include <fstream>
+#include <optional>
+#include <sstream>
 #include <vector>
 
 #include "common/dialogkit.h"
@@ -90,8 +91,9 @@ bool Passwort::set() const { return !xb::alltrim(pw).empty(); }
 
 Passwort pwLesen() {
     Passwort p;
-    std::ifstream in(os::native(passwortDatei()), std::ios::binary);
-    if (!in) return p;
+    const std::optional<std::string> text = os::readWholeFile(os::native(passwortDatei()));
+    if (!text) return p;
+    std::istringstream in(*text);
     p.present = true;
     std::string line;
     std::getline(in, line);

@@ -1,7 +1,6 @@
 #include "jobtools/minuten.h"
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -142,9 +141,11 @@ std::int64_t changedAt(const std::string& path) {
 }
 
 std::optional<RunNote> runNote() {
-    std::ifstream in(minutesRunFile());
+    const std::optional<std::string> text = os::readWholeFile(minutesRunFile());
+    if (!text) return std::nullopt;
+    std::istringstream in(*text);
     RunNote n;
-    if (!in || !std::getline(in, n.path) || !(in >> n.size >> n.lastBlock)) return std::nullopt;
+    if (!std::getline(in, n.path) || !(in >> n.size >> n.lastBlock)) return std::nullopt;
     if (!(in >> n.changed)) n.changed = 0;  // a note that can't say: the file counts as changed
     return n;
 }
@@ -166,14 +167,6 @@ void noteMinutesRun(const std::string& path, std::uint64_t lastBlock) {
 }
 
 namespace {
-
-std::optional<std::string> readWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 bool fileDialog(std::string& datei) {
     Workstation& w = g<Workstation>();
@@ -260,7 +253,7 @@ void minuten() {
         nbox(m.wz, "H4801", 1, {"Datei " + path + " nicht vorhanden "});
         return;
     }
-    const std::optional<std::string> bytes = readWhole(file);
+    const std::optional<std::string> bytes = os::readWholeFile(file);
     if (!bytes) {
         nbox(m.wz, "H4801", 1, {"Datei " + path + " kann nicht gelesen werden "});
         return;

@@ -29,6 +29,19 @@ bool folderExists(const std::string& nativePath) {
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
+// The file at `nativePath` opened to read where a regular file stands there, `st` its
+// stat: never waited on, a fifo planted at the name is refused at once (EINVAL). -1 with
+// errno else.
+int openToRead(const std::string& nativePath, struct stat& st) {
+    const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return -1;
+    const int error = ::fstat(fd, &st) != 0 ? errno : (S_ISREG(st.st_mode) ? 0 : EINVAL);
+    if (error == 0) return fd;
+    ::close(fd);
+    errno = error;
+    return -1;
+}
+
 }  // namespace
 
 int failureCode(int error, const std::string& nativePath) {
@@ -110,11 +123,9 @@ int writeWholeSharedFileCode(const std::string& name, std::string_view content) 
 void copyFileUnsynced(const std::string& from, const std::string& to) {
     const std::string target = native(to);
     const std::string work = workNameBeside(target, ".veqtmp");
-    // Never waited on: a fifo planted at the source's name is refused at once.
-    const int in = ::open(native(from).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    int error = in < 0 ? errno : 0;
     struct stat source;
-    if (error == 0) error = ::fstat(in, &source) != 0 ? errno : (S_ISREG(source.st_mode) ? 0 : EINVAL);
+    const int in = openToRead(native(from), source);
+    int error = in < 0 ? errno : 0;
     const int out = error == 0 ? createWorkFile(work, O_WRONLY | O_CLOEXEC, 0600) : -1;
     if (error == 0 && out < 0) {
         error = errno;
@@ -128,6 +139,20 @@ void copyFileUnsynced(const std::string& from, const std::string& to) {
     }
     if (in >= 0) ::close(in);
     if (error != 0) throw Error(to, "cannot copy " + from + ": " + std::strerror(error));
+}
+
+std::optional<std::string> readWholeFile(const std::string& nativePath) {
+    struct stat st;
+    const int fd = openToRead(nativePath, st);
+    if (fd < 0) return std::nullopt;
+    std::string text;
+    char buf[65536];
+    ssize_t got = 0;
+    while ((got = ::read(fd, buf, sizeof buf)) > 0 || (got < 0 && errno == EINTR))
+        if (got > 0) text.append(buf, static_cast<std::size_t>(got));
+    ::close(fd);
+    if (got < 0) return std::nullopt;
+    return text;
 }
 
 int deleteFile(const std::string& name) {

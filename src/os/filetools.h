@@ -4,6 +4,7 @@
 // the system's form and go through os::native. The answers are the codes the
 // system tests: 0 for success, a negative code for the failure.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,10 @@ std::string sharedWorkName(const std::string& name);
 // may leave the old file, or the copy not whole. The copy has the source's access rights
 // (os/workfile.h); throws os::Error on failure.
 void copyFileUnsynced(const std::string& from, const std::string& to);
+// The whole file at `nativePath`, read only where a regular file stands there (through a
+// link, as reading the folder does): a fifo or device planted at the name is never waited
+// on. Nullopt where it is missing, is no regular file or can't be read.
+std::optional<std::string> readWholeFile(const std::string& nativePath);
 // Makes a folder the current folder.
 int changeFolder(const std::string& name);
 // Makes one folder, with the access rights of the folder it lies in (os/folderrights.h);

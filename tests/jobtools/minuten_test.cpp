@@ -3,6 +3,11 @@
 // by another workstation, a damaged file and a run cut short and continued.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 
 #include <filesystem>
@@ -205,6 +210,26 @@ TEST_F(MinutenTest, TheRunsNoteIsNeverWrittenThroughALinkAtItsNames) {
             EXPECT_EQ(testsupport::readFile(note).rfind("C:\\MINUTEN\n", 0), 0u) << testsupport::readFile(note);
         }
     }
+}
+
+// The run's note lies in the shared folder, missing but after a run cut short: a fifo
+// another user planted at its name is answered at once, as no note, and the run goes on
+// as a new one; it never waits for a writer that never comes.
+TEST_F(MinutenTest, AFifoAtTheRunsNoteIsNotWaitedOn) {
+    article("B1", "AA");
+    testsupport::writeFile(catalogue, block(full("B")));
+    ASSERT_EQ(::mkfifo(minutesRunFile().c_str(), 0666), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(10);  // still waiting then: ended by the signal
+        const std::vector<std::string> said = run();
+        ::_exit(said.size() > 1 && xb::alltrim(said.at(1)) == "1 Minuten eingelesen" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the run waited on the fifo at its note's name";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the run was not done as a new one";
 }
 
 }  // namespace
