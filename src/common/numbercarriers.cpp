@@ -111,7 +111,9 @@ void eachNumberIn(dbf::Table& table, const char* field, int objectPlaces, Each&&
     for (const char* rec; (rec = scan.next());) {
         if (dbf::Table::isDeleted(rec)) continue;
         // A number field and a text field alike hold the number's digits between blanks.
-        const double n = std::floor(wholeNumberIn(table.rawField(rec, at)) / objects);
+        // The object's places cut off; a number without them is taken as it stands.
+        const double stored = wholeNumberIn(table.rawField(rec, at));
+        const double n = objectPlaces > 0 ? std::floor(stored / objects) : stored;
         if (n != 0) each(n);
     }
 }

@@ -38,7 +38,7 @@ std::string octal(mode_t mode) {
 
 // The lines for another user's file at `nativePath` whose rights go past those its
 // folder's rule gives (os::kPastFolderRule): which rights it has and the command that
-// gives it those the folder allows. Empty where the file there is none such.
+// gives it those the folder allows (as its owner's next open of it does). Empty where the file there is none such.
 std::vector<std::string> pastFolderRuleLines(const std::string& nativePath, const std::string& name) {
     struct stat file {}, folder {};
     if (::lstat(nativePath.c_str(), &file) != 0 || !S_ISREG(file.st_mode) || file.st_uid == ::geteuid() ||
@@ -50,7 +50,9 @@ std::vector<std::string> pastFolderRuleLines(const std::string& nativePath, cons
     return {"Die Datei " + name + " lässt sich nicht öffnen: sie ist weiter freigegeben (" + octal(file.st_mode) +
                 "), als ihr Ordner erlaubt",
             "Sie gehört dem Benutzer " + (owner.empty() ? std::string("?") : owner) +
-                ", der sie so einstellen kann: chmod " + octal(file.st_mode & ~past) + " " + nativePath};
+                ", der sie so einstellen kann: chmod " +
+                octal(file.st_mode & ~(file.st_mode & 0666 & ~os::folderRightsFor(folder.st_mode, false, 0))) + " " +
+                nativePath};
 }
 
 }  // namespace
