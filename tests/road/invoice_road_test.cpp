@@ -4824,6 +4824,68 @@ TEST_F(RestoreBase, ARestoreKilledAtAnyWriteHandsNothingOverTwice) {
     EXPECT_GT(left, 0) << "some kill left the restore's journal";
 }
 
+// Invoice 10000 handed to DATEV, a master backup, then "Rücksicherung Stammdateien" J for
+// the bookings, the receivables and the counters, killed at each write that leaves its
+// journal with the set's DEBIT in place, the mark of 10000 open. This workstation starts
+// while another's OPOS run holds the hand-over's lock (so its start leaves what the
+// restore left to that run); the other gives its run up, and invoice 10000 is printed
+// here again 50 % lower; then the program starts again. The accountant has 10000 with
+// 327,25: DEBIT keeps it so, handed over, and the difference goes as 10000/K1, else the
+// books never see the lower total the customer's new paper says.
+TEST_F(RestoreBase, AReprintBesideWhatAKilledRestoreLeftCorrectsWhatWasHandedOver) {
+    invoiceBooked();
+    masterBackupOntoE(set());
+    ASSERT_TRUE(user.done());
+    drive([&] { datevRun(true); });
+    ASSERT_TRUE(user.done());
+    ASSERT_EQ(bookings(), std::vector<std::string>{"10000 327.25 J"}) << "handed over";
+    const fs::path journal = test::FrameInstallation::native(g<Folders>().faktpfad + "ruecksicherung.txt");
+    const auto which = [](const MasterTable& t) { return t.name == "DEBIT" || t.name == "FORD" || t.name == "FIKONST1"; };
+    const KeptInstallation kept(inst.root());
+    const int alle = killedRestore(0, which);
+    ASSERT_GT(alle, 10);
+    int met = 0;
+    for (int n = 1; n <= alle; ++n) {
+        kept.putBack();
+        killedRestore(n, which);
+        if (!fs::exists(fs::symlink_status(journal)) || bookings() == std::vector<std::string>{"10000 327.25 J"}) continue;
+        ++met;
+        SCOPED_TRACE("killed at write " + std::to_string(n) + " of " + std::to_string(alle));
+        user.tolerateMessages("H9111");
+        user.tolerateMessages("H3160");
+        auto other = std::make_unique<test::OtherWorkstation>([] {
+            static UebergabeLauf* lauf;
+            lauf = new UebergabeLauf("Übergabe an OPOS");
+            return lauf->gehalten();
+        });
+        drive([&] {
+            other.reset();
+            user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", "10000").press("OK");
+            user.dialog("H1019").type("antwort2", "J").key(ui::key::Enter);
+            user.dialog(kEditor).key('o').key(ui::key::Esc);
+            user.dialog("Eingabe Nachlass").type("nachsatz", "50").type("arttext1df", "Treuenachlass").press("OK");
+            choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+            user.dialog("H2300").type("nummerdf", "10000").press("OK");
+            user.dialog("H2302").type("annummer", "10000").press("OK");
+            user.dialog("H1057").key(ui::key::Enter);
+            user.message("H9001");
+            user.preview().close();
+            user.dialog("H9111").type("mailversand", "N").press("OK");
+            user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+            choose({"~Ausdrucke", "~Rechnung"});
+        });
+        ASSERT_TRUE(user.done()) << user.transcript();
+        user.tolerateMessages("H3123");
+        drive([] {});
+        EXPECT_FALSE(fs::exists(fs::symlink_status(journal))) << "the journal settled";
+        EXPECT_EQ(receivableOf10000(), 16363) << "the last paper";
+        EXPECT_EQ(bookings(), (std::vector<std::string>{"10000 327.25 J", "10000/K1 -163.62 "}))
+            << "what went to the accountant kept, the difference to go";
+        if (::testing::Test::HasFailure()) break;
+    }
+    EXPECT_GT(met, 0) << "some kill left the set's DEBIT in place, its mark open";
+}
+
 // A master backup, then invoice 10000 printed (the invoice counter at 10001), then
 // "Rücksicherung Stammdateien" J for the counters, killed at the first write once the
 // set's FIKONST1 (its counter at 10000) stands in place of the live one. The program's
