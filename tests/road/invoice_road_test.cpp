@@ -4831,6 +4831,76 @@ TEST_P(RestoreKilledAtAnyWrite, HandsNothingOverTwice) {
 
 INSTANTIATE_TEST_SUITE_P(Shares, RestoreKilledAtAnyWrite, ::testing::Range(0, kRestoreKillShares));
 
+// Invoice 10000 handed to DATEV, a master backup, then "Rücksicherung Stammdateien" J for
+// the bookings, the receivables and the counters, killed at the first write that leaves
+// its journal with the set's DEBIT in place, the mark of 10000 open. This workstation
+// starts while another's OPOS run holds the hand-over's lock (so its start leaves what
+// the restore left to that run); the other gives its run up, and invoice 10000, its
+// lines 50 % lower, is printed here again: the print stops before anything goes out,
+// saying why, since DEBIT's marks are the set's. The next start settles the journal; the
+// invoice printed again then keeps what the accountant has (327,25, handed over) and
+// books the difference as 10000/K1, as the customer's new paper says.
+TEST_F(RestoreBase, AReprintBesideWhatAKilledRestoreLeftWaitsForItsSettling) {
+    invoiceBooked();
+    masterBackupOntoE(set());
+    ASSERT_TRUE(user.done());
+    drive([&] { datevRun(true); });
+    ASSERT_TRUE(user.done());
+    ASSERT_EQ(bookings(), std::vector<std::string>{"10000 327.25 J"}) << "handed over";
+    const fs::path journal = test::FrameInstallation::native(g<Folders>().faktpfad + "ruecksicherung.txt");
+    const auto which = [](const MasterTable& t) { return t.name == "DEBIT" || t.name == "FORD" || t.name == "FIKONST1"; };
+    const KeptInstallation kept(inst.root());
+    const int alle = killedRestore(0, which);
+    ASSERT_GT(alle, 10);
+    int n = 1;
+    for (; n <= alle; ++n) {
+        kept.putBack();
+        killedRestore(n, which);
+        if (fs::exists(fs::symlink_status(journal)) && bookings() != std::vector<std::string>{"10000 327.25 J"}) break;
+    }
+    ASSERT_LE(n, alle) << "no kill left the set's DEBIT in place, its mark open";
+    SCOPED_TRACE("killed at write " + std::to_string(n) + " of " + std::to_string(alle));
+    const std::vector<std::string> left = bookings();
+    user.tolerateMessages("H9111");
+    user.tolerateMessages("H3160");
+    auto other = std::make_unique<test::OtherWorkstation>([] {
+        static UebergabeLauf* lauf;
+        lauf = new UebergabeLauf("Übergabe an OPOS");
+        return lauf->gehalten();
+    });
+    std::vector<std::string> told;
+    drive([&] {
+        other.reset();
+        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", "10000").press("OK");
+        user.dialog("H1019").type("antwort2", "J").key(ui::key::Enter);
+        user.dialog(kEditor).key('o').key(ui::key::Esc);
+        user.dialog("Eingabe Nachlass").type("nachsatz", "50").type("arttext1df", "Treuenachlass").press("OK");
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").type("annummer", "10000").press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        const ui::headless::MessageExpectation& last = user.message("");
+        choose({"~Ausdrucke", "~Rechnung"});
+        told = last.lines();
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    EXPECT_NE(std::find(told.begin(), told.end(),
+                        "Eine Rücksicherung Stammdateien hat die übergebenen Buchungen noch nicht wieder als übergeben "
+                        "markiert"),
+              told.end())
+        << ::testing::PrintToString(told);
+    EXPECT_EQ(bookings(), left) << "nothing booked by the set's marks";
+    user.tolerateMessages("H3123");
+    drive([] {});
+    EXPECT_FALSE(fs::exists(fs::symlink_status(journal))) << "the journal settled";
+    EXPECT_EQ(bookings(), std::vector<std::string>{"10000 327.25 J"});
+    drive([&] { printInvoice("", "10000"); });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    EXPECT_EQ(receivableOf10000(), 16363) << "the last paper";
+    EXPECT_EQ(bookings(), (std::vector<std::string>{"10000 327.25 J", "10000/K1 -163.62 "}))
+        << "what went to the accountant kept, the difference to go";
+}
+
 // A master backup, then invoice 10000 printed (the invoice counter at 10001), then
 // "Rücksicherung Stammdateien" J for the counters, killed at the first write once the
 // set's FIKONST1 (its counter at 10000) stands in place of the live one. The program's
