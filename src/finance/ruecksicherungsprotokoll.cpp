@@ -27,13 +27,12 @@ namespace veq {
 
 namespace {
 
-constexpr const char* kRueckProtokoll = "ruecksicherung.txt";
 constexpr const char* kRueckArbeit = "ruecksicherung.neu";
 constexpr const char* kRueckBeiseite = "ruecksicherung.beschaedigt";
 constexpr const char* kRueckKopf = "Rücksicherung Stammdateien";
 
 std::string protokollOrdner() { return os::native(g<Folders>().faktpfad); }
-std::string protokollPfad() { return protokollOrdner() + kRueckProtokoll; }
+std::string protokollPfad() { return ruecksicherungsprotokollPfad(); }
 
 std::string hexText(std::string_view bytes) {
     static constexpr char ziffern[] = "0123456789abcdef";
@@ -209,12 +208,9 @@ void ruecksicherungErledigt() {
     if (os::removeEntry(protokollPfad()) != 0 && errno != ENOENT) throw dbf::Error(protokollPfad(), std::strerror(errno));
 }
 
-bool ruecksicherungUnterbrochen() { return os::lookAt(protokollPfad()).exists(); }
-
 bool ruecksicherungNachholen(const char* wnr) {
     const std::optional<std::string> text = protokollLesen(protokollPfad());
     if (!text && errno == ENOENT) return true;
-    const std::string& fakt = g<Folders>().faktpfad;
     UebergabenVorher vorher;
     const std::string grund = !text ? (errno == ELOOP ? std::string("an seinem Platz steht ein Verweis oder keine Datei")
                                                       : std::string(std::strerror(errno)))
@@ -222,7 +218,7 @@ bool ruecksicherungNachholen(const char* wnr) {
     if (!grund.empty()) {
         const std::string daneben = protokollBeiseite();
         meldung(wnr, {"Eine Rücksicherung Stammdateien wurde vor ihrem Ende unterbrochen; ihr Protokoll",
-                      fakt + kRueckProtokoll + " ist nicht lesbar (" + grund + ") und liegt jetzt als " + daneben + " daneben.",
+                      os::systemName(protokollPfad()) + " ist nicht lesbar (" + grund + ") und liegt jetzt als " + daneben + " daneben.",
                       "Seit ihrer Sicherung übergebene Buchungen können wieder offen stehen:",
                       "bitte vor der nächsten Übergabe mit der Buchhaltung abgleichen"});
         return true;

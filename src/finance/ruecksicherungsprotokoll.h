@@ -14,6 +14,7 @@
 // (a link or anything but a file at its name, a check sum wrong) is put aside under a
 // name that says so and told, nothing marked from it.
 #include "finance/restoredhandovers.h"
+#include "print/ruecksicherungsmarke.h"
 
 namespace veq {
 
@@ -23,9 +24,6 @@ void ruecksicherungVormerken(const UebergabenVorher& vorher);
 
 // The restore put its bookings back and kept its counters: the journal removed.
 void ruecksicherungErledigt();
-
-// Whether anything stands at the journal's name.
-bool ruecksicherungUnterbrochen();
 
 // What a restore killed on the way left, settled and told (help id `wnr`); call holding
 // the hand-over's lock, before DEBIT is read. False where its bookings could not all be

@@ -20,6 +20,7 @@
 #include "print/sofortdruck.h"
 #include "print/sofortnummer.h"
 #include "print/sorech3.h"
+#include "print/vatchoice.h"
 #include "state/actions.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"

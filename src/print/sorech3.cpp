@@ -24,6 +24,7 @@
 #include "print/belegbuch.h"
 #include "print/belegnummer.h"
 #include "print/buchungsnummer.h"
+#include "print/ruecksicherungsmarke.h"
 #include "print/walkroutines.h"
 #include "state/areas.h"
 #include "tables/ledgerlayouts.h"
@@ -260,6 +261,13 @@ namespace {
 
 bool anhaengbar(dbf::WorkArea& a);
 
+// While a master restore's journal stands (print/ruecksicherungsmarke.h), DEBIT's marks
+// may be its set's: nothing is planned by them, before the print nor at its hand-over.
+constexpr const char* kRuecksicherungOffen =
+    "Eine Rücksicherung Stammdateien hat die übergebenen Buchungen noch nicht wieder als übergeben markiert";
+constexpr const char* kRuecksicherungAbgeschlossen =
+    "sobald der nächste Programmstart oder die nächste Übergabe an die Buchhaltung sie abgeschlossen hat";
+
 // Whether the hand-over could add its record to the table of `area` now (`da` opens
 // it; a table missing or refused there is left to the hand-over to tell), after the
 // lock functions' question: a table another workstation holds whole is found before
@@ -275,6 +283,11 @@ bool aufnahmebereit(int area, bool (*da)(), const std::string& tabelle) {
 }  // namespace
 
 bool uebergabeBereit() {
+    if (buchungsdateiDa() && ruecksicherungUnterbrochen()) {
+        melde({"Der Beleg wird nicht gedruckt:", kRuecksicherungOffen,
+               "Bitte den Beleg erneut drucken, " + std::string(kRuecksicherungAbgeschlossen)});
+        return false;
+    }
     if (buchungsdateiDa())
         return aufnahmebereit(area::FORD, &fordDa, "die Forderungsdatei FORD.DBF") &&
                aufnahmebereit(area::DEBIT, &debitDa, "die Buchungsdatei DEBIT.DBF");
@@ -831,6 +844,7 @@ Uebergabe SORECH3(JobWriteBack* job, const Teilzahlung* teilzahlung) {
         return verweigert("Die Buchungsdatei DEBIT.DBF ist gesperrt", "sobald sie frei ist");
     else if (o == Oeffnung::Beschaedigt)
         return verweigert("Die Buchungsdatei DEBIT.DBF ist beschädigt", "sobald sie wiederhergestellt ist");
+    if (ruecksicherungUnterbrochen()) return verweigert(kRuecksicherungOffen, kRuecksicherungAbgeschlossen);
     bool geschrieben = false;
     if (d.faktant == "J") {
         if (d.msumme > kGroessterBetrag)
