@@ -9,6 +9,7 @@
 // does, and a deletion exactly where a job, a receivable or a link keeps the customer.
 #include "maintenance/reorg_fixture.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -199,8 +200,14 @@ protected:
         append(c.table, c.folder, {row});
     }
     // A customer order's own table (or its index alone) of the customer `number`'s
-    // object 001, as the customer service program leaves it in the orders' folder.
+    // object 001, as the customer service program leaves it in the orders' folder; half
+    // the time of the number just above every customer on file instead (a customer's
+    // reorganised away), the one a proposal would come to next.
     void orderTableOf(double number) {
+        if (pick(2) == 0) {
+            const std::vector<double> all = numbersOf(kCustomers, false);
+            number = (all.empty() ? 0 : *std::max_element(all.begin(), all.end())) + 1;
+        }
         doing = "an order table of " + digits(number);
         const std::string name = digits(number) + "001-00" + std::to_string(1 + pick(9)) + (pick(2) ? ".dbf" : ".NTX");
         std::ofstream(std::filesystem::path(os::native(g<Folders>().kdaufpfad)) / name) << "order";
@@ -212,7 +219,7 @@ protected:
         std::vector<const NumberCarrier*> carriers = carriersOf(m);
         std::erase_if(carriers, [this](const NumberCarrier* c) { return damaged == c->table; });
         const double number = 1 + pick(kLastTyped);
-        if (m.kind == NumberKind::Customer && pick(static_cast<int>(carriers.size()) + 1) == 0)
+        if (m.kind == NumberKind::Customer && pick(4) == 0)
             return orderTableOf(number);
         if (carriers.empty()) return;
         const NumberCarrier& c = *carriers[static_cast<std::size_t>(pick(static_cast<int>(carriers.size())))];
