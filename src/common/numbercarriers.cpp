@@ -211,6 +211,9 @@ std::string PersonNumberCarriers::carrier(double number) {
         if (!t.carried || t.carried->count(number) != 0) return t.of->carrier;
     const std::string printout = kind_ == NumberKind::Supplier ? printoutOfSupplier(number) : printoutOfCustomer(number);
     if (!printout.empty()) return "dem gedruckten Beleg " + printout;
+    if (kind_ == NumberKind::Customer)
+        if (const std::string table = orderTableOfCustomer(number); !table.empty())
+            return "der Kundendienstauftragstabelle " + table;
     return {};
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The one catalogue of what carries a customer's, a supplier's or a job's number besides
 // the record it names: every table whose layout holds such a number, each with how a
-// message and a count name its records; the printouts named after a number are the
-// namer's (common/printoutnames.h). Each that gives, checks or changes a number asks it:
+// message and a count name its records; the printouts named after a number, and the
+// customer orders' own tables named after a customer's object, are the namer's
+// (common/printoutnames.h). Each that gives, checks or changes a number asks it:
 //   - the proposal of a customer or supplier number and a number typed for a new
 //     customer or supplier (common/newpersonnumber.h, through PersonNumberCarriers
 //     below: every table of the kind, and the printouts);
@@ -101,8 +102,9 @@ std::optional<long> recordsCarryingCode(const std::string& path, const char* fie
 std::string indexMissTold(const std::string& under);
 
 // What carries a customer's or a supplier's number (`kind`), asked of every carrier of
-// that kind (each read whole at the first question, through carriedNumbers) and of the
-// printouts named after him.
+// that kind (each read whole at the first question, through carriedNumbers), of the
+// printouts named after him and, for a customer, of the tables of his objects' customer
+// orders named after them (common/printoutnames.h).
 class PersonNumberCarriers {
 public:
     explicit PersonNumberCarriers(NumberKind kind);

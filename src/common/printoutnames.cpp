@@ -8,6 +8,7 @@
 
 #include "os/listing.h"
 #include "os/path.h"
+#include "state/folders.h"
 #include "state/printoptions.h"
 #include "xb/number.h"
 #include "xb/text.h"
@@ -242,15 +243,15 @@ std::string unaddressedOrderPrintoutName(const std::string& orderNumber) {
 
 namespace {
 
-// The first name (in upper case, the smallest) of a PDF in the PDF or the mail folder
-// that `carried` reads back as `number`: among the names of the folder's listing that
-// begin with one of `beginnings`, and, where a folder can't be listed, among those
-// beginnings themselves with the extension in either case, one look at each.
-std::string printoutLying(std::size_t number, const std::vector<std::string>& beginnings,
-                          std::size_t (*carried)(const std::string&)) {
-    const PrintOptions& o = g<PrintOptions>();
+// The first name (in upper case, the smallest) of a file in one of `folders` that
+// `carried` reads back as `number`: among the names of the folder's listing that begin
+// with one of `beginnings`, and, where a folder can't be listed, among those beginnings
+// themselves with each of `extensions`, one look at each.
+std::string fileLying(std::size_t number, const std::vector<const std::string*>& folders,
+                      const std::vector<std::string>& beginnings, const std::vector<const char*>& extensions,
+                      std::size_t (*carried)(const std::string&)) {
     std::string first;
-    for (const std::string* folder : {&o.pdfpfad, &o.mailpfad}) {
+    for (const std::string* folder : folders) {
         if (xb::alltrim(*folder).empty()) continue;
         std::filesystem::path native;
         try {
@@ -260,7 +261,7 @@ std::string printoutLying(std::size_t number, const std::vector<std::string>& be
         }
         std::vector<std::string> names = os::namesBeginningWith(native.string(), beginnings);
         for (const std::string& base : beginnings)
-            for (const char* extension : {".PDF", ".pdf"}) names.push_back(base + extension);
+            for (const char* extension : extensions) names.push_back(base + extension);
         for (const std::string& name : names) {
             std::error_code ec;
             if (carried(name) != number || (!first.empty() && xb::upper(name) >= xb::upper(first)) ||
@@ -270,6 +271,13 @@ std::string printoutLying(std::size_t number, const std::vector<std::string>& be
         }
     }
     return first;
+}
+
+// A printout of `number` in the PDF or the mail folder, as fileLying finds it.
+std::string printoutLying(std::size_t number, const std::vector<std::string>& beginnings,
+                          std::size_t (*carried)(const std::string&)) {
+    const PrintOptions& o = g<PrintOptions>();
+    return fileLying(number, {&o.pdfpfad, &o.mailpfad}, beginnings, {".PDF", ".pdf"}, carried);
 }
 
 // A customer's or a supplier's number as the namer's readers hold it; 0 for none it names.
@@ -289,6 +297,27 @@ std::string printoutOfCustomer(double number) {
 std::string printoutOfSupplier(double number) {
     const std::size_t n = heldNumber(number);
     return n == 0 ? std::string() : printoutLying(n, supplierPrintoutBeginnings(n), &printedSupplier);
+}
+
+std::size_t customerOfOrderTable(const std::string& fileName) {
+    const std::string name = xb::upper(fileName);
+    if (name.size() < 4) return 0;
+    const std::string_view extension = std::string_view(name).substr(name.size() - 4);
+    if (extension != ".DBF" && extension != ".NTX") return 0;
+    const std::string_view base = std::string_view(name).substr(0, name.size() - 4);
+    const std::size_t dash = base.find('-');
+    if (dash == std::string_view::npos || base.size() - dash != 4 || !digits(base.substr(dash + 1))) return 0;
+    const std::string_view objectKey = base.substr(0, dash);
+    if (!digits(objectKey) || objectKey.size() < 4 || objectKey.front() == '0') return 0;
+    const std::string_view customer = objectKey.substr(0, objectKey.size() - 3);
+    if (customer.size() > 5) return 0;
+    return std::stoul(std::string(customer));
+}
+
+std::string orderTableOfCustomer(double number) {
+    const std::size_t n = heldNumber(number);
+    if (n == 0) return {};
+    return fileLying(n, {&g<Folders>().kdaufpfad}, {std::to_string(n)}, {}, &customerOfOrderTable);
 }
 
 }  // namespace veq

@@ -120,6 +120,19 @@ std::vector<std::string> customerPrintoutBeginnings(std::size_t number);
 // object where a folder can't be listed: asked for each number a proposal passes.
 std::string printoutOfCustomer(double number);
 
+// The customer number the name of a customer order's own table carries, as the customer
+// service program keeps it in the service orders' folder: the object's key (the
+// customer's number and the object's three places), "-" and the order's three places,
+// the table or its index ("124001-001.dbf", "124001-001.ntx": customer 124); 0 when it
+// names none.
+std::size_t customerOfOrderTable(const std::string& fileName);
+
+// The file name of a customer order's table (or its index) of customer `number` that
+// lies in the service orders' folder; empty when none does. Looked up among the names
+// of the folder's kept listing that begin with his number, read back by
+// customerOfOrderTable (customer 1240's "1240001-001.dbf" is not 124's).
+std::string orderTableOfCustomer(double number);
+
 enum class SupplierPrintout {
     SupplierData,  // "Liefererdaten"
     Order,         // "MBL": a material order named after its supplier

@@ -166,4 +166,18 @@ TEST(CustomerPrintouts, EveryNameTheNamerMakesForACustomerOrSupplierIsReadBackTo
     EXPECT_EQ(veq::unaddressedOrderPrintoutName(" 12 "), "Materialbestellung_12");
 }
 
+// A customer order's own table, named by the customer service program after its object
+// and order, is read back to the customer before the object's three places.
+TEST(CustomerOrderTables, ATablesNameIsReadBackToItsCustomer) {
+    const struct {
+        const char* name;
+        std::size_t customer;
+    } cases[] = {
+        {"124001-001.dbf", 124},  {"124001-001.NTX", 124}, {"1240001-017.DBF", 1240}, {"12345999-999.dbf", 12345},
+        {"1001-001.dbf", 1},      {"124001-001.txt", 0},   {"124001.dbf", 0},         {"124001-01.dbf", 0},
+        {"0124001-001.dbf", 0},   {"001-001.dbf", 0},      {"123456001-001.dbf", 0},  {"K124001-001.dbf", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(veq::customerOfOrderTable(c.name), c.customer) << c.name;
+}
+
 }  // namespace

@@ -9,15 +9,19 @@
 // does, and a deletion exactly where a job, a receivable or a link keeps the customer.
 #include "maintenance/reorg_fixture.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <random>
 #include <set>
 
 #include "common/numbercarriers.h"
+#include "common/printoutnames.h"
 #include "dbf/error.h"
 #include "dbf/table.h"
 #include "support/carriedform.h"
+#include "support/catalogue_tables.h"
 #include "support/damagedindex.h"
 
 namespace veq::test::numberedmasters {
@@ -50,6 +54,13 @@ protected:
     NumberedMasters() {
         Folders& f = g<Folders>();
         f.avstammpfad = f.archpfad + "STAMM\\";
+        // The customer orders of the objects (the customer service program's table, no
+        // layout here: its key alone) and the folder of each order's own table.
+        f.kdaufpfad = f.stpfad + "KDAUF\\";
+        const std::filesystem::path orders = os::native(f.kdaufpfad);
+        std::filesystem::create_directories(orders);
+        testsupport::makeTableByName(test::catalogueFile(orders, "KDAUFDAT"), {{"OBAUF", 'C', 12, 0}}, {},
+                                     test::catalogueIndexFiles(*findTable("KDAUFDAT", "kdaufpfad")));
         for (int nr = 1; nr <= 6; ++nr)
             append("PERSDAT", "stpfad", {{{"PERSNR", t(std::to_string(nr))}, {"KURZNAME", t("KUNDE" + std::to_string(nr))}}});
     }
@@ -104,6 +115,9 @@ protected:
         for (const NumberCarrier* c : carriersOf(m))
             for (const Numbered& r : numbersIn(c->table, c->folder, c->field))
                 if (const double n = test::carriedNumber(*c, r.number); n != 0) out.insert(n);
+        if (m.kind == NumberKind::Customer)
+            for (const auto& e : std::filesystem::directory_iterator(os::native(g<Folders>().kdaufpfad)))
+                if (const std::size_t n = customerOfOrderTable(e.path().filename().string()); n != 0) out.insert(n);
         return out;
     }
 
@@ -185,15 +199,30 @@ protected:
         a.close();
         append(c.table, c.folder, {row});
     }
-    // A record carrying a customer's or a supplier's number, of a random carrier, for a
-    // number on file, gone or never given.
+    // A customer order's own table (or its index alone) of the customer `number`'s
+    // object 001, as the customer service program leaves it in the orders' folder; half
+    // the time of the number just above every customer on file instead (a customer's
+    // reorganised away), the one a proposal would come to next.
+    void orderTableOf(double number) {
+        if (pick(2) == 0) {
+            const std::vector<double> all = numbersOf(kCustomers, false);
+            number = (all.empty() ? 0 : *std::max_element(all.begin(), all.end())) + 1;
+        }
+        doing = "an order table of " + digits(number);
+        const std::string name = digits(number) + "001-00" + std::to_string(1 + pick(9)) + (pick(2) ? ".dbf" : ".NTX");
+        std::ofstream(std::filesystem::path(os::native(g<Folders>().kdaufpfad)) / name) << "order";
+    }
+    // A record carrying a customer's or a supplier's number, of a random carrier, or a
+    // customer order's own table, for a number on file, gone or never given.
     void carrierRecord() {
         const Master& m = pick(4) == 0 ? kSuppliers : kCustomers;
         std::vector<const NumberCarrier*> carriers = carriersOf(m);
         std::erase_if(carriers, [this](const NumberCarrier* c) { return damaged == c->table; });
+        const double number = 1 + pick(kLastTyped);
+        if (m.kind == NumberKind::Customer && pick(4) == 0)
+            return orderTableOf(number);
         if (carriers.empty()) return;
         const NumberCarrier& c = *carriers[static_cast<std::size_t>(pick(static_cast<int>(carriers.size())))];
-        const double number = 1 + pick(kLastTyped);
         doing = std::string("a record of ") + c.table + " for " + digits(number);
         writeCarrying(c, number);
     }

@@ -221,6 +221,47 @@ TEST_F(CustomerEntry, TheProposalPassesANumberTheOrderOfACustomersObjectCarries)
     script.verify();
 }
 
+// Each customer order of an object has a table of its own in the service orders' folder,
+// named after the object's key and the order ("124001-001.dbf": customer 124, object 001,
+// order 001). Left by a customer reorganised away, it holds his number from the proposal
+// and from a number typed, or the next customer 124's order 001 of his object 001 would
+// open the old one's table. Customer 1240's table holds 1240, not 124.
+TEST_F(CustomerEntry, ACustomerOrdersOwnTableHoldsTheNumberOfItsCustomer) {
+    g<Folders>().kdaufpfad = inst.driveFolder("KDAUF");
+    const struct {
+        std::vector<std::string> files;
+        const char* proposed;
+        const char* told;  // the carrier the refusal of a typed 124 names; none: 124 is taken
+    } cases[] = {
+        {{"124001-001.ntx", "124001-001.dbf"}, "125", "124001-001.dbf"},
+        {{"124001-001.NTX"}, "125", "124001-001.NTX"},
+        {{"124002-017.DBF"}, "125", "124002-017.DBF"},
+        {{"1240001-001.dbf"}, "124", nullptr},
+        {{"124001-000.txt", "124001.dbf", "124001-01.dbf"}, "124", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.files));
+        for (const std::string& f : c.files) std::ofstream(inst.folder("KDAUF") / f) << "order";
+        customers({termsCustomer("1", "A"), termsCustomer("123", "B")});  // 124 reorganised away
+        EXPECT_EQ(proposal(), c.proposed);
+        if (c.told) {
+            entry("124");
+            auto& refused = script.message("H0500");
+            script.dialog("H0500").key(ui::key::Esc);
+            pdaterfneu();
+            const std::vector<std::string>& told = refused.lines();
+            EXPECT_NE(std::find(told.begin(), told.end(),
+                                std::string("Sie gehört der Kundendienstauftragstabelle ") + c.told),
+                      told.end())
+                << ::testing::PrintToString(told);
+            EXPECT_EQ(field("124", "KURZNAME"), "-");
+        }
+        dbf::workspace().closeAll();
+        for (const std::string& f : c.files) std::filesystem::remove(inst.folder("KDAUF") / f);
+    }
+    script.verify();
+}
+
 // The bookings carry customers' numbers without an index on them: the proposal reads
 // them whole and keeps the read while the table stays as it was. A booking written since
 // (by another workstation) is met at the next proposal. The table's change is let age
