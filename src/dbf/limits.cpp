@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include "os/filetools.h"
 
 #include "dbf/bytes.h"
 #include "dbf/error.h"
+#include "os/filetools.h"
 #include "xb/text.h"
 
 namespace dbf::limits {
