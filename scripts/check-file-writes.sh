@@ -57,7 +57,15 @@
 #                           link as reading does; the copy is made new by the file tools
 #     src/os/mappedfile.cpp the file a user chose to read in (an import), wherever it
 #                           is and a link of his own included; O_NONBLOCK and looked at
-# Reading (std::ifstream, O_RDONLY) is not refused as a write: it writes nothing.
+# and, since a reader of a name there must not wait on a fifo planted at it either:
+#   - an input file stream (std::ifstream, ifstream, std::basic_ifstream, wifstream) and
+#     fopen, fopen64 to read, anywhere (the allow-list above included): they open without
+#     O_NONBLOCK and read whatever stands at the name. A file is read through
+#     os::readWholeFile or os::readFileStart, or opened by os::openRegularToRead where it
+#     is read piece by piece (src/os/filetools.h): a regular file only, never waited on.
+#     That holds for a file the user chose to read in as well (an import): reading it is
+#     the job, hanging on it is not.
+# An open(2) with O_RDONLY is not refused as a write: it writes nothing.
 #
 # Writers it cannot see, each with where it is made safe instead:
 #   - a library's own writer, which opens the names it writes by itself: Xapian's
@@ -128,6 +136,7 @@ rights='(^|[^A-Za-z0-9_])(::)?(f?chmod(at)?|lchmod|umask|(f|l)?chown(at)?|chown3
 made='(^|[^A-Za-z0-9_])(::)?(mknod(at)?|mkfifo(at)?)[[:space:]]*\(|QFile::copy[[:space:]]*\(|(^|[^A-Za-z0-9_])QTemporaryFile([^A-Za-z0-9_]|$)'
 madeFolder='(^|[^A-Za-z0-9_.>])(::mkdir|mkdirat)[[:space:]]*\(|(^|[^A-Za-z0-9_.>:])mkdir[[:space:]]*\(.*,|(^|[^A-Za-z0-9_])create_director(y|ies)[[:space:]]*\(|(\.|->)(mkdir|mkpath)[[:space:]]*\(|QDir\(\)\.(mkdir|mkpath)'
 folderEntry='(^|[^A-Za-z0-9_])(os::)?makeFolderEntry[[:space:]]*\('
+reading='(^|[^A-Za-z0-9_])(std::)?(basic_)?w?ifstream([^A-Za-z0-9_.>]|$)|(^|[^A-Za-z0-9_])fopen(64)?[[:space:]]*\('
 openers=(src/dbf/filelock.cpp src/os/listing.cpp src/os/filetools.cpp src/os/mappedfile.cpp)
 rightsRule=src/os/folderrights.cpp
 folderChanges=src/os/listing.cpp
@@ -149,6 +158,8 @@ while IFS= read -r hit; do
         past="a folder made past the one maker (os::makeFolder, os::makeFolderPath)"
     elif [[ $code =~ $folderEntry ]] && ! [[ " ${folderMakers[*]} " == *" $file "* ]]; then
         past="the bare folder change past the one maker (os::makeFolder, os::makeFolderPath)"
+    elif [[ $code =~ $reading ]]; then
+        past="a read that waits on a fifo planted at the name (os::readWholeFile, os/filetools.h)"
     fi
     if [ -z "${opensFiles[$file]+known}" ]; then
         opensFiles[$file]=0

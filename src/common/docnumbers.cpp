@@ -1,11 +1,11 @@
 #include "common/docnumbers.h"
 
-#include <fstream>
 #include <sstream>
 
 #include "common/drives.h"
 #include "common/format.h"
 #include "common/nbox.h"
+#include "os/filetools.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
 #include "state/messages.h"
@@ -50,7 +50,7 @@ bool uvsuch(std::string_view uv, bool* kop) {
 }
 
 double freeMemoryMB() {
-    std::ifstream in("/proc/meminfo");
+    std::istringstream in(os::readWholeFile("/proc/meminfo").value_or(""));
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream fields(line);

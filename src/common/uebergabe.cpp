@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstring>
-#include <fstream>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -54,9 +53,8 @@ constexpr char kWindows1252 = 0x03;
 
 // Whether the closed table's header says code page 1252: converted already.
 bool markedWindows1252(const std::string& table) {
-    std::ifstream file(table, std::ios::binary);
-    file.seekg(static_cast<std::streamoff>(kLanguageDriverAt));
-    return file.get() == kWindows1252;
+    const auto head = os::readFileStart(table, kLanguageDriverAt + 1);
+    return head && head->size() > kLanguageDriverAt && (*head)[kLanguageDriverAt] == kWindows1252;
 }
 
 void say(std::string_view wnr, std::string line) {

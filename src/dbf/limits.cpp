@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
 
 #include "dbf/bytes.h"
 #include "dbf/error.h"
+#include "os/filetools.h"
 #include "xb/text.h"
 
 namespace dbf::limits {
@@ -72,10 +72,10 @@ std::optional<Use> used(const std::string& path) {
     if (kind == "DBT") return Use{Limit::MemoFile, double(*size) / double(maxMemoBytes)};
     if (kind == "NTX") return Use{Limit::IndexFile, double(*size) / double(maxIndexBytes)};
     if (kind != "DBF") return std::nullopt;
-    unsigned char head[8];
-    std::ifstream in(path, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return std::nullopt;
-    const Use records{Limit::Records, double(rd32(&head[4])) / double(maxRecords)};
+    const auto head = os::readFileStart(path, 8);
+    if (!head || head->size() < 8) return std::nullopt;
+    const Use records{Limit::Records, double(rd32(reinterpret_cast<const unsigned char*>(head->data()) + 4)) /
+                                          double(maxRecords)};
     if (beyondOtherReaders) return records;
     const Use bytes{Limit::OtherReaders, double(*size) / double(otherReadersBytes)};
     return bytes.share >= records.share ? bytes : records;

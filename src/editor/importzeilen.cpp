@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <new>
 
@@ -21,6 +20,7 @@
 #include "editor/maskrun.h"
 #include "editor/requests.h"
 #include "editor/vorein.h"
+#include "os/filetools.h"
 #include "os/path.h"
 #include "state/actions.h"
 #include "state/areas.h"
@@ -173,16 +173,14 @@ std::optional<std::string> importInhalt(const std::string& path, std::uintmax_t 
                         " Bytes), mehr nimmt das Einlesen nicht an");
         return std::nullopt;
     }
-    std::ifstream in(os::native(path), std::ios::binary);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(size));
     // A file that grew meanwhile is read no further than the size it was asked at; one
     // that shrank is read as far as it goes.
-    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    if (!in && !in.eof()) {
+    std::optional<std::string> read = os::readFileStart(os::native(path), static_cast<std::size_t>(size));
+    if (!read) {
         importAbgelehnt(name + " kann nicht gelesen werden");
         return std::nullopt;
     }
+    std::string bytes = std::move(*read);
     if (testing::afterImportRead) testing::afterImportRead();
     if (xb::withoutBom(bytes).size() != bytes.size()) bytes.erase(0, 3);
     return bytes;

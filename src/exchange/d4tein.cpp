@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <new>
 #include <optional>
 #include <string>
@@ -301,11 +300,7 @@ bool readOwn(DatanormRun& run, const std::string& file) {
 
 // The start of a file, where its header line is: at most 1 MB, empty when unreadable.
 std::string fileStart(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::string head(1u << 20, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    return head;
+    return os::readFileStart(file, std::size_t{1} << 20).value_or("");
 }
 
 // One pass; false ends the run.

@@ -1,8 +1,5 @@
 #include "finance/ablage.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "os/filetools.h"
 #include "os/path.h"
 
@@ -11,8 +8,7 @@ namespace veq {
 namespace {
 
 std::string lesen(const std::string& name) {
-    std::ifstream in(os::native(name), std::ios::binary);
-    return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string("\x01");
+    return os::readWholeFile(os::native(name)).value_or(std::string("\x01"));
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include "lookup/numsuch.h"
 
-#include <array>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "common/docnumbers.h"
@@ -41,15 +39,17 @@ using jobpick::answer;
 // a table another workstation holds exclusive is judged by its layout all the same.
 // Empty when the header cannot be read.
 std::optional<bool> headerHasField(const std::string& nativePath, std::string_view field) {
-    std::ifstream in(nativePath, std::ios::binary);
-    std::array<char, 32> block{};
-    if (!in.read(block.data(), block.size())) return std::nullopt;
-    while (in.read(block.data(), 1) && block[0] != '\x0D') {
-        if (!in.read(block.data() + 1, 31)) return std::nullopt;
-        const std::string name(block.data(), strnlen(block.data(), 11));
+    // A header is at most 64 KB long (its length is a 16-bit number).
+    const std::optional<std::string> head = os::readFileStart(nativePath, std::size_t{1} << 16);
+    if (!head || head->size() < 32) return std::nullopt;
+    std::size_t at = 32;
+    for (; at < head->size() && (*head)[at] != '\x0D'; at += 32) {
+        if (head->size() - at < 32) return std::nullopt;
+        const std::string name(head->data() + at, strnlen(head->data() + at, 11));
         if (xb::upper(name) == xb::upper(xb::alltrim(field))) return true;
     }
-    return in ? std::optional<bool>(false) : std::nullopt;
+    if (at >= head->size()) return std::nullopt;  // no end of the header
+    return false;
 }
 
 // A job whose measurement table has no running numbers works with the old scheme. Each

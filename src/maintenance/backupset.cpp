@@ -5,12 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -86,23 +86,26 @@ std::string nowText() {
 // A file's bytes, hash and, for a table, the record count of its header, from one read
 // of the file; nullopt when it cannot be read.
 std::optional<SetFile> readSetFile(const fs::path& p, const std::string& name) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
+    const int fd = os::openRegularToRead(p.string());
+    if (fd < 0) return std::nullopt;
+    const std::unique_ptr<const int, void (*)(const int*)> closing(&fd, [](const int* d) { ::close(*d); });
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) return std::nullopt;
     SetFile f;
     f.name = xb::upper(name);
     std::vector<char> buf(1 << 20);
     unsigned char head[8] = {};
-    while (in) {
-        in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
-        const auto got = static_cast<std::size_t>(in.gcount());
-        if (got == 0) continue;
+    for (;;) {
+        const ssize_t read = ::read(fd, buf.data(), buf.size());
+        if (read < 0 && errno == EINTR) continue;
+        if (read < 0) return std::nullopt;
+        if (read == 0) break;
+        const auto got = static_cast<std::size_t>(read);
         if (EVP_DigestUpdate(ctx.get(), buf.data(), got) != 1) return std::nullopt;
-        if (f.bytes == 0) std::memcpy(head, buf.data(), std::min<std::size_t>(got, sizeof head));
+        if (f.bytes < sizeof head)
+            std::memcpy(head + f.bytes, buf.data(), std::min<std::size_t>(got, sizeof head - f.bytes));
         f.bytes += got;
     }
-    if (in.bad()) return std::nullopt;
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned len = 0;
     if (EVP_DigestFinal_ex(ctx.get(), md, &len) != 1) return std::nullopt;
@@ -179,8 +182,9 @@ void writeManifest(const std::string& nativeFolder, Manifest m, const std::vecto
 std::optional<Manifest> readManifest(const std::string& nativeFolder) {
     const fs::path p = FolderFiles(nativeFolder).find(kManifestName);
     if (p.empty()) return std::nullopt;
-    std::ifstream in(p, std::ios::binary);
-    if (!in) throw std::runtime_error(std::string(kManifestName) + " nicht lesbar");
+    const std::optional<std::string> text = os::readWholeFile(p.string());
+    if (!text) throw std::runtime_error(std::string(kManifestName) + " nicht lesbar");
+    std::istringstream in(*text);
     Manifest m;
     std::string line;
     while (std::getline(in, line)) {

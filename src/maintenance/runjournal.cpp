@@ -3,9 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
+#include "os/filetools.h"
 #include "os/path.h"
 #include "os/syncs.h"
 #include "os/workfile.h"
@@ -50,7 +51,7 @@ bool RunJournal::take(std::string& holder) {
 
 std::vector<std::string> RunJournal::lines() const {
     std::vector<std::string> out;
-    std::ifstream in(path_);
+    std::istringstream in(os::readWholeFile(path_).value_or(""));
     for (std::string line; std::getline(in, line);)
         if (!line.empty()) out.push_back(line);
     return out;

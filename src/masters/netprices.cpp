@@ -2,7 +2,6 @@
 
 #include "masters/groupwrite.h"
 
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -216,7 +215,7 @@ std::string runFileName() { return netpath("NPLAUF", g<Folders>().pfad) + ".TXT"
 std::optional<NetPriceRun> readRun() {
     const std::string file = runFileName();
     if (!os::isFile(file)) return std::nullopt;
-    std::ifstream in(os::native(file));
+    std::istringstream in(os::readWholeFile(os::native(file)).value_or(""));
     NetPriceRun run;
     std::string line;
     std::getline(in, run.kind);

@@ -1,8 +1,6 @@
 #include "masters/personwords.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -161,8 +159,7 @@ std::uint32_t pvolltext(const std::string& pdatart, const std::string& suche1, c
 
     const std::string term1 = scanTerm(suche1), term2 = scanTerm(suche2);
     // Read without a lock: the file is replaced whole, never written in place.
-    std::ifstream in(nativeIn(g<Folders>().stpfad, k.wordFile), std::ios::binary);
-    const std::string words((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string words = os::readWholeFile(nativeIn(g<Folders>().stpfad, k.wordFile)).value_or("");
     std::uint32_t hits = 0;
     std::vector<std::string> keys;
     for (std::size_t at = 0; at + kPersonWordRecord <= words.size(); at += kPersonWordRecord) {

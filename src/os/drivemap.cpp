@@ -1,10 +1,10 @@
 #include "os/drivemap.h"
 
 #include <cctype>
-#include <fstream>
 #include <sstream>
 
 #include "os/error.h"
+#include "os/filetools.h"
 
 namespace os {
 
@@ -91,12 +91,9 @@ DriveMap DriveMap::parse(std::string_view text, std::string root, const std::str
 }
 
 DriveMap DriveMap::load(const std::string& file, std::string root) {
-    std::ifstream in(file);
-    if (!in) return DriveMap(std::move(root));
-    std::stringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw Error(file, "cannot read the drive map");
-    return parse(text.str(), std::move(root), file);
+    const std::optional<std::string> text = readWholeFile(file);
+    if (!text) return DriveMap(std::move(root));
+    return parse(*text, std::move(root), file);
 }
 
 namespace {

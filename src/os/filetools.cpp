@@ -6,6 +6,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -141,18 +142,37 @@ void copyFileUnsynced(const std::string& from, const std::string& to) {
     if (error != 0) throw Error(to, "cannot copy " + from + ": " + std::strerror(error));
 }
 
-std::optional<std::string> readWholeFile(const std::string& nativePath) {
+namespace {
+
+// At most `limit` bytes of the file at `nativePath` from its start, or nullopt.
+std::optional<std::string> readUpTo(const std::string& nativePath, std::size_t limit) {
     struct stat st;
     const int fd = openToRead(nativePath, st);
     if (fd < 0) return std::nullopt;
     std::string text;
     char buf[65536];
     ssize_t got = 0;
-    while ((got = ::read(fd, buf, sizeof buf)) > 0 || (got < 0 && errno == EINTR))
+    while (text.size() < limit &&
+           ((got = ::read(fd, buf, std::min(sizeof buf, limit - text.size()))) > 0 || (got < 0 && errno == EINTR)))
         if (got > 0) text.append(buf, static_cast<std::size_t>(got));
     ::close(fd);
     if (got < 0) return std::nullopt;
     return text;
+}
+
+}  // namespace
+
+std::optional<std::string> readWholeFile(const std::string& nativePath) {
+    return readUpTo(nativePath, std::string().max_size());
+}
+
+std::optional<std::string> readFileStart(const std::string& nativePath, std::size_t bytes) {
+    return readUpTo(nativePath, bytes);
+}
+
+int openRegularToRead(const std::string& nativePath) {
+    struct stat st;
+    return openToRead(nativePath, st);
 }
 
 int deleteFile(const std::string& name) {

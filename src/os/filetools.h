@@ -3,6 +3,7 @@
 // folders, the current drive and folder, drive kinds and free space. Names are in
 // the system's form and go through os::native. The answers are the codes the
 // system tests: 0 for success, a negative code for the failure.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -43,6 +44,13 @@ void copyFileUnsynced(const std::string& from, const std::string& to);
 // link, as reading the folder does): a fifo or device planted at the name is never waited
 // on. Nullopt where it is missing, is no regular file or can't be read.
 std::optional<std::string> readWholeFile(const std::string& nativePath);
+// The first `bytes` bytes of the file at `nativePath` (fewer where it is shorter), read as
+// readWholeFile reads: nullopt where it is missing, is no regular file or can't be read.
+std::optional<std::string> readFileStart(const std::string& nativePath, std::size_t bytes);
+// The file at `nativePath` opened to read (O_CLOEXEC) where a regular file stands there,
+// for a reader that takes it piece by piece: never waited on, a fifo or device planted at
+// the name is refused at once (errno EINVAL). -1 with errno else; the caller closes it.
+int openRegularToRead(const std::string& nativePath);
 // Makes a folder the current folder.
 int changeFolder(const std::string& name);
 // Makes one folder, with the access rights of the folder it lies in (os/folderrights.h);

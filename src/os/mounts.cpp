@@ -1,10 +1,11 @@
 #include "os/mounts.h"
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <vector>
+
+#include "os/filetools.h"
 
 namespace os {
 
@@ -117,11 +118,7 @@ std::string localLockMount(const std::string& path, std::string_view mountTable)
 }
 
 std::string mountTable() {
-    std::ifstream in(testing::mountTableFile);
-    if (!in) return {};
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return readWholeFile(testing::mountTableFile).value_or("");
 }
 
 std::string localLockMount(const std::string& path) { return localLockMount(path, mountTable()); }

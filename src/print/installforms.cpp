@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -61,11 +60,9 @@ constexpr const char* kLabourPart = "arbeitskosten.part";
 constexpr const char* kLabourPlace = "  <!-- Payment terms";
 
 std::string readWhole(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("Formular " + file.string() + " nicht lesbar");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::optional<std::string> text = os::readWholeFile(file.string());
+    if (!text) throw std::runtime_error("Formular " + file.string() + " nicht lesbar");
+    return std::move(*text);
 }
 
 void putForm(const std::string& name, const std::string& content) {

@@ -3,11 +3,11 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include <pugixml.hpp>
 
+#include "os/filetools.h"
 #include "report/error.h"
 
 namespace report {
@@ -400,11 +400,9 @@ Form parseForm(std::string_view xml, const std::string& name) {
 
 Form loadForm(const std::string& path) {
     std::string name = std::filesystem::path(path).filename().string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw FormError(name, "", "form file cannot be read (" + path + ")");
-    std::ostringstream text;
-    text << in.rdbuf();
-    Form f = parseForm(text.str(), name);
+    const std::optional<std::string> text = os::readWholeFile(path);
+    if (!text) throw FormError(name, "", "form file cannot be read (" + path + ")");
+    Form f = parseForm(*text, name);
     f.path = path;
     return f;
 }

@@ -4,10 +4,7 @@
 // comes (the start of every workstation would hang on it).
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -17,27 +14,14 @@
 #include "frame_support.h"
 #include "os/path.h"
 #include "state/network.h"
+#include "support/answersatonce.h"
 
 namespace veq {
 namespace {
 
 namespace fs = std::filesystem;
 using test::FrameInstallation;
-
-// Whether `read` came back in a child within a few seconds; one still waiting then is
-// ended by the alarm and counts as hung.
-bool answersAtOnce(const std::function<void()>& read) {
-    const pid_t child = ::fork();
-    if (child < 0) return false;
-    if (child == 0) {
-        ::alarm(5);
-        read();
-        ::_exit(0);
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+using testsupport::answersAtOnce;
 
 TEST(PlantedReads, AFifoAtASharedSettingsFileIsAnsweredAtOnce) {
     FrameInstallation inst(false);
