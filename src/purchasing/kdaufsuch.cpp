@@ -37,6 +37,18 @@ namespace {
 
 double zahl(const std::string& s) { return xb::val(s).value; }
 
+// An order's key "<customer><object>-<order>": the customer's number without blanks, of
+// any length, then the object's three places; the order's three after the dash.
+struct Auftragsschluessel {
+    double persnr;
+    std::string obnr;
+};
+Auftragsschluessel schluesselteile(const std::string& obauf) {
+    const std::string kopf = obauf.substr(0, obauf.find('-'));
+    const std::size_t objekt = kopf.size() >= 3 ? kopf.size() - 3 : 0;
+    return {zahl(kopf.substr(0, objekt)), kopf.substr(objekt)};
+}
+
 }  // namespace
 
 bool kdaufsuch(std::string& obaufdf, char suchart) {
@@ -81,8 +93,9 @@ bool kdaufwahl(std::string& obaufdf) {
     if (!runPickWindow(w, ds.titelzeile)) ds.esca = true;
     if (a.eof()) return true;
     const std::string obauf = xb::rtrim(fieldText(a, "OBAUF"));
-    g<Session>().persnrdf = zahl(xb::left(obauf, 5));
-    g<PickerState>().obnrdf = xb::substr(obauf, 6, 3);
+    const Auftragsschluessel teile = schluesselteile(obauf);
+    g<Session>().persnrdf = teile.persnr;
+    g<PickerState>().obnrdf = teile.obnr;
     obaufdf = xb::right(obauf, 3);
     return true;
 }
@@ -127,7 +140,9 @@ ObjektWahl xobsuch1(double p_persnrdf, std::string p_obnrdf, int folge) {
             const std::string schluessel = persnrstr + p_obnrdf;
             double letzte = 0;
             for (auftraege.seek(xb::Value(schluessel), true);
-                 !auftraege.eof() && xb::left(fieldText(auftraege, "OBAUF"), 8) == schluessel; auftraege.skip(1))
+                 !auftraege.eof() && xb::left(fieldText(auftraege, "OBAUF"), static_cast<long>(xb::len(schluessel)) + 1) ==
+                                         schluessel + "-";
+                 auftraege.skip(1))
                 letzte = zahl(xb::right(xb::rtrim(fieldText(auftraege, "OBAUF")), 3));
             if (letzte >= 999) {
                 nbox(g<Messages>().wz, "S0204", 2,

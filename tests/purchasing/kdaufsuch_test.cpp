@@ -84,5 +84,31 @@ TEST_F(ServiceOrders, TheNextFreeOrderNumberStopsAtTheKeysDigits) {
     EXPECT_TRUE(script.done()) << script.transcript();
 }
 
+// Customer 124 (fewer than five digits) with object 001: the order picked is his, not
+// customer 12400's, and the next free order number counts his orders, so that no order
+// number is given twice; customer 1240's object 010 ("1240010-…") is not his.
+TEST_F(ServiceOrders, AShortCustomerNumbersOrdersArePickedAndCountedAsHis) {
+    dbf::workspace().closeAll();
+    table("KDOBJEKT", g<Folders>().kdpfad,
+          {{"OBNR", 'C', 8, 0}, {"PERSNR", 'C', 5, 0}, {"KURZNAME", 'C', 15, 0}, {"OBBEZ", 'C', 30, 0},
+           {"OBADR1", 'C', 30, 0}, {"OBORT", 'C', 30, 0}, {"WARTDAT", 'D', 8, 0}, {"HART", 'C', 2, 0},
+           {"FORMULAR1", 'C', 8, 0}, {"FORMULAR2", 'C', 8, 0}},
+          {{{"OBNR", "124001"}, {"PERSNR", "124"}, {"OBBEZ", "Halle"}}}, "obnr");
+    auftraege({"124001-001", "124001-002", "1240010-007"});
+    ASSERT_TRUE(kundendienstTabelle(area::KDOBJEKT, "kdobjekt", g<Folders>().kdpfad, "kdobjekt"));
+    dbf::workspace().area(area::KDOBJEKT).seek(xb::Value(std::string("124001")));
+    g<Session>().persnrdf = 124;
+    g<PickerState>().obnrdf = "001";
+    std::string obaufdf = "000";
+    script.dialog("S0201").key(ui::key::Down).key(ui::key::Enter);
+    EXPECT_TRUE(kdaufsuch(obaufdf, 'E'));
+    EXPECT_EQ(obaufdf, "002");
+    EXPECT_EQ(g<Session>().persnrdf, 124) << "the customer of the order picked";
+    EXPECT_EQ(g<PickerState>().obnrdf, "001");
+    EXPECT_TRUE(script.done()) << script.transcript();
+    dbf::workspace().closeAll();
+    EXPECT_EQ(xobsuch1(124, "001", 2).obaufdf2, "003") << "after his last order";
+}
+
 }  // namespace
 }  // namespace veq::test
