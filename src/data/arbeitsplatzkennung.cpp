@@ -17,6 +17,7 @@
 #include "os/path.h"
 #include "os/workfile.h"
 #include "state/folders.h"
+#include "xb/text.h"
 
 namespace veq {
 
@@ -58,13 +59,7 @@ std::string neueKennung(const std::string& pfad) {
         if (r < 0 && errno != EINTR) throw os::Error(pfad, std::strerror(errno));
         if (r > 0) n += static_cast<std::size_t>(r);
     }
-    static const char ziffern[] = "0123456789abcdef";
-    std::string k;
-    for (unsigned char c : zufall) {
-        k += ziffern[c >> 4];
-        k += ziffern[c & 15];
-    }
-    return k;
+    return xb::hexDigits(std::string_view(reinterpret_cast<const char*>(zufall), sizeof zufall));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "state/areas.h"
 #include "state/folders.h"
 #include "xb/date.h"
+#include "xb/text.h"
 
 namespace veq {
 
@@ -33,16 +34,6 @@ constexpr const char* kRueckKopf = "Rücksicherung Stammdateien";
 
 std::string protokollOrdner() { return os::native(g<Folders>().faktpfad); }
 std::string protokollPfad() { return ruecksicherungsprotokollPfad(); }
-
-std::string hexText(std::string_view bytes) {
-    static constexpr char ziffern[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out += ziffern[c >> 4];
-        out += ziffern[c & 15];
-    }
-    return out;
-}
 
 std::optional<std::string> ausHexText(std::string_view s) {
     if (s.size() % 2) return std::nullopt;
@@ -65,7 +56,7 @@ std::string summenText(std::uint64_t n) {
 // One field's value as one word of the journal: its type, then what restores it exactly.
 std::string wertWort(const xb::Value& v) {
     switch (v.typeCode()) {
-        case 'C': return "C" + hexText(v.text());
+        case 'C': return "C" + xb::hexDigits(v.text());
         case 'L': return v.logical() ? "LT" : "LF";
         case 'D': return "D" + xb::dtos(v.date());
         case 'N': {
@@ -194,12 +185,12 @@ void ruecksicherungVormerken(const UebergabenVorher& vorher) {
     std::string inhalt = std::string(kRueckKopf) + " am Arbeitsplatz " + os::computerName() + " (" + os::userName() +
                          "), seit " + xb::dtoc(xb::Date::today(), true) + "\n";
     for (const UebergebeneBuchung& b : vorher.buchungen)
-        inhalt += std::string(b.berichtigung ? "BERICHTIGUNG" : "BUCHUNG") + "\t" + hexText(b.nummer) + "\t" +
-                  hexText(b.art) + "\t" + hexText(b.text) + felderText(b.felder) + "\n";
+        inhalt += std::string(b.berichtigung ? "BERICHTIGUNG" : "BUCHUNG") + "\t" + xb::hexDigits(b.nummer) + "\t" +
+                  xb::hexDigits(b.art) + "\t" + xb::hexDigits(b.text) + felderText(b.felder) + "\n";
     for (const Forderungsstand& f : vorher.forderungen)
-        inhalt += "FORDERUNG\t" + hexText(f.nummer) + felderText(f.felder) + "\n";
+        inhalt += "FORDERUNG\t" + xb::hexDigits(f.nummer) + felderText(f.felder) + "\n";
     for (const Zaehlerstand& z : vorher.zaehler)
-        inhalt += "ZAEHLER\t" + hexText(z.feld) + "\t" + hexText(z.stand) + "\t" + hexText(z.beginn) + "\n";
+        inhalt += "ZAEHLER\t" + xb::hexDigits(z.feld) + "\t" + xb::hexDigits(z.stand) + "\t" + xb::hexDigits(z.beginn) + "\n";
     inhalt += "ENDE " + summenText(pruefsumme(inhalt)) + "\n";
     protokollSchreiben(protokollPfad(), protokollOrdner() + kRueckArbeit, protokollOrdner(), inhalt, true);
 }

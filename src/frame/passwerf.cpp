@@ -33,16 +33,6 @@ constexpr int kHashBytes = 32;
 
 std::string normalise(std::string_view password) { return xb::upper(xb::alltrim(password)); }
 
-std::string hex(const unsigned char* p, std::size_t n) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (std::size_t k = 0; k < n; ++k) {
-        out += digits[p[k] >> 4];
-        out += digits[p[k] & 15];
-    }
-    return out;
-}
-
 bool unhex(std::string_view s, std::vector<unsigned char>& out) {
     if (s.size() % 2) return false;
     out.clear();
@@ -121,8 +111,8 @@ std::string pwForm(std::string_view password) {
     std::vector<unsigned char> salt(kSaltBytes);
     if (RAND_bytes(salt.data(), kSaltBytes) != 1) throw std::runtime_error("Zufallszahlen nicht verfügbar");
     const auto hash = derive(normalise(password), salt, kIterations);
-    return std::string(kScheme) + "$" + std::to_string(kIterations) + "$" + hex(salt.data(), salt.size()) + "$" +
-           hex(hash.data(), hash.size());
+    return std::string(kScheme) + "$" + std::to_string(kIterations) + "$" + xb::hexDigits({reinterpret_cast<const char*>(salt.data()), salt.size()}) + "$" +
+           xb::hexDigits({reinterpret_cast<const char*>(hash.data()), hash.size()});
 }
 
 bool pwGleich(std::string_view typed, std::string_view pw) {

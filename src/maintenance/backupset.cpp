@@ -34,16 +34,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string hex(const unsigned char* bytes, unsigned len) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned i = 0; i < len; ++i) {
-        out += digits[bytes[i] >> 4];
-        out += digits[bytes[i] & 15];
-    }
-    return out;
-}
-
 // Tables, memo files and the kept numbers of the immediate invoices (SORECH.NR).
 bool isSetFile(const fs::path& p) {
     const std::string ext = xb::upper(p.extension().string());
@@ -109,7 +99,7 @@ std::optional<SetFile> readSetFile(const fs::path& p, const std::string& name) {
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned len = 0;
     if (EVP_DigestFinal_ex(ctx.get(), md, &len) != 1) return std::nullopt;
-    f.sha256 = hex(md, len);
+    f.sha256 = xb::hexDigits({reinterpret_cast<const char*>(md), len});
     if (xb::upper(p.extension().string()) == ".DBF") {
         // The count from the header, as a reader of the copy would take it.
         if (f.bytes < sizeof head) return std::nullopt;

@@ -330,3 +330,18 @@ bool exactSetting() { return exactOn.load(std::memory_order_relaxed); }
 void setExactSetting(bool on) { exactOn.store(on, std::memory_order_relaxed); }
 
 }  // namespace xb
+
+namespace xb {
+
+std::string hexDigits(std::string_view bytes) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(2 * bytes.size());
+    for (const unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+}  // namespace xb

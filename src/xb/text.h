@@ -75,6 +75,11 @@ void append(std::string& out, char32_t c);
 }  // namespace xb
 
 namespace xb {
+// The bytes `bytes` as lower-case hexadecimal digits, two to a byte.
+std::string hexDigits(std::string_view bytes);
+}  // namespace xb
+
+namespace xb {
 // The runtime's exact setting, which "=" between texts follows; on after the start.
 bool exactSetting();
 void setExactSetting(bool on);
