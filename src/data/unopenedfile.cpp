@@ -55,12 +55,35 @@ std::vector<std::string> pastFolderRuleLines(const std::string& nativePath, cons
                 nativePath};
 }
 
+// What stands at a file's place that is no file: a link, a fifo, a device, a folder.
+std::string plantKind(mode_t mode) {
+    if (S_ISLNK(mode)) return "ein Verweis";
+    if (S_ISFIFO(mode)) return "eine Fifo";
+    if (S_ISDIR(mode)) return "ein Ordner";
+    if (S_ISSOCK(mode)) return "ein Socket";
+    return "eine Gerätedatei";
+}
+
+// The lines for `nativePath` where something other than a file stands at its place, which
+// the program neither opens nor removes; empty where a regular file or nothing stands
+// there.
+std::vector<std::string> plantLines(const std::string& nativePath, const std::string& name) {
+    struct stat st {};
+    if (::lstat(nativePath.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    const std::string owner = os::ownerName(nativePath);
+    return {"Die Datei " + name + " lässt sich nicht öffnen: an ihrem Platz steht " + plantKind(st.st_mode) +
+                " des Benutzers " + (owner.empty() ? std::string("?") : owner),
+            "Erst wenn sie entfernt ist, legt das Programm dort seine Datei an"};
+}
+
 }  // namespace
 
 std::vector<std::string> unopenedFileLines(const std::string& nativePath, int error) {
     const std::string name = os::systemName(nativePath);
     if (error == os::kPastFolderRule)
         if (std::vector<std::string> lines = pastFolderRuleLines(nativePath, name); !lines.empty()) return lines;
+    if (error == ELOOP)
+        if (std::vector<std::string> lines = plantLines(nativePath, name); !lines.empty()) return lines;
     if (const std::string owner = os::ownerName(nativePath); !owner.empty())
         return {"Die Datei " + name + " lässt sich nicht öffnen: " + reason(error),
                 "Sie gehört dem Benutzer " + owner + ", der sie der Gruppe freigeben kann"};

@@ -118,7 +118,7 @@ int createWorkFile(const std::string& path, int flags, mode_t mode) {
 int openRegular(const std::string& path, int flags, bool& secondName) {
     const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
-        if (errno == ENXIO) errno = ELOOP;
+        if (errno == ENXIO || errno == EISDIR) errno = ELOOP;
         if (errno == EACCES && lookAt(path).planted()) errno = ELOOP;
         return -1;
     }
@@ -147,7 +147,10 @@ constexpr int kFolderRounds = 2000, kFolderYields = 200;
 // add an entry where the name is missing (a link, a fifo, a second name), never put one
 // in place of another but by renaming, which the removal's check below meets. A file
 // system that keeps no such locks (a share that refuses flock on a folder) leaves the
-// changes unserialised: there the check of each removal is all that guards them.
+// changes unserialised: there a name is removed only where what stands there is a file
+// locked whole by the remover, which no other taker can displace meanwhile. A plant (a
+// link, a fifo) is left there and refused: a rename by its name may meet the file another
+// taker placed there a moment ago and holds, and take it from its name.
 class FolderChanges {
 public:
     explicit FolderChanges(const std::string& folder) : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
@@ -176,6 +179,8 @@ public:
     FolderChanges& operator=(const FolderChanges&) = delete;
     // Whether the changes may be made: held, or not to be had on this file system.
     bool held() const { return fd_ >= 0 || unserialised_; }
+    // Whether no other program of the office changes the folder's names meanwhile.
+    bool serialised() const { return fd_ >= 0 && !unserialised_; }
 
 private:
     int fd_ = -1;
@@ -220,13 +225,19 @@ bool removedUnlessHeld(int fd, const std::string& path) {
 // nothing stands there, so that it has the rights the others open it with from its first
 // moment at the name, and never replaces a file somebody made meanwhile. The descriptor;
 // -1 with errno EAGAIN where the name came to hold a regular file meanwhile (it is opened
-// in the next round), with the errno of the failure else.
+// in the next round), with ELOOP where a folder stands at the name or a plant in a
+// folder whose changes can't be serialised, with the errno of the failure else.
 int placeShared(const std::string& path, int flags) {
     const FolderChanges changes(folderOf(path));
     if (!changes.held()) return -1;
     const Entry seen = lookAt(path);
     if (seen.regular()) {
         errno = EAGAIN;
+        return -1;
+    }
+    // A folder there is never taken away: whatever it holds stays where its owner put it.
+    if (seen.planted() && (!changes.serialised() || S_ISDIR(seen.mode))) {
+        errno = ELOOP;
         return -1;
     }
     if (seen.exists() && removeSeen(path, seen) != 0) return -1;

@@ -77,7 +77,11 @@ int createNewFile(const std::string& path, int flags, mode_t mode = 0666);
 // under a work name with its folder's rights and given the name only where nothing
 // stands there; what stood there goes only where it is still the entry looked at (the
 // same device and inode), never by its name alone, so that two programs that both met
-// the same link never remove each other's new file. A regular file with a second name is one file all the same:
+// the same link never remove each other's new file; in a folder whose file system keeps
+// no lock over the folder's names (a share that refuses flock on a folder) a plant stays
+// and the open fails with errno ELOOP, since a removal by its name could meet another
+// program's new file there; a folder at the name stays in any folder (ELOOP too). A
+// regular file with a second name is one file all the same:
 // while anybody holds a lock on it, it is the file they hold and is opened as it is;
 // else it is made new, removed under a lock over all of it, so that no program takes a
 // lock in it meanwhile. A file of this user's with no second name, made now or before,

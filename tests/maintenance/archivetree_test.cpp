@@ -98,5 +98,20 @@ TEST_F(ArchiveTree, AFifoAtTheHoldersNameKeepsNoSecondWorkstationWaiting) {
     EXPECT_TRUE(other.held()) << "the second workstation waited on the fifo at ARCHIV.WER";
 }
 
+TEST_F(ArchiveTree, AFolderAtTheLockFilesNameIsNamedAndLeft) {
+    const std::string lockFile = os::native(av.stamm + "ARCHIV.LCK");
+    fs::remove(lockFile);
+    ASSERT_TRUE(fs::create_directory(lockFile));
+    ui::headless::Script s;
+    auto& told = s.message("H31599");
+    {
+        ArchiveLock lock(av);
+        EXPECT_FALSE(lock.held());
+    }
+    EXPECT_TRUE(said(told.lines(), "an ihrem Platz steht ein Ordner des Benutzers")) << s.transcript();
+    EXPECT_TRUE(said(told.lines(), "Das Archiv wird nicht bearbeitet"));
+    EXPECT_TRUE(fs::is_directory(lockFile)) << "the folder was taken away";
+}
+
 }  // namespace
 }  // namespace veq::test
