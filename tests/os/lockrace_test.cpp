@@ -113,7 +113,15 @@ std::string wholeName(int maker) { return "W" + std::to_string(maker) + ".TXT"; 
 std::string madeName(int maker, int k) { return "M" + std::to_string(maker) + "_" + std::to_string(k) + ".TXT"; }
 std::string printedText(int printer, int k) { return "%PDF " + std::to_string(printer) + "_" + std::to_string(k); }
 
+// Each worker begins once the colleague has planted: on a busy machine the workers may
+// else be done before the colleague's process runs at all, and the race not be run.
+void waitForTheColleague(const Board& board) {
+    ::alarm(kStepSeconds);
+    while (board.planted.load() == 0) ::usleep(1000);
+}
+
 std::string take(Board& board, const std::string& file) {
+    waitForTheColleague(board);
     int held = 0;
     for (int round = 0; round < kRoundsPerTaker; ++round) {
         ::alarm(kStepSeconds);
@@ -159,6 +167,7 @@ std::string tableMadeAt(const std::string& path) {
 // engine refuses (with its reason: something planted at the journal's name) is given up
 // and not counted; the answer is how many records were saved.
 std::string save(Board& board, const std::string& path, int saver) {
+    waitForTheColleague(board);
     int saves = 0;
     for (int k = 0; k < kSavesPerSaver; ++k) {
         ::alarm(kStepSeconds);
@@ -203,6 +212,7 @@ std::string save(Board& board, const std::string& path, int saver) {
 // Files made through the one maker at this maker's names; a name the colleague took
 // first is passed. The answer is how many were made, or why one could not be.
 std::string make(Board& board, const fs::path& folder, int maker) {
+    waitForTheColleague(board);
     int made = 0;
     std::string failure;
     for (int k = 0; k < kMakesPerMaker; ++k) {
@@ -252,6 +262,7 @@ std::string make(Board& board, const fs::path& folder, int maker) {
 // printout's work file beside it, written, put in its place. A print refused is told
 // with the printout's name.
 std::string print(Board& board, const fs::path& folder, int printer) {
+    waitForTheColleague(board);
     const std::string target = (folder / kPrintoutName).string();
     int placed = 0;
     for (int k = 0; k < kPrintsPerPrinter; ++k) {
@@ -278,6 +289,7 @@ std::string print(Board& board, const fs::path& folder, int printer) {
 // Hand-over runs, each under the run lock: the file's gate passed, the run taken or
 // refused; a runner holding it looks whether another does too.
 std::string run(Board& board, const std::string& file) {
+    waitForTheColleague(board);
     int runs = 0;
     for (int round = 0; round < kRunsPerRunner; ++round) {
         ::alarm(kStepSeconds);
