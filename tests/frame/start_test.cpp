@@ -14,6 +14,7 @@
 #include "frame/menuframe.h"
 #include "frame/passwerf.h"
 #include "frame/startcount.h"
+#include "frame/varinit.h"
 #include "frame/veqmenu.h"
 #include "frame_support.h"
 #include "script_shell.h"
@@ -27,6 +28,7 @@
 #include "state/framestate.h"
 #include "state/session.h"
 #include "support/files.h"
+#include "support/officeusers.h"
 #include "support/tables.h"
 #include "support/tempdir.h"
 #include "ui/keys.h"
@@ -165,6 +167,45 @@ TEST_F(StartSequence, AnInstallationWhereLocksStayLocalIsForOneWorkstation) {
     ASSERT_EQ(front.messages().size(), 2u);
     EXPECT_EQ(front.messages()[1].lines.at(0), "Die Installation ist am Arbeitsplatz ANDERER geöffnet.");
     EXPECT_TRUE(std::filesystem::exists(lock)) << "the other workstation's file stays";
+}
+
+// A shared folder everybody writes (1777, of root's) where the office's group can't be
+// known, since this user is no member of the master data folder's group: a folder one
+// member makes there would keep his own group, and the start says so once, naming the
+// folder and the commands that give the master data folder the office's group, and goes
+// on. With the master data folder of a group of this user's, nothing is said.
+TEST_F(StartSequence, AFolderEverybodyWritesWithoutTheOfficesGroupIsToldAtTheStart) {
+    if (const std::string why = testsupport::whyNoOfficeUsers(inst.root()); !why.empty()) GTEST_SKIP() << why;
+    varinit();
+    const std::string stamm = xb::alltrim(g<Folders>().stpfad), fakt = xb::alltrim(g<Folders>().faktpfad);
+    ASSERT_EQ(::chown(os::native(fakt).c_str(), 0, 0), 0);
+    ASSERT_EQ(::chmod(os::native(fakt).c_str(), 01777), 0);
+    for (const bool known : {true, false}) {
+        SCOPED_TRACE(known ? "the office's group known" : "the office's group unknown");
+        ASSERT_EQ(::chown(os::native(stamm).c_str(), static_cast<uid_t>(-1), known ? ::getegid() : testsupport::kOfficeGroup), 0);
+        inst.startHere();
+        front.clear();
+        shell = ScriptShell();
+        if (!known) front.expectMessage("H9999");
+        confirmStartPage();
+        shell.choose = {{"~Ende", "~Beenden"}};
+        ASSERT_EQ(MAIN("", shell), 0);
+        EXPECT_TRUE(shell.looped) << "the start goes on";
+        if (known) {
+            EXPECT_TRUE(front.messages().empty());
+            continue;
+        }
+        ASSERT_EQ(front.messages().size(), 1u) << "told once";
+        const std::vector<std::string> lines = front.messages()[0].lines;
+        ASSERT_EQ(lines.size(), 5u);
+        EXPECT_EQ(lines[0], "Die Gruppe des Büros ist nicht zu erkennen: der Stammdatenordner " + stamm +
+                                " gehört keiner Gruppe dieses Benutzers");
+        EXPECT_EQ(lines[1], "Im Ordner " + fakt + " darf jeder Benutzer schreiben: ein Ordner, den das Programm dort anlegt,");
+        EXPECT_EQ(lines[2], "bekommt die eigene Gruppe seines Anlegers, und die Kollegen schreiben nicht hinein.");
+        EXPECT_EQ(lines[3], "Bitte dem Stammdatenordner die Gruppe des Büros und das Set-Group-Bit geben:");
+        EXPECT_EQ(lines[4], "chgrp GRUPPE " + os::native(stamm) + " und chmod g+s " + os::native(stamm) +
+                                " (GRUPPE: die Gruppe des Büros)");
+    }
 }
 
 // An index that misses a record (a workstation died between the record and its key)
