@@ -327,6 +327,35 @@ TEST_F(StartSequence, ASecondStartIsQuestionedAndARefusalKeepsTheRunningOneCount
     EXPECT_EQ(counter(), 1) << "after the end only the other start runs";
 }
 
+// The workstation's lock file turned into another user's, writable by everybody, while
+// another start holds a slot in it: it counts no start (anybody could hold a slot in
+// it), the user is told the file is refused, and the start goes on unquestioned.
+TEST_F(StartSequence, AStartCountFileWiderThanItsFolderAllowsCountsNoStart) {
+    if (const std::string why = testsupport::whyNoOfficeUsers(inst.root()); !why.empty()) GTEST_SKIP() << why;
+    confirmStartPage();
+    shell.choose = {{"~Ende", "~Beenden"}};
+    ASSERT_EQ(MAIN("", shell), 0);
+    const std::string lock = lockFile();
+    ASSERT_EQ(::chown(lock.c_str(), testsupport::kUserA.uid, static_cast<gid_t>(-1)), 0);
+    ASSERT_EQ(::chmod(lock.c_str(), 0666), 0);
+    test::OtherWorkstation running(holdsAStartSlot(lock));
+    ASSERT_TRUE(running.held());
+    front.clear();
+    inst.startHere();
+    front.expectMessage("H9999");
+    confirmStartPage();
+    shell = ScriptShell();
+    shell.choose = {{"~Ende", "~Beenden"}};
+    EXPECT_EQ(MAIN("", shell), 0);
+    EXPECT_TRUE(shell.looped) << "no question of another start";
+    ASSERT_EQ(front.messages().size(), 1u);
+    const std::vector<std::string> lines = front.messages()[0].lines;
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "Die Datei " + os::systemName(lock) +
+                            " lässt sich nicht öffnen: sie ist weiter freigegeben (666), als ihr Ordner erlaubt");
+    EXPECT_EQ(lines.back(), "Die Aufrufe des Programms an diesem Arbeitsplatz werden nicht gezählt");
+}
+
 TEST_F(StartSequence, TheResolutionToolRunsAtTheStartAndAtTheEnd) {
     // A first start learns the workstation folder; then its USER gains the switch field.
     confirmStartPage();
