@@ -20,12 +20,14 @@ namespace veq {
 namespace {
 
 // The first shared folder everybody writes and nobody clears of another's files (1777,
-// as /tmp): where the office's group is not told, a folder made there keeps its maker's
-// own group (os::giveFolderRights). Empty where none is such.
+// as /tmp) of a group this user is no member of: where the office's group is not told, a
+// folder made there keeps its maker's own group (os::giveFolderRights). Empty where none
+// is such.
 std::string ordnerFuerAlle() {
     for (const std::string& geteilt : geteilteOrdner()) {
         struct stat st {};
-        if (::stat(os::native(geteilt).c_str(), &st) == 0 && S_ISDIR(st.st_mode) && os::everybodyWritesSticky(st.st_mode))
+        if (::stat(os::native(geteilt).c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+            os::everybodyWritesSticky(st.st_mode) && !os::memberOfGroup(st.st_gid))
             return geteilt;
     }
     return {};

@@ -169,29 +169,37 @@ TEST_F(StartSequence, AnInstallationWhereLocksStayLocalIsForOneWorkstation) {
     EXPECT_TRUE(std::filesystem::exists(lock)) << "the other workstation's file stays";
 }
 
-// A shared folder everybody writes (1777, of root's) where the office's group can't be
-// known, since this user is no member of the master data folder's group: a folder one
-// member makes there would keep his own group, and the start says so once, naming the
-// folder and the commands that give the master data folder the office's group, and goes
-// on. With the master data folder of a group of this user's, nothing is said.
+// A shared folder everybody writes (1777) of a group this user is no member of (as one
+// of root's is to a member of the office) where the office's group can't be known, since
+// this user is no member of the master data folder's group either: a folder one member
+// makes there would keep his own group, and the start says so once, naming the folder
+// and the commands that give the master data folder the office's group, and goes on.
+// With the master data folder of a group of this user's, or the folder everybody writes
+// of one, nothing is said.
 TEST_F(StartSequence, AFolderEverybodyWritesWithoutTheOfficesGroupIsToldAtTheStart) {
     if (const std::string why = testsupport::whyNoOfficeUsers(inst.root()); !why.empty()) GTEST_SKIP() << why;
     varinit();
     const std::string stamm = xb::alltrim(g<Folders>().stpfad), fakt = xb::alltrim(g<Folders>().faktpfad);
-    ASSERT_EQ(::chown(os::native(fakt).c_str(), 0, 0), 0);
     ASSERT_EQ(::chmod(os::native(fakt).c_str(), 01777), 0);
-    for (const bool known : {true, false}) {
-        SCOPED_TRACE(known ? "the office's group known" : "the office's group unknown");
-        ASSERT_EQ(::chown(os::native(stamm).c_str(), static_cast<uid_t>(-1), known ? ::getegid() : testsupport::kOfficeGroup), 0);
+    const struct {
+        bool known;
+        gid_t everybodysGroup;
+        bool told;
+    } cases[] = {{true, testsupport::kStranger.group, false}, {false, ::getegid(), false}, {false, testsupport::kStranger.group, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.known ? "the office's group known" : "the office's group unknown") +
+                     ", the folder everybody writes of group " + std::to_string(c.everybodysGroup));
+        ASSERT_EQ(::chown(os::native(stamm).c_str(), static_cast<uid_t>(-1), c.known ? ::getegid() : testsupport::kOfficeGroup), 0);
+        ASSERT_EQ(::chown(os::native(fakt).c_str(), 0, c.everybodysGroup), 0);
         inst.startHere();
         front.clear();
         shell = ScriptShell();
-        if (!known) front.expectMessage("H9999");
+        if (c.told) front.expectMessage("H9999");
         confirmStartPage();
         shell.choose = {{"~Ende", "~Beenden"}};
         ASSERT_EQ(MAIN("", shell), 0);
         EXPECT_TRUE(shell.looped) << "the start goes on";
-        if (known) {
+        if (!c.told) {
             EXPECT_TRUE(front.messages().empty());
             continue;
         }
