@@ -47,7 +47,12 @@ std::vector<std::string> runningBackups() {
     // A reader makes no mark file: with none, no backup ever ran.
     if (file.empty() || !std::filesystem::is_regular_file(file, ec)) return out;
     const os::LockSlot none;
-    for (int slot : none.heldByOthers(file, kBackupSlots)) {
+    int refusal = 0;
+    const std::vector<int> held = none.heldByOthers(file, kBackupSlots, &refusal);
+    if (refusal != 0)
+        tellUnopenedFile(g<DialogState>().wnr, file, refusal,
+                         "Ob an einem anderen Arbeitsplatz eine Datensicherung läuft, ist nicht zu sehen");
+    for (int slot : held) {
         const std::string note = os::LockSlot::noteOf(file, slot);
         out.push_back(note.empty() ? "Datensicherung" : note);
     }

@@ -26,7 +26,9 @@ private:
 };
 
 // The backups that run at other workstations, each as "Stammdatensicherung an
-// Arbeitsplatz PC2"; empty when none does.
+// Arbeitsplatz PC2"; empty when none does. A mark file that is another user's with
+// rights past its folder's rule names none, and is named in the message window with its
+// owner and the command that mends it.
 std::vector<std::string> runningBackups();
 
 }  // namespace veq

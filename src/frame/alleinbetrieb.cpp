@@ -12,6 +12,7 @@
 
 #include "common/nbox.h"
 #include "data/arbeitsplatzkennung.h"
+#include "data/unopenedfile.h"
 #include "frame/geteilteordner.h"
 #include "os/error.h"
 #include "os/listing.h"
@@ -90,12 +91,18 @@ bool ours(const Holder& h, const Start& s) {
 // The lock file at `file`, made where missing and never reached through a link
 // (os::openSharedFile), held by this start's lock over all of it: -1 where a start on
 // this computer holds it (any container on it too: they share its kernel's locks, which
-// a share without locks of its own keeps there), or it can't be opened. The lock counts
-// only in the file still at the name once it is held.
-int lockedFile(const std::string& file) {
+// a share without locks of its own keeps there), or it can't be opened: `refusal` then
+// the errno of its open (another user's file whose rights leave this one out or go past
+// its folder's rule), 0 where it is held (a second name of it too). The lock counts only
+// in the file still at the name once it is held.
+int lockedFile(const std::string& file, int& refusal) {
+    refusal = 0;
     for (int round = 0; round < 3; ++round) {
         const int fd = os::openSharedFile(file, O_RDWR | O_CLOEXEC);
-        if (fd < 0) return -1;
+        if (fd < 0) {
+            refusal = errno == EBUSY ? 0 : errno;
+            return -1;
+        }
         struct flock whole {};
         whole.l_type = F_WRLCK;
         whole.l_whence = SEEK_SET;
@@ -173,7 +180,8 @@ bool alleinBetrieb() {
         return false;
     }
     const std::string file = os::native(xb::alltrim(g<Folders>().stpfad) + "VEQEIN.LCK");
-    if (const int fd = lockedFile(file); fd >= 0) {
+    int refusal = 0;
+    if (const int fd = lockedFile(file, refusal); fd >= 0) {
         if (leftHere(holderIn(fd), start) && write(fd, start)) {
             held = file;
             heldFile = fd;
@@ -181,6 +189,11 @@ bool alleinBetrieb() {
             return true;
         }
         ::close(fd);
+    }
+    // A file refused names nobody: what it says anybody may have written.
+    if (refusal != 0) {
+        tellUnopenedFile(g<DialogState>().wnr, file, refusal, "Programm wird beendet.");
+        return false;
     }
     const Holder h = holderOf(file);
     nbox(g<Messages>().wz, g<DialogState>().wnr, 3,

@@ -1,15 +1,54 @@
 #include "frame/buerogruppe.h"
 
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "common/nbox.h"
+#include "frame/geteilteordner.h"
+#include "os/folderrights.h"
 #include "os/officegroup.h"
 #include "os/path.h"
+#include "state/dialogstate.h"
 #include "state/folders.h"
+#include "state/messages.h"
 #include "xb/text.h"
 
 namespace veq {
 
+namespace {
+
+// The first shared folder everybody writes and nobody clears of another's files (1777,
+// as /tmp) of a group this user is no member of: where the office's group is not told, a
+// folder made there keeps its maker's own group (os::giveFolderRights). Empty where none
+// is such.
+std::string ordnerFuerAlle() {
+    for (const std::string& geteilt : geteilteOrdner()) {
+        struct stat st {};
+        if (::stat(os::native(geteilt).c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+            os::everybodyWritesSticky(st.st_mode) && !os::memberOfGroup(st.st_gid))
+            return geteilt;
+    }
+    return {};
+}
+
+}  // namespace
+
 void bueroGruppeAmStart() {
     const std::string stamm = xb::alltrim(g<Folders>().stpfad);
-    if (!stamm.empty()) os::takeOfficeGroupOf(os::native(stamm));
+    if (!stamm.empty() && os::takeOfficeGroupOf(os::native(stamm))) return;
+    const std::string fuerAlle = ordnerFuerAlle();
+    if (fuerAlle.empty()) return;
+    const std::string ordner = stamm.empty() ? std::string("STAMM") : os::native(stamm);
+    nbox(g<Messages>().wz, g<DialogState>().wnr, 5,
+         {"Die Gruppe des Büros ist nicht zu erkennen: " +
+              (stamm.empty() ? std::string("kein Stammdatenordner ist eingetragen")
+                             : "der Stammdatenordner " + stamm + " gehört keiner Gruppe dieses Benutzers"),
+          "Im Ordner " + fuerAlle + " darf jeder Benutzer schreiben: ein Ordner, den das Programm dort anlegt,",
+          "bekommt die eigene Gruppe seines Anlegers, und die Kollegen schreiben nicht hinein.",
+          "Bitte dem Stammdatenordner die Gruppe des Büros und das Set-Group-Bit geben:",
+          "chgrp GRUPPE " + ordner + " und chmod g+s " + ordner + " (GRUPPE: die Gruppe des Büros)"});
 }
 
 }  // namespace veq

@@ -5,7 +5,11 @@
 namespace veq {
 
 // At the start: the office's group told to the file tools from the master data folder,
-// where this user is a member of its group; else nothing is told.
+// where this user is a member of its group; else nothing is told to them, and where a
+// shared folder (frame/geteilteordner.h) is one everybody writes (1777) of a group this
+// user is no member of, whose folders made there would keep their makers' own groups,
+// the user is told so once in the message window, with the folder and the commands that
+// give the master data folder the office's group. The start goes on.
 void bueroGruppeAmStart();
 
 }  // namespace veq

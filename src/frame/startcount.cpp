@@ -6,6 +6,7 @@
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "data/unopenedfile.h"
 #include "dbf/workspace.h"
 #include "frame/veqmenu.h"
 #include "os/filetools.h"
@@ -34,7 +35,14 @@ os::LockSlot& slot() {
 
 std::string lockFile() { return os::native(xb::alltrim(g<Folders>().localpfad) + "VEQRUN.LCK"); }
 
-void takeSlot() { slot().take(lockFile(), kSlots); }
+// A lock file this start holds no slot in for its rights (another user's that leaves
+// this one out, or goes past its folder's rule) is told: the other starts can't count
+// this one, nor it them.
+void takeSlot() {
+    if (slot().take(lockFile(), kSlots) || slot().refusal() == 0) return;
+    tellUnopenedFile(g<DialogState>().wnr, lockFile(), slot().refusal(),
+                     "Die Aufrufe des Programms an diesem Arbeitsplatz werden nicht gezählt");
+}
 
 bool userTable() { return os::isFile(xb::alltrim(g<Folders>().localpfad) + "user.dbf"); }
 

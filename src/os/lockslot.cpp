@@ -1,7 +1,6 @@
 #include "os/lockslot.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,6 +26,23 @@ bool setLock(int fd, int slot, short type, int cmd, struct flock* out = nullptr)
     const bool ok = ::fcntl(fd, cmd, &fl) == 0;
     if (out) *out = fl;
     return ok;
+}
+
+// The lock file at `file` opened to look at, only to read, decided as a take decides
+// (os::openSharedFile): a regular file reached without following a link (a fifo planted
+// there neither blocks the open nor is asked), never another user's with rights past the
+// folder rule, which is nobody's lock file of the office (`refusal`, where given, is then
+// kPastFolderRule, else 0). A second name at the name is looked at as it is: a take holds
+// none in it but where somebody holds a lock in it, and then it is the file they hold.
+// One this user may read but not write is looked at too. -1 where there is none to look at.
+int openToLook(const std::string& file, int* refusal) {
+    if (refusal) *refusal = 0;
+    bool secondName = false;
+    const int fd = openRegular(file, O_RDONLY | O_CLOEXEC, secondName);
+    if (fd < 0 || !pastFolderRule(fd, file)) return fd;
+    ::close(fd);
+    if (refusal) *refusal = kPastFolderRule;
+    return -1;
 }
 
 }  // namespace
@@ -74,17 +90,10 @@ int LockSlot::othersHeld(const std::string& file, int slots) const {
     return static_cast<int>(heldByOthers(file, slots).size());
 }
 
-std::vector<int> LockSlot::heldByOthers(const std::string& file, int slots) const {
+std::vector<int> LockSlot::heldByOthers(const std::string& file, int slots, int* refusal) const {
     std::vector<int> held;
-    // Asking for a lock needs no write: never through a link, and a fifo planted at the
-    // name neither blocks the open nor is asked.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = openToLook(file, refusal);
     if (fd < 0) return held;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return held;
-    }
     for (int s = 0; s < slots; ++s) {
         if (s == no_) continue;
         struct flock fl {};
@@ -105,10 +114,7 @@ bool LockSlot::note(const std::string& text) {
 }
 
 std::string LockSlot::noteOf(const std::string& file, int slot) {
-    // Read only, and only from a regular file: a link planted at the name is not followed,
-    // a fifo not waited on.
-    bool secondName = false;
-    const int fd = openRegular(file, O_RDONLY | O_CLOEXEC, secondName);
+    const int fd = openToLook(file, nullptr);
     if (fd < 0) return {};
     char buf[kNoteWidth] = {};
     const ssize_t got = ::pread(fd, buf, sizeof buf, notesStart + static_cast<off_t>(slot) * kNoteWidth);

@@ -29,12 +29,15 @@ public:
     // The slot held, -1 when none.
     int no() const { return no_; }
 
-    // How many slots of `file` other programs hold, this object's own left out.
+    // How many slots of `file` other programs hold, this object's own left out, as
+    // heldByOthers counts them.
     int othersHeld(const std::string& file, int slots) const;
     // The slots of `file` other programs hold, this object's own left out, ascending.
     // Only read: none where the file is missing or no regular file; one this user may
-    // read but not write is asked too.
-    std::vector<int> heldByOthers(const std::string& file, int slots) const;
+    // read but not write is asked too. None in another user's file with rights past the
+    // folder rule, which a take refuses (os::openSharedFile): `refusal`, where given, is
+    // then os::kPastFolderRule, else 0.
+    std::vector<int> heldByOthers(const std::string& file, int slots, int* refusal = nullptr) const;
 
     // A short text (at most kNoteWidth bytes, one line) that tells who holds the slot,
     // written into the file's note of the slot held; false when none is held or the
@@ -42,7 +45,8 @@ public:
     // whether it still stands.
     static constexpr int kNoteWidth = 120;
     bool note(const std::string& text);
-    // The note of `slot` of `file`; empty when there is none.
+    // The note of `slot` of `file`; empty when there is none, or the file is one a take
+    // refuses for its rights (heldByOthers).
     static std::string noteOf(const std::string& file, int slot);
 
 private:

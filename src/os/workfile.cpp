@@ -261,20 +261,10 @@ namespace {
 // The shared file `fd` at `path` given its folder's rights where it is this user's own
 // (giveFolderRights): one made under another umask, or before files took their folder's
 // rights, is mended by its owner. A failure leaves the file as it is: it opened.
-// Another user's with rights past the folder rule is closed: -1 with errno
-// kPastFolderRule.
 int withFolderRights(int fd, const std::string& path) {
-    struct stat st, folder;
-    if (::fstat(fd, &st) != 0) return fd;
-    if (st.st_uid == ::geteuid()) {
-        giveFolderRights(fd, folderOf(path));
-        return fd;
-    }
-    if (::stat(folderOf(path).c_str(), &folder) != 0 || rightsPastFolderRule(st, folder) == 0 || !keepsGivenRights(fd))
-        return fd;
-    ::close(fd);
-    errno = kPastFolderRule;
-    return -1;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid()) giveFolderRights(fd, folderOf(path));
+    return fd;
 }
 
 }  // namespace
@@ -291,6 +281,12 @@ Entry lookAt(const std::string& path) {
     return looked ? Entry::of(st) : Entry{};
 }
 
+bool pastFolderRule(int fd, const std::string& path) {
+    struct stat st, folder;
+    return ::fstat(fd, &st) == 0 && st.st_uid != ::geteuid() && ::stat(folderOf(path).c_str(), &folder) == 0 &&
+           rightsPastFolderRule(st, folder) != 0 && keepsGivenRights(fd);
+}
+
 bool soleRegularFile(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_nlink == 1; }
 
 bool stillAt(int fd, const std::string& path) {
@@ -305,6 +301,13 @@ int openSharedFile(const std::string& path, int flags) {
     for (int round = 0; round < kSharedRounds; ++round) {
         bool secondName = false;
         const int fd = openRegular(path, flags, secondName);
+        // Another user's file wider than the folder rule is nobody's lock or log of the
+        // office, under however many names: refused, never written or locked.
+        if (fd >= 0 && pastFolderRule(fd, path)) {
+            ::close(fd);
+            errno = kPastFolderRule;
+            return -1;
+        }
         if (fd >= 0 && !secondName) return withFolderRights(fd, path);
         // A file with a second name (a colleague's file linked here, a snapshot's name):
         // where somebody holds a lock on it, it stays, and it is not opened: it may be the

@@ -93,12 +93,18 @@ int createNewFile(const std::string& path, int flags, mode_t mode = 0666);
 // Another user's file at the name is opened only where the folder rule could have given
 // it its rights (os::rightsPastFolderRule): one readable or writable past them (a
 // colleague's made world-writable) is nobody's lock or log of the office, and is refused
-// with errno kPastFolderRule, never written or locked; its owner's next open gives it
-// the rule's rights.
+// with errno kPastFolderRule, never written or locked, with a second name too (whoever
+// holds a lock in it); its owner's next open gives it the rule's rights.
 int openSharedFile(const std::string& path, int flags);
 // The errno of openSharedFile for another user's file with rights past the folder rule:
 // the system's for what it does not permit (a message tells it by the file's rights).
 inline constexpr int kPastFolderRule = EPERM;
+// Whether the open regular file `fd` at `path` (native) is another user's with rights
+// past those the folder rule could have given it there (os::rightsPastFolderRule), on a
+// file system that keeps the rights given: what openSharedFile refuses with
+// kPastFolderRule, whatever other names the file has. Every look at such a file (who
+// holds a lock in it, what its notes say: os::LockSlot) decides by it too.
+bool pastFolderRule(int fd, const std::string& path);
 
 // What stands at a name, looked at without following a link or opening a fifo: its
 // device and inode tell whether what is there later is still the same entry.

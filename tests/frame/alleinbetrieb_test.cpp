@@ -7,6 +7,7 @@
 // namespace of its own (a container made from the same image), and the second of two
 // such containers, each program process 1.
 #include <sched.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "state/folders.h"
 #include "support/clones.h"
 #include "support/files.h"
+#include "support/officeusers.h"
 #include "support/tempdir.h"
 
 namespace veq {
@@ -76,6 +78,24 @@ TEST_F(OneWorkstation, AnotherStartOfThisWorkstationHoldsItUntilItEnded) {
     EXPECT_NE(testsupport::readFile(lock), written);
     alleinBetriebEnde();
     EXPECT_FALSE(std::filesystem::exists(lock)) << "let go at the end";
+}
+
+// The lock file turned into another user's, writable by everybody, naming a workstation:
+// the start names no holder from it (anybody may have written that name), tells the file
+// refused with its owner and the command that mends it, and ends; the file stays.
+TEST_F(OneWorkstation, ALockFileWiderThanItsFolderAllowsNamesNoHolder) {
+    if (const std::string why = testsupport::whyNoOfficeUsers(inst.root()); !why.empty()) GTEST_SKIP() << why;
+    testsupport::writeFile(lock, "ANDERER\n4711\n");
+    ASSERT_EQ(::chown(lock.c_str(), testsupport::kUserA.uid, static_cast<gid_t>(-1)), 0);
+    ASSERT_EQ(::chmod(lock.c_str(), 0666), 0);
+    EXPECT_FALSE(start());
+    EXPECT_FALSE(refusedFor("ANDERER"));
+    const auto shown = front.messages();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].lines.at(0), "Die Datei " + os::systemName(lock) +
+                                        " lässt sich nicht öffnen: sie ist weiter freigegeben (666), als ihr Ordner erlaubt");
+    EXPECT_EQ(shown[1].lines.back(), "Programm wird beendet.");
+    EXPECT_EQ(testsupport::readFile(lock), "ANDERER\n4711\n");
 }
 
 // A clone of this computer that sees no process of the holder's (every computer's first

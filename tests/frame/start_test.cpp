@@ -14,6 +14,7 @@
 #include "frame/menuframe.h"
 #include "frame/passwerf.h"
 #include "frame/startcount.h"
+#include "frame/varinit.h"
 #include "frame/veqmenu.h"
 #include "frame_support.h"
 #include "script_shell.h"
@@ -27,6 +28,7 @@
 #include "state/framestate.h"
 #include "state/session.h"
 #include "support/files.h"
+#include "support/officeusers.h"
 #include "support/tables.h"
 #include "support/tempdir.h"
 #include "ui/keys.h"
@@ -167,6 +169,53 @@ TEST_F(StartSequence, AnInstallationWhereLocksStayLocalIsForOneWorkstation) {
     EXPECT_TRUE(std::filesystem::exists(lock)) << "the other workstation's file stays";
 }
 
+// A shared folder everybody writes (1777) of a group this user is no member of (as one
+// of root's is to a member of the office) where the office's group can't be known, since
+// this user is no member of the master data folder's group either: a folder one member
+// makes there would keep his own group, and the start says so once, naming the folder
+// and the commands that give the master data folder the office's group, and goes on.
+// With the master data folder of a group of this user's, or the folder everybody writes
+// of one, nothing is said.
+TEST_F(StartSequence, AFolderEverybodyWritesWithoutTheOfficesGroupIsToldAtTheStart) {
+    if (const std::string why = testsupport::whyNoOfficeUsers(inst.root()); !why.empty()) GTEST_SKIP() << why;
+    varinit();
+    const std::string stamm = xb::alltrim(g<Folders>().stpfad), fakt = xb::alltrim(g<Folders>().faktpfad);
+    ASSERT_EQ(::chmod(os::native(fakt).c_str(), 01777), 0);
+    const struct {
+        bool known;
+        gid_t everybodysGroup;
+        bool told;
+    } cases[] = {{true, testsupport::kStranger.group, false}, {false, ::getegid(), false}, {false, testsupport::kStranger.group, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.known ? "the office's group known" : "the office's group unknown") +
+                     ", the folder everybody writes of group " + std::to_string(c.everybodysGroup));
+        ASSERT_EQ(::chown(os::native(stamm).c_str(), static_cast<uid_t>(-1), c.known ? ::getegid() : testsupport::kOfficeGroup), 0);
+        ASSERT_EQ(::chown(os::native(fakt).c_str(), 0, c.everybodysGroup), 0);
+        inst.startHere();
+        front.clear();
+        shell = ScriptShell();
+        if (c.told) front.expectMessage("H9999");
+        confirmStartPage();
+        shell.choose = {{"~Ende", "~Beenden"}};
+        ASSERT_EQ(MAIN("", shell), 0);
+        EXPECT_TRUE(shell.looped) << "the start goes on";
+        if (!c.told) {
+            EXPECT_TRUE(front.messages().empty());
+            continue;
+        }
+        ASSERT_EQ(front.messages().size(), 1u) << "told once";
+        const std::vector<std::string> lines = front.messages()[0].lines;
+        ASSERT_EQ(lines.size(), 5u);
+        EXPECT_EQ(lines[0], "Die Gruppe des Büros ist nicht zu erkennen: der Stammdatenordner " + stamm +
+                                " gehört keiner Gruppe dieses Benutzers");
+        EXPECT_EQ(lines[1], "Im Ordner " + fakt + " darf jeder Benutzer schreiben: ein Ordner, den das Programm dort anlegt,");
+        EXPECT_EQ(lines[2], "bekommt die eigene Gruppe seines Anlegers, und die Kollegen schreiben nicht hinein.");
+        EXPECT_EQ(lines[3], "Bitte dem Stammdatenordner die Gruppe des Büros und das Set-Group-Bit geben:");
+        EXPECT_EQ(lines[4], "chgrp GRUPPE " + os::native(stamm) + " und chmod g+s " + os::native(stamm) +
+                                " (GRUPPE: die Gruppe des Büros)");
+    }
+}
+
 // An index that misses a record (a workstation died between the record and its key)
 // is rebuilt when the program next holds the table alone, and the user is told in German.
 TEST_F(StartSequence, ARebuiltIndexIsToldInTheMessageWindow) {
@@ -284,6 +333,35 @@ TEST_F(StartSequence, ASecondStartIsQuestionedAndARefusalKeepsTheRunningOneCount
     EXPECT_EQ(MAIN("", shell), 0);
     EXPECT_TRUE(shell.looped);
     EXPECT_EQ(counter(), 1) << "after the end only the other start runs";
+}
+
+// The workstation's lock file turned into another user's, writable by everybody, while
+// another start holds a slot in it: it counts no start (anybody could hold a slot in
+// it), the user is told the file is refused, and the start goes on unquestioned.
+TEST_F(StartSequence, AStartCountFileWiderThanItsFolderAllowsCountsNoStart) {
+    if (const std::string why = testsupport::whyNoOfficeUsers(inst.root()); !why.empty()) GTEST_SKIP() << why;
+    confirmStartPage();
+    shell.choose = {{"~Ende", "~Beenden"}};
+    ASSERT_EQ(MAIN("", shell), 0);
+    const std::string lock = lockFile();
+    ASSERT_EQ(::chown(lock.c_str(), testsupport::kUserA.uid, static_cast<gid_t>(-1)), 0);
+    ASSERT_EQ(::chmod(lock.c_str(), 0666), 0);
+    test::OtherWorkstation running(holdsAStartSlot(lock));
+    ASSERT_TRUE(running.held());
+    front.clear();
+    inst.startHere();
+    front.expectMessage("H9999");
+    confirmStartPage();
+    shell = ScriptShell();
+    shell.choose = {{"~Ende", "~Beenden"}};
+    EXPECT_EQ(MAIN("", shell), 0);
+    EXPECT_TRUE(shell.looped) << "no question of another start";
+    ASSERT_EQ(front.messages().size(), 1u);
+    const std::vector<std::string> lines = front.messages()[0].lines;
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "Die Datei " + os::systemName(lock) +
+                            " lässt sich nicht öffnen: sie ist weiter freigegeben (666), als ihr Ordner erlaubt");
+    EXPECT_EQ(lines.back(), "Die Aufrufe des Programms an diesem Arbeitsplatz werden nicht gezählt");
 }
 
 TEST_F(StartSequence, TheResolutionToolRunsAtTheStartAndAtTheEnd) {

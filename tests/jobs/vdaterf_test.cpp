@@ -22,6 +22,7 @@
 #include "common/numbercarriers.h"
 #include "common/printoutnames.h"
 #include "support/damagedindex.h"
+#include "support/officeusers.h"
 #include "support/tables.h"
 #include "tables/stamsatz.h"
 #include "os/sysinfo.h"
@@ -454,6 +455,42 @@ TEST_F(JobEntry, ACarrierTableHeldByABackupIsNamedAndWaitedFor) {
     script.verify();
     EXPECT_EQ(damaged.lines().at(1), "Die Auftragsnummern sind nicht zu prüfen: F:\\FAKT\\FORD.DBF ist beschädigt");
     EXPECT_EQ(damaged.lines().at(3), "Bitte die Reorganisation aufrufen");
+}
+
+// The backups' mark file turned into a colleague's own, writable by everybody, while a
+// backup there holds the table: it names no backup (anybody could have written its note),
+// the user is told the file is refused, with its owner and the command that mends it, and
+// the holder is named as another application.
+TEST_F(JobEntry, ABackupMarkFileWiderThanItsFolderAllowsNamesNoBackup) {
+    if (const std::string why = testsupport::whyNoOfficeUsers(inst.root()); !why.empty()) GTEST_SKIP() << why;
+    g<Folders>().faktpfad = inst.driveFolder("FAKT");
+    for (const char* t : {"FORD", "DEBIT"}) test::makeCatalogueTable(inst.folder("FAKT"), t, {});
+    const std::string ford = os::native(g<Folders>().faktpfad + "FORD.DBF");
+    const std::string mark = os::native(g<Folders>().stpfad + "SICHLAUF.LCK");
+    ws.closeAll();
+    test::OtherWorkstation backup([ford, mark] {
+        static const BackupMark running("Stammdatensicherung");
+        if (::chown(mark.c_str(), testsupport::kUserA.uid, static_cast<gid_t>(-1)) != 0 || ::chmod(mark.c_str(), 0666) != 0)
+            return false;
+        static std::unique_ptr<dbf::Table> t;
+        t = dbf::Table::tryOpen(ford, dbf::OpenMode::Exclusive);
+        return t != nullptr;
+    });
+    ASSERT_TRUE(backup.held());
+    setJobs({{10005, "1", "MEIER", "Dach", day(1, 2, 2024)}});
+    auto& refused = script.message("H07-98");
+    auto& asked = script.message("H07-98").answer(false);
+    vdaterf9();
+    script.verify();
+    ASSERT_GE(refused.lines().size(), 4u);
+    EXPECT_EQ(refused.lines().at(1), "Die Datei " + os::systemName(mark) +
+                                         " lässt sich nicht öffnen: sie ist weiter freigegeben (666), als ihr Ordner erlaubt");
+    EXPECT_EQ(refused.lines().at(2).rfind("Sie gehört dem Benutzer " + testsupport::loginOf(testsupport::kUserA.uid), 0), 0u)
+        << refused.lines().at(2);
+    EXPECT_EQ(refused.lines().back(), "Ob an einem anderen Arbeitsplatz eine Datensicherung läuft, ist nicht zu sehen");
+    ASSERT_GE(asked.lines().size(), 3u);
+    EXPECT_EQ(asked.lines().at(2), "ist gerade von einer anderen Anwendung im Netz allein geöffnet");
+    EXPECT_TRUE(record(10006).empty()) << "no number given";
 }
 
 // The user waits: once the backup let go, the entry goes on with the proposal.

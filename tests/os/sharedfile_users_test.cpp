@@ -29,9 +29,9 @@ using testsupport::kUserB;
 using testsupport::runAs;
 
 // The slot taken as one would take it: "slot N", or why not.
-std::string takeSlot(const std::string& file) {
+std::string takeSlot(const std::string& file, int slots = 4) {
     os::LockSlot slot;
-    if (slot.take(file, 4)) return "slot " + std::to_string(slot.no());
+    if (slot.take(file, slots)) return "slot " + std::to_string(slot.no());
     return slot.refusal() == 0 ? std::string("all held") : "refused " + std::to_string(slot.refusal());
 }
 
@@ -115,6 +115,73 @@ TEST_F(SharedFileUsers, ALockFileAStrangerMadeWhereEverybodyWritesIsRefused) {
         for (const auto& member : {kUserA, kUserB})
             EXPECT_EQ(runAs(member, [&] { return takeSlot(file_); }), "refused " + std::to_string(os::kPastFolderRule));
     }
+}
+
+// Who holds a lock file, as the second member looks at it without taking a slot (the
+// backups running, the starts counted, the notes shown as who holds what), is decided as
+// a take decides: another user's file with rights past the folder rule (a colleague's
+// made writable by everybody) holds nobody and gives no note, and is told as refused,
+// under a second name too; a file within the rule, under one name or two, holds whoever
+// holds a lock in it, and a take finds it held.
+TEST_F(SharedFileUsers, ALookAtALockFileWiderThanItsFolderAllowsCountsNoHolderAsATakeRefusesIt) {
+    const std::string refused = "refused " + std::to_string(os::kPastFolderRule);
+    const struct {
+        mode_t folder;
+        mode_t file;  // 0: as its maker's take left it
+        bool secondName;
+        std::string look, take;
+    } cases[] = {
+        {02770, 0666, false, "0 held, refusal " + std::to_string(os::kPastFolderRule) + ", note ''", refused},
+        {02770, 0662, true, "0 held, refusal " + std::to_string(os::kPastFolderRule) + ", note ''", refused},
+        {02775, 0666, false, "0 held, refusal " + std::to_string(os::kPastFolderRule) + ", note ''", refused},
+        {01777, 0666, true, "0 held, refusal " + std::to_string(os::kPastFolderRule) + ", note ''", refused},
+        {02770, 0, false, "1 held, refusal 0, note 'Sicherung an Arbeitsplatz PC1'", "all held"},
+        {02770, 0, true, "1 held, refusal 0, note 'Sicherung an Arbeitsplatz PC1'", "all held"},
+        // Readable by every member, writable by its maker only: looked at, not taken.
+        {01777, 0, false, "1 held, refusal 0, note 'Sicherung an Arbeitsplatz PC1'", "refused " + std::to_string(EACCES)},
+    };
+    const std::string link = (folder_ / "ANDERER.NAM").string();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testsupport::octal(c.file) + " in " + testsupport::octal(c.folder) +
+                     (c.secondName ? " with a second name" : ""));
+        fs::remove(file_);
+        fs::remove(link);
+        ASSERT_EQ(::chown(folder_.c_str(), 0, testsupport::kOfficeGroup), 0);
+        ASSERT_EQ(::chmod(folder_.c_str(), c.folder), 0);
+        ASSERT_EQ(runAs(kUserA,
+                        [&] {
+                            os::LockSlot slot;
+                            return slot.take(file_, 1) && slot.note("Sicherung an Arbeitsplatz PC1") ? std::string("noted")
+                                                                                                     : std::string("not noted");
+                        }),
+                  "noted");
+        if (c.file != 0) {
+            ASSERT_EQ(::chmod(file_.c_str(), c.file), 0);
+        }
+        if (c.secondName) {
+            ASSERT_EQ(::link(file_.c_str(), link.c_str()), 0);
+        }
+        // The first member's program holds the slot meanwhile.
+        const int holder = ::open(file_.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(holder, 0);
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_len = 1;
+        ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &fl), 0);
+        EXPECT_EQ(runAs(kUserB,
+                        [&] {
+                            int refusal = -1;
+                            const std::vector<int> held = os::LockSlot().heldByOthers(file_, 4, &refusal);
+                            return std::to_string(held.size()) + " held, refusal " + std::to_string(refusal) +
+                                   ", note '" + os::LockSlot::noteOf(file_, 0) + "'";
+                        }),
+                  c.look);
+        EXPECT_EQ(runAs(kUserB, [&] { return std::to_string(os::LockSlot().othersHeld(file_, 4)); }), c.look.substr(0, 1));
+        EXPECT_EQ(runAs(kUserB, [&] { return takeSlot(file_, 1); }), c.take);
+        ::close(holder);
+    }
+    fs::remove(link);
 }
 
 // A file of the first user's that the second may not open (made so before files took
