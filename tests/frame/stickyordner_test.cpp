@@ -112,6 +112,17 @@ TEST_F(StickyFolders, AJobsFolderBelowAConfiguredFolderIsLookedAt) {
     EXPECT_EQ(look(false), "goes on\n");
 }
 
+// Below the configured folders the start reads so many folders, the nearer first, and
+// no more: where there are more it says under which it stopped looking, and goes on.
+TEST_F(StickyFolders, AHugeTreeIsLookedAtUpToTheBoundAndTheStartSaysWhereItStopped) {
+    const std::string fakt = inst.folder("FAKT").string();
+    ASSERT_EQ(::chmod(fakt.c_str(), 02770), 0);
+    for (int k = 0; k < 2001; ++k) std::filesystem::create_directories(fakt + "/K" + std::to_string(k) + "/2026");
+    const std::string seen = look(true);
+    EXPECT_EQ(seen.rfind("goes on\nBeim Start wurden nicht alle Ordner unter den Ordnern des Programms auf das Sticky-Bit geprüft\n", 0), 0u) << seen;
+    EXPECT_NE(seen.find("Namen): nicht mehr die unter " + fakt + "/K"), std::string::npos) << seen;
+}
+
 // A folder a member makes at run time inside a folder everybody writes (1777, of the
 // office's group or of root's) is one the start accepts and the other member writes in,
 // under umask 022 and 077: the group's, set-group, not sticky, nothing for everybody else.
