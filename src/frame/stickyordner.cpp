@@ -25,52 +25,74 @@ namespace {
 // the folders of an office of many years.
 constexpr os::FolderWalkBound kStartLooksAt{2000, 100000};
 
-bool stickyFuerDieGruppe(const struct stat& st) { return S_ISDIR(st.st_mode) && os::groupWritesSticky(st.st_mode); }
-
-// A folder the start refuses: as the message names it, and its path for the command.
-struct Abgelehnt {
+// A folder the start tells of: as the message names it, and its path for the command.
+struct Ordner {
     std::string name, pfad;
 };
 
-std::vector<std::string> abgelehntText(const std::vector<Abgelehnt>& abgelehnt) {
-    const std::string warum = "dort ersetzt kein Benutzer die Dateien eines anderen (Packen, Indizes, Ausdrucke).";
-    if (abgelehnt.size() == 1)
-        return {"Im Ordner " + abgelehnt.front().name + " ist das Sticky-Bit gesetzt:", warum,
-                "Bitte so einstellen: chmod g+s,o-t " + abgelehnt.front().pfad, "Programm wird beendet."};
-    std::vector<std::string> text = {"In " + std::to_string(abgelehnt.size()) + " Ordnern ist das Sticky-Bit gesetzt:",
-                                     warum, "Bitte so einstellen:"};
-    for (const Abgelehnt& a : abgelehnt) text.push_back("chmod g+s,o-t " + a.pfad);
-    text.push_back("Programm wird beendet.");
+bool stickyFuerDieGruppe(const struct stat& st) { return S_ISDIR(st.st_mode) && os::groupWritesSticky(st.st_mode); }
+
+// The message of the folders `ordner`, of the kind `art` ("ist das Sticky-Bit gesetzt",
+// "darf jeder schreiben"): one is named as the start knows it, several by their paths,
+// each with the command `befehl` that sets it right, after `einstellen`.
+std::vector<std::string> ordnerText(const std::vector<Ordner>& ordner, const std::string& art,
+                                    const std::vector<std::string>& warum, const std::string& einstellen,
+                                    const std::string& befehl, const std::string& schluss) {
+    std::vector<std::string> text = {ordner.size() == 1 ? "Im Ordner " + ordner.front().name + " " + art + ":"
+                                                        : "In " + std::to_string(ordner.size()) + " Ordnern " + art + ":"};
+    text.insert(text.end(), warum.begin(), warum.end());
+    if (ordner.size() == 1) {
+        text.push_back(einstellen + ": " + befehl + " " + ordner.front().pfad);
+    } else {
+        text.push_back(einstellen + ":");
+        for (const Ordner& o : ordner) text.push_back(befehl + " " + o.pfad);
+    }
+    if (!schluss.empty()) text.push_back(schluss);
     return text;
+}
+
+void zeige(const std::vector<std::string>& text) {
+    nbox(g<Messages>().wz, g<DialogState>().wnr, static_cast<double>(text.size()), text);
 }
 
 }  // namespace
 
 bool ordnerOhneStickyBit() {
-    std::vector<Abgelehnt> abgelehnt;
+    // The shared folders themselves: sticky ones the group writes, which end the start,
+    // and those everybody writes, where each user writes only what he made. Below them
+    // only the first are looked for: a folder everybody writes there (as /tmp holds
+    // some of the system's) is not one the program puts its tables in.
+    std::vector<Ordner> gruppeSticky, jederSchreibt, darunter;
     std::vector<std::string> pfade;
     for (const std::string& geteilt : geteilteOrdner()) {
         const std::string pfad = os::native(geteilt);
-        struct stat st {};
         if (std::find(pfade.begin(), pfade.end(), pfad) != pfade.end()) continue;
         pfade.push_back(pfad);
-        if (::stat(pfad.c_str(), &st) == 0 && stickyFuerDieGruppe(st)) abgelehnt.push_back({geteilt, pfad});
+        struct stat st {};
+        if (::stat(pfad.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+        if (os::groupWritesSticky(st.st_mode)) gruppeSticky.push_back({geteilt, pfad});
+        else if (os::everybodyWritesSticky(st.st_mode)) jederSchreibt.push_back({geteilt, pfad});
     }
-    std::vector<Abgelehnt> darunter;
     const std::string ungelesen = os::walkFoldersBelow(pfade, kStartLooksAt, [&](const std::string& pfad, const struct stat& st) {
         if (stickyFuerDieGruppe(st)) darunter.push_back({pfad, pfad});
     });
-    std::sort(darunter.begin(), darunter.end(), [](const Abgelehnt& a, const Abgelehnt& b) { return a.pfad < b.pfad; });
-    abgelehnt.insert(abgelehnt.end(), darunter.begin(), darunter.end());
+    std::sort(darunter.begin(), darunter.end(), [](const Ordner& a, const Ordner& b) { return a.pfad < b.pfad; });
+    gruppeSticky.insert(gruppeSticky.end(), darunter.begin(), darunter.end());
+    if (!jederSchreibt.empty())
+        zeige(ordnerText(jederSchreibt, "darf jeder schreiben (Sticky-Bit, wie /tmp)",
+                         {"dort schreibt und ersetzt jeder Benutzer nur die Tabellen und Dateien, die er selbst "
+                          "angelegt hat,",
+                          "die anderen Benutzer werden abgewiesen."},
+                         "Für mehrere Benutzer so einstellen (mit der Gruppe des Büros, chgrp)", "chmod 2770", ""));
     if (!ungelesen.empty())
-        nbox(g<Messages>().wz, g<DialogState>().wnr, 3,
-             {"Beim Start wurden nicht alle Ordner unter den Ordnern des Programms auf das Sticky-Bit geprüft",
-              "(höchstens " + std::to_string(kStartLooksAt.folders) + " Ordner und " +
-                  std::to_string(kStartLooksAt.names) + " Namen): nicht mehr die unter " + ungelesen + ".",
-              "Ein Ordner mit Sticky-Bit dort (chmod g+s,o-t) verweigert das Ersetzen der Dateien anderer."});
-    if (abgelehnt.empty()) return true;
-    const std::vector<std::string> text = abgelehntText(abgelehnt);
-    nbox(g<Messages>().wz, g<DialogState>().wnr, static_cast<double>(text.size()), text);
+        zeige({"Beim Start wurden nicht alle Ordner unter den Ordnern des Programms auf das Sticky-Bit geprüft",
+               "(höchstens " + std::to_string(kStartLooksAt.folders) + " Ordner und " +
+                   std::to_string(kStartLooksAt.names) + " Namen): nicht mehr die unter " + ungelesen + ".",
+               "Ein Ordner mit Sticky-Bit dort (chmod g+s,o-t) verweigert das Ersetzen der Dateien anderer."});
+    if (gruppeSticky.empty()) return true;
+    zeige(ordnerText(gruppeSticky, "ist das Sticky-Bit gesetzt",
+                     {"dort ersetzt kein Benutzer die Dateien eines anderen (Packen, Indizes, Ausdrucke)."},
+                     "Bitte so einstellen", "chmod g+s,o-t", "Programm wird beendet."));
     return false;
 }
 
