@@ -2,7 +2,10 @@
 // waiting on a fifo, the nearer ones first, and no more than the bound.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -85,6 +88,44 @@ TEST_F(FolderTree, ARootThatIsALinkIsFollowedAndAMissingOnePassed) {
     const Walked w = walk({(dir.path() / "FEHLT").string(), link});
     EXPECT_EQ(w.seen.size(), 5u);
     EXPECT_EQ(w.seen.count(link + "/KUNDEN/MEIER/2026/RECHNUNGEN"), 1u);
+}
+
+// A colleague swaps, in a loop, a folder of the tree for a link to a folder elsewhere, a
+// fifo or a folder again while the walk runs: every walk ends, and none goes through the
+// link.
+TEST_F(FolderTree, AColleagueSwappingFoldersForLinksAndFifosNeitherHoldsNorLeadsTheWalkAway) {
+    const std::string swapped = b + "/WECHSEL";
+    const pid_t colleague = ::fork();
+    ASSERT_GE(colleague, 0);
+    if (colleague == 0) {
+        ::alarm(60);
+        for (unsigned k = 0;; ++k) {
+            std::error_code ec;
+            fs::remove_all(swapped, ec);
+            switch (k % 3) {
+            case 0: ::symlink((outside.path() / "FREMD").c_str(), swapped.c_str()); break;
+            case 1: ::mkfifo(swapped.c_str(), 0660); break;
+            default: ::mkdir(swapped.c_str(), 0770); ::mkdir((swapped + "/UNTEN").c_str(), 0770); break;
+            }
+        }
+    }
+    const pid_t walker = ::fork();
+    ASSERT_GE(walker, 0);
+    if (walker == 0) {
+        ::alarm(30);  // a walk still held then is ended by the signal
+        int awayWalks = 0;
+        for (int n = 0; n < 300; ++n)
+            (void)os::walkFoldersBelow({root}, kWhole, [&](const std::string& path, const struct stat&) {
+                if (path.find("TIEF") != std::string::npos) ++awayWalks;
+            });
+        ::_exit(awayWalks == 0 ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(walker, &status, 0), walker);
+    ::kill(colleague, SIGKILL);
+    ::waitpid(colleague, nullptr, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "a walk was held";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a walk went through the link";
 }
 
 }  // namespace
