@@ -30,16 +30,15 @@ struct Ordner {
     std::string name, pfad;
 };
 
-bool stickyFuerDieGruppe(const struct stat& st) { return S_ISDIR(st.st_mode) && os::groupWritesSticky(st.st_mode); }
-
 // The message of the folders `ordner`, of the kind `art` ("ist das Sticky-Bit gesetzt",
 // "darf jeder schreiben"): one is named as the start knows it, several by their paths,
 // each with the command `befehl` that sets it right, after `einstellen`.
 std::vector<std::string> ordnerText(const std::vector<Ordner>& ordner, const std::string& art,
                                     const std::vector<std::string>& warum, const std::string& einstellen,
                                     const std::string& befehl, const std::string& schluss) {
-    std::vector<std::string> text = {ordner.size() == 1 ? "Im Ordner " + ordner.front().name + " " + art + ":"
-                                                        : "In " + std::to_string(ordner.size()) + " Ordnern " + art + ":"};
+    const std::string welche =
+        ordner.size() == 1 ? "Im Ordner " + ordner.front().name : "In " + std::to_string(ordner.size()) + " Ordnern";
+    std::vector<std::string> text = {welche + " " + art + ":"};
     text.insert(text.end(), warum.begin(), warum.end());
     if (ordner.size() == 1) {
         text.push_back(einstellen + ": " + befehl + " " + ordner.front().pfad);
@@ -73,9 +72,10 @@ bool ordnerOhneStickyBit() {
         if (os::groupWritesSticky(st.st_mode)) gruppeSticky.push_back({geteilt, pfad});
         else if (os::everybodyWritesSticky(st.st_mode)) jederSchreibt.push_back({geteilt, pfad});
     }
-    const std::string ungelesen = os::walkFoldersBelow(pfade, kStartLooksAt, [&](const std::string& pfad, const struct stat& st) {
-        if (stickyFuerDieGruppe(st)) darunter.push_back({pfad, pfad});
-    });
+    const std::string ungelesen =
+        os::walkFoldersBelow(pfade, kStartLooksAt, [&](const std::string& pfad, const struct stat& st) {
+            if (os::groupWritesSticky(st.st_mode)) darunter.push_back({pfad, pfad});
+        });
     std::sort(darunter.begin(), darunter.end(), [](const Ordner& a, const Ordner& b) { return a.pfad < b.pfad; });
     gruppeSticky.insert(gruppeSticky.end(), darunter.begin(), darunter.end());
     if (!jederSchreibt.empty())

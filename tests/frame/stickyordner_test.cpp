@@ -171,7 +171,11 @@ TEST_F(StickyFolders, AHugeTreeIsLookedAtUpToTheBoundAndTheStartSaysWhereItStopp
     ASSERT_EQ(::chmod(fakt.c_str(), 02770), 0);
     for (int k = 0; k < 2001; ++k) std::filesystem::create_directories(fakt + "/K" + std::to_string(k) + "/2026");
     const std::string seen = look(true);
-    EXPECT_EQ(seen.rfind("goes on\nBeim Start wurden nicht alle Ordner unter den Ordnern des Programms auf das Sticky-Bit geprüft\n", 0), 0u) << seen;
+    EXPECT_EQ(seen.rfind("goes on\nBeim Start wurden nicht alle Ordner unter den Ordnern des Programms auf das "
+                         "Sticky-Bit geprüft\n",
+                         0),
+              0u)
+        << seen;
     EXPECT_NE(seen.find("Namen): nicht mehr die unter " + fakt + "/K"), std::string::npos) << seen;
 }
 
