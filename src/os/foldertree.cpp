@@ -30,8 +30,8 @@ struct Waiting {
 // without following a link at its last name where `followLink` is false. -1 where it
 // can't be opened, or is not (or no longer) the folder `identity` where one is given.
 int openFolder(const std::string& path, bool followLink, const Identity* identity, struct stat& st) {
-    const int flags = O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW);
-    const int fd = ::open(path.c_str(), flags);
+    const int fd =
+        ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
     if (fd < 0) return -1;
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) &&
         (identity == nullptr || Identity(st.st_dev, st.st_ino) == *identity))
