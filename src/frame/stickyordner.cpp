@@ -3,13 +3,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/nbox.h"
 #include "frame/geteilteordner.h"
 #include "os/folderrights.h"
+#include "os/foldertree.h"
 #include "os/path.h"
 #include "state/dialogstate.h"
 #include "state/messages.h"
@@ -18,39 +18,82 @@ namespace veq {
 
 namespace {
 
-bool stickyFuerDieGruppe(const std::string& ordner) {
-    struct stat st {};
-    return ::stat(ordner.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && os::groupWritesSticky(st.st_mode);
+// How far the start looks below the shared folders. The folders the program makes at
+// run time (the customers', the jobs', a printout's folder, the archive's) lie a few
+// below them and are read first; two thousand folders and a hundred thousand names are
+// read from a share in about a second, on a disk of this machine in a blink, and cover
+// the folders of an office of many years.
+constexpr os::FolderWalkBound kStartLooksAt{2000, 100000};
+
+// A folder the start tells of: as the message names it, and its path for the command.
+struct Ordner {
+    std::string name, pfad;
+};
+
+// The message of the folders `ordner`, of the kind `art` ("ist das Sticky-Bit gesetzt",
+// "darf jeder schreiben"): one is named as the start knows it, several by their paths,
+// each with the command `befehl` that sets it right, after `einstellen`.
+std::vector<std::string> ordnerText(const std::vector<Ordner>& ordner, const std::string& art,
+                                    const std::vector<std::string>& warum, const std::string& einstellen,
+                                    const std::string& befehl, const std::string& schluss) {
+    const std::string welche =
+        ordner.size() == 1 ? "Im Ordner " + ordner.front().name : "In " + std::to_string(ordner.size()) + " Ordnern";
+    std::vector<std::string> text = {welche + " " + art + ":"};
+    text.insert(text.end(), warum.begin(), warum.end());
+    if (ordner.size() == 1) {
+        text.push_back(einstellen + ": " + befehl + " " + ordner.front().pfad);
+    } else {
+        text.push_back(einstellen + ":");
+        for (const Ordner& o : ordner) text.push_back(befehl + " " + o.pfad);
+    }
+    if (!schluss.empty()) text.push_back(schluss);
+    return text;
 }
 
-// The folders the program writes into below `pfad` (native) made at run time: the
-// customers' and jobs' folders one below, by name, never through a link.
-std::vector<std::string> ordnerDarunter(const std::string& pfad) {
-    std::vector<std::string> darunter;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(pfad, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_directory(ec) && !it->is_symlink(ec)) darunter.push_back(it->path().string());
-    std::sort(darunter.begin(), darunter.end());
-    return darunter;
+void zeige(const std::vector<std::string>& text) {
+    nbox(g<Messages>().wz, g<DialogState>().wnr, static_cast<double>(text.size()), text);
 }
 
 }  // namespace
 
 bool ordnerOhneStickyBit() {
+    // The shared folders themselves: sticky ones the group writes, which end the start,
+    // and those everybody writes, where each user writes only what he made. Below them
+    // only the first are looked for: a folder everybody writes there (as /tmp holds
+    // some of the system's) is not one the program puts its tables in.
+    std::vector<Ordner> gruppeSticky, jederSchreibt, darunter;
+    std::vector<std::string> pfade;
     for (const std::string& geteilt : geteilteOrdner()) {
-        std::vector<std::string> pfade = {os::native(geteilt)};
-        for (std::string& darunter : ordnerDarunter(pfade.front())) pfade.push_back(std::move(darunter));
-        const auto sticky = std::find_if(pfade.begin(), pfade.end(), stickyFuerDieGruppe);
-        if (sticky == pfade.end()) continue;
-        const std::string pfad = *sticky;
-        const std::string ordner = sticky == pfade.begin() ? geteilt : pfad;
-        nbox(g<Messages>().wz, g<DialogState>().wnr, 4,
-             {"Im Ordner " + ordner + " ist das Sticky-Bit gesetzt:",
-              "dort ersetzt kein Benutzer die Dateien eines anderen (Packen, Indizes, Ausdrucke).",
-              "Bitte so einstellen: chmod g+s,o-t " + pfad, "Programm wird beendet."});
-        return false;
+        const std::string pfad = os::native(geteilt);
+        if (std::find(pfade.begin(), pfade.end(), pfad) != pfade.end()) continue;
+        pfade.push_back(pfad);
+        struct stat st {};
+        if (::stat(pfad.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+        if (os::groupWritesSticky(st.st_mode)) gruppeSticky.push_back({geteilt, pfad});
+        else if (os::everybodyWritesSticky(st.st_mode)) jederSchreibt.push_back({geteilt, pfad});
     }
-    return true;
+    const std::string ungelesen =
+        os::walkFoldersBelow(pfade, kStartLooksAt, [&](const std::string& pfad, const struct stat& st) {
+            if (os::groupWritesSticky(st.st_mode)) darunter.push_back({pfad, pfad});
+        });
+    std::sort(darunter.begin(), darunter.end(), [](const Ordner& a, const Ordner& b) { return a.pfad < b.pfad; });
+    gruppeSticky.insert(gruppeSticky.end(), darunter.begin(), darunter.end());
+    if (!jederSchreibt.empty())
+        zeige(ordnerText(jederSchreibt, "darf jeder schreiben (Sticky-Bit, wie /tmp)",
+                         {"dort schreibt und ersetzt jeder Benutzer nur die Tabellen und Dateien, die er selbst "
+                          "angelegt hat,",
+                          "die anderen Benutzer werden abgewiesen."},
+                         "Für mehrere Benutzer so einstellen (mit der Gruppe des Büros, chgrp)", "chmod 2770", ""));
+    if (!ungelesen.empty())
+        zeige({"Beim Start wurden nicht alle Ordner unter den Ordnern des Programms auf das Sticky-Bit geprüft",
+               "(höchstens " + std::to_string(kStartLooksAt.folders) + " Ordner und " +
+                   std::to_string(kStartLooksAt.names) + " Namen): nicht mehr die unter " + ungelesen + ".",
+               "Ein Ordner mit Sticky-Bit dort (chmod g+s,o-t) verweigert das Ersetzen der Dateien anderer."});
+    if (gruppeSticky.empty()) return true;
+    zeige(ordnerText(gruppeSticky, "ist das Sticky-Bit gesetzt",
+                     {"dort ersetzt kein Benutzer die Dateien eines anderen (Packen, Indizes, Ausdrucke)."},
+                     "Bitte so einstellen", "chmod g+s,o-t", "Programm wird beendet."));
+    return false;
 }
 
 }  // namespace veq

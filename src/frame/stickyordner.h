@@ -3,16 +3,20 @@
 // the owner of a file (or of the folder) renames over it or removes it, and the program
 // replaces a table packed, zapped or reindexed, an index, a whole file and a printout by
 // a rename: one user would never pack, reindex or zap what another made, nor replace the
-// other's printouts. The start says so before anything is done, naming the folder and
-// the command that sets it right (the set-group bit instead), and ends. A folder
+// other's printouts. The start says so before anything is done, naming every such folder
+// and the command that sets it right (the set-group bit instead), and ends. A folder
 // everybody writes (sticky, as /tmp) keeps the group from writing each other's files
-// anyway (os/folderrights.h) and is not asked. The program itself makes no such folder
-// (os::groupWritesSticky), at whatever depth: those one below the shared folders are
-// looked at for the ones made by hand.
+// (os/folderrights.h): there each user writes only the tables and files he made; the
+// start tells so, naming each and the command that makes it the office's, and goes on.
+// The program itself makes no such folder
+// (os::groupWritesSticky), at whatever depth; the folders at every depth below the shared
+// folders (the customers', the jobs', a printout's) are looked at for the ones made by
+// hand or by an older version, up to a bound the start names where it is reached.
 namespace veq {
 
-// At the start: true where no shared folder (frame/geteilteordner.h) is such a folder;
-// else false after a message naming the first.
+// At the start: true where no shared folder (frame/geteilteordner.h) nor any folder
+// below one is a sticky folder the group writes; else false after a message naming
+// each. The folders everybody writes are told before, in a message of their own.
 bool ordnerOhneStickyBit();
 
 }  // namespace veq

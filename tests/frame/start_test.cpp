@@ -1,5 +1,12 @@
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
 
 #include <filesystem>
 #include <fstream>
@@ -214,6 +221,55 @@ TEST_F(StartSequence, AFolderEverybodyWritesWithoutTheOfficesGroupIsToldAtTheSta
         EXPECT_EQ(lines[4], "chgrp GRUPPE " + os::native(stamm) + " und chmod g+s " + os::native(stamm) +
                                 " (GRUPPE: die Gruppe des Büros)");
     }
+// A folder made by hand (or by an older version) with the sticky bit the group writes,
+// deeper than one below a shared folder: a customer's year below the customers' folder,
+// and one below that. The start names each and ends before anything is done; a link to
+// such a folder is not followed and a fifo beside them is not waited on. Once they are
+// set right, the start goes on to the menu.
+TEST_F(StartSequence, AStickyFolderTheGroupWritesAtAnyDepthBelowASharedFolderEndsTheStart) {
+    confirmStartPage();
+    shell.choose = {{"~Ende", "~Beenden"}};
+    ASSERT_EQ(MAIN("", shell), 0);
+    const std::filesystem::path stamm = os::native(xb::alltrim(g<Folders>().stpfad));
+    const std::filesystem::path year = stamm / "KUNDEN" / "MEIER" / "2026", deeper = year / "RECHNUNGEN";
+    std::filesystem::create_directories(deeper);
+    testsupport::TempDir elsewhere;
+    const std::filesystem::path outside = elsewhere.path() / "FREMD";
+    std::filesystem::create_directory(outside);
+    for (const auto& f : {year, deeper, outside}) ASSERT_EQ(::chmod(f.c_str(), 03770), 0);
+    std::filesystem::create_directory_symlink(outside, stamm / "KUNDEN" / "VERWEIS");
+    ASSERT_EQ(::mkfifo((stamm / "KUNDEN" / "MEIER" / "ROHR").c_str(), 0660), 0);
+
+    front.clear();
+    inst.startHere();
+    shell = ScriptShell();
+    front.expectMessage("H9999");
+    const pid_t watched = ::getpid();
+    std::atomic<bool> ended{false};
+    std::thread watch([&] {
+        for (int i = 0; i < 600 && !ended; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!ended) ::kill(watched, SIGABRT);  // still waiting then: on the fifo
+    });
+    EXPECT_EQ(MAIN("", shell), 0);
+    ended = true;
+    watch.join();
+    EXPECT_FALSE(shell.looped) << "the start went on";
+    ASSERT_EQ(front.messages().size(), 1u);
+    EXPECT_EQ(front.messages()[0].lines,
+              (std::vector<std::string>{"In 2 Ordnern ist das Sticky-Bit gesetzt:",
+                                        "dort ersetzt kein Benutzer die Dateien eines anderen (Packen, Indizes, Ausdrucke).",
+                                        "Bitte so einstellen:", "chmod g+s,o-t " + year.string(),
+                                        "chmod g+s,o-t " + deeper.string(), "Programm wird beendet."}));
+
+    for (const auto& f : {year, deeper}) ASSERT_EQ(::chmod(f.c_str(), 02770), 0);
+    front.clear();
+    inst.startHere();
+    shell = ScriptShell();
+    confirmStartPage();
+    shell.choose = {{"~Ende", "~Beenden"}};
+    EXPECT_EQ(MAIN("", shell), 0);
+    EXPECT_TRUE(shell.looped);
+    EXPECT_TRUE(front.messages().empty());
 }
 
 // An index that misses a record (a workstation died between the record and its key)

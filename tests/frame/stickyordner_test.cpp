@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <string>
 
+#include "dbf/error.h"
+#include "dbf/table.h"
+#include "dbf/workspace.h"
 #include "frame/buerogruppe.h"
 #include "frame/stickyordner.h"
 #include "frame_fixture.h"
@@ -51,14 +54,21 @@ TEST_F(StickyFolders, TheStartSaysSoBeforeAnythingIsDoneAndEnds) {
                              "dort ersetzt kein Benutzer die Dateien eines anderen (Packen, Indizes, Ausdrucke).\n" +
                              "Bitte so einstellen: chmod g+s,o-t " + os::native(g<Folders>().faktpfad) + "\n" +
                              "Programm wird beendet.\n";
+    const std::string everybodyWrites =
+        "goes on\nIm Ordner " + g<Folders>().faktpfad + " darf jeder schreiben (Sticky-Bit, wie /tmp):\n" +
+        "dort schreibt und ersetzt jeder Benutzer nur die Tabellen und Dateien, die er selbst angelegt hat,\n" +
+        "die anderen Benutzer werden abgewiesen.\n" +
+        "Für mehrere Benutzer so einstellen (mit der Gruppe des Büros, chgrp): chmod 2770 " +
+        os::native(g<Folders>().faktpfad) + "\n";
     const struct {
         mode_t mode;
-        bool refused;
-    } folders[] = {{03770, true}, {03775, true}, {02770, false}, {02775, false}, {01777, false}, {0770, false}};
+        std::string seen;
+    } folders[] = {{03770, told},          {03775, told},           {02770, "goes on\n"},
+                   {02775, "goes on\n"}, {01777, everybodyWrites}, {0770, "goes on\n"}};
     for (const auto& f : folders) {
         SCOPED_TRACE(testsupport::octal(f.mode));
         ASSERT_EQ(::chmod(fakt.c_str(), f.mode), 0);
-        EXPECT_EQ(look(f.refused), f.refused ? told : "goes on\n");
+        EXPECT_EQ(look(f.seen != "goes on\n"), f.seen);
     }
 }
 
@@ -98,6 +108,42 @@ TEST_F(StickyFolders, EveryUserOfTheGroupIsToldAlike) {
     }
 }
 
+// A shared folder everybody writes (1777): a table one member made there under umask 022
+// the other never opens to write. The start tells each member so, naming the folder and
+// the command that makes it the office's, and goes on.
+TEST_F(StickyFolders, AFolderEverybodyWritesIsToldToEveryMemberWithWhatHeMeetsThere) {
+    if (const std::string why = testsupport::whyNoOfficeUsers(inst.root()); !why.empty()) GTEST_SKIP() << why;
+    testsupport::shareWithOffice(inst.root(), 02770);
+    const std::string fakt = inst.folder("FAKT").string(), table = fakt + "/KUNDEN.DBF";
+    ASSERT_EQ(::chmod(fakt.c_str(), 01777), 0);
+    ASSERT_EQ(testsupport::runAs(testsupport::kUserA,
+                                 [&] {
+                                     dbf::Table::create(table, {{"NAME", 'C', 20, 0}});
+                                     return std::string("made");
+                                 }),
+              "made");
+    EXPECT_EQ(testsupport::runAs(testsupport::kUserB,
+                                 [&] {
+                                     try {
+                                         dbf::Workspace ws;
+                                         return std::string(ws.select(1).open(table, "", dbf::OpenMode::Shared)
+                                                                ? "opened"
+                                                                : "not opened");
+                                     } catch (const dbf::Error&) {
+                                         return std::string("refused");
+                                     }
+                                 }),
+              "refused");
+    for (const auto& user : {testsupport::kUserA, testsupport::kUserB}) {
+        const std::string seen = testsupport::runAs(user, [&] { return look(true); });
+        EXPECT_EQ(seen.rfind("goes on\nIm Ordner " + g<Folders>().faktpfad + " darf jeder schreiben (Sticky-Bit, wie /tmp):\n"
+                             "dort schreibt und ersetzt jeder Benutzer nur die Tabellen und Dateien, die er selbst angelegt hat,\n",
+                             0),
+                  0u)
+            << seen;
+    }
+}
+
 // A job's folder below a configured folder is a folder the program writes into too: a
 // sticky one the group writes is told, naming it.
 TEST_F(StickyFolders, AJobsFolderBelowAConfiguredFolderIsLookedAt) {
@@ -110,6 +156,27 @@ TEST_F(StickyFolders, AJobsFolderBelowAConfiguredFolderIsLookedAt) {
     EXPECT_EQ(seen.rfind("Im Ordner " + job + " ist das Sticky-Bit gesetzt:", 0), 0u) << seen;
     ASSERT_EQ(::chmod(job.c_str(), 02770), 0);
     EXPECT_EQ(look(false), "goes on\n");
+    // Below a shared folder one everybody writes is not the program's tables' folder (a
+    // printouts' folder in /tmp holds the system's): not told.
+    const std::string year = job + "/2026";
+    std::filesystem::create_directory(year);
+    ASSERT_EQ(::chmod(year.c_str(), 01777), 0);
+    EXPECT_EQ(look(false), "goes on\n");
+}
+
+// Below the configured folders the start reads so many folders, the nearer first, and
+// no more: where there are more it says under which it stopped looking, and goes on.
+TEST_F(StickyFolders, AHugeTreeIsLookedAtUpToTheBoundAndTheStartSaysWhereItStopped) {
+    const std::string fakt = inst.folder("FAKT").string();
+    ASSERT_EQ(::chmod(fakt.c_str(), 02770), 0);
+    for (int k = 0; k < 2001; ++k) std::filesystem::create_directories(fakt + "/K" + std::to_string(k) + "/2026");
+    const std::string seen = look(true);
+    EXPECT_EQ(seen.rfind("goes on\nBeim Start wurden nicht alle Ordner unter den Ordnern des Programms auf das "
+                         "Sticky-Bit geprüft\n",
+                         0),
+              0u)
+        << seen;
+    EXPECT_NE(seen.find("Namen): nicht mehr die unter " + fakt + "/K"), std::string::npos) << seen;
 }
 
 // A folder a member makes at run time inside a folder everybody writes (1777, of the
@@ -133,7 +200,11 @@ TEST_F(StickyFolders, AFolderMadeWhereEverybodyWritesIsOneTheStartAcceptsAndEver
             ASSERT_EQ(::stat(job.c_str(), &st), 0);
             EXPECT_EQ(st.st_mode & 07777, mode_t(02770)) << testsupport::octal(st.st_mode & 07777);
             EXPECT_EQ(st.st_gid, testsupport::kOfficeGroup);
-            EXPECT_EQ(testsupport::runAs(testsupport::kUserB, [&] { return look(false); }), "goes on\n");
+            // The folder everybody writes is told, the one made in it not.
+            const std::string seen = testsupport::runAs(testsupport::kUserB, [&] { return look(true); });
+            EXPECT_EQ(seen.rfind("goes on\nIm Ordner " + g<Folders>().faktpfad + " darf jeder schreiben", 0), 0u)
+                << seen;
+            EXPECT_EQ(seen.find(job), std::string::npos) << seen;
             EXPECT_EQ(testsupport::runAs(testsupport::kUserB,
                                          [&] {
                                              const int fd = os::createNewFile(job + "/RE-10000.PDF", O_WRONLY | O_CLOEXEC);

@@ -1,6 +1,7 @@
 // The shared folder while a colleague plants at its names, in every shape of folder the
 // office may give it (2770, 2775, and one made by the program inside a 1777 folder of the
-// office's group or of root's): two users of the office's group, under umask 077 and 022,
+// office's group or of root's, or inside a 3770 folder, which the start refuses to work
+// in itself): two users of the office's group, under umask 077 and 022,
 // take and let go of a one-slot lock file, save records into a shared table (opened
 // shared, a new record appended, a counter record locked and written), make files
 // through the one maker (os::createNewFile, and a whole file through its work file,
@@ -386,7 +387,8 @@ std::string plant(Board& board, const fs::path& folder, unsigned seed) {
 }
 
 // A shape of the office's shared folder: its permissions and group; the race runs in it,
-// or, where everybody writes it (1777), in the folder the program makes inside it.
+// or, where it is sticky (1777, where everybody writes; 3770, which the start refuses),
+// in the folder the program makes inside it.
 struct Shape {
     const char* name;
     mode_t mode;
@@ -419,7 +421,7 @@ TEST_P(LockRace, NothingIsLostWidenedOrHeldTwiceWhateverAColleaguePlants) {
         ASSERT_EQ(::chown(given.c_str(), 0, shape.group), 0);
         ASSERT_EQ(::chmod(given.c_str(), shape.mode), 0);
         fs::path folder = given;
-        if (os::everybodyWritesSticky(shape.mode)) {
+        if (shape.mode & S_ISVTX) {
             folder = given / "DATEN";
             ASSERT_EQ(testsupport::runAs(kUserA, [&] { return std::to_string(os::makeFolderPath(folder.string())); }),
                       "0");
@@ -627,7 +629,8 @@ INSTANTIATE_TEST_SUITE_P(EveryFolderShape, LockRace,
                          ::testing::Values(Shape{"2770", 02770, testsupport::kOfficeGroup},
                                            Shape{"2775", 02775, testsupport::kOfficeGroup},
                                            Shape{"1777OfTheGroup", 01777, testsupport::kOfficeGroup},
-                                           Shape{"1777OfRoot", 01777, 0}),
+                                           Shape{"1777OfRoot", 01777, 0},
+                                           Shape{"3770", 03770, testsupport::kOfficeGroup}),
                          [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
 // A fifo a colleague put at a lock file's name between the look at its slots and the read
 // of a holder's note: the note is read without waiting on it.

@@ -28,6 +28,7 @@
 #include "support/filerights.h"
 #include "support/officeusers.h"
 #include "support/tempdir.h"
+#include "xb/text.h"
 
 namespace {
 
@@ -297,6 +298,65 @@ TEST(MadeInASharedFolder, NobodyOutsideTheGroupReadsOrReplacesWhatAMemberMadeWhe
                   "refused");
         EXPECT_EQ(testsupport::runAs(testsupport::kUserB, [&] { return reads(table) + " " + reads(pdf); }),
                   "read read");
+    }
+}
+
+// A folder everybody writes and nobody may clear of another's files (1777, as /tmp), of
+// the office's group or of root's: a table one member made there under umask 022 or 077
+// the other reads where the umask let him (not of root's under 077, where its maker's
+// group is not the folder's), but never opens to write: only its maker does. The start
+// tells each member so of such a shared folder (frame/stickyordner.h).
+TEST(MadeInASharedFolder, ATableAMemberMadeWhereEverybodyWritesIsWrittenByItsMakerAlone) {
+    const testsupport::TempDir dir;
+    if (const std::string why = testsupport::whyNoOfficeUsers(dir.path()); !why.empty()) GTEST_SKIP() << why;
+    ::chmod(dir.path().c_str(), 0711);
+    const std::string folder = dir.file("TMP"), table = folder + "/KUNDEN.DBF";
+    fs::create_directory(folder);
+    const auto opens = [&](dbf::OpenMode mode) {
+        try {
+            dbf::Workspace ws;
+            dbf::WorkArea& a = ws.select(1);
+            if (!a.open(table, "", mode)) return std::string("not opened");
+            a.goTop();
+            return xb::rtrim(a.fieldGet(a.fieldPos("NAME")).text());
+        } catch (const dbf::Error& e) {
+            return std::string(e.what()).find("Permission denied") != std::string::npos ? std::string("refused")
+                                                                                        : std::string(e.what());
+        }
+    };
+    const struct {
+        gid_t group;
+        mode_t umask;
+        const char* read;
+    } cases[] = {{testsupport::kOfficeGroup, 022, "Meier"},
+                 {testsupport::kOfficeGroup, 077, "Meier"},
+                 {0, 022, "Meier"},
+                 {0, 077, "refused"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("group " + std::to_string(c.group) + " under umask " + testsupport::octal(c.umask));
+        for (const auto& e : fs::directory_iterator(folder)) fs::remove_all(e.path());
+        ASSERT_EQ(::chown(folder.c_str(), 0, c.group), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+        ASSERT_EQ(testsupport::runAs(
+                      testsupport::kUserA,
+                      [&] {
+                          dbf::Table::create(table, kLayout);
+                          dbf::Workspace ws;
+                          dbf::WorkArea& a = ws.select(1);
+                          if (!a.open(table, "", dbf::OpenMode::Shared) || !a.appendBlank())
+                              return std::string("not made");
+                          a.fieldPut("NAME", xb::Value("Meier"));
+                          a.commit();
+                          return std::string("made");
+                      },
+                      c.umask),
+                  "made");
+        EXPECT_EQ(testsupport::runAs(testsupport::kUserA, [&] { return opens(dbf::OpenMode::Shared); }, c.umask),
+                  "Meier");
+        EXPECT_EQ(testsupport::runAs(testsupport::kUserB, [&] { return opens(dbf::OpenMode::ReadOnly); }, c.umask),
+                  c.read);
+        EXPECT_EQ(testsupport::runAs(testsupport::kUserB, [&] { return opens(dbf::OpenMode::Shared); }, c.umask),
+                  "refused");
     }
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 // A tmpfs over a folder (root only, as the system's tests run in their container), for
-// tests of a full disk or a folder turned read-only: mounted for the object's life.
+// tests of a full disk or a folder turned read-only: mounted for the object's life, with
+// the rights, owner and group of the folder it covers (a tmpfs is everybody's, 1777,
+// where nothing else is asked), so that only the room on it differs.
 #include <sys/mount.h>
+#include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,7 +17,15 @@ class Mounted {
 public:
     Mounted(const std::string& folder, const std::string& options) : folder_(folder) {
         std::filesystem::create_directories(folder);
-        ok_ = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+        std::string asked = options;
+        struct stat covered {};
+        if (options.find("mode=") == std::string::npos && ::stat(folder.c_str(), &covered) == 0) {
+            char rights[64];
+            std::snprintf(rights, sizeof rights, "mode=%o,uid=%u,gid=%u", unsigned(covered.st_mode & 07777),
+                          unsigned(covered.st_uid), unsigned(covered.st_gid));
+            asked += (asked.empty() ? "" : ",") + std::string(rights);
+        }
+        ok_ = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, asked.c_str()) == 0;
     }
     ~Mounted() {
         if (ok_) ::umount2(folder_.c_str(), MNT_DETACH);
