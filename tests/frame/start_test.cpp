@@ -182,7 +182,8 @@ TEST_F(StartSequence, AnInstallationWhereLocksStayLocalIsForOneWorkstation) {
 // makes there would keep his own group, and the start says so once, naming the folder
 // and the commands that give the master data folder the office's group, and goes on.
 // With the master data folder of a group of this user's, or the folder everybody writes
-// of one, nothing is said.
+// of one, nothing of the group is said (only what every user meets in a folder everybody
+// writes, which each start tells).
 TEST_F(StartSequence, AFolderEverybodyWritesWithoutTheOfficesGroupIsToldAtTheStart) {
     if (const std::string why = testsupport::whyNoOfficeUsers(inst.root()); !why.empty()) GTEST_SKIP() << why;
     varinit();
@@ -201,17 +202,20 @@ TEST_F(StartSequence, AFolderEverybodyWritesWithoutTheOfficesGroupIsToldAtTheSta
         inst.startHere();
         front.clear();
         shell = ScriptShell();
-        if (c.told) front.expectMessage("H9999");
+        front.expectMessage("H9999", c.told ? 2 : 1);
         confirmStartPage();
         shell.choose = {{"~Ende", "~Beenden"}};
         ASSERT_EQ(MAIN("", shell), 0);
         EXPECT_TRUE(shell.looped) << "the start goes on";
+        std::vector<std::vector<std::string>> ofTheGroup;
+        for (const auto& m : front.messages())
+            if (!m.lines.empty() && m.lines[0].starts_with("Die Gruppe des Büros")) ofTheGroup.push_back(m.lines);
         if (!c.told) {
-            EXPECT_TRUE(front.messages().empty());
+            EXPECT_TRUE(ofTheGroup.empty());
             continue;
         }
-        ASSERT_EQ(front.messages().size(), 1u) << "told once";
-        const std::vector<std::string> lines = front.messages()[0].lines;
+        ASSERT_EQ(ofTheGroup.size(), 1u) << "told once";
+        const std::vector<std::string> lines = ofTheGroup[0];
         ASSERT_EQ(lines.size(), 5u);
         EXPECT_EQ(lines[0], "Die Gruppe des Büros ist nicht zu erkennen: der Stammdatenordner " + stamm +
                                 " gehört keiner Gruppe dieses Benutzers");
@@ -221,6 +225,8 @@ TEST_F(StartSequence, AFolderEverybodyWritesWithoutTheOfficesGroupIsToldAtTheSta
         EXPECT_EQ(lines[4], "chgrp GRUPPE " + os::native(stamm) + " und chmod g+s " + os::native(stamm) +
                                 " (GRUPPE: die Gruppe des Büros)");
     }
+}
+
 // A folder made by hand (or by an older version) with the sticky bit the group writes,
 // deeper than one below a shared folder: a customer's year below the customers' folder,
 // and one below that. The start names each and ends before anything is done; a link to
