@@ -475,7 +475,7 @@ TEST_F(Numbering, AnImmediateInvoiceOfANewCustomerUnderADeletedOnesNumberNeverCo
     b.annummer = "0990";
     b.kunde = "1";
     b.vorgang = 0;
-    const GezogeneNummer n = belegVorbereiten(b);
+    const GezogeneNummer n = belegVorbereiten(b, 50);
     if (n.ok) {
         g<Session>().persnrdf = 1;
         PassVars totals;
@@ -512,7 +512,7 @@ TEST_F(Numbering, AnImmediateInvoiceNeverCorrectsABookingOfNoKnownCustomer) {
     b.annummer = "0990";
     b.kunde = "1";
     b.vorgang = 0;
-    const GezogeneNummer n = belegVorbereiten(b);
+    const GezogeneNummer n = belegVorbereiten(b, 50);
     if (n.ok) {
         g<Session>().persnrdf = 1;
         PassVars totals;
@@ -613,7 +613,7 @@ TEST_F(Numbering, TwoWorkstationsHandOverDistinctInvoicesFromOneProposal) {
                 b.statusFeld = "R", b.nummerFeld = "RNR", b.datumFeld = "RDAT";
                 char c;
                 if (::read(go[0], &c, 1) != 0) std::_Exit(3);  // released when the pipe closes
-                const GezogeneNummer n = belegVorbereiten(b);
+                const GezogeneNummer n = belegVorbereiten(b, 119);
                 if (!n.ok) std::_Exit(1);
                 PassVars totals;
                 totals.al_sbrutto = totals.msumme = 119;
