@@ -504,7 +504,8 @@ TEST_F(HandOver, ABookingTheBookingFileCantHoldWholeRefusesTheHandOver) {
 // printed again: a document of 12 characters whose nine corrections went to the
 // accountant is refused, named with what went, the correction it would need and the
 // credit note that settles it, where its amount changed; unchanged, or with a number
-// that leaves room for a tenth correction, or new, it passes. Nothing is written.
+// that leaves room for a tenth correction, or new, it passes. So is a final invoice
+// whose partial invoice's taking back DEBIT would not hold whole. Nothing is written.
 TEST_F(HandOver, APrintWhoseBookingsTheBookingFileCantHoldWholeIsRefusedBeforeItsPaper) {
     struct Case {
         const char* what;
@@ -539,6 +540,11 @@ TEST_F(HandOver, APrintWhoseBookingsTheBookingFileCantHoldWholeIsRefusedBeforeIt
          correctedNineTimes("SR-26-000001", "SR", "99999"), tenthOf("SR-26-000001", "109,00", "50,00")},
         {"a partial invoice printed higher", "TR-26-000001", "TR", 4444, 200,
          correctedNineTimes("TR-26-000001", "TR", "4444"), tenthOf("TR-26-000001", "109,00", "200,00")},
+        {"a final invoice whose partial invoice was numbered with 14 characters", "R-2026/100", "AR", 815, 90,
+         {bookingRow("RE-2026-000001", "TR", "815", 19, "J")},
+         {"Beleg R-2026/100 wird nicht gedruckt: nichts ist gedruckt oder geschrieben",
+          "Seine Buchung RE-2026-000001/S hat 16 Zeichen, die Buchungsdatei DEBIT.DBF nimmt höchstens 15 ganz auf",
+          "Bitte den Betrag mit einer Gutschrift ausgleichen"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -312,11 +312,7 @@ protected:
     const ui::headless::MessageExpectation& reprintWithDiscount(const std::string& percent,
                                                                 const std::string& job = "10000",
                                                                 const std::string& number = "10000") {
-        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", job).press("OK");
-        user.dialog("H1019").type("antwort2", "J").key(ui::key::Enter);  // the printed invoice replaced
-        user.dialog(kEditor).key('o').key(ui::key::Esc);
-        user.dialog("Eingabe Nachlass").type("nachsatz", percent).type("arttext1df", "Treuenachlass").press("OK");
-        choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+        invoiceCopiedWithDiscount(percent, job);
         user.dialog("H2300").type("nummerdf", job).press("OK");
         user.dialog("H2302").type("annummer", number).press("OK");
         user.dialog("H1057").key(ui::key::Enter);
@@ -328,6 +324,15 @@ protected:
         user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
         choose({"~Ausdrucke", "~Rechnung"});
         return korrektur;
+    }
+    // The invoice of job 10000 (or `job`) copied from the offer again with a discount of
+    // `percent` %, replacing the one printed.
+    void invoiceCopiedWithDiscount(const std::string& percent, const std::string& job = "10000") {
+        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", job).press("OK");
+        user.dialog("H1019").type("antwort2", "J").key(ui::key::Enter);  // the printed invoice replaced
+        user.dialog(kEditor).key('o').key(ui::key::Esc);
+        user.dialog("Eingabe Nachlass").type("nachsatz", percent).type("arttext1df", "Treuenachlass").press("OK");
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
     }
     // A printout killed at each of its writes (killedAtEachWriteOfItsPrint): what comes
     // before it on the fresh installation, the printout, its PDF's name ("R10000": the
@@ -7119,6 +7124,88 @@ INSTANTIATE_TEST_SUITE_P(Counters, DocumentNumberForms,
                                            CounterForm{"RE-2026-00001", false, {"10000", "10001", "10002", "10003"}},
                                            CounterForm{"RE-2026-000001", false, {"10000", "10001", "10002", "10003"}},
                                            CounterForm{"RE-20260000001", false, {"10000", "10001", "10002", "10003"}}));
+
+// Invoice RE-26-000001 handed over and printed again lower nine times, each correction
+// carried by a DATEV run: "…/K9" is the last correction DEBIT holds whole. Printed lower a
+// tenth time, it is refused before any paper goes out, named with what went to the
+// accountant and the credit note that settles the difference: no preview, no PDF, no
+// table changed. Printed again as it went, it needs no correction and goes out.
+TEST_F(InvoiceRoad, ATenthCorrectionOfATwelveCharacterNumberIsRefusedBeforeItsPaper) {
+    const std::string number = "RE-26-000001";
+    const auto tables = [this] {
+        std::map<std::string, std::vector<road::Record>> all;
+        for (const char* t : {"FORD", "DEBIT", "VORDAT", "FIKONST1"}) all[t] = rows(t);
+        return all;
+    };
+    const auto bytes = [this](const std::string& pdfName) {
+        std::ifstream in(pdfFile(pdfName), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    std::map<std::string, std::vector<road::Record>> before;
+    std::string paperBefore, pdfsBefore;
+    const ui::headless::MessageExpectation* refused = nullptr;
+    drive([&] {
+        customer();
+        article();
+        job();
+        user.dialog("H0400").type("rnummer", number).press("OK");
+        user.dialog("H0401").press("OK");
+        choose({"~Stammdaten", "~Firmenkonstanten", "~Laufende Nummern und Faktoren"});
+        invoiceFromOffer();
+        printInvoice("", number);
+        datevRun(true);
+        for (int percent = 1; percent <= 9; ++percent) {
+            reprintWithDiscount(std::to_string(percent), "10000", number);
+            datevRun(false);
+        }
+        invoiceCopiedWithDiscount("10");
+        user.dialog("H2300").check([&](ui::Dialog&) {
+            before = tables();
+            paperBefore = bytes("R" + number);
+            pdfsBefore = pdfNames();
+        }).type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").type("annummer", number).press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        refused = &user.message("");
+        choose({"~Ausdrucke", "~Rechnung"});
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    ASSERT_NE(refused, nullptr);
+    const std::vector<std::string>& told = refused->lines();
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(std::vector<std::string>(told.begin() + 1, told.end()),  // under the id line
+              (std::vector<std::string>{
+                  "Beleg " + number + " wird nicht gedruckt: nichts ist gedruckt oder geschrieben",
+                  "Er ist mit 297,80 an die Buchhaltung übergeben, sein Unterschied zu 294,53 braucht eine weitere "
+                  "Berichtigung",
+                  "Seine Buchung " + number + "/K10 hat 16 Zeichen, die Buchungsdatei DEBIT.DBF nimmt höchstens 15 ganz auf",
+                  "Bitte den Betrag mit einer Gutschrift ausgleichen"}));
+    EXPECT_EQ(tables(), before) << "no table changed";
+    EXPECT_FALSE(paperBefore.empty());
+    EXPECT_EQ(bytes("R" + number), paperBefore) << "no paper went out";
+    EXPECT_EQ(pdfNames(), pdfsBefore) << "no paper went out";
+    expectIn(pdf("R" + number), {"Rechnung " + number, "297,80"});
+    // Printed again as the accountant has it after its ninth correction: no correction.
+    drive([&] {
+        invoiceCopiedWithDiscount("9");
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").type("annummer", number).press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        user.message("H9001");
+        user.preview().close();
+        afterThePrint(false);
+        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Rechnung"});
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    std::vector<std::string> bookings;
+    for (const auto& b : rows("DEBIT")) bookings.push_back(b.at("RNR") + " " + b.at("ERL"));
+    std::vector<std::string> carried = {number + " J"};
+    for (int n = 1; n <= 9; ++n) carried.push_back(number + "/K" + std::to_string(n) + " J");
+    EXPECT_EQ(bookings, carried) << "no tenth correction";
+    EXPECT_EQ(rows("FORD").at(0).at("RBETRAG"), "297.80");
+    expectIn(pdf("R" + number), {"Rechnung " + number, "297,80"});
+}
 
 // A random office day over the numbers of documents, one for each seed: invoices,
 // partial invoices of one job with any discount, then their final invoice (covered by
