@@ -100,7 +100,8 @@ bool vorschlagBehalten(const std::string& annummer, const std::string& vorschlag
 
 // Before the print pass: the hand-over can be made (or the user prints without it), the
 // bookings of the document with the gross amount `brutto` (betragUebergebbar) fit whole
-// into the booking file (ganzBuchbar), the number is drawn under the counter's lock, and a job's invoice or credit note takes it
+// into the booking file (ganzBuchbar), the number is drawn under the counter's lock, and
+// a job's invoice or credit note takes it
 // into the job's number field at once (put back when nothing went out), so that a
 // document whose hand-over did not come is the job's own, printed again under that
 // number, its date field blank until the write-back. Not ok: the printout stops,

@@ -7188,14 +7188,7 @@ TEST_F(InvoiceRoad, ATenthCorrectionOfATwelveCharacterNumberIsRefusedBeforeItsPa
     // Printed again as the accountant has it after its ninth correction: no correction.
     drive([&] {
         invoiceCopiedWithDiscount("9");
-        user.dialog("H2300").type("nummerdf", "10000").press("OK");
-        user.dialog("H2302").type("annummer", number).press("OK");
-        user.dialog("H1057").key(ui::key::Enter);
-        user.message("H9001");
-        user.preview().close();
-        afterThePrint(false);
-        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Ausdrucke", "~Rechnung"});
+        printInvoice("", number);  // the job's invoice proposed
     });
     ASSERT_TRUE(user.done()) << user.transcript();
     std::vector<std::string> bookings;
