@@ -5125,8 +5125,10 @@ TEST_F(InvoiceRoad, AnImmediateInvoiceThatPutNothingOutKeepsNoNumber) {
 // A second partial invoice of job 10000 typed with the number of its booked first one.
 class PartialReprintRoad : public InvoiceRoad {
 protected:
-    // The sum of R10000.PDF's bytes.
-    std::string paper() { return testsupport::capture("sha256sum < '" + pdfFile("R10000").string() + "'"); }
+    // The sum of R10000.PDF's bytes (or of the PDF `name`'s).
+    std::string paper(const std::string& name = "R10000") {
+        return testsupport::capture("sha256sum < '" + pdfFile(name).string() + "'");
+    }
     // What the books hold: the partial payments, receivables, bookings and the counter.
     std::vector<std::string> books() {
         std::vector<std::string> out;
@@ -5244,6 +5246,63 @@ TEST_F(PartialReprintRoad, ABookedPartialInvoiceOffThePaymentsListIsAskedAsItsRe
     ASSERT_TRUE(user.done());
     EXPECT_EQ(books(), booked);
     EXPECT_EQ(paper(), first);
+}
+
+// Partial invoice RE-26-000001 handed over and printed again under its number with
+// another discount nine times, each correction carried by a DATEV run. Printed again
+// with another discount a tenth time, it is refused after its question, before any
+// paper goes out: its PDF, its record, its receivable, its bookings and the counter stay.
+TEST_F(PartialReprintRoad, ATenthCorrectionOfATwelveCharacterPartialInvoiceIsRefusedBeforeItsPaper) {
+    const std::string number = "RE-26-000001";
+    // The partial invoice of job 10000 less `percent` %, `number` typed on its header page.
+    const auto discounted = [&](int percent) {
+        user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
+        user.dialog("H1701").type("tztext", "1. Abschlag").key(ui::key::PgDn);
+        user.dialog(kEditor).key('o').press("OK");
+        user.dialog("Eingabe Nachlass").type("nachsatz", std::to_string(percent)).type("arttext1df", "Nachlass").press("OK");
+        user.dialog("H1710").type("annummer", number).key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        user.dialog("H1710").type("antwort", "J").key(ui::key::Enter);  // printed again
+    };
+    std::vector<std::string> booked;
+    std::string first;
+    const ui::headless::MessageExpectation* refused = nullptr;
+    drive([&] {
+        customer();
+        article();
+        job();
+        user.dialog("H0400").type("rnummer", number).press("OK");
+        user.dialog("H0401").press("OK");
+        choose({"~Stammdaten", "~Firmenkonstanten", "~Laufende Nummern und Faktoren"});
+        partialInvoice();
+        datevRun(true);
+        for (int percent = 1; percent <= 9; ++percent) {
+            discounted(percent);
+            printed();
+            user.message("H9111");  // the turnover, after the correction's message
+            noOther();
+            datevRun(false);
+        }
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    std::vector<std::string> bookings, carried = {number + " J"};
+    for (const auto& b : rows("DEBIT")) bookings.push_back(b.at("RNR") + " " + b.at("ERL"));
+    for (int n = 1; n <= 9; ++n) carried.push_back(number + "/K" + std::to_string(n) + " J");
+    ASSERT_EQ(bookings, carried) << "nine corrections carried";
+    booked = books();
+    first = paper("R" + number);
+    drive([&] {
+        discounted(10);
+        refused = &user.message("");
+        noOther();
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    ASSERT_NE(refused, nullptr);
+    ASSERT_GE(refused->lines().size(), 2u);
+    EXPECT_EQ(refused->lines().at(1), "Beleg " + number + " wird nicht gedruckt: nichts ist gedruckt oder geschrieben");
+    EXPECT_EQ(refused->lines().back(), "Bitte den Betrag mit einer Gutschrift ausgleichen");
+    EXPECT_EQ(books(), booked) << "nothing written";
+    EXPECT_EQ(paper("R" + number), first) << "no paper went out";
 }
 
 // The partial invoice "1. Abschlag" of job 10000 booked, then its partial payment taken
