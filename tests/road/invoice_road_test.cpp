@@ -7259,6 +7259,76 @@ TEST_F(InvoiceRoad, ATenthCorrectionOfATwelveCharacterNumberIsRefusedBeforeItsPa
     expectIn(pdf("R" + number), {"Rechnung " + number, "297,80"});
 }
 
+// Immediate invoice RE-26-000001 of customer 1 handed over and printed again under its
+// number with other quantities nine times, each correction carried by a DATEV run.
+// Printed again with another quantity a tenth time, it is refused before any paper goes
+// out: no preview, its PDF and every table as they were.
+TEST_F(InvoiceRoad, ATenthCorrectionOfATwelveCharacterImmediateInvoiceIsRefusedBeforeItsPaper) {
+    const std::string number = "RE-26-000001";
+    // The immediate invoice of `quantity` KABEL1 with 15 minutes each, `number` typed.
+    const auto immediateOf = [&](int quantity) {
+        user.dialog("H1500").type("antwort2", "N").type("persnrsuch", "1").press("OK");
+        user.dialog(kEditor).key('n').key(ui::key::Esc);
+        user.dialog("H1005").type("menge1df", std::to_string(quantity)).type("artschdf", "KABEL1").key(ui::key::Enter);
+        user.dialog("H1005").type("mindf", "15").press("OK");
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        user.dialog("H1505").type("annummer", number).key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+    };
+    const auto noOther = [&] {
+        user.dialog("H1507").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Sofortrechnung"});
+    };
+    const auto tables = [this] {
+        std::map<std::string, std::vector<road::Record>> all;
+        for (const char* t : {"FORD", "DEBIT", "FIKONST1"}) all[t] = rows(t);
+        return all;
+    };
+    drive([&] {
+        customer();
+        article();
+        user.dialog("H0400").type("rnummer", number).press("OK");
+        user.dialog("H0401").press("OK");
+        choose({"~Stammdaten", "~Firmenkonstanten", "~Laufende Nummern und Faktoren"});
+        immediateOf(10);
+        user.message("H9001");
+        user.preview().close();
+        afterThePrint(false);
+        noOther();
+        datevRun(true);
+        for (int quantity = 9; quantity >= 1; --quantity) {
+            immediateOf(quantity);
+            user.message("H9001");
+            user.preview().close();
+            afterThePrint(false);
+            user.message("H9111");  // the turnover, after the correction's message
+            noOther();
+            datevRun(false);
+        }
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    std::vector<std::string> bookings, carried = {number + " J"};
+    for (const auto& b : rows("DEBIT")) bookings.push_back(b.at("RNR") + " " + b.at("ERL"));
+    for (int n = 1; n <= 9; ++n) carried.push_back(number + "/K" + std::to_string(n) + " J");
+    ASSERT_EQ(bookings, carried) << "nine corrections carried";
+    const auto before = tables();
+    const std::string paper = pdf("R" + number), pdfs = pdfNames();
+    const ui::headless::MessageExpectation* refused = nullptr;
+    drive([&] {
+        immediateOf(11);
+        refused = &user.message("");
+        noOther();
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    ASSERT_NE(refused, nullptr);
+    ASSERT_GE(refused->lines().size(), 2u);
+    EXPECT_EQ(refused->lines().at(1), "Beleg " + number + " wird nicht gedruckt: nichts ist gedruckt oder geschrieben");
+    EXPECT_EQ(refused->lines().back(), "Bitte den Betrag mit einer Gutschrift ausgleichen");
+    EXPECT_EQ(tables(), before) << "nothing written";
+    EXPECT_EQ(pdf("R" + number), paper) << "no paper went out";
+    EXPECT_EQ(pdfNames(), pdfs) << "no paper went out";
+}
+
 // A random office day over the numbers of documents, one for each seed: invoices,
 // partial invoices of one job with any discount, then their final invoice (covered by
 // them, short of them or exceeding them) and that printed again with another discount,
