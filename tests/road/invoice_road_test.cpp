@@ -334,6 +334,35 @@ protected:
         user.dialog("Eingabe Nachlass").type("nachsatz", percent).type("arttext1df", "Treuenachlass").press("OK");
         choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
     }
+    // The firm constants' invoice counter set to `counter`.
+    void invoiceCounter(const std::string& counter) {
+        user.dialog("H0400").type("rnummer", counter).press("OK");
+        user.dialog("H0401").press("OK");
+        choose({"~Stammdaten", "~Firmenkonstanten", "~Laufende Nummern und Faktoren"});
+    }
+    // The records of each of `tables`, by the table's name.
+    std::map<std::string, std::vector<road::Record>> recordsOf(const std::vector<std::string>& tables) {
+        std::map<std::string, std::vector<road::Record>> all;
+        for (const std::string& t : tables) all[t] = rows(t);
+        return all;
+    }
+    // Whether DEBIT holds document `number`'s booking and its nine corrections, each
+    // carried to the accountant ("J"): the last correction a 12-character number takes.
+    bool nineCorrectionsCarried(const std::string& number) {
+        std::vector<std::string> bookings, carried = {number + " J"};
+        for (const auto& b : rows("DEBIT")) bookings.push_back(b.at("RNR") + " " + b.at("ERL"));
+        for (int n = 1; n <= 9; ++n) carried.push_back(number + "/K" + std::to_string(n) + " J");
+        EXPECT_EQ(bookings, carried) << "nine corrections carried";
+        return bookings == carried;
+    }
+    // The refusal of document `number` printed again where its next correction would not
+    // fit whole: it names the document and ends with the credit note that settles it.
+    void expectRefusedBeforeItsPaper(const ui::headless::MessageExpectation* refused, const std::string& number) {
+        ASSERT_NE(refused, nullptr);
+        ASSERT_GE(refused->lines().size(), 2u);
+        EXPECT_EQ(refused->lines().at(1), "Beleg " + number + " wird nicht gedruckt: nichts ist gedruckt oder geschrieben");
+        EXPECT_EQ(refused->lines().back(), "Bitte den Betrag mit einer Gutschrift ausgleichen");
+    }
     // A printout killed at each of its writes (killedAtEachWriteOfItsPrint): what comes
     // before it on the fresh installation, the printout, its PDF's name ("R10000": the
     // number after the letter) and the job's status and number fields of its kind.
@@ -5271,9 +5300,7 @@ TEST_F(PartialReprintRoad, ATenthCorrectionOfATwelveCharacterPartialInvoiceIsRef
         customer();
         article();
         job();
-        user.dialog("H0400").type("rnummer", number).press("OK");
-        user.dialog("H0401").press("OK");
-        choose({"~Stammdaten", "~Firmenkonstanten", "~Laufende Nummern und Faktoren"});
+        invoiceCounter(number);
         partialInvoice();
         datevRun(true);
         for (int percent = 1; percent <= 9; ++percent) {
@@ -5285,10 +5312,7 @@ TEST_F(PartialReprintRoad, ATenthCorrectionOfATwelveCharacterPartialInvoiceIsRef
         }
     });
     ASSERT_TRUE(user.done()) << user.transcript();
-    std::vector<std::string> bookings, carried = {number + " J"};
-    for (const auto& b : rows("DEBIT")) bookings.push_back(b.at("RNR") + " " + b.at("ERL"));
-    for (int n = 1; n <= 9; ++n) carried.push_back(number + "/K" + std::to_string(n) + " J");
-    ASSERT_EQ(bookings, carried) << "nine corrections carried";
+    ASSERT_TRUE(nineCorrectionsCarried(number));
     booked = books();
     first = paper("R" + number);
     drive([&] {
@@ -5297,10 +5321,7 @@ TEST_F(PartialReprintRoad, ATenthCorrectionOfATwelveCharacterPartialInvoiceIsRef
         noOther();
     });
     ASSERT_TRUE(user.done()) << user.transcript();
-    ASSERT_NE(refused, nullptr);
-    ASSERT_GE(refused->lines().size(), 2u);
-    EXPECT_EQ(refused->lines().at(1), "Beleg " + number + " wird nicht gedruckt: nichts ist gedruckt oder geschrieben");
-    EXPECT_EQ(refused->lines().back(), "Bitte den Betrag mit einer Gutschrift ausgleichen");
+    expectRefusedBeforeItsPaper(refused, number);
     EXPECT_EQ(books(), booked) << "nothing written";
     EXPECT_EQ(paper("R" + number), first) << "no paper went out";
 }
@@ -7191,11 +7212,7 @@ INSTANTIATE_TEST_SUITE_P(Counters, DocumentNumberForms,
 // table changed. Printed again as it went, it needs no correction and goes out.
 TEST_F(InvoiceRoad, ATenthCorrectionOfATwelveCharacterNumberIsRefusedBeforeItsPaper) {
     const std::string number = "RE-26-000001";
-    const auto tables = [this] {
-        std::map<std::string, std::vector<road::Record>> all;
-        for (const char* t : {"FORD", "DEBIT", "VORDAT", "FIKONST1"}) all[t] = rows(t);
-        return all;
-    };
+    const auto tables = [this] { return recordsOf({"FORD", "DEBIT", "VORDAT", "FIKONST1"}); };
     const auto bytes = [this](const std::string& pdfName) {
         std::ifstream in(pdfFile(pdfName), std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), {});
@@ -7207,9 +7224,7 @@ TEST_F(InvoiceRoad, ATenthCorrectionOfATwelveCharacterNumberIsRefusedBeforeItsPa
         customer();
         article();
         job();
-        user.dialog("H0400").type("rnummer", number).press("OK");
-        user.dialog("H0401").press("OK");
-        choose({"~Stammdaten", "~Firmenkonstanten", "~Laufende Nummern und Faktoren"});
+        invoiceCounter(number);
         invoiceFromOffer();
         printInvoice("", number);
         datevRun(true);
@@ -7250,11 +7265,7 @@ TEST_F(InvoiceRoad, ATenthCorrectionOfATwelveCharacterNumberIsRefusedBeforeItsPa
         printInvoice("", number);  // the job's invoice proposed
     });
     ASSERT_TRUE(user.done()) << user.transcript();
-    std::vector<std::string> bookings;
-    for (const auto& b : rows("DEBIT")) bookings.push_back(b.at("RNR") + " " + b.at("ERL"));
-    std::vector<std::string> carried = {number + " J"};
-    for (int n = 1; n <= 9; ++n) carried.push_back(number + "/K" + std::to_string(n) + " J");
-    EXPECT_EQ(bookings, carried) << "no tenth correction";
+    EXPECT_TRUE(nineCorrectionsCarried(number)) << "no tenth correction";
     EXPECT_EQ(rows("FORD").at(0).at("RBETRAG"), "297.80");
     expectIn(pdf("R" + number), {"Rechnung " + number, "297,80"});
 }
@@ -7279,17 +7290,11 @@ TEST_F(InvoiceRoad, ATenthCorrectionOfATwelveCharacterImmediateInvoiceIsRefusedB
         user.dialog("H1507").type("antwort", "N").key(ui::key::Enter);
         choose({"~Bearbeitung", "~Sofortrechnung"});
     };
-    const auto tables = [this] {
-        std::map<std::string, std::vector<road::Record>> all;
-        for (const char* t : {"FORD", "DEBIT", "FIKONST1"}) all[t] = rows(t);
-        return all;
-    };
+    const auto tables = [this] { return recordsOf({"FORD", "DEBIT", "FIKONST1"}); };
     drive([&] {
         customer();
         article();
-        user.dialog("H0400").type("rnummer", number).press("OK");
-        user.dialog("H0401").press("OK");
-        choose({"~Stammdaten", "~Firmenkonstanten", "~Laufende Nummern und Faktoren"});
+        invoiceCounter(number);
         immediateOf(10);
         user.message("H9001");
         user.preview().close();
@@ -7307,10 +7312,7 @@ TEST_F(InvoiceRoad, ATenthCorrectionOfATwelveCharacterImmediateInvoiceIsRefusedB
         }
     });
     ASSERT_TRUE(user.done()) << user.transcript();
-    std::vector<std::string> bookings, carried = {number + " J"};
-    for (const auto& b : rows("DEBIT")) bookings.push_back(b.at("RNR") + " " + b.at("ERL"));
-    for (int n = 1; n <= 9; ++n) carried.push_back(number + "/K" + std::to_string(n) + " J");
-    ASSERT_EQ(bookings, carried) << "nine corrections carried";
+    ASSERT_TRUE(nineCorrectionsCarried(number));
     const auto before = tables();
     const std::string paper = pdf("R" + number), pdfs = pdfNames();
     const ui::headless::MessageExpectation* refused = nullptr;
@@ -7320,10 +7322,7 @@ TEST_F(InvoiceRoad, ATenthCorrectionOfATwelveCharacterImmediateInvoiceIsRefusedB
         noOther();
     });
     ASSERT_TRUE(user.done()) << user.transcript();
-    ASSERT_NE(refused, nullptr);
-    ASSERT_GE(refused->lines().size(), 2u);
-    EXPECT_EQ(refused->lines().at(1), "Beleg " + number + " wird nicht gedruckt: nichts ist gedruckt oder geschrieben");
-    EXPECT_EQ(refused->lines().back(), "Bitte den Betrag mit einer Gutschrift ausgleichen");
+    expectRefusedBeforeItsPaper(refused, number);
     EXPECT_EQ(tables(), before) << "nothing written";
     EXPECT_EQ(pdf("R" + number), paper) << "no paper went out";
     EXPECT_EQ(pdfNames(), pdfs) << "no paper went out";
