@@ -41,6 +41,9 @@ void auftragsfelder(const Beleg& b, const std::string& nummer, JobWriteBack& job
 // Whether the document's job keeps its number: a job's invoice or credit note.
 bool mitNummer(const Beleg& b) { return !b.nummerFeld.empty() && b.vorgang > 0; }
 
+// The sign of the document's amounts in its receivable and booking: a credit note's negative.
+double vorzeichen(const Beleg& b) { return b.negiert ? -1 : 1; }
+
 // Whether a partial invoice's record in TEILZAHL keeps its number for its job (99998
 // and 99999 stand for none).
 bool mitTeilzahlung(const Beleg& b) {
@@ -174,7 +177,7 @@ bool vorschlagBehalten(const std::string& annummer, const std::string& vorschlag
     return !vorschlag.empty() && xb::upper(xb::alltrim(annummer)) == xb::upper(vorschlag);
 }
 
-bool betragUebergebbar(const PassVars& c, const PrintPass& p) {
+std::optional<double> betragUebergebbar(const PassVars& c, const PrintPass& p) {
     PassVars analysis = c;
     analysis.vvar = "ANA";
     // The walk leaves its variant as the print's; this look is no printout, and a print
@@ -183,16 +186,18 @@ bool betragUebergebbar(const PassVars& c, const PrintPass& p) {
     anmaske1(analysis, p);
     g<PrintOptions>().vvar = variante;
     const double msumme = analysis.msumme;
-    if (std::abs(msumme) <= kGroessterBelegBetrag) return true;
+    if (std::abs(msumme) <= kGroessterBelegBetrag) return analysis.al_sbrutto;
     nbox(g<Messages>().wz, g<DialogState>().wnr, 2,
          {"Der Betrag " + xb::alltrim(xb::str(msumme, 15, 2)) + " ist größer als 999.999,00",
           "Der Beleg kann nicht als Forderung übergeben werden und wird nicht gedruckt"});
-    return false;
+    return std::nullopt;
 }
 
-GezogeneNummer belegVorbereiten(const Beleg& b) {
+GezogeneNummer belegVorbereiten(const Beleg& b, double brutto) {
     const LockGivesUp givesUp;  // a counter held elsewhere gives up the printout, never the program
     if (!uebergabeBereit()) return {};
+    // A document whose bookings DEBIT would not hold whole goes out on no paper.
+    if (!ganzBuchbar(b.annummer, b.trnr, vorzeichen(b) * brutto, b.vorgang)) return {};
     GezogeneNummer n =
         belegnummerZiehen(b.art, b.rkreis, b.annummer, b.vorschlagBehalten, b.vorgang, b.trnr, {}, b.kunde);
     if (!n.ok) return n;
@@ -264,7 +269,7 @@ std::string auftragsnummerZumNachdruck(const dbf::WorkArea& job, const char* fel
 }
 
 bool belegZurueckschreiben(const Beleg& b, const GezogeneNummer& n, const PassVars& c) {
-    const double sign = b.negiert ? -1 : 1;
+    const double sign = vorzeichen(b);
     InvoiceHandOver& h = g<InvoiceHandOver>();
     h = {};
     h.annummer = n.nummer;

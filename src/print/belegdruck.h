@@ -91,21 +91,23 @@ long nummernBreite(const char* feld = "RNR");
 void kundeDesBelegs(const std::string& kdnr);
 
 // The totals of the document in area 8 by an analysis pass with the options `c` (and
-// `p`); false, after a message, when the gross amount is more than the receivables can
-// hold: nothing is numbered then.
-bool betragUebergebbar(const PassVars& c, const PrintPass& p = {});
+// `p`): its gross amount, as its print pass will find it; none, after a message, when
+// the amount is more than the receivables can hold: nothing is numbered then.
+std::optional<double> betragUebergebbar(const PassVars& c, const PrintPass& p = {});
 
 // Whether the dialog's number is the counter's proposal as it was shown.
 bool vorschlagBehalten(const std::string& annummer, const std::string& vorschlag);
 
 // Before the print pass: the hand-over can be made (or the user prints without it), the
-// number is drawn under the counter's lock, and a job's invoice or credit note takes it
+// bookings of the document with the gross amount `brutto` (betragUebergebbar) fit whole
+// into the booking file (ganzBuchbar), the number is drawn under the counter's lock, and
+// a job's invoice or credit note takes it
 // into the job's number field at once (put back when nothing went out), so that a
 // document whose hand-over did not come is the job's own, printed again under that
 // number, its date field blank until the write-back. Not ok: the printout stops,
 // nothing written (the functions called have said why); a counter or job held
 // elsewhere gives the printout up, never the program.
-GezogeneNummer belegVorbereiten(const Beleg& b);
+GezogeneNummer belegVorbereiten(const Beleg& b, double brutto);
 
 // The job's number in its field `feld` ("RNR", "GNR") of a document that neither a
 // receivable nor a booking carries (FORD open in its area; DEBIT where it is open):

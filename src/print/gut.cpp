@@ -277,7 +277,8 @@ bool printRun(CreditVars& v) {
     c.m_diff = 0;
     kundeDesBelegs(v.kdnr);
     // The totals before the number: an amount the receivables can\'t hold draws none.
-    if (!betragUebergebbar(c)) return false;
+    const std::optional<double> brutto = betragUebergebbar(c);
+    if (!brutto) return false;
     if (!vatIdPresent(v.o.mitust == "J" && v.o.ustzdf != 0, v.kdnr, v.reverseCharge)) return false;
 
     Beleg b;
@@ -293,7 +294,7 @@ bool printRun(CreditVars& v) {
     b.terms = v.terms;
     b.ustzdf = v.o.mitust == "J" ? v.o.ustzdf : 0;
     b.rechart = "G";
-    const GezogeneNummer n = belegVorbereiten(b);
+    const GezogeneNummer n = belegVorbereiten(b, *brutto);
     if (!n.ok) return false;
 
     PrintPass forms = creditForms(v);

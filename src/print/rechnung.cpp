@@ -425,7 +425,8 @@ bool printRun(InvoiceVars& v) {
     if (!balanceToTarget(v.sumsatz, c)) return false;
     kundeDesBelegs(v.kdnr);
     // The totals before the number: an amount the receivables can\'t hold draws none.
-    if (!betragUebergebbar(c)) return false;
+    const std::optional<double> brutto = betragUebergebbar(c);
+    if (!brutto) return false;
     if (!vatIdPresent(v.o.mitust == "J" && v.o.ustzdf != 0, v.kdnr, v.revchargedf)) return false;
     if (v.restzahlung) finalCaseAgainstPartial(v.revchargeStated, v.revchargedf);
     if (!ohneOffeneTeilrechnung(v.vorgang)) return false;
@@ -441,7 +442,7 @@ bool printRun(InvoiceVars& v) {
     b.terms = v.o.terms;
     b.ustzdf = v.o.mitust == "J" ? v.o.ustzdf : 0;
     b.reverseCharge = v.revchargedf;
-    const GezogeneNummer n = belegVorbereiten(b);
+    const GezogeneNummer n = belegVorbereiten(b, *brutto);
     if (!n.ok) return false;
 
     PrintPass forms = formsFor(v);

@@ -131,7 +131,8 @@ SofortErgebnis sofortDrucken(SofortParameter& p, const SofortBeleg& s) {
     kundeDesBelegs(s.kdnr);
     PrintPass noJobFactors;
     noJobFactors.f8ok = false;
-    if (!betragUebergebbar(c, noJobFactors)) return r;
+    const std::optional<double> brutto = betragUebergebbar(c, noJobFactors);
+    if (!brutto) return r;
     if (!vatIdPresent(p.mitust == "J" && p.ustzdf != 0, s.kdnr, p.revchargedf)) return r;
 
     Beleg b;
@@ -157,7 +158,7 @@ SofortErgebnis sofortDrucken(SofortParameter& p, const SofortBeleg& s) {
             if (!t->bemerkung.empty()) b.teilzahlungstext = t->bemerkung;
             if (!t->datum.empty()) b.datum = p.datumdf = t->datum;
         }
-    r.nummer = belegVorbereiten(b);
+    r.nummer = belegVorbereiten(b, *brutto);
     if (!r.nummer.ok) return r;
 
     PrintPass forms = sofortForms(firmForms(), p.mitust, p.formular);

@@ -407,7 +407,8 @@ struct Buchungsplan {
 // state, and its taking back goes with the final invoice. So over all batches the job's
 // amount and its VAT reach the books once, whichever went first; a reprint finds the
 // partial invoices taken back and takes none back again. Every booking carries the
-// document's whole number: where DEBIT can't hold one whole, `ohneNummer` names it.
+// document's whole number: where DEBIT can't hold one whole, `ohneNummer` names it (a
+// correction only where the amount changed).
 Buchungsplan planen(dbf::WorkArea& debit, const std::string& rnr, double brutto, const std::string& job) {
     Buchungsplan p;
     p.nummer = rnr;
@@ -424,13 +425,11 @@ Buchungsplan planen(dbf::WorkArea& debit, const std::string& rnr, double brutto,
             p.berichtigung = true;
             p.uebergeben = debit.fieldGet("UMSATZ").number();
             p.satz = 0;
+            bool passt = true;
             for (int n = 1;; ++n) {
                 p.nummer = buchungsnummer(rnr, Buchungsart::Berichtigung, n);
-                if (!passtInBuchungsdatei(p.nummer)) {
-                    p.ohneNummer = p.nummer;
-                    break;
-                }
-                if (!seekText(debit, 1, "RNR", p.nummer)) break;
+                passt = passtInBuchungsdatei(p.nummer);
+                if (!passt || !seekText(debit, 1, "RNR", p.nummer)) break;
                 if (!uebergeben(debit)) {
                     p.satz = static_cast<std::uint32_t>(debit.recno());
                     p.bisher = xb::round(p.uebergeben + debit.fieldGet("UMSATZ").number(), 2);
@@ -441,6 +440,9 @@ Buchungsplan planen(dbf::WorkArea& debit, const std::string& rnr, double brutto,
             }
             p.umsatz = xb::round(brutto - p.uebergeben, 2);
             p.schreiben = p.satz != 0 || p.umsatz != 0;
+            // The next correction is made only where the amount changed: an unchanged
+            // reprint needs none, whether its number would fit or not.
+            if (!passt && p.schreiben) p.ohneNummer = p.nummer;
         }
     }
     for (std::uint32_t recno : teilrechnungenOhneVerrechnung(debit, job)) {
@@ -453,6 +455,12 @@ Buchungsplan planen(dbf::WorkArea& debit, const std::string& rnr, double brutto,
     }
     debit.setOrder(1);
     return p;
+}
+
+// The job whose partial invoices the document of type code `trnr` takes back: a job's
+// invoice ("AR") its job's, any other none.
+std::string verrechnenderAuftrag(std::string_view trnr, double vorgang) {
+    return xb::alltrim(trnr) == "AR" ? xb::ltrim(xb::str(vorgang, 5)) : std::string();
 }
 
 // Whether a record can be appended to the selected area now, after the lock functions'
@@ -715,7 +723,7 @@ Ausgang buchen(std::optional<Buchungsplan>& plan, const Teilzahlung* teilzahlung
               "Firmenbezeichnung wird durch Firma " + z.kundentext + " ersetzt "});
     const std::string rnr = buchungsnummer(schluessel, Buchungsart::Beleg);
     const double brutto = xb::round(doc().al_sbrutto, 2);
-    const std::string job = xb::alltrim(doc().trnrdf) == "AR" ? xb::ltrim(xb::str(doc().vorgangdf, 5)) : std::string();
+    const std::string job = verrechnenderAuftrag(doc().trnrdf, doc().vorgangdf);
     std::set<std::uint32_t> gehalten;
     selectArea(area::DEBIT);
     // Booked before but no receivable: the sibling program cleared it, settled. It is
@@ -777,6 +785,16 @@ Ausgang buchen(std::optional<Buchungsplan>& plan, const Teilzahlung* teilzahlung
     return Ausgang::Geschrieben;
 }
 
+// Why the document does not reach the books, its booking `nummer` being one DEBIT can't
+// hold whole, and what settles it: the lines that end its refusal, before its print and
+// at its hand-over alike.
+std::vector<std::string> ohneNummerGrund(const std::string& nummer) {
+    return {"Seine Buchung " + nummer + " hat " + std::to_string(xb::len(nummer)) +
+                " Zeichen, die Buchungsdatei DEBIT.DBF nimmt höchstens " + std::to_string(buchungsnummerBreite()) +
+                " ganz auf",
+            "Bitte den Betrag mit einer Gutschrift ausgleichen"};
+}
+
 // The hand-over's writes (buchen), then what it tells: what was written, or nothing to
 // write (Ausgeglichen), or nothing written for a lock (ForderungGesperrt, BuchungGesperrt).
 Ausgang forderungUndBuchung(const Teilzahlung* teilzahlung) {
@@ -785,12 +803,12 @@ Ausgang forderungUndBuchung(const Teilzahlung* teilzahlung) {
     const Ausgang ausgang = buchen(plan, teilzahlung, import);
     selectArea(area::DOCUMENT);
     const std::string rnr = belegschluessel(doc().annummer);
-    if (ausgang == Ausgang::OhneNummer)
-        melde({"Beleg " + rnr + " wurde nicht übergeben: weder die Forderung noch die Buchung sind geschrieben",
-               "Seine Buchung " + plan->ohneNummer + " hat " + std::to_string(xb::len(plan->ohneNummer)) +
-                   " Zeichen, die Buchungsdatei DEBIT.DBF nimmt höchstens " + std::to_string(buchungsnummerBreite()) +
-                   " ganz auf",
-               "Bitte den Betrag mit einer Gutschrift ausgleichen"});
+    if (ausgang == Ausgang::OhneNummer) {
+        std::vector<std::string> zeilen = {"Beleg " + rnr +
+                                           " wurde nicht übergeben: weder die Forderung noch die Buchung sind geschrieben"};
+        for (std::string& z : ohneNummerGrund(plan->ohneNummer)) zeilen.push_back(std::move(z));
+        melde(zeilen);
+    }
     if (ausgang == Ausgang::ForderungGesperrt)
         verweigert("Die Forderungsdatei ist an einem anderen Arbeitsplatz gesperrt", "sobald sie frei ist");
     if (ausgang == Ausgang::BuchungGesperrt)
@@ -812,6 +830,25 @@ Ausgang forderungUndBuchung(const Teilzahlung* teilzahlung) {
 }
 
 }  // namespace
+
+bool ganzBuchbar(std::string_view nummer, std::string_view trnr, double brutto, double vorgang) {
+    const std::string schluessel = belegschluessel(nummer);
+    // Without a number the draw refuses; without the booking file nothing is booked.
+    if (schluessel.empty() || !buchungsdateiDa() || !debitDa()) return true;
+    const KeepSelected keep;
+    dbf::WorkArea& debit = dbf::workspace().area(area::DEBIT);
+    const Buchungsplan p = planen(debit, buchungsnummer(schluessel, Buchungsart::Beleg), xb::round(brutto, 2),
+                                  verrechnenderAuftrag(trnr, vorgang));
+    if (p.ohneNummer.empty()) return true;
+    std::vector<std::string> zeilen = {"Beleg " + schluessel + " wird nicht gedruckt: nichts ist gedruckt oder geschrieben"};
+    if (p.berichtigung && p.ohneNummer == p.nummer)
+        zeilen.push_back("Er ist mit " + betragText(p.uebergeben) +
+                         " an die Buchhaltung übergeben, sein Unterschied zu " + betragText(xb::round(brutto, 2)) +
+                         " braucht eine weitere Berichtigung");
+    for (std::string& z : ohneNummerGrund(p.ohneNummer)) zeilen.push_back(std::move(z));
+    melde(zeilen);
+    return false;
+}
 
 Uebergabe SORECH3(JobWriteBack* job, const Teilzahlung* teilzahlung) {
     InvoiceHandOver& d = doc();

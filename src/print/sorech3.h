@@ -33,6 +33,18 @@ bool forderungstabellen();
 // holds the receivables or the bookings whole: nothing is to go out then.
 bool uebergabeBereit();
 
+// Asked before a number is drawn, with the number the dialog left (`nummer`: a booked
+// document's to print it again, or a new one), its type code, its gross amount as its
+// hand-over books it (a credit note's negative) and its job: false, after a message
+// naming the document, why it is not booked whole and that a credit note settles it,
+// where its hand-over would need a booking DEBIT can't hold whole: a further correction
+// of a document whose corrections went to the accountant up to the last its number
+// leaves room for (a reprint that changes no amount needs none and passes), or the
+// taking back of a partial invoice numbered longer before. It asks the hand-over's own
+// plan, so that no paper goes out that the books would not carry; the hand-over refuses
+// after its print only where DEBIT changed in between.
+bool ganzBuchbar(std::string_view nummer, std::string_view trnr, double brutto, double vorgang);
+
 // The booking file DEBIT.DBF lies in the invoicing folder.
 bool buchungsdateiDa();
 

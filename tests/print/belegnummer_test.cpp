@@ -475,7 +475,7 @@ TEST_F(Numbering, AnImmediateInvoiceOfANewCustomerUnderADeletedOnesNumberNeverCo
     b.annummer = "0990";
     b.kunde = "1";
     b.vorgang = 0;
-    const GezogeneNummer n = belegVorbereiten(b);
+    const GezogeneNummer n = belegVorbereiten(b, 50);
     if (n.ok) {
         g<Session>().persnrdf = 1;
         PassVars totals;
@@ -512,7 +512,7 @@ TEST_F(Numbering, AnImmediateInvoiceNeverCorrectsABookingOfNoKnownCustomer) {
     b.annummer = "0990";
     b.kunde = "1";
     b.vorgang = 0;
-    const GezogeneNummer n = belegVorbereiten(b);
+    const GezogeneNummer n = belegVorbereiten(b, 50);
     if (n.ok) {
         g<Session>().persnrdf = 1;
         PassVars totals;
@@ -529,6 +529,47 @@ TEST_F(Numbering, AnImmediateInvoiceNeverCorrectsABookingOfNoKnownCustomer) {
                        xb::alltrim(xb::str(debit.fieldGet("UMSATZ").number(), 10, 2)));
     EXPECT_FALSE(n.ok) << "the number is another document's";
     EXPECT_EQ(rows, (std::vector<std::string>{"0990 119.00"})) << "the booking as the accountant got it";
+}
+
+// A credit note of 12 characters whose nine corrections went to the accountant, printed
+// again: as its bookings hold it (-109,00, the credit note's amounts negative) it is
+// drawn; with another amount its tenth correction would not fit whole, and it is refused
+// before its number is drawn, nothing written.
+TEST_F(Numbering, ACreditNotePrintedAgainIsAskedWithItsNegativeAmount) {
+    dbf::workspace().closeAll();
+    counters("1000", "A1", "B1", "GU-26-000010");
+    test::makeCatalogueTable(inst_.folder("STAMM"), "VORDAT", {{{"VORGANG", xb::Value(816)}, {"GNR", "GU-26-000007"}}});
+    test::makeCatalogueTable(inst_.folder("FAKT"), "FORD",
+                             {{{"RNR", "GU-26-000007"}, {"TRNR", "GR"}, {"VORGANG", "816"}}});
+    const auto booking = [](const std::string& nr, double amount) {
+        return test::Row{{"RNR", nr}, {"ART", "GR"}, {"VORGANG", "816"}, {"UMSATZ", xb::Value(amount, 2)}, {"ERL", "J"}};
+    };
+    std::vector<test::Row> debit = {booking("GU-26-000007", -100)};
+    for (int n = 1; n <= 9; ++n) debit.push_back(booking("GU-26-000007/K" + std::to_string(n), -1));
+    test::makeCatalogueTable(inst_.folder("FAKT"), "DEBIT", debit);
+    openJobsAndReceivables();
+    Beleg b;
+    b.art = Belegart::Gutschrift;
+    b.trnr = "GR";
+    b.annummer = "GU-26-000007";
+    b.vorgang = 816;
+    b.statusFeld = "G", b.nummerFeld = "GNR", b.datumFeld = "GDAT";
+    b.negiert = true;
+    struct Case {
+        double gross;  // as the print pass finds it, before the credit note's sign
+        bool drawn;
+    };
+    for (const Case c : {Case{109, true}, Case{120, false}}) {
+        SCOPED_TRACE(c.gross);
+        if (!c.drawn) s.message("");
+        const GezogeneNummer n = belegVorbereiten(b, c.gross);
+        EXPECT_EQ(n.ok, c.drawn);
+        EXPECT_TRUE(s.done()) << s.transcript();
+        if (!c.drawn)
+            EXPECT_EQ(s.record().back().lines.at(1),
+                      "Beleg GU-26-000007 wird nicht gedruckt: nichts ist gedruckt oder geschrieben");
+        EXPECT_EQ(counter("GNUMMER"), "GU-26-000010");
+    }
 }
 
 TEST_F(Numbering, GivenBackOnlyWhenNobodyDrewAfter) {
@@ -613,7 +654,7 @@ TEST_F(Numbering, TwoWorkstationsHandOverDistinctInvoicesFromOneProposal) {
                 b.statusFeld = "R", b.nummerFeld = "RNR", b.datumFeld = "RDAT";
                 char c;
                 if (::read(go[0], &c, 1) != 0) std::_Exit(3);  // released when the pipe closes
-                const GezogeneNummer n = belegVorbereiten(b);
+                const GezogeneNummer n = belegVorbereiten(b, 119);
                 if (!n.ok) std::_Exit(1);
                 PassVars totals;
                 totals.al_sbrutto = totals.msumme = 119;

@@ -166,6 +166,14 @@ protected:
         return {{"RNR", nr}, {"ART", art}, {"VORGANG", job}, {"UMSATZ", xb::Value(amount, 2)}, {"ERL", mark},
                 {"RDAT", xb::Value(xb::Date::fromYmd(2026, 12, 1))}};
     }
+    // The bookings of a document handed over and corrected nine times, each correction
+    // carried to the accountant: 100 and nine of 1.
+    static std::vector<Row> correctedNineTimes(const char* nr, const char* art, const char* job) {
+        std::vector<Row> rows = {bookingRow(nr, art, job, 100, "J")};
+        for (int n = 1; n <= 9; ++n)
+            rows.push_back(bookingRow((std::string(nr) + "/K" + std::to_string(n)).c_str(), art, job, 1, "J"));
+        return rows;
+    }
 
     test::Installation inst_;
     ui::headless::Script s;
@@ -440,29 +448,27 @@ TEST_F(HandOver, AReprintAfterTheHandOverBooksTheDifference) {
 // not hold one whole (a correction past "…/K9" of a 12-character number, the taking back
 // of a partial invoice numbered longer before, a number longer than the field), the
 // hand-over writes nothing and says which booking; an 11-character number takes its
-// tenth correction whole.
+// tenth correction whole, and a reprint that changes no amount needs no correction.
 TEST_F(HandOver, ABookingTheBookingFileCantHoldWholeRefusesTheHandOver) {
     struct Case {
         const char* what;
         const char* nr;
-        const char* art;
         double job;
+        double gross;
         std::vector<Row> debit;
         const char* refused;  // the booking named; blank: written
-    };
-    const auto corrected = [](const char* nr) {
-        std::vector<Row> rows = {bookingRow(nr, "AR", "4444", 100, "J")};
-        for (int n = 1; n <= 9; ++n)
-            rows.push_back(bookingRow((std::string(nr) + "/K" + std::to_string(n)).c_str(), "AR", "4444", 1, "J"));
-        return rows;
+        const char* tenth;    // written: the tenth correction's amount; blank: none
     };
     const std::vector<Case> cases = {
-        {"a tenth correction of 12 characters", "RE-26-000001", "AR", 4444, corrected("RE-26-000001"),
-         "RE-26-000001/K10"},
-        {"a tenth correction of 11 characters", "RE-26-00001", "AR", 4444, corrected("RE-26-00001"), ""},
-        {"a partial invoice of 14 characters taken back", "R-2026/100", "AR", 815,
-         {bookingRow("RE-2026-000001", "TR", "815", 19, "J")}, "RE-2026-000001/S"},
-        {"a number of 16 characters", "R2026-0000000001", "AR", 4444, {}, "R2026-0000000001"},
+        {"a tenth correction of 12 characters", "RE-26-000001", 4444, 90,
+         correctedNineTimes("RE-26-000001", "AR", "4444"), "RE-26-000001/K10", ""},
+        {"a tenth correction of 11 characters", "RE-26-00001", 4444, 90, correctedNineTimes("RE-26-00001", "AR", "4444"),
+         "", "-19.00"},
+        {"an unchanged reprint after the ninth correction of 12 characters", "RE-26-000001", 4444, 109,
+         correctedNineTimes("RE-26-000001", "AR", "4444"), "", ""},
+        {"a partial invoice of 14 characters taken back", "R-2026/100", 815, 90,
+         {bookingRow("RE-2026-000001", "TR", "815", 19, "J")}, "RE-2026-000001/S", ""},
+        {"a number of 16 characters", "R2026-0000000001", 4444, 90, {}, "R2026-0000000001", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -471,13 +477,16 @@ TEST_F(HandOver, ABookingTheBookingFileCantHoldWholeRefusesTheHandOver) {
         test::makeCatalogueTable(inst_.folder("FAKT"), "DEBIT", c.debit);
         open(area::PERSDAT, "PERSDAT", {"PERSDAT"});
         open(area::VORDAT, "VORDAT", {"VORDAT"});
-        invoice(c.nr, c.art, 90, c.job);
+        invoice(c.nr, "AR", c.gross, c.job);
         g<Session>().persnrdf = 12345;
         const std::vector<std::string> before = bookings();
-        const std::string refused = c.refused;
+        const std::string refused = c.refused, tenth = c.tenth;
         if (refused.empty()) {
-            ASSERT_TRUE(handOver(2));
-            EXPECT_EQ(booking(std::string(c.nr) + "/K10")["UMSATZ"].number(), -19) << "the tenth correction whole";
+            ASSERT_TRUE(handOver(tenth.empty() ? 1 : 2));
+            std::vector<std::string> after = before;
+            if (!tenth.empty()) after.push_back(std::string(c.nr) + "/K10 " + tenth);
+            std::sort(after.begin(), after.end());
+            EXPECT_EQ(bookings(), after) << "the tenth correction whole, where the amount changed";
             continue;
         }
         EXPECT_FALSE(handOver(1));
@@ -485,6 +494,73 @@ TEST_F(HandOver, ABookingTheBookingFileCantHoldWholeRefusesTheHandOver) {
                                       " wurde nicht übergeben: weder die Forderung noch die Buchung sind geschrieben");
         EXPECT_EQ(lastMessage(1), "Seine Buchung " + refused + " hat " + std::to_string(refused.size()) +
                                       " Zeichen, die Buchungsdatei DEBIT.DBF nimmt höchstens 15 ganz auf");
+        EXPECT_EQ(lastMessage(2), "Bitte den Betrag mit einer Gutschrift ausgleichen");
+        EXPECT_EQ(bookings(), before) << "nothing booked";
+        EXPECT_TRUE(rows("FAKT", "ford.dbf").empty()) << "no receivable";
+    }
+}
+
+// Asked before the print, the hand-over's plan decides the same for every kind that is
+// printed again: a document of 12 characters whose nine corrections went to the
+// accountant is refused, named with what went, the correction it would need and the
+// credit note that settles it, where its amount changed; unchanged, or with a number
+// that leaves room for a tenth correction, or new, it passes. So is a final invoice
+// whose partial invoice's taking back DEBIT would not hold whole. Nothing is written.
+TEST_F(HandOver, APrintWhoseBookingsTheBookingFileCantHoldWholeIsRefusedBeforeItsPaper) {
+    struct Case {
+        const char* what;
+        const char* nr;
+        const char* art;
+        double job;
+        double gross;  // as the hand-over books it: a credit note's negative
+        std::vector<Row> debit;
+        std::vector<std::string> told;  // blank: passes
+    };
+    const auto tenthOf = [](const std::string& nr, const std::string& sent, const std::string& now) {
+        return std::vector<std::string>{
+            "Beleg " + nr + " wird nicht gedruckt: nichts ist gedruckt oder geschrieben",
+            "Er ist mit " + sent + " an die Buchhaltung übergeben, sein Unterschied zu " + now +
+                " braucht eine weitere Berichtigung",
+            "Seine Buchung " + nr + "/K10 hat 16 Zeichen, die Buchungsdatei DEBIT.DBF nimmt höchstens 15 ganz auf",
+            "Bitte den Betrag mit einer Gutschrift ausgleichen"};
+    };
+    std::vector<Row> creditNote = correctedNineTimes("GU-26-000001", "GR", "4444");
+    for (Row& r : creditNote) r["UMSATZ"] = xb::Value(-r["UMSATZ"].number(), 2);
+    const std::vector<Case> cases = {
+        {"an invoice printed lower", "RE-26-000001", "AR", 4444, 90, correctedNineTimes("RE-26-000001", "AR", "4444"),
+         tenthOf("RE-26-000001", "109,00", "90,00")},
+        {"an invoice printed as it went", "RE-26-000001", "AR", 4444, 109,
+         correctedNineTimes("RE-26-000001", "AR", "4444"), {}},
+        {"an invoice of 11 characters printed lower", "RE-26-00001", "AR", 4444, 90,
+         correctedNineTimes("RE-26-00001", "AR", "4444"), {}},
+        {"a new invoice", "RE-26-000002", "AR", 4444, 90, correctedNineTimes("RE-26-000001", "AR", "4444"), {}},
+        {"a credit note printed higher", "GU-26-000001", "GR", 4444, -120, creditNote,
+         tenthOf("GU-26-000001", "-109,00", "-120,00")},
+        {"an immediate invoice printed lower", "SR-26-000001", "SR", 99999, 50,
+         correctedNineTimes("SR-26-000001", "SR", "99999"), tenthOf("SR-26-000001", "109,00", "50,00")},
+        {"a partial invoice printed higher", "TR-26-000001", "TR", 4444, 200,
+         correctedNineTimes("TR-26-000001", "TR", "4444"), tenthOf("TR-26-000001", "109,00", "200,00")},
+        {"a final invoice whose partial invoice was numbered with 14 characters", "R-2026/100", "AR", 815, 90,
+         {bookingRow("RE-2026-000001", "TR", "815", 19, "J")},
+         {"Beleg R-2026/100 wird nicht gedruckt: nichts ist gedruckt oder geschrieben",
+          "Seine Buchung RE-2026-000001/S hat 16 Zeichen, die Buchungsdatei DEBIT.DBF nimmt höchstens 15 ganz auf",
+          "Bitte den Betrag mit einer Gutschrift ausgleichen"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dbf::workspace().closeAll();
+        test::makeCatalogueTable(inst_.folder("FAKT"), "FORD");
+        test::makeCatalogueTable(inst_.folder("FAKT"), "DEBIT", c.debit);
+        const std::vector<std::string> before = bookings();
+        const std::size_t said = s.record().size();
+        if (!c.told.empty()) s.message("");
+        EXPECT_EQ(ganzBuchbar(c.nr, c.art, c.gross, c.job), c.told.empty());
+        EXPECT_TRUE(s.done()) << s.transcript();
+        if (!c.told.empty()) {
+            ASSERT_EQ(s.record().size(), said + 1);
+            const std::vector<std::string>& lines = s.record().back().lines;
+            EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), c.told);
+        }
         EXPECT_EQ(bookings(), before) << "nothing booked";
         EXPECT_TRUE(rows("FAKT", "ford.dbf").empty()) << "no receivable";
     }

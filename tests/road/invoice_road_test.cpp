@@ -312,11 +312,7 @@ protected:
     const ui::headless::MessageExpectation& reprintWithDiscount(const std::string& percent,
                                                                 const std::string& job = "10000",
                                                                 const std::string& number = "10000") {
-        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", job).press("OK");
-        user.dialog("H1019").type("antwort2", "J").key(ui::key::Enter);  // the printed invoice replaced
-        user.dialog(kEditor).key('o').key(ui::key::Esc);
-        user.dialog("Eingabe Nachlass").type("nachsatz", percent).type("arttext1df", "Treuenachlass").press("OK");
-        choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+        invoiceCopiedWithDiscount(percent, job);
         user.dialog("H2300").type("nummerdf", job).press("OK");
         user.dialog("H2302").type("annummer", number).press("OK");
         user.dialog("H1057").key(ui::key::Enter);
@@ -328,6 +324,44 @@ protected:
         user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
         choose({"~Ausdrucke", "~Rechnung"});
         return korrektur;
+    }
+    // The invoice of job 10000 (or `job`) copied from the offer again with a discount of
+    // `percent` %, replacing the one printed.
+    void invoiceCopiedWithDiscount(const std::string& percent, const std::string& job = "10000") {
+        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", job).press("OK");
+        user.dialog("H1019").type("antwort2", "J").key(ui::key::Enter);  // the printed invoice replaced
+        user.dialog(kEditor).key('o').key(ui::key::Esc);
+        user.dialog("Eingabe Nachlass").type("nachsatz", percent).type("arttext1df", "Treuenachlass").press("OK");
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+    }
+    // The firm constants' invoice counter set to `counter`.
+    void invoiceCounter(const std::string& counter) {
+        user.dialog("H0400").type("rnummer", counter).press("OK");
+        user.dialog("H0401").press("OK");
+        choose({"~Stammdaten", "~Firmenkonstanten", "~Laufende Nummern und Faktoren"});
+    }
+    // The records of each of `tables`, by the table's name.
+    std::map<std::string, std::vector<road::Record>> recordsOf(const std::vector<std::string>& tables) {
+        std::map<std::string, std::vector<road::Record>> all;
+        for (const std::string& t : tables) all[t] = rows(t);
+        return all;
+    }
+    // Whether DEBIT holds document `number`'s booking and its nine corrections, each
+    // carried to the accountant ("J"): the last correction a 12-character number takes.
+    bool nineCorrectionsCarried(const std::string& number) {
+        std::vector<std::string> bookings, carried = {number + " J"};
+        for (const auto& b : rows("DEBIT")) bookings.push_back(b.at("RNR") + " " + b.at("ERL"));
+        for (int n = 1; n <= 9; ++n) carried.push_back(number + "/K" + std::to_string(n) + " J");
+        EXPECT_EQ(bookings, carried) << "nine corrections carried";
+        return bookings == carried;
+    }
+    // The refusal of document `number` printed again where its next correction would not
+    // fit whole: it names the document and ends with the credit note that settles it.
+    void expectRefusedBeforeItsPaper(const ui::headless::MessageExpectation* refused, const std::string& number) {
+        ASSERT_NE(refused, nullptr);
+        ASSERT_GE(refused->lines().size(), 2u);
+        EXPECT_EQ(refused->lines().at(1), "Beleg " + number + " wird nicht gedruckt: nichts ist gedruckt oder geschrieben");
+        EXPECT_EQ(refused->lines().back(), "Bitte den Betrag mit einer Gutschrift ausgleichen");
     }
     // A printout killed at each of its writes (killedAtEachWriteOfItsPrint): what comes
     // before it on the fresh installation, the printout, its PDF's name ("R10000": the
@@ -5120,8 +5154,10 @@ TEST_F(InvoiceRoad, AnImmediateInvoiceThatPutNothingOutKeepsNoNumber) {
 // A second partial invoice of job 10000 typed with the number of its booked first one.
 class PartialReprintRoad : public InvoiceRoad {
 protected:
-    // The sum of R10000.PDF's bytes.
-    std::string paper() { return testsupport::capture("sha256sum < '" + pdfFile("R10000").string() + "'"); }
+    // The sum of R10000.PDF's bytes (or of the PDF `name`'s).
+    std::string paper(const std::string& name = "R10000") {
+        return testsupport::capture("sha256sum < '" + pdfFile(name).string() + "'");
+    }
     // What the books hold: the partial payments, receivables, bookings and the counter.
     std::vector<std::string> books() {
         std::vector<std::string> out;
@@ -5239,6 +5275,55 @@ TEST_F(PartialReprintRoad, ABookedPartialInvoiceOffThePaymentsListIsAskedAsItsRe
     ASSERT_TRUE(user.done());
     EXPECT_EQ(books(), booked);
     EXPECT_EQ(paper(), first);
+}
+
+// Partial invoice RE-26-000001 handed over and printed again under its number with
+// another discount nine times, each correction carried by a DATEV run. Printed again
+// with another discount a tenth time, it is refused after its question, before any
+// paper goes out: its PDF, its record, its receivable, its bookings and the counter stay.
+TEST_F(PartialReprintRoad, ATenthCorrectionOfATwelveCharacterPartialInvoiceIsRefusedBeforeItsPaper) {
+    const std::string number = "RE-26-000001";
+    // The partial invoice of job 10000 less `percent` %, `number` typed on its header page.
+    const auto discounted = [&](int percent) {
+        user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
+        user.dialog("H1701").type("tztext", "1. Abschlag").key(ui::key::PgDn);
+        user.dialog(kEditor).key('o').press("OK");
+        user.dialog("Eingabe Nachlass").type("nachsatz", std::to_string(percent)).type("arttext1df", "Nachlass").press("OK");
+        user.dialog("H1710").type("annummer", number).key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        user.dialog("H1710").type("antwort", "J").key(ui::key::Enter);  // printed again
+    };
+    std::vector<std::string> booked;
+    std::string first;
+    const ui::headless::MessageExpectation* refused = nullptr;
+    drive([&] {
+        customer();
+        article();
+        job();
+        invoiceCounter(number);
+        partialInvoice();
+        datevRun(true);
+        for (int percent = 1; percent <= 9; ++percent) {
+            discounted(percent);
+            printed();
+            user.message("H9111");  // the turnover, after the correction's message
+            noOther();
+            datevRun(false);
+        }
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    ASSERT_TRUE(nineCorrectionsCarried(number));
+    booked = books();
+    first = paper("R" + number);
+    drive([&] {
+        discounted(10);
+        refused = &user.message("");
+        noOther();
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    expectRefusedBeforeItsPaper(refused, number);
+    EXPECT_EQ(books(), booked) << "nothing written";
+    EXPECT_EQ(paper("R" + number), first) << "no paper went out";
 }
 
 // The partial invoice "1. Abschlag" of job 10000 booked, then its partial payment taken
@@ -7119,6 +7204,129 @@ INSTANTIATE_TEST_SUITE_P(Counters, DocumentNumberForms,
                                            CounterForm{"RE-2026-00001", false, {"10000", "10001", "10002", "10003"}},
                                            CounterForm{"RE-2026-000001", false, {"10000", "10001", "10002", "10003"}},
                                            CounterForm{"RE-20260000001", false, {"10000", "10001", "10002", "10003"}}));
+
+// Invoice RE-26-000001 handed over and printed again lower nine times, each correction
+// carried by a DATEV run: "…/K9" is the last correction DEBIT holds whole. Printed lower a
+// tenth time, it is refused before any paper goes out, named with what went to the
+// accountant and the credit note that settles the difference: no preview, no PDF, no
+// table changed. Printed again as it went, it needs no correction and goes out.
+TEST_F(InvoiceRoad, ATenthCorrectionOfATwelveCharacterNumberIsRefusedBeforeItsPaper) {
+    const std::string number = "RE-26-000001";
+    const auto tables = [this] { return recordsOf({"FORD", "DEBIT", "VORDAT", "FIKONST1"}); };
+    const auto bytes = [this](const std::string& pdfName) {
+        std::ifstream in(pdfFile(pdfName), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    std::map<std::string, std::vector<road::Record>> before;
+    std::string paperBefore, pdfsBefore;
+    const ui::headless::MessageExpectation* refused = nullptr;
+    drive([&] {
+        customer();
+        article();
+        job();
+        invoiceCounter(number);
+        invoiceFromOffer();
+        printInvoice("", number);
+        datevRun(true);
+        for (int percent = 1; percent <= 9; ++percent) {
+            reprintWithDiscount(std::to_string(percent), "10000", number);
+            datevRun(false);
+        }
+        invoiceCopiedWithDiscount("10");
+        user.dialog("H2300").check([&](ui::Dialog&) {
+            before = tables();
+            paperBefore = bytes("R" + number);
+            pdfsBefore = pdfNames();
+        }).type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").type("annummer", number).press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        refused = &user.message("");
+        choose({"~Ausdrucke", "~Rechnung"});
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    ASSERT_NE(refused, nullptr);
+    const std::vector<std::string>& told = refused->lines();
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(std::vector<std::string>(told.begin() + 1, told.end()),  // under the id line
+              (std::vector<std::string>{
+                  "Beleg " + number + " wird nicht gedruckt: nichts ist gedruckt oder geschrieben",
+                  "Er ist mit 297,80 an die Buchhaltung übergeben, sein Unterschied zu 294,53 braucht eine weitere "
+                  "Berichtigung",
+                  "Seine Buchung " + number + "/K10 hat 16 Zeichen, die Buchungsdatei DEBIT.DBF nimmt höchstens 15 ganz auf",
+                  "Bitte den Betrag mit einer Gutschrift ausgleichen"}));
+    EXPECT_EQ(tables(), before) << "no table changed";
+    EXPECT_FALSE(paperBefore.empty());
+    EXPECT_EQ(bytes("R" + number), paperBefore) << "no paper went out";
+    EXPECT_EQ(pdfNames(), pdfsBefore) << "no paper went out";
+    expectIn(pdf("R" + number), {"Rechnung " + number, "297,80"});
+    // Printed again as the accountant has it after its ninth correction: no correction.
+    drive([&] {
+        invoiceCopiedWithDiscount("9");
+        printInvoice("", number);  // the job's invoice proposed
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    EXPECT_TRUE(nineCorrectionsCarried(number)) << "no tenth correction";
+    EXPECT_EQ(rows("FORD").at(0).at("RBETRAG"), "297.80");
+    expectIn(pdf("R" + number), {"Rechnung " + number, "297,80"});
+}
+
+// Immediate invoice RE-26-000001 of customer 1 handed over and printed again under its
+// number with other quantities nine times, each correction carried by a DATEV run.
+// Printed again with another quantity a tenth time, it is refused before any paper goes
+// out: no preview, its PDF and every table as they were.
+TEST_F(InvoiceRoad, ATenthCorrectionOfATwelveCharacterImmediateInvoiceIsRefusedBeforeItsPaper) {
+    const std::string number = "RE-26-000001";
+    // The immediate invoice of `quantity` KABEL1 with 15 minutes each, `number` typed.
+    const auto immediateOf = [&](int quantity) {
+        user.dialog("H1500").type("antwort2", "N").type("persnrsuch", "1").press("OK");
+        user.dialog(kEditor).key('n').key(ui::key::Esc);
+        user.dialog("H1005").type("menge1df", std::to_string(quantity)).type("artschdf", "KABEL1").key(ui::key::Enter);
+        user.dialog("H1005").type("mindf", "15").press("OK");
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        user.dialog("H1505").type("annummer", number).key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+    };
+    const auto noOther = [&] {
+        user.dialog("H1507").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Sofortrechnung"});
+    };
+    const auto tables = [this] { return recordsOf({"FORD", "DEBIT", "FIKONST1"}); };
+    drive([&] {
+        customer();
+        article();
+        invoiceCounter(number);
+        immediateOf(10);
+        user.message("H9001");
+        user.preview().close();
+        afterThePrint(false);
+        noOther();
+        datevRun(true);
+        for (int quantity = 9; quantity >= 1; --quantity) {
+            immediateOf(quantity);
+            user.message("H9001");
+            user.preview().close();
+            afterThePrint(false);
+            user.message("H9111");  // the turnover, after the correction's message
+            noOther();
+            datevRun(false);
+        }
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    ASSERT_TRUE(nineCorrectionsCarried(number));
+    const auto before = tables();
+    const std::string paper = pdf("R" + number), pdfs = pdfNames();
+    const ui::headless::MessageExpectation* refused = nullptr;
+    drive([&] {
+        immediateOf(11);
+        refused = &user.message("");
+        noOther();
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    expectRefusedBeforeItsPaper(refused, number);
+    EXPECT_EQ(tables(), before) << "nothing written";
+    EXPECT_EQ(pdf("R" + number), paper) << "no paper went out";
+    EXPECT_EQ(pdfNames(), pdfs) << "no paper went out";
+}
 
 // A random office day over the numbers of documents, one for each seed: invoices,
 // partial invoices of one job with any discount, then their final invoice (covered by
