@@ -1,6 +1,5 @@
 #include "maintenance/rekopart.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,7 +17,6 @@
 #include "finance/uebergabelauf.h"
 #include "maintenance/backuptarget.h"
 #include "maintenance/masterset.h"
-#include "maintenance/restoredjobnumbers.h"
 #include "maintenance/restorednumbers.h"
 #include "maintenance/rueber.h"
 #include "maintenance/setcheck.h"
@@ -148,6 +146,8 @@ void rekopart() {
     const NummernVorDerRuecksicherung numbersBefore = nummernVorDerRuecksicherung();
     UebergabenVorher handedOverBefore = uebergebeneBuchungen(numbersBefore.belege);
     handedOverBefore.zaehler = numbersBefore.zaehler;
+    for (const Belegeintrag& e : numbersBefore.belege)
+        if (e.traeger.quelle == "VORDAT") handedOverBefore.auftraege.push_back(e);
     // On the disk before the first table is replaced: a restore killed on the way leaves
     // the marks for whatever holds the hand-over's lock next.
     try {
@@ -174,19 +174,19 @@ void rekopart() {
             skipped.push_back(t.title + ": " + r.why);
     }
     dbf::workspace().select(1);
-    // The bookings a run handed over come back first: what the jobs keep is read from them.
-    UebergabenBehalten handed = uebergabenBehalten(handedOverBefore);
+    // The bookings and receivables come back first: what the jobs keep is read from them.
+    RuecksicherungsEnde ende = ruecksicherungsEnde(handedOverBefore);
     std::vector<std::string> lines{std::to_string(done.size()) + " Dateien zurückgesichert aus " + name};
     for (std::string& l : contentLines("Zurückgesichert: ", groupsOf(done))) lines.push_back(std::move(l));
     // What the jobs keep is said first: the next print of each depends on it.
-    if (std::any_of(done.begin(), done.end(), [](const MasterTable& t) { return t.name == "VORDAT"; }))
-        for (std::string& l : auftragsbelegeBehalten(numbersBefore.belege)) lines.push_back(std::move(l));
+    for (std::string& l : ende.auftraege) lines.push_back(std::move(l));
     if (skipped.empty()) lines.push_back("Alle Rücksicherungen durchgeführt");
     lines.insert(lines.end(), skipped.begin(), skipped.end());
     for (std::string& l : nummernNachDerRuecksicherung(numbersBefore, native)) lines.push_back(std::move(l));
-    for (std::string& l : handed.zeilen) lines.push_back(std::move(l));
-    // Its marks set and its counters kept: nothing left for the next one to settle.
-    if (handed.ganz) ruecksicherungErledigt();
+    for (std::string& l : ende.buchungen) lines.push_back(std::move(l));
+    // Its rows kept, its jobs given their numbers and its counters kept: nothing left for
+    // the next one to settle.
+    if (ende.ganz) ruecksicherungErledigt();
     dbf::workspace().select(1);
     tell("H3123", lines);
 }
