@@ -60,14 +60,19 @@ std::string answerOf(const std::string& helpId, const std::vector<std::string>& 
     return answer;
 }
 
-// The kept numbers of the immediate invoices brought back with SORECH; where the set
-// carries none (written before it carried them) or its copy can't be read, the live
-// ones stay, named.
-void restoreImmediateNumbers(const std::string& native, std::vector<std::string>& skipped) {
+// The kept numbers of the immediate invoices, to come back with SORECH in one switch:
+// their work file made from the set's copy; where the set carries none (written before
+// it carried them) or its copy can't be read, none, the live ones staying, named.
+std::vector<std::pair<std::string, std::string>> immediateNumbersBeside(const std::string& native,
+                                                                       std::vector<std::string>& skipped) {
+    const std::string live = os::native(sofortnummerndatei());
+    const std::string work = dbf::siblingTemp(live);
     bool inSet = false;
-    const std::string why = sofortnummernZuruecksichern(native, inSet);
+    const std::string why = sofortnummernVorbereiten(native, work, inSet);
     if (!inSet) skipped.push_back(immediateNumbersLine("nicht in der Sicherung, bleiben unverändert"));
     else if (!why.empty()) skipped.push_back(immediateNumbersLine(why + ", bleiben unverändert"));
+    else return {{work, live}};
+    return {};
 }
 
 // What a hand-over killed on the way left in its journal, settled against DEBIT as it
@@ -162,14 +167,15 @@ void rekopart() {
     std::vector<std::string> skipped;
     std::vector<MasterTable> done;
     for (const MasterTable& t : tables) {
-        const RestoreOutcome r = rueber({t, native, name, written, lwziel});
+        RestoreStep step{t, native, name, written, lwziel, {}};
+        if (keepsImmediateNumbers(t)) step.beside = [&] { return immediateNumbersBeside(native, skipped); };
+        const RestoreOutcome r = rueber(step);
         if (r.kind == RestoreOutcome::Kind::Cancelled) {
             skipped.push_back("abgebrochen vor " + t.title);
             break;
         }
         if (r.kind == RestoreOutcome::Kind::Restored) {
             done.push_back(t);
-            if (keepsImmediateNumbers(t)) restoreImmediateNumbers(native, skipped);
         } else if (r.why != "an der Quelle nicht vorhanden")
             skipped.push_back(t.title + ": " + r.why);
     }

@@ -194,12 +194,12 @@ std::string sofortnummernSichern(const std::string& sicherung) {
     return warum;
 }
 
-std::string sofortnummernZuruecksichern(const std::string& sicherung, bool& inSicherung) {
+std::string sofortnummernVorbereiten(const std::string& sicherung, const std::string& arbeit, bool& inSicherung) {
     inSicherung = std::filesystem::exists(std::filesystem::symlink_status(kopieInSicherung(sicherung)));
     if (!inSicherung) return {};
     const std::optional<std::vector<Vorgemerkt>> liste = lesen(kopieInSicherung(sicherung));
     if (!liste) return "in der Sicherung nicht lesbar";
-    if (!schreiben(*liste)) return "nicht geschrieben";
+    if (!schreiben(arbeit, *liste)) return "nicht geschrieben";
     return {};
 }
 

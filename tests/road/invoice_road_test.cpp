@@ -4821,34 +4821,40 @@ int RestoreBase::killedRestore(int killAt, const std::function<bool(const Master
 // restore left, and every fourth time the restore is called again instead. The same
 // with invoice 10001 of job 10001 printed since the set and handed over with 10000, and
 // the restore J for the job masters and the counters: the set's job 10001 carries no
-// invoice from its switch on. After each: what was handed over stays handed over with
-// its receivables, the next run hands nothing over a second time, each job carries its
-// invoice, the invoice counter stays where it stood, nothing of the restore's is left,
-// and where the restore left its journal the user is told what was set again.
+// invoice from its switch on. The same with an immediate invoice printed since the set
+// whose hand-over was refused (its number kept in SORECH.NR), and the restore J for the
+// immediate invoice's table and the counters. After each: what was handed over stays
+// handed over with its receivables, the next run hands nothing over a second time, each
+// job carries its invoice, the immediate invoice's table and its kept numbers stand both
+// as before or both as the set's, the invoice counter stays where it stood, nothing of
+// the restore's is left, and where the restore left its journal the user is told what
+// was set again.
 // The kills are shared out over four tests by the write's place (n modulo 4), so that
 // each takes a fourth of the time; each share meets one of the four next steps.
 constexpr int kRestoreKillShares = 4;
 struct KilledRestoreCase {
-    bool jobMasters;  // invoice 10001 printed since the set, the job masters restored; else the bookings
+    const char* tables;  // "DEBIT": the bookings restored; "VORDAT": invoice 10001 printed since the
+                         // set, the job masters restored; "SORECH": an immediate invoice kept since
     int share;
 };
-void PrintTo(const KilledRestoreCase& c, std::ostream* os) {
-    *os << (c.jobMasters ? "job masters" : "bookings") << ", share " << c.share;
-}
+void PrintTo(const KilledRestoreCase& c, std::ostream* os) { *os << c.tables << ", share " << c.share; }
 class RestoreKilledAtAnyWrite : public RestoreBase, public ::testing::WithParamInterface<KilledRestoreCase> {};
 
 TEST_P(RestoreKilledAtAnyWrite, HandsNothingOverTwice) {
     const KilledRestoreCase c = GetParam();
+    const std::string tables = c.tables;
     invoiceBooked();
     drive([&] { job("10001"); });
     ASSERT_TRUE(user.done());
     masterBackupOntoE(set());
     ASSERT_TRUE(user.done());
+    std::vector<std::string> refused;
     drive([&] {
-        if (c.jobMasters) {
+        if (tables == "VORDAT") {
             invoiceFromOffer("10001");
             printInvoice("", "10001", "10001");
         }
+        if (tables == "SORECH") immediateRefusedAfterItsPdf("DEBIT", refused);
         datevRun(true);
     });
     ASSERT_TRUE(user.done());
@@ -4867,10 +4873,10 @@ TEST_P(RestoreKilledAtAnyWrite, HandsNothingOverTwice) {
         std::sort(out.begin(), out.end());
         return out;
     };
-    const std::vector<std::string> invoices = c.jobMasters ? std::vector<std::string>{"10000", "10001"}
-                                                           : std::vector<std::string>{"10000"};
+    const std::vector<std::string> invoices = tables == "VORDAT" ? std::vector<std::string>{"10000", "10001"}
+                                                                 : std::vector<std::string>{"10000"};
     ASSERT_EQ(handedOver(first), invoices);
-    ASSERT_EQ(receivables(), invoices);
+    const std::vector<std::string> owed = receivables();
     const auto jobsInvoices = [&] {
         std::vector<std::string> out;
         for (const auto& j : rows("VORDAT")) out.push_back(j.at("VORGANG") + " " + j.at("RNR"));
@@ -4879,17 +4885,28 @@ TEST_P(RestoreKilledAtAnyWrite, HandsNothingOverTwice) {
     const std::vector<std::string> invoiced = jobsInvoices();
     ASSERT_EQ(invoiced.size(), 2u);
     const std::string counter = rows("FIKONST1").at(0).at("RNUMMER");
-    ASSERT_EQ(counter, c.jobMasters ? "10002" : "10001");
+    ASSERT_EQ(counter, tables == "DEBIT" ? "10001" : "10002");
+    // The immediate invoice's table and its kept numbers, as they stand: the table read
+    // first, since its open finishes a switch a kill left half done.
+    const auto immediate = [&] {
+        std::string kept;
+        for (const auto& r : rows("SORECH")) kept += ::testing::PrintToString(r) + "\n";
+        std::ifstream in(test::FrameInstallation::native(g<Folders>().veqpfad + "SORECH.NR"), std::ios::binary);
+        return kept + std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    const std::string immediateBefore = immediate();
     const fs::path journal = test::FrameInstallation::native(g<Folders>().faktpfad + "ruecksicherung.txt");
 
     const auto which = [&](const MasterTable& t) {
-        return t.name == "FIKONST1" || (c.jobMasters ? t.name == "VORDAT" : t.name == "DEBIT" || t.name == "FORD");
+        return t.name == "FIKONST1" || t.name == tables || (tables == "DEBIT" && t.name == "FORD");
     };
     const KeptInstallation kept(inst.root());
     const int alle = killedRestore(0, which);
     ASSERT_GT(alle, 10);
     EXPECT_FALSE(fs::exists(fs::symlink_status(journal))) << "a restore that ran through leaves no journal";
     EXPECT_EQ(jobsInvoices(), invoiced) << "a restore that ran through";
+    const std::string immediateAfter = immediate();
+    if (tables == "SORECH") ASSERT_NE(immediateAfter, immediateBefore) << "the set's table and numbers differ";
     int left = 0;
     for (int n = 1 + c.share; n <= alle; n += kRestoreKillShares) {
         SCOPED_TRACE("killed at write " + std::to_string(n) + " of " + std::to_string(alle));
@@ -4917,7 +4934,10 @@ TEST_P(RestoreKilledAtAnyWrite, HandsNothingOverTwice) {
         }
         ASSERT_TRUE(user.done()) << user.transcript();
         EXPECT_EQ(bookings(), handed) << "handed over once, kept";
-        EXPECT_EQ(receivables(), invoices) << "their receivables kept";
+        EXPECT_EQ(receivables(), owed) << "their receivables kept";
+        const std::string immediateNow = immediate();
+        EXPECT_TRUE(immediateNow == immediateBefore || immediateNow == immediateAfter)
+            << "the immediate invoice's table and its kept numbers of one side:\n" << immediateNow;
         EXPECT_EQ(jobsInvoices(), invoiced) << "each job carries its invoice";
         EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), counter) << "no number given twice";
         EXPECT_FALSE(fs::exists(fs::symlink_status(journal))) << "the journal settled";
@@ -4938,10 +4958,12 @@ TEST_P(RestoreKilledAtAnyWrite, HandsNothingOverTwice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shares, RestoreKilledAtAnyWrite,
-                         ::testing::Values(KilledRestoreCase{false, 0}, KilledRestoreCase{false, 1},
-                                           KilledRestoreCase{false, 2}, KilledRestoreCase{false, 3},
-                                           KilledRestoreCase{true, 0}, KilledRestoreCase{true, 1},
-                                           KilledRestoreCase{true, 2}, KilledRestoreCase{true, 3}));
+                         ::testing::Values(KilledRestoreCase{"DEBIT", 0}, KilledRestoreCase{"DEBIT", 1},
+                                           KilledRestoreCase{"DEBIT", 2}, KilledRestoreCase{"DEBIT", 3},
+                                           KilledRestoreCase{"VORDAT", 0}, KilledRestoreCase{"VORDAT", 1},
+                                           KilledRestoreCase{"VORDAT", 2}, KilledRestoreCase{"VORDAT", 3},
+                                           KilledRestoreCase{"SORECH", 0}, KilledRestoreCase{"SORECH", 1},
+                                           KilledRestoreCase{"SORECH", 2}, KilledRestoreCase{"SORECH", 3}));
 
 // Invoice 10000 handed to DATEV, a master backup, then "Rücksicherung Stammdateien" J for
 // the bookings, the receivables and the counters, killed at the first write that leaves
