@@ -65,13 +65,10 @@ std::string answerOf(const std::string& helpId, const std::vector<std::string>& 
 // it carried them) or its copy can't be read, none, the live ones staying, named.
 std::vector<std::pair<std::string, std::string>> immediateNumbersBeside(const std::string& native,
                                                                        std::vector<std::string>& skipped) {
-    const std::string live = os::native(sofortnummerndatei());
-    const std::string work = dbf::siblingTemp(live);
     bool inSet = false;
-    const std::string why = sofortnummernVorbereiten(native, work, inSet);
-    if (!inSet) skipped.push_back(immediateNumbersLine("nicht in der Sicherung, bleiben unverändert"));
-    else if (!why.empty()) skipped.push_back(immediateNumbersLine(why + ", bleiben unverändert"));
-    else return {{work, live}};
+    std::string why;
+    if (auto work = sofortnummernVorbereiten(native, inSet, why)) return {*work};
+    skipped.push_back(immediateNumbersLine((inSet ? why : "nicht in der Sicherung") + ", bleiben unverändert"));
     return {};
 }
 

@@ -32,6 +32,7 @@
 // read, its numbers kept for the customer's number alone.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace veq {
@@ -75,11 +76,12 @@ bool sofortrechnungFreigeben(const std::string& nummer);
 // the SORECH copied now (where even that fails, the answer says so).
 std::string sofortnummernSichern(const std::string& sicherung);
 
-// The set's copy in the native folder `sicherung` written whole as the native work file
-// `arbeit` beside the live file, for the restore to switch it in with SORECH.
-// `inSicherung`: the set holds one (a set written before it carried none: the kept
-// numbers stay). Empty when written or none in the set, else why not (nothing written:
-// the kept numbers then stay as they were).
-std::string sofortnummernVorbereiten(const std::string& sicherung, const std::string& arbeit, bool& inSicherung);
+// The set's copy in the native folder `sicherung` written whole as a work file beside
+// the live file, for the restore to switch it in with SORECH: (the work file, the live
+// file), native. None where the set holds none (`inSicherung` false: a set written
+// before it carried them; the kept numbers stay) or where it can't be read or written
+// (`warum` says why; nothing written, the kept numbers stay as they were).
+std::optional<std::pair<std::string, std::string>> sofortnummernVorbereiten(const std::string& sicherung,
+                                                                          bool& inSicherung, std::string& warum);
 
 }  // namespace veq
