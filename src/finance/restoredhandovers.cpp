@@ -1,6 +1,7 @@
 #include "finance/restoredhandovers.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -10,9 +11,11 @@
 #include "data/lockedchange.h"
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
+#include "os/filetools.h"
 #include "print/buchungsnummer.h"
 #include "print/sorech3.h"
 #include "state/areas.h"
+#include "state/folders.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -30,14 +33,24 @@ Schluessel schluessel(const std::string& nummer, const std::string& art) { retur
 
 Schluessel schluessel(const dbf::WorkArea& debit) { return schluessel(feld(debit, "RNR"), feld(debit, "ART")); }
 
-bool uebergeben(const dbf::WorkArea& debit) { return feld(debit, "ERL") == "J"; }
+// A receivable's document: its number and its kind (TRNR), as a booking's.
+Schluessel forderungsschluessel(const dbf::WorkArea& ford) { return schluessel(feld(ford, "RNR"), feld(ford, "TRNR")); }
+
+std::string wertVon(const std::vector<std::pair<std::string, xb::Value>>& felder, const char* name) {
+    for (const auto& [n, wert] : felder)
+        if (n == name) return wert.isText() ? xb::alltrim(wert.text()) : std::string();
+    return {};
+}
+
+Schluessel forderungsschluessel(const Forderungsstand& f) { return schluessel(f.nummer, wertVon(f.felder, "TRNR")); }
+
 
 // Whether the booking went to the accounting as it stood.
-bool uebergebenWie(const UebergebeneBuchung& b) {
-    for (const auto& [name, wert] : b.felder)
-        if (name == "ERL") return wert.isText() && xb::alltrim(wert.text()) == "J";
-    return false;
-}
+bool uebergebenWie(const UebergebeneBuchung& b) { return wertVon(b.felder, "ERL") == "J"; }
+
+// Whether the set's row of the booking's document is put back as the booking stood: one
+// handed over, or a correction; any other booking is only added where the set holds none.
+bool ueberschreibt(const UebergebeneBuchung& b) { return b.berichtigung || uebergebenWie(b); }
 
 // Whether the row holds every field as the booking went.
 bool wieUebergeben(const dbf::WorkArea& debit, const UebergebeneBuchung& b) {
@@ -80,7 +93,6 @@ bool buchungVon(const std::string& buchung, const std::string& beleg) {
     return b == d || b.starts_with(d + "/");
 }
 
-// Every booking of DEBIT handed over, as it stands.
 // Whether `nummer` is the number of a correction of a document of `belege` (its n-th, as
 // buchungsnummer makes it).
 bool berichtigung(const std::string& nummer, const std::set<std::string>& belege) {
@@ -92,8 +104,7 @@ bool berichtigung(const std::string& nummer, const std::set<std::string>& belege
     return false;
 }
 
-// Every booking of DEBIT handed over, and every correction of a document printed again
-// (whatever its mark), as it stands.
+// Every booking of DEBIT as it stands, a correction of a document printed again told.
 std::vector<UebergebeneBuchung> buchungenVorher(const std::vector<Belegeintrag>& belege) {
     std::map<Schluessel, const Belegeintrag*> eigene;
     std::set<std::string> nummern;
@@ -112,9 +123,8 @@ std::vector<UebergebeneBuchung> buchungenVorher(const std::vector<Belegeintrag>&
     debit.setOrder(0);
     for (debit.goTop(); !debit.eof(); debit.skip()) {
         if (debit.deleted()) continue;
-        const bool korrektur = berichtigung(feld(debit, "RNR"), nummern);
-        if (!korrektur && !uebergeben(debit)) continue;
-        UebergebeneBuchung b{feld(debit, "RNR"), feld(debit, "ART"), felderVon(debit), {}, korrektur};
+        UebergebeneBuchung b{feld(debit, "RNR"), feld(debit, "ART"), felderVon(debit), {},
+                             berichtigung(feld(debit, "RNR"), nummern)};
         const auto it = eigene.find(schluessel(b.nummer, b.art));
         b.text = it != eigene.end() ? belegtraegerText(it->second->nummer, it->second->traeger) : buchungText(debit);
         out.push_back(std::move(b));
@@ -123,57 +133,61 @@ std::vector<UebergebeneBuchung> buchungenVorher(const std::vector<Belegeintrag>&
     return out;
 }
 
+// Of the rows `vorher` a table held before the restore, by their document's number and
+// kind (`von` of a row read, `vonVorher` of one kept), those of a document the table
+// `a` holds no row of now: written since the set the restore brought back. The one
+// answer to "since the set" for the receivables and the bookings.
+template <class Zeile, class Von, class VonVorher>
+std::map<Schluessel, const Zeile*> seitDerSicherung(dbf::WorkArea& a, const std::vector<Zeile>& vorher, Von von,
+                                                     VonVorher vonVorher) {
+    std::map<Schluessel, const Zeile*> fehlend;
+    for (const Zeile& z : vorher) fehlend.emplace(vonVorher(z), &z);
+    a.setOrder(0);
+    for (a.goTop(); !a.eof() && !fehlend.empty(); a.skip())
+        if (!a.deleted()) fehlend.erase(von(a));
+    return fehlend;
+}
+
 }  // namespace
 
 UebergabenVorher uebergebeneBuchungen(const std::vector<Belegeintrag>& belege) {
     UebergabenVorher vorher;
     vorher.buchungen = buchungenVorher(belege);
-    if (vorher.buchungen.empty()) return vorher;
     const KeepSelected keep;
     OpenedTables tables;
-    if (!ausgewaehlt(tables, area::FORD, &fordDa)) return vorher;
+    if (!os::isFile(g<Folders>().faktpfad + "FORD.DBF") || !ausgewaehlt(tables, area::FORD, &fordDa)) return vorher;
     dbf::WorkArea& ford = dbf::workspace().area(area::FORD);
     const int order = ford.order();
     ford.setOrder(0);
-    for (ford.goTop(); !ford.eof(); ford.skip()) {
-        if (ford.deleted()) continue;
-        const std::string nummer = feld(ford, "RNR");
-        for (const UebergebeneBuchung& b : vorher.buchungen)
-            if (buchungVon(b.nummer, nummer)) {
-                vorher.forderungen.push_back({nummer, felderVon(ford)});
-                break;
-            }
-    }
+    for (ford.goTop(); !ford.eof(); ford.skip())
+        if (!ford.deleted()) vorher.forderungen.push_back({feld(ford, "RNR"), felderVon(ford)});
     ford.setOrder(order);
     return vorher;
 }
 
 namespace {
 
-// The receivables of `vorher` of the documents in `belege` that the set holds none of put
-// back as they stood, and those of a document printed again since (a correction of it
-// among `belege`) put back as they stood over the set's, as one change of FORD; the
-// summary's lines naming them.
+// The receivables of `vorher` of a document FORD holds none of now put back as they
+// stood, and those of a document printed again since (a correction of it among
+// `belege`) put back as they stood over the set's, as one change of FORD; the summary's
+// lines naming them.
 std::vector<std::string> forderungenBehalten(const std::vector<Forderungsstand>& vorher,
                                              const std::vector<const UebergebeneBuchung*>& belege, bool& ganz) {
-    std::map<std::string, const Forderungsstand*> fehlend, nachgedruckt;
+    if (vorher.empty()) return {};
+    std::map<Schluessel, const Forderungsstand*> nachgedruckt;
     for (const Forderungsstand& f : vorher)
         for (const UebergebeneBuchung* b : belege)
-            if (buchungVon(b->nummer, f.nummer)) {
-                fehlend.emplace(xb::upper(f.nummer), &f);
-                if (b->berichtigung) nachgedruckt.emplace(xb::upper(f.nummer), &f);
-            }
-    if (fehlend.empty()) return {};
+            if (b->berichtigung && buchungVon(b->nummer, f.nummer)) nachgedruckt.emplace(forderungsschluessel(f), &f);
     const KeepSelected keep;
     OpenedTables tables;
     if (!ausgewaehlt(tables, area::FORD, &fordDa)) {
         ganz = false;
         return {"Die Forderungsdatei FORD.DBF ist nicht zu öffnen: die Forderungen der seit der Sicherung",
-                "übergebenen Belege sind noch nicht wiederhergestellt; " + kNachholen};
+                "gedruckten Belege sind noch nicht wiederhergestellt; " + kNachholen};
     }
     dbf::WorkArea& ford = dbf::workspace().area(area::FORD);
     const auto frueher = [&](const dbf::WorkArea& f) -> const Forderungsstand* {
-        const auto it = nachgedruckt.find(xb::upper(feld(f, "RNR")));
+        const auto it = nachgedruckt.find(forderungsschluessel(f));
         return it == nachgedruckt.end() ? nullptr : it->second;
     };
     const auto anders = [&](const dbf::WorkArea& f) {
@@ -183,13 +197,12 @@ std::vector<std::string> forderungenBehalten(const std::vector<Forderungsstand>&
             if (f.hasField(name) && !(f.fieldGet(name) == wert)) return true;
         return false;
     };
+    const std::map<Schluessel, const Forderungsstand*> fehlend = seitDerSicherung(
+        ford, vorher, [](const dbf::WorkArea& f) { return forderungsschluessel(f); },
+        [](const Forderungsstand& f) { return forderungsschluessel(f); });
     std::vector<std::uint32_t> ueberschreiben;
-    ford.setOrder(0);
-    for (ford.goTop(); !ford.eof(); ford.skip()) {
-        if (ford.deleted()) continue;
-        fehlend.erase(xb::upper(feld(ford, "RNR")));
-        if (anders(ford)) ueberschreiben.push_back(static_cast<std::uint32_t>(ford.recno()));
-    }
+    for (ford.goTop(); !ford.eof(); ford.skip())
+        if (!ford.deleted() && anders(ford)) ueberschreiben.push_back(static_cast<std::uint32_t>(ford.recno()));
     if (fehlend.empty() && ueberschreiben.empty()) return {};
     const auto wiederherstellen = [&](const Forderungsstand& f) {
         for (const auto& [name, wert] : f.felder)
@@ -204,7 +217,7 @@ std::vector<std::string> forderungenBehalten(const std::vector<Forderungsstand>&
                 wiederherstellen(*behalten.back());
             }
             for (const auto& [k, f] : fehlend) {
-                if (!ford.appendBlank()) throw dbf::Error("FORD", "a receivable handed over can't be added back");
+                if (!ford.appendBlank()) throw dbf::Error("FORD", "a receivable kept can't be added back");
                 wiederherstellen(*f);
                 behalten.push_back(f);
             }
@@ -221,32 +234,37 @@ std::vector<std::string> forderungenBehalten(const std::vector<Forderungsstand>&
     return zeilen;
 }
 
-}  // namespace
-
-UebergabenBehalten uebergabenBehalten(const UebergabenVorher& alles) {
-    const std::vector<UebergebeneBuchung>& vorher = alles.buchungen;
+// The bookings of `vorher` that DEBIT does not hold as they went put back, as one
+// change: a booking handed over or correcting over the set's row of its document, every
+// booking of a document the set holds no row of as a row of its own; the summary's
+// lines naming them.
+std::vector<std::string> buchungenBehalten(const std::vector<UebergebeneBuchung>& vorher, bool& ganz) {
     if (vorher.empty() || !buchungsdateiDa()) return {};
     const KeepSelected keep;
     OpenedTables tables;
-    if (!debitAusgewaehlt(tables))
-        return {{"Die Buchungsdatei DEBIT.DBF ist nicht zu öffnen: seit der Sicherung übergebene Buchungen",
-                 "sind noch nicht wieder als übergeben markiert; " + kNachholen},
-                false};
+    if (!debitAusgewaehlt(tables)) {
+        ganz = false;
+        return {"Die Buchungsdatei DEBIT.DBF ist nicht zu öffnen: seit der Sicherung gedruckte und übergebene",
+                "Buchungen sind noch nicht wiederhergestellt; " + kNachholen};
+    }
     dbf::WorkArea& debit = dbf::workspace().area(area::DEBIT);
     std::map<Schluessel, const UebergebeneBuchung*> uebergabe;
-    for (const UebergebeneBuchung& b : vorher) uebergabe.emplace(schluessel(b.nummer, b.art), &b);
+    for (const UebergebeneBuchung& b : vorher)
+        if (ueberschreibt(b)) uebergabe.emplace(schluessel(b.nummer, b.art), &b);
     const auto frueher = [&](const dbf::WorkArea& d) -> const UebergebeneBuchung* {
         const auto it = uebergabe.find(schluessel(d));
         return it == uebergabe.end() ? nullptr : it->second;
     };
-    // The set's rows of a booking handed over since, and the bookings it holds no row of.
+    const std::map<Schluessel, const UebergebeneBuchung*> fehlend = seitDerSicherung(
+        debit, vorher, [](const dbf::WorkArea& d) { return schluessel(d); },
+        [](const UebergebeneBuchung& b) { return schluessel(b.nummer, b.art); });
+    // The set's rows of a booking handed over or correcting since, its first of each.
     std::vector<std::uint32_t> anders;
-    std::map<Schluessel, const UebergebeneBuchung*> fehlend = uebergabe;
-    debit.setOrder(0);
+    std::set<Schluessel> gesehen;
     for (debit.goTop(); !debit.eof(); debit.skip()) {
         if (debit.deleted()) continue;
         const UebergebeneBuchung* b = frueher(debit);
-        if (!b || !fehlend.erase(schluessel(debit))) continue;
+        if (!b || !gesehen.insert(schluessel(debit)).second) continue;
         if (!wieUebergeben(debit, *b)) anders.push_back(static_cast<std::uint32_t>(debit.recno()));
     }
     std::vector<const UebergebeneBuchung*> behalten;
@@ -259,34 +277,43 @@ UebergabenBehalten uebergabenBehalten(const UebergabenVorher& alles) {
                 schreiben(debit, *behalten.back());
             }
             for (const auto& [k, b] : fehlend) {
-                if (!debit.appendBlank()) throw dbf::Error("DEBIT", "a booking handed over can't be added back");
+                if (!debit.appendBlank()) throw dbf::Error("DEBIT", "a booking kept can't be added back");
                 schreiben(debit, *b);
                 behalten.push_back(b);
             }
         });
-    UebergabenBehalten out;
-    std::vector<std::string>& zeilen = out.zeilen;
-    const auto nennen = [&](const std::string& kopf, bool markiert) {
+    std::vector<std::string> zeilen;
+    const auto nennen = [&](const std::string& kopf, const std::function<bool(const UebergebeneBuchung&)>& wovon) {
         bool genannt = false;
         for (const UebergebeneBuchung* b : behalten) {
-            if (uebergebenWie(*b) != markiert) continue;
+            if (!wovon(*b)) continue;
             if (!genannt) zeilen.push_back(kopf);
             genannt = true;
             zeilen.push_back("  " + b->text);
         }
     };
-    nennen("Seit der Sicherung übergeben, bleibt als übergeben markiert:", true);
-    nennen("Seit der Sicherung erneut gedruckt, bleibt gebucht:", false);
-    // The receivables of every booking handed over: one the set lacks is put back even
-    // where its booking stood as it went already (a restore killed after DEBIT's marks).
-    std::vector<const UebergebeneBuchung*> alle;
-    for (const UebergebeneBuchung& b : vorher) alle.push_back(&b);
-    for (std::string& z : forderungenBehalten(alles.forderungen, alle, out.ganz)) zeilen.push_back(std::move(z));
+    nennen("Seit der Sicherung übergeben, bleibt als übergeben markiert:", uebergebenWie);
+    nennen("Seit der Sicherung erneut gedruckt, bleibt gebucht:",
+           [](const UebergebeneBuchung& b) { return b.berichtigung && !uebergebenWie(b); });
+    nennen("Seit der Sicherung gedruckt, bleibt gebucht:", [](const UebergebeneBuchung& b) { return !ueberschreibt(b); });
     if (geschrieben.size() < anders.size()) {
-        out.ganz = false;
+        ganz = false;
         zeilen.push_back(std::to_string(anders.size() - geschrieben.size()) +
                          " seit der Sicherung übergebene Buchungen sind gesperrt und stehen noch offen: " + kNachholen);
     }
+    return zeilen;
+}
+
+}  // namespace
+
+UebergabenBehalten uebergabenBehalten(const UebergabenVorher& alles) {
+    UebergabenBehalten out;
+    out.zeilen = buchungenBehalten(alles.buchungen, out.ganz);
+    // The receivables: one the set lacks is put back even where its booking stood as it
+    // went already (a restore killed after DEBIT's rows).
+    std::vector<const UebergebeneBuchung*> alle;
+    for (const UebergebeneBuchung& b : alles.buchungen) alle.push_back(&b);
+    for (std::string& z : forderungenBehalten(alles.forderungen, alle, out.ganz)) out.zeilen.push_back(std::move(z));
     return out;
 }
 

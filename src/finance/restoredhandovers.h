@@ -1,19 +1,19 @@
 #pragma once
-// The bookings handed over to the accounting since a master backup, kept handed over
-// through its restore. A DATEV, DATEV-Online or OPOS run marks each booking it hands
-// over "J" in DEBIT; the set's copy of DEBIT holds the rows and marks of its day, so a
-// booking it holds open that a run has handed over since would be offered to the next
-// run again, and a correcting booking made and handed over since would be gone, the next
-// reprint correcting against a sum the accountant does not hold. A document printed
-// again since with another amount books its correction ("R77/K1") and its receivable
-// takes the new amount: the set's would ask the customer what the old paper said. The
-// restore runs
-// holding the hand-over's lock (no run marks rows of a DEBIT being replaced), settles
-// first what a run killed on the way left in its journal, reads the rows of DEBIT
-// handed over and the corrections as they stand, and after the tables are back puts
-// every one of them back as it went: the set's row of its number and kind where the set
-// holds one, else a row of its own, naming each one; the receivable of a document with a
-// correction is put back as it stood over the set's.
+// The receivables and bookings written since a master backup, kept through its
+// restore. The set's copies of FORD and DEBIT hold the rows and marks of its day: a
+// document printed since would lose its receivable and its booking though the customer
+// holds its paper, a booking a DATEV, DATEV-Online or OPOS run has handed over since
+// ("J") would be offered to the next run again, and a correcting booking made since
+// would be gone, the next reprint correcting against a sum the accountant does not
+// hold. A document printed again since with another amount books its correction
+// ("R77/K1") and its receivable takes the new amount: the set's would ask the customer
+// what the old paper said. The restore runs holding the hand-over's lock (no run marks
+// rows of a DEBIT being replaced), settles first what a run killed on the way left in
+// its journal, reads every row of DEBIT and FORD as it stands, and after the tables are
+// back puts back every row of a document (its number and kind) the restored table holds
+// none of, every booking handed over or correcting over the set's row of its document,
+// and the receivable of a document with a correction as it stood over the set's, naming
+// each one.
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,8 +24,8 @@
 
 namespace veq {
 
-// One booking of DEBIT handed over ("J") or correcting a document printed again, as it
-// stood before the restore.
+// One booking of DEBIT as it stood before the restore: handed over ("J"), correcting a
+// document printed again, or any other.
 struct UebergebeneBuchung {
     std::string nummer;  // RNR, trimmed
     std::string art;     // ART, trimmed
@@ -40,17 +40,17 @@ struct Forderungsstand {
     std::vector<std::pair<std::string, xb::Value>> felder;
 };
 
-// What was handed over before the restore: the bookings, and the receivables of the
-// documents they book.
+// What DEBIT and FORD held before the restore, and what the restore's end needs besides.
 struct UebergabenVorher {
     std::vector<UebergebeneBuchung> buchungen;
     std::vector<Forderungsstand> forderungen;
     std::vector<Zaehlerstand> zaehler;  // the document counters, which the restore keeps from falling below
+    std::vector<Belegeintrag> auftraege;  // each job's invoice and credit note number as VORDAT held it
 };
 
-// Every booking of DEBIT handed over and its document's receivable, read before the
-// restore changes anything; `belege` (the ledger's entries read before it) names the
-// documents' own bookings.
+// Every booking of DEBIT and every receivable of FORD, read before the restore changes
+// anything; `belege` (the ledger's entries read before it) names the documents' own
+// bookings and tells a correction.
 UebergabenVorher uebergebeneBuchungen(const std::vector<Belegeintrag>& belege);
 
 // What uebergabenBehalten did: the summary's lines naming what it put back (none where
@@ -61,11 +61,12 @@ struct UebergabenBehalten {
     bool ganz = true;
 };
 
-// After the restore: every booking of `vorher` that DEBIT does not hold as it went put
-// back with its mark "J", as one change: over the row of its number and kind the set
-// brought back, else as a row of its own; then the receivable of each document a booking
-// was put back of that the set holds no receivable of, as it stood before. Done again
-// over tables it has done, it changes nothing.
+// After the restore: every booking of `vorher` of a document (number and kind) DEBIT
+// holds no row of put back as a row of its own, and every booking handed over or
+// correcting that DEBIT does not hold as it went put back over the set's row of its
+// document, as one change; then, as one change of FORD, every receivable of a document
+// FORD holds none of, and the receivable of a document with a correction as it stood.
+// Done again over tables it has done, it changes nothing.
 UebergabenBehalten uebergabenBehalten(const UebergabenVorher& vorher);
 
 }  // namespace veq

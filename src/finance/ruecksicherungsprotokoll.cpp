@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "dbf/workspace.h"
 #include "finance/datevrun.h"
 #include "finance/protokolldatei.h"
+#include "finance/restoredjobnumbers.h"
 #include "finance/uebergabelauf.h"
 #include "os/listing.h"
 #include "os/path.h"
@@ -157,6 +159,12 @@ std::string protokollEinlesen(const std::string& text, UebergabenVorher& out) {
             if (!nummer || !felderLesen(w, 2, f.felder)) return "eine Forderung ist nicht lesbar";
             f.nummer = *nummer;
             out.forderungen.push_back(std::move(f));
+        } else if (w.size() == 4 && w[0] == "AUFTRAG") {
+            const auto nummer = ausHexText(w[1]), art = ausHexText(w[2]), auftrag = ausHexText(w[3]);
+            char* ende = nullptr;
+            const double nr = auftrag ? std::strtod(auftrag->c_str(), &ende) : 0;
+            if (!nummer || !art || !auftrag || auftrag->empty() || *ende) return "ein Auftrag ist nicht lesbar";
+            out.auftraege.push_back({*nummer, {"VORDAT", *art, nr, {}, {}, Belegstand::Gezogen, false}, {}});
         } else if (w.size() == 4 && w[0] == "ZAEHLER") {
             const auto feld = ausHexText(w[1]), stand = ausHexText(w[2]), beginn = ausHexText(w[3]);
             if (!feld || !stand || !beginn) return "ein Nummernzähler ist nicht lesbar";
@@ -181,7 +189,8 @@ std::string protokollBeiseite() {
 }  // namespace
 
 void ruecksicherungVormerken(const UebergabenVorher& vorher) {
-    if (vorher.buchungen.empty() && vorher.zaehler.empty()) return;
+    if (vorher.buchungen.empty() && vorher.forderungen.empty() && vorher.zaehler.empty() && vorher.auftraege.empty())
+        return;
     std::string inhalt = std::string(kRueckKopf) + " am Arbeitsplatz " + os::computerName() + " (" + os::userName() +
                          "), seit " + xb::dtoc(xb::Date::today(), true) + "\n";
     for (const UebergebeneBuchung& b : vorher.buchungen)
@@ -189,6 +198,11 @@ void ruecksicherungVormerken(const UebergabenVorher& vorher) {
                   xb::hexDigits(b.art) + "\t" + xb::hexDigits(b.text) + felderText(b.felder) + "\n";
     for (const Forderungsstand& f : vorher.forderungen)
         inhalt += "FORDERUNG\t" + xb::hexDigits(f.nummer) + felderText(f.felder) + "\n";
+    for (const Belegeintrag& e : vorher.auftraege) {
+        char nr[32];
+        std::snprintf(nr, sizeof nr, "%.17g", e.traeger.auftrag);
+        inhalt += "AUFTRAG\t" + xb::hexDigits(e.nummer) + "\t" + xb::hexDigits(e.traeger.art) + "\t" + xb::hexDigits(nr) + "\n";
+    }
     for (const Zaehlerstand& z : vorher.zaehler)
         inhalt += "ZAEHLER\t" + xb::hexDigits(z.feld) + "\t" + xb::hexDigits(z.stand) + "\t" + xb::hexDigits(z.beginn) + "\n";
     inhalt += "ENDE " + summenText(pruefsumme(inhalt)) + "\n";
@@ -214,17 +228,27 @@ bool ruecksicherungNachholen(const char* wnr) {
                       "bitte vor der nächsten Übergabe mit der Buchhaltung abgleichen"});
         return true;
     }
-    const UebergabenBehalten behalten = uebergabenBehalten(vorher);
+    const RuecksicherungsEnde behalten = ruecksicherungsEnde(vorher);
     std::vector<std::string> zeilen{"Eine Rücksicherung Stammdateien wurde vor ihrem Ende unterbrochen."};
-    if (behalten.zeilen.empty())
+    if (behalten.buchungen.empty())
         zeilen.push_back("Die seit ihrer Sicherung übergebenen Buchungen stehen als übergeben, wie sie gingen.");
-    zeilen.insert(zeilen.end(), behalten.zeilen.begin(), behalten.zeilen.end());
+    zeilen.insert(zeilen.end(), behalten.buchungen.begin(), behalten.buchungen.end());
+    zeilen.insert(zeilen.end(), behalten.auftraege.begin(), behalten.auftraege.end());
     // No counter stays below where it stood before the restore: no number is drawn twice.
     for (const Zaehlerhebung& z : belegzaehlerHalten(vorher.zaehler, {})) zeilen.push_back(zaehlerGehaltenText(z));
     // Told before the journal goes: a kill between tells it again, never not at all.
     meldung(wnr, zeilen);
     if (behalten.ganz) ruecksicherungErledigt();
     return behalten.ganz;
+}
+
+RuecksicherungsEnde ruecksicherungsEnde(const UebergabenVorher& vorher) {
+    RuecksicherungsEnde ende;
+    UebergabenBehalten b = uebergabenBehalten(vorher);
+    ende.buchungen = std::move(b.zeilen);
+    ende.ganz = b.ganz;
+    ende.auftraege = auftragsbelegeBehalten(vorher.auftraege, ende.ganz);
+    return ende;
 }
 
 std::string zaehlerGehaltenText(const Zaehlerhebung& z) {

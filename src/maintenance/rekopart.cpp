@@ -1,6 +1,5 @@
 #include "maintenance/rekopart.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,7 +17,6 @@
 #include "finance/uebergabelauf.h"
 #include "maintenance/backuptarget.h"
 #include "maintenance/masterset.h"
-#include "maintenance/restoredjobnumbers.h"
 #include "maintenance/restorednumbers.h"
 #include "maintenance/rueber.h"
 #include "maintenance/setcheck.h"
@@ -62,14 +60,16 @@ std::string answerOf(const std::string& helpId, const std::vector<std::string>& 
     return answer;
 }
 
-// The kept numbers of the immediate invoices brought back with SORECH; where the set
-// carries none (written before it carried them) or its copy can't be read, the live
-// ones stay, named.
-void restoreImmediateNumbers(const std::string& native, std::vector<std::string>& skipped) {
+// The kept numbers of the immediate invoices, to come back with SORECH in one switch:
+// their work file made from the set's copy; where the set carries none (written before
+// it carried them) or its copy can't be read, none, the live ones staying, named.
+std::vector<std::pair<std::string, std::string>> immediateNumbersBeside(const std::string& native,
+                                                                       std::vector<std::string>& skipped) {
     bool inSet = false;
-    const std::string why = sofortnummernZuruecksichern(native, inSet);
-    if (!inSet) skipped.push_back(immediateNumbersLine("nicht in der Sicherung, bleiben unverändert"));
-    else if (!why.empty()) skipped.push_back(immediateNumbersLine(why + ", bleiben unverändert"));
+    std::string why;
+    if (auto work = sofortnummernVorbereiten(native, inSet, why)) return {*work};
+    skipped.push_back(immediateNumbersLine((inSet ? why : "nicht in der Sicherung") + ", bleiben unverändert"));
+    return {};
 }
 
 // What a hand-over killed on the way left in its journal, settled against DEBIT as it
@@ -148,6 +148,8 @@ void rekopart() {
     const NummernVorDerRuecksicherung numbersBefore = nummernVorDerRuecksicherung();
     UebergabenVorher handedOverBefore = uebergebeneBuchungen(numbersBefore.belege);
     handedOverBefore.zaehler = numbersBefore.zaehler;
+    for (const Belegeintrag& e : numbersBefore.belege)
+        if (e.traeger.quelle == "VORDAT") handedOverBefore.auftraege.push_back(e);
     // On the disk before the first table is replaced: a restore killed on the way leaves
     // the marks for whatever holds the hand-over's lock next.
     try {
@@ -162,31 +164,32 @@ void rekopart() {
     std::vector<std::string> skipped;
     std::vector<MasterTable> done;
     for (const MasterTable& t : tables) {
-        const RestoreOutcome r = rueber({t, native, name, written, lwziel});
+        RestoreStep step{t, native, name, written, lwziel, {}};
+        if (keepsImmediateNumbers(t)) step.beside = [&] { return immediateNumbersBeside(native, skipped); };
+        const RestoreOutcome r = rueber(step);
         if (r.kind == RestoreOutcome::Kind::Cancelled) {
             skipped.push_back("abgebrochen vor " + t.title);
             break;
         }
         if (r.kind == RestoreOutcome::Kind::Restored) {
             done.push_back(t);
-            if (keepsImmediateNumbers(t)) restoreImmediateNumbers(native, skipped);
         } else if (r.why != "an der Quelle nicht vorhanden")
             skipped.push_back(t.title + ": " + r.why);
     }
     dbf::workspace().select(1);
-    // The bookings a run handed over come back first: what the jobs keep is read from them.
-    UebergabenBehalten handed = uebergabenBehalten(handedOverBefore);
+    // The bookings and receivables come back first: what the jobs keep is read from them.
+    RuecksicherungsEnde ende = ruecksicherungsEnde(handedOverBefore);
     std::vector<std::string> lines{std::to_string(done.size()) + " Dateien zurückgesichert aus " + name};
     for (std::string& l : contentLines("Zurückgesichert: ", groupsOf(done))) lines.push_back(std::move(l));
     // What the jobs keep is said first: the next print of each depends on it.
-    if (std::any_of(done.begin(), done.end(), [](const MasterTable& t) { return t.name == "VORDAT"; }))
-        for (std::string& l : auftragsbelegeBehalten(numbersBefore.belege)) lines.push_back(std::move(l));
+    for (std::string& l : ende.auftraege) lines.push_back(std::move(l));
     if (skipped.empty()) lines.push_back("Alle Rücksicherungen durchgeführt");
     lines.insert(lines.end(), skipped.begin(), skipped.end());
     for (std::string& l : nummernNachDerRuecksicherung(numbersBefore, native)) lines.push_back(std::move(l));
-    for (std::string& l : handed.zeilen) lines.push_back(std::move(l));
-    // Its marks set and its counters kept: nothing left for the next one to settle.
-    if (handed.ganz) ruecksicherungErledigt();
+    for (std::string& l : ende.buchungen) lines.push_back(std::move(l));
+    // Its rows kept, its jobs given their numbers and its counters kept: nothing left for
+    // the next one to settle.
+    if (ende.ganz) ruecksicherungErledigt();
     dbf::workspace().select(1);
     tell("H3123", lines);
 }

@@ -209,11 +209,14 @@ RestoreOutcome rueber(const RestoreStep& s) {
     }
     const std::string target = liveExists ? live : os::native(netpath(s.table.name, folder) + ".DBF");
     const std::string work = dbf::siblingTemp(target);
+    std::vector<std::pair<std::string, std::string>> besides;
     try {
         out.records = buildWork(s, answer, a, backup, work);
         std::vector<std::pair<std::string, std::string>> renames{{work, target}};
         const std::string workMemo = dbf::findFile(dbf::memoPathFor(work));
         if (dbf::fileExists(workMemo)) renames.emplace_back(workMemo, dbf::memoPathFor(target));
+        if (s.beside) besides = s.beside();
+        renames.insert(renames.end(), besides.begin(), besides.end());
         // The set's records in the table's place, the fields a gate decides as the set
         // holds them: what the restore puts back after them is its own business.
         if (liveExists && !damaged) {
@@ -229,6 +232,7 @@ RestoreOutcome rueber(const RestoreStep& s) {
         ws.area(kNewTableArea).close();
         a.close();
         dropWork(work);
+        for (const auto& [besideWork, live] : besides) os::removeEntry(besideWork);
         out.why = std::string("nicht zurückgesichert, die aktuelle Datei ist unverändert (") + e.what() + ")";
         return out;
     }

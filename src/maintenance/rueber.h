@@ -6,7 +6,10 @@
 // index files built anew from the catalogue. Until the switch the live table is
 // untouched and held exclusively.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "maintenance/masterset.h"
 
@@ -34,6 +37,10 @@ struct RestoreStep {
     std::string backupName;     // the set's folder in the system's form, for the dialog
     std::string backupWritten;  // when the set was written ("19.12.2026 20:15:03"), may be empty
     std::string lwziel;
+    // Files that come back with the table, switched in with it in one change, so that a
+    // kill leaves both old or both new: made once the table's records are built, each as
+    // (its work file beside its live name, the live name); none where it makes none.
+    std::function<std::vector<std::pair<std::string, std::string>>()> beside;
 };
 
 RestoreOutcome rueber(const RestoreStep& step);

@@ -194,13 +194,17 @@ std::string sofortnummernSichern(const std::string& sicherung) {
     return warum;
 }
 
-std::string sofortnummernZuruecksichern(const std::string& sicherung, bool& inSicherung) {
+std::optional<std::pair<std::string, std::string>> sofortnummernVorbereiten(const std::string& sicherung,
+                                                                          bool& inSicherung, std::string& warum) {
+    warum.clear();
     inSicherung = std::filesystem::exists(std::filesystem::symlink_status(kopieInSicherung(sicherung)));
-    if (!inSicherung) return {};
+    if (!inSicherung) return std::nullopt;
     const std::optional<std::vector<Vorgemerkt>> liste = lesen(kopieInSicherung(sicherung));
-    if (!liste) return "in der Sicherung nicht lesbar";
-    if (!schreiben(*liste)) return "nicht geschrieben";
-    return {};
+    const std::string live = os::native(sofortnummerndatei()), arbeit = dbf::siblingTemp(live);
+    if (!liste) warum = "in der Sicherung nicht lesbar";
+    else if (!schreiben(arbeit, *liste)) warum = "nicht geschrieben";
+    if (!warum.empty()) return std::nullopt;
+    return std::pair{arbeit, live};
 }
 
 }  // namespace veq

@@ -17,9 +17,10 @@
 // proposed, never as a wrong number. A work file a kill left beside it is never read.
 //
 // The master backup carries the file beside its copy of SORECH, and its restore brings
-// it back with SORECH (sofortnummernSichern, sofortnummernZuruecksichern): read whole
-// with its check sum and written whole as above, so a damaged file, live or in the
-// set, is never copied and a restore never leaves it half.
+// it back with SORECH (sofortnummernSichern, sofortnummernVorbereiten): read whole with
+// its check sum and written whole as above beside the live file, then switched in with
+// SORECH in one change of the table engine, so a damaged file, live or in the set, is
+// never copied and a restore, killed anywhere, leaves both old or both new.
 //
 // A customer is told apart by his number and his name (ADR1) together: a customer
 // deleted and a new one typed in under his number is another customer, who is neither
@@ -31,6 +32,7 @@
 // read, its numbers kept for the customer's number alone.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace veq {
@@ -74,10 +76,12 @@ bool sofortrechnungFreigeben(const std::string& nummer);
 // the SORECH copied now (where even that fails, the answer says so).
 std::string sofortnummernSichern(const std::string& sicherung);
 
-// The set's copy in the native folder `sicherung` made the kept numbers again.
-// `inSicherung`: the set holds one (a set written before it carried none: the kept
-// numbers stay). Empty when done or none in the set, else why not (the kept numbers
-// then stay as they were).
-std::string sofortnummernZuruecksichern(const std::string& sicherung, bool& inSicherung);
+// The set's copy in the native folder `sicherung` written whole as a work file beside
+// the live file, for the restore to switch it in with SORECH: (the work file, the live
+// file), native. None where the set holds none (`inSicherung` false: a set written
+// before it carried them; the kept numbers stay) or where it can't be read or written
+// (`warum` says why; nothing written, the kept numbers stay as they were).
+std::optional<std::pair<std::string, std::string>> sofortnummernVorbereiten(const std::string& sicherung,
+                                                                          bool& inSicherung, std::string& warum);
 
 }  // namespace veq

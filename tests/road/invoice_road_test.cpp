@@ -4555,19 +4555,22 @@ protected:
     fs::path stick() const { return inst.root() / "usb"; }
     fs::path set() const { return stick() / "VEQ" / "SICH"; }
 
-    // Drive E mapped to the stick, invoice 10000 of job 10000 printed and booked.
-    void invoiceBooked() {
+    // Drive E mapped to the stick, job 10000 taken; `invoiced`: its invoice 10000 printed
+    // and booked.
+    void jobTaken(bool invoiced) {
         mapDrive(inst.root(), 'E', stick());
         inst.startHere();
         drive([&] {
             customer();
             article();
             job();
+            if (!invoiced) return;
             invoiceFromOffer();
             printInvoice("", "10000");
         });
         ASSERT_TRUE(user.done());
     }
+    void invoiceBooked() { jobTaken(true); }
     // "Übergabe an ~OPOS" onto drive E, everything booked off.
     void oposRun() {
         user.dialog("H3160").type("lwziel", "E").press("OK");
@@ -4748,6 +4751,70 @@ TEST_F(RestoreBase, ARestoreKeepsACorrectionARunHandedOverSinceTheSet) {
         << "each booking handed over once, with its amount\n" << ::testing::PrintToString(bookings());
 }
 
+// A master backup, then a document printed and booked that no run has handed over: an
+// invoice, a credit note (of the invoice the set holds), an immediate or a partial
+// invoice. "Rücksicherung Stammdateien" J for every table: the set holds neither its
+// receivable nor its booking, while the customer holds its paper. Both stay as they
+// stood, named in the summary, and the next DATEV run hands the document over once.
+class RestorePrintedSinceRoad : public RestoreBase, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(RestorePrintedSinceRoad, ARestoreKeepsTheReceivableAndTheBookingOfADocumentPrintedSinceTheSet) {
+    const std::string kind = GetParam();
+    jobTaken(kind == "credit note");
+    const std::size_t inTheSet = rows("FORD").size();
+    masterBackupOntoE(set());
+    ASSERT_TRUE(user.done());
+    drive([&] {
+        if (kind == "invoice") {
+            invoiceFromOffer();
+            printInvoice("", "10000");
+        } else if (kind == "credit note") {
+            creditNote();
+        } else if (kind == "immediate") {
+            immediateInvoice();
+        } else {
+            partialInvoice();
+        }
+    });
+    ASSERT_TRUE(user.done());
+    const auto receivables = [&] {
+        std::vector<std::string> out;
+        for (const auto& f : rows("FORD")) out.push_back(f.at("RNR") + " " + f.at("TRNR") + " " + f.at("RBETRAG"));
+        return out;
+    };
+    const std::vector<std::string> ford = receivables(), debit = bookings();
+    ASSERT_EQ(ford.size(), inTheSet + 1) << "one document printed since the set";
+    const std::string since = xb::alltrim(rows("FORD").back().at("RNR"));
+
+    const std::vector<std::string> said = restoreEveryTable();
+    const std::string text = ::testing::PrintToString(said);
+    EXPECT_EQ(receivables(), ford) << "the receivable of the paper the customer holds\n" << text;
+    EXPECT_EQ(bookings(), debit) << "and its booking\n" << text;
+    const auto kept = std::find(said.begin(), said.end(), "Seit der Sicherung gedruckt, bleibt gebucht:");
+    ASSERT_NE(kept, said.end()) << text;
+    ASSERT_NE(std::next(kept), said.end()) << text;
+    EXPECT_NE(std::next(kept)->find(" " + since + " "), std::string::npos) << text;
+    EXPECT_NE(std::find(said.begin(), said.end(), "  Forderung " + since + " wie vor der Rücksicherung"), said.end())
+        << text;
+
+    std::vector<std::string> batches;
+    drive([&] { datevRun(true); });
+    ASSERT_TRUE(user.done());
+    batches.push_back(readBytes("C:\\DATEV\\opos.txt"));
+    drive([&] { datevRunWithNothingOpen(); });
+    ASSERT_TRUE(user.done());
+    EXPECT_EQ(test::extfcheck::twice(batches), std::vector<std::string>{});
+    EXPECT_EQ(test::extfcheck::sums(batches).count(since), 1u) << "handed over\n" << batches.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RestorePrintedSinceRoad,
+                         ::testing::Values("invoice", "credit note", "immediate", "partial"),
+                         [](const ::testing::TestParamInfo<std::string>& i) {
+                             std::string name = i.param;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
+
 // "Rücksicherung Stammdateien" J for every table (or those `which` names) in a process
 // of its own, killed at its `killAt`th write of the engine (0: not killed); answers how many writes it made when it
 // ended of itself.
@@ -4778,45 +4845,104 @@ int RestoreBase::killedRestore(int killAt, const std::function<bool(const Master
     return told && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? writes : 0;
 }
 
-// Invoice 10000 booked, a master backup, a DATEV run handing 10000 over; then
-// "Rücksicherung Stammdateien" J for the bookings, the receivables and the counters (N
-// for the other tables, whose copies make a thousand writes more of the same kind), killed at
-// each of its writes in turn as a power cut there would end it (the set's DEBIT, its mark open, in place of the
-// live one from its switch on), and the program started again; every fourth time for a
-// DATEV run while another workstation's run holds the hand-over's lock at the start, so
-// that the run itself meets what the restore left, and every fourth time the restore is
-// called again instead. After each: 10000 stays handed over with its receivable, the
-// next run hands it over no second time, the invoice counter stays at 10001, nothing
-// of the restore's is left, and where the restore left its journal the user is told what
+// Invoice 10000 booked, job 10001 taken, a master backup, a DATEV run handing 10000 over;
+// then "Rücksicherung Stammdateien" J for the bookings, the receivables and the counters
+// (N for the other tables, whose copies make a thousand writes more of the same kind),
+// killed at each of its writes in turn as a power cut there would end it (the set's
+// DEBIT, its mark open, in place of the live one from its switch on), and the program
+// started again; every fourth time for a DATEV run while another workstation's run
+// holds the hand-over's lock at the start, so that the run itself meets what the
+// restore left, and every fourth time the restore is called again instead. The same
+// with invoice 10001 of job 10001 printed since the set and handed over with 10000, and
+// the restore J for the job masters and the counters: the set's job 10001 carries no
+// invoice from its switch on. The same with an immediate invoice printed since the set
+// whose hand-over was refused (its number kept in SORECH.NR), and the restore J for the
+// immediate invoice's table and the counters. After each: what was handed over stays
+// handed over with its receivables, the next run hands nothing over a second time, each
+// job carries its invoice, the immediate invoice's table and its kept numbers stand both
+// as before or both as the set's, the invoice counter stays where it stood, nothing of
+// the restore's is left, and where the restore left its journal the user is told what
 // was set again.
 // The kills are shared out over four tests by the write's place (n modulo 4), so that
 // each takes a fourth of the time; each share meets one of the four next steps.
 constexpr int kRestoreKillShares = 4;
-class RestoreKilledAtAnyWrite : public RestoreBase, public ::testing::WithParamInterface<int> {};
+struct KilledRestoreCase {
+    const char* tables;  // "DEBIT": the bookings restored; "VORDAT": invoice 10001 printed since the
+                         // set, the job masters restored; "SORECH": an immediate invoice kept since
+    int share;
+};
+void PrintTo(const KilledRestoreCase& c, std::ostream* os) { *os << c.tables << ", share " << c.share; }
+class RestoreKilledAtAnyWrite : public RestoreBase, public ::testing::WithParamInterface<KilledRestoreCase> {};
 
 TEST_P(RestoreKilledAtAnyWrite, HandsNothingOverTwice) {
+    const KilledRestoreCase c = GetParam();
+    const std::string tables = c.tables;
     invoiceBooked();
+    drive([&] { job("10001"); });
+    ASSERT_TRUE(user.done());
     masterBackupOntoE(set());
     ASSERT_TRUE(user.done());
-    drive([&] { datevRun(true); });
+    std::vector<std::string> refused;
+    drive([&] {
+        if (tables == "VORDAT") {
+            invoiceFromOffer("10001");
+            printInvoice("", "10001", "10001");
+        }
+        if (tables == "SORECH") immediateRefusedAfterItsPdf("DEBIT", refused);
+        datevRun(true);
+    });
     ASSERT_TRUE(user.done());
     const std::string first = readBytes("C:\\DATEV\\opos.txt");
-    ASSERT_EQ(bookings(), std::vector<std::string>{"10000 327.25 J"}) << "handed over";
+    const std::vector<std::string> handed = bookings();
+    for (const std::string& b : handed) ASSERT_TRUE(b.ends_with(" J")) << "handed over: " << b;
     const auto handedOver = [](const std::string& batch) {
         std::vector<std::string> out;
         for (const std::string& b : test::extfcheck::bookings(batch)) out.push_back(b.substr(0, b.find(' ')));
+        std::sort(out.begin(), out.end());
         return out;
     };
-    ASSERT_EQ(handedOver(first), std::vector<std::string>{"10000"});
+    const auto receivables = [&] {
+        std::vector<std::string> out;
+        for (const auto& f : rows("FORD")) out.push_back(f.at("RNR"));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const std::vector<std::string> invoices = tables == "VORDAT" ? std::vector<std::string>{"10000", "10001"}
+                                                                 : std::vector<std::string>{"10000"};
+    ASSERT_EQ(handedOver(first), invoices);
+    const std::vector<std::string> owed = receivables();
+    const auto jobsInvoices = [&] {
+        std::vector<std::string> out;
+        for (const auto& j : rows("VORDAT")) out.push_back(j.at("VORGANG") + " " + j.at("RNR"));
+        return out;
+    };
+    const std::vector<std::string> invoiced = jobsInvoices();
+    ASSERT_EQ(invoiced.size(), 2u);
+    const std::string counter = rows("FIKONST1").at(0).at("RNUMMER");
+    ASSERT_EQ(counter, tables == "DEBIT" ? "10001" : "10002");
+    // The immediate invoice's table and its kept numbers, as they stand: the table read
+    // first, since its open finishes a switch a kill left half done.
+    const auto immediate = [&] {
+        std::string kept;
+        for (const auto& r : rows("SORECH")) kept += ::testing::PrintToString(r) + "\n";
+        std::ifstream in(test::FrameInstallation::native(g<Folders>().veqpfad + "SORECH.NR"), std::ios::binary);
+        return kept + std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    const std::string immediateBefore = immediate();
     const fs::path journal = test::FrameInstallation::native(g<Folders>().faktpfad + "ruecksicherung.txt");
 
-    const auto which = [](const MasterTable& t) { return t.name == "DEBIT" || t.name == "FORD" || t.name == "FIKONST1"; };
+    const auto which = [&](const MasterTable& t) {
+        return t.name == "FIKONST1" || t.name == tables || (tables == "DEBIT" && t.name == "FORD");
+    };
     const KeptInstallation kept(inst.root());
     const int alle = killedRestore(0, which);
     ASSERT_GT(alle, 10);
     EXPECT_FALSE(fs::exists(fs::symlink_status(journal))) << "a restore that ran through leaves no journal";
+    EXPECT_EQ(jobsInvoices(), invoiced) << "a restore that ran through";
+    const std::string immediateAfter = immediate();
+    if (tables == "SORECH") ASSERT_NE(immediateAfter, immediateBefore) << "the set's table and numbers differ";
     int left = 0;
-    for (int n = 1 + GetParam(); n <= alle; n += kRestoreKillShares) {
+    for (int n = 1 + c.share; n <= alle; n += kRestoreKillShares) {
         SCOPED_TRACE("killed at write " + std::to_string(n) + " of " + std::to_string(alle));
         kept.putBack();
         killedRestore(n, which);
@@ -4841,14 +4967,16 @@ TEST_P(RestoreKilledAtAnyWrite, HandsNothingOverTwice) {
             });
         }
         ASSERT_TRUE(user.done()) << user.transcript();
-        EXPECT_EQ(bookings(), std::vector<std::string>{"10000 327.25 J"}) << "handed over once, kept";
-        std::vector<std::string> receivables;
-        for (const auto& f : rows("FORD")) receivables.push_back(f.at("RNR"));
-        EXPECT_EQ(receivables, std::vector<std::string>{"10000"}) << "its receivable kept";
-        EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10001") << "no number given twice";
+        EXPECT_EQ(bookings(), handed) << "handed over once, kept";
+        EXPECT_EQ(receivables(), owed) << "their receivables kept";
+        const std::string immediateNow = immediate();
+        EXPECT_TRUE(immediateNow == immediateBefore || immediateNow == immediateAfter)
+            << "the immediate invoice's table and its kept numbers of one side:\n" << immediateNow;
+        EXPECT_EQ(jobsInvoices(), invoiced) << "each job carries its invoice";
+        EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), counter) << "no number given twice";
         EXPECT_FALSE(fs::exists(fs::symlink_status(journal))) << "the journal settled";
         const std::string next = readBytes("C:\\DATEV\\opos.txt");
-        EXPECT_TRUE(next == first || handedOver(next).empty()) << "10000 handed over a second time:\n" << next;
+        EXPECT_TRUE(next == first || handedOver(next).empty()) << "handed over a second time:\n" << next;
         bool told = false;
         std::string said;
         for (std::size_t i = before; i < user.record().size(); ++i)
@@ -4863,7 +4991,13 @@ TEST_P(RestoreKilledAtAnyWrite, HandsNothingOverTwice) {
     EXPECT_GT(left, 0) << "some kill left the restore's journal";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shares, RestoreKilledAtAnyWrite, ::testing::Range(0, kRestoreKillShares));
+INSTANTIATE_TEST_SUITE_P(Shares, RestoreKilledAtAnyWrite,
+                         ::testing::Values(KilledRestoreCase{"DEBIT", 0}, KilledRestoreCase{"DEBIT", 1},
+                                           KilledRestoreCase{"DEBIT", 2}, KilledRestoreCase{"DEBIT", 3},
+                                           KilledRestoreCase{"VORDAT", 0}, KilledRestoreCase{"VORDAT", 1},
+                                           KilledRestoreCase{"VORDAT", 2}, KilledRestoreCase{"VORDAT", 3},
+                                           KilledRestoreCase{"SORECH", 0}, KilledRestoreCase{"SORECH", 1},
+                                           KilledRestoreCase{"SORECH", 2}, KilledRestoreCase{"SORECH", 3}));
 
 // Invoice 10000 handed to DATEV, a master backup, then "Rücksicherung Stammdateien" J for
 // the bookings, the receivables and the counters, killed at the first write that leaves

@@ -1,4 +1,4 @@
-#include "maintenance/restoredjobnumbers.h"
+#include "finance/restoredjobnumbers.h"
 
 #include <cstdint>
 #include <map>
@@ -77,7 +77,7 @@ std::string auftragText(double auftrag) { return "Auftrag " + wholeNumberRounded
 
 }  // namespace
 
-std::vector<std::string> auftragsbelegeBehalten(const std::vector<Belegeintrag>& vorher) {
+std::vector<std::string> auftragsbelegeBehalten(const std::vector<Belegeintrag>& vorher, bool& ganz) {
     const std::vector<Belegeintrag> nachher = alleBelegtraeger();
     const std::map<Auftragsbeleg, std::string> jetzt = imAuftrag(nachher), frueher = imAuftrag(vorher);
     const auto von = [](const std::map<Auftragsbeleg, std::string>& m, const Auftragsbeleg& b) {
@@ -88,6 +88,9 @@ std::vector<std::string> auftragsbelegeBehalten(const std::vector<Belegeintrag>&
     std::vector<std::string> zeilen;
     for (const auto& [beleg, nummern] : gebucht(nachher)) {
         const std::string hier = von(jetzt, beleg);
+        // A job's record holding what it held before the restore is not the restore's:
+        // the job masters stayed, or the set holds the job as it stood.
+        if (hier == von(frueher, beleg)) continue;
         if (const auto r = rueckgabe(beleg, nummern, hier, von(frueher, beleg))) {
             zurueck[beleg.first][beleg.second] = *r;
         } else if (!hier.empty() && !nummern.count(hier)) {
@@ -103,6 +106,7 @@ std::vector<std::string> auftragsbelegeBehalten(const std::vector<Belegeintrag>&
     if (!jobs.used()) {
         tables.add(area::VORDAT);
         if (!netopen("VORDAT", "S", 5, g<Network>().netdf, g<Folders>().stpfad, jobIndexes(), "A")) {
+            ganz = false;
             zeilen.push_back("Die Auftragsdatei VORDAT ist nicht zu öffnen: gebuchte Rechnungen und Gutschriften");
             zeilen.push_back("sind nicht wieder in ihre Aufträge eingetragen; bitte vor dem nächsten Druck prüfen");
             return zeilen;
@@ -134,10 +138,12 @@ std::vector<std::string> auftragsbelegeBehalten(const std::vector<Belegeintrag>&
         for (const auto& [art, r] : zurueck.at(auftrag))
             zeilen.push_back(auftragText(auftrag) + " behält " + belegname(art) + " " + r.nummer + " (gebucht)");
     }
-    if (gehalten.size() < saetze.size())
+    if (gehalten.size() < saetze.size()) {
+        ganz = false;
         zeilen.push_back(std::to_string(saetze.size() - gehalten.size()) +
                          " Aufträge sind gesperrt und tragen ihre gebuchte Rechnung oder Gutschrift nicht: "
                          "bitte vor dem nächsten Druck prüfen");
+    }
     return zeilen;
 }
 

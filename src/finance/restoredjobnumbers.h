@@ -16,9 +16,11 @@
 namespace veq {
 
 // After the restore of the job masters: `vorher` the ledger's entries read before the
-// restore (a job held then one of the booked numbers of its kind: that one it keeps).
+// restore (a job held then one of the booked numbers of its kind: that one it keeps; a
+// job whose record holds now what it held then is left as it is).
 // The summary's lines: "Auftrag 10000 behält Rechnung 10000 (gebucht)", or why a job
-// could not be given its number back.
-std::vector<std::string> auftragsbelegeBehalten(const std::vector<Belegeintrag>& vorher);
+// could not be given its number back (`ganz` then set false: VORDAT or a job's record
+// held elsewhere). Done again over jobs it has done, it changes nothing.
+std::vector<std::string> auftragsbelegeBehalten(const std::vector<Belegeintrag>& vorher, bool& ganz);
 
 }  // namespace veq
