@@ -54,18 +54,22 @@ bool keepsLocksLocal(const std::string& type, const std::string& options) {
     return false;
 }
 
-// Whether the type is one whose byte-range locks this program knows: a file system of one
-// computer (every workstation on it sees every lock), or a share whose locks each of its
-// computers sees (as mounted: keepsLocksLocal tells the exceptions).
-bool knownType(const std::string& type) {
-    static const std::set<std::string> known = {
-        // Of one computer.
+// Whether the type is one of a file system of one computer: every program on it sees
+// every lock taken there, a folder's flock among them.
+bool oneComputersType(const std::string& type) {
+    static const std::set<std::string> ofOneComputer = {
         "ext2", "ext3", "ext4", "xfs", "btrfs", "zfs", "f2fs", "jfs", "reiserfs", "bcachefs", "nilfs2", "tmpfs",
-        "ramfs", "overlay", "vfat", "exfat", "ntfs", "ntfs3", "hfsplus", "ecryptfs",
-        // Shares whose locks every computer sees, and those keepsLocksLocal tells.
-        "nfs", "nfs4", "cifs", "smb3", "smbfs", "ceph", "gfs2", "ocfs2", "fuse", "fuseblk", "9p", "virtiofs",
-        "vboxsf", "glusterfs"};
-    return known.count(type) > 0 || type.rfind("fuse.", 0) == 0;
+        "ramfs", "overlay", "vfat", "exfat", "ntfs", "ntfs3", "hfsplus", "ecryptfs"};
+    return ofOneComputer.count(type) > 0;
+}
+
+// Whether the type is one whose byte-range locks this program knows: a file system of one
+// computer, or a share whose locks each of its computers sees (as mounted:
+// keepsLocksLocal tells the exceptions).
+bool knownType(const std::string& type) {
+    static const std::set<std::string> shares = {"nfs", "nfs4", "cifs",  "smb3", "smbfs", "ceph",     "gfs2",
+                                                 "ocfs2", "fuse", "fuseblk", "9p", "virtiofs", "vboxsf", "glusterfs"};
+    return oneComputersType(type) || shares.count(type) > 0 || type.rfind("fuse.", 0) == 0;
 }
 
 bool listed(const std::string& type, const std::string& types) {
@@ -83,34 +87,44 @@ bool within(const std::string& path, const std::string& mountPoint) {
            (path.size() == mountPoint.size() || path[mountPoint.size()] == '/');
 }
 
-}  // namespace
+struct Mount {
+    std::string point, type, options;
+};
 
-LockMount lockMountOf(const std::string& path, std::string_view mountTable, const std::string& sharedLockTypes) {
+// The mount `path` lies on by the mount table's text: the last mount over the path's
+// deepest mount point. None (an empty point) where the table names none.
+Mount mountOf(const std::string& path, std::string_view mountTable) {
     std::error_code ec;
     std::string real = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec).string();
     if (ec || real.empty()) real = path;
     while (real.size() > 1 && real.back() == '/') real.pop_back();
-    // The last mount over the path's deepest mount point is the one it lies on.
-    std::string best, type, options;
+    Mount best;
     std::stringstream in{std::string(mountTable)};
     for (std::string line; std::getline(in, line);) {
         std::stringstream fields(line);
         std::string device, point, t, o;
         if (!(fields >> device >> point >> t >> o)) continue;
         point = unescaped(point);
-        if (!within(real, point) || point.size() < best.size()) continue;
-        best = point;
-        type = t;
-        options = o;
+        if (!within(real, point) || point.size() < best.point.size()) continue;
+        best = {point, t, o};
     }
-    if (best.empty()) return {};
+    return best;
+}
+
+}  // namespace
+
+LockMount lockMountOf(const std::string& path, std::string_view mountTable, const std::string& sharedLockTypes) {
+    const Mount m = mountOf(path, mountTable);
+    if (m.point.empty()) return {};
     // The mount's own options come first: a share mounted to keep its locks on each
     // computer keeps them so whatever the firm names; a type the firm names only makes
     // one this program does not know a share with working locks.
-    if (keepsLocksLocal(type, options)) return {type, best, LockMount::Local};
-    if (!knownType(type) && !listed(type, sharedLockTypes)) return {type, best, LockMount::Unknown};
+    if (keepsLocksLocal(m.type, m.options)) return {m.type, m.point, LockMount::Local};
+    if (!knownType(m.type) && !listed(m.type, sharedLockTypes)) return {m.type, m.point, LockMount::Unknown};
     return {};
 }
+
+bool onOneComputer(const std::string& path) { return oneComputersType(mountOf(path, mountTable()).type); }
 
 std::string localLockMount(const std::string& path, std::string_view mountTable) {
     const LockMount m = lockMountOf(path, mountTable, {});

@@ -32,6 +32,13 @@ LockMount lockMountOf(const std::string& path, std::string_view mountTable, cons
 // The text of this process's mount table; empty where it can't be read.
 std::string mountTable();
 
+// Whether `path` lies on a file system of this one computer (ext4, xfs, tmpfs …), where
+// every program sees each lock another takes there, a folder's flock among them; false
+// on a share, whose folder locks may be each workstation's own (NFS mounted with
+// local_lock=flock), on a mount of a type this program does not know, and where the
+// mount table can't be read.
+bool onOneComputer(const std::string& path);
+
 namespace testing {
 // The mount table read (/proc/self/mounts).
 extern std::string mountTableFile;

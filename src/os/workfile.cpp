@@ -15,6 +15,7 @@
 #include "os/error.h"
 #include "os/folderrights.h"
 #include "os/listing.h"
+#include "os/mounts.h"
 #include "os/path.h"
 #include "os/sysinfo.h"
 #include "os/workclaim.h"
@@ -146,8 +147,8 @@ constexpr int kFolderRounds = 2000, kFolderYields = 200;
 // other program of the office changes such a name meanwhile, and a colleague can only
 // add an entry where the name is missing (a link, a fifo, a second name), never put one
 // in place of another but by renaming, which the removal's check below meets. A file
-// system that keeps no such locks (a share that refuses flock on a folder) leaves the
-// changes unserialised: there a name is removed only where what stands there is a file
+// system that keeps no such locks (a share that refuses flock on a folder, or grants it
+// on each workstation for itself: every share counts so) leaves the changes unserialised: there a name is removed only where what stands there is a file
 // locked whole by the remover, which no other taker can displace meanwhile. A plant (a
 // link, a fifo) is left there and refused: a rename by its name may meet the file another
 // taker placed there a moment ago and holds, and take it from its name.
@@ -155,6 +156,12 @@ class FolderChanges {
 public:
     explicit FolderChanges(const std::string& folder) : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
         if (fd_ < 0) return;
+        // On a share a folder's flock may be granted by each workstation for itself (NFS
+        // mounted with local_lock=flock): it serialises only the programs of one computer.
+        if (!onOneComputer(folder)) {
+            unserialised_ = true;
+            return;
+        }
         for (int round = 0; round < kFolderRounds; ++round) {
             if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
             if (errno != EWOULDBLOCK && errno != EINTR) {

@@ -78,7 +78,7 @@ int createNewFile(const std::string& path, int flags, mode_t mode = 0666);
 // stands there; what stood there goes only where it is still the entry looked at (the
 // same device and inode), never by its name alone, so that two programs that both met
 // the same link never remove each other's new file; in a folder whose file system keeps
-// no lock over the folder's names (a share that refuses flock on a folder) a plant stays
+// no lock over the folder's names that all workstations see (any share: os::onOneComputer) a plant stays
 // and the open fails with errno ELOOP, since a removal by its name could meet another
 // program's new file there; a folder at the name stays in any folder (ELOOP too). A
 // regular file with a second name is one file all the same:

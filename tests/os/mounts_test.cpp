@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "os/mounts.h"
+#include "support/files.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -94,6 +96,26 @@ TEST(Mounts, ATypeTheFirmNamesKeepsLocksLocalWhereItsMountSaysSo) {
         EXPECT_EQ(m.kind, os::LockMount::Local);
         EXPECT_EQ(m.type + " auf " + m.point, c.expected);
     }
+}
+
+// A folder's flock serialises the changes of its names for every workstation only on a
+// file system of the computer itself: a share counts as one whose folder locks may be
+// each workstation's own, and so does a mount of an unknown type or an unread table.
+TEST(Mounts, OnlyAFileSystemOfTheComputerItselfIsOnOneComputer) {
+    const testsupport::TempDir dir;
+    const std::string table = dir.file("mounts");
+    testsupport::writeFile(table, std::string(kTable) + "server:/flock /mnt/flock nfs4 rw,local_lock=flock 0 0\n" +
+                                      "x /mnt/lustre lustre rw 0 0\n");
+    os::testing::mountTableFile = table;
+    const std::pair<const char*, bool> cases[] = {
+        {"/home/buero/veq", true},        {"/mnt/ssh buero/usb/veq", true}, {"/mnt/nfs4/veq", false},
+        {"/mnt/flock/veq", false},        {"/mnt/smb/veq", false},          {"/mnt/ssh buero/veq", false},
+        {"/mnt/lustre/veq", false},       {"/proc/self", false},
+    };
+    for (const auto& [path, want] : cases) EXPECT_EQ(os::onOneComputer(path), want) << path;
+    os::testing::mountTableFile = dir.file("fehlt");
+    EXPECT_FALSE(os::onOneComputer("/home/buero/veq")) << "an unread table";
+    os::testing::mountTableFile = "/proc/self/mounts";
 }
 
 }  // namespace
