@@ -33,6 +33,16 @@ std::string ordnerFuerAlle() {
     return {};
 }
 
+// Why the master data folder `stamm` tells no office's group: none entered, none to be
+// looked at there, or one of a group this user is no member of.
+std::string warumUnbekannt(const std::string& stamm) {
+    if (stamm.empty()) return "kein Stammdatenordner ist eingetragen";
+    struct stat st {};
+    if (::stat(os::native(stamm).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return "der Stammdatenordner " + stamm + " ist nicht zu finden oder nicht zu lesen";
+    return "der Stammdatenordner " + stamm + " gehört keiner Gruppe dieses Benutzers";
+}
+
 }  // namespace
 
 void bueroGruppeAmStart() {
@@ -42,9 +52,7 @@ void bueroGruppeAmStart() {
     if (fuerAlle.empty()) return;
     const std::string ordner = stamm.empty() ? std::string("STAMM") : os::native(stamm);
     nbox(g<Messages>().wz, g<DialogState>().wnr, 5,
-         {"Die Gruppe des Büros ist nicht zu erkennen: " +
-              (stamm.empty() ? std::string("kein Stammdatenordner ist eingetragen")
-                             : "der Stammdatenordner " + stamm + " gehört keiner Gruppe dieses Benutzers"),
+         {"Die Gruppe des Büros ist nicht zu erkennen: " + warumUnbekannt(stamm),
           "Im Ordner " + fuerAlle + " darf jeder Benutzer schreiben: ein Ordner, den das Programm dort anlegt,",
           "bekommt die eigene Gruppe seines Anlegers, und die Kollegen schreiben nicht hinein.",
           "Bitte dem Stammdatenordner die Gruppe des Büros und das Set-Group-Bit geben:",
