@@ -1,7 +1,10 @@
 // The files the frame writes in the shared folders (the single-user lock file, the help
 // documents): a link another user planted at a name before it is written, to a
 // colleague's file or dangling, is never written through; the colleague's file stays as
-// it was, nothing is made where the dangling one points, and the name written is a file.
+// it was, and nothing is made where the dangling one points. A help document's name then
+// holds the document; the lock file's, on the share this installation lies on, keeps the
+// link, and the start is refused naming it (a share's folder lock can't keep two
+// workstations from changing the name at once).
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -55,14 +58,21 @@ TEST_F(SharedWrites, NoFileOfTheFrameIsWrittenThroughALinkPlantedAtItsName) {
         const char* what;
         std::string planted, written;
         std::function<void()> write;
+        bool madeThere;
     } writes[] = {
         {"the single-user lock file", lock, lock,
          [this] {
-             front.expectMessage("H9999");
-             EXPECT_TRUE(alleinBetrieb());
-         }},
-        {"a help document at its work name", os::sharedWorkName(document), document, [&] { writeHelpDocuments(help); }},
-        {"a help document at its own name", document, document, [&] { writeHelpDocuments(help); }},
+             front.expectMessage("H9999", 2);
+             EXPECT_FALSE(alleinBetrieb());
+             const auto m = front.messages();
+             ASSERT_EQ(m.size(), 2u);
+             EXPECT_NE(m[1].lines.at(0).find("VEQEIN.LCK lässt sich nicht öffnen: an ihrem Platz steht ein Verweis"),
+                       std::string::npos);
+         },
+         false},
+        {"a help document at its work name", os::sharedWorkName(document), document, [&] { writeHelpDocuments(help); },
+         true},
+        {"a help document at its own name", document, document, [&] { writeHelpDocuments(help); }, true},
     };
     for (const auto& w : writes) {
         for (const std::string& target : {victim, absent}) {
@@ -74,8 +84,9 @@ TEST_F(SharedWrites, NoFileOfTheFrameIsWrittenThroughALinkPlantedAtItsName) {
             EXPECT_EQ(testsupport::readFile(victim), "x");
             EXPECT_EQ(testsupport::permissionsOf(victim), 0640u);
             EXPECT_FALSE(fs::exists(fs::symlink_status(absent))) << "made through a dangling link";
-            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(w.written)));
+            EXPECT_EQ(fs::is_regular_file(fs::symlink_status(w.written)), w.madeThere);
             alleinBetriebEnde();
+            front.clear();
         }
     }
 }

@@ -8,22 +8,18 @@
 // The folder's lock is refused here as that file system refuses it, by flock itself.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sched.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <fcntl.h>
 #include <string>
-#include <vector>
 
 #include "os/lockslot.h"
+#include "slotrace.h"
 #include "support/tempdir.h"
 
 // As on an NFS share: an exclusive flock needs a descriptor open to write, which a
@@ -43,83 +39,19 @@ extern "C" int flock(int fd, int operation) {
 
 namespace {
 
-struct Board {
-    std::atomic<int> holders{0};
-    std::atomic<int> twoHolders{0};
-    std::atomic<int> takes{0};
-    std::atomic<int> takersDone{0};
-    std::atomic<int> foldersRefused{0};
-    // Refusals for any cause but a holder, a second name held or a plant at the name.
-    std::atomic<int> otherRefusals{0};
-};
-
-constexpr int kTakers = 6;
-constexpr int kRounds = 3000;
-
 TEST(FolderWithoutItsOwnLock, AOneSlotLockNeverHasTwoHoldersWhileAColleaguePlantsFifos) {
     const testsupport::TempDir dir;
-    const std::string file = dir.file("ARCHIV.LCK");
-    auto* board = static_cast<Board*>(
-        ::mmap(nullptr, sizeof(Board), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
-    ASSERT_NE(board, MAP_FAILED);
-    new (board) Board;
-    foldersRefused = &board->foldersRefused;
-    // The lock file the office's first start made.
-    {
-        os::LockSlot first;
-        ASSERT_TRUE(first.take(file, 1));
-    }
-    std::vector<pid_t> children;
-    for (int t = 0; t < kTakers; ++t) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::alarm(120);
-            for (int round = 0; round < kRounds; ++round) {
-                os::LockSlot slot;
-                if (!slot.take(file, 1)) {
-                    const int why = slot.refusal();
-                    if (why != 0 && why != ELOOP) ++board->otherRefusals;
-                    continue;
-                }
-                ++board->takes;
-                if (board->holders.fetch_add(1) != 0) ++board->twoHolders;
-                for (int i = 0; i < 3; ++i) ::sched_yield();
-                board->holders.fetch_sub(1);
-            }
-            ++board->takersDone;
-            ::_exit(0);
-        }
-        children.push_back(child);
-    }
-    const pid_t colleague = ::fork();
-    ASSERT_GE(colleague, 0);
-    if (colleague == 0) {
-        ::alarm(120);
-        const std::string second = dir.file("ZWEIT");
-        while (board->takersDone.load() < kTakers) {
-            // A second name of the lock file, which a taker removes it for where nobody
-            // holds it; and a fifo wherever the name is missing then.
-            ::unlink(second.c_str());
-            ::link(file.c_str(), second.c_str());
-            ::mkfifo(file.c_str(), 0666);
-            ::sched_yield();
-        }
-        ::_exit(0);
-    }
-    children.push_back(colleague);
-    for (const pid_t child : children) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            << "a child hung or failed: " << (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status)) : "exit " + std::to_string(WEXITSTATUS(status)));
-    }
-    EXPECT_GT(board->takes.load(), 0);
-    EXPECT_GT(board->foldersRefused.load(), 0) << "the folder's lock was never asked";
-    EXPECT_EQ(board->twoHolders.load(), 0) << "of " << board->takes.load() << " takes";
-    EXPECT_EQ(board->otherRefusals.load(), 0);
+    auto* refused = static_cast<std::atomic<int>*>(
+        ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(refused, MAP_FAILED);
+    foldersRefused = new (refused) std::atomic<int>(0);
+    const testsupport::SlotRace race = testsupport::raceForOneSlot(dir, dir.file("ARCHIV.LCK"), 6, 3000, 3);
+    EXPECT_GT(race.takes, 0);
+    EXPECT_GT(refused->load(), 0) << "the folder's lock was never asked";
+    EXPECT_EQ(race.twoHolders, 0) << "of " << race.takes << " takes";
+    EXPECT_EQ(race.otherRefusals, 0);
     foldersRefused = nullptr;
-    ::munmap(board, sizeof(Board));
+    ::munmap(refused, sizeof(std::atomic<int>));
 }
 
 // What a colleague planted at a missing lock file's name: the take is refused with ELOOP
