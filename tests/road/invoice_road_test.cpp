@@ -7409,8 +7409,8 @@ TEST_F(InvoiceRoad, ATenthCorrectionOfATwelveCharacterNumberIsRefusedBeforeItsPa
 // open. Another workstation's DATEV run stands at its summary holding the rows it hands
 // over, …/K9 among them (marked "X"). Printed lower a tenth time meanwhile: the run may
 // carry …/K9 any moment, and then the reprint's difference needs a …/K10 DEBIT can't
-// hold. Here the run ends while the print's paper is made: the reprint is to be refused
-// before its paper, as it is where the run had ended before.
+// hold. The reprint is refused before its paper, as it is where the run had ended
+// before; the run ends after it and carries …/K9.
 TEST_F(InvoiceRoad, ATenthReprintWhileARunHoldsTheNinthCorrectionIsRefusedBeforeItsPaper) {
     const std::string number = "RE-26-000001";
     drive([&] {
@@ -7460,33 +7460,30 @@ TEST_F(InvoiceRoad, ATenthReprintWhileARunHoldsTheNinthCorrectionIsRefusedBefore
     char c = 0;
     ASSERT_EQ(::read(atSummary[0], &c, 1), 1) << "the other workstation's run reaches its summary";
     ::close(atSummary[0]);
-    bool paperWentOut = false;
-    int status = -1;
-    const auto runEnds = [&] {
-        if (letGo[1] < 0) return;
-        ::close(letGo[1]);
-        letGo[1] = -1;
-        ::waitpid(other, &status, 0);
-    };
+    const ui::headless::MessageExpectation* told = nullptr;
     drive([&] {
         invoiceCopiedWithDiscount("10");
         user.dialog("H2300").type("nummerdf", "10000").press("OK");
         user.dialog("H2302").type("annummer", number).press("OK");
         user.dialog("H1057").key(ui::key::Enter);
-        user.message("H9001").check([&] {
-            paperWentOut = true;
-            runEnds();  // the run carries …/K9 while the paper is made
-        });
-        user.preview().close();
-        user.dialog("H9111").type("mailversand", "N").press("OK");
-        user.tolerateMessages("");
-        user.tolerate("H2304").type("antwort", "N").key(ui::key::Enter);
+        told = &user.message("");  // the refusal, or the paper's first message where it went out
         choose({"~Ausdrucke", "~Rechnung"});
     }, true);
-    runEnds();
+    ::close(letGo[1]);  // the run carries …/K9 now
+    int status = -1;
+    ::waitpid(other, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other workstation's run";
     EXPECT_TRUE(nineCorrectionsCarried(number));
-    EXPECT_FALSE(paperWentOut) << "a paper went out whose correction DEBIT can't hold whole:\n" << user.transcript();
+    ASSERT_NE(told, nullptr);
+    ASSERT_FALSE(told->lines().empty());
+    EXPECT_EQ(std::vector<std::string>(told->lines().begin() + 1, told->lines().end()),  // under the id line
+              (std::vector<std::string>{
+                  "Beleg " + number + " wird nicht gedruckt: nichts ist gedruckt oder geschrieben",
+                  "Er ist mit 297,80 an die Buchhaltung übergeben, sein Unterschied zu 294,53 braucht eine weitere "
+                  "Berichtigung",
+                  "Seine Buchung " + number + "/K10 hat 16 Zeichen, die Buchungsdatei DEBIT.DBF nimmt höchstens 15 ganz auf",
+                  "Bitte den Betrag mit einer Gutschrift ausgleichen"}))
+        << "a paper went out whose correction DEBIT can't hold whole:\n" << user.transcript();
     EXPECT_EQ(rows("FORD").at(0).at("RBETRAG"), "297.80") << "what the books carry";
 }
 
