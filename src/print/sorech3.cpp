@@ -378,7 +378,15 @@ std::string betragText(double betrag) {
     return t;
 }
 
-bool uebergeben(const dbf::WorkArea& a) { return xb::alltrim(a.fieldGet("ERL").text()) == "J"; }
+// How a plan sees a row a DATEV run holds ("X"): the hand-over as open, rewriting it
+// (under the run's lock it is refused); the print's check before the paper as carried,
+// since the run may end with it carried before the hand-over comes to it.
+enum class GehalteneZeile { Offen, Getragen };
+
+bool uebergeben(const dbf::WorkArea& a, GehalteneZeile gehalten) {
+    const std::string erl = xb::alltrim(a.fieldGet("ERL").text());
+    return erl == "J" || (gehalten == GehalteneZeile::Getragen && erl == "X");
+}
 
 // What the hand-over of one document writes in DEBIT, as the rows stand.
 struct Buchungsplan {
@@ -408,8 +416,9 @@ struct Buchungsplan {
 // amount and its VAT reach the books once, whichever went first; a reprint finds the
 // partial invoices taken back and takes none back again. Every booking carries the
 // document's whole number: where DEBIT can't hold one whole, `ohneNummer` names it (a
-// correction only where the amount changed).
-Buchungsplan planen(dbf::WorkArea& debit, const std::string& rnr, double brutto, const std::string& job) {
+// correction only where the amount changed). `gehalten`: how a row a run holds is seen.
+Buchungsplan planen(dbf::WorkArea& debit, const std::string& rnr, double brutto, const std::string& job,
+                    GehalteneZeile gehalten) {
     Buchungsplan p;
     p.nummer = rnr;
     p.umsatz = brutto;
@@ -421,7 +430,7 @@ Buchungsplan planen(dbf::WorkArea& debit, const std::string& rnr, double brutto,
         p.satz = static_cast<std::uint32_t>(debit.recno());
         p.gebucht = true;
         p.bisher = debit.fieldGet("UMSATZ").number();
-        if (uebergeben(debit)) {
+        if (uebergeben(debit, gehalten)) {
             p.berichtigung = true;
             p.uebergeben = debit.fieldGet("UMSATZ").number();
             p.satz = 0;
@@ -430,7 +439,7 @@ Buchungsplan planen(dbf::WorkArea& debit, const std::string& rnr, double brutto,
                 p.nummer = buchungsnummer(rnr, Buchungsart::Berichtigung, n);
                 passt = passtInBuchungsdatei(p.nummer);
                 if (!passt || !seekText(debit, 1, "RNR", p.nummer)) break;
-                if (!uebergeben(debit)) {
+                if (!uebergeben(debit, gehalten)) {
                     p.satz = static_cast<std::uint32_t>(debit.recno());
                     p.bisher = xb::round(p.uebergeben + debit.fieldGet("UMSATZ").number(), 2);
                     break;
@@ -484,7 +493,7 @@ std::optional<Buchungsplan> gesperrtPlanen(dbf::WorkArea& debit, const std::stri
     std::set<std::uint32_t> verweigert;
     bool anhaengen = false;
     for (int runde = 0; runde < 8; ++runde) {
-        Buchungsplan p = planen(debit, rnr, brutto, job);
+        Buchungsplan p = planen(debit, rnr, brutto, job, GehalteneZeile::Offen);
         // A booking that can't be appended gives the hand-over up before any row is locked.
         if (fragen && p.schreiben && p.satz == 0 && !std::exchange(anhaengen, true) && !anhaengbar(debit))
             return std::nullopt;
@@ -838,7 +847,7 @@ bool ganzBuchbar(std::string_view nummer, std::string_view trnr, double brutto, 
     const KeepSelected keep;
     dbf::WorkArea& debit = dbf::workspace().area(area::DEBIT);
     const Buchungsplan p = planen(debit, buchungsnummer(schluessel, Buchungsart::Beleg), xb::round(brutto, 2),
-                                  verrechnenderAuftrag(trnr, vorgang));
+                                  verrechnenderAuftrag(trnr, vorgang), GehalteneZeile::Getragen);
     if (p.ohneNummer.empty()) return true;
     std::vector<std::string> zeilen = {"Beleg " + schluessel + " wird nicht gedruckt: nichts ist gedruckt oder geschrieben"};
     if (p.berichtigung && p.ohneNummer == p.nummer)

@@ -7404,6 +7404,89 @@ TEST_F(InvoiceRoad, ATenthCorrectionOfATwelveCharacterNumberIsRefusedBeforeItsPa
     expectIn(pdf("R" + number), {"Rechnung " + number, "297,80"});
 }
 
+// Invoice RE-26-000001 handed over and printed again lower nine times, the first eight
+// corrections carried by DATEV runs, the ninth ("…/K9", the last DEBIT holds whole) still
+// open. Another workstation's DATEV run stands at its summary holding the rows it hands
+// over, …/K9 among them (marked "X"). Printed lower a tenth time meanwhile: the run may
+// carry …/K9 any moment, and then the reprint's difference needs a …/K10 DEBIT can't
+// hold. The reprint is refused before its paper, as it is where the run had ended
+// before; the run ends after it and carries …/K9.
+TEST_F(InvoiceRoad, ATenthReprintWhileARunHoldsTheNinthCorrectionIsRefusedBeforeItsPaper) {
+    const std::string number = "RE-26-000001";
+    drive([&] {
+        customer();
+        article();
+        job();
+        invoiceCounter(number);
+        invoiceFromOffer();
+        printInvoice("", number);
+        datevRun(true);
+        for (int percent = 1; percent <= 9; ++percent) {
+            reprintWithDiscount(std::to_string(percent), "10000", number);
+            if (percent < 9) datevRun(false);
+        }
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    int atSummary[2], letGo[2];
+    ASSERT_EQ(::pipe(atSummary), 0);
+    ASSERT_EQ(::pipe(letGo), 0);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        ::close(atSummary[0]);
+        ::close(letGo[1]);
+        const xb::Date heute = xb::Date::today();
+        drive([&] {
+            user.dialog("H3160").type("lwziel", "C:\\DATEV\\")
+                .type("rechab", xb::dtoc(xb::Date::fromYmd(heute.year(), heute.month(), 1)))
+                .type("rechbis", xb::dtoc(heute)).press("OK");
+            user.dialog("H3161").key(ui::key::Enter);
+            user.message("H3162");
+            user.message("H9001");
+            user.preview().close();
+            user.message("H3164");
+            user.dialog("H3163").check([&](ui::Dialog&) {
+                (void)!::write(atSummary[1], "S", 1);
+                char c;
+                (void)!::read(letGo[0], &c, 1);
+            }).type("stamja", "N").press("OK");
+            user.dialog("H3165").type("ausbuch", "J").press("OK");
+            choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "Übergabe an ~DATEV"});
+        });
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    ::close(atSummary[1]);
+    ::close(letGo[0]);
+    char c = 0;
+    ASSERT_EQ(::read(atSummary[0], &c, 1), 1) << "the other workstation's run reaches its summary";
+    ::close(atSummary[0]);
+    const ui::headless::MessageExpectation* told = nullptr;
+    drive([&] {
+        invoiceCopiedWithDiscount("10");
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").type("annummer", number).press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        told = &user.message("");  // the refusal, or the paper's first message where it went out
+        choose({"~Ausdrucke", "~Rechnung"});
+    }, true);
+    ::close(letGo[1]);  // the run carries …/K9 now
+    int status = -1;
+    ::waitpid(other, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other workstation's run";
+    EXPECT_TRUE(nineCorrectionsCarried(number));
+    ASSERT_NE(told, nullptr);
+    ASSERT_FALSE(told->lines().empty());
+    EXPECT_EQ(std::vector<std::string>(told->lines().begin() + 1, told->lines().end()),  // under the id line
+              (std::vector<std::string>{
+                  "Beleg " + number + " wird nicht gedruckt: nichts ist gedruckt oder geschrieben",
+                  "Er ist mit 297,80 an die Buchhaltung übergeben, sein Unterschied zu 294,53 braucht eine weitere "
+                  "Berichtigung",
+                  "Seine Buchung " + number + "/K10 hat 16 Zeichen, die Buchungsdatei DEBIT.DBF nimmt höchstens 15 ganz auf",
+                  "Bitte den Betrag mit einer Gutschrift ausgleichen"}))
+        << "a paper went out whose correction DEBIT can't hold whole:\n" << user.transcript();
+    EXPECT_EQ(rows("FORD").at(0).at("RBETRAG"), "297.80") << "what the books carry";
+}
+
 // Immediate invoice RE-26-000001 of customer 1 handed over and printed again under its
 // number with other quantities nine times, each correction carried by a DATEV run.
 // Printed again with another quantity a tenth time, it is refused before any paper goes
