@@ -355,6 +355,31 @@ protected:
         EXPECT_EQ(bookings, carried) << "nine corrections carried";
         return bookings == carried;
     }
+    // Inside a drive: invoice `number` of a new customer's job booked and handed over, then
+    // printed again 1 % to 9 % lower, each correction carried by a DATEV run but the ninth
+    // where `carryTheNinth` is false.
+    void invoiceCorrectedNineTimes(const std::string& number, bool carryTheNinth) {
+        customer();
+        article();
+        job();
+        invoiceCounter(number);
+        invoiceFromOffer();
+        printInvoice("", number);
+        datevRun(true);
+        for (int percent = 1; percent <= 9; ++percent) {
+            reprintWithDiscount(std::to_string(percent), "10000", number);
+            if (percent < 9 || carryTheNinth) datevRun(false);
+        }
+    }
+    // The lines, under the id line, of invoice `number`'s refusal printed 10 % lower after
+    // its nine corrections: the tenth would not fit whole.
+    static std::vector<std::string> tenthCorrectionRefused(const std::string& number) {
+        return {"Beleg " + number + " wird nicht gedruckt: nichts ist gedruckt oder geschrieben",
+                "Er ist mit 297,80 an die Buchhaltung übergeben, sein Unterschied zu 294,53 braucht eine weitere "
+                "Berichtigung",
+                "Seine Buchung " + number + "/K10 hat 16 Zeichen, die Buchungsdatei DEBIT.DBF nimmt höchstens 15 ganz auf",
+                "Bitte den Betrag mit einer Gutschrift ausgleichen"};
+    }
     // The refusal of document `number` printed again where its next correction would not
     // fit whole: it names the document and ends with the credit note that settles it.
     void expectRefusedBeforeItsPaper(const ui::headless::MessageExpectation* refused, const std::string& number) {
@@ -7355,17 +7380,7 @@ TEST_F(InvoiceRoad, ATenthCorrectionOfATwelveCharacterNumberIsRefusedBeforeItsPa
     std::string paperBefore, pdfsBefore;
     const ui::headless::MessageExpectation* refused = nullptr;
     drive([&] {
-        customer();
-        article();
-        job();
-        invoiceCounter(number);
-        invoiceFromOffer();
-        printInvoice("", number);
-        datevRun(true);
-        for (int percent = 1; percent <= 9; ++percent) {
-            reprintWithDiscount(std::to_string(percent), "10000", number);
-            datevRun(false);
-        }
+        invoiceCorrectedNineTimes(number, true);
         invoiceCopiedWithDiscount("10");
         user.dialog("H2300").check([&](ui::Dialog&) {
             before = tables();
@@ -7382,12 +7397,7 @@ TEST_F(InvoiceRoad, ATenthCorrectionOfATwelveCharacterNumberIsRefusedBeforeItsPa
     const std::vector<std::string>& told = refused->lines();
     ASSERT_FALSE(told.empty());
     EXPECT_EQ(std::vector<std::string>(told.begin() + 1, told.end()),  // under the id line
-              (std::vector<std::string>{
-                  "Beleg " + number + " wird nicht gedruckt: nichts ist gedruckt oder geschrieben",
-                  "Er ist mit 297,80 an die Buchhaltung übergeben, sein Unterschied zu 294,53 braucht eine weitere "
-                  "Berichtigung",
-                  "Seine Buchung " + number + "/K10 hat 16 Zeichen, die Buchungsdatei DEBIT.DBF nimmt höchstens 15 ganz auf",
-                  "Bitte den Betrag mit einer Gutschrift ausgleichen"}));
+              tenthCorrectionRefused(number));
     EXPECT_EQ(tables(), before) << "no table changed";
     EXPECT_FALSE(paperBefore.empty());
     EXPECT_EQ(bytes("R" + number), paperBefore) << "no paper went out";
@@ -7413,19 +7423,7 @@ TEST_F(InvoiceRoad, ATenthCorrectionOfATwelveCharacterNumberIsRefusedBeforeItsPa
 // before; the run ends after it and carries …/K9.
 TEST_F(InvoiceRoad, ATenthReprintWhileARunHoldsTheNinthCorrectionIsRefusedBeforeItsPaper) {
     const std::string number = "RE-26-000001";
-    drive([&] {
-        customer();
-        article();
-        job();
-        invoiceCounter(number);
-        invoiceFromOffer();
-        printInvoice("", number);
-        datevRun(true);
-        for (int percent = 1; percent <= 9; ++percent) {
-            reprintWithDiscount(std::to_string(percent), "10000", number);
-            if (percent < 9) datevRun(false);
-        }
-    });
+    drive([&] { invoiceCorrectedNineTimes(number, false); });
     ASSERT_TRUE(user.done()) << user.transcript();
     int atSummary[2], letGo[2];
     ASSERT_EQ(::pipe(atSummary), 0);
@@ -7477,12 +7475,7 @@ TEST_F(InvoiceRoad, ATenthReprintWhileARunHoldsTheNinthCorrectionIsRefusedBefore
     ASSERT_NE(told, nullptr);
     ASSERT_FALSE(told->lines().empty());
     EXPECT_EQ(std::vector<std::string>(told->lines().begin() + 1, told->lines().end()),  // under the id line
-              (std::vector<std::string>{
-                  "Beleg " + number + " wird nicht gedruckt: nichts ist gedruckt oder geschrieben",
-                  "Er ist mit 297,80 an die Buchhaltung übergeben, sein Unterschied zu 294,53 braucht eine weitere "
-                  "Berichtigung",
-                  "Seine Buchung " + number + "/K10 hat 16 Zeichen, die Buchungsdatei DEBIT.DBF nimmt höchstens 15 ganz auf",
-                  "Bitte den Betrag mit einer Gutschrift ausgleichen"}))
+              tenthCorrectionRefused(number))
         << "a paper went out whose correction DEBIT can't hold whole:\n" << user.transcript();
     EXPECT_EQ(rows("FORD").at(0).at("RBETRAG"), "297.80") << "what the books carry";
 }
