@@ -8,8 +8,10 @@
 
 #include "common/nbox.h"
 #include "frame/geteilteordner.h"
+#include "masters/customerfolder.h"
 #include "os/folderrights.h"
 #include "os/foldertree.h"
+#include "os/madefolders.h"
 #include "os/path.h"
 #include "state/dialogstate.h"
 #include "state/messages.h"
@@ -57,13 +59,17 @@ void zeige(const std::vector<std::string>& text) {
 }  // namespace
 
 bool ordnerOhneStickyBit() {
-    // The shared folders themselves: sticky ones the group writes, which end the start,
-    // and those everybody writes, where each user writes only what he made. Below them
-    // only the first are looked for: a folder everybody writes there (as /tmp holds
-    // some of the system's) is not one the program puts its tables in.
-    std::vector<Ordner> gruppeSticky, jederSchreibt, darunter;
+    // The shared folders and the customers' folders of the firm's scheme: sticky ones the
+    // group writes, which end the start, and those everybody writes, where each user
+    // writes only what he made. Below them the first are looked for at every depth, the
+    // second among the folders the program makes there (os::isMadeFolderIn): a folder
+    // everybody writes deeper down or of another making (as /tmp holds some of the
+    // system's) is not one the program writes into.
+    std::vector<Ordner> gruppeSticky, jederSchreibt, darunter, darunterJeder;
     std::vector<std::string> pfade;
-    for (const std::string& geteilt : geteilteOrdner()) {
+    std::vector<std::string> ordner = geteilteOrdner();
+    for (const std::string& kunden : customersFolders()) ordner.push_back(kunden);
+    for (const std::string& geteilt : ordner) {
         const std::string pfad = os::native(geteilt);
         if (std::find(pfade.begin(), pfade.end(), pfad) != pfade.end()) continue;
         pfade.push_back(pfad);
@@ -72,11 +78,20 @@ bool ordnerOhneStickyBit() {
         if (os::groupWritesSticky(st.st_mode)) gruppeSticky.push_back({geteilt, pfad});
         else if (os::everybodyWritesSticky(st.st_mode)) jederSchreibt.push_back({geteilt, pfad});
     }
+    const auto gemacht = [&pfade](const std::string& pfad) {
+        return std::any_of(pfade.begin(), pfade.end(), [&](const std::string& in) { return os::isMadeFolderIn(in, pfad); });
+    };
     const std::string ungelesen =
         os::walkFoldersBelow(pfade, kStartLooksAt, [&](const std::string& pfad, const struct stat& st) {
             if (os::groupWritesSticky(st.st_mode)) darunter.push_back({pfad, pfad});
+            else if (os::everybodyWritesSticky(st.st_mode) && gemacht(pfad)) darunterJeder.push_back({pfad, pfad});
         });
-    std::sort(darunter.begin(), darunter.end(), [](const Ordner& a, const Ordner& b) { return a.pfad < b.pfad; });
+    const auto nachPfad = [](std::vector<Ordner>& o) {
+        std::sort(o.begin(), o.end(), [](const Ordner& a, const Ordner& b) { return a.pfad < b.pfad; });
+    };
+    nachPfad(darunter);
+    nachPfad(darunterJeder);
+    jederSchreibt.insert(jederSchreibt.end(), darunterJeder.begin(), darunterJeder.end());
     gruppeSticky.insert(gruppeSticky.end(), darunter.begin(), darunter.end());
     if (!jederSchreibt.empty())
         zeige(ordnerText(jederSchreibt, "darf jeder schreiben (Sticky-Bit, wie /tmp)",

@@ -4,6 +4,7 @@
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
+#include "os/madefolders.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
 #include "state/messages.h"
@@ -44,6 +45,23 @@ std::function<bool(const std::string& file)>& folderSchemeWriter() {
 
 std::string folderSchemeFile() { return netpath("kverzeichnis", g<Session>().exepfad) + ".xbm"; }
 
+std::vector<std::string> customersFolders() {
+    Folders& f = g<Folders>();
+    std::string* scheme[] = {&f.kfeldhverz, &f.kfelduverz, &f.kfeld1, &f.kfeld2,
+                             &f.kfeld3,     &f.kfeld4,     &f.kfeld,  &f.verzeichnis};
+    std::vector<std::string> held;
+    for (const std::string* s : scheme) held.push_back(*s);
+    const std::string settings = folderSchemeFile();
+    std::vector<std::string> folders;
+    if (folderSchemeReader() && os::isFile(settings) && folderSchemeReader()(settings)) {
+        const std::string main = xb::rtrim(f.kfeldhverz), customers = main + xb::rtrim(f.kfelduverz);
+        if (!main.empty()) folders.push_back(main);
+        if (customers != main) folders.push_back(customers);
+    }
+    for (std::size_t k = 0; k < held.size(); ++k) *scheme[k] = held[k];
+    return folders;
+}
+
 bool isFolderField(const dbf::WorkArea& pers, const std::string& name) {
     const std::string field = xb::upper(xb::alltrim(name));
     const int pos = field.empty() || !pers.used() ? 0 : pers.fieldPos(field);
@@ -69,7 +87,7 @@ bool kverz1(const dbf::WorkArea& pers) {
     const std::string folder = xb::rtrim(f.kfeldhverz) + xb::rtrim(f.kfelduverz);
     f.verzeichnis = folder + name;
     const std::string part = folderNamePart(name);
-    f.kfeld = part.empty() ? std::string() : folder + part;
+    f.kfeld = os::madeFolderIn(folder, part);
     return true;
 }
 

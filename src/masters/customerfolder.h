@@ -4,6 +4,7 @@
 // settings keep in kverzeichnis.xbm in the program folder.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace dbf {
 class WorkArea;
@@ -21,6 +22,12 @@ std::function<bool(const std::string& file)>& folderSchemeWriter();
 // The settings file of the scheme, kverzeichnis.xbm in the program folder.
 std::string folderSchemeFile();
 
+// The folders the customers' folders are made in, as the saved scheme names them: its
+// main folder, and that with its subfolder where it has one; none where no scheme is
+// saved (no customer's folder is made then). The scheme's variables are left as they
+// were. The start looks at them as at the shared folders.
+std::vector<std::string> customersFolders();
+
 // Whether `name` names a character field of the customers' table open in `pers`: only
 // such a field's value goes into a folder name.
 bool isFolderField(const dbf::WorkArea& pers, const std::string& name);
@@ -34,8 +41,8 @@ std::string folderNamePart(const std::string& value);
 // The folder path of the customer current in `pers` into `kfeld` (and, as composed,
 // into `verzeichnis`): main folder and subfolder as the scheme holds them, then the
 // trimmed values (at most 100 characters each) of the character fields named, one blank
-// between them, cleaned as folderNamePart. Empty `kfeld` when no name is left. Always
-// true.
+// between them, cleaned as folderNamePart: a folder the program makes inside the
+// customers' folder (os::madeFolderIn). Empty `kfeld` when no name is left. Always true.
 bool kverz1(const dbf::WorkArea& pers);
 
 // After the save of a customer whose folder switch is "J": with the scheme saved, the

@@ -14,8 +14,10 @@
 #include "dbf/table.h"
 #include "dbf/workspace.h"
 #include "frame/buerogruppe.h"
+#include "frame/frameactions.h"
 #include "frame/stickyordner.h"
 #include "frame_fixture.h"
+#include "masters/customerfolder.h"
 #include "os/filetools.h"
 #include "os/path.h"
 #include "os/workfile.h"
@@ -156,12 +158,109 @@ TEST_F(StickyFolders, AJobsFolderBelowAConfiguredFolderIsLookedAt) {
     EXPECT_EQ(seen.rfind("Im Ordner " + job + " ist das Sticky-Bit gesetzt:", 0), 0u) << seen;
     ASSERT_EQ(::chmod(job.c_str(), 02770), 0);
     EXPECT_EQ(look(false), "goes on\n");
-    // Below a shared folder one everybody writes is not the program's tables' folder (a
-    // printouts' folder in /tmp holds the system's): not told.
+    // A folder everybody writes two below a configured folder is none the program makes
+    // (it makes its own folders one below, a customer's or a job's, and no year's in
+    // them): it writes nothing there, and a folder of the system's or a user's own there
+    // is not told.
     const std::string year = job + "/2026";
     std::filesystem::create_directory(year);
     ASSERT_EQ(::chmod(year.c_str(), 01777), 0);
     EXPECT_EQ(look(false), "goes on\n");
+}
+
+// A customer's folder below a configured folder (the office's, 2770) that everybody
+// writes (1777, made by hand or copied from elsewhere): the program writes the
+// customer's printouts and tables into it, and there each member replaces only what he
+// made himself, the colleague's next printout over it refused. The start tells of it as
+// it tells of a configured folder everybody writes, naming it.
+TEST_F(StickyFolders, ACustomersFolderEverybodyWritesBelowAConfiguredFolderIsTold) {
+    const std::string fakt = inst.folder("FAKT").string();
+    ASSERT_EQ(::chmod(fakt.c_str(), 02770), 0);
+    const std::string customer = fakt + "/K00001";
+    std::filesystem::create_directory(customer);
+    ASSERT_EQ(::chmod(customer.c_str(), 01777), 0);
+    const std::string seen = look(true);
+    EXPECT_NE(seen.find(customer), std::string::npos) << "the folder is named\n" << seen;
+    EXPECT_NE(seen.find("darf jeder schreiben"), std::string::npos) << seen;
+}
+
+// Below a configured folder (2770) the folders the program makes there, one below it,
+// are told where everybody writes them, with the command for each; a folder deeper down
+// and a hidden one (as /tmp holds the system's) are none it makes and are not told. A
+// sticky folder the group writes is told at every depth.
+TEST_F(StickyFolders, TheFoldersTheProgramMakesBelowAConfiguredFolderAreToldWhereEverybodyWritesThem) {
+    const std::string fakt = inst.folder("FAKT").string();
+    ASSERT_EQ(::chmod(fakt.c_str(), 02770), 0);
+    const std::string jederSchreibt = "darf jeder schreiben (Sticky-Bit, wie /tmp):\n";
+    const struct {
+        const char* folder;
+        mode_t mode;
+        std::string seen;
+    } cases[] = {
+        {"K00001", 01777, "goes on\nIm Ordner " + fakt + "/K00001 " + jederSchreibt},
+        {"A10000", 01777, "goes on\nIm Ordner " + fakt + "/A10000 " + jederSchreibt},
+        {"A10000/2026", 01777, "goes on\n"},
+        {".X11-unix", 01777, "goes on\n"},
+        {"K00001", 02770, "goes on\n"},
+        {"A10000/2026", 03770, "Im Ordner " + fakt + "/A10000/2026 ist das Sticky-Bit gesetzt:\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + " " + testsupport::octal(c.mode));
+        std::filesystem::remove_all(fakt + "/K00001");
+        std::filesystem::remove_all(fakt + "/A10000");
+        std::filesystem::remove_all(fakt + "/.X11-unix");
+        const std::string folder = fakt + "/" + c.folder;
+        std::filesystem::create_directories(folder);
+        ASSERT_EQ(::chmod(folder.c_str(), c.mode), 0);
+        const std::string seen = look(c.seen != "goes on\n");
+        EXPECT_EQ(seen.substr(0, c.seen.size()), c.seen) << seen;
+        if (c.seen != "goes on\n" && c.mode == 01777) {
+            EXPECT_NE(seen.find("chmod 2770 " + folder + "\n"), std::string::npos) << seen;
+        }
+    }
+}
+
+// The customers' folder of the firm's scheme (its main folder and its subfolder), where
+// the customers' folders are made, lies outside the configured folders: the start looks
+// at it, and at the customers' folders in it, as at a configured folder. The office's
+// folder (2770) is accepted.
+TEST_F(StickyFolders, TheCustomersFolderOfTheSchemeIsLookedAtWhereverItLies) {
+    registerFrameActions(actionTable());
+    Folders& f = g<Folders>();
+    f.kfeldhverz = inst.driveFolder("KUNDEN");
+    f.kfelduverz = "MAIL\\";
+    f.kfeld1 = "persnr";
+    f.kfeld2 = f.kfeld3 = f.kfeld4 = "";
+    ASSERT_TRUE(folderSchemeWriter()(folderSchemeFile()));
+    f.kfeld1 = "kurzname";  // as the customer entry left it
+    const std::string kunden = inst.folder("KUNDEN").string(), mail = kunden + "/MAIL", customer = mail + "/K00001";
+    std::filesystem::create_directories(customer);
+    ASSERT_EQ(::chmod(inst.folder("FAKT").string().c_str(), 02770), 0);
+    const std::string sticky = " ist das Sticky-Bit gesetzt:\n", jeder = " darf jeder schreiben (Sticky-Bit, wie /tmp):\n";
+    const struct {
+        std::string folder;
+        mode_t mode;
+        std::string seen;
+    } cases[] = {
+        {kunden, 03770, "Im Ordner " + f.kfeldhverz + sticky},
+        {kunden, 01777, "goes on\nIm Ordner " + f.kfeldhverz + jeder},
+        {kunden, 02770, "goes on\n"},
+        {mail, 03770, "Im Ordner " + f.kfeldhverz + "MAIL\\" + sticky},
+        {mail, 01777, "goes on\nIm Ordner " + f.kfeldhverz + "MAIL\\" + jeder},
+        {customer, 03770, "Im Ordner " + customer + sticky},
+        {customer, 01777, "goes on\nIm Ordner " + customer + jeder},
+        {customer + "/2026", 01777, "goes on\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder + " " + testsupport::octal(c.mode));
+        for (const std::string& d : {kunden, mail, customer}) ASSERT_EQ(::chmod(d.c_str(), 02770), 0);
+        std::filesystem::create_directories(c.folder);
+        ASSERT_EQ(::chmod(c.folder.c_str(), c.mode), 0);
+        const std::string seen = look(c.seen != "goes on\n");
+        EXPECT_EQ(seen.substr(0, c.seen.size()), c.seen) << seen;
+    }
+    // The scheme's variables are as they were.
+    EXPECT_EQ(f.kfeld1, "kurzname");
 }
 
 // Below the configured folders the start reads so many folders, the nearer first, and
