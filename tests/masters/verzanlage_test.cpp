@@ -1,15 +1,18 @@
 // The customers' own folders: the cleaning of a folder name, the folder path of a
 // customer and the run that makes the folders after the firm's scheme.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
 #include "dbf/workspace.h"
+#include "frame/stickyordner.h"
 #include "masters/customerfolder.h"
 #include "masters/verzanlage.h"
 #include "registration.h"
 #include "state/actions.h"
 #include "state/areas.h"
+#include "state/dialogstate.h"
 #include "state/folders.h"
 #include "state/network.h"
 #include "state/session.h"
@@ -150,6 +153,33 @@ TEST_F(CustomerFolders, FailuresAreToldAndCounted) {
     verzanlage();
     script.verify();
     EXPECT_EQ(none.lines().at(1), "Kein Feldname eingetragen ");
+}
+
+// A customer's folder the run made is one the start looks at, wherever the scheme's
+// main folder lies: made by hand one everybody writes (1777), it is told at the next
+// start, naming it and the command that makes it the office's; the start goes on.
+TEST_F(CustomerFolders, AFolderTheRunMadeIsOneTheStartLooksAt) {
+    customers({customer("1", "MEIER", "Weg 1", "Köln", "J")});
+    script.dialog("H0530").press("OK");
+    script.message("H0530");
+    verzanlage();
+    script.verify();
+    const fs::path made = onF("VEQ/MAIL/1 MEIER Weg 1 Köln");
+    ASSERT_TRUE(fs::is_directory(made));
+    ASSERT_EQ(::chmod(made.c_str(), 01777), 0);
+    g<DialogState>().wnr = "H9999";
+    auto& told = script.message("H9999");
+    EXPECT_TRUE(ordnerOhneStickyBit());
+    script.verify();
+    std::string shown;
+    for (const std::string& line : told.lines()) shown += line + "\n";
+    EXPECT_NE(shown.find("\nIm Ordner " + made.string() + " darf jeder schreiben (Sticky-Bit, wie /tmp):\n"),
+              std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("\nFür mehrere Benutzer so einstellen (mit der Gruppe des Büros, chgrp): chmod 2770 " +
+                         made.string() + "\n"),
+              std::string::npos)
+        << shown;
 }
 
 }  // namespace
