@@ -8,15 +8,20 @@
 // everybody writes (sticky, as /tmp) keeps the group from writing each other's files
 // (os/folderrights.h): there each user writes only the tables and files he made; the
 // start tells so, naming each and the command that makes it the office's, and goes on.
-// The program itself makes no such folder
-// (os::groupWritesSticky), at whatever depth; the folders at every depth below the shared
-// folders (the customers', the jobs', a printout's) are looked at for the ones made by
-// hand or by an older version, up to a bound the start names where it is reached.
+// The folders looked at are the shared folders and the customers' folder of the firm's
+// scheme (masters/customerfolder.h), wherever that lies. The program itself makes no
+// sticky folder (os::groupWritesSticky): the folders at every depth below them are
+// looked at for sticky ones the group writes, made by hand or by an older version; a
+// folder everybody writes is told among the folders the program makes in them, one
+// below (os/madefolders.h: a customer's, a job's), and not deeper down, where the
+// program writes nothing. The walk goes up to a bound the start names where it is
+// reached.
 namespace veq {
 
-// At the start: true where no shared folder (frame/geteilteordner.h) nor any folder
-// below one is a sticky folder the group writes; else false after a message naming
-// each. The folders everybody writes are told before, in a message of their own.
+// At the start: true where no shared folder (frame/geteilteordner.h), nor the customers'
+// folder, nor any folder below one is a sticky folder the group writes; else false after
+// a message naming each. The folders everybody writes are told before, in a message of
+// their own.
 bool ordnerOhneStickyBit();
 
 }  // namespace veq
