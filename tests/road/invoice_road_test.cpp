@@ -5234,6 +5234,46 @@ TEST_P(RestoreReprintRoad, ARestoreKeepsWhatTheLastPaperSaysIsDue) {
 
 INSTANTIATE_TEST_SUITE_P(Corrections, RestoreReprintRoad, ::testing::Bool());
 
+// Invoice 10000 booked, no run has handed it over; a master backup; then the invoice
+// copied again 10 % lower and printed anew under its number: nothing went to the
+// accountant, so its booking and its receivable take the new amount in their own rows,
+// without a correction. "Rücksicherung Stammdateien" J for every table: the customer
+// holds the lower paper, so FORD's open item and DEBIT's booking stay its amount, and
+// the next run hands that amount over.
+TEST_F(RestoreBase, ARestoreKeepsTheAmountOfAReprintSinceTheSetThatNoRunCarried) {
+    invoiceBooked();
+    masterBackupOntoE(set());
+    ASSERT_TRUE(user.done());
+    drive([&] {
+        invoiceCopiedWithDiscount("10");
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").type("annummer", "10000").press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.message("H9111");  // the turnover booked
+        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Rechnung"});
+    });
+    ASSERT_TRUE(user.done());
+    const long long paper = receivableOf10000();
+    ASSERT_LT(paper, 32725) << "the reprint's lower amount";
+    const std::vector<std::string> debit = bookings();
+    ASSERT_EQ(debit.size(), 1u) << "no correction: nothing went to the accountant";
+
+    const std::vector<std::string> said = restoreEveryTable();
+    const std::string text = ::testing::PrintToString(said);
+    EXPECT_EQ(receivableOf10000(), paper) << "what the customer's last paper says is due\n" << text;
+    EXPECT_EQ(bookings(), debit) << "the booking of the last paper\n" << text;
+
+    drive([&] { datevRun(true); });
+    ASSERT_TRUE(user.done());
+    const std::string batch = readBytes("C:\\DATEV\\opos.txt");
+    EXPECT_EQ(test::extfcheck::sums({batch}), (std::map<std::string, long long>{{"10000", paper}}))
+        << "the invoice booked with the amount of its last paper\n" << batch;
+}
+
 // While a DATEV run sits at its summary on another workstation (its rows marked "X"),
 // "Rücksicherung Stammdateien" is refused before it changes anything, naming that run:
 // the run's booking-off would mark rows of a DEBIT the restore replaces. Once the run
