@@ -1,7 +1,7 @@
 #include "finance/restoredhandovers.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -48,20 +48,18 @@ Schluessel forderungsschluessel(const Forderungsstand& f) { return schluessel(f.
 // Whether the booking went to the accounting as it stood.
 bool uebergebenWie(const UebergebeneBuchung& b) { return wertVon(b.felder, "ERL") == "J"; }
 
-// Whether the set's row of the booking's document is put back as the booking stood: one
-// handed over, or a correction; any other booking is only added where the set holds none.
-bool ueberschreibt(const UebergebeneBuchung& b) { return b.berichtigung || uebergebenWie(b); }
+using Felder = std::vector<std::pair<std::string, xb::Value>>;
 
-// Whether the row holds every field as the booking went.
-bool wieUebergeben(const dbf::WorkArea& debit, const UebergebeneBuchung& b) {
-    for (const auto& [name, wert] : b.felder)
-        if (debit.hasField(name) && !(debit.fieldGet(name) == wert)) return false;
+// Whether the row holds every field as `felder` has it.
+bool wie(const dbf::WorkArea& a, const Felder& felder) {
+    for (const auto& [name, wert] : felder)
+        if (a.hasField(name) && !(a.fieldGet(name) == wert)) return false;
     return true;
 }
 
-void schreiben(dbf::WorkArea& debit, const UebergebeneBuchung& b) {
-    for (const auto& [name, wert] : b.felder)
-        if (debit.hasField(name)) debit.fieldPut(name, wert);
+void schreiben(dbf::WorkArea& a, const Felder& felder) {
+    for (const auto& [name, wert] : felder)
+        if (a.hasField(name)) a.fieldPut(name, wert);
 }
 
 // "Buchung 10000/K1 (an DATEV übergeben)": a booking the ledger of document numbers does
@@ -85,12 +83,6 @@ std::vector<std::pair<std::string, xb::Value>> felderVon(const dbf::WorkArea& a)
     std::vector<std::pair<std::string, xb::Value>> felder;
     for (int pos = 1; pos <= a.fieldCount(); ++pos) felder.emplace_back(a.fieldName(pos), a.fieldGet(pos));
     return felder;
-}
-
-// Whether booking `buchung` is document `beleg`'s own, its settlement's or a correction's.
-bool buchungVon(const std::string& buchung, const std::string& beleg) {
-    const std::string b = xb::upper(buchung), d = xb::upper(beleg);
-    return b == d || b.starts_with(d + "/");
 }
 
 // Whether `nummer` is the number of a correction of a document of `belege` (its n-th, as
@@ -133,19 +125,99 @@ std::vector<UebergebeneBuchung> buchungenVorher(const std::vector<Belegeintrag>&
     return out;
 }
 
-// Of the rows `vorher` a table held before the restore, by their document's number and
-// kind (`von` of a row read, `vonVorher` of one kept), those of a document the table
-// `a` holds no row of now: written since the set the restore brought back. The one
-// answer to "since the set" for the receivables and the bookings.
-template <class Zeile, class Von, class VonVorher>
-std::map<Schluessel, const Zeile*> seitDerSicherung(dbf::WorkArea& a, const std::vector<Zeile>& vorher, Von von,
-                                                     VonVorher vonVorher) {
-    std::map<Schluessel, const Zeile*> fehlend;
-    for (const Zeile& z : vorher) fehlend.emplace(vonVorher(z), &z);
+// The rows a table held before the restore, by their document (its number and kind), in
+// the table's order.
+template <class Zeile>
+using Belegzeilen = std::map<Schluessel, std::vector<const Zeile*>>;
+
+// What puts a table's rows of the documents it held before the restore back as they
+// stood: a row of the set rewritten as its document's row stood, a row of the set its
+// document held no more (or no such) row of taken out, a row the set lacks added.
+template <class Zeile>
+struct Angleichung {
+    std::map<std::uint32_t, const Zeile*> umschreiben;
+    std::set<std::uint32_t> entfernen;
+    std::vector<const Zeile*> anfuegen;
+    bool leer() const { return umschreiben.empty() && entfernen.empty() && anfuegen.empty(); }
+};
+
+// The one answer to what the restore changes of the books it brought back: the rows of
+// every document the table held before (`vorher`) stand as they stood, whatever the set
+// holds of them (a document printed, printed again, handed over, paid or cleared since
+// the set is one the customer and the accountant hold as the books did); so do the
+// documents `ausgeglichen`, which the table held no row of before and the set holds.
+// Rows of a document the books held nothing of before stand as the set has them.
+// Decided by what stood before and the rows of the table as they are, so asked again
+// over a table it has done, it finds nothing to do.
+template <class Zeile, class Von>
+Angleichung<Zeile> angleichung(dbf::WorkArea& a, const Belegzeilen<Zeile>& vorher, const std::set<Schluessel>& ausgeglichen,
+                               Von von) {
+    Angleichung<Zeile> plan;
+    std::map<Schluessel, std::size_t> gesehen;
     a.setOrder(0);
-    for (a.goTop(); !a.eof() && !fehlend.empty(); a.skip())
-        if (!a.deleted()) fehlend.erase(von(a));
-    return fehlend;
+    for (a.goTop(); !a.eof(); a.skip()) {
+        if (a.deleted()) continue;
+        const Schluessel k = von(a);
+        const auto it = vorher.find(k);
+        const auto recno = static_cast<std::uint32_t>(a.recno());
+        if (it == vorher.end()) {
+            if (ausgeglichen.count(k)) plan.entfernen.insert(recno);
+            continue;
+        }
+        const std::size_t n = gesehen[k]++;
+        if (n >= it->second.size()) plan.entfernen.insert(recno);
+        else if (!wie(a, it->second[n]->felder)) plan.umschreiben.emplace(recno, it->second[n]);
+    }
+    for (const auto& [k, zeilen] : vorher)
+        for (std::size_t n = gesehen[k]; n < zeilen.size(); ++n) plan.anfuegen.push_back(zeilen[n]);
+    return plan;
+}
+
+// The plan carried out as one change of the table (the selected area), each row it
+// changes locked first; the rows it rewrote or took out (as the set had them, for the
+// summary) and added; false in `ganz` where a row was held elsewhere and left.
+template <class Zeile>
+struct Angeglichen {
+    std::vector<std::pair<const Zeile*, Felder>> umgeschrieben;  // with the set's fields
+    std::vector<Felder> entfernt;                                // the set's rows taken out
+    std::vector<const Zeile*> angefuegt;
+    std::size_t gesperrt = 0;
+};
+
+template <class Zeile>
+Angeglichen<Zeile> angleichen(dbf::WorkArea& a, const Angleichung<Zeile>& plan, const char* tabelle) {
+    Angeglichen<Zeile> out;
+    if (plan.leer()) return out;
+    std::vector<std::uint32_t> recnos;
+    for (const auto& [r, z] : plan.umschreiben) recnos.push_back(r);
+    recnos.insert(recnos.end(), plan.entfernen.begin(), plan.entfernen.end());
+    std::sort(recnos.begin(), recnos.end());
+    const auto nochSo = [&](const dbf::WorkArea& row) {
+        if (row.deleted()) return false;
+        const auto it = plan.umschreiben.find(static_cast<std::uint32_t>(row.recno()));
+        return it == plan.umschreiben.end() || !wie(row, it->second->felder);
+    };
+    const std::vector<std::uint32_t> gehalten =
+        changeLockedRecords(a, recnos, nochSo, [&](const std::vector<std::uint32_t>& held) {
+            for (std::uint32_t r : held) {
+                a.goTo(r);
+                const auto it = plan.umschreiben.find(r);
+                if (it == plan.umschreiben.end()) {
+                    out.entfernt.push_back(felderVon(a));
+                    a.deleteRecord();
+                } else {
+                    out.umgeschrieben.emplace_back(it->second, felderVon(a));
+                    schreiben(a, it->second->felder);
+                }
+            }
+            for (const Zeile* z : plan.anfuegen) {
+                if (!a.appendBlank()) throw dbf::Error(tabelle, "a row kept can't be added back");
+                schreiben(a, z->felder);
+                out.angefuegt.push_back(z);
+            }
+        });
+    out.gesperrt = recnos.size() - gehalten.size();
+    return out;
 }
 
 }  // namespace
@@ -162,82 +234,75 @@ UebergabenVorher uebergebeneBuchungen(const std::vector<Belegeintrag>& belege) {
     for (ford.goTop(); !ford.eof(); ford.skip())
         if (!ford.deleted()) vorher.forderungen.push_back({feld(ford, "RNR"), felderVon(ford)});
     ford.setOrder(order);
+    vorher.forderungenGelesen = true;
     return vorher;
 }
 
 namespace {
 
-// The receivables of `vorher` of a document FORD holds none of now put back as they
-// stood, and those of a document printed again since (a correction of it among
-// `belege`) put back as they stood over the set's, as one change of FORD; the summary's
-// lines naming them.
-std::vector<std::string> forderungenBehalten(const std::vector<Forderungsstand>& vorher,
-                                             const std::vector<const UebergebeneBuchung*>& belege, bool& ganz) {
-    if (vorher.empty()) return {};
-    std::map<Schluessel, const Forderungsstand*> nachgedruckt;
-    for (const Forderungsstand& f : vorher)
-        for (const UebergebeneBuchung* b : belege)
-            if (b->berichtigung && buchungVon(b->nummer, f.nummer)) nachgedruckt.emplace(forderungsschluessel(f), &f);
+template <class Zeile, class Von>
+Belegzeilen<Zeile> nachBeleg(const std::vector<Zeile>& zeilen, Von von) {
+    Belegzeilen<Zeile> out;
+    for (const Zeile& z : zeilen) out[von(z)].push_back(&z);
+    return out;
+}
+
+std::string nummerIn(const Felder& felder) { return wertVon(felder, "RNR"); }
+
+// FORD's rows of every document the books held before the restore as they stood: its
+// receivables, with what was paid and cleared since the set, and none where FORD held
+// none while DEBIT held the document's booking (the accounting program cleared it). A
+// FORD that could not be read before is left as the set has it. As one change of FORD;
+// the summary's lines naming them.
+std::vector<std::string> forderungenBehalten(const UebergabenVorher& alles, bool& ganz) {
+    if (!alles.forderungenGelesen) return {};
+    const auto von = [](const Forderungsstand& f) { return forderungsschluessel(f); };
+    const Belegzeilen<Forderungsstand> vorher = nachBeleg(alles.forderungen, von);
+    std::set<Schluessel> ausgeglichen;
+    for (const UebergebeneBuchung& b : alles.buchungen)
+        if (const Schluessel k = schluessel(b.nummer, b.art); !vorher.count(k)) ausgeglichen.insert(k);
+    if (vorher.empty() && ausgeglichen.empty()) return {};
     const KeepSelected keep;
     OpenedTables tables;
     if (!ausgewaehlt(tables, area::FORD, &fordDa)) {
         ganz = false;
-        return {"Die Forderungsdatei FORD.DBF ist nicht zu öffnen: die Forderungen der seit der Sicherung",
-                "gedruckten Belege sind noch nicht wiederhergestellt; " + kNachholen};
+        return {"Die Forderungsdatei FORD.DBF ist nicht zu öffnen: die Forderungen, wie sie vor der",
+                "Rücksicherung standen, sind noch nicht wiederhergestellt; " + kNachholen};
     }
     dbf::WorkArea& ford = dbf::workspace().area(area::FORD);
-    const auto frueher = [&](const dbf::WorkArea& f) -> const Forderungsstand* {
-        const auto it = nachgedruckt.find(forderungsschluessel(f));
-        return it == nachgedruckt.end() ? nullptr : it->second;
-    };
-    const auto anders = [&](const dbf::WorkArea& f) {
-        const Forderungsstand* vorher = frueher(f);
-        if (!vorher) return false;
-        for (const auto& [name, wert] : vorher->felder)
-            if (f.hasField(name) && !(f.fieldGet(name) == wert)) return true;
-        return false;
-    };
-    const std::map<Schluessel, const Forderungsstand*> fehlend = seitDerSicherung(
-        ford, vorher, [](const dbf::WorkArea& f) { return forderungsschluessel(f); },
-        [](const Forderungsstand& f) { return forderungsschluessel(f); });
-    std::vector<std::uint32_t> ueberschreiben;
-    for (ford.goTop(); !ford.eof(); ford.skip())
-        if (!ford.deleted() && anders(ford)) ueberschreiben.push_back(static_cast<std::uint32_t>(ford.recno()));
-    if (fehlend.empty() && ueberschreiben.empty()) return {};
-    const auto wiederherstellen = [&](const Forderungsstand& f) {
-        for (const auto& [name, wert] : f.felder)
-            if (ford.hasField(name)) ford.fieldPut(name, wert);
-    };
-    std::vector<const Forderungsstand*> behalten;
-    const std::vector<std::uint32_t> geschrieben =
-        changeLockedRecords(ford, ueberschreiben, anders, [&](const std::vector<std::uint32_t>& gehalten) {
-            for (std::uint32_t r : gehalten) {
-                ford.goTo(r);
-                behalten.push_back(frueher(ford));
-                wiederherstellen(*behalten.back());
-            }
-            for (const auto& [k, f] : fehlend) {
-                if (!ford.appendBlank()) throw dbf::Error("FORD", "a receivable kept can't be added back");
-                wiederherstellen(*f);
-                behalten.push_back(f);
-            }
-        });
+    const Angeglichen<Forderungsstand> getan = angleichen(
+        ford, angleichung(ford, vorher, ausgeglichen, [](const dbf::WorkArea& f) { return forderungsschluessel(f); }),
+        "FORD");
     std::vector<std::string> zeilen;
-    for (const Forderungsstand* f : behalten)
-        zeilen.push_back("  Forderung " + f->nummer + " wie vor der Rücksicherung");
-    if (geschrieben.size() < ueberschreiben.size()) {
+    for (const auto& [f, satz] : getan.umgeschrieben) zeilen.push_back("  Forderung " + f->nummer + " wie vor der Rücksicherung");
+    for (const Forderungsstand* f : getan.angefuegt) zeilen.push_back("  Forderung " + f->nummer + " wie vor der Rücksicherung");
+    for (const Felder& satz : getan.entfernt)
+        zeilen.push_back("  Forderung " + nummerIn(satz) + " seit der Sicherung ausgeglichen, bleibt ausgeglichen");
+    if (getan.gesperrt) {
         ganz = false;
-        zeilen.push_back(std::to_string(ueberschreiben.size() - geschrieben.size()) +
-                         " Forderungen erneut gedruckter Belege sind gesperrt und stehen wie in der Sicherung: " +
-                         kNachholen);
+        zeilen.push_back(std::to_string(getan.gesperrt) +
+                         " Forderungen sind gesperrt und stehen wie in der Sicherung: " + kNachholen);
     }
     return zeilen;
 }
 
-// The bookings of `vorher` that DEBIT does not hold as they went put back, as one
-// change: a booking handed over or correcting over the set's row of its document, every
-// booking of a document the set holds no row of as a row of its own; the summary's
-// lines naming them.
+// Why a booking of DEBIT stands as it stood before the restore, for the summary.
+enum class Grund { Uebergeben, ErneutGedruckt, Gedruckt, Geaendert };
+
+Grund grundVon(const UebergebeneBuchung& b, const Felder* satz) {
+    if (uebergebenWie(b) && (!satz || wertVon(*satz, "ERL") != "J")) return Grund::Uebergeben;
+    if (b.berichtigung) return Grund::ErneutGedruckt;
+    if (!satz) return Grund::Gedruckt;
+    for (const auto& [name, wert] : *satz)
+        if (name == "UMSATZ")
+            for (const auto& [n, w] : b.felder)
+                if (n == name && !(w == wert)) return Grund::ErneutGedruckt;
+    return Grund::Geaendert;
+}
+
+// DEBIT's rows of every document it held before the restore as they stood: a booking
+// handed over keeps its mark, a document printed or printed again since keeps its
+// booking and its corrections. As one change; the summary's lines naming them.
 std::vector<std::string> buchungenBehalten(const std::vector<UebergebeneBuchung>& vorher, bool& ganz) {
     if (vorher.empty() || !buchungsdateiDa()) return {};
     const KeepSelected keep;
@@ -248,58 +313,34 @@ std::vector<std::string> buchungenBehalten(const std::vector<UebergebeneBuchung>
                 "Buchungen sind noch nicht wiederhergestellt; " + kNachholen};
     }
     dbf::WorkArea& debit = dbf::workspace().area(area::DEBIT);
-    std::map<Schluessel, const UebergebeneBuchung*> uebergabe;
-    for (const UebergebeneBuchung& b : vorher)
-        if (ueberschreibt(b)) uebergabe.emplace(schluessel(b.nummer, b.art), &b);
-    const auto frueher = [&](const dbf::WorkArea& d) -> const UebergebeneBuchung* {
-        const auto it = uebergabe.find(schluessel(d));
-        return it == uebergabe.end() ? nullptr : it->second;
-    };
-    const std::map<Schluessel, const UebergebeneBuchung*> fehlend = seitDerSicherung(
-        debit, vorher, [](const dbf::WorkArea& d) { return schluessel(d); },
-        [](const UebergebeneBuchung& b) { return schluessel(b.nummer, b.art); });
-    // The set's rows of a booking handed over or correcting since, its first of each.
-    std::vector<std::uint32_t> anders;
-    std::set<Schluessel> gesehen;
-    for (debit.goTop(); !debit.eof(); debit.skip()) {
-        if (debit.deleted()) continue;
-        const UebergebeneBuchung* b = frueher(debit);
-        if (!b || !gesehen.insert(schluessel(debit)).second) continue;
-        if (!wieUebergeben(debit, *b)) anders.push_back(static_cast<std::uint32_t>(debit.recno()));
-    }
-    std::vector<const UebergebeneBuchung*> behalten;
-    const std::vector<std::uint32_t> geschrieben = anders.empty() && fehlend.empty() ? anders : changeLockedRecords(
-        debit, anders, [&](const dbf::WorkArea& d) { return frueher(d) && !wieUebergeben(d, *frueher(d)); },
-        [&](const std::vector<std::uint32_t>& gehalten) {
-            for (std::uint32_t r : gehalten) {
-                debit.goTo(r);
-                behalten.push_back(frueher(debit));
-                schreiben(debit, *behalten.back());
-            }
-            for (const auto& [k, b] : fehlend) {
-                if (!debit.appendBlank()) throw dbf::Error("DEBIT", "a booking kept can't be added back");
-                schreiben(debit, *b);
-                behalten.push_back(b);
-            }
-        });
+    const Angeglichen<UebergebeneBuchung> getan = angleichen(
+        debit,
+        angleichung(debit, nachBeleg(vorher, [](const UebergebeneBuchung& b) { return schluessel(b.nummer, b.art); }),
+                    {}, [](const dbf::WorkArea& d) { return schluessel(d); }),
+        "DEBIT");
+    std::vector<std::pair<Grund, const UebergebeneBuchung*>> behalten;
+    for (const auto& [b, satz] : getan.umgeschrieben) behalten.emplace_back(grundVon(*b, &satz), b);
+    for (const UebergebeneBuchung* b : getan.angefuegt) behalten.emplace_back(grundVon(*b, nullptr), b);
     std::vector<std::string> zeilen;
-    const auto nennen = [&](const std::string& kopf, const std::function<bool(const UebergebeneBuchung&)>& wovon) {
+    const auto nennen = [&](const std::string& kopf, Grund grund) {
         bool genannt = false;
-        for (const UebergebeneBuchung* b : behalten) {
-            if (!wovon(*b)) continue;
+        for (const auto& [g, b] : behalten) {
+            if (g != grund) continue;
             if (!genannt) zeilen.push_back(kopf);
             genannt = true;
             zeilen.push_back("  " + b->text);
         }
     };
-    nennen("Seit der Sicherung übergeben, bleibt als übergeben markiert:", uebergebenWie);
-    nennen("Seit der Sicherung erneut gedruckt, bleibt gebucht:",
-           [](const UebergebeneBuchung& b) { return b.berichtigung && !uebergebenWie(b); });
-    nennen("Seit der Sicherung gedruckt, bleibt gebucht:", [](const UebergebeneBuchung& b) { return !ueberschreibt(b); });
-    if (geschrieben.size() < anders.size()) {
+    nennen("Seit der Sicherung übergeben, bleibt als übergeben markiert:", Grund::Uebergeben);
+    nennen("Seit der Sicherung erneut gedruckt, bleibt gebucht:", Grund::ErneutGedruckt);
+    nennen("Seit der Sicherung gedruckt, bleibt gebucht:", Grund::Gedruckt);
+    nennen("Seit der Sicherung geändert, bleibt wie vor der Rücksicherung:", Grund::Geaendert);
+    if (!getan.entfernt.empty()) zeilen.push_back("Seit der Sicherung nicht mehr gebucht, bleibt entfernt:");
+    for (const Felder& satz : getan.entfernt) zeilen.push_back("  Buchung " + nummerIn(satz));
+    if (getan.gesperrt) {
         ganz = false;
-        zeilen.push_back(std::to_string(anders.size() - geschrieben.size()) +
-                         " seit der Sicherung übergebene Buchungen sind gesperrt und stehen noch offen: " + kNachholen);
+        zeilen.push_back(std::to_string(getan.gesperrt) +
+                         " Buchungen sind gesperrt und stehen wie in der Sicherung: " + kNachholen);
     }
     return zeilen;
 }
@@ -309,11 +350,7 @@ std::vector<std::string> buchungenBehalten(const std::vector<UebergebeneBuchung>
 UebergabenBehalten uebergabenBehalten(const UebergabenVorher& alles) {
     UebergabenBehalten out;
     out.zeilen = buchungenBehalten(alles.buchungen, out.ganz);
-    // The receivables: one the set lacks is put back even where its booking stood as it
-    // went already (a restore killed after DEBIT's rows).
-    std::vector<const UebergebeneBuchung*> alle;
-    for (const UebergebeneBuchung& b : alles.buchungen) alle.push_back(&b);
-    for (std::string& z : forderungenBehalten(alles.forderungen, alle, out.ganz)) out.zeilen.push_back(std::move(z));
+    for (std::string& z : forderungenBehalten(alles, out.ganz)) out.zeilen.push_back(std::move(z));
     return out;
 }
 

@@ -1,19 +1,16 @@
 #pragma once
-// The receivables and bookings written since a master backup, kept through its
-// restore. The set's copies of FORD and DEBIT hold the rows and marks of its day: a
-// document printed since would lose its receivable and its booking though the customer
-// holds its paper, a booking a DATEV, DATEV-Online or OPOS run has handed over since
-// ("J") would be offered to the next run again, and a correcting booking made since
-// would be gone, the next reprint correcting against a sum the accountant does not
-// hold. A document printed again since with another amount books its correction
-// ("R77/K1") and its receivable takes the new amount: the set's would ask the customer
-// what the old paper said. The restore runs holding the hand-over's lock (no run marks
-// rows of a DEBIT being replaced), settles first what a run killed on the way left in
-// its journal, reads every row of DEBIT and FORD as it stands, and after the tables are
-// back puts back every row of a document (its number and kind) the restored table holds
-// none of, every booking handed over or correcting over the set's row of its document,
-// and the receivable of a document with a correction as it stood over the set's, naming
-// each one.
+// The receivables and bookings kept through a master restore. The books hold what
+// happened since the set was made, outside the program as well: a document printed or
+// printed again since is one the customer holds, a booking a DATEV, DATEV-Online or OPOS
+// run has handed over ("J") is one the accountant has, a receivable the accounting
+// program marked paid or cleared from FORD is one the customer has settled. The set's
+// rows would give back a booking to hand over twice, a correction lost, an amount the
+// customer's last paper does not say, a paid invoice asked again. So the restore runs
+// holding the hand-over's lock (no run marks rows of a DEBIT being replaced), settles
+// first what a run killed on the way left in its journal, reads every row of DEBIT and
+// FORD as it stands, and after the tables are back puts the rows of every document the
+// books held then back as they stood, naming each one; only what the books held nothing
+// of comes back as the set has it.
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +41,7 @@ struct Forderungsstand {
 struct UebergabenVorher {
     std::vector<UebergebeneBuchung> buchungen;
     std::vector<Forderungsstand> forderungen;
+    bool forderungenGelesen = false;  // FORD was there and read whole: a receivable it lacks was cleared
     std::vector<Zaehlerstand> zaehler;  // the document counters, which the restore keeps from falling below
     std::vector<Belegeintrag> auftraege;  // each job's invoice and credit note number as VORDAT held it
 };
@@ -61,12 +59,12 @@ struct UebergabenBehalten {
     bool ganz = true;
 };
 
-// After the restore: every booking of `vorher` of a document (number and kind) DEBIT
-// holds no row of put back as a row of its own, and every booking handed over or
-// correcting that DEBIT does not hold as it went put back over the set's row of its
-// document, as one change; then, as one change of FORD, every receivable of a document
-// FORD holds none of, and the receivable of a document with a correction as it stood.
-// Done again over tables it has done, it changes nothing.
+// After the restore: DEBIT's rows of every document (number and kind) it held before
+// put back as they stood, as one change; then, as one change of FORD, FORD's rows of
+// every document it held before put back as they stood, and the set's receivable taken
+// out where FORD held none while DEBIT held the document. Rows of a document neither
+// held stand as the set has them. Done again over tables it has done, it changes
+// nothing.
 UebergabenBehalten uebergabenBehalten(const UebergabenVorher& vorher);
 
 }  // namespace veq

@@ -159,6 +159,8 @@ std::string protokollEinlesen(const std::string& text, UebergabenVorher& out) {
             if (!nummer || !felderLesen(w, 2, f.felder)) return "eine Forderung ist nicht lesbar";
             f.nummer = *nummer;
             out.forderungen.push_back(std::move(f));
+        } else if (w.size() == 1 && w[0] == "FORDGELESEN") {
+            out.forderungenGelesen = true;
         } else if (w.size() == 4 && w[0] == "AUFTRAG") {
             const auto nummer = ausHexText(w[1]), art = ausHexText(w[2]), auftrag = ausHexText(w[3]);
             char* ende = nullptr;
@@ -198,6 +200,7 @@ void ruecksicherungVormerken(const UebergabenVorher& vorher) {
                   xb::hexDigits(b.art) + "\t" + xb::hexDigits(b.text) + felderText(b.felder) + "\n";
     for (const Forderungsstand& f : vorher.forderungen)
         inhalt += "FORDERUNG\t" + xb::hexDigits(f.nummer) + felderText(f.felder) + "\n";
+    if (vorher.forderungenGelesen) inhalt += "FORDGELESEN\n";
     for (const Belegeintrag& e : vorher.auftraege) {
         char nr[32];
         std::snprintf(nr, sizeof nr, "%.17g", e.traeger.auftrag);

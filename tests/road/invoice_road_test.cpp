@@ -4596,6 +4596,25 @@ protected:
         ASSERT_TRUE(user.done());
     }
     void invoiceBooked() { jobTaken(true); }
+    // The accounting program's booking of a payment on receivable 10000, as another
+    // workstation's process writes it into FORD: `opsumme` left open (`paid`: settled), or
+    // the receivable cleared from FORD (nullptr).
+    void accountingBooks(const char* opsumme, bool paid) {
+        dbf::Workspace accounting;
+        dbf::WorkArea& f = accounting.select(1);
+        ASSERT_TRUE(f.open(os::native(folderOf("faktpfad") + "FORD.DBF"), "FORD", dbf::OpenMode::Shared));
+        for (f.goTop(); !f.eof(); f.skip(1)) {
+            if (xb::alltrim(f.fieldGet("RNR").text()) != "10000") continue;
+            ASSERT_TRUE(f.lockRecord());
+            if (!opsumme) {
+                f.deleteRecord();
+            } else {
+                f.fieldPut("OPSUMME", xb::Value(std::stod(opsumme), 2));
+                f.fieldPut("ERL", xb::Value(paid));
+            }
+            f.unlock();
+        }
+    }
     // "Übergabe an ~OPOS" onto drive E, everything booked off.
     void oposRun() {
         user.dialog("H3160").type("lwziel", "E").press("OK");
@@ -4870,7 +4889,8 @@ int RestoreBase::killedRestore(int killAt, const std::function<bool(const Master
     return told && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? writes : 0;
 }
 
-// Invoice 10000 booked, job 10001 taken, a master backup, a DATEV run handing 10000 over;
+// Invoice 10000 booked, job 10001 taken, a master backup, a DATEV run handing 10000 over
+// and a payment on it the accounting program books in FORD since (100,00 left open);
 // then "Rücksicherung Stammdateien" J for the bookings, the receivables and the counters
 // (N for the other tables, whose copies make a thousand writes more of the same kind),
 // killed at each of its writes in turn as a power cut there would end it (the set's
@@ -4887,7 +4907,7 @@ int RestoreBase::killedRestore(int killAt, const std::function<bool(const Master
 // job carries its invoice, the immediate invoice's table and its kept numbers stand both
 // as before or both as the set's, the invoice counter stays where it stood, nothing of
 // the restore's is left, and where the restore left its journal the user is told what
-// was set again.
+// was set again, and the receivable stands as the accounting program left it.
 // The kills are shared out over four tests by the write's place (n modulo 4), so that
 // each takes a fourth of the time; each share meets one of the four next steps.
 constexpr int kRestoreKillShares = 4;
@@ -4917,6 +4937,8 @@ TEST_P(RestoreKilledAtAnyWrite, HandsNothingOverTwice) {
         datevRun(true);
     });
     ASSERT_TRUE(user.done());
+    // Paid in part since the set: what stays open is the accounting program's.
+    if (tables == "DEBIT") accountingBooks("100.00", false);
     const std::string first = readBytes("C:\\DATEV\\opos.txt");
     const std::vector<std::string> handed = bookings();
     for (const std::string& b : handed) ASSERT_TRUE(b.ends_with(" J")) << "handed over: " << b;
@@ -4928,7 +4950,7 @@ TEST_P(RestoreKilledAtAnyWrite, HandsNothingOverTwice) {
     };
     const auto receivables = [&] {
         std::vector<std::string> out;
-        for (const auto& f : rows("FORD")) out.push_back(f.at("RNR"));
+        for (const auto& f : rows("FORD")) out.push_back(f.at("RNR") + " " + f.at("OPSUMME"));
         std::sort(out.begin(), out.end());
         return out;
     };
@@ -5233,6 +5255,89 @@ TEST_P(RestoreReprintRoad, ARestoreKeepsWhatTheLastPaperSaysIsDue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Corrections, RestoreReprintRoad, ::testing::Bool());
+
+// Invoice 10000 booked, no run has handed it over; a master backup; then the invoice
+// copied again 10 % lower and printed anew under its number: nothing went to the
+// accountant, so its booking and its receivable take the new amount in their own rows,
+// without a correction. "Rücksicherung Stammdateien" J for every table: the customer
+// holds the lower paper, so FORD's open item and DEBIT's booking stay its amount, and
+// the next run hands that amount over.
+TEST_F(RestoreBase, ARestoreKeepsTheAmountOfAReprintSinceTheSetThatNoRunCarried) {
+    invoiceBooked();
+    masterBackupOntoE(set());
+    ASSERT_TRUE(user.done());
+    drive([&] {
+        invoiceCopiedWithDiscount("10");
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").type("annummer", "10000").press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.message("H9111");  // the turnover booked
+        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Rechnung"});
+    });
+    ASSERT_TRUE(user.done());
+    const long long paper = receivableOf10000();
+    ASSERT_LT(paper, 32725) << "the reprint's lower amount";
+    const std::vector<std::string> debit = bookings();
+    ASSERT_EQ(debit.size(), 1u) << "no correction: nothing went to the accountant";
+
+    const std::vector<std::string> said = restoreEveryTable();
+    const std::string text = ::testing::PrintToString(said);
+    EXPECT_EQ(receivableOf10000(), paper) << "what the customer's last paper says is due\n" << text;
+    EXPECT_EQ(bookings(), debit) << "the booking of the last paper\n" << text;
+    const auto named = std::find(said.begin(), said.end(), "Seit der Sicherung erneut gedruckt, bleibt gebucht:");
+    ASSERT_NE(named, said.end()) << text;
+    ASSERT_NE(std::next(named), said.end()) << text;
+    EXPECT_EQ(*std::next(named), "  Rechnung 10000 von Auftrag 10000 (Buchung)") << text;
+
+    drive([&] { datevRun(true); });
+    ASSERT_TRUE(user.done());
+    const std::string batch = readBytes("C:\\DATEV\\opos.txt");
+    EXPECT_EQ(test::extfcheck::sums({batch}), (std::map<std::string, long long>{{"10000", paper}}))
+        << "the invoice booked with the amount of its last paper\n" << batch;
+}
+
+// What the accounting program did to a receivable since the set, as another
+// workstation's process writes it into FORD: a part paid, the whole paid, the paid
+// receivable cleared from FORD.
+struct SettledCase {
+    const char* name;
+    const char* opsumme;  // what stays open; nullptr: the row cleared from FORD
+    bool paid;
+};
+void PrintTo(const SettledCase& c, std::ostream* os) { *os << c.name; }
+class RestoreSettledSinceRoad : public RestoreBase, public ::testing::WithParamInterface<SettledCase> {};
+
+// Invoice 10000 handed to DATEV; a master backup; then the customer pays and the
+// accounting program books it in FORD. "Rücksicherung Stammdateien" J for every table:
+// the receivable stands as the accounting program left it, named in the summary, so the
+// account statement and the dunning never ask again what was paid.
+TEST_P(RestoreSettledSinceRoad, ARestoreKeepsWhatWasPaidOrClearedSinceTheSet) {
+    const SettledCase c = GetParam();
+    invoiceBooked();
+    drive([&] { datevRun(true); });
+    ASSERT_TRUE(user.done());
+    masterBackupOntoE(set());
+    ASSERT_TRUE(user.done());
+    accountingBooks(c.opsumme, c.paid);
+    const auto before = rows("FORD");
+
+    const std::vector<std::string> said = restoreEveryTable();
+    const std::string text = ::testing::PrintToString(said);
+    EXPECT_EQ(rows("FORD"), before) << "the receivable as the accounting program left it\n" << text;
+    const std::string line = c.opsumme ? "  Forderung 10000 wie vor der Rücksicherung"
+                                       : "  Forderung 10000 seit der Sicherung ausgeglichen, bleibt ausgeglichen";
+    EXPECT_NE(std::find(said.begin(), said.end(), line), said.end()) << text;
+    EXPECT_EQ(bookings(), std::vector<std::string>{"10000 327.25 J"}) << "still handed over\n" << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Accounting, RestoreSettledSinceRoad,
+                         ::testing::Values(SettledCase{"partPaid", "100.00", false}, SettledCase{"paid", "0.00", true},
+                                           SettledCase{"cleared", nullptr, false}),
+                         [](const ::testing::TestParamInfo<SettledCase>& i) { return std::string(i.param.name); });
 
 // While a DATEV run sits at its summary on another workstation (its rows marked "X"),
 // "Rücksicherung Stammdateien" is refused before it changes anything, naming that run:
