@@ -90,6 +90,10 @@ std::string extf_ddmm(xb::Date d) {
            std::to_string(d.month());
 }
 
+// The documents of a job that are printed again under their number with other amounts,
+// each correction booked beside the first booking.
+enum class Corrected { Invoice, CreditNote };
+
 class InvoiceRoad : public Road {
 protected:
     std::string editorTotal;  // what the line's value mask shows as quantity times price
@@ -306,37 +310,72 @@ protected:
         EXPECT_EQ(WIFSIGNALED(status), killAt > 0) << "killed at write " << killAt;
         return told && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? writes : 0;
     }
-    // Invoice 10000 (or `number` of job `job`) copied from the offer again with a discount
-    // of `percent` %, replacing the one printed, and printed anew under its number; answers
-    // the message on the correcting booking that the reprint of an invoice handed over makes.
+    // The way of a kind through the menu: the items that copy it from the job and print
+    // it, its printout's help ids (the job's choice, the header page, the question for
+    // another), its counter's field in the firm constants, the letter before the number in
+    // its PDF's name, its paper's title and the sign its amounts take in the books.
+    struct Way {
+        std::vector<std::string> copy, printout;
+        const char* jobChoice;
+        const char* header;
+        const char* another;
+        const char* counter;
+        const char* pdf;
+        const char* title;
+        const char* sign;
+    };
+    static const Way& wayOf(Corrected kind) {
+        static const Way invoice{{"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"},
+                                 {"~Ausdrucke", "~Rechnung"}, "H2300", "H2302", "H2304", "rnummer", "R", "Rechnung", ""};
+        static const Way credit{{"~Bearbeitung", "~Gutschrifterstellung", "~Kopieren aus Auftragsdatei"},
+                                {"~Ausdrucke", "~Gutschrift"}, "H2400", "H2402", "H2403", "gnummer", "G", "Gutschrift",
+                                "-"};
+        return kind == Corrected::Invoice ? invoice : credit;
+    }
+    // Invoice 10000 (or `number` of job `job`, or the job's document of `kind`) copied again
+    // with a discount of `percent` %, replacing the one printed, and printed anew under its
+    // number; answers the message on the correcting booking that the reprint of a document
+    // handed over makes.
     const ui::headless::MessageExpectation& reprintWithDiscount(const std::string& percent,
                                                                 const std::string& job = "10000",
-                                                                const std::string& number = "10000") {
-        invoiceCopiedWithDiscount(percent, job);
-        user.dialog("H2300").type("nummerdf", job).press("OK");
-        user.dialog("H2302").type("annummer", number).press("OK");
-        user.dialog("H1057").key(ui::key::Enter);
+                                                                const std::string& number = "10000",
+                                                                Corrected kind = Corrected::Invoice) {
+        copiedWithDiscount(percent, job, kind);
+        return printedUnder(number, job, kind, true);
+    }
+    // The job's document of `kind` printed under `number`, typed on its header page, and
+    // booked; with `corrects`, the message on its correcting booking before the turnover's,
+    // which is answered.
+    const ui::headless::MessageExpectation& printedUnder(const std::string& number, const std::string& job,
+                                                         Corrected kind, bool corrects) {
+        const Way& way = wayOf(kind);
+        user.dialog(way.jobChoice).type("nummerdf", job).press("OK");
+        user.dialog(way.header).type("annummer", number).press("OK");
+        if (kind == Corrected::Invoice) user.dialog("H1057").key(ui::key::Enter);
         user.message("H9001");
         user.preview().close();
         user.dialog("H9111").type("mailversand", "N").press("OK");
-        const ui::headless::MessageExpectation& korrektur = user.message("H9111");
-        user.message("H9111");  // the turnover booked
-        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Ausdrucke", "~Rechnung"});
-        return korrektur;
+        const ui::headless::MessageExpectation& said = user.message("H9111");
+        if (corrects) user.message("H9111");  // the turnover booked
+        user.dialog(way.another).type("antwort", "N").key(ui::key::Enter);
+        choose(way.printout);
+        return said;
     }
-    // The invoice of job 10000 (or `job`) copied from the offer again with a discount of
-    // `percent` %, replacing the one printed.
-    void invoiceCopiedWithDiscount(const std::string& percent, const std::string& job = "10000") {
-        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", job).press("OK");
-        user.dialog("H1019").type("antwort2", "J").key(ui::key::Enter);  // the printed invoice replaced
+    // The invoice of job 10000 (or `job`) copied from the offer again (or its document of
+    // `kind` from the job) with a discount of `percent` %, replacing the one printed.
+    void copiedWithDiscount(const std::string& percent, const std::string& job = "10000",
+                            Corrected kind = Corrected::Invoice) {
+        auto& copy = user.dialog("Kopiervorgang");
+        if (kind == Corrected::Invoice) copy.type("vor", "A");
+        copy.type("nummerdf", job).press("OK");
+        user.dialog("H1019").type("antwort2", "J").key(ui::key::Enter);  // the printed document replaced
         user.dialog(kEditor).key('o').key(ui::key::Esc);
         user.dialog("Eingabe Nachlass").type("nachsatz", percent).type("arttext1df", "Treuenachlass").press("OK");
-        choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+        choose(wayOf(kind).copy);
     }
-    // The firm constants' invoice counter set to `counter`.
-    void invoiceCounter(const std::string& counter) {
-        user.dialog("H0400").type("rnummer", counter).press("OK");
+    // The firm constants' invoice counter (or that of `kind`) set to `counter`.
+    void documentCounter(const std::string& counter, Corrected kind = Corrected::Invoice) {
+        user.dialog("H0400").type(wayOf(kind).counter, counter).press("OK");
         user.dialog("H0401").press("OK");
         choose({"~Stammdaten", "~Firmenkonstanten", "~Laufende Nummern und Faktoren"});
     }
@@ -347,36 +386,44 @@ protected:
         return all;
     }
     // Whether DEBIT holds document `number`'s booking and its nine corrections, each
-    // carried to the accountant ("J"): the last correction a 12-character number takes.
-    bool nineCorrectionsCarried(const std::string& number) {
-        std::vector<std::string> bookings, carried = {number + " J"};
+    // carried to the accountant ("J"): the last correction a 12-character number takes;
+    // after the bookings `before` (number and mark), where the job's invoice came first.
+    bool nineCorrectionsCarried(const std::string& number, std::vector<std::string> before = {}) {
+        std::vector<std::string> bookings, carried = std::move(before);
+        carried.push_back(number + " J");
         for (const auto& b : rows("DEBIT")) bookings.push_back(b.at("RNR") + " " + b.at("ERL"));
         for (int n = 1; n <= 9; ++n) carried.push_back(number + "/K" + std::to_string(n) + " J");
         EXPECT_EQ(bookings, carried) << "nine corrections carried";
         return bookings == carried;
     }
-    // Inside a drive: invoice `number` of a new customer's job booked and handed over, then
-    // printed again 1 % to 9 % lower, each correction carried by a DATEV run but the ninth
-    // where `carryTheNinth` is false.
-    void invoiceCorrectedNineTimes(const std::string& number, bool carryTheNinth) {
+    // Inside a drive: invoice `number` of a new customer's job (or the credit note of its
+    // invoice 10000, by `kind`) booked and handed over, then printed again 1 % to 9 % lower,
+    // each correction carried by a DATEV run but the ninth where `carryTheNinth` is false.
+    void correctedNineTimes(const std::string& number, bool carryTheNinth, Corrected kind = Corrected::Invoice) {
         customer();
         article();
         job();
-        invoiceCounter(number);
+        documentCounter(number, kind);
         invoiceFromOffer();
-        printInvoice("", number);
+        printInvoice("", kind == Corrected::Invoice ? number : "10000");
+        if (kind == Corrected::CreditNote)
+            creditNote(false, [&number](ui::Dialog& d) {
+                EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "annummer")->buffer), number) << "the counter";
+            });
         datevRun(true);
         for (int percent = 1; percent <= 9; ++percent) {
-            reprintWithDiscount(std::to_string(percent), "10000", number);
+            reprintWithDiscount(std::to_string(percent), "10000", number, kind);
             if (percent < 9 || carryTheNinth) datevRun(false);
         }
     }
-    // The lines, under the id line, of invoice `number`'s refusal printed 10 % lower after
-    // its nine corrections: the tenth would not fit whole.
-    static std::vector<std::string> tenthCorrectionRefused(const std::string& number) {
+    // The lines, under the id line, of invoice `number`'s refusal (or that of the document
+    // of `kind`) printed 10 % lower after its nine corrections: the tenth would not fit whole.
+    static std::vector<std::string> tenthCorrectionRefused(const std::string& number,
+                                                           Corrected kind = Corrected::Invoice) {
+        const std::string sign = wayOf(kind).sign;
         return {"Beleg " + number + " wird nicht gedruckt: nichts ist gedruckt oder geschrieben",
-                "Er ist mit 297,80 an die Buchhaltung übergeben, sein Unterschied zu 294,53 braucht eine weitere "
-                "Berichtigung",
+                "Er ist mit " + sign + "297,80 an die Buchhaltung übergeben, sein Unterschied zu " + sign +
+                    "294,53 braucht eine weitere Berichtigung",
                 "Seine Buchung " + number + "/K10 hat 16 Zeichen, die Buchungsdatei DEBIT.DBF nimmt höchstens 15 ganz auf",
                 "Bitte den Betrag mit einer Gutschrift ausgleichen"};
     }
@@ -5459,7 +5506,7 @@ TEST_F(PartialReprintRoad, ATenthCorrectionOfATwelveCharacterPartialInvoiceIsRef
         customer();
         article();
         job();
-        invoiceCounter(number);
+        documentCounter(number);
         partialInvoice();
         datevRun(true);
         for (int percent = 1; percent <= 9; ++percent) {
@@ -7364,55 +7411,73 @@ INSTANTIATE_TEST_SUITE_P(Counters, DocumentNumberForms,
                                            CounterForm{"RE-2026-000001", false, {"10000", "10001", "10002", "10003"}},
                                            CounterForm{"RE-20260000001", false, {"10000", "10001", "10002", "10003"}}));
 
-// Invoice RE-26-000001 handed over and printed again lower nine times, each correction
-// carried by a DATEV run: "…/K9" is the last correction DEBIT holds whole. Printed lower a
-// tenth time, it is refused before any paper goes out, named with what went to the
-// accountant and the credit note that settles the difference: no preview, no PDF, no
-// table changed. Printed again as it went, it needs no correction and goes out.
-TEST_F(InvoiceRoad, ATenthCorrectionOfATwelveCharacterNumberIsRefusedBeforeItsPaper) {
-    const std::string number = "RE-26-000001";
+// Invoice RE-26-000001 (or credit note GU-26-000001 of invoice 10000) handed over and
+// printed again lower nine times, each correction carried by a DATEV run: "…/K9" is the
+// last correction DEBIT holds whole. Printed lower a tenth time, it is refused before any
+// paper goes out, named with what went to the accountant and the credit note that
+// settles the difference: no preview, no PDF, no table changed. Printed again as it
+// went, it needs no correction and goes out.
+class TenthCorrectionRoad : public InvoiceRoad, public ::testing::WithParamInterface<Corrected> {};
+
+TEST_P(TenthCorrectionRoad, ATenthCorrectionOfATwelveCharacterNumberIsRefusedBeforeItsPaper) {
+    const Corrected kind = GetParam();
+    const Way& way = wayOf(kind);
+    const bool credit = kind == Corrected::CreditNote;
+    const std::string number = credit ? "GU-26-000001" : "RE-26-000001", paper = way.pdf + number;
+    const std::vector<std::string> invoiceBooked = credit ? std::vector<std::string>{"10000 J"}
+                                                          : std::vector<std::string>{};
     const auto tables = [this] { return recordsOf({"FORD", "DEBIT", "VORDAT", "FIKONST1"}); };
     const auto bytes = [this](const std::string& pdfName) {
         std::ifstream in(pdfFile(pdfName), std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), {});
     };
+    const auto receivable = [&] {
+        for (const auto& f : rows("FORD"))
+            if (f.at("RNR") == number) return f.at("RBETRAG");
+        return std::string("none");
+    };
     std::map<std::string, std::vector<road::Record>> before;
     std::string paperBefore, pdfsBefore;
     const ui::headless::MessageExpectation* refused = nullptr;
     drive([&] {
-        invoiceCorrectedNineTimes(number, true);
-        invoiceCopiedWithDiscount("10");
-        user.dialog("H2300").check([&](ui::Dialog&) {
+        correctedNineTimes(number, true, kind);
+        copiedWithDiscount("10", "10000", kind);
+        user.dialog(way.jobChoice).check([&](ui::Dialog&) {
             before = tables();
-            paperBefore = bytes("R" + number);
+            paperBefore = bytes(paper);
             pdfsBefore = pdfNames();
         }).type("nummerdf", "10000").press("OK");
-        user.dialog("H2302").type("annummer", number).press("OK");
-        user.dialog("H1057").key(ui::key::Enter);
+        user.dialog(way.header).type("annummer", number).press("OK");
+        if (!credit) user.dialog("H1057").key(ui::key::Enter);
         refused = &user.message("");
-        choose({"~Ausdrucke", "~Rechnung"});
+        choose(way.printout);
     });
     ASSERT_TRUE(user.done()) << user.transcript();
     ASSERT_NE(refused, nullptr);
     const std::vector<std::string>& told = refused->lines();
     ASSERT_FALSE(told.empty());
     EXPECT_EQ(std::vector<std::string>(told.begin() + 1, told.end()),  // under the id line
-              tenthCorrectionRefused(number));
+              tenthCorrectionRefused(number, kind));
     EXPECT_EQ(tables(), before) << "no table changed";
     EXPECT_FALSE(paperBefore.empty());
-    EXPECT_EQ(bytes("R" + number), paperBefore) << "no paper went out";
+    EXPECT_EQ(bytes(paper), paperBefore) << "no paper went out";
     EXPECT_EQ(pdfNames(), pdfsBefore) << "no paper went out";
-    expectIn(pdf("R" + number), {"Rechnung " + number, "297,80"});
+    expectIn(pdf(paper), {std::string(way.title) + " " + number, "297,80"});
     // Printed again as the accountant has it after its ninth correction: no correction.
     drive([&] {
-        invoiceCopiedWithDiscount("9");
-        printInvoice("", number);  // the job's invoice proposed
+        copiedWithDiscount("9", "10000", kind);
+        printedUnder(number, "10000", kind, false);
     });
     ASSERT_TRUE(user.done()) << user.transcript();
-    EXPECT_TRUE(nineCorrectionsCarried(number)) << "no tenth correction";
-    EXPECT_EQ(rows("FORD").at(0).at("RBETRAG"), "297.80");
-    expectIn(pdf("R" + number), {"Rechnung " + number, "297,80"});
+    EXPECT_TRUE(nineCorrectionsCarried(number, invoiceBooked)) << "no tenth correction";
+    EXPECT_EQ(receivable(), std::string(way.sign) + "297.80");
+    expectIn(pdf(paper), {std::string(way.title) + " " + number, "297,80"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TenthCorrectionRoad, ::testing::Values(Corrected::Invoice, Corrected::CreditNote),
+                         [](const ::testing::TestParamInfo<Corrected>& info) {
+                             return info.param == Corrected::Invoice ? "Invoice" : "CreditNote";
+                         });
 
 // Invoice RE-26-000001 handed over and printed again lower nine times, the first eight
 // corrections carried by DATEV runs, the ninth ("…/K9", the last DEBIT holds whole) still
@@ -7423,7 +7488,7 @@ TEST_F(InvoiceRoad, ATenthCorrectionOfATwelveCharacterNumberIsRefusedBeforeItsPa
 // before; the run ends after it and carries …/K9.
 TEST_F(InvoiceRoad, ATenthReprintWhileARunHoldsTheNinthCorrectionIsRefusedBeforeItsPaper) {
     const std::string number = "RE-26-000001";
-    drive([&] { invoiceCorrectedNineTimes(number, false); });
+    drive([&] { correctedNineTimes(number, false); });
     ASSERT_TRUE(user.done()) << user.transcript();
     int atSummary[2], letGo[2];
     ASSERT_EQ(::pipe(atSummary), 0);
@@ -7460,7 +7525,7 @@ TEST_F(InvoiceRoad, ATenthReprintWhileARunHoldsTheNinthCorrectionIsRefusedBefore
     ::close(atSummary[0]);
     const ui::headless::MessageExpectation* told = nullptr;
     drive([&] {
-        invoiceCopiedWithDiscount("10");
+        copiedWithDiscount("10");
         user.dialog("H2300").type("nummerdf", "10000").press("OK");
         user.dialog("H2302").type("annummer", number).press("OK");
         user.dialog("H1057").key(ui::key::Enter);
@@ -7504,7 +7569,7 @@ TEST_F(InvoiceRoad, ATenthCorrectionOfATwelveCharacterImmediateInvoiceIsRefusedB
     drive([&] {
         customer();
         article();
-        invoiceCounter(number);
+        documentCounter(number);
         immediateOf(10);
         user.message("H9001");
         user.preview().close();
