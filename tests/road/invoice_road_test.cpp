@@ -313,7 +313,8 @@ protected:
     // The way of a kind through the menu: the items that copy it from the job and print
     // it, its printout's help ids (the job's choice, the header page, the question for
     // another), its counter's field in the firm constants, the letter before the number in
-    // its PDF's name, its paper's title and the sign its amounts take in the books.
+    // its PDF's name, its paper's title, the sign its amounts take in the books and the
+    // document that settles the difference of a reprint lower than it went.
     struct Way {
         std::vector<std::string> copy, printout;
         const char* jobChoice;
@@ -323,13 +324,15 @@ protected:
         const char* pdf;
         const char* title;
         const char* sign;
+        const char* settles;
     };
     static const Way& wayOf(Corrected kind) {
         static const Way invoice{{"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"},
-                                 {"~Ausdrucke", "~Rechnung"}, "H2300", "H2302", "H2304", "rnummer", "R", "Rechnung", ""};
+                                 {"~Ausdrucke", "~Rechnung"}, "H2300", "H2302", "H2304", "rnummer", "R", "Rechnung", "",
+                                 "Gutschrift"};
         static const Way credit{{"~Bearbeitung", "~Gutschrifterstellung", "~Kopieren aus Auftragsdatei"},
                                 {"~Ausdrucke", "~Gutschrift"}, "H2400", "H2402", "H2403", "gnummer", "G", "Gutschrift",
-                                "-"};
+                                "-", "Rechnung"};
         return kind == Corrected::Invoice ? invoice : credit;
     }
     // Invoice 10000 (or `number` of job `job`, or the job's document of `kind`) copied again
@@ -425,15 +428,17 @@ protected:
                 "Er ist mit " + sign + "297,80 an die Buchhaltung übergeben, sein Unterschied zu " + sign +
                     "294,53 braucht eine weitere Berichtigung",
                 "Seine Buchung " + number + "/K10 hat 16 Zeichen, die Buchungsdatei DEBIT.DBF nimmt höchstens 15 ganz auf",
-                "Bitte den Betrag mit einer Gutschrift ausgleichen"};
+                "Bitte den Betrag mit einer " + std::string(wayOf(kind).settles) + " ausgleichen"};
     }
     // The refusal of document `number` printed again where its next correction would not
-    // fit whole: it names the document and ends with the credit note that settles it.
-    void expectRefusedBeforeItsPaper(const ui::headless::MessageExpectation* refused, const std::string& number) {
+    // fit whole: it names the document and ends with the document that settles it (a
+    // credit note, or an invoice where the reprint asks more of the customer).
+    void expectRefusedBeforeItsPaper(const ui::headless::MessageExpectation* refused, const std::string& number,
+                                     const std::string& settles = "Gutschrift") {
         ASSERT_NE(refused, nullptr);
         ASSERT_GE(refused->lines().size(), 2u);
         EXPECT_EQ(refused->lines().at(1), "Beleg " + number + " wird nicht gedruckt: nichts ist gedruckt oder geschrieben");
-        EXPECT_EQ(refused->lines().back(), "Bitte den Betrag mit einer Gutschrift ausgleichen");
+        EXPECT_EQ(refused->lines().back(), "Bitte den Betrag mit einer " + settles + " ausgleichen");
     }
     // A printout killed at each of its writes (killedAtEachWriteOfItsPrint): what comes
     // before it on the fresh installation, the printout, its PDF's name ("R10000": the
@@ -7414,9 +7419,9 @@ INSTANTIATE_TEST_SUITE_P(Counters, DocumentNumberForms,
 // Invoice RE-26-000001 (or credit note GU-26-000001 of invoice 10000) handed over and
 // printed again lower nine times, each correction carried by a DATEV run: "…/K9" is the
 // last correction DEBIT holds whole. Printed lower a tenth time, it is refused before any
-// paper goes out, named with what went to the accountant and the credit note that
-// settles the difference: no preview, no PDF, no table changed. Printed again as it
-// went, it needs no correction and goes out.
+// paper goes out, named with what went to the accountant and what settles the difference
+// (a credit note the invoice's, an invoice the credit note's): no preview, no PDF, no
+// table changed. Printed again as it went, it needs no correction and goes out.
 class TenthCorrectionRoad : public InvoiceRoad, public ::testing::WithParamInterface<Corrected> {};
 
 TEST_P(TenthCorrectionRoad, ATenthCorrectionOfATwelveCharacterNumberIsRefusedBeforeItsPaper) {
@@ -7547,8 +7552,9 @@ TEST_F(InvoiceRoad, ATenthReprintWhileARunHoldsTheNinthCorrectionIsRefusedBefore
 
 // Immediate invoice RE-26-000001 of customer 1 handed over and printed again under its
 // number with other quantities nine times, each correction carried by a DATEV run.
-// Printed again with another quantity a tenth time, it is refused before any paper goes
-// out: no preview, its PDF and every table as they were.
+// Printed again with a higher quantity a tenth time, it is refused before any paper goes
+// out, a further invoice named as what settles it: no preview, its PDF and every table
+// as they were.
 TEST_F(InvoiceRoad, ATenthCorrectionOfATwelveCharacterImmediateInvoiceIsRefusedBeforeItsPaper) {
     const std::string number = "RE-26-000001";
     // The immediate invoice of `quantity` KABEL1 with 15 minutes each, `number` typed.
@@ -7597,7 +7603,7 @@ TEST_F(InvoiceRoad, ATenthCorrectionOfATwelveCharacterImmediateInvoiceIsRefusedB
         noOther();
     });
     ASSERT_TRUE(user.done()) << user.transcript();
-    expectRefusedBeforeItsPaper(refused, number);
+    expectRefusedBeforeItsPaper(refused, number, "Rechnung");
     EXPECT_EQ(tables(), before) << "nothing written";
     EXPECT_EQ(pdf("R" + number), paper) << "no paper went out";
     EXPECT_EQ(pdfNames(), pdfs) << "no paper went out";
