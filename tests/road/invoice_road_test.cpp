@@ -382,6 +382,19 @@ protected:
         user.dialog("H0401").press("OK");
         choose({"~Stammdaten", "~Firmenkonstanten", "~Laufende Nummern und Faktoren"});
     }
+    // Table `table` of the catalogue opened alone with its indexes in work area 0, to
+    // plant what data an older program version wrote would hold; the caller closes it.
+    dbf::WorkArea& openedToPlant(const std::string& table) {
+        const TableDef* def = findTable(table);
+        if (!def) throw std::runtime_error("no table " + table);
+        dbf::WorkArea& a = dbf::workspace().select(0);
+        if (!a.open(os::native(netpath(table, folderOf(def->folder)) + ".dbf"), table, dbf::OpenMode::Exclusive))
+            throw std::runtime_error("cannot open " + table);
+        for (const std::string& file : openIndexFiles(*def, table))
+            a.addIndex(os::native(netpath(file, folderOf(def->folder)) + ".ntx"));
+        a.setOrder(0);
+        return a;
+    }
     // The records of each of `tables`, by the table's name.
     std::map<std::string, std::vector<road::Record>> recordsOf(const std::vector<std::string>& tables) {
         std::map<std::string, std::vector<road::Record>> all;
@@ -3367,13 +3380,8 @@ TEST_F(InvoiceRoad, AReorganisationOfTheArticleAndJobFilesKeepsTheInvoice) {
     // imports and the restores all seek the key first (a restore that appends removes
     // the duplicates itself). Such a copy comes from data an older program version
     // wrote, so it is planted here as that version would have left it.
-    const TableDef* def = findTable("ARTIKEL");
     {
-        dbf::WorkArea& a = dbf::workspace().select(0);
-        ASSERT_TRUE(a.open(os::native(netpath("ARTIKEL", folderOf("veqpfad")) + ".dbf"), "ARTIKEL", dbf::OpenMode::Exclusive));
-        for (const std::string& file : openIndexFiles(*def, "ARTIKEL"))
-            a.addIndex(os::native(netpath(file, folderOf("veqpfad")) + ".ntx"));
-        a.setOrder(0);
+        dbf::WorkArea& a = openedToPlant("ARTIKEL");
         a.goTop();
         std::vector<std::pair<std::string, xb::Value>> values;
         for (const auto& f : a.structure()) values.emplace_back(f.name, a.fieldGet(f.name));
@@ -7483,6 +7491,65 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TenthCorrectionRoad, ::testing::Values(Corrected
                          [](const ::testing::TestParamInfo<Corrected>& info) {
                              return info.param == Corrected::Invoice ? "Invoice" : "CreditNote";
                          });
+
+// Partial invoice 10000 of job 10000 booked, then numbered RE-2026-000001 in the bookings,
+// the receivables and the partial payments, as an earlier version gave out numbers of 14
+// characters (the firm constants and the draw keep to 12 now): its final invoice would
+// take it back as "RE-2026-000001/S", which DEBIT can't hold whole. Printed through the
+// menu, the final invoice is refused before its paper, the taking back named: no
+// preview, no PDF, no table changed, the counter as it was.
+TEST_F(InvoiceRoad, AFinalInvoiceWhoseTakingBackDebitCantHoldWholeIsRefusedBeforeItsPaper) {
+    const std::string partial = "RE-2026-000001";
+    drive([&] {
+        customer();
+        article();
+        job();
+        partialInvoice();
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    for (const char* table : {"DEBIT", "FORD", "TEILZAHL"}) {
+        SCOPED_TRACE(table);
+        dbf::WorkArea& a = openedToPlant(table);
+        int renumbered = 0;
+        for (a.goTop(); !a.eof(); a.skip())
+            if (xb::alltrim(a.fieldGet("RNR").text()) == "10000") {
+                a.fieldPut(dbf::FieldWritePass(), "RNR", xb::Value(partial));
+                ++renumbered;
+            }
+        a.unlock();
+        a.close();
+        EXPECT_EQ(renumbered, 1);
+    }
+    const auto tables = [this] { return recordsOf({"FORD", "DEBIT", "TEILZAHL", "VORDAT", "FIKONST1"}); };
+    std::map<std::string, std::vector<road::Record>> before;
+    std::string pdfs;
+    const ui::headless::MessageExpectation* refused = nullptr;
+    drive([&] {
+        finalInvoiceCopied();
+        user.dialog("H2300").check([&](ui::Dialog&) {
+            before = tables();
+            pdfs = pdfNames();
+        }).type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").check([](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "annummer")->buffer), "10001") << "the invoice counter";
+        }).press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        refused = &user.message("");
+        choose({"~Ausdrucke", "~Rechnung"});
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    ASSERT_NE(refused, nullptr);
+    const std::vector<std::string>& told = refused->lines();
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(std::vector<std::string>(told.begin() + 1, told.end()),  // under the id line
+              (std::vector<std::string>{
+                  "Beleg 10001 wird nicht gedruckt: nichts ist gedruckt oder geschrieben",
+                  "Seine Buchung " + partial + "/S hat 16 Zeichen, die Buchungsdatei DEBIT.DBF nimmt höchstens 15 ganz auf",
+                  "Bitte den Betrag mit einer Gutschrift ausgleichen"}));
+    EXPECT_EQ(tables(), before) << "no table changed";
+    EXPECT_EQ(pdfNames(), pdfs) << "no paper went out";
+    EXPECT_TRUE(pdfFile("R10001").empty()) << "no paper went out";
+}
 
 // Invoice RE-26-000001 handed over and printed again lower nine times, the first eight
 // corrections carried by DATEV runs, the ninth ("…/K9", the last DEBIT holds whole) still
