@@ -794,14 +794,17 @@ Ausgang buchen(std::optional<Buchungsplan>& plan, const Teilzahlung* teilzahlung
     return Ausgang::Geschrieben;
 }
 
-// Why the document does not reach the books, its booking `nummer` being one DEBIT can't
-// hold whole, and what settles it: the lines that end its refusal, before its print and
-// at its hand-over alike.
-std::vector<std::string> ohneNummerGrund(const std::string& nummer) {
+// Why the document does not reach the books, its booking `p.ohneNummer` being one DEBIT
+// can't hold whole, and what settles it: a correction that asks more of the customer than
+// went to the accountant a further invoice, any other a credit note. The lines that end
+// its refusal, before its print and at its hand-over alike.
+std::vector<std::string> ohneNummerGrund(const Buchungsplan& p) {
+    const std::string& nummer = p.ohneNummer;
+    const bool nachberechnet = p.berichtigung && nummer == p.nummer && p.umsatz > 0;
     return {"Seine Buchung " + nummer + " hat " + std::to_string(xb::len(nummer)) +
                 " Zeichen, die Buchungsdatei DEBIT.DBF nimmt höchstens " + std::to_string(buchungsnummerBreite()) +
                 " ganz auf",
-            "Bitte den Betrag mit einer Gutschrift ausgleichen"};
+            std::string("Bitte den Betrag mit einer ") + (nachberechnet ? "Rechnung" : "Gutschrift") + " ausgleichen"};
 }
 
 // The hand-over's writes (buchen), then what it tells: what was written, or nothing to
@@ -815,7 +818,7 @@ Ausgang forderungUndBuchung(const Teilzahlung* teilzahlung) {
     if (ausgang == Ausgang::OhneNummer) {
         std::vector<std::string> zeilen = {"Beleg " + rnr +
                                            " wurde nicht übergeben: weder die Forderung noch die Buchung sind geschrieben"};
-        for (std::string& z : ohneNummerGrund(plan->ohneNummer)) zeilen.push_back(std::move(z));
+        for (std::string& z : ohneNummerGrund(*plan)) zeilen.push_back(std::move(z));
         melde(zeilen);
     }
     if (ausgang == Ausgang::ForderungGesperrt)
@@ -854,7 +857,7 @@ bool ganzBuchbar(std::string_view nummer, std::string_view trnr, double brutto, 
         zeilen.push_back("Er ist mit " + betragText(p.uebergeben) +
                          " an die Buchhaltung übergeben, sein Unterschied zu " + betragText(xb::round(brutto, 2)) +
                          " braucht eine weitere Berichtigung");
-    for (std::string& z : ohneNummerGrund(p.ohneNummer)) zeilen.push_back(std::move(z));
+    for (std::string& z : ohneNummerGrund(p)) zeilen.push_back(std::move(z));
     melde(zeilen);
     return false;
 }

@@ -36,8 +36,9 @@ bool uebergabeBereit();
 // Asked before a number is drawn, with the number the dialog left (`nummer`: a booked
 // document's to print it again, or a new one), its type code, its gross amount as its
 // hand-over books it (a credit note's negative) and its job: false, after a message
-// naming the document, why it is not booked whole and that a credit note settles it,
-// where its hand-over would need a booking DEBIT can't hold whole: a further correction
+// naming the document, why it is not booked whole and what settles it (a further
+// invoice where it asks more of the customer than went to the accountant, else a credit
+// note), where its hand-over would need a booking DEBIT can't hold whole: a further correction
 // of a document whose corrections went to the accountant up to the last its number
 // leaves room for (a reprint that changes no amount needs none and passes), or the
 // taking back of a partial invoice numbered longer before. It asks the hand-over's own

@@ -458,10 +458,13 @@ TEST_F(HandOver, ABookingTheBookingFileCantHoldWholeRefusesTheHandOver) {
         std::vector<Row> debit;
         const char* refused;  // the booking named; blank: written
         const char* tenth;    // written: the tenth correction's amount; blank: none
+        const char* settles = "Gutschrift";  // refused: what its message says settles it
     };
     const std::vector<Case> cases = {
         {"a tenth correction of 12 characters", "RE-26-000001", 4444, 90,
          correctedNineTimes("RE-26-000001", "AR", "4444"), "RE-26-000001/K10", ""},
+        {"a tenth correction of 12 characters printed higher", "RE-26-000001", 4444, 120,
+         correctedNineTimes("RE-26-000001", "AR", "4444"), "RE-26-000001/K10", "", "Rechnung"},
         {"a tenth correction of 11 characters", "RE-26-00001", 4444, 90, correctedNineTimes("RE-26-00001", "AR", "4444"),
          "", "-19.00"},
         {"an unchanged reprint after the ninth correction of 12 characters", "RE-26-000001", 4444, 109,
@@ -494,7 +497,7 @@ TEST_F(HandOver, ABookingTheBookingFileCantHoldWholeRefusesTheHandOver) {
                                       " wurde nicht übergeben: weder die Forderung noch die Buchung sind geschrieben");
         EXPECT_EQ(lastMessage(1), "Seine Buchung " + refused + " hat " + std::to_string(refused.size()) +
                                       " Zeichen, die Buchungsdatei DEBIT.DBF nimmt höchstens 15 ganz auf");
-        EXPECT_EQ(lastMessage(2), "Bitte den Betrag mit einer Gutschrift ausgleichen");
+        EXPECT_EQ(lastMessage(2), "Bitte den Betrag mit einer " + std::string(c.settles) + " ausgleichen");
         EXPECT_EQ(bookings(), before) << "nothing booked";
         EXPECT_TRUE(rows("FAKT", "ford.dbf").empty()) << "no receivable";
     }
@@ -502,8 +505,9 @@ TEST_F(HandOver, ABookingTheBookingFileCantHoldWholeRefusesTheHandOver) {
 
 // Asked before the print, the hand-over's plan decides the same for every kind that is
 // printed again: a document of 12 characters whose nine corrections went to the
-// accountant is refused, named with what went, the correction it would need and the
-// credit note that settles it, where its amount changed; unchanged, or with a number
+// accountant is refused, named with what went, the correction it would need and what
+// settles it (an invoice where it asks more of the customer, else a credit note), where
+// its amount changed; unchanged, or with a number
 // that leaves room for a tenth correction, or new, it passes. So is a final invoice
 // whose partial invoice's taking back DEBIT would not hold whole. Nothing is written.
 TEST_F(HandOver, APrintWhoseBookingsTheBookingFileCantHoldWholeIsRefusedBeforeItsPaper) {
@@ -516,13 +520,14 @@ TEST_F(HandOver, APrintWhoseBookingsTheBookingFileCantHoldWholeIsRefusedBeforeIt
         std::vector<Row> debit;
         std::vector<std::string> told;  // blank: passes
     };
-    const auto tenthOf = [](const std::string& nr, const std::string& sent, const std::string& now) {
+    const auto tenthOf = [](const std::string& nr, const std::string& sent, const std::string& now,
+                            const std::string& settles = "Gutschrift") {
         return std::vector<std::string>{
             "Beleg " + nr + " wird nicht gedruckt: nichts ist gedruckt oder geschrieben",
             "Er ist mit " + sent + " an die Buchhaltung übergeben, sein Unterschied zu " + now +
                 " braucht eine weitere Berichtigung",
             "Seine Buchung " + nr + "/K10 hat 16 Zeichen, die Buchungsdatei DEBIT.DBF nimmt höchstens 15 ganz auf",
-            "Bitte den Betrag mit einer Gutschrift ausgleichen"};
+            "Bitte den Betrag mit einer " + settles + " ausgleichen"};
     };
     std::vector<Row> creditNote = correctedNineTimes("GU-26-000001", "GR", "4444");
     for (Row& r : creditNote) r["UMSATZ"] = xb::Value(-r["UMSATZ"].number(), 2);
@@ -536,10 +541,12 @@ TEST_F(HandOver, APrintWhoseBookingsTheBookingFileCantHoldWholeIsRefusedBeforeIt
         {"a new invoice", "RE-26-000002", "AR", 4444, 90, correctedNineTimes("RE-26-000001", "AR", "4444"), {}},
         {"a credit note printed higher", "GU-26-000001", "GR", 4444, -120, creditNote,
          tenthOf("GU-26-000001", "-109,00", "-120,00")},
+        {"a credit note printed lower", "GU-26-000001", "GR", 4444, -90, creditNote,
+         tenthOf("GU-26-000001", "-109,00", "-90,00", "Rechnung")},
         {"an immediate invoice printed lower", "SR-26-000001", "SR", 99999, 50,
          correctedNineTimes("SR-26-000001", "SR", "99999"), tenthOf("SR-26-000001", "109,00", "50,00")},
         {"a partial invoice printed higher", "TR-26-000001", "TR", 4444, 200,
-         correctedNineTimes("TR-26-000001", "TR", "4444"), tenthOf("TR-26-000001", "109,00", "200,00")},
+         correctedNineTimes("TR-26-000001", "TR", "4444"), tenthOf("TR-26-000001", "109,00", "200,00", "Rechnung")},
         {"a final invoice whose partial invoice was numbered with 14 characters", "R-2026/100", "AR", 815, 90,
          {bookingRow("RE-2026-000001", "TR", "815", 19, "J")},
          {"Beleg R-2026/100 wird nicht gedruckt: nichts ist gedruckt oder geschrieben",

@@ -90,6 +90,10 @@ std::string extf_ddmm(xb::Date d) {
            std::to_string(d.month());
 }
 
+// The documents of a job that are printed again under their number with other amounts,
+// each correction booked beside the first booking.
+enum class Corrected { Invoice, CreditNote };
+
 class InvoiceRoad : public Road {
 protected:
     std::string editorTotal;  // what the line's value mask shows as quantity times price
@@ -306,39 +310,90 @@ protected:
         EXPECT_EQ(WIFSIGNALED(status), killAt > 0) << "killed at write " << killAt;
         return told && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? writes : 0;
     }
-    // Invoice 10000 (or `number` of job `job`) copied from the offer again with a discount
-    // of `percent` %, replacing the one printed, and printed anew under its number; answers
-    // the message on the correcting booking that the reprint of an invoice handed over makes.
+    // The way of a kind through the menu: the items that copy it from the job and print
+    // it, its printout's help ids (the job's choice, the header page, the question for
+    // another), its counter's field in the firm constants, the letter before the number in
+    // its PDF's name, its paper's title, the sign its amounts take in the books and the
+    // document that settles the difference of a reprint lower than it went.
+    struct Way {
+        std::vector<std::string> copy, printout;
+        const char* jobChoice;
+        const char* header;
+        const char* another;
+        const char* counter;
+        const char* pdf;
+        const char* title;
+        const char* sign;
+        const char* settles;
+    };
+    static const Way& wayOf(Corrected kind) {
+        static const Way invoice{{"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"},
+                                 {"~Ausdrucke", "~Rechnung"}, "H2300", "H2302", "H2304", "rnummer", "R", "Rechnung", "",
+                                 "Gutschrift"};
+        static const Way credit{{"~Bearbeitung", "~Gutschrifterstellung", "~Kopieren aus Auftragsdatei"},
+                                {"~Ausdrucke", "~Gutschrift"}, "H2400", "H2402", "H2403", "gnummer", "G", "Gutschrift",
+                                "-", "Rechnung"};
+        return kind == Corrected::Invoice ? invoice : credit;
+    }
+    // Invoice 10000 (or `number` of job `job`, or the job's document of `kind`) copied again
+    // with a discount of `percent` %, replacing the one printed, and printed anew under its
+    // number; answers the message on the correcting booking that the reprint of a document
+    // handed over makes.
     const ui::headless::MessageExpectation& reprintWithDiscount(const std::string& percent,
                                                                 const std::string& job = "10000",
-                                                                const std::string& number = "10000") {
-        invoiceCopiedWithDiscount(percent, job);
-        user.dialog("H2300").type("nummerdf", job).press("OK");
-        user.dialog("H2302").type("annummer", number).press("OK");
-        user.dialog("H1057").key(ui::key::Enter);
+                                                                const std::string& number = "10000",
+                                                                Corrected kind = Corrected::Invoice) {
+        copiedWithDiscount(percent, job, kind);
+        return printedUnder(number, job, kind, true);
+    }
+    // The job's document of `kind` printed under `number`, typed on its header page, and
+    // booked; with `corrects`, the message on its correcting booking before the turnover's,
+    // which is answered.
+    const ui::headless::MessageExpectation& printedUnder(const std::string& number, const std::string& job,
+                                                         Corrected kind, bool corrects) {
+        const Way& way = wayOf(kind);
+        user.dialog(way.jobChoice).type("nummerdf", job).press("OK");
+        user.dialog(way.header).type("annummer", number).press("OK");
+        if (kind == Corrected::Invoice) user.dialog("H1057").key(ui::key::Enter);
         user.message("H9001");
         user.preview().close();
         user.dialog("H9111").type("mailversand", "N").press("OK");
-        const ui::headless::MessageExpectation& korrektur = user.message("H9111");
-        user.message("H9111");  // the turnover booked
-        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Ausdrucke", "~Rechnung"});
-        return korrektur;
+        const ui::headless::MessageExpectation& said = user.message("H9111");
+        if (corrects) user.message("H9111");  // the turnover booked
+        user.dialog(way.another).type("antwort", "N").key(ui::key::Enter);
+        choose(way.printout);
+        return said;
     }
-    // The invoice of job 10000 (or `job`) copied from the offer again with a discount of
-    // `percent` %, replacing the one printed.
-    void invoiceCopiedWithDiscount(const std::string& percent, const std::string& job = "10000") {
-        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", job).press("OK");
-        user.dialog("H1019").type("antwort2", "J").key(ui::key::Enter);  // the printed invoice replaced
+    // The invoice of job 10000 (or `job`) copied from the offer again (or its document of
+    // `kind` from the job) with a discount of `percent` %, replacing the one printed.
+    void copiedWithDiscount(const std::string& percent, const std::string& job = "10000",
+                            Corrected kind = Corrected::Invoice) {
+        auto& copy = user.dialog("Kopiervorgang");
+        if (kind == Corrected::Invoice) copy.type("vor", "A");
+        copy.type("nummerdf", job).press("OK");
+        user.dialog("H1019").type("antwort2", "J").key(ui::key::Enter);  // the printed document replaced
         user.dialog(kEditor).key('o').key(ui::key::Esc);
         user.dialog("Eingabe Nachlass").type("nachsatz", percent).type("arttext1df", "Treuenachlass").press("OK");
-        choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+        choose(wayOf(kind).copy);
     }
-    // The firm constants' invoice counter set to `counter`.
-    void invoiceCounter(const std::string& counter) {
-        user.dialog("H0400").type("rnummer", counter).press("OK");
+    // The firm constants' invoice counter (or that of `kind`) set to `counter`.
+    void documentCounter(const std::string& counter, Corrected kind = Corrected::Invoice) {
+        user.dialog("H0400").type(wayOf(kind).counter, counter).press("OK");
         user.dialog("H0401").press("OK");
         choose({"~Stammdaten", "~Firmenkonstanten", "~Laufende Nummern und Faktoren"});
+    }
+    // Table `table` of the catalogue opened alone with its indexes in work area 0, to
+    // plant what data an older program version wrote would hold; the caller closes it.
+    dbf::WorkArea& openedToPlant(const std::string& table) {
+        const TableDef* def = findTable(table);
+        if (!def) throw std::runtime_error("no table " + table);
+        dbf::WorkArea& a = dbf::workspace().select(0);
+        if (!a.open(os::native(netpath(table, folderOf(def->folder)) + ".dbf"), table, dbf::OpenMode::Exclusive))
+            throw std::runtime_error("cannot open " + table);
+        for (const std::string& file : openIndexFiles(*def, table))
+            a.addIndex(os::native(netpath(file, folderOf(def->folder)) + ".ntx"));
+        a.setOrder(0);
+        return a;
     }
     // The records of each of `tables`, by the table's name.
     std::map<std::string, std::vector<road::Record>> recordsOf(const std::vector<std::string>& tables) {
@@ -347,46 +402,56 @@ protected:
         return all;
     }
     // Whether DEBIT holds document `number`'s booking and its nine corrections, each
-    // carried to the accountant ("J"): the last correction a 12-character number takes.
-    bool nineCorrectionsCarried(const std::string& number) {
-        std::vector<std::string> bookings, carried = {number + " J"};
+    // carried to the accountant ("J"): the last correction a 12-character number takes;
+    // after the bookings `before` (number and mark), where the job's invoice came first.
+    bool nineCorrectionsCarried(const std::string& number, std::vector<std::string> before = {}) {
+        std::vector<std::string> bookings, carried = std::move(before);
+        carried.push_back(number + " J");
         for (const auto& b : rows("DEBIT")) bookings.push_back(b.at("RNR") + " " + b.at("ERL"));
         for (int n = 1; n <= 9; ++n) carried.push_back(number + "/K" + std::to_string(n) + " J");
         EXPECT_EQ(bookings, carried) << "nine corrections carried";
         return bookings == carried;
     }
-    // Inside a drive: invoice `number` of a new customer's job booked and handed over, then
-    // printed again 1 % to 9 % lower, each correction carried by a DATEV run but the ninth
-    // where `carryTheNinth` is false.
-    void invoiceCorrectedNineTimes(const std::string& number, bool carryTheNinth) {
+    // Inside a drive: invoice `number` of a new customer's job (or the credit note of its
+    // invoice 10000, by `kind`) booked and handed over, then printed again 1 % to 9 % lower,
+    // each correction carried by a DATEV run but the ninth where `carryTheNinth` is false.
+    void correctedNineTimes(const std::string& number, bool carryTheNinth, Corrected kind = Corrected::Invoice) {
         customer();
         article();
         job();
-        invoiceCounter(number);
+        documentCounter(number, kind);
         invoiceFromOffer();
-        printInvoice("", number);
+        printInvoice("", kind == Corrected::Invoice ? number : "10000");
+        if (kind == Corrected::CreditNote)
+            creditNote(false, [&number](ui::Dialog& d) {
+                EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "annummer")->buffer), number) << "the counter";
+            });
         datevRun(true);
         for (int percent = 1; percent <= 9; ++percent) {
-            reprintWithDiscount(std::to_string(percent), "10000", number);
+            reprintWithDiscount(std::to_string(percent), "10000", number, kind);
             if (percent < 9 || carryTheNinth) datevRun(false);
         }
     }
-    // The lines, under the id line, of invoice `number`'s refusal printed 10 % lower after
-    // its nine corrections: the tenth would not fit whole.
-    static std::vector<std::string> tenthCorrectionRefused(const std::string& number) {
+    // The lines, under the id line, of invoice `number`'s refusal (or that of the document
+    // of `kind`) printed 10 % lower after its nine corrections: the tenth would not fit whole.
+    static std::vector<std::string> tenthCorrectionRefused(const std::string& number,
+                                                           Corrected kind = Corrected::Invoice) {
+        const std::string sign = wayOf(kind).sign;
         return {"Beleg " + number + " wird nicht gedruckt: nichts ist gedruckt oder geschrieben",
-                "Er ist mit 297,80 an die Buchhaltung übergeben, sein Unterschied zu 294,53 braucht eine weitere "
-                "Berichtigung",
+                "Er ist mit " + sign + "297,80 an die Buchhaltung übergeben, sein Unterschied zu " + sign +
+                    "294,53 braucht eine weitere Berichtigung",
                 "Seine Buchung " + number + "/K10 hat 16 Zeichen, die Buchungsdatei DEBIT.DBF nimmt höchstens 15 ganz auf",
-                "Bitte den Betrag mit einer Gutschrift ausgleichen"};
+                "Bitte den Betrag mit einer " + std::string(wayOf(kind).settles) + " ausgleichen"};
     }
     // The refusal of document `number` printed again where its next correction would not
-    // fit whole: it names the document and ends with the credit note that settles it.
-    void expectRefusedBeforeItsPaper(const ui::headless::MessageExpectation* refused, const std::string& number) {
+    // fit whole: it names the document and ends with the document that settles it (a
+    // credit note, or an invoice where the reprint asks more of the customer).
+    void expectRefusedBeforeItsPaper(const ui::headless::MessageExpectation* refused, const std::string& number,
+                                     const std::string& settles = "Gutschrift") {
         ASSERT_NE(refused, nullptr);
         ASSERT_GE(refused->lines().size(), 2u);
         EXPECT_EQ(refused->lines().at(1), "Beleg " + number + " wird nicht gedruckt: nichts ist gedruckt oder geschrieben");
-        EXPECT_EQ(refused->lines().back(), "Bitte den Betrag mit einer Gutschrift ausgleichen");
+        EXPECT_EQ(refused->lines().back(), "Bitte den Betrag mit einer " + settles + " ausgleichen");
     }
     // A printout killed at each of its writes (killedAtEachWriteOfItsPrint): what comes
     // before it on the fresh installation, the printout, its PDF's name ("R10000": the
@@ -3315,13 +3380,8 @@ TEST_F(InvoiceRoad, AReorganisationOfTheArticleAndJobFilesKeepsTheInvoice) {
     // imports and the restores all seek the key first (a restore that appends removes
     // the duplicates itself). Such a copy comes from data an older program version
     // wrote, so it is planted here as that version would have left it.
-    const TableDef* def = findTable("ARTIKEL");
     {
-        dbf::WorkArea& a = dbf::workspace().select(0);
-        ASSERT_TRUE(a.open(os::native(netpath("ARTIKEL", folderOf("veqpfad")) + ".dbf"), "ARTIKEL", dbf::OpenMode::Exclusive));
-        for (const std::string& file : openIndexFiles(*def, "ARTIKEL"))
-            a.addIndex(os::native(netpath(file, folderOf("veqpfad")) + ".ntx"));
-        a.setOrder(0);
+        dbf::WorkArea& a = openedToPlant("ARTIKEL");
         a.goTop();
         std::vector<std::pair<std::string, xb::Value>> values;
         for (const auto& f : a.structure()) values.emplace_back(f.name, a.fieldGet(f.name));
@@ -5564,7 +5624,7 @@ TEST_F(PartialReprintRoad, ATenthCorrectionOfATwelveCharacterPartialInvoiceIsRef
         customer();
         article();
         job();
-        invoiceCounter(number);
+        documentCounter(number);
         partialInvoice();
         datevRun(true);
         for (int percent = 1; percent <= 9; ++percent) {
@@ -7469,30 +7529,115 @@ INSTANTIATE_TEST_SUITE_P(Counters, DocumentNumberForms,
                                            CounterForm{"RE-2026-000001", false, {"10000", "10001", "10002", "10003"}},
                                            CounterForm{"RE-20260000001", false, {"10000", "10001", "10002", "10003"}}));
 
-// Invoice RE-26-000001 handed over and printed again lower nine times, each correction
-// carried by a DATEV run: "…/K9" is the last correction DEBIT holds whole. Printed lower a
-// tenth time, it is refused before any paper goes out, named with what went to the
-// accountant and the credit note that settles the difference: no preview, no PDF, no
+// Invoice RE-26-000001 (or credit note GU-26-000001 of invoice 10000) handed over and
+// printed again lower nine times, each correction carried by a DATEV run: "…/K9" is the
+// last correction DEBIT holds whole. Printed lower a tenth time, it is refused before any
+// paper goes out, named with what went to the accountant and what settles the difference
+// (a credit note the invoice's, an invoice the credit note's): no preview, no PDF, no
 // table changed. Printed again as it went, it needs no correction and goes out.
-TEST_F(InvoiceRoad, ATenthCorrectionOfATwelveCharacterNumberIsRefusedBeforeItsPaper) {
-    const std::string number = "RE-26-000001";
+class TenthCorrectionRoad : public InvoiceRoad, public ::testing::WithParamInterface<Corrected> {};
+
+TEST_P(TenthCorrectionRoad, ATenthCorrectionOfATwelveCharacterNumberIsRefusedBeforeItsPaper) {
+    const Corrected kind = GetParam();
+    const Way& way = wayOf(kind);
+    const bool credit = kind == Corrected::CreditNote;
+    const std::string number = credit ? "GU-26-000001" : "RE-26-000001", paper = way.pdf + number;
+    const std::vector<std::string> invoiceBooked = credit ? std::vector<std::string>{"10000 J"}
+                                                          : std::vector<std::string>{};
     const auto tables = [this] { return recordsOf({"FORD", "DEBIT", "VORDAT", "FIKONST1"}); };
     const auto bytes = [this](const std::string& pdfName) {
         std::ifstream in(pdfFile(pdfName), std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), {});
     };
+    const auto receivable = [&] {
+        for (const auto& f : rows("FORD"))
+            if (f.at("RNR") == number) return f.at("RBETRAG");
+        return std::string("none");
+    };
     std::map<std::string, std::vector<road::Record>> before;
     std::string paperBefore, pdfsBefore;
     const ui::headless::MessageExpectation* refused = nullptr;
     drive([&] {
-        invoiceCorrectedNineTimes(number, true);
-        invoiceCopiedWithDiscount("10");
-        user.dialog("H2300").check([&](ui::Dialog&) {
+        correctedNineTimes(number, true, kind);
+        copiedWithDiscount("10", "10000", kind);
+        user.dialog(way.jobChoice).check([&](ui::Dialog&) {
             before = tables();
-            paperBefore = bytes("R" + number);
+            paperBefore = bytes(paper);
             pdfsBefore = pdfNames();
         }).type("nummerdf", "10000").press("OK");
-        user.dialog("H2302").type("annummer", number).press("OK");
+        user.dialog(way.header).type("annummer", number).press("OK");
+        if (!credit) user.dialog("H1057").key(ui::key::Enter);
+        refused = &user.message("");
+        choose(way.printout);
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    ASSERT_NE(refused, nullptr);
+    const std::vector<std::string>& told = refused->lines();
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(std::vector<std::string>(told.begin() + 1, told.end()),  // under the id line
+              tenthCorrectionRefused(number, kind));
+    EXPECT_EQ(tables(), before) << "no table changed";
+    EXPECT_FALSE(paperBefore.empty());
+    EXPECT_EQ(bytes(paper), paperBefore) << "no paper went out";
+    EXPECT_EQ(pdfNames(), pdfsBefore) << "no paper went out";
+    expectIn(pdf(paper), {std::string(way.title) + " " + number, "297,80"});
+    // Printed again as the accountant has it after its ninth correction: no correction.
+    drive([&] {
+        copiedWithDiscount("9", "10000", kind);
+        printedUnder(number, "10000", kind, false);
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    EXPECT_TRUE(nineCorrectionsCarried(number, invoiceBooked)) << "no tenth correction";
+    EXPECT_EQ(receivable(), std::string(way.sign) + "297.80");
+    expectIn(pdf(paper), {std::string(way.title) + " " + number, "297,80"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TenthCorrectionRoad, ::testing::Values(Corrected::Invoice, Corrected::CreditNote),
+                         [](const ::testing::TestParamInfo<Corrected>& info) {
+                             return info.param == Corrected::Invoice ? "Invoice" : "CreditNote";
+                         });
+
+// Partial invoice 10000 of job 10000 booked, then numbered RE-2026-000001 in the bookings,
+// the receivables and the partial payments, as an earlier version gave out numbers of 14
+// characters (the firm constants and the draw keep to 12 now): its final invoice would
+// take it back as "RE-2026-000001/S", which DEBIT can't hold whole. Printed through the
+// menu, the final invoice is refused before its paper, the taking back named: no
+// preview, no PDF, no table changed, the counter as it was.
+TEST_F(InvoiceRoad, AFinalInvoiceWhoseTakingBackDebitCantHoldWholeIsRefusedBeforeItsPaper) {
+    const std::string partial = "RE-2026-000001";
+    drive([&] {
+        customer();
+        article();
+        job();
+        partialInvoice();
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    for (const char* table : {"DEBIT", "FORD", "TEILZAHL"}) {
+        SCOPED_TRACE(table);
+        dbf::WorkArea& a = openedToPlant(table);
+        int renumbered = 0;
+        for (a.goTop(); !a.eof(); a.skip())
+            if (xb::alltrim(a.fieldGet("RNR").text()) == "10000") {
+                a.fieldPut(dbf::FieldWritePass(), "RNR", xb::Value(partial));
+                ++renumbered;
+            }
+        a.unlock();
+        a.close();
+        EXPECT_EQ(renumbered, 1);
+    }
+    const auto tables = [this] { return recordsOf({"FORD", "DEBIT", "TEILZAHL", "VORDAT", "FIKONST1"}); };
+    std::map<std::string, std::vector<road::Record>> before;
+    std::string pdfs;
+    const ui::headless::MessageExpectation* refused = nullptr;
+    drive([&] {
+        finalInvoiceCopied();
+        user.dialog("H2300").check([&](ui::Dialog&) {
+            before = tables();
+            pdfs = pdfNames();
+        }).type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").check([](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "annummer")->buffer), "10001") << "the invoice counter";
+        }).press("OK");
         user.dialog("H1057").key(ui::key::Enter);
         refused = &user.message("");
         choose({"~Ausdrucke", "~Rechnung"});
@@ -7502,21 +7647,13 @@ TEST_F(InvoiceRoad, ATenthCorrectionOfATwelveCharacterNumberIsRefusedBeforeItsPa
     const std::vector<std::string>& told = refused->lines();
     ASSERT_FALSE(told.empty());
     EXPECT_EQ(std::vector<std::string>(told.begin() + 1, told.end()),  // under the id line
-              tenthCorrectionRefused(number));
+              (std::vector<std::string>{
+                  "Beleg 10001 wird nicht gedruckt: nichts ist gedruckt oder geschrieben",
+                  "Seine Buchung " + partial + "/S hat 16 Zeichen, die Buchungsdatei DEBIT.DBF nimmt höchstens 15 ganz auf",
+                  "Bitte den Betrag mit einer Gutschrift ausgleichen"}));
     EXPECT_EQ(tables(), before) << "no table changed";
-    EXPECT_FALSE(paperBefore.empty());
-    EXPECT_EQ(bytes("R" + number), paperBefore) << "no paper went out";
-    EXPECT_EQ(pdfNames(), pdfsBefore) << "no paper went out";
-    expectIn(pdf("R" + number), {"Rechnung " + number, "297,80"});
-    // Printed again as the accountant has it after its ninth correction: no correction.
-    drive([&] {
-        invoiceCopiedWithDiscount("9");
-        printInvoice("", number);  // the job's invoice proposed
-    });
-    ASSERT_TRUE(user.done()) << user.transcript();
-    EXPECT_TRUE(nineCorrectionsCarried(number)) << "no tenth correction";
-    EXPECT_EQ(rows("FORD").at(0).at("RBETRAG"), "297.80");
-    expectIn(pdf("R" + number), {"Rechnung " + number, "297,80"});
+    EXPECT_EQ(pdfNames(), pdfs) << "no paper went out";
+    EXPECT_TRUE(pdfFile("R10001").empty()) << "no paper went out";
 }
 
 // Invoice RE-26-000001 handed over and printed again lower nine times, the first eight
@@ -7528,7 +7665,7 @@ TEST_F(InvoiceRoad, ATenthCorrectionOfATwelveCharacterNumberIsRefusedBeforeItsPa
 // before; the run ends after it and carries …/K9.
 TEST_F(InvoiceRoad, ATenthReprintWhileARunHoldsTheNinthCorrectionIsRefusedBeforeItsPaper) {
     const std::string number = "RE-26-000001";
-    drive([&] { invoiceCorrectedNineTimes(number, false); });
+    drive([&] { correctedNineTimes(number, false); });
     ASSERT_TRUE(user.done()) << user.transcript();
     int atSummary[2], letGo[2];
     ASSERT_EQ(::pipe(atSummary), 0);
@@ -7565,7 +7702,7 @@ TEST_F(InvoiceRoad, ATenthReprintWhileARunHoldsTheNinthCorrectionIsRefusedBefore
     ::close(atSummary[0]);
     const ui::headless::MessageExpectation* told = nullptr;
     drive([&] {
-        invoiceCopiedWithDiscount("10");
+        copiedWithDiscount("10");
         user.dialog("H2300").type("nummerdf", "10000").press("OK");
         user.dialog("H2302").type("annummer", number).press("OK");
         user.dialog("H1057").key(ui::key::Enter);
@@ -7587,8 +7724,9 @@ TEST_F(InvoiceRoad, ATenthReprintWhileARunHoldsTheNinthCorrectionIsRefusedBefore
 
 // Immediate invoice RE-26-000001 of customer 1 handed over and printed again under its
 // number with other quantities nine times, each correction carried by a DATEV run.
-// Printed again with another quantity a tenth time, it is refused before any paper goes
-// out: no preview, its PDF and every table as they were.
+// Printed again with a higher quantity a tenth time, it is refused before any paper goes
+// out, a further invoice named as what settles it: no preview, its PDF and every table
+// as they were.
 TEST_F(InvoiceRoad, ATenthCorrectionOfATwelveCharacterImmediateInvoiceIsRefusedBeforeItsPaper) {
     const std::string number = "RE-26-000001";
     // The immediate invoice of `quantity` KABEL1 with 15 minutes each, `number` typed.
@@ -7609,7 +7747,7 @@ TEST_F(InvoiceRoad, ATenthCorrectionOfATwelveCharacterImmediateInvoiceIsRefusedB
     drive([&] {
         customer();
         article();
-        invoiceCounter(number);
+        documentCounter(number);
         immediateOf(10);
         user.message("H9001");
         user.preview().close();
@@ -7637,7 +7775,7 @@ TEST_F(InvoiceRoad, ATenthCorrectionOfATwelveCharacterImmediateInvoiceIsRefusedB
         noOther();
     });
     ASSERT_TRUE(user.done()) << user.transcript();
-    expectRefusedBeforeItsPaper(refused, number);
+    expectRefusedBeforeItsPaper(refused, number, "Rechnung");
     EXPECT_EQ(tables(), before) << "nothing written";
     EXPECT_EQ(pdf("R" + number), paper) << "no paper went out";
     EXPECT_EQ(pdfNames(), pdfs) << "no paper went out";

@@ -230,11 +230,16 @@ protected:
         };
         return std::make_pair(attribute("xMin"), attribute("yMin"));
     }
+    // The file names of every PDF in the installation, in the order of their names
+    // (whatever order the folders are walked in), each followed by a blank.
     std::string pdfNames() const {
-        std::string names;
+        std::vector<std::string> found;
         for (const auto& e : fs::recursive_directory_iterator(at_->root()))
             if (e.is_regular_file() && xb::upper(e.path().extension().string()) == ".PDF")
-                names += e.path().filename().string() + " ";
+                found.push_back(e.path().filename().string());
+        std::sort(found.begin(), found.end());
+        std::string names;
+        for (const std::string& name : found) names += name + " ";
         return names;
     }
 
