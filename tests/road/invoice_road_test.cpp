@@ -5327,7 +5327,7 @@ TEST_F(RestoreBase, ARestoreKeepsTheAmountOfAReprintSinceTheSetThatNoRunCarried)
     masterBackupOntoE(set());
     ASSERT_TRUE(user.done());
     drive([&] {
-        invoiceCopiedWithDiscount("10");
+        copiedWithDiscount("10");
         user.dialog("H2300").type("nummerdf", "10000").press("OK");
         user.dialog("H2302").type("annummer", "10000").press("OK");
         user.dialog("H1057").key(ui::key::Enter);
