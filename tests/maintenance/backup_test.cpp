@@ -467,21 +467,63 @@ TEST_F(BackupTest, AFullTargetKeepsTheOlderSetWholeAndSaysWhatWasNotWritten) {
 }
 
 // A restore of the customers killed at each of its writes in turn: the table is then
-// the old one or the backup's, and a second run completes.
+// the old one with its old index files or the backup's with its own, whichever the next
+// open finds; the next open, as a menu makes it, takes it with its indexes without a
+// word of damage and walks each order over every record, no work file of the killed
+// restore stays beside them; and a second run completes.
 TEST_F(BackupTest, ARestoreKilledAtAnyWriteLeavesTheTableOldOrNew) {
     append("PERSDAT", "stpfad", {{{"PERSNR", xb::Value("1")}, {"KURZNAME", xb::Value("SICHERUNG")}}});
     backUp();
     const std::vector<std::string> tables = setTables();
     const std::vector<std::string> saved = customers();
-    emptyCustomers();
-    append("PERSDAT", "stpfad", {{{"PERSNR", xb::Value("7")}, {"KURZNAME", xb::Value("LIVE")}},
-                                 {{"PERSNR", xb::Value("8")}, {"KURZNAME", xb::Value("LIVE2")}}});
+    const auto live = [] {
+        emptyCustomers();
+        append("PERSDAT", "stpfad", {{{"PERSNR", xb::Value("7")}, {"KURZNAME", xb::Value("LIVE")}},
+                                     {{"PERSNR", xb::Value("8")}, {"KURZNAME", xb::Value("LIVE2")}},
+                                     {{"PERSNR", xb::Value("9")}, {"KURZNAME", xb::Value("LIVE3")}}});
+    };
+    live();
     const std::vector<std::string> current = customers();
+    const std::vector<std::string> indexes = openIndexFiles(*findTable("PERSDAT"), "PERSDAT");
+    ASSERT_FALSE(indexes.empty());
+    // The table opened shared with every index, each order walked from the top: the
+    // customers in the order's walk, by their numbers, sorted.
+    const auto walkedOrders = [&](int n) {
+        const std::size_t seen = script.record().size();
+        std::vector<std::vector<std::string>> walks;
+        dbf::WorkArea& a = dbf::workspace().select(0);
+        EXPECT_EQ(netopenMitGrund("PERSDAT", "", static_cast<int>(indexes.size()), 0, folder("stpfad"), indexes),
+                  Oeffnung::Offen)
+            << "killed at write " << n;
+        for (int order = 1; a.used() && order <= a.orderCount(); ++order) {
+            std::vector<std::string> walked;
+            try {
+                a.setOrder(order);
+                for (a.goTop(); !a.eof(); a.skip(1))
+                    walked.push_back(xb::alltrim(a.fieldGet("PERSNR").text()) + " " +
+                                     xb::alltrim(a.fieldGet("KURZNAME").text()));
+            } catch (const dbf::Error& e) {
+                ADD_FAILURE() << "killed at write " << n << ", order " << order << ": " << e.what();
+            }
+            std::sort(walked.begin(), walked.end());
+            walks.push_back(walked);
+        }
+        dbf::workspace().closeAll();
+        for (std::size_t i = seen; i < script.record().size(); ++i)
+            for (const std::string& line : script.record()[i].lines)
+                EXPECT_EQ(line.find("beschädigt"), std::string::npos) << "killed at write " << n << ": " << line;
+        return walks;
+    };
+    const auto workFilesLeft = [&] {
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(os::native(folder("stpfad"))))
+            if (dbf::isOwnWorkFile(e.path().string())) left.push_back(e.path().filename().string());
+        return left;
+    };
     bool completed = false;
     // The restore after a killed one says what that one left: its journal settled.
     script.tolerateMessages("H3160");
-    // Every third write: the copy, the switch and the index files each have several.
-    for (int n = 1; n < 600 && !completed; n += 3) {
+    for (int n = 1; n < 600 && !completed; ++n) {
         const pid_t pid = ::fork();
         if (pid == 0) {
             static int left;
@@ -496,14 +538,15 @@ TEST_F(BackupTest, ARestoreKilledAtAnyWriteLeavesTheTableOldOrNew) {
         ::waitpid(pid, &status, 0);
         completed = !WIFSIGNALED(status);
         dbf::workspace().closeAll();
+        const std::vector<std::vector<std::string>> walks = walkedOrders(n);
         const std::vector<std::string> now = customers();
         EXPECT_TRUE(now == saved || now == current) << "killed at write " << n;
-        if (now == saved) {
-            // Back to the live state for the next run.
-            emptyCustomers();
-            append("PERSDAT", "stpfad", {{{"PERSNR", xb::Value("7")}, {"KURZNAME", xb::Value("LIVE")}},
-                                         {{"PERSNR", xb::Value("8")}, {"KURZNAME", xb::Value("LIVE2")}}});
-        }
+        EXPECT_EQ(walks, std::vector<std::vector<std::string>>(indexes.size(), now))
+            << "killed at write " << n << ": every order names every record once";
+        expectIndexesAgree("PERSDAT", "stpfad");
+        EXPECT_EQ(workFilesLeft(), std::vector<std::string>{}) << "killed at write " << n;
+        // Back to the live state for the next run.
+        if (now == saved) live();
     }
     EXPECT_TRUE(completed);
     restore({{"PERSDAT", "J"}}, tables);
