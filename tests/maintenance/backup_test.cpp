@@ -28,6 +28,7 @@
 #include "maintenance/masterset.h"
 #include "support/filerights.h"
 #include "support/mounted.h"
+#include "support/orderwalks.h"
 #include "support/pdftext.h"
 
 namespace veq::test {
@@ -484,35 +485,13 @@ TEST_F(BackupTest, ARestoreKilledAtAnyWriteLeavesTheTableOldOrNew) {
     };
     live();
     const std::vector<std::string> current = customers();
-    const std::vector<std::string> indexes = openIndexFiles(*findTable("PERSDAT"), "PERSDAT");
-    ASSERT_FALSE(indexes.empty());
-    // The table opened shared with every index, each order walked from the top: the
-    // customers in the order's walk, by their numbers, sorted.
-    const auto walkedOrders = [&](int n) {
+    // A word of damage from the open, or from a walk, fails the test where it is said.
+    const auto opensWhole = [&](int n) {
         const std::size_t seen = script.record().size();
-        std::vector<std::vector<std::string>> walks;
-        dbf::WorkArea& a = dbf::workspace().select(0);
-        EXPECT_EQ(netopenMitGrund("PERSDAT", "", static_cast<int>(indexes.size()), 0, folder("stpfad"), indexes),
-                  Oeffnung::Offen)
-            << "killed at write " << n;
-        for (int order = 1; a.used() && order <= a.orderCount(); ++order) {
-            std::vector<std::string> walked;
-            try {
-                a.setOrder(order);
-                for (a.goTop(); !a.eof(); a.skip(1))
-                    walked.push_back(xb::alltrim(a.fieldGet("PERSNR").text()) + " " +
-                                     xb::alltrim(a.fieldGet("KURZNAME").text()));
-            } catch (const dbf::Error& e) {
-                ADD_FAILURE() << "killed at write " << n << ", order " << order << ": " << e.what();
-            }
-            std::sort(walked.begin(), walked.end());
-            walks.push_back(walked);
-        }
-        dbf::workspace().closeAll();
+        EXPECT_TRUE(testsupport::walksWhole(testsupport::walkedOrders("PERSDAT", "stpfad"))) << "killed at write " << n;
         for (std::size_t i = seen; i < script.record().size(); ++i)
             for (const std::string& line : script.record()[i].lines)
                 EXPECT_EQ(line.find("beschädigt"), std::string::npos) << "killed at write " << n << ": " << line;
-        return walks;
     };
     const auto workFilesLeft = [&] {
         std::vector<std::string> left;
@@ -540,11 +519,9 @@ TEST_F(BackupTest, ARestoreKilledAtAnyWriteLeavesTheTableOldOrNew) {
         ::waitpid(pid, &status, 0);
         completed = !WIFSIGNALED(status);
         dbf::workspace().closeAll();
-        const std::vector<std::vector<std::string>> walks = walkedOrders(n);
+        opensWhole(n);
         const std::vector<std::string> now = customers();
         EXPECT_TRUE(now == saved || now == current) << "killed at write " << n;
-        EXPECT_EQ(walks, std::vector<std::vector<std::string>>(indexes.size(), now))
-            << "killed at write " << n << ": every order names every record once";
         expectIndexesAgree("PERSDAT", "stpfad");
         EXPECT_EQ(workFilesLeft(), std::vector<std::string>{}) << "killed at write " << n;
         // Back to the live state for the next run.
