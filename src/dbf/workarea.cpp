@@ -1173,7 +1173,8 @@ OrderInfo WorkArea::orderInfo(int n) const {
 }
 
 // Gathers the key of every record and writes the index file.
-void WorkArea::buildOrder(const std::string& path, const std::string& keyExpr, bool unique, bool descending) {
+void WorkArea::buildOrder(const std::string& path, const std::string& keyExpr, bool unique, bool descending,
+                          const std::string& work) {
     xb::Expr key = compileKey(*this, path, keyExpr);
     NtxHeader h;
     h.keyExpr = keyExpr;
@@ -1223,7 +1224,8 @@ void WorkArea::buildOrder(const std::string& path, const std::string& keyExpr, b
         throw;
     }
     evalRec_ = nullptr;
-    NtxIndex::build(path, h, std::move(keys), table_->journal().durable());
+    if (work.empty()) NtxIndex::build(path, h, std::move(keys), table_->journal().durable());
+    else NtxIndex::buildInto(work, path, h, std::move(keys), table_->journal().durable());
 }
 
 void WorkArea::createIndex(const std::string& path, std::string_view keyExpr, bool unique, bool descending) {
@@ -1239,6 +1241,16 @@ void WorkArea::createIndex(const std::string& path, std::string_view keyExpr, bo
     openOrder(file, true);
     order_ = 1;
     goTop();
+}
+
+std::string WorkArea::buildIndexBeside(const std::string& path, std::string_view keyExpr, bool unique,
+                                       bool descending) {
+    requireUsed();
+    commit();  // the build reads the table from the file
+    const std::string file = findFile(withExtension(path, ".ntx"));
+    const std::string work = siblingTemp(file);
+    buildOrder(file, std::string(keyExpr), unique, descending, work);
+    return work;
 }
 
 void WorkArea::reindex() {

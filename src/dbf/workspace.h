@@ -198,6 +198,13 @@ public:
     // indexes are closed: the new one is then the only order, controlling, at the top.
     void createIndex(const std::string& path, std::string_view keyExpr, bool unique = false,
                      bool descending = false);
+    // The same index file over every record, written into a work file beside `path` (a
+    // work name of siblingTemp's, swept as its others when its maker is gone) and left
+    // there, the order's name in its header taken from `path`; the area's orders stay as
+    // they are. Answers the work file, which the caller switches in over `path` together
+    // with the table it indexes (Journal::switchFiles), so that both come in as one.
+    std::string buildIndexBeside(const std::string& path, std::string_view keyExpr, bool unique = false,
+                                 bool descending = false);
     // Rebuilds every open index file (exclusive open required).
     void reindex();
     // Seeks a key in the controlling order. Exact: the first record whose key starts with
@@ -360,7 +367,10 @@ private:
     std::vector<LetGoOrder> letGo_;
     void rememberLetGo(const Order& o);
     bool letGoAsItIs(const NtxIndex& ix) const;
-    void buildOrder(const std::string& path, const std::string& keyExpr, bool unique, bool descending);
+    // Into `work` where given (left there, for the caller to switch in), else written
+    // beside and renamed over `path`.
+    void buildOrder(const std::string& path, const std::string& keyExpr, bool unique, bool descending,
+                    const std::string& work = {});
     // A change group's build of indexes at its commit (changegroup.h): the writes leave
     // the index files alone from deferIndexes() on; buildDeferredIndexes() writes each
     // order afresh from the table into a work file beside its file and closes the orders,

@@ -17,7 +17,6 @@
 #include "dbf/journal.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
-#include "maintenance/runreport.h"
 #include "maintenance/tablestep.h"
 #include "os/listing.h"
 #include "os/path.h"
@@ -143,6 +142,31 @@ std::uint32_t buildWork(const RestoreStep& s, const std::string& answer, dbf::Wo
     return n;
 }
 
+// The catalogue's index files of the table, built over the new records of `work` into
+// work files beside the live index files, each as (its work file, the live index file):
+// they come in with the table in its switch, never after it.
+std::vector<std::pair<std::string, std::string>> indexesBeside(const RestoreStep& s, const std::string& work) {
+    dbf::WorkArea& w = dbf::workspace().select(kNewTableArea);
+    w.close();
+    if (!w.open(work, "NEU", dbf::OpenMode::Exclusive)) throw dbf::Error(work, "nicht zu öffnen");
+    TableStep step;
+    step.table = s.table.name;
+    step.folder = s.table.folder;
+    std::vector<std::pair<std::string, std::string>> built;
+    try {
+        for (const WantedIndex& ix : stepIndexes(step, w, StepContext{})) {
+            const std::string live = dbf::findFile(ix.path);
+            built.emplace_back(w.buildIndexBeside(live, ix.key, false, ix.descending), live);
+        }
+    } catch (...) {
+        w.close();
+        for (const auto& [besideWork, live] : built) os::removeEntry(besideWork);
+        throw;
+    }
+    w.close();
+    return built;
+}
+
 }  // namespace
 
 void doppel(dbf::WorkArea& a, const std::string& schluessel) {
@@ -209,14 +233,18 @@ RestoreOutcome rueber(const RestoreStep& s) {
     }
     const std::string target = liveExists ? live : os::native(netpath(s.table.name, folder) + ".DBF");
     const std::string work = dbf::siblingTemp(target);
-    std::vector<std::pair<std::string, std::string>> besides;
+    std::vector<std::pair<std::string, std::string>> renames;
     try {
         out.records = buildWork(s, answer, a, backup, work);
-        std::vector<std::pair<std::string, std::string>> renames{{work, target}};
+        // The index files first: where no journal holds the switch (no live table, or a
+        // damaged one), a kill between the renames leaves the new indexes before the
+        // table they index, never the old ones beside the new table.
+        renames = indexesBeside(s, work);
+        renames.emplace_back(work, target);
         const std::string workMemo = dbf::findFile(dbf::memoPathFor(work));
         if (dbf::fileExists(workMemo)) renames.emplace_back(workMemo, dbf::memoPathFor(target));
-        if (s.beside) besides = s.beside();
-        renames.insert(renames.end(), besides.begin(), besides.end());
+        if (s.beside)
+            for (auto& file : s.beside()) renames.push_back(std::move(file));
         // The set's records in the table's place, the fields a gate decides as the set
         // holds them: what the restore puts back after them is its own business.
         if (liveExists && !damaged) {
@@ -232,20 +260,8 @@ RestoreOutcome rueber(const RestoreStep& s) {
         ws.area(kNewTableArea).close();
         a.close();
         dropWork(work);
-        for (const auto& [besideWork, live] : besides) os::removeEntry(besideWork);
+        for (const auto& [made, live] : renames) os::removeEntry(made);
         out.why = std::string("nicht zurückgesichert, die aktuelle Datei ist unverändert (") + e.what() + ")";
-        return out;
-    }
-    // The index files from the catalogue, over the new records.
-    RunReport report;
-    TableStep step;
-    step.step = s.table.name;
-    step.table = s.table.name;
-    step.folder = s.table.folder;
-    StepContext ctx;
-    ctx.tries = g<Network>().netdf;
-    if (runTableStep(step, ctx, report) != StepResult::Done) {
-        out.why = "zurückgesichert, Indexdateien nicht erstellt - Reorganisation aufrufen";
         return out;
     }
     out.kind = RestoreOutcome::Kind::Restored;

@@ -2,9 +2,10 @@
 // Bringing one master table back from a backup set: the user's answer ("J" overwrite,
 // "A" append, "N" leave it), the new table built beside the live one (the backup's
 // copy, or the live records with the backup's appended and the duplicates removed),
-// counted, switched over the live files in one change of the table engine, and its
-// index files built anew from the catalogue. Until the switch the live table is
-// untouched and held exclusively.
+// counted, its index files built anew from the catalogue over the new records beside the
+// live ones, and table and indexes switched over the live files in one change of the
+// table engine: a kill leaves the old table with its old indexes or the new one with its
+// new. Until the switch the live table is untouched and held exclusively.
 #include <cstdint>
 #include <functional>
 #include <string>

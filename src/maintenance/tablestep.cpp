@@ -28,6 +28,12 @@ namespace {
 std::string fileOf(const TableStep& s) { return s.file.empty() ? s.table : s.file; }
 std::string folderOfStep(const TableStep& s) { return s.at.empty() ? folderOf(s.folder) : s.at; }
 
+// By the file's own name: "BESTEL26" finds the order lines of a year.
+const TableDef* stepTable(const TableStep& s) {
+    if (const TableDef* def = findTable(fileOf(s), s.folder)) return def;
+    return findTable(fileOf(s));
+}
+
 std::vector<WantedIndex> wantedIndexes(const TableStep& s, const TableDef& def, dbf::WorkArea& a,
                                        const StepContext& ctx) {
     KeyOptions options;
@@ -147,6 +153,11 @@ std::string stepTablePath(const TableStep& s) {
     return dbf::findFile(os::native(netpath(fileOf(s), folderOfStep(s)) + ".dbf"));
 }
 
+std::vector<WantedIndex> stepIndexes(const TableStep& s, dbf::WorkArea& a, const StepContext& ctx) {
+    const TableDef* def = stepTable(s);
+    return def ? wantedIndexes(s, *def, a, ctx) : std::vector<WantedIndex>{};
+}
+
 std::vector<std::uint32_t> matchingRecords(dbf::WorkArea& a, const Repair& r) {
     std::vector<std::uint32_t> out;
     a.setOrder(0);
@@ -156,9 +167,7 @@ std::vector<std::uint32_t> matchingRecords(dbf::WorkArea& a, const Repair& r) {
 }
 
 StepResult runTableStep(const TableStep& s, const StepContext& ctx, RunReport& report) {
-    // By the file's own name: "BESTEL26" finds the order lines of a year.
-    const TableDef* def = findTable(fileOf(s), s.folder);
-    if (!def) def = findTable(fileOf(s));
+    const TableDef* def = stepTable(s);
     const std::string name = xb::upper(fileOf(s));
     const std::string path = stepTablePath(s);
     if (!dbf::fileExists(path)) {

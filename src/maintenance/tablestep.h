@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/catalogueorders.h"
 #include "maintenance/runreport.h"
 
 namespace dbf {
@@ -75,6 +76,10 @@ enum class StepResult {
 
 // The folder and file of a step as the engine opens them (native path of the table).
 std::string stepTablePath(const TableStep& s);
+
+// The index files the catalogue gives the step's table, for that table, or a copy of
+// it made beside it, open in `a`; none for a table the catalogue does not know.
+std::vector<WantedIndex> stepIndexes(const TableStep& s, dbf::WorkArea& a, const StepContext& ctx);
 
 // Treats one table; `report` gets its line (none for an absent optional table).
 StepResult runTableStep(const TableStep& s, const StepContext& ctx, RunReport& report);

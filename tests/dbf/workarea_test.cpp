@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "dbf/fileops.h"
+#include "dbf/journal.h"
 #include "dbf/ntx.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
@@ -193,6 +194,45 @@ TEST_F(Fixture, OrdersSeeksAndKeyNumbers) {
     EXPECT_EQ(a.keyNo(), 3u);
     EXPECT_THROW(a.setOrder(3), dbf::Error);
     EXPECT_THROW(a.seek(xb::Value("X")), dbf::Error);
+}
+
+// An index built beside its file over a copy of the table leaves the live index, and
+// the orders of the area it is built in, as they are; its work file is this program's
+// work name, and it comes in with the copy in one switch of the table's files, the copy's
+// records then in its order.
+TEST_F(Fixture, AnIndexBuiltBesideComesInOnlyWithItsTable) {
+    const std::string live = dir.file("PERSKURZ.NTX");
+    dbf::WorkArea& a = ws.select(1);
+    ASSERT_TRUE(a.open(pers, "", OpenMode::Exclusive));
+    a.createIndex(live, "KURZNAME");
+    a.clearIndexes();
+    const std::string work = dbf::siblingTemp(pers);
+    a.setOrder(0);
+    a.setFilter("KURZNAME < \"C\"");
+    a.copyTo(work);
+    a.clearFilter();
+    const auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    const std::string before = bytes(live);
+    dbf::WorkArea& w = ws.select(2);
+    ASSERT_TRUE(w.open(work, "NEU", OpenMode::Exclusive));
+    w.createIndex(dir.file("NEUNAME"), "KURZNAME");
+    const std::string beside = w.buildIndexBeside(live, "KURZNAME");
+    EXPECT_EQ(w.orderCount(), 1) << "the area's orders as they were";
+    EXPECT_EQ(names(w), (std::vector<std::string>{"ALBERS", "BECK  "}));
+    w.close();
+    EXPECT_TRUE(dbf::isOwnWorkFile(beside)) << beside;
+    EXPECT_EQ(fs::path(beside).parent_path(), fs::path(live).parent_path());
+    EXPECT_EQ(bytes(live), before) << "the live index untouched until the switch";
+    a.table().journal().switchFiles({{beside, live}, {work, pers}});
+    a.close();
+    EXPECT_FALSE(fs::exists(beside));
+    ASSERT_TRUE(a.open(pers, "", OpenMode::Exclusive));
+    a.addIndex(live);
+    EXPECT_EQ(names(a), (std::vector<std::string>{"ALBERS", "BECK  "}));
+    EXPECT_EQ(a.keyCount(), 2u);
 }
 
 // An index whose key names a record the table doesn't have is damaged: the open's look

@@ -28,6 +28,7 @@
 #include "maintenance/masterset.h"
 #include "support/filerights.h"
 #include "support/mounted.h"
+#include "support/orderwalks.h"
 #include "support/pdftext.h"
 
 namespace veq::test {
@@ -78,6 +79,49 @@ protected:
             a.addIndex(os::native(netpath(file, folderOf("stpfad")) + ".ntx"));
         a.zap();
         a.close();
+    }
+    // The live customers 7, 8 and 9: one record more than the set holds, under other keys.
+    static void liveCustomers() {
+        emptyCustomers();
+        append("PERSDAT", "stpfad", {{{"PERSNR", xb::Value("7")}, {"KURZNAME", xb::Value("LIVE")}},
+                                     {{"PERSNR", xb::Value("8")}, {"KURZNAME", xb::Value("LIVE2")}},
+                                     {{"PERSNR", xb::Value("9")}, {"KURZNAME", xb::Value("LIVE3")}}});
+    }
+    // The restore with `answers` in a process of its own, killed at its `n`th write of the
+    // engine; answers whether it ran through.
+    bool restoreKilledAt(int n, const std::map<std::string, std::string>& answers,
+                         const std::vector<std::string>& tables) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            static int left;
+            left = n;
+            dbf::testing::beforeWrite = [] {
+                if (--left == 0) ::kill(::getpid(), SIGKILL);
+            };
+            restore(answers, tables);
+            std::_Exit(0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        dbf::workspace().closeAll();
+        return !WIFSIGNALED(status);
+    }
+    // The customers' table as a menu opens it, with its indexes, every order walked
+    // whole; a word of damage fails the test where it is said.
+    void opensWhole(int n) {
+        const std::size_t seen = script.record().size();
+        EXPECT_TRUE(testsupport::walksWhole(testsupport::walkedOrders("PERSDAT", "stpfad"))) << "killed at write " << n;
+        for (std::size_t i = seen; i < script.record().size(); ++i)
+            for (const std::string& line : script.record()[i].lines)
+                EXPECT_EQ(line.find("beschädigt"), std::string::npos) << "killed at write " << n << ": " << line;
+        expectIndexesAgree("PERSDAT", "stpfad");
+    }
+    // The work files of this program left in the customers' folder.
+    static std::vector<std::string> workFilesLeft() {
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(os::native(folderOf("stpfad"))))
+            if (dbf::isOwnWorkFile(e.path().string())) left.push_back(e.path().filename().string());
+        return left;
     }
     static std::vector<std::string> customers() {
         std::vector<std::string> out;
@@ -467,49 +511,71 @@ TEST_F(BackupTest, AFullTargetKeepsTheOlderSetWholeAndSaysWhatWasNotWritten) {
 }
 
 // A restore of the customers killed at each of its writes in turn: the table is then
-// the old one or the backup's, and a second run completes.
+// the old one with its old index files or the backup's with its own, whichever the next
+// open finds; the next open, as a menu makes it, takes it with its indexes without a
+// word of damage and walks each order over every record, no work file of the killed
+// restore stays beside them; and a second run completes.
 TEST_F(BackupTest, ARestoreKilledAtAnyWriteLeavesTheTableOldOrNew) {
     append("PERSDAT", "stpfad", {{{"PERSNR", xb::Value("1")}, {"KURZNAME", xb::Value("SICHERUNG")}}});
     backUp();
     const std::vector<std::string> tables = setTables();
     const std::vector<std::string> saved = customers();
-    emptyCustomers();
-    append("PERSDAT", "stpfad", {{{"PERSNR", xb::Value("7")}, {"KURZNAME", xb::Value("LIVE")}},
-                                 {{"PERSNR", xb::Value("8")}, {"KURZNAME", xb::Value("LIVE2")}}});
+    liveCustomers();
     const std::vector<std::string> current = customers();
     bool completed = false;
     // The restore after a killed one says what that one left: its journal settled.
     script.tolerateMessages("H3160");
-    // Every third write: the copy, the switch and the index files each have several.
+    // Every third write: the copy, the index files built beside and the switch each have
+    // several.
     for (int n = 1; n < 600 && !completed; n += 3) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            static int left;
-            left = n;
-            dbf::testing::beforeWrite = [] {
-                if (--left == 0) ::kill(::getpid(), SIGKILL);
-            };
-            restore({{"PERSDAT", "J"}}, tables);
-            std::_Exit(0);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        completed = !WIFSIGNALED(status);
-        dbf::workspace().closeAll();
+        completed = restoreKilledAt(n, {{"PERSDAT", "J"}}, tables);
+        opensWhole(n);
         const std::vector<std::string> now = customers();
         EXPECT_TRUE(now == saved || now == current) << "killed at write " << n;
-        if (now == saved) {
-            // Back to the live state for the next run.
-            emptyCustomers();
-            append("PERSDAT", "stpfad", {{{"PERSNR", xb::Value("7")}, {"KURZNAME", xb::Value("LIVE")}},
-                                         {{"PERSNR", xb::Value("8")}, {"KURZNAME", xb::Value("LIVE2")}}});
-        }
+        EXPECT_EQ(workFilesLeft(), std::vector<std::string>{}) << "killed at write " << n;
+        // Back to the live state for the next run.
+        if (now == saved) liveCustomers();
     }
     EXPECT_TRUE(completed);
     restore({{"PERSDAT", "J"}}, tables);
     EXPECT_TRUE(script.done());
     EXPECT_EQ(customers(), saved);
     expectIndexesAgree("PERSDAT", "stpfad");
+}
+
+// A live table the engine finds damaged (its version byte another program's) takes the
+// set's in its place by rename, its index files first: killed at any write, the table is
+// still the damaged one, or the set's with its own indexes, never the set's beside the
+// indexes of the damaged one.
+TEST_F(BackupTest, ARestoreOverADamagedTableKilledAtAnyWriteNeverLeavesItBesideOldIndexes) {
+    append("PERSDAT", "stpfad", {{{"PERSNR", xb::Value("1")}, {"KURZNAME", xb::Value("SICHERUNG")}}});
+    backUp();
+    const std::vector<std::string> tables = setTables();
+    const std::vector<std::string> saved = customers();
+    const auto damagedLive = [] {
+        liveCustomers();
+        std::fstream f(tablePath("PERSDAT", "stpfad"), std::ios::in | std::ios::out | std::ios::binary);
+        f.put('\x42');
+    };
+    const auto damaged = [] {
+        try {
+            return dbf::Table::tryOpen(tablePath("PERSDAT", "stpfad"), dbf::OpenMode::ReadOnly) == nullptr;
+        } catch (const dbf::Error&) {
+            return true;
+        }
+    };
+    damagedLive();
+    ASSERT_TRUE(damaged());
+    bool completed = false;
+    script.tolerateMessages("H3160");
+    for (int n = 1; n < 600 && !completed; n += 3) {
+        completed = restoreKilledAt(n, {{"PERSDAT", "J"}}, tables);
+        if (damaged()) continue;
+        opensWhole(n);
+        EXPECT_EQ(customers(), saved) << "killed at write " << n;
+        damagedLive();
+    }
+    EXPECT_TRUE(completed);
 }
 
 }  // namespace
