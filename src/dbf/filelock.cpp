@@ -11,6 +11,7 @@
 
 #include "dbf/error.h"
 #include "os/localfs.h"
+#include "os/workfile.h"
 #include "os/syncs.h"
 #include "os/together.h"
 
@@ -79,6 +80,7 @@ FileHandle opened(const std::string& path, int flags) {
         struct stat st{};
         if (::fstat(fd, &st) != 0) throw Error(path, sysError("stat failed"));
         refusePlanted(path, st);
+        if (!os::soleName(fd, path)) refuseFileWithSecondName(path);
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         return handle;
     }
@@ -87,6 +89,14 @@ FileHandle opened(const std::string& path, int flags) {
     // Refused for its rights: what stands there is told where it is no file (a fifo).
     if (error == EACCES && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
         refusePlanted(path, st);
+    // And a regular file there with a second name, which may be a colleague's file linked
+    // at the name: told as such, whatever its rights.
+    if (error == EACCES)
+        if (const int entry = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC); entry >= 0) {
+            const bool secondName = ::fstat(entry, &st) == 0 && S_ISREG(st.st_mode) && !os::soleName(entry, path);
+            ::close(entry);
+            if (secondName) refuseFileWithSecondName(path);
+        }
     errno = error;
     if ((flags & O_NOFOLLOW) != 0 && errno == ELOOP && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
         throw Error(path, "is a symbolic link, through which the program does not write");
@@ -101,6 +111,10 @@ void refusePlanted(const std::string& path, const struct stat& opened) {
         throw Error(path, "is a device, not a file of the program's: it was neither read nor written");
     if (!S_ISREG(opened.st_mode))
         throw Error(path, "is no regular file, not a file of the program's: it was neither read nor written");
+}
+
+void refuseFileWithSecondName(const std::string& path) {
+    throw Error(path, "has a second name (a hard link), not a file of its own: it was neither read nor written");
 }
 
 void refuseSecondName(const std::string& path) {

@@ -82,6 +82,10 @@ std::uint64_t refusedLockTries();
 // stat) is anything but a regular file: a fifo a colleague planted, a device, a folder.
 // Nothing where it is a regular file.
 void refusePlanted(const std::string& path, const struct stat& opened);
+// The dbf::Error for a table's, index's or memo's file at `path` that has a second name
+// (os::soleName): another user may have made it a name of a file of his, or given the
+// table's file a name elsewhere, and a write through it would reach that file.
+[[noreturn]] void refuseFileWithSecondName(const std::string& path);
 // The dbf::Error for a second name of another file found at `path` where a file of the
 // program's own is looked for (a hard link to another table's file at a journal's name).
 [[noreturn]] void refuseSecondName(const std::string& path);
@@ -101,7 +105,7 @@ public:
     // the folders above may be links).
     // What stands at the name is looked at through the open descriptor, never waited on:
     // a fifo, a device or anything else but a regular file is refused at once
-    // (refusePlanted).
+    // (refusePlanted), and so is a file with a second name (refuseFileWithSecondName).
     static FileHandle open(const std::string& path, bool write);
     // Another open file description of the same file, whatever its name now holds
     // (`flags` as for open(2)); an empty handle where the system refuses it. It shares
