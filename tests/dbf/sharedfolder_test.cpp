@@ -234,6 +234,7 @@ TEST_F(SharedFolder, AFileWithASecondNameIsRefusedUnlessAnEndedPlacingLeftIt) {
             cases.push_back({f, home.file("KOPIE"), false, mode});
             cases.push_back({f, dir.file(f + ".kopie.neu"), false, mode});
             cases.push_back({f, dir.file(f + ".arbeitsplatz2-0123456789abcdef"), false, mode});
+            cases.push_back({f, dir.file(f + ".arbeitsplatz2-0123456789ABCDEF.neu"), false, mode});
             cases.push_back({f, dir.file(f + ".arbeitsplatz2-0123456789abcdef.neu"), true, mode});
             cases.push_back({f, dir.file(f + ".arbeitsplatz2-0123456789abcdef.weg"), true, mode});
         }
