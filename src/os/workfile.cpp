@@ -341,7 +341,7 @@ std::string placingLeftBeside(const std::string& path, const Entry& file) {
 bool soleName(int fd, const std::string& path) {
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    if (st.st_nlink != 2 || path.find('/') == std::string::npos) return soleRegularFile(st);
+    if (st.st_nlink != 2) return soleRegularFile(st);
     const std::string work = placingLeftBeside(path, Entry::of(st));
     if (work.empty() || removeSeen(work, Entry::of(st)) != 0) return false;
     return ::fstat(fd, &st) == 0 && soleRegularFile(st);
