@@ -31,6 +31,8 @@ public:
 // A missing table file ends the program.
 // Tells which file of table `name` the engine found damaged and how (the system's name of
 // the file), and how it is mended: the reorganisation, or the restore of the master files.
+// A file refused for what stands at its name (dbf::refusedForWhatStandsThere) is no
+// damage: what stands there is named (standingLines), and no repair is offered.
 void tellDamagedTable(const std::string& table, const dbf::Error& e);
 
 bool netopen(std::string_view dataname, std::string_view opart, int xpara, int nettime,

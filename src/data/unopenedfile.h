@@ -12,6 +12,12 @@ namespace veq {
 // file that could not be made, whose its folder is.
 std::vector<std::string> unopenedFileLines(const std::string& nativePath, int error);
 
+// The lines that say what stands at the place of the file at `nativePath`, for which it
+// was neither read nor written: something other than a file (a link, a fifo, a device, a
+// folder), or a file with a second name (a hard link), with that name where it lies in
+// the same folder, and whose it is. Empty where a file of one name or nothing stands there.
+std::vector<std::string> standingLines(const std::string& nativePath);
+
 // Those lines and what follows for the action (`consequence`), in the message window
 // under the help id `helpId`.
 void tellUnopenedFile(const std::string& helpId, const std::string& nativePath, int error,

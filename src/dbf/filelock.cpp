@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <string_view>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -99,26 +100,50 @@ FileHandle opened(const std::string& path, int flags) {
         }
     errno = error;
     if ((flags & O_NOFOLLOW) != 0 && errno == ELOOP && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
-        throw Error(path, "is a symbolic link, through which the program does not write");
+        refuseLink(path);
     throw Error(path, sysError("cannot open"));
 }
 
 }  // namespace
 
+namespace {
+
+// The engine's reasons for a file refused for what stands at its name.
+constexpr std::string_view kFifo = "is a fifo, not a file of the program's: it was not waited on",
+                           kDevice = "is a device, not a file of the program's: it was neither read nor written",
+                           kNoFile = "is no regular file, not a file of the program's: it was neither read nor written",
+                           kLink = "is a symbolic link, through which the program does not write",
+                           kHasSecondName =
+                               "has a second name (a hard link), not a file of its own: it was neither read nor written",
+                           kIsSecondName =
+                               "is a second name of another file, not a file of its own: nothing was written into it";
+constexpr std::string_view kStandingReasons[] = {kFifo, kDevice, kNoFile, kLink, kHasSecondName, kIsSecondName};
+
+[[noreturn]] void refuseStanding(const std::string& path, std::string_view reason) {
+    throw Error(path, std::string(reason));
+}
+
+}  // namespace
+
 void refusePlanted(const std::string& path, const struct stat& opened) {
-    if (S_ISFIFO(opened.st_mode)) throw Error(path, "is a fifo, not a file of the program's: it was not waited on");
-    if (S_ISCHR(opened.st_mode) || S_ISBLK(opened.st_mode))
-        throw Error(path, "is a device, not a file of the program's: it was neither read nor written");
-    if (!S_ISREG(opened.st_mode))
-        throw Error(path, "is no regular file, not a file of the program's: it was neither read nor written");
+    if (S_ISFIFO(opened.st_mode)) refuseStanding(path, kFifo);
+    if (S_ISCHR(opened.st_mode) || S_ISBLK(opened.st_mode)) refuseStanding(path, kDevice);
+    if (!S_ISREG(opened.st_mode)) refuseStanding(path, kNoFile);
 }
 
-void refuseFileWithSecondName(const std::string& path) {
-    throw Error(path, "has a second name (a hard link), not a file of its own: it was neither read nor written");
-}
+void refuseLink(const std::string& path) { refuseStanding(path, kLink); }
 
-void refuseSecondName(const std::string& path) {
-    throw Error(path, "is a second name of another file, not a file of its own: nothing was written into it");
+void refuseFileWithSecondName(const std::string& path) { refuseStanding(path, kHasSecondName); }
+
+void refuseSecondName(const std::string& path) { refuseStanding(path, kIsSecondName); }
+
+bool refusedForWhatStandsThere(const Error& e) {
+    const std::string_view what = e.what();
+    if (!what.starts_with(e.file() + ": ")) return false;
+    const std::string_view reason = what.substr(e.file().size() + 2);
+    for (std::string_view r : kStandingReasons)
+        if (reason == r) return true;
+    return false;
 }
 
 FileHandle FileHandle::open(const std::string& path, bool write) {

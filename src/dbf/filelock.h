@@ -13,6 +13,8 @@
 
 namespace dbf {
 
+class Error;
+
 // Lock regions (offsets far beyond the 2 GB a dBASE file can hold).
 namespace region {
 constexpr std::uint64_t open = 0x100000000ULL;        // read: shared opener, write: exclusive
@@ -89,6 +91,13 @@ void refusePlanted(const std::string& path, const struct stat& opened);
 // The dbf::Error for a second name of another file found at `path` where a file of the
 // program's own is looked for (a hard link to another table's file at a journal's name).
 [[noreturn]] void refuseSecondName(const std::string& path);
+// The dbf::Error for a symbolic link at `path`, through which nothing is written.
+[[noreturn]] void refuseLink(const std::string& path);
+// Whether `e` is one of the refusals above: the file at its name was refused for what
+// stands there (a fifo, a device, a link, a second name), not found damaged. No
+// reorganisation mends it (it would rebuild over what stands there): whoever put it there
+// takes it away.
+bool refusedForWhatStandsThere(const Error& e);
 
 class FileHandle {
 public:
