@@ -244,8 +244,7 @@ void tellDamagedTable(const std::string& table, const dbf::Error& e) {
     const std::string why = what.substr(std::min(what.size(), e.file().size() + 2));
     if (dbf::refusedForWhatStandsThere(e)) {
         // Nothing is damaged, and a reorganisation would write over what stands there.
-        std::vector<std::string> lines = standingLines(e.file());
-        if (lines.empty()) lines.push_back("Die Datei " + os::systemName(e.file()) + " lässt sich nicht öffnen: " + why);
+        std::vector<std::string> lines = standingRefusalLines(e);
         lines.push_back("Die Tabelle " + table + " bleibt geschlossen");
         zeige(g<Messages>().wz, "H9999", lines);
         return;

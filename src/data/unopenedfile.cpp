@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
 #include "common/nbox.h"
+#include "dbf/error.h"
 #include "os/folderrights.h"
 #include "os/path.h"
 #include "os/workfile.h"
@@ -118,6 +120,13 @@ std::vector<std::string> standingLines(const std::string& nativePath) {
     const std::string name = os::systemName(nativePath);
     if (std::vector<std::string> lines = plantLines(nativePath, name); !lines.empty()) return lines;
     return secondNameLines(nativePath, name);
+}
+
+std::vector<std::string> standingRefusalLines(const dbf::Error& e) {
+    if (std::vector<std::string> lines = standingLines(e.file()); !lines.empty()) return lines;
+    const std::string what = e.what();
+    return {"Die Datei " + os::systemName(e.file()) +
+            " lässt sich nicht öffnen: " + what.substr(std::min(what.size(), e.file().size() + 2))};
 }
 
 std::vector<std::string> unopenedFileLines(const std::string& nativePath, int error) {
