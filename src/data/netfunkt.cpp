@@ -334,7 +334,7 @@ Oeffnung netopenMitGrund(std::string_view dataname, std::string_view opart, int 
         if (netopen(dataname, opart, xpara, nettime, dospfad, indexes, abbart)) return Oeffnung::Offen;
     } catch (const dbf::Error& e) {
         tellDamagedTable(xb::upper(std::string(dataname)), e);
-        return Oeffnung::Beschaedigt;
+        return dbf::refusedForWhatStandsThere(e) ? Oeffnung::Verstellt : Oeffnung::Beschaedigt;
     }
     const int count = std::clamp(xpara, 0, static_cast<int>(indexes.size()));
     for (int n = 0; n < count; ++n)
