@@ -1,5 +1,6 @@
 #include "dbf/filelock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -108,42 +109,55 @@ FileHandle opened(const std::string& path, int flags) {
 
 namespace {
 
-// The engine's reasons for a file refused for what stands at its name.
-constexpr std::string_view kFifo = "is a fifo, not a file of the program's: it was not waited on",
-                           kDevice = "is a device, not a file of the program's: it was neither read nor written",
-                           kNoFile = "is no regular file, not a file of the program's: it was neither read nor written",
-                           kLink = "is a symbolic link, through which the program does not write",
-                           kHasSecondName =
-                               "has a second name (a hard link), not a file of its own: it was neither read nor written",
-                           kIsSecondName =
-                               "is a second name of another file, not a file of its own: nothing was written into it";
-constexpr std::string_view kStandingReasons[] = {kFifo, kDevice, kNoFile, kLink, kHasSecondName, kIsSecondName};
-
-[[noreturn]] void refuseStanding(const std::string& path, std::string_view reason) {
-    throw Error(path, std::string(reason));
+// The refusals of a file for what stands at its name, each with its reason.
+[[noreturn]] void refuseFifo(const std::string& path) {
+    throw Error(path, "is a fifo, not a file of the program's: it was not waited on");
+}
+[[noreturn]] void refuseDevice(const std::string& path) {
+    throw Error(path, "is a device, not a file of the program's: it was neither read nor written");
+}
+[[noreturn]] void refuseNoFile(const std::string& path) {
+    throw Error(path, "is no regular file, not a file of the program's: it was neither read nor written");
 }
 
 }  // namespace
 
 void refusePlanted(const std::string& path, const struct stat& opened) {
-    if (S_ISFIFO(opened.st_mode)) refuseStanding(path, kFifo);
-    if (S_ISCHR(opened.st_mode) || S_ISBLK(opened.st_mode)) refuseStanding(path, kDevice);
-    if (!S_ISREG(opened.st_mode)) refuseStanding(path, kNoFile);
+    if (S_ISFIFO(opened.st_mode)) refuseFifo(path);
+    if (S_ISCHR(opened.st_mode) || S_ISBLK(opened.st_mode)) refuseDevice(path);
+    if (!S_ISREG(opened.st_mode)) refuseNoFile(path);
 }
 
-void refuseLink(const std::string& path) { refuseStanding(path, kLink); }
+void refuseLink(const std::string& path) {
+    throw Error(path, "is a symbolic link, through which the program does not write");
+}
 
-void refuseFileWithSecondName(const std::string& path) { refuseStanding(path, kHasSecondName); }
+void refuseFileWithSecondName(const std::string& path) {
+    throw Error(path, "has a second name (a hard link), not a file of its own: it was neither read nor written");
+}
 
-void refuseSecondName(const std::string& path) { refuseStanding(path, kIsSecondName); }
+void refuseSecondName(const std::string& path) {
+    throw Error(path, "is a second name of another file, not a file of its own: nothing was written into it");
+}
 
 bool refusedForWhatStandsThere(const Error& e) {
+    // The reasons as the refusals themselves give them.
+    static const std::vector<std::string> reasons = [] {
+        std::vector<std::string> out;
+        for (void (*refuse)(const std::string&) :
+             {refuseFifo, refuseDevice, refuseNoFile, refuseLink, refuseFileWithSecondName, refuseSecondName}) {
+            try {
+                refuse({});
+            } catch (const Error& given) {
+                out.push_back(std::string(given.what()).substr(2));
+            }
+        }
+        return out;
+    }();
     const std::string_view what = e.what();
     if (!what.starts_with(e.file() + ": ")) return false;
     const std::string_view reason = what.substr(e.file().size() + 2);
-    for (std::string_view r : kStandingReasons)
-        if (reason == r) return true;
-    return false;
+    return std::find(reasons.begin(), reasons.end(), reason) != reasons.end();
 }
 
 FileHandle FileHandle::open(const std::string& path, bool write) {
