@@ -22,6 +22,7 @@ scripts/check-person-numbers.py
 scripts/check-bookings.sh
 scripts/check-number-ranges.sh
 scripts/check-field-gates.sh
+scripts/check-table-opens.py
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEQ_SANITIZE=ON -DVEQ_BENCH=OFF -DBUILD_SHARED_LIBS=ON >/dev/null
 scripts/check-compile-paths.sh build/test

@@ -11,8 +11,10 @@
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/lockwatch.h"
+#include "data/unopenedfile.h"
 #include "data/readgui.h"
 #include "dbf/error.h"
+#include "dbf/filelock.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "os/path.h"
@@ -240,6 +242,13 @@ void requireCatalogueKey(std::string_view dataname, std::string_view dospfad, co
 void tellDamagedTable(const std::string& table, const dbf::Error& e) {
     const std::string what = e.what();
     const std::string why = what.substr(std::min(what.size(), e.file().size() + 2));
+    if (dbf::refusedForWhatStandsThere(e)) {
+        // Nothing is damaged, and a reorganisation would write over what stands there.
+        std::vector<std::string> lines = standingRefusalLines(e);
+        lines.push_back("Die Tabelle " + table + " bleibt geschlossen");
+        zeige(g<Messages>().wz, "H9999", lines);
+        return;
+    }
     zeige(g<Messages>().wz, "H9999",
           {"Die Datei " + os::systemName(e.file()) + " ist beschädigt: " + why,
            "Die Tabelle " + table + " bleibt geschlossen. Abhilfe:",
@@ -325,7 +334,7 @@ Oeffnung netopenMitGrund(std::string_view dataname, std::string_view opart, int 
         if (netopen(dataname, opart, xpara, nettime, dospfad, indexes, abbart)) return Oeffnung::Offen;
     } catch (const dbf::Error& e) {
         tellDamagedTable(xb::upper(std::string(dataname)), e);
-        return Oeffnung::Beschaedigt;
+        return dbf::refusedForWhatStandsThere(e) ? Oeffnung::Verstellt : Oeffnung::Beschaedigt;
     }
     const int count = std::clamp(xpara, 0, static_cast<int>(indexes.size()));
     for (int n = 0; n < count; ++n)

@@ -31,6 +31,8 @@ public:
 // A missing table file ends the program.
 // Tells which file of table `name` the engine found damaged and how (the system's name of
 // the file), and how it is mended: the reorganisation, or the restore of the master files.
+// A file refused for what stands at its name (dbf::refusedForWhatStandsThere) is no
+// damage: what stands there is named (standingLines), and no repair is offered.
 void tellDamagedTable(const std::string& table, const dbf::Error& e);
 
 bool netopen(std::string_view dataname, std::string_view opart, int xpara, int nettime,
@@ -38,10 +40,12 @@ bool netopen(std::string_view dataname, std::string_view opart, int xpara, int n
              std::string_view abbart = "H", std::string_view zlw = {});
 
 // netopen, answering what kept the table closed where it did not open: another
-// workstation holds it (the opener asked and was given up), or it is damaged: an index
+// workstation holds it (the opener asked and was given up), it is damaged: an index
 // file missing (netopen named it) or a file the engine found damaged (named here, with
-// its remedy, instead of thrown). A missing table file ends the program, as netopen does.
-enum class Oeffnung { Offen, Gesperrt, Beschaedigt };
+// its remedy, instead of thrown), or a file of it was refused for what stands at its name
+// (named here, as tellDamagedTable does). A missing table file ends the program, as
+// netopen does.
+enum class Oeffnung { Offen, Gesperrt, Beschaedigt, Verstellt };
 Oeffnung netopenMitGrund(std::string_view dataname, std::string_view opart, int xpara, int nettime,
                          std::string_view dospfad, const std::vector<std::string>& indexes = {},
                          std::string_view abbart = "H");

@@ -1,12 +1,16 @@
 #include "data/unopenedfile.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
 #include "common/nbox.h"
+#include "dbf/error.h"
 #include "os/folderrights.h"
 #include "os/path.h"
 #include "os/workfile.h"
@@ -76,7 +80,54 @@ std::vector<std::string> plantLines(const std::string& nativePath, const std::st
             "Erst wenn sie entfernt ist, legt das Programm dort seine Datei an"};
 }
 
+// Another name in the folder of `nativePath` of the file `file` stands for (native), or
+// empty where its other names lie elsewhere.
+std::string otherNameBeside(const std::string& nativePath, const struct stat& file) {
+    const std::string folder = os::folderOf(nativePath);
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return {};
+    const std::string own = nativePath.substr(nativePath.find_last_of('/') + 1);
+    std::string found;
+    while (const dirent* e = ::readdir(dir)) {
+        struct stat st {};
+        const std::string name = e->d_name;
+        if (name != own && ::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            st.st_dev == file.st_dev && st.st_ino == file.st_ino && (found.empty() || name < found))
+            found = name;
+    }
+    ::closedir(dir);
+    return found.empty() ? found : folder + "/" + found;
+}
+
+// The lines for `nativePath` where a file with a second name stands at its place, which
+// the program neither reads nor writes: the other name where it lies beside it, and whose
+// the file is; empty where no such file stands there.
+std::vector<std::string> secondNameLines(const std::string& nativePath, const std::string& name) {
+    struct stat st {};
+    if (::lstat(nativePath.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink < 2) return {};
+    const std::string other = otherNameBeside(nativePath, st);
+    const std::string owner = os::ownerName(nativePath);
+    return {"Die Datei " + name + " lässt sich nicht öffnen: sie hat einen zweiten Namen (eine harte Verknüpfung), " +
+                (other.empty() ? std::string("außerhalb ihres Ordners") : os::systemName(other)),
+            "Sie gehört dem Benutzer " + (owner.empty() ? std::string("?") : owner) +
+                " und wurde weder gelesen noch beschrieben; erst wenn der zweite Name entfernt ist, öffnet das "
+                "Programm sie"};
+}
+
 }  // namespace
+
+std::vector<std::string> standingLines(const std::string& nativePath) {
+    const std::string name = os::systemName(nativePath);
+    if (std::vector<std::string> lines = plantLines(nativePath, name); !lines.empty()) return lines;
+    return secondNameLines(nativePath, name);
+}
+
+std::vector<std::string> standingRefusalLines(const dbf::Error& e) {
+    if (std::vector<std::string> lines = standingLines(e.file()); !lines.empty()) return lines;
+    const std::string what = e.what();
+    return {"Die Datei " + os::systemName(e.file()) +
+            " lässt sich nicht öffnen: " + what.substr(std::min(what.size(), e.file().size() + 2))};
+}
 
 std::vector<std::string> unopenedFileLines(const std::string& nativePath, int error) {
     const std::string name = os::systemName(nativePath);
@@ -84,6 +135,8 @@ std::vector<std::string> unopenedFileLines(const std::string& nativePath, int er
         if (std::vector<std::string> lines = pastFolderRuleLines(nativePath, name); !lines.empty()) return lines;
     if (error == ELOOP)
         if (std::vector<std::string> lines = plantLines(nativePath, name); !lines.empty()) return lines;
+    if (error == EBUSY)
+        if (std::vector<std::string> lines = secondNameLines(nativePath, name); !lines.empty()) return lines;
     if (const std::string owner = os::ownerName(nativePath); !owner.empty())
         return {"Die Datei " + name + " lässt sich nicht öffnen: " + reason(error),
                 "Sie gehört dem Benutzer " + owner + ", der sie der Gruppe freigeben kann"};

@@ -1,9 +1,11 @@
 #include "dbf/filelock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <string_view>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -11,6 +13,7 @@
 
 #include "dbf/error.h"
 #include "os/localfs.h"
+#include "os/workfile.h"
 #include "os/syncs.h"
 #include "os/together.h"
 
@@ -79,6 +82,7 @@ FileHandle opened(const std::string& path, int flags) {
         struct stat st{};
         if (::fstat(fd, &st) != 0) throw Error(path, sysError("stat failed"));
         refusePlanted(path, st);
+        if (!os::soleName(fd, path)) refuseFileWithSecondName(path);
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         return handle;
     }
@@ -87,24 +91,73 @@ FileHandle opened(const std::string& path, int flags) {
     // Refused for its rights: what stands there is told where it is no file (a fifo).
     if (error == EACCES && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
         refusePlanted(path, st);
+    // And a regular file there with a second name, which may be a colleague's file linked
+    // at the name: told as such, whatever its rights.
+    if (error == EACCES)
+        if (const int entry = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC); entry >= 0) {
+            const bool secondName = ::fstat(entry, &st) == 0 && S_ISREG(st.st_mode) && !os::soleName(entry, path);
+            ::close(entry);
+            if (secondName) refuseFileWithSecondName(path);
+        }
     errno = error;
     if ((flags & O_NOFOLLOW) != 0 && errno == ELOOP && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
-        throw Error(path, "is a symbolic link, through which the program does not write");
+        refuseLink(path);
     throw Error(path, sysError("cannot open"));
 }
 
 }  // namespace
 
+namespace {
+
+// The refusals of a file for what stands at its name, each with its reason.
+[[noreturn]] void refuseFifo(const std::string& path) {
+    throw Error(path, "is a fifo, not a file of the program's: it was not waited on");
+}
+[[noreturn]] void refuseDevice(const std::string& path) {
+    throw Error(path, "is a device, not a file of the program's: it was neither read nor written");
+}
+[[noreturn]] void refuseNoFile(const std::string& path) {
+    throw Error(path, "is no regular file, not a file of the program's: it was neither read nor written");
+}
+
+}  // namespace
+
 void refusePlanted(const std::string& path, const struct stat& opened) {
-    if (S_ISFIFO(opened.st_mode)) throw Error(path, "is a fifo, not a file of the program's: it was not waited on");
-    if (S_ISCHR(opened.st_mode) || S_ISBLK(opened.st_mode))
-        throw Error(path, "is a device, not a file of the program's: it was neither read nor written");
-    if (!S_ISREG(opened.st_mode))
-        throw Error(path, "is no regular file, not a file of the program's: it was neither read nor written");
+    if (S_ISFIFO(opened.st_mode)) refuseFifo(path);
+    if (S_ISCHR(opened.st_mode) || S_ISBLK(opened.st_mode)) refuseDevice(path);
+    if (!S_ISREG(opened.st_mode)) refuseNoFile(path);
+}
+
+void refuseLink(const std::string& path) {
+    throw Error(path, "is a symbolic link, through which the program does not write");
+}
+
+void refuseFileWithSecondName(const std::string& path) {
+    throw Error(path, "has a second name (a hard link), not a file of its own: it was neither read nor written");
 }
 
 void refuseSecondName(const std::string& path) {
     throw Error(path, "is a second name of another file, not a file of its own: nothing was written into it");
+}
+
+bool refusedForWhatStandsThere(const Error& e) {
+    // The reasons as the refusals themselves give them.
+    static const std::vector<std::string> reasons = [] {
+        std::vector<std::string> out;
+        for (void (*refuse)(const std::string&) :
+             {refuseFifo, refuseDevice, refuseNoFile, refuseLink, refuseFileWithSecondName, refuseSecondName}) {
+            try {
+                refuse({});
+            } catch (const Error& given) {
+                out.push_back(std::string(given.what()).substr(2));
+            }
+        }
+        return out;
+    }();
+    const std::string_view what = e.what();
+    if (!what.starts_with(e.file() + ": ")) return false;
+    const std::string_view reason = what.substr(e.file().size() + 2);
+    return std::find(reasons.begin(), reasons.end(), reason) != reasons.end();
 }
 
 FileHandle FileHandle::open(const std::string& path, bool write) {

@@ -13,6 +13,8 @@
 
 namespace dbf {
 
+class Error;
+
 // Lock regions (offsets far beyond the 2 GB a dBASE file can hold).
 namespace region {
 constexpr std::uint64_t open = 0x100000000ULL;        // read: shared opener, write: exclusive
@@ -82,9 +84,20 @@ std::uint64_t refusedLockTries();
 // stat) is anything but a regular file: a fifo a colleague planted, a device, a folder.
 // Nothing where it is a regular file.
 void refusePlanted(const std::string& path, const struct stat& opened);
+// The dbf::Error for a table's, index's or memo's file at `path` that has a second name
+// (os::soleName): another user may have made it a name of a file of his, or given the
+// table's file a name elsewhere, and a write through it would reach that file.
+[[noreturn]] void refuseFileWithSecondName(const std::string& path);
 // The dbf::Error for a second name of another file found at `path` where a file of the
 // program's own is looked for (a hard link to another table's file at a journal's name).
 [[noreturn]] void refuseSecondName(const std::string& path);
+// The dbf::Error for a symbolic link at `path`, through which nothing is written.
+[[noreturn]] void refuseLink(const std::string& path);
+// Whether `e` is one of the refusals above: the file at its name was refused for what
+// stands there (a fifo, a device, a link, a second name), not found damaged. No
+// reorganisation mends it (it would rebuild over what stands there): whoever put it there
+// takes it away.
+bool refusedForWhatStandsThere(const Error& e);
 
 class FileHandle {
 public:
@@ -101,7 +114,7 @@ public:
     // the folders above may be links).
     // What stands at the name is looked at through the open descriptor, never waited on:
     // a fifo, a device or anything else but a regular file is refused at once
-    // (refusePlanted).
+    // (refusePlanted), and so is a file with a second name (refuseFileWithSecondName).
     static FileHandle open(const std::string& path, bool write);
     // Another open file description of the same file, whatever its name now holds
     // (`flags` as for open(2)); an empty handle where the system refuses it. It shares

@@ -894,7 +894,7 @@ bool Journal::openFile(bool create) {
         // file (a colleague's fifo, a link).
         struct stat st{};
         if ((error == EACCES || error == ELOOP) && ::lstat(path_.c_str(), &st) == 0) {
-            if (S_ISLNK(st.st_mode)) throw Error(path_, "is a symbolic link, through which the program does not write");
+            if (S_ISLNK(st.st_mode)) refuseLink(path_);
             if (!S_ISREG(st.st_mode)) refusePlanted(path_, st);
         }
         throw Error(path_, std::string("cannot open the journal: ") + std::strerror(error));

@@ -5,8 +5,10 @@
 #include <filesystem>
 
 #include "data/netfunkt.h"
+#include "data/unopenedfile.h"
 #include "dbf/error.h"
 #include "dbf/fieldguard.h"
+#include "dbf/filelock.h"
 #include "dbf/fileops.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
@@ -236,9 +238,18 @@ CopyOutcome copyIntoSet(const std::string& name, const std::string& folderVar, c
     const TableDef* def = findTable(name, folderVar);
     dbf::WorkArea& a = dbf::workspace().select(def && def->area > 0 ? def->area : 0);
     a.close();
-    if (!netopen(name, "E", 0, g<Network>().netdf, folder, {}, "H")) {
+    try {
+        if (!netopen(name, "E", 0, g<Network>().netdf, folder, {}, "H")) {
+            a.close();
+            out.skipped = "von einer anderen Anwendung im Netz gesperrt";
+            return out;
+        }
+    } catch (const dbf::Error& e) {
+        // What stands at a file's name of the table (a second name, a link) is named; the
+        // table is not read, and an older copy in the set stays.
+        if (!dbf::refusedForWhatStandsThere(e)) throw;
         a.close();
-        out.skipped = "von einer anderen Anwendung im Netz gesperrt";
+        out.skipped = standingRefusalLines(e).front();
         return out;
     }
     try {

@@ -125,7 +125,14 @@ void copyFileUnsynced(const std::string& from, const std::string& to) {
     const std::string target = native(to);
     const std::string work = workNameBeside(target, ".veqtmp");
     struct stat source;
-    const int in = openToRead(native(from), source);
+    const std::string sourcePath = native(from);
+    const int in = openToRead(sourcePath, source);
+    // A source with a second name may be another user's file linked at the name: none of
+    // it is read into a copy that others may read.
+    if (in >= 0 && !soleName(in, sourcePath)) {
+        ::close(in);
+        throw Error(to, "cannot copy " + from + ": it has a second name (a hard link), not a file of its own: it was not read");
+    }
     int error = in < 0 ? errno : 0;
     const int out = error == 0 ? createWorkFile(work, O_WRONLY | O_CLOEXEC, 0600) : -1;
     if (error == 0 && out < 0) {

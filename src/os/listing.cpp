@@ -23,6 +23,7 @@ namespace os {
 
 namespace testing {
 std::function<void()> beforeOwnChange;
+bool withoutNoReplace = false;
 std::function<std::chrono::steady_clock::time_point()> listingClock;
 }  // namespace testing
 
@@ -419,6 +420,10 @@ int placeEntry(const std::string& from, const std::string& to) {
     const auto [folder, name] = split(to);
     const MadeFile placed = madeHere(from);
     int result = ownChange(folder, name, split(from).second, [&] {
+        if (testing::withoutNoReplace) {
+            errno = EINVAL;
+            return -1;
+        }
         return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
     });
     if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {

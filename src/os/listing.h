@@ -89,6 +89,9 @@ namespace testing {
 // Called between the look at a folder's stamp before one of this process's own changes
 // and the change: lets a test have another process change the folder just then.
 extern std::function<void()> beforeOwnChange;
+// Where set, placeEntry goes the way of a file system that can't give a name only where
+// none stands: a second name first, the first one then removed.
+extern bool withoutNoReplace;
 // The clock a listing's age is told by, where set: lets a test pass the seconds after
 // which any listing is read anew.
 extern std::function<std::chrono::steady_clock::time_point()> listingClock;

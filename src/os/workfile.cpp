@@ -1,5 +1,6 @@
 #include "os/workfile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
@@ -80,6 +81,10 @@ constexpr int kMakeRounds = 64;
 // How often a shared file is looked for again after the name changed between a look at
 // it and the change made on it.
 constexpr int kSharedRounds = 16;
+// The kinds of the work names a placing gives a file (placeEntry): one made to be placed,
+// and one put aside to be removed or put back.
+constexpr std::string_view kPlacingKind = ".neu", kAsideKind = ".weg";
+static_assert(kPlacingKind.size() == kAsideKind.size());
 
 }  // namespace
 
@@ -129,7 +134,7 @@ int openRegular(const std::string& path, int flags, bool& secondName) {
         errno = ELOOP;
         return -1;
     }
-    secondName = !soleRegularFile(st);
+    secondName = !soleName(fd, path);
     if ((flags & O_NONBLOCK) == 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
@@ -197,7 +202,7 @@ private:
 }  // namespace
 
 int removeSeen(const std::string& path, const Entry& seen) {
-    const std::string aside = workNameBeside(path, ".weg");
+    const std::string aside = workNameBeside(path, kAsideKind);
     if (renameEntry(path, aside) != 0) return errno == ENOENT ? 0 : -1;
     if (lookAt(aside).same(seen)) return removeEntry(aside) == 0 || errno == ENOENT ? 0 : -1;
     // Where something took the name already, what came aside stays there: removing it
@@ -248,7 +253,7 @@ int placeShared(const std::string& path, int flags) {
         return -1;
     }
     if (seen.exists() && removeSeen(path, seen) != 0) return -1;
-    const std::string work = workNameBeside(path, ".neu");
+    const std::string work = workNameBeside(path, kPlacingKind);
     const int fd = createNewFile(work, flags);
     if (fd < 0) return -1;
     if (placeEntry(work, path) != 0) {
@@ -295,6 +300,52 @@ bool pastFolderRule(int fd, const std::string& path) {
 }
 
 bool soleRegularFile(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_nlink == 1; }
+
+namespace {
+
+// Whether `name` is the work name a placing of the file named `base` gives it
+// (workNameBeside): "<base>.<computer>-<letters><kind>" of any workstation, for a file
+// made to be placed (placeShared) or one put back (removeSeen).
+bool placingWorkName(const std::string& name, const std::string& base) {
+    const std::size_t letters = ownLetters().size(), tail = kPlacingKind.size();
+    if (name.size() < base.size() + 2 + letters + 1 + tail || name.compare(0, base.size() + 1, base + ".") != 0 ||
+        (name.compare(name.size() - tail, tail, kPlacingKind) != 0 &&
+         name.compare(name.size() - tail, tail, kAsideKind) != 0))
+        return false;
+    const std::size_t from = name.size() - tail - letters;
+    if (name[from - 1] != '-') return false;
+    for (std::size_t i = from; i < from + letters; ++i)
+        if (!((name[i] >= 'a' && name[i] <= 'z') || (name[i] >= '0' && name[i] <= '9'))) return false;
+    return true;
+}
+
+// The work name beside `path` that a placing of the file `file` left, where one is there.
+std::string placingLeftBeside(const std::string& path, const Entry& file) {
+    const std::string folder = folderOf(path), base = path.substr(path.find_last_of('/') + 1);
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return {};
+    std::string found;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (placingWorkName(name, base) && lookAt(folder + "/" + name).same(file)) {
+            found = folder + "/" + name;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+}  // namespace
+
+bool soleName(int fd, const std::string& path) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (st.st_nlink != 2) return soleRegularFile(st);
+    const std::string work = placingLeftBeside(path, Entry::of(st));
+    if (work.empty() || removeSeen(work, Entry::of(st)) != 0) return false;
+    return ::fstat(fd, &st) == 0 && soleRegularFile(st);
+}
 
 bool stillAt(int fd, const std::string& path) {
     struct stat opened;

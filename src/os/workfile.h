@@ -149,6 +149,18 @@ int removeSeen(const std::string& path, const Entry& seen);
 // rights, would reach that file.
 bool soleRegularFile(const struct stat& st);
 
+// Whether the open regular file `fd` at `path` (native) has no other name: soleRegularFile,
+// once a second name that this program's own placing of the file left is gone. Where the
+// file system can't give a name only where none stands (placeEntry's fallback), a placing
+// gives the file its name beside its work name ("<name>.<computer>-<letters>.neu", any
+// workstation's) and then removes the work name; a placing ended in between leaves both.
+// Such a work name of the same file is removed here (removeSeen: only where it is still
+// that file), so that the next open settles what the ended placing left instead of
+// refusing it for ever. Any other second name stays, and the answer is false: every open
+// of a file in the shared folder that must be its own (a lock file, a table, its index and
+// memo files) decides by this.
+bool soleName(int fd, const std::string& path);
+
 // Whose access rights a file put in place of another gets.
 enum class Rights {
     OfReplaced,  // those of the file it replaces, where that is a regular file

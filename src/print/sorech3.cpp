@@ -71,6 +71,10 @@ Uebergabe verweigert(const std::string& grund, const std::string& wann = {}) {
     return Uebergabe::Verweigert;
 }
 
+// When a table refused for what stands at its file's name (a second name, a link) is
+// handed over to again.
+constexpr const char* kWiederFrei = "sobald an ihrem Platz wieder ihre eigene Datei steht";
+
 // Right-aligned to five characters; a longer text stays whole.
 std::string rechts5(std::string_view s) { return xb::padl(xb::alltrim(s), std::max<long>(5, xb::len(xb::alltrim(s)))); }
 
@@ -600,6 +604,7 @@ const char* const kTeilzahlungGesperrt = "Die Teilzahlungsdatei TEILZAHL.DBF ist
 // damaged, the opener or the reader has named the damage, and it is not called held.
 Uebergabe teilzahlungVerweigert(Oeffnung d) {
     if (d == Oeffnung::Gesperrt) return verweigert(kTeilzahlungGesperrt, "sobald sie frei ist");
+    if (d == Oeffnung::Verstellt) return verweigert("Die Teilzahlungsdatei TEILZAHL.DBF lässt sich nicht öffnen", kWiederFrei);
     return verweigert("Die Teilzahlungsdatei TEILZAHL.DBF ist beschädigt", "sobald sie wiederhergestellt ist");
 }
 
@@ -893,6 +898,8 @@ Uebergabe SORECH3(JobWriteBack* job, const Teilzahlung* teilzahlung) {
         return verweigert("Die Buchungsdatei DEBIT.DBF ist gesperrt", "sobald sie frei ist");
     else if (o == Oeffnung::Beschaedigt)
         return verweigert("Die Buchungsdatei DEBIT.DBF ist beschädigt", "sobald sie wiederhergestellt ist");
+    else if (o == Oeffnung::Verstellt)
+        return verweigert("Die Buchungsdatei DEBIT.DBF lässt sich nicht öffnen", kWiederFrei);
     if (ruecksicherungUnterbrochen()) return verweigert(kRuecksicherungOffen, kRuecksicherungAbgeschlossen);
     bool geschrieben = false;
     if (d.faktant == "J") {

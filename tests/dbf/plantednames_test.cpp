@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,8 @@ using testsupport::runAs;
 
 const dbf::Structure kOneName = {{"NAME", 'C', 20, 0}};
 
-// A table of a few records made at `path`.
-std::string tableMadeAt(const std::string& path) {
+// A table of a few records made at `path`, with an index on NAME at `index` where given.
+std::string tableMadeAt(const std::string& path, const std::string& index = {}) {
     dbf::Table::create(path, kOneName);
     dbf::Workspace ws;
     dbf::WorkArea& a = ws.select(1);
@@ -46,17 +47,19 @@ std::string tableMadeAt(const std::string& path) {
         a.fieldPut("NAME", xb::Value("N" + std::to_string(k)));
     }
     a.commit();
+    if (!index.empty()) a.createIndex(index, "NAME");
     return "made";
 }
 
 // A record written into the table at `path` as a workstation writes it: "written", or
 // the engine's reason. A child that still waits after a while is ended: "no answer".
-std::string recordWrittenTo(const std::string& path) {
+std::string recordWrittenTo(const std::string& path, const std::string& index = {}) {
     ::alarm(30);
     try {
         dbf::Workspace ws;
         dbf::WorkArea& a = ws.select(1);
         if (!a.open(path, "", OpenMode::Shared)) return "not opened";
+        if (!index.empty()) a.addIndex(index);
         if (!a.appendBlank()) return "not appended";
         a.fieldPut("NAME", xb::Value("NEU"));
         a.commit();
@@ -83,9 +86,11 @@ protected:
 TEST_F(PlantedNames, AMembersOpenIsRefusedAtOnceNamingWhatStandsThere) {
     const struct {
         const char* what;
-        const char* name;      // where the stranger plants
+        const char* name;      // where the plant stands
         const char* expected;  // in the reason
         std::function<int(const std::string&)> plant;
+        const testsupport::OfficeUser* planter = &kStranger;
+        const char* index = "";  // the index the member's write keeps
     } cases[] = {
         {"a fifo at the journal's name", "T.JNL", "is a fifo",
          [](const std::string& name) { return ::mkfifo(name.c_str(), 0644); }},
@@ -93,20 +98,43 @@ TEST_F(PlantedNames, AMembersOpenIsRefusedAtOnceNamingWhatStandsThere) {
          [](const std::string& name) { return ::mkfifo(name.c_str(), 0644); }},
         {"a second name of another table at the journal's name", "T.JNL", "is a second name of another file",
          [this](const std::string& name) { return ::link(at("U.DBF").c_str(), name.c_str()); }},
+        {"a second name of another table at the table's name", "T.DBF", "has a second name",
+         [this](const std::string& name) { return ::link(at("U.DBF").c_str(), name.c_str()); }},
+        {"a second name of another table open to everybody at the table's name", "T.DBF", "has a second name",
+         [this](const std::string& name) {
+             return ::chmod(at("U.DBF").c_str(), 0666) | ::link(at("U.DBF").c_str(), name.c_str());
+         }},
+        {"a second name of another table's index at the index's name", "T.NTX", "has a second name",
+         [this](const std::string& name) { return ::link(at("U.NTX").c_str(), name.c_str()); }, &kStranger,
+         "T.NTX"},
+        {"the member's table given a second name beside it", "T.DBF", "has a second name",
+         [this](const std::string& name) { return ::link(name.c_str(), at("KOPIE.DBF").c_str()); }, &kUserA},
+        {"the member's index given a second name beside it", "T.NTX", "has a second name",
+         [this](const std::string& name) { return ::link(name.c_str(), at("KOPIE.NTX").c_str()); }, &kUserA,
+         "T.NTX"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const char* name : {"T.DBF", "T.JNL", "U.DBF"}) fs::remove(at(name));
+        for (const char* name : {"T.DBF", "T.NTX", "T.JNL", "U.DBF", "U.NTX", "KOPIE.DBF", "KOPIE.NTX"})
+            fs::remove(at(name));
         // The other table is the stranger's, which his hard link may name.
-        ASSERT_EQ(runAs(kStranger, [&] { return tableMadeAt(at("U.DBF")); }), "made");
-        if (std::string(c.name) != "T.DBF") ASSERT_EQ(runAs(kUserA, [&] { return tableMadeAt(at("T.DBF")); }), "made");
-        const std::string other = testsupport::readFile(at("U.DBF"));
-        ASSERT_EQ(runAs(kStranger, [&] { return std::to_string(c.plant(at(c.name))); }), "0");
-        const std::string reason = runAs(kUserA, [&] { return recordWrittenTo(at("T.DBF")); });
+        ASSERT_EQ(runAs(kStranger, [&] { return tableMadeAt(at("U.DBF"), at("U.NTX")); }), "made");
+        // The member's own table, where the plant does not take its place.
+        const bool atOwnName = c.planter == &kUserA;
+        if (std::string(c.name) == "T.NTX" || std::string(c.name) == "T.JNL" || atOwnName)
+            ASSERT_EQ(runAs(kUserA, [&] { return tableMadeAt(at("T.DBF"), atOwnName && *c.index ? at(c.index) : std::string()); }),
+                      "made");
+        std::map<std::string, std::string> before;
+        for (const char* name : {"T.DBF", "T.NTX", "U.DBF", "U.NTX"})
+            if (fs::exists(at(name))) before[name] = testsupport::readFile(at(name));
+        ASSERT_EQ(runAs(*c.planter, [&] { return std::to_string(c.plant(at(c.name))); }), "0");
+        const std::string index = *c.index ? at(c.index) : std::string();
+        const std::string reason = runAs(kUserA, [&] { return recordWrittenTo(at("T.DBF"), index); });
         EXPECT_NE(reason.find(c.name), std::string::npos) << reason;
         EXPECT_NE(reason.find(c.expected), std::string::npos) << reason;
         EXPECT_EQ(reason.find("damaged"), std::string::npos) << reason;
-        EXPECT_TRUE(testsupport::readFile(at("U.DBF")) == other) << "the other table was written";
+        for (const auto& [name, bytes] : before)
+            EXPECT_TRUE(testsupport::readFile(at(name)) == bytes) << name << " was written";
     }
 }
 

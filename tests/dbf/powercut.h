@@ -34,7 +34,7 @@ class PowerCut : public dbf::testing::FileWatch {
 public:
     // Cuts the power before write number `at` (1-based). `seed` chooses what of each
     // unsynced write survives.
-    PowerCut(std::string folder, int at, std::uint64_t seed) : PowerCut({{std::move(folder), false}}, {}, at, seed) {}
+    PowerCut(std::string folder, int at, std::uint64_t seed) : PowerCut({{std::move(folder), false}}, at, seed) {}
 
     // A folder the cut puts in the state the disk would be found in; with `entries`, its
     // names too are durable only once the folder is synced.
@@ -42,12 +42,18 @@ public:
         std::string path;
         bool entries = false;
     };
-    // `shadow`: an empty folder on the same disk, where the files of names not yet
-    // durable are kept (hard links) for the cut to put back.
-    PowerCut(std::vector<Folder> folders, std::string shadow, int at, std::uint64_t seed)
-        : folders_(std::move(folders)), shadow_(std::move(shadow)), left_(at), rng_(seed | 1) {
+    // The files of the names durable in a folder watched for its entries are held open
+    // for the cut to put back: never by a second name, which no file of the engine's may
+    // have.
+    PowerCut(std::vector<Folder> folders, int at, std::uint64_t seed)
+        : folders_(std::move(folders)), left_(at), rng_(seed | 1) {
         mode_ = static_cast<int>(seed % 5);
     }
+    ~PowerCut() {
+        for (const auto& [ino, fd] : kept_) ::close(fd);
+    }
+    PowerCut(const PowerCut&) = delete;
+    PowerCut& operator=(const PowerCut&) = delete;
 
     // The syncs count too (`only`: they alone): the cut may come while one is under way
     // (it is never told, nor any after it), and ends the process at the next write.
@@ -142,9 +148,10 @@ private:
     void remember(const std::string& folder) {
         Listing now = listing(folder);
         for (const auto& [name, ino] : now) {
-            const std::string keep = shadow_ + "/" + std::to_string(ino);
-            if (::access(keep.c_str(), F_OK) != 0 && ::link((folder + "/" + name).c_str(), keep.c_str()) != 0)
-                std::_Exit(97);
+            if (kept_.count(ino)) continue;
+            const int fd = ::open((folder + "/" + name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+            if (fd < 0) std::_Exit(97);
+            kept_.emplace(ino, fd);
         }
         durable_[folder] = std::move(now);
     }
@@ -227,8 +234,18 @@ private:
         return d;
     }
 
+    // All that the open file `fd` holds now.
+    static std::string whole(int fd) {
+        struct stat st{};
+        if (fd < 0 || ::fstat(fd, &st) != 0) std::_Exit(98);
+        std::string d(static_cast<std::size_t>(st.st_size), '\0');
+        if (!d.empty() && ::pread(fd, d.data(), d.size(), 0) != ssize_t(d.size())) std::_Exit(98);
+        return d;
+    }
+
     // What a file holds after the cut: what of its unsynced writes survives, or as it
-    // stands (read through `path`) when none were made since its last sync.
+    // stands (read through its name `path` in the folder, or the descriptor it is kept
+    // by) when none were made since its last sync.
     const std::string& contentOf(ino_t ino, const std::string& path) {
         auto done = contents_.find(ino);
         if (done != contents_.end()) return done->second;
@@ -236,12 +253,11 @@ private:
         auto it = files_.find(ino);
         if (it != files_.end()) {
             d = survivor(it->second);
+        } else if (auto keptFd = kept_.find(ino); keptFd != kept_.end()) {
+            d = whole(keptFd->second);
         } else {
-            int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-            struct stat st{};
-            if (fd < 0 || ::fstat(fd, &st) != 0) std::_Exit(98);
-            d.resize(static_cast<std::size_t>(st.st_size));
-            if (!d.empty() && ::pread(fd, d.data(), d.size(), 0) != ssize_t(d.size())) std::_Exit(98);
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            d = whole(fd);
             ::close(fd);
         }
         return contents_.emplace(ino, std::move(d)).first->second;
@@ -270,7 +286,7 @@ private:
                     auto is = now.find(name);
                     const bool same = is != now.end() && is->second == ino;
                     if (!same || files_.count(ino))
-                        puts.push_back({at(name), contentOf(ino, shadow_ + "/" + std::to_string(ino)), !same});
+                        puts.push_back({at(name), contentOf(ino, {}), !same});
                 }
                 continue;
             }
@@ -290,7 +306,6 @@ private:
 
     static inline PowerCut* self_ = nullptr;
     std::vector<Folder> folders_;
-    std::string shadow_;
     std::atomic<int> left_;
     bool atSyncs_ = false, syncsOnly_ = false;
     std::atomic<bool> syncLost_{false};
@@ -298,6 +313,7 @@ private:
     int mode_;
     std::map<ino_t, File> files_;
     std::map<std::string, Listing> durable_;  // per folder watched for its entries
+    std::map<ino_t, int> kept_;               // the files of their durable names, open
     std::map<ino_t, std::string> contents_;
     std::thread::id writer_;
     std::mutex m_;

@@ -20,8 +20,6 @@ namespace crashtest {
 namespace {
 
 struct PowerCutFixture : CrashFixture {
-    testsupport::TempDir shadow;
-
     // A table and its one index on NAME agree.
     void expectAgreementOf(const std::string& table, const std::string& index, const std::string& what) {
         const std::vector<Record> recs = readTable(table);
@@ -32,10 +30,8 @@ struct PowerCutFixture : CrashFixture {
         EXPECT_EQ(got, want) << what << " " << index;
     }
 
-    // The test's folder and its subfolders, their names durable only once each is synced;
-    // the shadow emptied for the next cut.
+    // The test's folder and its subfolders, their names durable only once each is synced.
     std::vector<PowerCut::Folder> watched() {
-        for (const auto& e : std::filesystem::directory_iterator(shadow.path())) std::filesystem::remove_all(e.path());
         std::vector<PowerCut::Folder> out = {{dir.path().string(), true}};
         for (const auto& e : std::filesystem::directory_iterator(dir.path()))
             if (e.is_directory()) out.push_back({e.path().string(), true});
@@ -57,7 +53,7 @@ struct PowerCutFixture : CrashFixture {
             const int at = 1 + static_cast<int>((std::uint64_t(i) * 7919 + 13) % events);
             const std::uint64_t seed = 0x5DEECE66DULL * std::uint64_t(i + 1) + std::uint64_t(i);
             reset();
-            PowerCut cut(watched(), shadow.path().string(), at, seed);
+            PowerCut cut(watched(), at, seed);
             if (syncsToo) cut.cutAtSyncs();
             WriterRun r = runWriter(work, [&] { PowerCut::arm(cut); });
             const std::string what = "power cut at event " + std::to_string(at) + " of " + std::to_string(events) +
@@ -281,7 +277,7 @@ TEST_F(PowerCutFixture, ChangesOfTwoOpenersOneAfterTheOther) {
     // synced (the frame of one change over the other's, if it went there, torn so).
     for (int at = 1; at <= full.syncs && !HasFailure(); ++at) {
         make(20);
-        PowerCut cut(watched(), shadow.path().string(), at, 4);
+        PowerCut cut(watched(), at, 4);
         cut.cutAtSyncs(true);
         const WriterRun r = runWriter(work, [&] { PowerCut::arm(cut); });
         if (!r.killed) continue;

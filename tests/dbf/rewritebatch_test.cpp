@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 constexpr int kTables = 3;
 
 struct RewriteBatchTest : ::testing::Test {
-    testsupport::TempDir dir, shadow;
+    testsupport::TempDir dir;
 
     std::string table(int t) const { return dir.file("T" + std::to_string(t) + ".DBF"); }
     std::string index(int t) const { return dir.file("T" + std::to_string(t) + ".NTX"); }
@@ -32,7 +32,6 @@ struct RewriteBatchTest : ::testing::Test {
 
     void make() {
         for (const auto& e : fs::directory_iterator(dir.path())) fs::remove_all(e.path());
-        for (const auto& e : fs::directory_iterator(shadow.path())) fs::remove_all(e.path());
         for (int t = 1; t <= kTables; ++t) {
             dbf::Table::create(table(t), kLayout);
             dbf::Workspace ws;
@@ -120,7 +119,7 @@ TEST_F(RewriteBatchTest, CutOffAtAnyWriteEachTableIsOldOrNew) {
         for (std::uint64_t mode = 0; mode < 4 && !HasFailure(); ++mode) {
             const std::uint64_t seed = 0x5DEECE66DULL * std::uint64_t(n) * 4 + mode;
             make();
-            PowerCut cut({{dir.path().string(), true}}, shadow.path().string(), n, seed);
+            PowerCut cut({{dir.path().string(), true}}, n, seed);
             const WriterRun r = runWriter(
                 [this](const Committed& c) {
                     rewriteAll(c);

@@ -216,6 +216,62 @@ TEST_F(SharedFolder, AWritingOpenIsRefusedWhereALinkStandsAtTheFilesName) {
     }
 }
 
+// A table's, memo's or index's file with a second name (one made elsewhere by whoever may
+// link it, a backup kept by hard links) is neither read nor written, in either mode, and
+// the refusal names it: a write through it would reach the other name's file. A second
+// name that the program's own placing of a file left behind (its work name beside it, of
+// any workstation) is what an ended placing leaves: it goes, and the file opens.
+TEST_F(SharedFolder, AFileWithASecondNameIsRefusedUnlessAnEndedPlacingLeftIt) {
+    struct Case {
+        std::string file;
+        std::string secondName;
+        bool placingLeft;
+        OpenMode mode;
+    };
+    std::vector<Case> cases;
+    for (const std::string& f : kFiles)
+        for (const OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
+            cases.push_back({f, home.file("KOPIE"), false, mode});
+            cases.push_back({f, dir.file(f + ".kopie.neu"), false, mode});
+            cases.push_back({f, dir.file(f + ".arbeitsplatz2-0123456789abcdef"), false, mode});
+            cases.push_back({f, dir.file(f + ".arbeitsplatz2-0123456789ABCDEF.neu"), false, mode});
+            cases.push_back({f, dir.file(f + ".arbeitsplatz2-0123456789abcdef.neu"), true, mode});
+            cases.push_back({f, dir.file(f + ".arbeitsplatz2-0123456789abcdef.weg"), true, mode});
+        }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + " named " + c.secondName + (c.mode == OpenMode::Shared ? " shared" : " exclusive"));
+        std::vector<std::string> before;
+        for (const std::string& f : kFiles) before.push_back(testsupport::readFile(dir.file(f)));
+        fs::create_hard_link(dir.file(c.file), c.secondName);
+        std::string refusal = "none";
+        try {
+            dbf::Workspace ws;
+            dbf::WorkArea& a = ws.select(1);
+            ASSERT_TRUE(a.open(table, "", c.mode));
+            a.addIndex(dir.file("NAME.NTX"));
+            a.goTop();
+            ASSERT_TRUE(a.appendBlank());
+            a.fieldPut("NAME", xb::Value("N11"));
+            a.fieldPut("NOTIZ", xb::Value("Notiz 11"));
+            a.commit();
+        } catch (const dbf::Error& e) {
+            refusal = e.what();
+        }
+        if (c.placingLeft) {
+            EXPECT_EQ(refusal, "none");
+            EXPECT_FALSE(fs::exists(fs::symlink_status(c.secondName))) << "the placing's name stays";
+            EXPECT_EQ(fs::hard_link_count(dir.file(c.file)), 1u);
+            continue;
+        }
+        EXPECT_NE(refusal.find(c.file), std::string::npos) << refusal;
+        EXPECT_NE(refusal.find("has a second name"), std::string::npos) << refusal;
+        EXPECT_TRUE(fs::exists(c.secondName)) << "the second name was removed";
+        fs::remove(c.secondName);
+        for (std::size_t i = 0; i < kFiles.size(); ++i)
+            EXPECT_TRUE(testsupport::readFile(dir.file(kFiles[i])) == before[i]) << kFiles[i] << " written";
+    }
+}
+
 // A change killed at each of its writes leaves its journal; a link then put at the name
 // of a file the change wrote (to a colleague's copy of what the kill left, which a
 // rollback would write its bytes back into) makes the next writing open refuse, naming

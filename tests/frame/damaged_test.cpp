@@ -188,5 +188,47 @@ TEST_F(DamagedAtStart, AnIndexOfAnotherTableOrKeyOverTheCustomersIndexIsNamedAnd
     }
 }
 
+// The customers' table given a second name, beside it or outside its folder: the start
+// names the file and its other name, calls nothing damaged and offers no reorganisation
+// (it would rebuild over the file the other name stands for), writes nothing into it, and
+// the start after the name is gone is as ever.
+TEST_F(DamagedAtStart, ATableWithASecondNameIsNamedWithItAndNoRepairIsOffered) {
+    const fs::path customers = folder("STAMM") / "PERSDAT.DBF";
+    struct Case {
+        fs::path other;
+        std::string told;
+    };
+    const Case cases[] = {
+        {folder("STAMM") / "PERSDAT.ALT", "C:\\VEQ\\STAMM\\PERSDAT.ALT"},
+        {inst.root() / "PERSDAT.DBF", "außerhalb ihres Ordners"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.other.string());
+        fs::create_hard_link(customers, c.other);
+        const std::string before = testsupport::readFile(customers);
+        const auto stamp = fs::last_write_time(customers);
+        const auto messages = start({}, [](test::Frontend& f) {
+            f.expectMessage("H9999");
+            startPage(f);
+        });
+        ASSERT_EQ(messages.size(), 1u);
+        const std::vector<std::string>& lines = messages[0].lines;
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0], "Die Datei C:\\VEQ\\STAMM\\PERSDAT.DBF lässt sich nicht öffnen: sie hat einen zweiten Namen "
+                            "(eine harte Verknüpfung), " + c.told);
+        EXPECT_EQ(lines.back(), "Die Tabelle PERSDAT bleibt geschlossen");
+        for (const std::string& line : lines) {
+            EXPECT_EQ(line.find("beschädigt"), std::string::npos) << line;
+            EXPECT_EQ(line.find("Reorganis"), std::string::npos) << line;
+            EXPECT_EQ(line.find("Rücksicherung"), std::string::npos) << line;
+        }
+        EXPECT_EQ(testsupport::readFile(customers), before) << "nothing written into it";
+        EXPECT_EQ(fs::last_write_time(customers), stamp);
+        EXPECT_EQ(fs::hard_link_count(customers), 2u) << "neither name taken away";
+        fs::remove(c.other);
+        EXPECT_TRUE(start({}, startPage).empty()) << "the start after the name is gone is as ever";
+    }
+}
+
 }  // namespace
 }  // namespace veq

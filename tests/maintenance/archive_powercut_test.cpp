@@ -103,11 +103,8 @@ protected:
         for (const auto& e : fs::directory_iterator(inst.root())) fs::remove_all(e.path());
         fs::copy(saved_.path() / "i", inst.root(), fs::copy_options::recursive);
         fs::current_path(here);
-        fs::remove_all(shadow());
-        fs::create_directories(shadow());
         os::forgetListings();
     }
-    std::string shadow() const { return (saved_.path() / "shadow").string(); }
 
     // `work` cut at writes spread over all it makes, each cut with its own choice of
     // what survives, and just after it ended, with each choice. VEQ_POWER_CUTS sets the
@@ -133,7 +130,7 @@ protected:
             // The seed's last two bits choose how unsynced writes fare: at the end, each way once.
             const std::uint64_t seed = 0x5DEECE66DULL * std::uint64_t(i + 1) * 4 + (atEnd ? i - spread : i % 4);
             putBack();
-            PowerCut cut(folders(archiveTargets), shadow(), at, seed);
+            PowerCut cut(folders(archiveTargets), at, seed);
             const crashtest::WriterRun r = crashtest::runWriter(run, [&] { PowerCut::arm(cut); });
             const std::string what = "power cut at write " + std::to_string(at) + " of " +
                                      std::to_string(full.writes) + " (seed " + std::to_string(seed) + ")";

@@ -27,6 +27,7 @@
 #include "maintenance/backupset.h"
 #include "maintenance/masterset.h"
 #include "support/filerights.h"
+#include "support/files.h"
 #include "support/mounted.h"
 #include "support/orderwalks.h"
 #include "support/pdftext.h"
@@ -468,6 +469,48 @@ TEST_F(BackupTest, SealingASetNamesATableNearItsFormatsLimit) {
     }
     EXPECT_EQ(sealSet(setFolder().string(), "Stammdaten"),
               std::vector<std::string>{"GROSS.DBF hat 95 % der 4.294.967.294 Sätze einer Tabelle erreicht"});
+}
+
+// The customers' table given a second name after a backup: the next backup reads nothing
+// of it, names it with its other name among the tables not backed up, keeps the older
+// copy of the set, and backs up every other table as ever.
+TEST_F(BackupTest, ATableWithASecondNameIsNamedAndNothingOfItIsCopied) {
+    backUp();
+    ASSERT_TRUE(script.done());
+    const fs::path copy = setFolder() / "PERSDAT.DBF";
+    const std::string older = testsupport::readFile(copy);
+    const fs::path live = tablePath("PERSDAT", "stpfad"), other = live.parent_path() / "PERSDAT.ALT";
+    append("PERSDAT", "stpfad", {{{"PERSNR", xb::Value("2")}, {"KURZNAME", xb::Value("NEU")}}});
+    fs::create_hard_link(live, other);
+    const std::string liveBefore = testsupport::readFile(live);
+    script.dialog("H3110").press("OK");
+    script.message("H3111");
+    script.tolerateMessages("H3111");
+    const std::size_t earlier = script.record().size();
+    stamacop();
+    dbf::workspace().closeAll();
+    ASSERT_TRUE(script.done());
+    std::vector<std::string> lines;
+    for (std::size_t i = earlier; i < script.record().size(); ++i)
+        if (xb::alltrim(script.record()[i].helpId) == "H3111")
+            lines.insert(lines.end(), script.record()[i].lines.begin(), script.record()[i].lines.end());
+    const auto told = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("(PERSDAT): ") != std::string::npos;
+    });
+    ASSERT_NE(told, lines.end()) << ::testing::PrintToString(lines);
+    EXPECT_NE(told->find("Die Datei " + os::systemName(live.string()) +
+                         " lässt sich nicht öffnen: sie hat einen zweiten Namen (eine harte Verknüpfung), " +
+                         os::systemName(other.string())),
+              std::string::npos)
+        << *told;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Nicht gesichert:"), lines.end()) << ::testing::PrintToString(lines);
+    EXPECT_EQ(testsupport::readFile(copy), older) << "the older copy stays";
+    EXPECT_EQ(testsupport::readFile(live), liveBefore) << "nothing written into it";
+    EXPECT_TRUE(fs::exists(setFolder() / "LIEFDAT.DBF"));
+    const auto manifest = readManifest(setFolder().string());
+    ASSERT_TRUE(manifest);
+    EXPECT_TRUE(setFaults(setFolder().string(), *manifest).empty());
+    fs::remove(other);
 }
 
 // A full backup disk: the tables that found no room are named, their older copies and

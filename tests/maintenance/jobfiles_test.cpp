@@ -16,7 +16,6 @@
 #include "maintenance/reorg_fixture.h"
 #include "maintenance/reorgdialogs.h"
 #include "os/syncs.h"
-#include "support/tempdir.h"
 #include "support/scopedhook.h"
 #include "tables/stamsatz.h"
 
@@ -341,15 +340,12 @@ TEST_F(JobFilesTest, TheStageCutOffAnywhereLeavesEachDocumentOldOrNew) {
     ASSERT_FALSE(full.killed);
     check(full, "not cut");
     const int step = std::getenv("VEQ_CRASH_EVERY") ? 1 : std::max(1, full.writes / 30);
-    testsupport::TempDir shadow;
     for (int at = 1; at <= full.writes && !HasFailure(); at += step) {
         make();
         const crashtest::WriterRun killed = crashtest::runWriter(work, [at] { crashtest::killAtWrite(at); });
         ASSERT_TRUE(killed.killed);
         check(killed, "killed at write " + std::to_string(at) + " of " + std::to_string(full.writes));
         make();
-        std::filesystem::remove_all(shadow.path());
-        std::filesystem::create_directories(shadow.path());
         std::vector<crashtest::PowerCut::Folder> folders;
         for (const char* var : {"vorpfad", "recpfad"}) {
             std::string f = os::native(folderOf(var));
@@ -357,7 +353,7 @@ TEST_F(JobFilesTest, TheStageCutOffAnywhereLeavesEachDocumentOldOrNew) {
             folders.push_back({f, true});
         }
         const std::uint64_t seed = 0x5DEECE66DULL * std::uint64_t(at) * 4 + std::uint64_t(at % 4);
-        crashtest::PowerCut cut(folders, shadow.path().string(), at, seed);
+        crashtest::PowerCut cut(folders, at, seed);
         const crashtest::WriterRun r = crashtest::runWriter(work, [&] { crashtest::PowerCut::arm(cut); });
         ASSERT_TRUE(r.killed);
         check(r, "power cut at write " + std::to_string(at) + " (seed " + std::to_string(seed) + ")");

@@ -4,6 +4,7 @@
 // reorganisation runs, its list folder is its own, it archives, its failures are
 // logged); a file the second may not open is refused, named with its owner, and never
 // taken for a workstation that holds it.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -205,6 +206,44 @@ TEST_F(SharedLocks, AFileWiderThanItsFolderAllowsIsNamedWithItsOwner) {
         EXPECT_EQ(after.st_ino, before.st_ino);
         ::unlink(file.c_str());
     }
+}
+
+// The error log's name a second name of a file somebody holds a lock in (a colleague's
+// link to a lock file of the office): the failure's message names the log, its other name
+// and whose it is, as a table's refusal does, not a failure of the system; nothing is
+// written into the held file.
+class SecondNamedLog : public ReorgTest {};
+
+TEST_F(SecondNamedLog, ALogWithAHeldSecondNameIsNamedWithIt) {
+    const std::string log = os::native(errorLogName());
+    const std::string held = os::folderOf(log) + "/HALTER.LCK";
+    const int fd = ::open(held.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0660);
+    ASSERT_GE(fd, 0) << held;
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &whole), 0);
+    ::unlink(log.c_str());
+    ASSERT_EQ(::link(held.c_str(), log.c_str()), 0);
+    script.message("H9999");
+    runFramed("fehler", [] { throw dbf::Error("F:\\VEQ\\ARTIKEL.DBF", "Satz 17 beschädigt"); });
+    std::string shown;
+    for (const auto& seen : script.record())
+        if (seen.kind == ui::headless::SeenKind::Message)
+            for (const std::string& line : seen.lines) shown += line + "\n";
+    EXPECT_NE(shown.find("Die Datei " + os::systemName(log) +
+                         " lässt sich nicht öffnen: sie hat einen zweiten Namen (eine harte Verknüpfung), " +
+                         os::systemName(held) + "\nSie gehört dem Benutzer "),
+              std::string::npos)
+        << shown;
+    EXPECT_EQ(shown.find("Systemfehler"), std::string::npos) << shown;
+    struct stat st {};
+    ASSERT_EQ(::fstat(fd, &st), 0);
+    EXPECT_EQ(st.st_size, 0) << "nothing written into the held file";
+    EXPECT_EQ(st.st_nlink, 2u) << "neither name taken away";
+    ::close(fd);
+    ::unlink(log.c_str());
+    ::unlink(held.c_str());
 }
 
 }  // namespace

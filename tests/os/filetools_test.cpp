@@ -100,6 +100,35 @@ TEST_F(FileToolsTest, FilesAreReplacedAndCopiedWhole) {
     onlyFiles({"A.XBM", "B.XBM"});
 }
 
+// A source with a second name (another user's file may stand behind it): refused, named,
+// nothing of it copied; an older copy stays as it was.
+TEST_F(FileToolsTest, ASourceWithASecondNameIsNotCopied) {
+    folder("veq/daten");
+    auto content = [&](const char* relative) {
+        std::ifstream in(at(relative), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    ASSERT_EQ(os::writeWholeSharedFileCode("C:\\VEQ\\DATEN\\PERSDAT.DBF", "geheim\n"), os::code::kOk);
+    ASSERT_EQ(os::writeWholeSharedFileCode("C:\\VEQ\\DATEN\\KOPIE.DBF", "alt\n"), os::code::kOk);
+    fs::create_hard_link(at("veq/daten/PERSDAT.DBF"), at("veq/daten/ANDERS.DBF"));
+    try {
+        os::copyFileUnsynced("C:\\VEQ\\DATEN\\PERSDAT.DBF", "C:\\VEQ\\DATEN\\KOPIE.DBF");
+        ADD_FAILURE() << "copied";
+    } catch (const os::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("C:\\VEQ\\DATEN\\PERSDAT.DBF: it has a second name (a hard link)"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(content("veq/daten/KOPIE.DBF"), "alt\n");
+    std::vector<std::string> seen;
+    for (const auto& e : fs::directory_iterator(at("veq/daten"))) seen.push_back(e.path().filename().string());
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"ANDERS.DBF", "KOPIE.DBF", "PERSDAT.DBF"})) << "no work file left";
+    fs::remove(at("veq/daten/ANDERS.DBF"));
+    os::copyFileUnsynced("C:\\VEQ\\DATEN\\PERSDAT.DBF", "C:\\VEQ\\DATEN\\KOPIE.DBF");
+    EXPECT_EQ(content("veq/daten/KOPIE.DBF"), "geheim\n") << "copied once the second name is gone";
+}
+
 TEST_F(FileToolsTest, IsFolderReallyTests) {
     touch("veq/daten/persdat.dbf");
     EXPECT_TRUE(os::isFolder("C:\\VEQ\\DATEN"));

@@ -496,6 +496,16 @@ TEST_P(LockRace, NothingIsLostWidenedOrHeldTwiceWhateverAColleaguePlants) {
         for (int s = 0; s < kSavers; ++s)
             EXPECT_NE(answers[kTakers + s], "no answer") << "saver " << s << " was stuck";
         if (plantLeft) ::unlink(journal.c_str());
+        // So is a hard link of the table left at another name: with a second name the table
+        // is neither read nor written.
+        struct stat ts {};
+        ASSERT_EQ(::lstat(table.c_str(), &ts), 0);
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            struct stat es {};
+            if (entry.path() != fs::path(table) && ::lstat(entry.path().c_str(), &es) == 0 && es.st_ino == ts.st_ino &&
+                es.st_dev == ts.st_dev)
+                fs::remove(entry.path());
+        }
         for (int m = 0; m < kMakers; ++m) {
             const std::string& answer = answers[kTakers + kSavers + m];
             EXPECT_NE(answer, "no answer") << "maker " << m << " was stuck";

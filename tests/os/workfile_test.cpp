@@ -20,6 +20,7 @@
 #include "os/error.h"
 #include "os/filetools.h"
 #include "os/folderrights.h"
+#include "os/listing.h"
 #include "os/lockslot.h"
 #include "os/workfile.h"
 #include "os/sysinfo.h"
@@ -141,6 +142,48 @@ TEST_F(WorkFiles, ASecondNameOfAHeldLockFileLeavesItOneFileWithOneHolder) {
     EXPECT_EQ(inode(file), held);
     holder.release();
     EXPECT_TRUE(next.take(file, 1));
+}
+
+// A placing on a file system that can't give a name only where none stands (the file made
+// under its work name, given its name beside it, the work name then removed) ended at each
+// of its steps: the next open of the name takes what it left, and where it left the file
+// with both names, it is that file, its work name gone, one file with one name.
+TEST_F(WorkFiles, APlacingEndedAtEachStepLeavesAFileTheNextOpenTakes) {
+    const std::string file = at("VEQ/ARCHIV.LCK");
+    bool bothNamesMet = false;
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE("ended before change " + std::to_string(step));
+        fs::remove(file);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            os::testing::withoutNoReplace = true;
+            int changes = 0;
+            os::testing::beforeOwnChange = [&] {
+                if (++changes == step) ::_exit(3);
+            };
+            ::_exit(os::openSharedFile(file, O_RDWR | O_CLOEXEC) >= 0 ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        const bool ended = WEXITSTATUS(status) == 3;
+        if (!ended) ASSERT_EQ(WEXITSTATUS(status), 0);
+        struct stat left {};
+        const bool twoNames = ::lstat(file.c_str(), &left) == 0 && left.st_nlink == 2;
+        bothNamesMet = bothNamesMet || twoNames;
+        const int fd = os::openSharedFile(file, O_RDWR | O_CLOEXEC);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        struct stat opened {};
+        ASSERT_EQ(::fstat(fd, &opened), 0);
+        EXPECT_EQ(opened.st_nlink, 1u);
+        EXPECT_TRUE(os::stillAt(fd, file));
+        if (twoNames) EXPECT_EQ(opened.st_ino, left.st_ino) << "the placed file was made anew";
+        ::close(fd);
+        os::LockSlot slot;
+        EXPECT_TRUE(slot.take(file, 1));
+        if (!ended) break;
+    }
+    EXPECT_TRUE(bothNamesMet) << "no placing was ended between its two names";
 }
 
 // A second name planted at a lock file's name for a file of the office that another

@@ -932,6 +932,8 @@ TEST_F(HandOver, ABookingFileThatDoesNotOpenIsCalledHeldOnlyWhereItIs) {
              f.put('\x01').put('\x00');  // a header length shorter than the header
          },
          [&] { s.message(""); }, "Die Buchungsdatei DEBIT.DBF ist beschädigt"},
+        {"a second name at it", [&] { fs::create_hard_link(folder / "debit.dbf", folder / "debit.alt"); },
+         [&] { s.message(""); }, "Die Buchungsdatei DEBIT.DBF lässt sich nicht öffnen"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -8,6 +8,8 @@
 
 #include "road/road.h"
 #include "support/damagedindex.h"
+#include "support/files.h"
+#include "support/tempdir.h"
 
 namespace veq {
 namespace {
@@ -67,6 +69,45 @@ TEST_F(MastersRoad, ACorrectionRefusedAtAFifoAtTheJournalsNameIsNeverWrittenLate
     ::unlink(journal.c_str());
     ASSERT_EQ(rows("PERSDAT").size(), 1u);
     EXPECT_EQ(rows("PERSDAT")[0].at("KURZNAME"), "MEIER") << told;
+    drive([&] {
+        user.dialog("H0500").type("persnrsuch", "1").press("OK");
+        user.dialog("H0501").type("KURZNAME", "SCHULZ").press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+    });
+    ASSERT_EQ(rows("PERSDAT").size(), 1u);
+    EXPECT_EQ(rows("PERSDAT")[0].at("KURZNAME"), "SCHULZ");
+}
+
+// The customers' table given a second name outside the folder (a colleague's hard link,
+// a backup kept by hard links): the correction of a customer is refused and told, naming
+// the table and what is wrong with it, and nothing is read or written through it; the
+// second name gone, the customer is corrected as before.
+TEST_F(MastersRoad, ACustomersTableWithASecondNameIsNeitherReadNorWritten) {
+    drive([&] {
+        user.dialog("H0500").type("persnrsuch", "1").press("OK");
+        user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+    });
+    const std::string table = os::native(folderOf("stpfad") + "PERSDAT.DBF");
+    const testsupport::TempDir elsewhere;
+    const std::string second = elsewhere.file("KUNDEN.DBF");
+    std::string bytes;
+    expectLogged("PERSDAT.DBF: has a second name");
+    drive([&] {
+        ASSERT_EQ(::link(table.c_str(), second.c_str()), 0);
+        bytes = testsupport::readFile(second);
+        user.message("H9999");
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+    });
+    std::string told;
+    for (const auto& seen : user.record())
+        for (const std::string& l : seen.lines) told += seen.helpId + ": " + l + "\n";
+    EXPECT_NE(told.find("PERSDAT.DBF"), std::string::npos) << told;
+    EXPECT_NE(told.find("zweiten Namen"), std::string::npos) << told;
+    EXPECT_TRUE(testsupport::readFile(second) == bytes) << "written through the second name";
+    ::unlink(second.c_str());
     drive([&] {
         user.dialog("H0500").type("persnrsuch", "1").press("OK");
         user.dialog("H0501").type("KURZNAME", "SCHULZ").press("OK");

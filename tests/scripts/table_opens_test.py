@@ -1,0 +1,61 @@
+#!/usr/bin/env python3
+"""scripts/check-table-opens.py held against small sources of its own: each open of a
+table's, index's or memo's file by its name past the engine's handle is refused; the
+engine's handle, the program's own open functions, folders and other files pass."""
+import os
+import subprocess
+import tempfile
+import unittest
+
+SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "check-table-opens.py")
+
+# what, where, source, refused
+CASES = [
+    ("a table opened by its name", "src/masters/x.cpp",
+     'const int fd = ::open("PERSDAT.DBF", O_RDONLY | O_NOFOLLOW | O_NONBLOCK);\n', True),
+    ("an index read by a stream", "src/print/x.cpp", 'FILE* f = fopen((folder + "\\\\ARTIKEL.ntx").c_str(), "rb");\n', True),
+    ("a memo in a file stream", "src/jobs/x.cpp", "std::ifstream in(memoPath);\n", True),
+    ("a bare open of a table's path", "src/data/x.cpp", "int fd = open(tablePath.c_str(), O_RDONLY);\n", True),
+    ("an openat of a compound index", "src/data/x.cpp", 'int fd = ::openat(dir, "KUNDEN.CDX", O_RDONLY);\n', True),
+    ("a raw open in the engine", "src/dbf/x.cpp", "const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK);\n", True),
+    ("a file made by creat", "src/data/x.cpp", 'int fd = creat("neu.dbt", 0660);\n', True),
+    ("the engine's handle", "src/dbf/filelock.cpp", "const int fd = ::open(path.c_str(), flags | O_CLOEXEC);\n", False),
+    ("a copy's source in the file tools", "src/os/filetools.cpp",
+     "const int fd = ::open(nativePath.c_str(), O_RDONLY);\n", False),
+    ("the engine's handle called", "src/masters/x.cpp", "FileHandle in = FileHandle::open(tablePath, false);\n", False),
+    ("a work area's open", "src/masters/x.cpp", 'area.open("PERSDAT.DBF", "PERSDAT", OpenMode::Shared);\n', False),
+    ("an index's own open", "src/dbf/x.cpp", "o->index = NtxIndex::open(file, true, false);\n", False),
+    ("a folder in the engine", "src/dbf/x.cpp", "const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);\n", False),
+    ("a log file", "src/frame/x.cpp", 'const int fd = ::open("QEXERROR.LOG", O_RDONLY | O_NOFOLLOW);\n', False),
+    ("a table named in a message", "src/data/x.cpp", 'lines.push_back("Datei PERSDAT.DBF gesichert");\n', False),
+    ("a comment", "src/data/x.cpp", '// const int fd = ::open("PERSDAT.DBF", O_RDONLY);\n', False),
+]
+
+
+def check(where, source):
+    """The script's exit code and complaint over one source file `where` holding `source`."""
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, where)
+        os.makedirs(os.path.dirname(path))
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(source)
+        done = subprocess.run(["python3", SCRIPT, folder], capture_output=True, text=True, check=False)
+        return done.returncode, done.stderr
+
+
+class TableOpens(unittest.TestCase):
+    def test_cases(self):
+        for what, where, source, refused in CASES:
+            with self.subTest(what):
+                code, told = check(where, source)
+                self.assertEqual(code, 1 if refused else 0, told)
+                if refused:
+                    self.assertIn(os.path.basename(where) + ":1:", told)
+
+    def test_the_programs_sources_pass(self):
+        done = subprocess.run(["python3", SCRIPT], capture_output=True, text=True, check=False)
+        self.assertEqual(done.returncode, 0, done.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
