@@ -278,6 +278,25 @@ TEST_F(StickyFolders, AHugeTreeIsLookedAtUpToTheBoundAndTheStartSaysWhereItStopp
     EXPECT_NE(seen.find("Namen): nicht mehr die unter " + fakt + "/K"), std::string::npos) << seen;
 }
 
+// The firm's scheme lies in the program folder, which every workstation of the office
+// shares; one workstation names the customers' folder by the share's network name
+// ("\\NAS\KUNDEN\"), which another workstation does not reach by that name (its drives
+// map no such share). That workstation's start is not ended by it: the scheme's folder
+// it can't reach is none it writes into, and it starts as before.
+TEST_F(StickyFolders, ACustomersFolderOnAShareThisWorkstationDoesNotMapEndsNoStart) {
+    registerFrameActions(actionTable());
+    Folders& f = g<Folders>();
+    ASSERT_EQ(::chmod(inst.folder("FAKT").string().c_str(), 02770), 0);
+    f.kfeldhverz = "\\\\NAS\\KUNDEN\\";
+    f.kfelduverz = "";
+    f.kfeld1 = "persnr";
+    f.kfeld2 = f.kfeld3 = f.kfeld4 = "";
+    ASSERT_TRUE(folderSchemeWriter()(folderSchemeFile()));
+    std::string seen;
+    EXPECT_NO_THROW(seen = look(false)) << "the start of this workstation";
+    EXPECT_EQ(seen, "goes on\n");
+}
+
 // A folder a member makes at run time inside a folder everybody writes (1777, of the
 // office's group or of root's) is one the start accepts and the other member writes in,
 // under umask 022 and 077: the group's, set-group, not sticky, nothing for everybody else.
