@@ -297,6 +297,31 @@ TEST_F(StickyFolders, ACustomersFolderOnAShareThisWorkstationDoesNotMapEndsNoSta
     EXPECT_EQ(seen, "goes on\n");
 }
 
+// The scheme's main folder left empty, as its dialog takes it: the customers' folders lie
+// in the subfolder of the drive's root ("\KUNDEN\"). The drive's other folders are none
+// the program writes into: a colleague's sticky folder there (3770) or one everybody
+// writes (1777, as a system's /tmp) neither ends the start nor is told as the program's.
+TEST_F(StickyFolders, TheDrivesOtherFoldersBesideTheCustomersFolderAreNotThePrograms) {
+    registerFrameActions(actionTable());
+    Folders& f = g<Folders>();
+    ASSERT_EQ(::chmod(inst.folder("FAKT").string().c_str(), 02770), 0);
+    f.kfeldhverz = "\\";
+    f.kfelduverz = "KUNDEN\\";
+    f.kfeld1 = "persnr";
+    f.kfeld2 = f.kfeld3 = f.kfeld4 = "";
+    ASSERT_TRUE(folderSchemeWriter()(folderSchemeFile()));
+    ASSERT_EQ(::chmod(inst.folder("KUNDEN").string().c_str(), 02770), 0);
+    for (const auto& [name, mode] : {std::pair<const char*, mode_t>{"PRIVAT", 03770}, {"tmp", 01777}}) {
+        SCOPED_TRACE(std::string(name) + " " + testsupport::octal(mode));
+        const std::string other = inst.folder(name).string();
+        ASSERT_EQ(::chmod(other.c_str(), mode), 0);
+        std::string seen;
+        EXPECT_NO_THROW(seen = look(false)) << "the start told of a folder not the program's";
+        EXPECT_EQ(seen, "goes on\n");
+        std::filesystem::remove_all(other);
+    }
+}
+
 // A folder a member makes at run time inside a folder everybody writes (1777, of the
 // office's group or of root's) is one the start accepts and the other member writes in,
 // under umask 022 and 077: the group's, set-group, not sticky, nothing for everybody else.
