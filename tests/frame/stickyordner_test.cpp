@@ -220,7 +220,7 @@ TEST_F(StickyFolders, TheFoldersTheProgramMakesBelowAConfiguredFolderAreToldWher
     }
 }
 
-// The customers' folder of the firm's scheme (its main folder and its subfolder), where
+// The customers' folder of the firm's scheme (its main folder with its subfolder), where
 // the customers' folders are made, lies outside the configured folders: the start looks
 // at it, and at the customers' folders in it, as at a configured folder. The office's
 // folder (2770) is accepted.
@@ -242,9 +242,11 @@ TEST_F(StickyFolders, TheCustomersFolderOfTheSchemeIsLookedAtWhereverItLies) {
         mode_t mode;
         std::string seen;
     } cases[] = {
-        {kunden, 03770, "Im Ordner " + f.kfeldhverz + sticky},
-        {kunden, 01777, "goes on\nIm Ordner " + f.kfeldhverz + jeder},
-        {kunden, 02770, "goes on\n"},
+        // The main folder holds the subfolder and nothing the program makes (it may be a
+        // drive's root, other people's folders beside the subfolder): with a subfolder
+        // set it is not looked at.
+        {kunden, 03770, "goes on\n"},
+        {kunden, 01777, "goes on\n"},
         {mail, 03770, "Im Ordner " + f.kfeldhverz + "MAIL\\" + sticky},
         {mail, 01777, "goes on\nIm Ordner " + f.kfeldhverz + "MAIL\\" + jeder},
         {customer, 03770, "Im Ordner " + customer + sticky},
@@ -261,6 +263,11 @@ TEST_F(StickyFolders, TheCustomersFolderOfTheSchemeIsLookedAtWhereverItLies) {
     }
     // The scheme's variables are as they were.
     EXPECT_EQ(f.kfeld1, "kurzname");
+    // Without a subfolder the customers' folders are made in the main folder: it is looked at.
+    f.kfelduverz = "";
+    ASSERT_TRUE(folderSchemeWriter()(folderSchemeFile()));
+    ASSERT_EQ(::chmod(kunden.c_str(), 03770), 0);
+    EXPECT_EQ(look(true).rfind("Im Ordner " + f.kfeldhverz + sticky, 0), 0u);
 }
 
 // Below the configured folders the start reads so many folders, the nearer first, and
@@ -292,9 +299,29 @@ TEST_F(StickyFolders, ACustomersFolderOnAShareThisWorkstationDoesNotMapEndsNoSta
     f.kfeld1 = "persnr";
     f.kfeld2 = f.kfeld3 = f.kfeld4 = "";
     ASSERT_TRUE(folderSchemeWriter()(folderSchemeFile()));
+    const std::string notReached = " ist von diesem Arbeitsplatz aus nicht zu erreichen (kein Laufwerk dieses "
+                                   "Arbeitsplatzes führt zu seinem Netzwerknamen):\n";
     std::string seen;
-    EXPECT_NO_THROW(seen = look(false)) << "the start of this workstation";
-    EXPECT_EQ(seen, "goes on\n");
+    EXPECT_NO_THROW(seen = look(true)) << "the start of this workstation";
+    EXPECT_EQ(seen, "goes on\nDer Kundenordner der Ordnerstruktur \\\\NAS\\KUNDEN\\" + notReached +
+                        "er wurde beim Start nicht geprüft, und von hier aus werden keine Kundenordner angelegt.\n");
+    // A shared folder under the same network name is told once, as the shared folder.
+    f.kdpfad = f.kfeldhverz;
+    EXPECT_NO_THROW(seen = look(true));
+    EXPECT_EQ(seen, "goes on\nDer Ordner \\\\NAS\\KUNDEN\\" + notReached + "er wurde beim Start nicht geprüft.\n");
+    // The folders it reaches are looked at as ever; the subfolder is named with its main
+    // folder, as saved.
+    f.kdpfad.clear();
+    f.kfelduverz = "MAIL\\";
+    ASSERT_TRUE(folderSchemeWriter()(folderSchemeFile()));
+    ASSERT_EQ(::chmod(inst.folder("FAKT").string().c_str(), 03770), 0);
+    front.clear();
+    front.expectMessage("H9999", 2);
+    EXPECT_FALSE(ordnerOhneStickyBit());
+    ASSERT_EQ(front.messages().size(), 2u);
+    EXPECT_EQ(front.messages()[0].lines.at(0), "Der Kundenordner der Ordnerstruktur \\\\NAS\\KUNDEN\\MAIL\\" +
+                                                   notReached.substr(0, notReached.size() - 1));
+    EXPECT_EQ(front.messages()[1].lines.at(0), "Im Ordner " + f.faktpfad + " ist das Sticky-Bit gesetzt:");
 }
 
 // The scheme's main folder left empty, as its dialog takes it: the customers' folders lie
