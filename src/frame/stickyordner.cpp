@@ -4,15 +4,16 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/nbox.h"
 #include "frame/geteilteordner.h"
+#include "frame/ordnerhier.h"
 #include "masters/customerfolder.h"
 #include "os/folderrights.h"
 #include "os/foldertree.h"
 #include "os/madefolders.h"
-#include "os/path.h"
 #include "state/dialogstate.h"
 #include "state/messages.h"
 
@@ -66,11 +67,23 @@ bool ordnerOhneStickyBit() {
     // everybody writes deeper down or of another making (as /tmp holds some of the
     // system's) is not one the program writes into.
     std::vector<Ordner> gruppeSticky, jederSchreibt, darunter, darunterJeder;
-    std::vector<std::string> pfade;
-    std::vector<std::string> ordner = geteilteOrdner();
-    for (const std::string& kunden : customersFolders()) ordner.push_back(kunden);
-    for (const std::string& geteilt : ordner) {
-        const std::string pfad = os::native(geteilt);
+    std::vector<std::string> pfade, unerreicht, nichtHier;
+    std::vector<std::pair<std::string, bool>> ordner;  // each folder, and whether it is the customers' folder
+    for (const std::string& geteilt : geteilteOrdner()) ordner.emplace_back(geteilt, false);
+    for (const std::string& kunden : customersFolders()) ordner.emplace_back(kunden, true);
+    for (const auto& [geteilt, kunden] : ordner) {
+        const OrdnerHier hier = ordnerHier(geteilt);
+        if (!hier.warum.empty()) {
+            if (std::find(nichtHier.begin(), nichtHier.end(), geteilt) != nichtHier.end()) continue;
+            nichtHier.push_back(geteilt);
+            unerreicht.push_back((kunden ? "Der Kundenordner der Ordnerstruktur " : "Der Ordner ") + geteilt +
+                                 " ist von diesem Arbeitsplatz aus nicht zu erreichen (" + hier.warum + "):");
+            unerreicht.push_back(kunden ? "er wurde beim Start nicht geprüft, und von hier aus werden keine "
+                                          "Kundenordner angelegt."
+                                        : "er wurde beim Start nicht geprüft.");
+            continue;
+        }
+        const std::string& pfad = hier.pfad;
         if (std::find(pfade.begin(), pfade.end(), pfad) != pfade.end()) continue;
         pfade.push_back(pfad);
         struct stat st {};
@@ -93,6 +106,7 @@ bool ordnerOhneStickyBit() {
     nachPfad(darunterJeder);
     jederSchreibt.insert(jederSchreibt.end(), darunterJeder.begin(), darunterJeder.end());
     gruppeSticky.insert(gruppeSticky.end(), darunter.begin(), darunter.end());
+    if (!unerreicht.empty()) zeige(unerreicht);
     if (!jederSchreibt.empty())
         zeige(ordnerText(jederSchreibt, "darf jeder schreiben (Sticky-Bit, wie /tmp)",
                          {"dort schreibt und ersetzt jeder Benutzer nur die Tabellen und Dateien, die er selbst "

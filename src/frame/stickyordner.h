@@ -9,7 +9,9 @@
 // (os/folderrights.h): there each user writes only the tables and files he made; the
 // start tells so, naming each and the command that makes it the office's, and goes on.
 // The folders looked at are the shared folders and the customers' folder of the firm's
-// scheme (masters/customerfolder.h), wherever that lies. The program itself makes no
+// scheme (masters/customerfolder.h), wherever that lies; one this workstation does not
+// reach by the network name it is saved under (frame/ordnerhier.h) is told once as not
+// looked at, and the start goes on. The program itself makes no
 // sticky folder (os::groupWritesSticky): the folders at every depth below them are
 // looked at for sticky ones the group writes, made by hand or by an older version; a
 // folder everybody writes is told among the folders the program makes in them, one

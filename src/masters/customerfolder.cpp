@@ -54,9 +54,8 @@ std::vector<std::string> customersFolders() {
     const std::string settings = folderSchemeFile();
     std::vector<std::string> folders;
     if (folderSchemeReader() && os::isFile(settings) && folderSchemeReader()(settings)) {
-        const std::string main = xb::rtrim(f.kfeldhverz), customers = main + xb::rtrim(f.kfelduverz);
-        if (!main.empty()) folders.push_back(main);
-        if (customers != main) folders.push_back(customers);
+        const std::string customers = xb::rtrim(f.kfeldhverz) + xb::rtrim(f.kfelduverz);
+        if (!customers.empty()) folders.push_back(customers);
     }
     for (std::size_t k = 0; k < held.size(); ++k) *scheme[k] = held[k];
     return folders;

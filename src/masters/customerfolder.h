@@ -22,10 +22,12 @@ std::function<bool(const std::string& file)>& folderSchemeWriter();
 // The settings file of the scheme, kverzeichnis.xbm in the program folder.
 std::string folderSchemeFile();
 
-// The folders the customers' folders are made in, as the saved scheme names them: its
-// main folder, and that with its subfolder where it has one; none where no scheme is
-// saved (no customer's folder is made then). The scheme's variables are left as they
-// were. The start looks at them as at the shared folders.
+// The folder the customers' folders are made in, as the saved scheme names it: its main
+// folder with its subfolder (the main folder alone where no subfolder is set); none where
+// no scheme is saved (no customer's folder is made then). The main folder itself, where
+// a subfolder is set, holds nothing the program makes (it may be a drive's root, "\").
+// The scheme's variables are left as they were. The start looks at it as at the shared
+// folders.
 std::vector<std::string> customersFolders();
 
 // Whether `name` names a character field of the customers' table open in `pers`: only

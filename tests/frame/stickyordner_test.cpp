@@ -220,7 +220,7 @@ TEST_F(StickyFolders, TheFoldersTheProgramMakesBelowAConfiguredFolderAreToldWher
     }
 }
 
-// The customers' folder of the firm's scheme (its main folder and its subfolder), where
+// The customers' folder of the firm's scheme (its main folder with its subfolder), where
 // the customers' folders are made, lies outside the configured folders: the start looks
 // at it, and at the customers' folders in it, as at a configured folder. The office's
 // folder (2770) is accepted.
@@ -242,9 +242,11 @@ TEST_F(StickyFolders, TheCustomersFolderOfTheSchemeIsLookedAtWhereverItLies) {
         mode_t mode;
         std::string seen;
     } cases[] = {
-        {kunden, 03770, "Im Ordner " + f.kfeldhverz + sticky},
-        {kunden, 01777, "goes on\nIm Ordner " + f.kfeldhverz + jeder},
-        {kunden, 02770, "goes on\n"},
+        // The main folder holds the subfolder and nothing the program makes (it may be a
+        // drive's root, other people's folders beside the subfolder): with a subfolder
+        // set it is not looked at.
+        {kunden, 03770, "goes on\n"},
+        {kunden, 01777, "goes on\n"},
         {mail, 03770, "Im Ordner " + f.kfeldhverz + "MAIL\\" + sticky},
         {mail, 01777, "goes on\nIm Ordner " + f.kfeldhverz + "MAIL\\" + jeder},
         {customer, 03770, "Im Ordner " + customer + sticky},
@@ -261,6 +263,11 @@ TEST_F(StickyFolders, TheCustomersFolderOfTheSchemeIsLookedAtWhereverItLies) {
     }
     // The scheme's variables are as they were.
     EXPECT_EQ(f.kfeld1, "kurzname");
+    // Without a subfolder the customers' folders are made in the main folder: it is looked at.
+    f.kfelduverz = "";
+    ASSERT_TRUE(folderSchemeWriter()(folderSchemeFile()));
+    ASSERT_EQ(::chmod(kunden.c_str(), 03770), 0);
+    EXPECT_EQ(look(true).rfind("Im Ordner " + f.kfeldhverz + sticky, 0), 0u);
 }
 
 // Below the configured folders the start reads so many folders, the nearer first, and
@@ -276,6 +283,70 @@ TEST_F(StickyFolders, AHugeTreeIsLookedAtUpToTheBoundAndTheStartSaysWhereItStopp
               0u)
         << seen;
     EXPECT_NE(seen.find("Namen): nicht mehr die unter " + fakt + "/K"), std::string::npos) << seen;
+}
+
+// The firm's scheme lies in the program folder, which every workstation of the office
+// shares; one workstation names the customers' folder by the share's network name
+// ("\\NAS\KUNDEN\"), which another workstation does not reach by that name (its drives
+// map no such share). That workstation's start is not ended by it: the scheme's folder
+// it can't reach is none it writes into, and it starts as before.
+TEST_F(StickyFolders, ACustomersFolderOnAShareThisWorkstationDoesNotMapEndsNoStart) {
+    registerFrameActions(actionTable());
+    Folders& f = g<Folders>();
+    ASSERT_EQ(::chmod(inst.folder("FAKT").string().c_str(), 02770), 0);
+    f.kfeldhverz = "\\\\NAS\\KUNDEN\\";
+    f.kfelduverz = "";
+    f.kfeld1 = "persnr";
+    f.kfeld2 = f.kfeld3 = f.kfeld4 = "";
+    ASSERT_TRUE(folderSchemeWriter()(folderSchemeFile()));
+    const std::string notReached = " ist von diesem Arbeitsplatz aus nicht zu erreichen (kein Laufwerk dieses "
+                                   "Arbeitsplatzes führt zu seinem Netzwerknamen):\n";
+    std::string seen;
+    EXPECT_NO_THROW(seen = look(true)) << "the start of this workstation";
+    EXPECT_EQ(seen, "goes on\nDer Kundenordner der Ordnerstruktur \\\\NAS\\KUNDEN\\" + notReached +
+                        "er wurde beim Start nicht geprüft, und von hier aus werden keine Kundenordner angelegt.\n");
+    // A shared folder under the same network name is told once, as the shared folder.
+    f.kdpfad = f.kfeldhverz;
+    EXPECT_NO_THROW(seen = look(true));
+    EXPECT_EQ(seen, "goes on\nDer Ordner \\\\NAS\\KUNDEN\\" + notReached + "er wurde beim Start nicht geprüft.\n");
+    // The folders it reaches are looked at as ever; the subfolder is named with its main
+    // folder, as saved.
+    f.kdpfad.clear();
+    f.kfelduverz = "MAIL\\";
+    ASSERT_TRUE(folderSchemeWriter()(folderSchemeFile()));
+    ASSERT_EQ(::chmod(inst.folder("FAKT").string().c_str(), 03770), 0);
+    front.clear();
+    front.expectMessage("H9999", 2);
+    EXPECT_FALSE(ordnerOhneStickyBit());
+    ASSERT_EQ(front.messages().size(), 2u);
+    EXPECT_EQ(front.messages()[0].lines.at(0), "Der Kundenordner der Ordnerstruktur \\\\NAS\\KUNDEN\\MAIL\\" +
+                                                   notReached.substr(0, notReached.size() - 1));
+    EXPECT_EQ(front.messages()[1].lines.at(0), "Im Ordner " + f.faktpfad + " ist das Sticky-Bit gesetzt:");
+}
+
+// The scheme's main folder left empty, as its dialog takes it: the customers' folders lie
+// in the subfolder of the drive's root ("\KUNDEN\"). The drive's other folders are none
+// the program writes into: a colleague's sticky folder there (3770) or one everybody
+// writes (1777, as a system's /tmp) neither ends the start nor is told as the program's.
+TEST_F(StickyFolders, TheDrivesOtherFoldersBesideTheCustomersFolderAreNotThePrograms) {
+    registerFrameActions(actionTable());
+    Folders& f = g<Folders>();
+    ASSERT_EQ(::chmod(inst.folder("FAKT").string().c_str(), 02770), 0);
+    f.kfeldhverz = "\\";
+    f.kfelduverz = "KUNDEN\\";
+    f.kfeld1 = "persnr";
+    f.kfeld2 = f.kfeld3 = f.kfeld4 = "";
+    ASSERT_TRUE(folderSchemeWriter()(folderSchemeFile()));
+    ASSERT_EQ(::chmod(inst.folder("KUNDEN").string().c_str(), 02770), 0);
+    for (const auto& [name, mode] : {std::pair<const char*, mode_t>{"PRIVAT", 03770}, {"tmp", 01777}}) {
+        SCOPED_TRACE(std::string(name) + " " + testsupport::octal(mode));
+        const std::string other = inst.folder(name).string();
+        ASSERT_EQ(::chmod(other.c_str(), mode), 0);
+        std::string seen;
+        EXPECT_NO_THROW(seen = look(false)) << "the start told of a folder not the program's";
+        EXPECT_EQ(seen, "goes on\n");
+        std::filesystem::remove_all(other);
+    }
 }
 
 // A folder a member makes at run time inside a folder everybody writes (1777, of the
