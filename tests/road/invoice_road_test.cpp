@@ -5399,6 +5399,38 @@ INSTANTIATE_TEST_SUITE_P(Accounting, RestoreSettledSinceRoad,
                                            SettledCase{"cleared", nullptr, false}),
                          [](const ::testing::TestParamInfo<SettledCase>& i) { return std::string(i.param.name); });
 
+// Invoice 10000 booked, a master backup, a DATEV run handing 10000 over; then the
+// booking file is lost (a disk fault takes DEBIT.DBF and its indexes), which is what the
+// backup is for: "Rücksicherung Stammdateien" J for every table. The set's booking of
+// 10000 is open, the accountant has it: it comes back handed over, or the restore says
+// what it could not keep; the next run hands nothing over a second time.
+TEST_F(RestoreBase, ARestoreOverALostBookingFileHandsNothingOverTwice) {
+    invoiceBooked();
+    masterBackupOntoE(set());
+    ASSERT_TRUE(user.done());
+    drive([&] { datevRun(true); });
+    ASSERT_TRUE(user.done());
+    const std::string first = readBytes("C:\\DATEV\\opos.txt");
+    ASSERT_NE(first.find("10000"), std::string::npos) << first;
+    ASSERT_EQ(bookings(), std::vector<std::string>{"10000 327.25 J"}) << "handed over";
+    const fs::path fakt = test::FrameInstallation::native(folderOf("faktpfad"));
+    std::vector<fs::path> lost;
+    for (const auto& e : fs::directory_iterator(fakt))
+        if (xb::upper(e.path().filename().string()).starts_with("DEBIT")) lost.push_back(e.path());
+    ASSERT_FALSE(lost.empty());
+    for (const fs::path& p : lost) fs::remove(p);
+
+    const std::vector<std::string> said = restoreEveryTable();
+    const std::string text = ::testing::PrintToString(said);
+    EXPECT_EQ(bookings(), std::vector<std::string>{"10000 327.25 J"}) << "the accountant has 10000\n" << text;
+    if (bookings() == std::vector<std::string>{"10000 327.25 J"}) return;
+    // The set's hand-over settings predate the first run: the run asks them again.
+    drive([&] { datevRun(true); });
+    ASSERT_TRUE(user.done());
+    const std::string second = readBytes("C:\\DATEV\\opos.txt");
+    EXPECT_EQ(second.find("10000"), std::string::npos) << "10000 handed over a second time:\n" << second;
+}
+
 // While a DATEV run sits at its summary on another workstation (its rows marked "X"),
 // "Rücksicherung Stammdateien" is refused before it changes anything, naming that run:
 // the run's booking-off would mark rows of a DEBIT the restore replaces. Once the run
