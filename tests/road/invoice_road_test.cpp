@@ -5410,8 +5410,13 @@ TEST_F(RestoreBase, ARestoreOverALostBookingFileHandsNothingOverTwice) {
     ASSERT_TRUE(user.done());
     drive([&] { datevRun(true); });
     ASSERT_TRUE(user.done());
+    const auto numbers = [](const std::string& batch) {
+        std::vector<std::string> out;
+        for (const std::string& b : test::extfcheck::bookings(batch)) out.push_back(b.substr(0, b.find(' ')));
+        return out;
+    };
     const std::string first = readBytes("C:\\DATEV\\opos.txt");
-    ASSERT_NE(first.find("10000"), std::string::npos) << first;
+    ASSERT_EQ(numbers(first), std::vector<std::string>{"10000"}) << first;
     ASSERT_EQ(bookings(), std::vector<std::string>{"10000 327.25 J"}) << "handed over";
     const fs::path fakt = test::FrameInstallation::native(folderOf("faktpfad"));
     std::vector<fs::path> lost;
@@ -5428,7 +5433,7 @@ TEST_F(RestoreBase, ARestoreOverALostBookingFileHandsNothingOverTwice) {
     drive([&] { datevRun(true); });
     ASSERT_TRUE(user.done());
     const std::string second = readBytes("C:\\DATEV\\opos.txt");
-    EXPECT_EQ(second.find("10000"), std::string::npos) << "10000 handed over a second time:\n" << second;
+    EXPECT_EQ(numbers(second), std::vector<std::string>{}) << "handed over a second time:\n" << second;
 }
 
 // While a DATEV run sits at its summary on another workstation (its rows marked "X"),
