@@ -5436,6 +5436,54 @@ TEST_F(RestoreBase, ARestoreOverALostBookingFileHandsNothingOverTwice) {
     EXPECT_EQ(numbers(second), std::vector<std::string>{}) << "handed over a second time:\n" << second;
 }
 
+// Invoice 10000 handed to DATEV, a master backup, then "Rücksicherung Stammdateien" J
+// for the bookings, the receivables and the counters, killed at the first write that
+// leaves its journal. Before the program is started again the customer pays and the
+// accounting program clears 10000 from FORD, as it does at any time. The next start
+// settles the journal: the receivable stays cleared, as the accounting program left it,
+// so the account statement and the dunning never ask again what was paid.
+TEST_F(RestoreBase, APaymentBookedWhileAKilledRestoreWaitsStaysBooked) {
+    invoiceBooked();
+    drive([&] { datevRun(true); });
+    ASSERT_TRUE(user.done());
+    masterBackupOntoE(set());
+    ASSERT_TRUE(user.done());
+    const fs::path journal = test::FrameInstallation::native(g<Folders>().faktpfad + "ruecksicherung.txt");
+    const auto which = [](const MasterTable& t) { return t.name == "FIKONST1" || t.name == "DEBIT" || t.name == "FORD"; };
+    const KeptInstallation kept(inst.root());
+    const int alle = killedRestore(0, which);
+    ASSERT_GT(alle, 10);
+    int n = 1;
+    for (; n <= alle; ++n) {
+        kept.putBack();
+        killedRestore(n, which);
+        if (fs::exists(fs::symlink_status(journal))) break;
+    }
+    ASSERT_LE(n, alle) << "no kill left the restore's journal";
+    SCOPED_TRACE("killed at write " + std::to_string(n) + " of " + std::to_string(alle));
+    accountingBooks(nullptr, false);
+    const auto open10000 = [&] {
+        std::vector<std::string> out;
+        for (const auto& f : rows("FORD"))
+            if (f.at("RNR") == "10000") out.push_back(f.at("RNR") + " " + f.at("OPSUMME"));
+        return out;
+    };
+    ASSERT_EQ(open10000(), std::vector<std::string>{}) << "cleared by the accounting program";
+
+    const std::size_t before = user.record().size();
+    user.tolerateMessages("H3160");
+    user.tolerateMessages("H3123");
+    drive([] {});
+    ASSERT_TRUE(user.done()) << user.transcript();
+    std::string said;
+    for (std::size_t i = before; i < user.record().size(); ++i)
+        if (const ui::headless::Seen& seen = user.record()[i]; seen.kind == ui::headless::SeenKind::Message)
+            said += seen.helpId + ": " + ::testing::PrintToString(seen.lines) + "\n";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(journal))) << "the journal settled";
+    EXPECT_EQ(open10000(), std::vector<std::string>{}) << "paid since: asked again of the customer\n" << said;
+    EXPECT_EQ(bookings(), std::vector<std::string>{"10000 327.25 J"});
+}
+
 // While a DATEV run sits at its summary on another workstation (its rows marked "X"),
 // "Rücksicherung Stammdateien" is refused before it changes anything, naming that run:
 // the run's booking-off would mark rows of a DEBIT the restore replaces. Once the run
