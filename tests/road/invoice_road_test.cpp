@@ -5436,6 +5436,32 @@ TEST_F(RestoreBase, ARestoreOverALostBookingFileHandsNothingOverTwice) {
     EXPECT_EQ(numbers(second), std::vector<std::string>{}) << "handed over a second time:\n" << second;
 }
 
+// Invoice 10000 handed to DATEV, a master backup, and the customer pays: the accounting
+// program clears 10000 from FORD. Then the receivables file is lost (a disk fault takes
+// FORD.DBF and its indexes) and "Rücksicherung Stammdateien" J for every table brings
+// the set's FORD back, 10000 open in it. What stood before can't be read, so the restore
+// can't keep it; its summary names the receivable it brought back open, so that the
+// office books the payment again before the statement or the dunning asks for it.
+TEST_F(RestoreBase, ARestoreOverALostReceivablesFileNamesWhatItBroughtBackOpen) {
+    invoiceBooked();
+    drive([&] { datevRun(true); });
+    ASSERT_TRUE(user.done());
+    masterBackupOntoE(set());
+    ASSERT_TRUE(user.done());
+    accountingBooks(nullptr, false);
+    const fs::path fakt = test::FrameInstallation::native(folderOf("faktpfad"));
+    for (const auto& e : fs::directory_iterator(fakt))
+        if (xb::upper(e.path().filename().string()).starts_with("FORD")) fs::remove(e.path());
+
+    const std::vector<std::string> said = restoreEveryTable();
+    const std::string text = ::testing::PrintToString(said);
+    std::vector<std::string> open;
+    for (const auto& f : rows("FORD")) open.push_back(f.at("RNR") + " " + f.at("OPSUMME"));
+    ASSERT_EQ(open, std::vector<std::string>{"10000 327.25"}) << "the set's receivable\n" << text;
+    EXPECT_TRUE(std::any_of(said.begin(), said.end(), [](const std::string& l) { return l.find("10000") != std::string::npos; }))
+        << "receivable 10000 named\n" << text;
+}
+
 // Invoice 10000 handed to DATEV, a master backup, then "Rücksicherung Stammdateien" J
 // for the bookings, the receivables and the counters, killed at the first write that
 // leaves its journal. Before the program is started again the customer pays and the
