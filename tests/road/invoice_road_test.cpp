@@ -5402,21 +5402,16 @@ INSTANTIATE_TEST_SUITE_P(Accounting, RestoreSettledSinceRoad,
 // Invoice 10000 booked, a master backup, a DATEV run handing 10000 over; then the
 // booking file is lost (a disk fault takes DEBIT.DBF and its indexes), which is what the
 // backup is for: "Rücksicherung Stammdateien" J for every table. The set's booking of
-// 10000 is open, the accountant has it: it comes back handed over, or the restore says
-// what it could not keep; the next run hands nothing over a second time.
-TEST_F(RestoreBase, ARestoreOverALostBookingFileHandsNothingOverTwice) {
+// 10000 is open, and what the runs since handed over lay only in the lost file (and with
+// the accountant): the restore can't keep the mark, so its summary names every booking
+// it brought back not handed over, for the office to match with the accountant before
+// the next run.
+TEST_F(RestoreBase, ARestoreOverALostBookingFileNamesTheBookingsItBroughtBackOpen) {
     invoiceBooked();
     masterBackupOntoE(set());
     ASSERT_TRUE(user.done());
     drive([&] { datevRun(true); });
     ASSERT_TRUE(user.done());
-    const auto numbers = [](const std::string& batch) {
-        std::vector<std::string> out;
-        for (const std::string& b : test::extfcheck::bookings(batch)) out.push_back(b.substr(0, b.find(' ')));
-        return out;
-    };
-    const std::string first = readBytes("C:\\DATEV\\opos.txt");
-    ASSERT_EQ(numbers(first), std::vector<std::string>{"10000"}) << first;
     ASSERT_EQ(bookings(), std::vector<std::string>{"10000 327.25 J"}) << "handed over";
     const fs::path fakt = test::FrameInstallation::native(folderOf("faktpfad"));
     std::vector<fs::path> lost;
@@ -5427,13 +5422,12 @@ TEST_F(RestoreBase, ARestoreOverALostBookingFileHandsNothingOverTwice) {
 
     const std::vector<std::string> said = restoreEveryTable();
     const std::string text = ::testing::PrintToString(said);
-    EXPECT_EQ(bookings(), std::vector<std::string>{"10000 327.25 J"}) << "the accountant has 10000\n" << text;
-    if (bookings() == std::vector<std::string>{"10000 327.25 J"}) return;
-    // The set's hand-over settings predate the first run: the run asks them again.
-    drive([&] { datevRun(true); });
-    ASSERT_TRUE(user.done());
-    const std::string second = readBytes("C:\\DATEV\\opos.txt");
-    EXPECT_EQ(numbers(second), std::vector<std::string>{}) << "handed over a second time:\n" << second;
+    ASSERT_EQ(bookings(), std::vector<std::string>{"10000 327.25 "}) << "the set's booking\n" << text;
+    const auto told = std::find(said.begin(), said.end(),
+                                "Die Buchungsdatei DEBIT.DBF war vor der Rücksicherung nicht vorhanden oder nicht lesbar: ihre");
+    ASSERT_NE(told, said.end()) << text;
+    ASSERT_GE(said.end() - told, 4) << text;
+    EXPECT_EQ(*(told + 3), "  Buchung 10000 327,25") << text;
 }
 
 // Invoice 10000 handed to DATEV, a master backup, and the customer pays: the accounting
