@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/lockedchange.h"
+#include "dbf/fileops.h"
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
@@ -16,6 +18,7 @@
 #include "print/sorech3.h"
 #include "state/areas.h"
 #include "state/folders.h"
+#include "xb/picture.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -96,8 +99,9 @@ bool berichtigung(const std::string& nummer, const std::set<std::string>& belege
     return false;
 }
 
-// Every booking of DEBIT as it stands, a correction of a document printed again told.
-std::vector<UebergebeneBuchung> buchungenVorher(const std::vector<Belegeintrag>& belege) {
+// Every booking of DEBIT as it stands, a correction of a document printed again told;
+// `gelesen` true where DEBIT was there and read.
+std::vector<UebergebeneBuchung> buchungenVorher(const std::vector<Belegeintrag>& belege, bool& gelesen) {
     std::map<Schluessel, const Belegeintrag*> eigene;
     std::set<std::string> nummern;
     for (const Belegeintrag& e : belege) {
@@ -122,6 +126,7 @@ std::vector<UebergebeneBuchung> buchungenVorher(const std::vector<Belegeintrag>&
         out.push_back(std::move(b));
     }
     debit.setOrder(order);
+    gelesen = true;
     return out;
 }
 
@@ -141,35 +146,68 @@ struct Angleichung {
     bool leer() const { return umschreiben.empty() && entfernen.empty() && anfuegen.empty(); }
 };
 
+// Whether the row `stehend` holds every field of `zeile` it has as `zeile` does (the
+// set's table may be of an older form).
+bool gleich(const Felder& stehend, const Felder& zeile) {
+    for (const auto& [name, wert] : zeile)
+        for (const auto& [n, w] : stehend)
+            if (n == name && !(w == wert)) return false;
+    return true;
+}
+
+// Whether a document's rows as the table holds them are `zeilen`, in that order.
+template <class Zeile>
+bool gleich(const std::vector<Felder>& stehend, const std::vector<const Zeile*>& zeilen) {
+    if (stehend.size() != zeilen.size()) return false;
+    for (std::size_t i = 0; i < zeilen.size(); ++i)
+        if (!gleich(stehend[i], zeilen[i]->felder)) return false;
+    return true;
+}
+
 // The one answer to what the restore changes of the books it brought back: the rows of
 // every document the table held before (`vorher`) stand as they stood, whatever the set
 // holds of them (a document printed, printed again, handed over, paid or cleared since
 // the set is one the customer and the accountant hold as the books did); so do the
 // documents `ausgeglichen`, which the table held no row of before and the set holds.
-// Rows of a document the books held nothing of before stand as the set has them.
-// Decided by what stood before and the rows of the table as they are, so asked again
-// over a table it has done, it finds nothing to do.
+// Rows of a document the books held nothing of before stand as the set has them, and so
+// do a document's rows that stand neither as before nor as the set (`satz`, where it was
+// read) has them: written after the restore brought them back, as by the accounting
+// program while a killed restore waited for its settling. Decided by what stood before,
+// the set and the rows of the table as they are, so asked again over a table it has
+// done, it finds nothing to do.
 template <class Zeile, class Von>
 Angleichung<Zeile> angleichung(dbf::WorkArea& a, const Belegzeilen<Zeile>& vorher, const std::set<Schluessel>& ausgeglichen,
-                               Von von) {
-    Angleichung<Zeile> plan;
-    std::map<Schluessel, std::size_t> gesehen;
+                               const std::optional<Belegzeilen<Zeile>>& satz, Von von) {
+    struct Stehend {
+        std::vector<std::uint32_t> recnos;
+        std::vector<Felder> felder;
+    };
+    std::map<Schluessel, Stehend> stehend;
+    for (const auto& [k, zeilen] : vorher) stehend[k];
     a.setOrder(0);
     for (a.goTop(); !a.eof(); a.skip()) {
         if (a.deleted()) continue;
         const Schluessel k = von(a);
-        const auto it = vorher.find(k);
-        const auto recno = static_cast<std::uint32_t>(a.recno());
-        if (it == vorher.end()) {
-            if (ausgeglichen.count(k)) plan.entfernen.insert(recno);
-            continue;
-        }
-        const std::size_t n = gesehen[k]++;
-        if (n >= it->second.size()) plan.entfernen.insert(recno);
-        else if (!wie(a, it->second[n]->felder)) plan.umschreiben.emplace(recno, it->second[n]);
+        if (!vorher.count(k) && !ausgeglichen.count(k)) continue;
+        stehend[k].recnos.push_back(static_cast<std::uint32_t>(a.recno()));
+        stehend[k].felder.push_back(felderVon(a));
     }
-    for (const auto& [k, zeilen] : vorher)
-        for (std::size_t n = gesehen[k]; n < zeilen.size(); ++n) plan.anfuegen.push_back(zeilen[n]);
+    static const std::vector<const Zeile*> keine;
+    const auto von_ = [](const Belegzeilen<Zeile>& zeilen, const Schluessel& k) -> const std::vector<const Zeile*>& {
+        const auto it = zeilen.find(k);
+        return it == zeilen.end() ? keine : it->second;
+    };
+    Angleichung<Zeile> plan;
+    for (const auto& [k, jetzt] : stehend) {
+        const std::vector<const Zeile*>& wieVorher = von_(vorher, k);
+        if (gleich(jetzt.felder, wieVorher)) continue;
+        if (satz && !gleich(jetzt.felder, von_(*satz, k))) continue;
+        for (std::size_t n = 0; n < jetzt.recnos.size(); ++n) {
+            if (n >= wieVorher.size()) plan.entfernen.insert(jetzt.recnos[n]);
+            else if (!gleich(jetzt.felder[n], wieVorher[n]->felder)) plan.umschreiben.emplace(jetzt.recnos[n], wieVorher[n]);
+        }
+        for (std::size_t n = jetzt.recnos.size(); n < wieVorher.size(); ++n) plan.anfuegen.push_back(wieVorher[n]);
+    }
     return plan;
 }
 
@@ -222,9 +260,37 @@ Angeglichen<Zeile> angleichen(dbf::WorkArea& a, const Angleichung<Zeile>& plan, 
 
 }  // namespace
 
-UebergabenVorher uebergebeneBuchungen(const std::vector<Belegeintrag>& belege) {
+namespace {
+
+// The rows of the set's table `name` in `ordner`, each made by `zeile` of the area;
+// none where the set holds no such table or it can't be read.
+template <class Zeile, class Machen>
+std::optional<std::vector<Zeile>> satzZeilen(const std::string& ordner, const char* name, Machen zeile) {
+    const std::string pfad = dbf::findFile(ordner + "/" + name + ".DBF");
+    if (!dbf::fileExists(pfad)) return std::nullopt;
+    try {
+        dbf::Workspace satz;
+        dbf::WorkArea& a = satz.select(1);
+        if (!a.open(pfad, name, dbf::OpenMode::ReadOnly)) return std::nullopt;
+        std::vector<Zeile> out;
+        for (a.goTop(); !a.eof(); a.skip())
+            if (!a.deleted()) out.push_back(zeile(a));
+        return out;
+    } catch (const dbf::Error&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+UebergabenVorher uebergebeneBuchungen(const std::vector<Belegeintrag>& belege, const std::string& satzOrdner) {
     UebergabenVorher vorher;
-    vorher.buchungen = buchungenVorher(belege);
+    vorher.buchungen = buchungenVorher(belege, vorher.buchungenGelesen);
+    vorher.satzBuchungen = satzZeilen<UebergebeneBuchung>(satzOrdner, "DEBIT", [](const dbf::WorkArea& d) {
+        return UebergebeneBuchung{feld(d, "RNR"), feld(d, "ART"), felderVon(d), {}, false};
+    });
+    vorher.satzForderungen = satzZeilen<Forderungsstand>(
+        satzOrdner, "FORD", [](const dbf::WorkArea& f) { return Forderungsstand{feld(f, "RNR"), felderVon(f)}; });
     const KeepSelected keep;
     OpenedTables tables;
     if (!os::isFile(g<Folders>().faktpfad + "FORD.DBF") || !ausgewaehlt(tables, area::FORD, &fordDa)) return vorher;
@@ -249,13 +315,59 @@ Belegzeilen<Zeile> nachBeleg(const std::vector<Zeile>& zeilen, Von von) {
 
 std::string nummerIn(const Felder& felder) { return wertVon(felder, "RNR"); }
 
+std::string betragText(const dbf::WorkArea& a, const char* name) {
+    return xb::alltrim(xb::transform(xb::Value(fieldNumber(a, name), 2), "@E 9,999,999,999.99"));
+}
+
+// Where `tabelle` could not be read before the restore, what it was kept for can't be
+// kept: the rows of the area `nr` (opened by `oeffnen`) that `offen` takes as open are
+// named after `kopf`, as they stand now (the set's), each by `text`, so that the office
+// matches them with the accountant before the next hand-over, statement or dunning.
+template <class Offen, class Text>
+std::vector<std::string> offenWieImSatz(int nr, bool (*oeffnen)(), const char* datei, const std::vector<std::string>& kopf,
+                                        Offen offen, Text text) {
+    if (!os::isFile(g<Folders>().faktpfad + datei)) return {};
+    const KeepSelected keep;
+    OpenedTables tables;
+    if (!ausgewaehlt(tables, nr, oeffnen)) return {};
+    dbf::WorkArea& a = dbf::workspace().area(nr);
+    std::vector<std::string> zeilen;
+    a.setOrder(0);
+    for (a.goTop(); !a.eof(); a.skip())
+        if (!a.deleted() && offen(a)) zeilen.push_back("  " + text(a));
+    if (!zeilen.empty()) zeilen.insert(zeilen.begin(), kopf.begin(), kopf.end());
+    return zeilen;
+}
+
+// The set's receivables left open, where FORD could not be read before the restore.
+std::vector<std::string> forderungenOhneVorher() {
+    return offenWieImSatz(
+        area::FORD, &fordDa, "FORD.DBF",
+        {"Die Forderungsdatei FORD.DBF war vor der Rücksicherung nicht vorhanden oder nicht lesbar: ihre",
+         "Forderungen stehen wie in der Sicherung. Offen stehen dort die folgenden; was seither bezahlt oder",
+         "ausgeglichen wurde, bitte erneut buchen, bevor Kontoauszug oder Mahnung es wieder verlangen:"},
+        [](const dbf::WorkArea& f) { return fieldNumber(f, "OPSUMME") > 0; },
+        [](const dbf::WorkArea& f) { return "Forderung " + feld(f, "RNR") + " offen " + betragText(f, "OPSUMME"); });
+}
+
+// The set's bookings not handed over, where DEBIT could not be read before the restore.
+std::vector<std::string> buchungenOhneVorher() {
+    return offenWieImSatz(
+        area::DEBIT, &debitDa, "DEBIT.dbf",
+        {"Die Buchungsdatei DEBIT.DBF war vor der Rücksicherung nicht vorhanden oder nicht lesbar: ihre",
+         "Buchungen stehen wie in der Sicherung. Dort nicht übergeben sind die folgenden; was davon seither",
+         "übergeben wurde, weiß nur die Buchhaltung - vor der nächsten Übergabe mit ihr abgleichen:"},
+        [](const dbf::WorkArea& d) { return feld(d, "ERL") != "J"; },
+        [](const dbf::WorkArea& d) { return "Buchung " + feld(d, "RNR") + " " + betragText(d, "UMSATZ"); });
+}
+
 // FORD's rows of every document the books held before the restore as they stood: its
 // receivables, with what was paid and cleared since the set, and none where FORD held
 // none while DEBIT held the document's booking (the accounting program cleared it). A
 // FORD that could not be read before is left as the set has it. As one change of FORD;
 // the summary's lines naming them.
 std::vector<std::string> forderungenBehalten(const UebergabenVorher& alles, bool& ganz) {
-    if (!alles.forderungenGelesen) return {};
+    if (!alles.forderungenGelesen) return forderungenOhneVorher();
     const auto von = [](const Forderungsstand& f) { return forderungsschluessel(f); };
     const Belegzeilen<Forderungsstand> vorher = nachBeleg(alles.forderungen, von);
     std::set<Schluessel> ausgeglichen;
@@ -271,7 +383,10 @@ std::vector<std::string> forderungenBehalten(const UebergabenVorher& alles, bool
     }
     dbf::WorkArea& ford = dbf::workspace().area(area::FORD);
     const Angeglichen<Forderungsstand> getan = angleichen(
-        ford, angleichung(ford, vorher, ausgeglichen, [](const dbf::WorkArea& f) { return forderungsschluessel(f); }),
+        ford,
+        angleichung(ford, vorher, ausgeglichen,
+                    alles.satzForderungen ? std::optional(nachBeleg(*alles.satzForderungen, von)) : std::nullopt,
+                    [](const dbf::WorkArea& f) { return forderungsschluessel(f); }),
         "FORD");
     std::vector<std::string> zeilen;
     for (const auto& [f, satz] : getan.umgeschrieben) zeilen.push_back("  Forderung " + f->nummer + " wie vor der Rücksicherung");
@@ -303,7 +418,9 @@ Grund grundVon(const UebergebeneBuchung& b, const Felder* satz) {
 // DEBIT's rows of every document it held before the restore as they stood: a booking
 // handed over keeps its mark, a document printed or printed again since keeps its
 // booking and its corrections. As one change; the summary's lines naming them.
-std::vector<std::string> buchungenBehalten(const std::vector<UebergebeneBuchung>& vorher, bool& ganz) {
+std::vector<std::string> buchungenBehalten(const UebergabenVorher& alles, bool& ganz) {
+    if (!alles.buchungenGelesen) return buchungenOhneVorher();
+    const std::vector<UebergebeneBuchung>& vorher = alles.buchungen;
     if (vorher.empty() || !buchungsdateiDa()) return {};
     const KeepSelected keep;
     OpenedTables tables;
@@ -313,10 +430,12 @@ std::vector<std::string> buchungenBehalten(const std::vector<UebergebeneBuchung>
                 "Buchungen sind noch nicht wiederhergestellt; " + kNachholen};
     }
     dbf::WorkArea& debit = dbf::workspace().area(area::DEBIT);
+    const auto von = [](const UebergebeneBuchung& b) { return schluessel(b.nummer, b.art); };
     const Angeglichen<UebergebeneBuchung> getan = angleichen(
         debit,
-        angleichung(debit, nachBeleg(vorher, [](const UebergebeneBuchung& b) { return schluessel(b.nummer, b.art); }),
-                    {}, [](const dbf::WorkArea& d) { return schluessel(d); }),
+        angleichung(debit, nachBeleg(vorher, von), {},
+                    alles.satzBuchungen ? std::optional(nachBeleg(*alles.satzBuchungen, von)) : std::nullopt,
+                    [](const dbf::WorkArea& d) { return schluessel(d); }),
         "DEBIT");
     std::vector<std::pair<Grund, const UebergebeneBuchung*>> behalten;
     for (const auto& [b, satz] : getan.umgeschrieben) behalten.emplace_back(grundVon(*b, &satz), b);
@@ -349,7 +468,7 @@ std::vector<std::string> buchungenBehalten(const std::vector<UebergebeneBuchung>
 
 UebergabenBehalten uebergabenBehalten(const UebergabenVorher& alles) {
     UebergabenBehalten out;
-    out.zeilen = buchungenBehalten(alles.buchungen, out.ganz);
+    out.zeilen = buchungenBehalten(alles, out.ganz);
     for (std::string& z : forderungenBehalten(alles, out.ganz)) out.zeilen.push_back(std::move(z));
     return out;
 }

@@ -10,7 +10,11 @@
 // first what a run killed on the way left in its journal, reads every row of DEBIT and
 // FORD as it stands, and after the tables are back puts the rows of every document the
 // books held then back as they stood, naming each one; only what the books held nothing
-// of comes back as the set has it.
+// of comes back as the set has it, and what was written after the restore brought it
+// back (by the accounting program while a killed restore waited) stays. Where DEBIT or
+// FORD could not be read before, the set's rows stand, and what they hold open is named
+// for the office to match with the accountant.
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,15 +45,22 @@ struct Forderungsstand {
 struct UebergabenVorher {
     std::vector<UebergebeneBuchung> buchungen;
     std::vector<Forderungsstand> forderungen;
+    bool buchungenGelesen = false;    // DEBIT was there and read whole
     bool forderungenGelesen = false;  // FORD was there and read whole: a receivable it lacks was cleared
+    // The set's rows of DEBIT and FORD, where the set holds the table and it could be read:
+    // a document's rows that stand as neither these nor the rows before were written after
+    // the restore brought them back, and stay.
+    std::optional<std::vector<UebergebeneBuchung>> satzBuchungen;
+    std::optional<std::vector<Forderungsstand>> satzForderungen;
     std::vector<Zaehlerstand> zaehler;  // the document counters, which the restore keeps from falling below
     std::vector<Belegeintrag> auftraege;  // each job's invoice and credit note number as VORDAT held it
 };
 
 // Every booking of DEBIT and every receivable of FORD, read before the restore changes
-// anything; `belege` (the ledger's entries read before it) names the documents' own
-// bookings and tells a correction.
-UebergabenVorher uebergebeneBuchungen(const std::vector<Belegeintrag>& belege);
+// anything, and the rows of both in the set in `satzOrdner` (native); `belege` (the
+// ledger's entries read before it) names the documents' own bookings and tells a
+// correction.
+UebergabenVorher uebergebeneBuchungen(const std::vector<Belegeintrag>& belege, const std::string& satzOrdner);
 
 // What uebergabenBehalten did: the summary's lines naming what it put back (none where
 // nothing was handed over since the set), and whether every booking stands as it went

@@ -144,7 +144,7 @@ std::string protokollEinlesen(const std::string& text, UebergabenVorher& out) {
         if (nl == std::string_view::npos) return "eine Zeile ist abgeschnitten";
         const std::vector<std::string_view> w = protokollWoerter(rest.substr(0, nl));
         rest.remove_prefix(nl + 1);
-        if (w.size() >= 4 && (w[0] == "BUCHUNG" || w[0] == "BERICHTIGUNG")) {
+        if (w.size() >= 4 && (w[0] == "BUCHUNG" || w[0] == "BERICHTIGUNG" || w[0] == "SATZBUCHUNG")) {
             UebergebeneBuchung b;
             b.berichtigung = w[0] == "BERICHTIGUNG";
             const auto nummer = ausHexText(w[1]), art = ausHexText(w[2]), text = ausHexText(w[3]);
@@ -152,15 +152,28 @@ std::string protokollEinlesen(const std::string& text, UebergabenVorher& out) {
             b.nummer = *nummer;
             b.art = *art;
             b.text = *text;
-            out.buchungen.push_back(std::move(b));
-        } else if (w.size() >= 2 && w[0] == "FORDERUNG") {
+            if (w[0] == "SATZBUCHUNG") {
+                if (!out.satzBuchungen) return "eine Buchung ist nicht lesbar";
+                out.satzBuchungen->push_back(std::move(b));
+            } else {
+                out.buchungenGelesen = true;
+                out.buchungen.push_back(std::move(b));
+            }
+        } else if (w.size() >= 2 && (w[0] == "FORDERUNG" || w[0] == "SATZFORDERUNG")) {
             Forderungsstand f;
             const auto nummer = ausHexText(w[1]);
             if (!nummer || !felderLesen(w, 2, f.felder)) return "eine Forderung ist nicht lesbar";
             f.nummer = *nummer;
-            out.forderungen.push_back(std::move(f));
+            if (w[0] == "SATZFORDERUNG" && !out.satzForderungen) return "eine Forderung ist nicht lesbar";
+            (w[0] == "SATZFORDERUNG" ? *out.satzForderungen : out.forderungen).push_back(std::move(f));
+        } else if (w.size() == 1 && w[0] == "DEBITGELESEN") {
+            out.buchungenGelesen = true;
         } else if (w.size() == 1 && w[0] == "FORDGELESEN") {
             out.forderungenGelesen = true;
+        } else if (w.size() == 1 && w[0] == "SATZDEBIT") {
+            out.satzBuchungen.emplace();
+        } else if (w.size() == 1 && w[0] == "SATZFORD") {
+            out.satzForderungen.emplace();
         } else if (w.size() == 4 && w[0] == "AUFTRAG") {
             const auto nummer = ausHexText(w[1]), art = ausHexText(w[2]), auftrag = ausHexText(w[3]);
             char* ende = nullptr;
@@ -200,7 +213,20 @@ void ruecksicherungVormerken(const UebergabenVorher& vorher) {
                   xb::hexDigits(b.art) + "\t" + xb::hexDigits(b.text) + felderText(b.felder) + "\n";
     for (const Forderungsstand& f : vorher.forderungen)
         inhalt += "FORDERUNG\t" + xb::hexDigits(f.nummer) + felderText(f.felder) + "\n";
+    if (vorher.buchungenGelesen) inhalt += "DEBITGELESEN\n";
     if (vorher.forderungenGelesen) inhalt += "FORDGELESEN\n";
+    // The set's rows after the mark that it was read, so that each finds its list.
+    if (vorher.satzBuchungen) {
+        inhalt += "SATZDEBIT\n";
+        for (const UebergebeneBuchung& b : *vorher.satzBuchungen)
+            inhalt += "SATZBUCHUNG\t" + xb::hexDigits(b.nummer) + "\t" + xb::hexDigits(b.art) + "\t" +
+                      xb::hexDigits(b.text) + felderText(b.felder) + "\n";
+    }
+    if (vorher.satzForderungen) {
+        inhalt += "SATZFORD\n";
+        for (const Forderungsstand& f : *vorher.satzForderungen)
+            inhalt += "SATZFORDERUNG\t" + xb::hexDigits(f.nummer) + felderText(f.felder) + "\n";
+    }
     for (const Belegeintrag& e : vorher.auftraege) {
         char nr[32];
         std::snprintf(nr, sizeof nr, "%.17g", e.traeger.auftrag);

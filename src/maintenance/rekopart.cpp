@@ -146,7 +146,7 @@ void rekopart() {
     }
     // The documents put out since the set, asked of every store before anything changes.
     const NummernVorDerRuecksicherung numbersBefore = nummernVorDerRuecksicherung();
-    UebergabenVorher handedOverBefore = uebergebeneBuchungen(numbersBefore.belege);
+    UebergabenVorher handedOverBefore = uebergebeneBuchungen(numbersBefore.belege, native);
     handedOverBefore.zaehler = numbersBefore.zaehler;
     for (const Belegeintrag& e : numbersBefore.belege)
         if (e.traeger.quelle == "VORDAT") handedOverBefore.auftraege.push_back(e);

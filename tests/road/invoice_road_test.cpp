@@ -5399,6 +5399,111 @@ INSTANTIATE_TEST_SUITE_P(Accounting, RestoreSettledSinceRoad,
                                            SettledCase{"cleared", nullptr, false}),
                          [](const ::testing::TestParamInfo<SettledCase>& i) { return std::string(i.param.name); });
 
+// Invoice 10000 booked, a master backup, a DATEV run handing 10000 over; then the
+// booking file is lost (a disk fault takes DEBIT.DBF and its indexes), which is what the
+// backup is for: "Rücksicherung Stammdateien" J for every table. The set's booking of
+// 10000 is open, and what the runs since handed over lay only in the lost file (and with
+// the accountant): the restore can't keep the mark, so its summary names every booking
+// it brought back not handed over, for the office to match with the accountant before
+// the next run.
+TEST_F(RestoreBase, ARestoreOverALostBookingFileNamesTheBookingsItBroughtBackOpen) {
+    invoiceBooked();
+    masterBackupOntoE(set());
+    ASSERT_TRUE(user.done());
+    drive([&] { datevRun(true); });
+    ASSERT_TRUE(user.done());
+    ASSERT_EQ(bookings(), std::vector<std::string>{"10000 327.25 J"}) << "handed over";
+    const fs::path fakt = test::FrameInstallation::native(folderOf("faktpfad"));
+    std::vector<fs::path> lost;
+    for (const auto& e : fs::directory_iterator(fakt))
+        if (xb::upper(e.path().filename().string()).starts_with("DEBIT")) lost.push_back(e.path());
+    ASSERT_FALSE(lost.empty());
+    for (const fs::path& p : lost) fs::remove(p);
+
+    const std::vector<std::string> said = restoreEveryTable();
+    const std::string text = ::testing::PrintToString(said);
+    ASSERT_EQ(bookings(), std::vector<std::string>{"10000 327.25 "}) << "the set's booking\n" << text;
+    const auto told = std::find(said.begin(), said.end(),
+                                "Die Buchungsdatei DEBIT.DBF war vor der Rücksicherung nicht vorhanden oder nicht lesbar: ihre");
+    ASSERT_NE(told, said.end()) << text;
+    ASSERT_GE(said.end() - told, 4) << text;
+    EXPECT_EQ(*(told + 3), "  Buchung 10000 327,25") << text;
+}
+
+// Invoice 10000 handed to DATEV, a master backup, and the customer pays: the accounting
+// program clears 10000 from FORD. Then the receivables file is lost (a disk fault takes
+// FORD.DBF and its indexes) and "Rücksicherung Stammdateien" J for every table brings
+// the set's FORD back, 10000 open in it. What stood before can't be read, so the restore
+// can't keep it; its summary names the receivable it brought back open, so that the
+// office books the payment again before the statement or the dunning asks for it.
+TEST_F(RestoreBase, ARestoreOverALostReceivablesFileNamesWhatItBroughtBackOpen) {
+    invoiceBooked();
+    drive([&] { datevRun(true); });
+    ASSERT_TRUE(user.done());
+    masterBackupOntoE(set());
+    ASSERT_TRUE(user.done());
+    accountingBooks(nullptr, false);
+    const fs::path fakt = test::FrameInstallation::native(folderOf("faktpfad"));
+    for (const auto& e : fs::directory_iterator(fakt))
+        if (xb::upper(e.path().filename().string()).starts_with("FORD")) fs::remove(e.path());
+
+    const std::vector<std::string> said = restoreEveryTable();
+    const std::string text = ::testing::PrintToString(said);
+    std::vector<std::string> open;
+    for (const auto& f : rows("FORD")) open.push_back(f.at("RNR") + " " + f.at("OPSUMME"));
+    ASSERT_EQ(open, std::vector<std::string>{"10000 327.25"}) << "the set's receivable\n" << text;
+    EXPECT_TRUE(std::any_of(said.begin(), said.end(), [](const std::string& l) { return l.find("10000") != std::string::npos; }))
+        << "receivable 10000 named\n" << text;
+}
+
+// Invoice 10000 handed to DATEV, a master backup, then "Rücksicherung Stammdateien" J
+// for the bookings, the receivables and the counters, killed at the first write that
+// leaves its journal. Before the program is started again the customer pays and the
+// accounting program clears 10000 from FORD, as it does at any time. The next start
+// settles the journal: the receivable stays cleared, as the accounting program left it,
+// so the account statement and the dunning never ask again what was paid.
+TEST_F(RestoreBase, APaymentBookedWhileAKilledRestoreWaitsStaysBooked) {
+    invoiceBooked();
+    drive([&] { datevRun(true); });
+    ASSERT_TRUE(user.done());
+    masterBackupOntoE(set());
+    ASSERT_TRUE(user.done());
+    const fs::path journal = test::FrameInstallation::native(g<Folders>().faktpfad + "ruecksicherung.txt");
+    const auto which = [](const MasterTable& t) { return t.name == "FIKONST1" || t.name == "DEBIT" || t.name == "FORD"; };
+    const KeptInstallation kept(inst.root());
+    const int alle = killedRestore(0, which);
+    ASSERT_GT(alle, 10);
+    int n = 1;
+    for (; n <= alle; ++n) {
+        kept.putBack();
+        killedRestore(n, which);
+        if (fs::exists(fs::symlink_status(journal))) break;
+    }
+    ASSERT_LE(n, alle) << "no kill left the restore's journal";
+    SCOPED_TRACE("killed at write " + std::to_string(n) + " of " + std::to_string(alle));
+    accountingBooks(nullptr, false);
+    const auto open10000 = [&] {
+        std::vector<std::string> out;
+        for (const auto& f : rows("FORD"))
+            if (f.at("RNR") == "10000") out.push_back(f.at("RNR") + " " + f.at("OPSUMME"));
+        return out;
+    };
+    ASSERT_EQ(open10000(), std::vector<std::string>{}) << "cleared by the accounting program";
+
+    const std::size_t before = user.record().size();
+    user.tolerateMessages("H3160");
+    user.tolerateMessages("H3123");
+    drive([] {});
+    ASSERT_TRUE(user.done()) << user.transcript();
+    std::string said;
+    for (std::size_t i = before; i < user.record().size(); ++i)
+        if (const ui::headless::Seen& seen = user.record()[i]; seen.kind == ui::headless::SeenKind::Message)
+            said += seen.helpId + ": " + ::testing::PrintToString(seen.lines) + "\n";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(journal))) << "the journal settled";
+    EXPECT_EQ(open10000(), std::vector<std::string>{}) << "paid since: asked again of the customer\n" << said;
+    EXPECT_EQ(bookings(), std::vector<std::string>{"10000 327.25 J"});
+}
+
 // While a DATEV run sits at its summary on another workstation (its rows marked "X"),
 // "Rücksicherung Stammdateien" is refused before it changes anything, naming that run:
 // the run's booking-off would mark rows of a DEBIT the restore replaces. Once the run
