@@ -1,10 +1,14 @@
 // The master backup of a new office: written to a mapped drive with its manifest,
 // brought back after a change through the menu, and refused when the set is damaged;
 // a month's work backed up and restored onto a second office, which carries it on.
+#include <sys/stat.h>
+
 #include <fstream>
 #include <memory>
 #include <set>
 
+#include "data/workstation.h"
+#include "dbf/workspace.h"
 #include "maintenance/masterset.h"
 #include "state/jobcontext.h"
 #include "xb/number.h"
@@ -120,6 +124,91 @@ TEST_F(BackupRoad, TheMasterBackupBringsARenamedCustomerBackAndADamagedOneIsRefu
     EXPECT_NE(std::find(said.begin(), said.end(), "Datei PERSDAT.DBF ist seit der Sicherung verändert"), said.end())
         << ::testing::PrintToString(said);
     EXPECT_EQ(testsupport::capture("sha256sum < '" + live.string() + "'"), before);
+}
+
+// A customers' table another workstation holds open, given a second name meanwhile (a
+// snapshot of the shared folder made by hard links): the restore answered J must not put
+// the set's table in its place while the colleague still writes into the file he opened;
+// his correction made after it stands in the live table.
+TEST_F(BackupRoad, AMasterRestoreLeavesACustomersTableAColleagueHoldsOpenThoughItHasASecondName) {
+    drive([&] { enterCustomer("MEIER"); });
+    mapStick();
+    drive([&] {
+        user.dialog("H3110").type("lwziel", "E").type("auchart", "J").press("OK");
+        user.dialog("Verzeichnis anlegen").type("mantw", "J").press("OK");
+        user.message("H3111");
+        choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Stammdateien Sicherung"});
+    });
+    ASSERT_TRUE(user.done());
+    const fs::path live = test::FrameInstallation::native(g<Folders>().stpfad + "PERSDAT.DBF");
+    const fs::path snapshot = inst.root() / "schnappschuss";
+    fs::create_directories(snapshot);
+    const std::vector<std::string> tables = setTables();
+    std::unique_ptr<test::OtherWorkstation> colleague;
+    const ui::headless::MessageExpectation* summary = nullptr;
+    drive([&] {
+        user.dialog("H3120").check([&](ui::Dialog&) {
+            colleague = std::make_unique<test::OtherWorkstation>([live] {
+                static dbf::Workspace there;
+                return there.select(1).open(live.string(), "PERSDAT", dbf::OpenMode::Shared);
+            });
+            ASSERT_TRUE(colleague->held());
+            fs::create_hard_link(live, snapshot / "PERSDAT.DBF");
+        }).type("antwort", "J").press("OK");
+        user.dialog("H3121").type("lwziel", "E").press("OK");
+        for (const auto& t : tables) user.dialog("H3122").type("antwort", t == "PERSDAT" ? "J" : "N").press("OK");
+        summary = &user.message("H3123");
+        user.tolerateMessages("H3123");
+        choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Rücksicherung Stammdateien"});
+    });
+    ASSERT_TRUE(user.done());
+    ASSERT_TRUE(colleague);
+    struct stat now{}, held{};
+    ASSERT_EQ(::stat(live.c_str(), &now), 0);
+    ASSERT_EQ(::stat((snapshot / "PERSDAT.DBF").c_str(), &held), 0);
+    EXPECT_EQ(now.st_ino, held.st_ino)
+        << "the set's table was renamed over the file another workstation holds open: what it writes from now on "
+           "goes into the snapshot's file, not the office's customers; the restore said: "
+        << (summary ? ::testing::PrintToString(summary->lines()) : "nothing");
+    colleague->release();
+}
+
+// The customers' table given a second name (a snapshot of the shared folder made by hard
+// links) and the restore answered A: the start tells such a table as one with a second
+// name, never as damaged; the restore's summary must not call it damaged either, nor send
+// the user to J as if the file were broken.
+TEST_F(BackupRoad, AMasterRestoreAppendingToATableWithASecondNameDoesNotCallItDamaged) {
+    drive([&] { enterCustomer("MEIER"); });
+    mapStick();
+    drive([&] {
+        user.dialog("H3110").type("lwziel", "E").type("auchart", "J").press("OK");
+        user.dialog("Verzeichnis anlegen").type("mantw", "J").press("OK");
+        user.message("H3111");
+        choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Stammdateien Sicherung"});
+    });
+    ASSERT_TRUE(user.done());
+    const fs::path live = test::FrameInstallation::native(g<Folders>().stpfad + "PERSDAT.DBF");
+    const fs::path snapshot = inst.root() / "schnappschuss";
+    fs::create_directories(snapshot);
+    const std::vector<std::string> tables = setTables();
+    const ui::headless::MessageExpectation* summary = nullptr;
+    drive([&] {
+        user.dialog("H3120").check([&](ui::Dialog&) { fs::create_hard_link(live, snapshot / "PERSDAT.DBF"); })
+            .type("antwort", "J").press("OK");
+        user.dialog("H3121").type("lwziel", "E").press("OK");
+        for (const auto& t : tables) user.dialog("H3122").type("antwort", t == "PERSDAT" ? "A" : "N").press("OK");
+        summary = &user.message("H3123");
+        user.tolerateMessages("H3123");
+        choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Rücksicherung Stammdateien"});
+    });
+    ASSERT_TRUE(user.done());
+    ASSERT_NE(summary, nullptr);
+    std::string customers;
+    for (const std::string& line : summary->lines())
+        if (line.rfind("Kundenstamm:", 0) == 0) customers = line;
+    ASSERT_FALSE(customers.empty()) << ::testing::PrintToString(summary->lines());
+    EXPECT_EQ(customers.find("beschädigt"), std::string::npos) << customers;
+    EXPECT_EQ(customers.find("nur J stellt sie wieder her"), std::string::npos) << customers;
 }
 
 // A month of a new office, on its own installation: the supplier and article, a
