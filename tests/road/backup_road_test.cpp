@@ -211,6 +211,60 @@ TEST_F(BackupRoad, AMasterRestoreAppendingToATableWithASecondNameDoesNotCallItDa
     EXPECT_EQ(customers.find("nur J stellt sie wieder her"), std::string::npos) << customers;
 }
 
+// The customers' table had a second name for the time of a master backup, which named it
+// among those it did not back up and kept the set's older copy. Restoring that set later
+// with J must bring back the customers as they stood at that backup, or say that the
+// set's copy is older: the correction saved between the two backups is not lost unsaid.
+TEST_F(BackupRoad, AMasterRestoreOfASetWhoseCustomersWereNotBackedUpDoesNotBringAnOlderCopyBackUnsaid) {
+    drive([&] { enterCustomer("MEIER"); });
+    mapStick();
+    drive([&] {
+        user.dialog("H3110").type("lwziel", "E").type("auchart", "J").press("OK");
+        user.dialog("Verzeichnis anlegen").type("mantw", "J").press("OK");
+        user.message("H3111");
+        choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Stammdateien Sicherung"});
+    });
+    ASSERT_TRUE(user.done());
+    const fs::path live = test::FrameInstallation::native(g<Folders>().stpfad + "PERSDAT.DBF");
+    const fs::path snapshot = inst.root() / "schnappschuss";
+    fs::create_directories(snapshot);
+    const ui::headless::MessageExpectation* second = nullptr;
+    drive([&] {
+        user.dialog("H0500").type("persnrsuch", "1").press("OK");
+        user.dialog("H0501").type("KURZNAME", "MÜLLER").press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+        user.dialog("H3110").check([&](ui::Dialog&) { fs::create_hard_link(live, snapshot / "PERSDAT.DBF"); })
+            .type("lwziel", "E").type("auchart", "J").press("OK");
+        second = &user.message("H3111");
+        user.tolerateMessages("H3111");
+        choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Stammdateien Sicherung"});
+    });
+    ASSERT_TRUE(user.done());
+    ASSERT_NE(second, nullptr);
+    fs::remove(snapshot / "PERSDAT.DBF");
+    ASSERT_EQ(rows("PERSDAT").at(0).at("KURZNAME"), "MÜLLER");
+    const std::vector<std::string> tables = setTables();
+    const ui::headless::MessageExpectation* summary = nullptr;
+    drive([&] {
+        user.dialog("H3120").type("antwort", "J").press("OK");
+        user.dialog("H3121").type("lwziel", "E").press("OK");
+        for (const auto& t : tables) user.dialog("H3122").type("antwort", t == "PERSDAT" ? "J" : "N").press("OK");
+        summary = &user.message("H3123");
+        user.tolerateMessages("H3123");
+        choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Rücksicherung Stammdateien"});
+    });
+    ASSERT_TRUE(user.done());
+    ASSERT_NE(summary, nullptr);
+    std::string said;
+    for (const std::string& line : summary->lines()) said += line + "\n";
+    const bool toldOlder = said.find("älter") != std::string::npos || said.find("nicht gesichert") != std::string::npos ||
+                           said.find("zweiten Namen") != std::string::npos;
+    EXPECT_TRUE(rows("PERSDAT").at(0).at("KURZNAME") == "MÜLLER" || toldOlder)
+        << "the backup said: " << ::testing::PrintToString(second->lines()) << "\nthe restore brought back "
+        << rows("PERSDAT").at(0).at("KURZNAME") << " and said:\n" << said;
+}
+
 // A month of a new office, on its own installation: the supplier and article, a
 // customer, a job with its offer, the invoice with a payment on account booked in it, a
 // cash sale and a material order.
