@@ -265,6 +265,40 @@ TEST_F(BackupRoad, AMasterRestoreOfASetWhoseCustomersWereNotBackedUpDoesNotBring
         << rows("PERSDAT").at(0).at("KURZNAME") << " and said:\n" << said;
 }
 
+// The stick's set kept in versions by hard links (cp -al, rsync --link-dest): the set's
+// files have a second name outside the shared folder. The set itself passes its check,
+// and the restore answered J brings the customers back, or says why not without calling
+// the table of the office the fault.
+TEST_F(BackupRoad, AMasterSetKeptInVersionsByHardLinksIsRestored) {
+    drive([&] { enterCustomer("MEIER"); });
+    mapStick();
+    drive([&] {
+        user.dialog("H3110").type("lwziel", "E").type("auchart", "J").press("OK");
+        user.dialog("Verzeichnis anlegen").type("mantw", "J").press("OK");
+        user.message("H3111");
+        choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Stammdateien Sicherung"});
+        user.dialog("H0500").type("persnrsuch", "1").press("OK");
+        user.dialog("H0501").type("KURZNAME", "MÜLLER").press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+    });
+    ASSERT_TRUE(user.done());
+    ASSERT_EQ(std::system(("cp -al '" + set().string() + "' '" + (stick() / "VEQ" / "SICH.1").string() + "'").c_str()), 0);
+    const std::vector<std::string> tables = setTables();
+    const ui::headless::MessageExpectation* summary = nullptr;
+    drive([&] {
+        user.dialog("H3120").type("antwort", "J").press("OK");
+        user.dialog("H3121").type("lwziel", "E").press("OK");
+        for (const auto& t : tables) user.dialog("H3122").type("antwort", t == "PERSDAT" ? "J" : "N").press("OK");
+        summary = &user.message("H3123");
+        user.tolerateMessages("H3123");
+        choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Rücksicherung Stammdateien"});
+    });
+    ASSERT_TRUE(user.done());
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(rows("PERSDAT").at(0).at("KURZNAME"), "MEIER") << ::testing::PrintToString(summary->lines());
+}
+
 // A month of a new office, on its own installation: the supplier and article, a
 // customer, a job with its offer, the invoice with a payment on account booked in it, a
 // cash sale and a material order.
