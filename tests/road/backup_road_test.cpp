@@ -1,14 +1,10 @@
 // The master backup of a new office: written to a mapped drive with its manifest,
 // brought back after a change through the menu, and refused when the set is damaged;
 // a month's work backed up and restored onto a second office, which carries it on.
-#include <sys/stat.h>
-
 #include <fstream>
 #include <memory>
 #include <set>
 
-#include "data/workstation.h"
-#include "dbf/workspace.h"
 #include "maintenance/masterset.h"
 #include "state/jobcontext.h"
 #include "xb/number.h"
@@ -126,11 +122,10 @@ TEST_F(BackupRoad, TheMasterBackupBringsARenamedCustomerBackAndADamagedOneIsRefu
     EXPECT_EQ(testsupport::capture("sha256sum < '" + live.string() + "'"), before);
 }
 
-// A customers' table another workstation holds open, given a second name meanwhile (a
-// snapshot of the shared folder made by hard links): the restore answered J must not put
-// the set's table in its place while the colleague still writes into the file he opened;
-// his correction made after it stands in the live table.
-TEST_F(BackupRoad, AMasterRestoreLeavesACustomersTableAColleagueHoldsOpenThoughItHasASecondName) {
+// The customers' table given a second name (a snapshot of the shared folder made by hard
+// links) and the restore answered J: the table is left as it is, and the summary names
+// its second name, not a workstation that would use it.
+TEST_F(BackupRoad, AMasterRestoreOverATableWithASecondNameLeavesItAndSaysWhy) {
     drive([&] { enterCustomer("MEIER"); });
     mapStick();
     drive([&] {
@@ -144,17 +139,10 @@ TEST_F(BackupRoad, AMasterRestoreLeavesACustomersTableAColleagueHoldsOpenThoughI
     const fs::path snapshot = inst.root() / "schnappschuss";
     fs::create_directories(snapshot);
     const std::vector<std::string> tables = setTables();
-    std::unique_ptr<test::OtherWorkstation> colleague;
     const ui::headless::MessageExpectation* summary = nullptr;
     drive([&] {
-        user.dialog("H3120").check([&](ui::Dialog&) {
-            colleague = std::make_unique<test::OtherWorkstation>([live] {
-                static dbf::Workspace there;
-                return there.select(1).open(live.string(), "PERSDAT", dbf::OpenMode::Shared);
-            });
-            ASSERT_TRUE(colleague->held());
-            fs::create_hard_link(live, snapshot / "PERSDAT.DBF");
-        }).type("antwort", "J").press("OK");
+        user.dialog("H3120").check([&](ui::Dialog&) { fs::create_hard_link(live, snapshot / "PERSDAT.DBF"); })
+            .type("antwort", "J").press("OK");
         user.dialog("H3121").type("lwziel", "E").press("OK");
         for (const auto& t : tables) user.dialog("H3122").type("antwort", t == "PERSDAT" ? "J" : "N").press("OK");
         summary = &user.message("H3123");
@@ -162,15 +150,15 @@ TEST_F(BackupRoad, AMasterRestoreLeavesACustomersTableAColleagueHoldsOpenThoughI
         choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Rücksicherung Stammdateien"});
     });
     ASSERT_TRUE(user.done());
-    ASSERT_TRUE(colleague);
-    struct stat now{}, held{};
-    ASSERT_EQ(::stat(live.c_str(), &now), 0);
-    ASSERT_EQ(::stat((snapshot / "PERSDAT.DBF").c_str(), &held), 0);
-    EXPECT_EQ(now.st_ino, held.st_ino)
-        << "the set's table was renamed over the file another workstation holds open: what it writes from now on "
-           "goes into the snapshot's file, not the office's customers; the restore said: "
-        << (summary ? ::testing::PrintToString(summary->lines()) : "nothing");
-    colleague->release();
+    ASSERT_NE(summary, nullptr);
+    std::string customers;
+    for (const std::string& line : summary->lines())
+        if (line.rfind("Kundenstamm:", 0) == 0) customers = line;
+    ASSERT_FALSE(customers.empty()) << ::testing::PrintToString(summary->lines());
+    EXPECT_NE(customers.find("nicht zurückgesichert"), std::string::npos) << customers;
+    EXPECT_NE(customers.find("zweiten Namen"), std::string::npos) << customers;
+    EXPECT_EQ(customers.find("benutzt"), std::string::npos) << customers;
+    EXPECT_TRUE(fs::equivalent(live, snapshot / "PERSDAT.DBF")) << "the live table was replaced";
 }
 
 // The customers' table given a second name (a snapshot of the shared folder made by hard
