@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 #include <string_view>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -72,6 +73,31 @@ FileHandle& FileHandle::operator=(FileHandle&& o) noexcept {
 
 namespace {
 
+std::vector<std::string>& foldersReadWithSecondNames() {
+    thread_local std::vector<std::string> folders;
+    return folders;
+}
+
+// Whether a file at `path` opened for `flags` may have a second name (SecondNamesReadBelow).
+bool secondNameRead(const std::string& path, int flags) {
+    if ((flags & O_ACCMODE) != O_RDONLY) return false;
+    for (const std::string& folder : foldersReadWithSecondNames())
+        if (path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/') return true;
+    return false;
+}
+
+}  // namespace
+
+SecondNamesReadBelow::SecondNamesReadBelow(const std::string& folder) {
+    std::string f = folder;
+    while (f.size() > 1 && f.ends_with('/')) f.pop_back();
+    foldersReadWithSecondNames().push_back(f);
+}
+
+SecondNamesReadBelow::~SecondNamesReadBelow() { foldersReadWithSecondNames().pop_back(); }
+
+namespace {
+
 // `path` opened for `flags` without waiting on what stands there; a dbf::Error naming it
 // where it can't be, one that says so where O_NOFOLLOW met a link at its name, and one
 // that names what stands there where it is no file of the program's (refusePlanted).
@@ -82,7 +108,7 @@ FileHandle opened(const std::string& path, int flags) {
         struct stat st{};
         if (::fstat(fd, &st) != 0) throw Error(path, sysError("stat failed"));
         refusePlanted(path, st);
-        if (!os::soleName(fd, path)) refuseFileWithSecondName(path);
+        if (!secondNameRead(path, flags) && !os::soleName(fd, path)) refuseFileWithSecondName(path);
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         return handle;
     }
@@ -93,7 +119,7 @@ FileHandle opened(const std::string& path, int flags) {
         refusePlanted(path, st);
     // And a regular file there with a second name, which may be a colleague's file linked
     // at the name: told as such, whatever its rights.
-    if (error == EACCES)
+    if (error == EACCES && !secondNameRead(path, flags))
         if (const int entry = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC); entry >= 0) {
             const bool secondName = ::fstat(entry, &st) == 0 && S_ISREG(st.st_mode) && !os::soleName(entry, path);
             ::close(entry);

@@ -99,6 +99,18 @@ void refusePlanted(const std::string& path, const struct stat& opened);
 // takes it away.
 bool refusedForWhatStandsThere(const Error& e);
 
+// While one stands, a file below `folder` (a backup set's, which the program only reads
+// and whose bytes the set's manifest vouches for) is read also where it has a second
+// name, as a set kept in versions by hard links on the backup drive has. A write there,
+// and every file elsewhere, is decided as ever (refuseFileWithSecondName).
+class SecondNamesReadBelow {
+public:
+    explicit SecondNamesReadBelow(const std::string& folder);
+    ~SecondNamesReadBelow();
+    SecondNamesReadBelow(const SecondNamesReadBelow&) = delete;
+    SecondNamesReadBelow& operator=(const SecondNamesReadBelow&) = delete;
+};
+
 class FileHandle {
 public:
     FileHandle() = default;

@@ -10,6 +10,7 @@
 #include "data/guards.h"
 #include "data/readgui.h"
 #include "dbf/error.h"
+#include "dbf/filelock.h"
 #include "dbf/fileops.h"
 #include "dbf/workspace.h"
 #include "finance/restoredhandovers.h"
@@ -134,6 +135,8 @@ void rekopart() {
         const std::string path = dbf::findFile((fs::path(native) / (t.setName + ".DBF")).string());
         if (dbf::fileExists(path)) check.files.push_back(t.setName + ".DBF");
     }
+    // The set is only read: a set kept in versions by hard links is read as it stands.
+    const dbf::SecondNamesReadBelow setFiles(native);
     std::string written;
     if (!setAccepted(check, written)) return;
 

@@ -14,6 +14,7 @@
 #include "dbf/error.h"
 #include "dbf/fieldguard.h"
 #include "dbf/fileops.h"
+#include "data/unopenedfile.h"
 #include "dbf/journal.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
@@ -65,7 +66,8 @@ std::string holding(const std::string& path) {
     try {
         auto t = dbf::Table::tryOpen(path, dbf::OpenMode::ReadOnly);
         return saetze(t ? t->recCount() : 0);
-    } catch (const dbf::Error&) {
+    } catch (const dbf::Error& e) {
+        if (dbf::refusedForWhatStandsThere(e)) return standingRefusalLines(e).front();
         return "beschädigt";
     }
 }
@@ -225,6 +227,12 @@ RestoreOutcome rueber(const RestoreStep& s) {
         }
     } catch (const dbf::Error& e) {
         a.close();
+        // What stands at the table's name (a second name, a link) is no damage a restore
+        // mends: it is named, and the table left as it stands, whatever the answer.
+        if (dbf::refusedForWhatStandsThere(e)) {
+            out.why = "nicht zurückgesichert: " + standingRefusalLines(e).front();
+            return out;
+        }
         if (answer != "J") {
             out.why = std::string("die aktuelle Datei ist beschädigt (") + e.what() + "), nur J stellt sie wieder her";
             return out;

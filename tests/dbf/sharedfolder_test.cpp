@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dbf/error.h"
+#include "dbf/filelock.h"
 #include "dbf/fileops.h"
 #include "dbf/restructure.h"
 #include "dbf/table.h"
@@ -270,6 +271,40 @@ TEST_F(SharedFolder, AFileWithASecondNameIsRefusedUnlessAnEndedPlacingLeftIt) {
         for (std::size_t i = 0; i < kFiles.size(); ++i)
             EXPECT_TRUE(testsupport::readFile(dir.file(kFiles[i])) == before[i]) << kFiles[i] << " written";
     }
+}
+
+// A backup set kept in versions by hard links is read where its reader lets it be
+// (dbf::SecondNamesReadBelow over the set's folder): only read, only below that folder,
+// only while the allowance stands. A write there, and a read anywhere else, is refused.
+TEST_F(SharedFolder, ASecondNameIsReadOnlyBelowAFolderThatAllowsItAndNeverWritten) {
+    fs::create_hard_link(dir.file("T.DBF"), home.file("T.DBF"));
+    const auto opens = [&](OpenMode mode) -> std::string {
+        try {
+            dbf::Workspace ws;
+            dbf::WorkArea& a = ws.select(1);
+            if (!a.open(table, "", mode)) return std::string("refused");
+            a.goTop();
+            return std::string("opened");
+        } catch (const dbf::Error& e) {
+            return std::string(e.what()).find("has a second name") != std::string::npos ? "second name" : e.what();
+        }
+    };
+    const std::string before = testsupport::readFile(dir.file("T.DBF"));
+    EXPECT_EQ(opens(OpenMode::ReadOnly), "second name") << "no allowance";
+    {
+        const dbf::SecondNamesReadBelow set(dir.path().string());
+        EXPECT_EQ(opens(OpenMode::ReadOnly), "opened");
+        EXPECT_EQ(opens(OpenMode::Shared), "second name") << "a write through it";
+        EXPECT_EQ(opens(OpenMode::Exclusive), "second name") << "a write through it";
+    }
+    {
+        const dbf::SecondNamesReadBelow elsewhere(home.path().string());
+        EXPECT_EQ(opens(OpenMode::ReadOnly), "second name") << "another folder's allowance";
+        const dbf::SecondNamesReadBelow prefix(dir.path().string() + "X");
+        EXPECT_EQ(opens(OpenMode::ReadOnly), "second name") << "a folder whose name begins as the set's";
+    }
+    EXPECT_EQ(opens(OpenMode::ReadOnly), "second name") << "the allowance ended";
+    EXPECT_TRUE(testsupport::readFile(dir.file("T.DBF")) == before) << "nothing written";
 }
 
 // A change killed at each of its writes leaves its journal; a link then put at the name

@@ -4968,9 +4968,9 @@ int RestoreBase::killedRestore(int killAt, const std::function<bool(const Master
 // as before or both as the set's, the invoice counter stays where it stood, nothing of
 // the restore's is left, and where the restore left its journal the user is told what
 // was set again, and the receivable stands as the accounting program left it.
-// The kills are shared out over four tests by the write's place (n modulo 4), so that
-// each takes a fourth of the time; each share meets one of the four next steps.
-constexpr int kRestoreKillShares = 4;
+// The kills are shared out over eight tests by the write's place (n modulo 8), so that
+// each takes an eighth of the time; each share meets one of the four next steps.
+constexpr int kRestoreKillShares = 8;
 struct KilledRestoreCase {
     const char* tables;  // "DEBIT": the bookings restored; "VORDAT": invoice 10001 printed since the
                          // set, the job masters restored; "SORECH": an immediate invoice kept since
@@ -5098,13 +5098,13 @@ TEST_P(RestoreKilledAtAnyWrite, HandsNothingOverTwice) {
     EXPECT_GT(left, 0) << "some kill left the restore's journal";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shares, RestoreKilledAtAnyWrite,
-                         ::testing::Values(KilledRestoreCase{"DEBIT", 0}, KilledRestoreCase{"DEBIT", 1},
-                                           KilledRestoreCase{"DEBIT", 2}, KilledRestoreCase{"DEBIT", 3},
-                                           KilledRestoreCase{"VORDAT", 0}, KilledRestoreCase{"VORDAT", 1},
-                                           KilledRestoreCase{"VORDAT", 2}, KilledRestoreCase{"VORDAT", 3},
-                                           KilledRestoreCase{"SORECH", 0}, KilledRestoreCase{"SORECH", 1},
-                                           KilledRestoreCase{"SORECH", 2}, KilledRestoreCase{"SORECH", 3}));
+INSTANTIATE_TEST_SUITE_P(Shares, RestoreKilledAtAnyWrite, ::testing::ValuesIn([] {
+                             std::vector<KilledRestoreCase> cases;
+                             for (const char* tables : {"DEBIT", "VORDAT", "SORECH"})
+                                 for (int share = 0; share < kRestoreKillShares; ++share)
+                                     cases.push_back({tables, share});
+                             return cases;
+                         }()));
 
 // Invoice 10000 handed to DATEV, a master backup, then "Rücksicherung Stammdateien" J for
 // the bookings, the receivables and the counters, killed at the first write that leaves
