@@ -145,15 +145,24 @@ std::vector<std::string> fieldsOf(const std::string& line) {
     return out;
 }
 
+// The manifest's entry of `name`, without regard to case; nullptr when it names none.
+const SetFile* entryOf(const Manifest& m, const std::string& name) {
+    const auto f = std::find_if(m.files.begin(), m.files.end(),
+                                [&](const SetFile& s) { return xb::upper(s.name) == xb::upper(name); });
+    return f == m.files.end() ? nullptr : &*f;
+}
+
 }  // namespace
 
-void writeManifest(const std::string& nativeFolder, Manifest m, const std::vector<std::string>& names) {
+void writeManifest(const std::string& nativeFolder, Manifest m, const std::vector<std::string>& names,
+                   const std::map<std::string, std::string>& written) {
     m.files.clear();
     const FolderFiles files(nativeFolder);
     for (const std::string& n : names) {
         const fs::path p = files.find(n);
         auto f = p.empty() ? std::nullopt : readSetFile(p, n);
         if (!f) throw std::runtime_error("Datei " + n + " der Sicherung nicht lesbar");
+        if (const auto w = written.find(f->name); w != written.end()) f->written = w->second;
         m.files.push_back(*f);
     }
     std::ostringstream out;
@@ -162,7 +171,8 @@ void writeManifest(const std::string& nativeFolder, Manifest m, const std::vecto
         << "QUELLE;" << m.source << "\r\n"
         << "VERSION;" << m.version << "\r\n";
     for (const SetFile& f : m.files)
-        out << "DATEI;" << f.name << ";" << f.records << ";" << f.bytes << ";" << f.sha256 << "\r\n";
+        out << "DATEI;" << f.name << ";" << f.records << ";" << f.bytes << ";" << f.sha256
+            << (f.written.empty() ? "" : ";" + f.written) << "\r\n";
     // Synced beside the old one and renamed over it, through no link planted at its name.
     const std::string target = (fs::path(nativeFolder) / kManifestName).string();
     if (os::writeWholeSharedFileCode(target, out.str()) != os::code::kOk || !synced(nativeFolder, false))
@@ -184,7 +194,7 @@ std::optional<Manifest> readManifest(const std::string& nativeFolder) {
         else if (f[0] == "DATUM" && f.size() == 2) m.written = f[1];
         else if (f[0] == "QUELLE" && f.size() == 2) m.source = f[1];
         else if (f[0] == "VERSION" && f.size() == 2) m.version = f[1];
-        else if (f[0] == "DATEI" && f.size() == 5) {
+        else if (f[0] == "DATEI" && (f.size() == 5 || (f.size() == 6 && !f[5].empty()))) {
             SetFile s;
             s.name = f[1];
             try {
@@ -194,6 +204,7 @@ std::optional<Manifest> readManifest(const std::string& nativeFolder) {
                 throw std::runtime_error(std::string(kManifestName) + " beschädigt: " + line);
             }
             s.sha256 = f[4];
+            if (f.size() == 6) s.written = f[5];
             m.files.push_back(s);
         } else {
             throw std::runtime_error(std::string(kManifestName) + " beschädigt: " + line);
@@ -220,9 +231,7 @@ std::vector<std::string> setFaultsOf(const std::string& nativeFolder, const Mani
     std::vector<std::string> faults;
     const FolderFiles files(nativeFolder);
     for (const std::string& n : names) {
-        const auto f = std::find_if(m.files.begin(), m.files.end(),
-                                    [&](const SetFile& s) { return xb::upper(s.name) == xb::upper(n); });
-        if (f != m.files.end()) {
+        if (const SetFile* f = entryOf(m, n)) {
             if (std::string why = faultOf(files, *f); !why.empty()) faults.push_back(why);
         } else if (!files.find(n).empty()) {
             faults.push_back("Datei " + xb::upper(n) + " gehört nicht zur Sicherung");
@@ -231,15 +240,40 @@ std::vector<std::string> setFaultsOf(const std::string& nativeFolder, const Mani
     return faults;
 }
 
-std::vector<std::string> sealSet(const std::string& nativeFolder, const std::string& kind) {
+std::string writtenOf(const Manifest& m, const std::string& name) {
+    const std::string kept = keptCopyWritten(m, name);
+    return kept.empty() ? m.written : kept;
+}
+
+std::string keptCopyWritten(const Manifest& m, const std::string& name) {
+    const SetFile* f = entryOf(m, name);
+    return f ? f->written : std::string();
+}
+
+std::vector<std::string> sealSet(const std::string& nativeFolder, const std::string& kind,
+                                 const std::vector<std::string>& kept) {
     if (!synced(nativeFolder, true)) throw std::runtime_error("Sicherung in " + nativeFolder + " nicht auf die Platte gebracht");
+    // The kept copies' times from the manifest they stood in so far; one that cannot be
+    // read names none.
+    std::optional<Manifest> before;
+    if (!kept.empty()) {
+        try {
+            before = readManifest(nativeFolder);
+        } catch (const std::exception&) {
+        }
+    }
+    std::map<std::string, std::string> written;
+    for (const std::string& name : kept) {
+        const std::string time = before && entryOf(*before, name) ? writtenOf(*before, name) : std::string();
+        written[xb::upper(name)] = time.empty() ? kUnknownBackupTime : time;
+    }
     Manifest m;
     m.kind = kind;
     m.written = nowText();
     m.source = g<Folders>().stpfad;
     m.version = g<Session>().version;
     const std::vector<std::string> names = FolderFiles(nativeFolder).setFiles();
-    writeManifest(nativeFolder, m, names);
+    writeManifest(nativeFolder, m, names, written);
     std::vector<std::string> paths;
     for (const std::string& name : names) paths.push_back((fs::path(nativeFolder) / name).string());
     return nearLimitLines(paths);

@@ -1,6 +1,7 @@
 #include "maintenance/rekopart.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "finance/restoredhandovers.h"
 #include "finance/ruecksicherungsprotokoll.h"
 #include "finance/uebergabelauf.h"
+#include "maintenance/backupset.h"
 #include "maintenance/backuptarget.h"
 #include "maintenance/masterset.h"
 #include "maintenance/restorednumbers.h"
@@ -137,8 +139,9 @@ void rekopart() {
     }
     // The set is only read: a set kept in versions by hard links is read as it stands.
     const dbf::SecondNamesReadBelow setFiles(native);
-    std::string written;
-    if (!setAccepted(check, written)) return;
+    std::optional<Manifest> manifest;
+    if (!setAccepted(check, manifest)) return;
+    const std::string written = manifest ? manifest->written : std::string();
 
     // No hand-over marks rows of a DEBIT being replaced; what one killed on the way left
     // is settled first, so that the marks read next are what the runs handed over.
@@ -166,8 +169,10 @@ void rekopart() {
     dbf::workspace().select(1);
     std::vector<std::string> skipped;
     std::vector<MasterTable> done;
+    std::vector<std::string> olderCopies;  // tables brought back from a copy an earlier backup wrote
     for (const MasterTable& t : tables) {
         RestoreStep step{t, native, name, written, lwziel, {}};
+        if (manifest) step.copyWritten = keptCopyWritten(*manifest, t.setName + ".DBF");
         if (keepsImmediateNumbers(t)) step.beside = [&] { return immediateNumbersBeside(native, skipped); };
         const RestoreOutcome r = rueber(step);
         if (r.kind == RestoreOutcome::Kind::Cancelled) {
@@ -176,6 +181,7 @@ void rekopart() {
         }
         if (r.kind == RestoreOutcome::Kind::Restored) {
             done.push_back(t);
+            if (!r.olderCopy.empty()) olderCopies.push_back(t.title + ": " + r.olderCopy);
         } else if (r.why != "an der Quelle nicht vorhanden")
             skipped.push_back(t.title + ": " + r.why);
     }
@@ -184,6 +190,7 @@ void rekopart() {
     RuecksicherungsEnde ende = ruecksicherungsEnde(handedOverBefore);
     std::vector<std::string> lines{std::to_string(done.size()) + " Dateien zurückgesichert aus " + name};
     for (std::string& l : contentLines("Zurückgesichert: ", groupsOf(done))) lines.push_back(std::move(l));
+    lines.insert(lines.end(), olderCopies.begin(), olderCopies.end());
     // What the jobs keep is said first: the next print of each depends on it.
     for (std::string& l : ende.auftraege) lines.push_back(std::move(l));
     if (skipped.empty()) lines.push_back("Alle Rücksicherungen durchgeführt");

@@ -18,6 +18,7 @@
 #include "dbf/journal.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
+#include "maintenance/backupset.h"
 #include "maintenance/tablestep.h"
 #include "os/listing.h"
 #include "os/path.h"
@@ -72,6 +73,21 @@ std::string holding(const std::string& path) {
     }
 }
 
+// "Sicherung vom 19.12.2026 20:15:03", or of a kept copy whose backup is not known.
+std::string backupOfTime(const std::string& time) {
+    return time == kUnknownBackupTime ? "Sicherung unbekannten Datums" : "Sicherung vom " + time;
+}
+
+// Whether the set's copy of the table is one an earlier backup wrote, kept by the set's.
+bool olderCopy(const RestoreStep& s) {
+    return !s.copyWritten.empty();
+}
+
+// What the set's own backup did not write, for the question and the summary.
+std::string notBackedUp(const RestoreStep& s) {
+    return "bei der " + backupOfTime(s.backupWritten) + " nicht gesichert";
+}
+
 // The question for one table; "" when cancelled.
 std::string ask(const RestoreStep& s, const std::string& live, const std::string& backup) {
     DialogState& d = g<DialogState>();
@@ -85,12 +101,19 @@ std::string ask(const RestoreStep& s, const std::string& live, const std::string
     gl.text(10, 5, "( A ) = an aktuelle Datei anhängen, nur gleiche Schlüsselnummern werden  überschrieben");
     gl.text(11, 5, "( N ) = abbrechen");
     const std::string liveTime = dbf::fileExists(live) ? fileTime(live) : std::string();
-    const std::string backupTime = s.backupWritten.empty() ? fileTime(backup) : s.backupWritten;
-    if (!liveTime.empty() && sortable(liveTime) > sortable(backupTime)) {
+    const std::string backupTime = olderCopy(s)            ? s.copyWritten
+                                   : s.backupWritten.empty() ? fileTime(backup)
+                                                             : s.backupWritten;
+    const bool liveNewer = !liveTime.empty() && sortable(liveTime) > sortable(backupTime);
+    if (liveNewer) {
         gl.text(12.5, 5, "Achtung: die aktuelle Datei ist neuer als die Sicherung");
         gl.text(13.5, 5, "aktuelle Datei vom " + liveTime + ", " + holding(live));
-        gl.text(14.5, 5, "Sicherung vom " + backupTime + ", " + holding(backup));
     }
+    if (olderCopy(s))
+        gl.text(14.5, 5, backupOfTime(backupTime) + " (aus einer früheren Sicherung; " + notBackedUp(s) + "), " +
+                             holding(backup));
+    else if (liveNewer)
+        gl.text(14.5, 5, backupOfTime(backupTime) + ", " + holding(backup));
     gl.text(16, 5, s.table.title + " überspielen A/J/N");
     gl.get(16, 60, ui::anchor(antwort, "antwort"), "!").withValid(oneOf(antwort, "AJN"));
     frameButtons(gl);
@@ -273,6 +296,7 @@ RestoreOutcome rueber(const RestoreStep& s) {
         return out;
     }
     out.kind = RestoreOutcome::Kind::Restored;
+    if (olderCopy(s)) out.olderCopy = "Kopie der " + backupOfTime(s.copyWritten) + " (" + notBackedUp(s) + ")";
     return out;
 }
 

@@ -30,6 +30,9 @@ struct RestoreOutcome {
     std::string answer;         // "J" or "A" as carried out
     std::uint32_t records = 0;  // records of the live table afterwards
     std::string why;            // for a skipped table
+    // For a table restored from a copy the set kept from an earlier backup, what the
+    // summary says of it ("Kopie der Sicherung vom ..."); empty otherwise.
+    std::string olderCopy;
 };
 
 struct RestoreStep {
@@ -42,6 +45,9 @@ struct RestoreStep {
     // kill leaves both old or both new: made once the table's records are built, each as
     // (its work file beside its live name, the live name); none where it makes none.
     std::function<std::vector<std::pair<std::string, std::string>>()> beside;
+    // When the set's copy of the table was written where the backup of the set could not
+    // replace an older copy and kept it (keptCopyWritten); empty: written with the set.
+    std::string copyWritten;
 };
 
 RestoreOutcome rueber(const RestoreStep& step);

@@ -46,6 +46,13 @@ bool askWithoutChecksums(const SetCheck& c, const std::string& counts) {
 
 bool setAccepted(const SetCheck& c, std::string& written) {
     std::optional<Manifest> m;
+    if (!setAccepted(c, m)) return false;
+    written = m ? m->written : std::string();
+    return true;
+}
+
+bool setAccepted(const SetCheck& c, std::optional<Manifest>& accepted) {
+    std::optional<Manifest> m;
     try {
         m = readManifest(c.native);
     } catch (const std::exception& e) {
@@ -60,7 +67,7 @@ bool setAccepted(const SetCheck& c, std::string& written) {
         }
         const std::vector<std::string> faults = c.wholeFolder ? setFaults(c.native, *m) : setFaultsOf(c.native, *m, names);
         if (faults.empty()) {
-            written = m->written;
+            accepted = std::move(m);
             return true;
         }
         refuse(c, faults);

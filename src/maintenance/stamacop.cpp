@@ -89,6 +89,11 @@ void stamacop() {
     dbf::removeDeadWorkFiles((fs::path(*target) / kManifestName).string());
 
     std::vector<std::string> skipped;
+    std::vector<std::string> kept;  // the set's files of the tables not written, an older copy staying
+    const auto keep = [&](const MasterTable& t) {
+        kept.push_back(xb::upper(t.setName) + ".DBF");
+        kept.push_back(xb::upper(t.setName) + ".DBT");
+    };
     std::uint32_t records = 0;
     int copied = 0;
     bool articles = auchart == "J";
@@ -96,17 +101,22 @@ void stamacop() {
     std::vector<MasterTable> held;
     for (const MasterTable& entry : masterTables()) {
         if (entry.article) {
-            if (!articles) continue;
-            const std::int64_t free = os::freeSpaceAt(*target);
-            if (free >= 0 && free <= kArticleReserve) {
+            const std::int64_t free = articles ? os::freeSpaceAt(*target) : -1;
+            if (articles && free >= 0 && free <= kArticleReserve) {
                 skipped.push_back("Artikeldaten: zu wenig Speicherplatz auf dem Ziel");
                 articles = false;
+            }
+            if (!articles) {
+                for (const MasterTable& t : tablesOf(entry, *target)) keep(t);
                 continue;
             }
         }
         for (const MasterTable& t : tablesOf(entry, liveFolder(entry.folder))) {
             const CopyOutcome c = copyIntoSet(t.name, t.folder, *target, t.setName);
-            if (!c.skipped.empty()) skipped.push_back(t.title + " (" + t.name + "): " + c.skipped);
+            if (!c.skipped.empty()) {
+                skipped.push_back(t.title + " (" + t.name + "): " + c.skipped);
+                keep(t);
+            }
             if (c.present && c.skipped.empty()) {
                 ++copied;
                 records += c.records;
@@ -123,7 +133,7 @@ void stamacop() {
     const std::string where = backupFolderName(lwziel, sichneu);
     std::vector<std::string> nearLimits;
     try {
-        nearLimits = sealSet(*target, "Stammdaten");
+        nearLimits = sealSet(*target, "Stammdaten", kept);
     } catch (const std::exception& e) {
         skipped.push_back(e.what());
     }

@@ -471,6 +471,72 @@ TEST_F(BackupTest, SealingASetNamesATableNearItsFormatsLimit) {
               std::vector<std::string>{"GROSS.DBF hat 95 % der 4.294.967.294 Sätze einer Tabelle erreicht"});
 }
 
+// A copy the set kept from an earlier backup keeps that backup's time in the manifest's
+// line of the file, read back as written; a manifest of older sets, without it, stays
+// readable and gives each file the set's time.
+TEST_F(BackupTest, TheManifestKeepsTheTimeOfACopyKeptFromAnEarlierBackup) {
+    fs::create_directories(setFolder());
+    dbf::Table::create((setFolder() / "KEPT.DBF").string(), {{"NAME", 'C', 10, 0}});
+    dbf::Table::create((setFolder() / "NEW.DBF").string(), {{"NAME", 'C', 10, 0}});
+    Manifest m;
+    m.kind = "Stammdaten";
+    m.written = "02.02.2026 10:00:00";
+    writeManifest(setFolder().string(), m, {"KEPT.DBF", "NEW.DBF"}, {{"KEPT.DBF", "01.01.2026 09:00:00"}});
+    const std::string text = testsupport::readFile(setFolder() / kManifestName);
+    EXPECT_NE(text.find(";01.01.2026 09:00:00\r\n"), std::string::npos) << text;
+    auto read = readManifest(setFolder().string());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(writtenOf(*read, "KEPT.DBF"), "01.01.2026 09:00:00");
+    EXPECT_EQ(keptCopyWritten(*read, "kept.dbf"), "01.01.2026 09:00:00");
+    EXPECT_EQ(writtenOf(*read, "NEW.DBF"), "02.02.2026 10:00:00");
+    EXPECT_EQ(keptCopyWritten(*read, "NEW.DBF"), "");
+
+    writeManifest(setFolder().string(), m, {"KEPT.DBF", "NEW.DBF"});
+    const std::string older = testsupport::readFile(setFolder() / kManifestName);
+    EXPECT_EQ(older.find("09:00:00"), std::string::npos) << older;
+    read = readManifest(setFolder().string());
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->files.size(), 2u);
+    for (const SetFile& f : read->files) {
+        EXPECT_EQ(f.written, "") << f.name;
+        EXPECT_EQ(writtenOf(*read, f.name), "02.02.2026 10:00:00") << f.name;
+    }
+    EXPECT_TRUE(setFaults(setFolder().string(), *read).empty());
+
+    testsupport::writeFile(setFolder() / kManifestName, older.substr(0, older.size() - 2) + ";\r\n");
+    EXPECT_THROW(readManifest(setFolder().string()), std::runtime_error) << "an empty time is no time";
+}
+
+// Sealing a set with files the backup did not write: each keeps the time of the backup
+// that wrote it, its own where the set's manifest had kept one already, the set's time
+// where not, and "unbekannt" where the set had no manifest; the files written now have
+// the new set's time.
+TEST_F(BackupTest, SealingASetKeepsTheTimesOfTheCopiesItDidNotWrite) {
+    fs::create_directories(setFolder());
+    for (const char* name : {"OLDEST.DBF", "OLDER.DBF", "NOW.DBF"})
+        dbf::Table::create((setFolder() / name).string(), {{"NAME", 'C', 10, 0}});
+    sealSet(setFolder().string(), "Stammdaten", {"OLDER.DBF"});
+    auto first = readManifest(setFolder().string());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(keptCopyWritten(*first, "OLDER.DBF"), kUnknownBackupTime) << "no manifest before it";
+    EXPECT_EQ(keptCopyWritten(*first, "NOW.DBF"), "");
+
+    Manifest m;
+    m.kind = "Stammdaten";
+    m.written = "02.02.2026 10:00:00";
+    writeManifest(setFolder().string(), m, {"OLDEST.DBF", "OLDER.DBF", "NOW.DBF"},
+                  {{"OLDEST.DBF", "01.01.2026 09:00:00"}});
+    sealSet(setFolder().string(), "Stammdaten", {"oldest.dbf", "OLDER.DBF", "OLDER.DBT"});
+    const auto sealed = readManifest(setFolder().string());
+    ASSERT_TRUE(sealed);
+    EXPECT_EQ(keptCopyWritten(*sealed, "OLDEST.DBF"), "01.01.2026 09:00:00");
+    EXPECT_EQ(keptCopyWritten(*sealed, "OLDER.DBF"), "02.02.2026 10:00:00");
+    EXPECT_EQ(keptCopyWritten(*sealed, "NOW.DBF"), "");
+    EXPECT_EQ(writtenOf(*sealed, "NOW.DBF"), sealed->written);
+    EXPECT_EQ(sealed->files.size(), 3u) << "a kept name the set lacks adds nothing";
+    EXPECT_TRUE(setFaults(setFolder().string(), *sealed).empty());
+}
+
 // The customers' table given a second name after a backup: the next backup reads nothing
 // of it, names it with its other name among the tables not backed up, keeps the older
 // copy of the set, and backs up every other table as ever.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 
+#include "maintenance/backupset.h"
 #include "maintenance/masterset.h"
 #include "state/jobcontext.h"
 #include "xb/number.h"
@@ -203,6 +204,9 @@ TEST_F(BackupRoad, AMasterRestoreAppendingToATableWithASecondNameDoesNotCallItDa
 // among those it did not back up and kept the set's older copy. Restoring that set later
 // with J must bring back the customers as they stood at that backup, or say that the
 // set's copy is older: the correction saved between the two backups is not lost unsaid.
+// The older copy is what the set holds, so it comes back (better than none), but with its
+// own time: the question names the backup that wrote it and the one that did not, and
+// the summary says which copy came back.
 TEST_F(BackupRoad, AMasterRestoreOfASetWhoseCustomersWereNotBackedUpDoesNotBringAnOlderCopyBackUnsaid) {
     drive([&] { enterCustomer("MEIER"); });
     mapStick();
@@ -213,6 +217,8 @@ TEST_F(BackupRoad, AMasterRestoreOfASetWhoseCustomersWereNotBackedUpDoesNotBring
         choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Stammdateien Sicherung"});
     });
     ASSERT_TRUE(user.done());
+    const auto firstSet = readManifest(set().string());
+    ASSERT_TRUE(firstSet);
     const fs::path live = test::FrameInstallation::native(g<Folders>().stpfad + "PERSDAT.DBF");
     const fs::path snapshot = inst.root() / "schnappschuss";
     fs::create_directories(snapshot);
@@ -232,12 +238,19 @@ TEST_F(BackupRoad, AMasterRestoreOfASetWhoseCustomersWereNotBackedUpDoesNotBring
     ASSERT_NE(second, nullptr);
     fs::remove(snapshot / "PERSDAT.DBF");
     ASSERT_EQ(rows("PERSDAT").at(0).at("KURZNAME"), "MÜLLER");
+    const auto secondSet = readManifest(set().string());
+    ASSERT_TRUE(secondSet);
     const std::vector<std::string> tables = setTables();
     const ui::headless::MessageExpectation* summary = nullptr;
+    const ui::headless::DialogExpectation* question = nullptr;
     drive([&] {
         user.dialog("H3120").type("antwort", "J").press("OK");
         user.dialog("H3121").type("lwziel", "E").press("OK");
-        for (const auto& t : tables) user.dialog("H3122").type("antwort", t == "PERSDAT" ? "J" : "N").press("OK");
+        for (const auto& t : tables) {
+            auto& asked = user.dialog("H3122");
+            asked.type("antwort", t == "PERSDAT" ? "J" : "N").press("OK");
+            if (t == "PERSDAT") question = &asked;
+        }
         summary = &user.message("H3123");
         user.tolerateMessages("H3123");
         choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Rücksicherung Stammdateien"});
@@ -251,6 +264,15 @@ TEST_F(BackupRoad, AMasterRestoreOfASetWhoseCustomersWereNotBackedUpDoesNotBring
     EXPECT_TRUE(rows("PERSDAT").at(0).at("KURZNAME") == "MÜLLER" || toldOlder)
         << "the backup said: " << ::testing::PrintToString(second->lines()) << "\nthe restore brought back "
         << rows("PERSDAT").at(0).at("KURZNAME") << " and said:\n" << said;
+    ASSERT_NE(question, nullptr);
+    EXPECT_NE(question->seen().dump.find("Sicherung vom " + firstSet->written + " (aus einer früheren Sicherung; " +
+                                         "bei der Sicherung vom " + secondSet->written + " nicht gesichert)"),
+              std::string::npos)
+        << question->seen().dump;
+    EXPECT_NE(said.find("Kundenstamm: Kopie der Sicherung vom " + firstSet->written + " (bei der Sicherung vom " +
+                        secondSet->written + " nicht gesichert)"),
+              std::string::npos)
+        << said;
 }
 
 // The stick's set kept in versions by hard links (cp -al, rsync --link-dest): the set's
