@@ -27,7 +27,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gatecheck import sources  # noqa: E402
+from gatecheck import code_of, sources  # noqa: E402
 
 NUMBERED = r"(?:PERSDAT|VORDAT|LIEFDAT|AVORDAT|APERSDAT)"
 BINDING = re.compile(r"(\w+)\s*=\s*[^;]*?\b(?:select|area)\(\s*area::" + NUMBERED + r"\s*\)")
@@ -36,11 +36,6 @@ SELECTS = re.compile(r"\bselect\(\s*area::" + NUMBERED + r"\s*\)")
 CURRENT_APPEND = re.compile(r"\baddrec\s*\(\s*\)|\bcurrent\(\)\s*\.\s*(?:appendBlank|appendRecord|appendFrom)\s*\(")
 CLAIM = re.compile(r"\bnumberOnFile\s*\(")
 SKIPPED = ("src/dbf/", "src/data/numberintable.cpp")
-
-
-def code_of(line):
-    """The line without its comment."""
-    return line.split("//", 1)[0]
 
 
 def functions(lines):

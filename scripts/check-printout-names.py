@@ -32,7 +32,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gatecheck import sources  # noqa: E402
+from gatecheck import code_of, sources  # noqa: E402
 
 TARGET = re.compile(r"\b(?:ctarget2?|dokname1)\s*=(?!=)|\bsetTarget\s*\(")
 EXTENSION = re.compile(r'"\.(?:pdf|PDF|[dxDX](?:8\d)?)"')
@@ -51,11 +51,6 @@ def namer_stems():
     if not stems:
         raise SystemExit(f"{NAMER_SOURCE}: no stem of the namer found")
     return stems
-
-
-def code_of(line):
-    """The line without its comment."""
-    return line.split("//", 1)[0]
 
 
 def outside_strings(line):

@@ -32,7 +32,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gatecheck import sources  # noqa: E402
+from gatecheck import code_of, sources  # noqa: E402
 
 ALLOWED = (
     "src/dbf/filelock.cpp",
@@ -51,11 +51,6 @@ BARE = re.compile(r"(?<![\w.>:])open(?:at)?(?:64)?\s*\(")
 FLAG = re.compile(r"\bO_[A-Z]+\b")
 KIND = re.compile(r'"(?:[^"\\]|\\.)*\.(?:dbf|ntx|dbt|cdx)\b(?:[^"\\]|\\.)*"', re.IGNORECASE)
 ENGINE_PATH = re.compile(r"\b\w*(?:dbf|ntx|dbt|cdx|memo|table|index)\w*\b", re.IGNORECASE)
-
-
-def code_of(line):
-    """The line without its comment."""
-    return line.split("//", 1)[0]
 
 
 def opening(line):

@@ -1,5 +1,5 @@
 """What the gate checks written in Python share, as scripts/gatecheck.sh is for those in
-bash: the C++ sources a check reads."""
+bash: the C++ sources a check reads, and a line of them without its comment."""
 import os
 
 
@@ -14,3 +14,8 @@ def sources(targets):
             for name in sorted(files):
                 if name.endswith((".cpp", ".h")):
                     yield os.path.join(folder, name)
+
+
+def code_of(line):
+    """The line without its comment."""
+    return line.split("//", 1)[0]

@@ -193,15 +193,15 @@ Angleichung<Zeile> angleichung(dbf::WorkArea& a, const Belegzeilen<Zeile>& vorhe
         stehend[k].felder.push_back(felderVon(a));
     }
     static const std::vector<const Zeile*> keine;
-    const auto von_ = [](const Belegzeilen<Zeile>& zeilen, const Schluessel& k) -> const std::vector<const Zeile*>& {
+    const auto zeilenVon = [](const Belegzeilen<Zeile>& zeilen, const Schluessel& k) -> const std::vector<const Zeile*>& {
         const auto it = zeilen.find(k);
         return it == zeilen.end() ? keine : it->second;
     };
     Angleichung<Zeile> plan;
     for (const auto& [k, jetzt] : stehend) {
-        const std::vector<const Zeile*>& wieVorher = von_(vorher, k);
+        const std::vector<const Zeile*>& wieVorher = zeilenVon(vorher, k);
         if (gleich(jetzt.felder, wieVorher)) continue;
-        if (satz && !gleich(jetzt.felder, von_(*satz, k))) continue;
+        if (satz && !gleich(jetzt.felder, zeilenVon(*satz, k))) continue;
         for (std::size_t n = 0; n < jetzt.recnos.size(); ++n) {
             if (n >= wieVorher.size()) plan.entfernen.insert(jetzt.recnos[n]);
             else if (!gleich(jetzt.felder[n], wieVorher[n]->felder)) plan.umschreiben.emplace(jetzt.recnos[n], wieVorher[n]);
