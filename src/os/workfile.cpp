@@ -122,16 +122,23 @@ int createWorkFile(const std::string& path, int flags, mode_t mode) {
 }
 
 int openRegular(const std::string& path, int flags, bool& secondName) {
-    const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == ENXIO || errno == EISDIR) errno = ELOOP;
-        if (errno == EACCES && lookAt(path).planted()) errno = ELOOP;
+    // The entry itself is looked at first (a link not followed, a fifo not opened), and
+    // only a regular file is opened: that one, through the look's own descriptor, whatever
+    // came to the name meanwhile. A refusal of its rights is then a refusal of the file
+    // looked at, never of a plant another taker has replaced since.
+    const int entry = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (entry < 0) return -1;
+    struct stat st;
+    if (::fstat(entry, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(entry);
+        errno = ELOOP;
         return -1;
     }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        errno = ELOOP;
+    const int fd = ::open(("/proc/self/fd/" + std::to_string(entry)).c_str(), (flags & ~O_NOFOLLOW) | O_NONBLOCK);
+    const int error = errno;
+    ::close(entry);
+    if (fd < 0) {
+        errno = error;
         return -1;
     }
     secondName = !soleName(fd, path);

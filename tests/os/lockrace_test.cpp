@@ -322,6 +322,17 @@ std::string run(Board& board, const std::string& file) {
 // makers', the printout's) a link, a fifo, a hard link of the table or a second name of
 // what stands there, each removed again a moment later where it is still the one planted
 // (at the lock files' names the takers and runners remove a link or fifo themselves).
+// The fifo the colleague planted at `name` opened to everybody, where it still stands
+// there: by the name alone the change could meet the lock file a taker put there since,
+// which the colleague may own, and widen it.
+void openToEverybody(const std::string& name) {
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode)) ::fchmod(fd, 0666);
+    ::close(fd);
+}
+
 std::string plant(Board& board, const fs::path& folder, unsigned seed) {
     std::mt19937 random(seed);
     const std::string lock = (folder / kLockName).string();
@@ -359,7 +370,7 @@ std::string plant(Board& board, const fs::path& folder, unsigned seed) {
         case 0: done = ::symlink((name + kLinkedTo).c_str(), name.c_str()); break;
         case 1:
             done = ::mkfifo(name.c_str(), 0600);
-            if (done == 0 && random() % 2) ::chmod(name.c_str(), 0666);
+            if (done == 0 && random() % 2) openToEverybody(name);
             break;
         case 2: done = ::link(table.c_str(), name.c_str()); break;
         default:

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -292,6 +294,47 @@ TEST_F(SharedFileUsers, AFolderMadeInsideAStickyFolderTheGroupWritesLetsEveryMem
             }
             EXPECT_EQ(runAs(kUserB, [&] { return prints("B"); }, umask), "written");
         }
+}
+
+// A colleague swaps at the lock file's name, again and again, a fifo the second member
+// may not open with a lock file he may: a take is refused for its rights only where the
+// file it looked at refuses them, never because a fifo stood there a moment before.
+TEST_F(SharedFileUsers, AFifoSwappedForALockFileInTheMomentOfATakeIsNoRefusalOfItsRights) {
+    ASSERT_EQ(::chown(folder_.c_str(), 0, testsupport::kOfficeGroup), 0);
+    ASSERT_EQ(::chmod(folder_.c_str(), 02770), 0);
+    auto* swapsLeft = static_cast<std::atomic<int>*>(
+        ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(static_cast<void*>(swapsLeft), MAP_FAILED);
+    new (swapsLeft) std::atomic<int>(4000);
+    const std::string fifo = file_ + ".fifo", lock = file_ + ".lock";
+    const std::vector<std::string> answers = testsupport::runTogetherAs({
+        {kUserA,
+         [&] {
+             for (; swapsLeft->load() > 0; --*swapsLeft) {
+                 ::mkfifo(fifo.c_str(), 0600);
+                 ::rename(fifo.c_str(), file_.c_str());
+                 const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0660);
+                 if (fd >= 0) {
+                     ::fchmod(fd, 0660);
+                     ::close(fd);
+                 }
+                 ::rename(lock.c_str(), file_.c_str());
+             }
+             return std::string("done");
+         },
+         077},
+        {kUserB,
+         [&] {
+             int refused = 0;
+             while (swapsLeft->load() > 0)
+                 if (os::LockSlot slot; !slot.take(file_, 1) && slot.refusal() == EACCES) ++refused;
+             return std::to_string(refused);
+         },
+         077},
+    });
+    EXPECT_EQ(answers[0], "done");
+    EXPECT_EQ(answers[1], "0") << "takes refused for the rights of a fifo no longer there";
+    ::munmap(swapsLeft, sizeof(std::atomic<int>));
 }
 
 }  // namespace
