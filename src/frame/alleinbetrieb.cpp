@@ -14,6 +14,7 @@
 #include "data/arbeitsplatzkennung.h"
 #include "data/unopenedfile.h"
 #include "frame/geteilteordner.h"
+#include "frame/ordnerhier.h"
 #include "os/error.h"
 #include "os/listing.h"
 #include "os/mounts.h"
@@ -141,13 +142,16 @@ bool write(int fd, const Start& s) {
 
 // The first shared folder that lies on a mount where the workstations may not see each
 // other's locks, as the message names it, and that mount; an empty folder where there is
-// none.
+// none. A folder this workstation does not reach is not looked at (the start tells it).
 std::pair<std::string, os::LockMount> ordnerOhneSperren() {
     const std::string table = os::mountTable();
-    for (const std::string& ordner : geteilteOrdner())
-        if (os::LockMount mount = os::lockMountOf(os::native(ordner), table, g<FirmSettings>().sperrfs);
+    for (const std::string& ordner : geteilteOrdner()) {
+        const OrdnerHier hier = ordnerHier(ordner);
+        if (hier.pfad.empty()) continue;
+        if (os::LockMount mount = os::lockMountOf(hier.pfad, table, g<FirmSettings>().sperrfs);
             mount.kind != os::LockMount::None)
             return {ordner, mount};
+    }
     return {};
 }
 

@@ -13,6 +13,7 @@
 #include "dbf/error.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
+#include "frame/alleinbetrieb.h"
 #include "frame/buerogruppe.h"
 #include "frame/frameactions.h"
 #include "frame/stickyordner.h"
@@ -309,6 +310,15 @@ TEST_F(StickyFolders, ACustomersFolderOnAShareThisWorkstationDoesNotMapEndsNoSta
     f.kdpfad = f.kfeldhverz;
     EXPECT_NO_THROW(seen = look(true));
     EXPECT_EQ(seen, "goes on\nDer Ordner \\\\NAS\\KUNDEN\\" + notReached + "er wurde beim Start nicht geprüft.\n");
+    // Nor do the start's other looks at the shared folders end on it: the office's group
+    // and the locks of the mounts are asked of the folders it reaches.
+    front.clear();
+    EXPECT_NO_THROW(bueroGruppeAmStart());
+    bool goesOn = false;
+    EXPECT_NO_THROW(goesOn = alleinBetrieb());
+    EXPECT_TRUE(goesOn);
+    alleinBetriebEnde();
+    EXPECT_TRUE(front.messages().empty());
     // The folders it reaches are looked at as ever; the subfolder is named with its main
     // folder, as saved.
     f.kdpfad.clear();
