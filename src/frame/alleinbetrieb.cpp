@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "common/nbox.h"
+#include "common/ordnerhier.h"
 #include "data/arbeitsplatzkennung.h"
 #include "data/unopenedfile.h"
 #include "frame/geteilteordner.h"
-#include "frame/ordnerhier.h"
 #include "os/error.h"
 #include "os/listing.h"
 #include "os/mounts.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "common/nbox.h"
+#include "common/ordnerhier.h"
 #include "frame/geteilteordner.h"
-#include "frame/ordnerhier.h"
 #include "os/folderrights.h"
 #include "os/officegroup.h"
 #include "state/dialogstate.h"

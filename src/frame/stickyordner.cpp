@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "common/nbox.h"
+#include "common/ordnerhier.h"
 #include "frame/geteilteordner.h"
-#include "frame/ordnerhier.h"
 #include "masters/customerfolder.h"
 #include "os/folderrights.h"
 #include "os/foldertree.h"

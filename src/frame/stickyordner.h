@@ -10,7 +10,7 @@
 // start tells so, naming each and the command that makes it the office's, and goes on.
 // The folders looked at are the shared folders and the customers' folder of the firm's
 // scheme (masters/customerfolder.h), wherever that lies; one this workstation does not
-// reach by the network name it is saved under (frame/ordnerhier.h) is told once as not
+// reach by the network name it is saved under (common/ordnerhier.h) is told once as not
 // looked at, and the start goes on. The program itself makes no
 // sticky folder (os::groupWritesSticky): the folders at every depth below them are
 // looked at for sticky ones the group writes, made by hand or by an older version; a

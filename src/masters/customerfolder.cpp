@@ -1,6 +1,7 @@
 #include "masters/customerfolder.h"
 
 #include "common/nbox.h"
+#include "common/ordnerhier.h"
 #include "data/netfunkt.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
@@ -90,14 +91,27 @@ bool kverz1(const dbf::WorkArea& pers) {
     return true;
 }
 
+std::string customersFolderNotHere() {
+    const Folders& f = g<Folders>();
+    const std::string customers = xb::rtrim(f.kfeldhverz) + xb::rtrim(f.kfelduverz);
+    if (customers.empty()) return {};
+    const OrdnerHier hier = ordnerHier(customers);
+    if (hier.warum.empty()) return {};
+    return "Der Kundenordner " + customers + " ist von diesem Arbeitsplatz aus nicht zu erreichen (" + hier.warum + ")";
+}
+
 void makeCustomerFolder(const dbf::WorkArea& pers) {
     const std::string settings = folderSchemeFile();
     if (!folderSchemeReader() || !os::isFile(settings) || !folderSchemeReader()(settings)) return;
+    Messages& m = g<Messages>();
+    const std::string& wnr = g<DialogState>().wnr;
+    if (const std::string why = customersFolderNotHere(); !why.empty()) {
+        nbox(m.wz, wnr, 2, {"Verzeichnis konnte nicht angelegt werden", why});
+        return;
+    }
     kverz1(pers);
     const std::string folder = g<Folders>().kfeld;
     const int made = folder.empty() ? -1 : os::makeFolder(folder);
-    Messages& m = g<Messages>();
-    const std::string& wnr = g<DialogState>().wnr;
     if (made == 0) nbox(m.wz, wnr, 2, {"Es wird folgendes Verzeichnis angelegt", folder});
     else if (made == os::code::kAlreadyExists) nbox(2, wnr, 2, {"Verzeichnis existiert bereits", folder});
     else nbox(m.wz, wnr, 2, {"Verzeichnis konnte nicht angelegt werden", folder.empty() ? g<Folders>().verzeichnis : folder});

@@ -47,9 +47,16 @@ std::string folderNamePart(const std::string& value);
 // customers' folder (os::madeFolderIn). Empty `kfeld` when no name is left. Always true.
 bool kverz1(const dbf::WorkArea& pers);
 
+// Why this workstation makes no folder in the customers' folder of the scheme as it
+// stands in the folders' state (main folder and subfolder): saved under a network name
+// none of its drives leads to (common/ordnerhier.h). The message's line; empty where it
+// reaches the folder.
+std::string customersFolderNotHere();
+
 // After the save of a customer whose folder switch is "J": with the scheme saved, the
 // folder is made and the outcome told ("Es wird folgendes Verzeichnis angelegt",
-// "Verzeichnis existiert bereits", "Verzeichnis konnte nicht angelegt werden").
+// "Verzeichnis existiert bereits", "Verzeichnis konnte nicht angelegt werden", with the
+// reason where the customers' folder is not reached from here).
 void makeCustomerFolder(const dbf::WorkArea& pers);
 
 }  // namespace veq

@@ -141,8 +141,12 @@ void verzanlage() {
 
     closeUpNames();
     f.kfeldhverz = normalisedMain(f.kfeldhverz);
-    os::makeFolder(f.kfeldhverz);
     f.kfelduverz = normalisedSub(f.kfelduverz);
+    if (const std::string why = customersFolderNotHere(); !why.empty()) {
+        tellUnderCurrentId({why, "Von diesem Arbeitsplatz aus werden dort keine Ordner angelegt."});
+        return;
+    }
+    os::makeFolder(f.kfeldhverz);
     if (!f.kfelduverz.empty()) os::makeFolder(f.kfeldhverz + f.kfelduverz);
     for (std::string* k : {&f.kfeld1, &f.kfeld2, &f.kfeld3, &f.kfeld4}) *k = xb::alltrim(*k);
     if ((f.kfeld1 + f.kfeld2 + f.kfeld3 + f.kfeld4).empty()) {

@@ -675,8 +675,10 @@ TEST_F(CustomerEntry, TheFolderIsMadeOnceAndAFailureIsTold) {
     int restored = 0;
     folderSchemeReader() = [&restored](const std::string&) {
         Folders& f = g<Folders>();
-        // The fourth save finds a scheme whose main folder is missing.
-        f.kfeldhverz = ++restored < 4 ? "F:\\KUNDEN\\" : "F:\\FEHLT\\";
+        // The fourth save finds a scheme whose main folder is missing, the fifth one saved
+        // by a workstation under a network name none of this one's drives leads to.
+        ++restored;
+        f.kfeldhverz = restored < 4 ? "F:\\KUNDEN\\" : restored == 4 ? "F:\\FEHLT\\" : "\\\\NAS\\KUNDEN\\";
         f.kfelduverz = "";
         f.kfeld1 = "persnr";
         f.kfeld2 = "kurzname";
@@ -695,15 +697,22 @@ TEST_F(CustomerEntry, TheFolderIsMadeOnceAndAFailureIsTold) {
         told.push_back(&script.message("H0501"));
         another("J");
     }
-    entry("1");
-    record().type("kverzdf", "J").press("OK");
-    told.push_back(&script.message("H0501"));
-    another("N");
+    for (const char* nr : {"1", "2"}) {
+        entry(nr);
+        record().type("kverzdf", "J").press("OK");
+        told.push_back(&script.message("H0501"));
+        another(nr == std::string("1") ? "J" : "N");
+    }
     pdaterfneu();
     script.verify();
     folderSchemeReader() = nullptr;
     for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(told[i]->lines()[1], cases[i].first);
-    EXPECT_EQ(told.back()->lines()[1], "Verzeichnis konnte nicht angelegt werden");
+    EXPECT_EQ(told[3]->lines()[1], "Verzeichnis konnte nicht angelegt werden");
+    // Told why, once the customer is saved; the entry goes on to its question.
+    EXPECT_EQ(told[4]->lines()[1], "Verzeichnis konnte nicht angelegt werden");
+    EXPECT_EQ(told[4]->lines().at(2), "Der Kundenordner \\\\NAS\\KUNDEN\\ ist von diesem Arbeitsplatz aus nicht zu "
+                                      "erreichen (kein Laufwerk dieses Arbeitsplatzes führt zu seinem Netzwerknamen)");
+    EXPECT_EQ(field("2", "KVERZ"), "J");
     EXPECT_TRUE(std::filesystem::is_directory(inst.folder("KUNDEN") / "1 MEIER"));
     EXPECT_TRUE(std::filesystem::is_directory(inst.folder("KUNDEN") / "2 SCHULZ-BAU"));  // a slash is no folder
     EXPECT_EQ(field("1", "KVERZ"), "J");

@@ -148,6 +148,17 @@ TEST_F(CustomerFolders, FailuresAreToldAndCounted) {
     EXPECT_EQ(stopped.lines().at(1), "Verzeichnis \\FEHLT\\TIEF\\MAIL\\1 MEIER Weg 1 Köln konnte nicht angelegt werden      ");
     EXPECT_FALSE(fs::exists(prog / "kverzeichnis.xbm")) << "nothing saved";
 
+    // A main folder saved under a network name none of this workstation's drives leads
+    // to: told, nothing made, nothing saved.
+    script.dialog("H0530").type("kfeldhverz", "\\\\NAS\\KUNDEN").press("OK");
+    auto& notHere = script.message("H0530");
+    verzanlage();
+    script.verify();
+    EXPECT_EQ(notHere.lines().at(1), "Der Kundenordner \\\\NAS\\KUNDEN\\MAIL\\ ist von diesem Arbeitsplatz aus nicht "
+                                     "zu erreichen (kein Laufwerk dieses Arbeitsplatzes führt zu seinem Netzwerknamen)");
+    EXPECT_EQ(notHere.lines().at(2), "Von diesem Arbeitsplatz aus werden dort keine Ordner angelegt.");
+    EXPECT_FALSE(fs::exists(prog / "kverzeichnis.xbm")) << "nothing saved";
+
     script.dialog("H0530").type("kfeld1", "").type("kfeld2", "").type("kfeld3", "").type("kfeld4", "").press("OK");
     auto& none = script.message("H0530");
     verzanlage();

@@ -1,4 +1,4 @@
-#include "frame/ordnerhier.h"
+#include "common/ordnerhier.h"
 
 #include "os/error.h"
 #include "os/path.h"
