@@ -264,18 +264,23 @@ void exportJob(const Drive& drive) {
     }
     zuneu(area::VORDATX, area::PERSDATX);
     std::string copied;
+    std::vector<std::string> written;
     const dbf::SyncsOff batch;
     for (const KindFolder& k : kKindFolders) {
         const std::string name = k.letter + job;
         const CopyOutcome c = copyIntoSet(name, k.folder, drive.native);
         if (!c.present) continue;
-        if (!c.skipped.empty()) skipped.push_back(name + ": " + c.skipped);
-        else copied += (copied.empty() ? "" : ", ") + name;
+        if (!c.skipped.empty()) {
+            skipped.push_back(name + ": " + c.skipped);
+            continue;
+        }
+        copied += (copied.empty() ? "" : ", ") + name;
+        for (std::string& file : setFilesOfTable(name)) written.push_back(std::move(file));
     }
     dbf::workspace().area(area::DOCUMENT).close();
     std::vector<std::string> nearLimits;
     try {
-        nearLimits = sealSet(drive.native, "Auftragsübergabe");
+        nearLimits = sealSet(drive.native, "Auftragsübergabe", written);
     } catch (const std::exception& e) {
         skipped.push_back(e.what());
     }

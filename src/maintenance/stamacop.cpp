@@ -89,11 +89,7 @@ void stamacop() {
     dbf::removeDeadWorkFiles((fs::path(*target) / kManifestName).string());
 
     std::vector<std::string> skipped;
-    std::vector<std::string> kept;  // the set's files of the tables not written, an older copy staying
-    const auto keep = [&](const MasterTable& t) {
-        kept.push_back(xb::upper(t.setName) + ".DBF");
-        kept.push_back(xb::upper(t.setName) + ".DBT");
-    };
+    std::vector<std::string> written;  // the set's files this backup wrote
     std::uint32_t records = 0;
     int copied = 0;
     bool articles = auchart == "J";
@@ -106,24 +102,22 @@ void stamacop() {
                 skipped.push_back("Artikeldaten: zu wenig Speicherplatz auf dem Ziel");
                 articles = false;
             }
-            if (!articles) {
-                for (const MasterTable& t : tablesOf(entry, *target)) keep(t);
-                continue;
-            }
+            if (!articles) continue;
         }
         for (const MasterTable& t : tablesOf(entry, liveFolder(entry.folder))) {
             const CopyOutcome c = copyIntoSet(t.name, t.folder, *target, t.setName);
-            if (!c.skipped.empty()) {
-                skipped.push_back(t.title + " (" + t.name + "): " + c.skipped);
-                keep(t);
-            }
+            if (!c.skipped.empty()) skipped.push_back(t.title + " (" + t.name + "): " + c.skipped);
             if (c.present && c.skipped.empty()) {
                 ++copied;
                 records += c.records;
                 held.push_back(t);
-                if (keepsImmediateNumbers(t))
+                for (std::string& file : setFilesOfTable(t.setName)) written.push_back(std::move(file));
+                if (keepsImmediateNumbers(t)) {
                     if (const std::string why = sofortnummernSichern(*target); !why.empty())
                         skipped.push_back(immediateNumbersLine(why));
+                    else
+                        written.push_back(kSofortnummernName);
+                }
             }
         }
     }
@@ -133,7 +127,7 @@ void stamacop() {
     const std::string where = backupFolderName(lwziel, sichneu);
     std::vector<std::string> nearLimits;
     try {
-        nearLimits = sealSet(*target, "Stammdaten", kept);
+        nearLimits = sealSet(*target, "Stammdaten", written);
     } catch (const std::exception& e) {
         skipped.push_back(e.what());
     }

@@ -90,7 +90,9 @@ const std::vector<SupplierTable>& supplierTables() {
     return tables;
 }
 
-std::string supplierFile(const SupplierTable& t, const std::string& lkz) { return t.prefix + xb::upper(lkz) + ".DBF"; }
+std::string supplierTable(const SupplierTable& t, const std::string& lkz) { return t.prefix + xb::upper(lkz); }
+
+std::string supplierFile(const SupplierTable& t, const std::string& lkz) { return supplierTable(t, lkz) + ".DBF"; }
 
 SupplierCopy copySupplier(const SupplierTable& t, const std::string& lkz, const std::string& target) {
     SupplierCopy out;

@@ -27,6 +27,8 @@ bool askSupplierSet(const std::string& helpId, const std::string& title, std::st
 // In the order they are written and read back.
 const std::vector<SupplierTable>& supplierTables();
 
+// "ART_EI": the name of the supplier's table of `t` in the set.
+std::string supplierTable(const SupplierTable& t, const std::string& lkz);
 // "ART_EI.DBF".
 std::string supplierFile(const SupplierTable& t, const std::string& lkz);
 

@@ -27,7 +27,7 @@ void wgartsic() {
     const auto target = prepareBackupFolder(lwziel, sichneu);
     if (!target) return;
 
-    std::vector<std::string> lines, skipped;
+    std::vector<std::string> lines, skipped, written;
     const dbf::SyncsOff batch;
     for (const SupplierTable& t : supplierTables()) {
         const SupplierCopy c = copySupplier(t, lkz, *target);
@@ -37,13 +37,14 @@ void wgartsic() {
         }
         lines.push_back("Es wurden " + std::to_string(c.records) + " Artikel der Datei " + supplierFile(t, lkz) +
                         " gesichert");
+        for (std::string& file : setFilesOfTable(supplierTable(t, lkz))) written.push_back(std::move(file));
         // The table leaves its area: the next action opens it again with all its orders.
         dbf::workspace().area(t.area).close();
     }
     dbf::workspace().select(area::LIEFDAT);
     std::vector<std::string> nearLimits;
     try {
-        nearLimits = sealSet(*target, "Lieferersicherung " + lkz);
+        nearLimits = sealSet(*target, "Lieferersicherung " + lkz, written);
     } catch (const std::exception& e) {
         skipped.push_back(e.what());
     }

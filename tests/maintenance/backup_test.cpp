@@ -467,7 +467,7 @@ TEST_F(BackupTest, SealingASetNamesATableNearItsFormatsLimit) {
         f.seekp(4);
         for (int k = 0; k < 4; ++k) f.put(static_cast<char>(count >> (8 * k)));
     }
-    EXPECT_EQ(sealSet(setFolder().string(), "Stammdaten"),
+    EXPECT_EQ(sealSet(setFolder().string(), "Stammdaten", {"KLEIN.DBF", "GROSS.DBF"}),
               std::vector<std::string>{"GROSS.DBF hat 95 % der 4.294.967.294 Sätze einer Tabelle erreicht"});
 }
 
@@ -509,13 +509,14 @@ TEST_F(BackupTest, TheManifestKeepsTheTimeOfACopyKeptFromAnEarlierBackup) {
 
 // Sealing a set with files the backup did not write: each keeps the time of the backup
 // that wrote it, its own where the set's manifest had kept one already, the set's time
-// where not, and "unbekannt" where the set had no manifest; the files written now have
-// the new set's time.
+// where not, and "unbekannt" where the set had no manifest; the files written now (named
+// in any case) have the new set's time. So does every other backup's set in the folder:
+// a job backup into the folder of a master set leaves the masters their time.
 TEST_F(BackupTest, SealingASetKeepsTheTimesOfTheCopiesItDidNotWrite) {
     fs::create_directories(setFolder());
     for (const char* name : {"OLDEST.DBF", "OLDER.DBF", "NOW.DBF"})
         dbf::Table::create((setFolder() / name).string(), {{"NAME", 'C', 10, 0}});
-    sealSet(setFolder().string(), "Stammdaten", {"OLDER.DBF"});
+    sealSet(setFolder().string(), "Stammdaten", {"OLDEST.DBF", "now.dbf"});
     auto first = readManifest(setFolder().string());
     ASSERT_TRUE(first);
     EXPECT_EQ(keptCopyWritten(*first, "OLDER.DBF"), kUnknownBackupTime) << "no manifest before it";
@@ -526,15 +527,24 @@ TEST_F(BackupTest, SealingASetKeepsTheTimesOfTheCopiesItDidNotWrite) {
     m.written = "02.02.2026 10:00:00";
     writeManifest(setFolder().string(), m, {"OLDEST.DBF", "OLDER.DBF", "NOW.DBF"},
                   {{"OLDEST.DBF", "01.01.2026 09:00:00"}});
-    sealSet(setFolder().string(), "Stammdaten", {"oldest.dbf", "OLDER.DBF", "OLDER.DBT"});
+    sealSet(setFolder().string(), "Stammdaten", setFilesOfTable("now"));
     const auto sealed = readManifest(setFolder().string());
     ASSERT_TRUE(sealed);
     EXPECT_EQ(keptCopyWritten(*sealed, "OLDEST.DBF"), "01.01.2026 09:00:00");
     EXPECT_EQ(keptCopyWritten(*sealed, "OLDER.DBF"), "02.02.2026 10:00:00");
     EXPECT_EQ(keptCopyWritten(*sealed, "NOW.DBF"), "");
     EXPECT_EQ(writtenOf(*sealed, "NOW.DBF"), sealed->written);
-    EXPECT_EQ(sealed->files.size(), 3u) << "a kept name the set lacks adds nothing";
+    EXPECT_EQ(sealed->files.size(), 3u) << "a written name the set lacks adds nothing";
     EXPECT_TRUE(setFaults(setFolder().string(), *sealed).empty());
+
+    // Another backup's tables in the folder are none this one wrote.
+    dbf::Table::create((setFolder() / "V10000.DBF").string(), {{"NAME", 'C', 10, 0}});
+    sealSet(setFolder().string(), "Auftragsdateien", setFilesOfTable("V10000"));
+    const auto jobs = readManifest(setFolder().string());
+    ASSERT_TRUE(jobs);
+    EXPECT_EQ(keptCopyWritten(*jobs, "NOW.DBF"), sealed->written);
+    EXPECT_EQ(keptCopyWritten(*jobs, "OLDEST.DBF"), "01.01.2026 09:00:00");
+    EXPECT_EQ(keptCopyWritten(*jobs, "V10000.DBF"), "");
 }
 
 // The customers' table given a second name after a backup: the next backup reads nothing

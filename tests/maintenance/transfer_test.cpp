@@ -351,7 +351,7 @@ TEST_F(TransferTest, ADamagedOrPartialTransferIsNamedAndNothingLiveChanges) {
 TEST_F(TransferTest, AJobTheSetBringsWithoutItsRecordIsMadeThroughTheJobDialog) {
     for (const char* f : {"V10", "R10"})
         fs::copy_file(tablePath(f, f[0] == 'V' ? "vorpfad" : "recpfad"), stick() / (std::string(f) + ".DBF"));
-    sealSet(stick().string(), "Auftragsdateien");
+    sealSet(stick().string(), "Auftragsdateien", {"V10.DBF", "R10.DBF"});
     fs::remove(tablePath("V10", "vorpfad"));
     fs::remove(tablePath("R10", "recpfad"));
     {
