@@ -263,8 +263,11 @@ void exportJob(const Drive& drive) {
         return;
     }
     zuneu(area::VORDATX, area::PERSDATX);
-    std::string copied;
+    // The set's files this hand-over wrote: the transfer tables, then the job's tables.
     std::vector<std::string> written;
+    for (const std::string& table : {kJobs, kCustomers})
+        for (std::string& file : setFilesOfTable(table)) written.push_back(std::move(file));
+    std::string copied;
     const dbf::SyncsOff batch;
     for (const KindFolder& k : kKindFolders) {
         const std::string name = k.letter + job;

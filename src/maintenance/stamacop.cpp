@@ -116,7 +116,7 @@ void stamacop() {
                     if (const std::string why = sofortnummernSichern(*target); !why.empty())
                         skipped.push_back(immediateNumbersLine(why));
                     else
-                        written.push_back(kSofortnummernName);
+                        written.push_back(immediateNumbersSetFile());
                 }
             }
         }

@@ -106,6 +106,8 @@ TEST_F(TransferTest, TheExportWritesTheJobItsRecordsAndAManifestAndARepeatKeepsO
     const auto manifest = readManifest(stick().string());
     ASSERT_TRUE(manifest);
     EXPECT_TRUE(setFaults(stick().string(), *manifest).empty());
+    // Every file the repeat wrote has its time, none is sealed as an earlier one's copy.
+    for (const SetFile& f : manifest->files) EXPECT_EQ(keptCopyWritten(*manifest, f.name), "") << f.name;
 }
 
 TEST_F(TransferTest, AnImportAsksBeforeItReplacesAJobOfTheSameNumberAndKeepsTheNumber) {
