@@ -44,7 +44,10 @@
 #     writes would hold it for ever) and O_NOFOLLOW (it would open what a link points
 #     at), anywhere but the openers below. A folder's open (O_DIRECTORY) neither waits nor
 #     opens a file, and one of a name only (O_PATH) never waits: they need neither, resp.
-#     only O_NOFOLLOW. What was opened is then looked at by its descriptor (fstat).
+#     only O_NOFOLLOW. Nor does the reopening of a descriptor through /proc/self/fd/N,
+#     which opens the file the descriptor holds, whatever stands at its name (a link by
+#     its nature: O_NOFOLLOW would refuse it). What was opened is then looked at by its
+#     descriptor (fstat).
 #   The openers that decide those flags themselves, each with why:
 #     src/dbf/filelock.cpp  the engine's handle on a table, memo or index file: every
 #                           open is O_NONBLOCK and looked at (refusePlanted), a writing
@@ -167,7 +170,7 @@ while IFS= read -r hit; do
     fi
     if [ -z "$past" ] && ! [[ " ${openers[*]} " == *" $file "* ]] && [[ $code =~ $opening ]] &&
         { [[ $code =~ $global ]] || [[ $code =~ O_[A-Z] ]]; }; then
-        if [[ $code =~ O_DIRECTORY ]]; then
+        if [[ $code =~ O_DIRECTORY|/proc/self/fd/ ]]; then
             :
         elif ! [[ $code =~ O_NOFOLLOW ]]; then
             past="an open(2) without O_NOFOLLOW, which opens what a link planted at the name points at"

@@ -98,36 +98,25 @@ SecondNamesReadBelow::~SecondNamesReadBelow() { foldersReadWithSecondNames().pop
 
 namespace {
 
-// `path` opened for `flags` without waiting on what stands there; a dbf::Error naming it
-// where it can't be, one that says so where O_NOFOLLOW met a link at its name, and one
-// that names what stands there where it is no file of the program's (refusePlanted).
+// `path` opened for `flags` without waiting on what stands there, decided by one look at
+// it (os::openLookedAt); a dbf::Error naming it where it can't be, one that says so where
+// O_NOFOLLOW met a link at its name, and one that names what stands there where it is no
+// file of the program's (refusePlanted).
 FileHandle opened(const std::string& path, int flags) {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK);
+    struct stat seen{};
+    const int fd = os::openLookedAt(path, flags | O_CLOEXEC, seen);
     if (fd >= 0) {
         FileHandle handle(fd);
-        struct stat st{};
-        if (::fstat(fd, &st) != 0) throw Error(path, sysError("stat failed"));
-        refusePlanted(path, st);
         if (!secondNameRead(path, flags) && !os::soleName(fd, path)) refuseFileWithSecondName(path);
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         return handle;
     }
     const int error = errno;
-    struct stat st{};
-    // Refused for its rights: what stands there is told where it is no file (a fifo).
-    if (error == EACCES && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        refusePlanted(path, st);
-    // And a regular file there with a second name, which may be a colleague's file linked
-    // at the name: told as such, whatever its rights.
-    if (error == EACCES && !secondNameRead(path, flags))
-        if (const int entry = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC); entry >= 0) {
-            const bool secondName = ::fstat(entry, &st) == 0 && S_ISREG(st.st_mode) && !os::soleName(entry, path);
-            ::close(entry);
-            if (secondName) refuseFileWithSecondName(path);
-        }
+    if (S_ISLNK(seen.st_mode)) refuseLink(path);
+    if (seen.st_mode != 0 && !S_ISREG(seen.st_mode)) refusePlanted(path, seen);
+    // A regular file there with a second name, which may be a colleague's file linked at
+    // the name: told as such, whatever its rights.
+    if (error == EACCES && seen.st_nlink > 1 && !secondNameRead(path, flags)) refuseFileWithSecondName(path);
     errno = error;
-    if ((flags & O_NOFOLLOW) != 0 && errno == ELOOP && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
-        refuseLink(path);
     throw Error(path, sysError("cannot open"));
 }
 

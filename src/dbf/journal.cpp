@@ -116,6 +116,9 @@ constexpr std::size_t kSlotAt[2] = {8, 8 + kSlotSize};
 constexpr std::size_t kHeaderSize = 64;
 constexpr std::size_t kFrameHead = 16;
 constexpr std::size_t kFrameAlign = kPageAlign;
+// How often a journal is made anew where something came to its name and went again
+// before it was looked at (a colleague planting and taking away, over and over).
+constexpr int kMakeRounds = 16;
 enum Kind : unsigned char {
     Bytes = 'P',
     IndexHeader = 'H',
@@ -860,43 +863,41 @@ bool Journal::openFile(bool create) {
     // change the table writes its journal.
     // Nor waited on: a fifo planted there is refused at once, as a second name of another
     // file is (refusePlanted), instead of being read as a damaged journal.
-    int raw = ::open(path_.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (raw < 0 && !create && errno == EACCES)
-        raw = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (raw < 0 && create && errno == ENOENT) {
+    // Each open decides by one look at the name (os::openLookedAt): what it refuses is
+    // what it looked at, not what came to the name since.
+    struct stat seen{};
+    int raw = os::openLookedAt(path_, O_RDWR | O_CLOEXEC | O_NOFOLLOW, seen);
+    if (raw < 0 && !create && errno == EACCES) raw = os::openLookedAt(path_, O_RDONLY | O_CLOEXEC | O_NOFOLLOW, seen);
+    // Made where nothing stands; where something came to the name meanwhile (another
+    // program's journal, a colleague's plant), that is looked at, and made anew where it
+    // went again before the look: a plant coming and going is met standing or passed.
+    for (int round = 0; raw < 0 && create && errno == ENOENT && round < kMakeRounds; ++round) {
         raw = os::createNewFile(path_, O_RDWR | O_CLOEXEC, 0666);
         if (const int error = raw >= 0 ? os::takeAccessRights(raw, table_) : 0) {
             ::close(raw);
             os::removeEntry(path_);
             errno = error;
             raw = -1;
-        } else if (raw < 0 && errno == EEXIST) {
-            raw = ::open(path_.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);  // made meanwhile
+            break;
         }
+        if (raw < 0 && errno == EEXIST) raw = os::openLookedAt(path_, O_RDWR | O_CLOEXEC | O_NOFOLLOW, seen);
     }
     bool secondName = false;
     if (raw >= 0) {
         struct stat st{};
-        const int looked = ::fstat(raw, &st);
-        if (looked != 0 || !S_ISREG(st.st_mode)) {
+        if (::fstat(raw, &st) != 0) {
             const int error = errno;
             ::close(raw);
-            if (looked != 0) throw Error(path_, std::string("cannot open the journal: ") + std::strerror(error));
-            refusePlanted(path_, st);
+            throw Error(path_, std::string("cannot open the journal: ") + std::strerror(error));
         }
         secondName = st.st_nlink > 1;
-        ::fcntl(raw, F_SETFL, ::fcntl(raw, F_GETFL) & ~O_NONBLOCK);
     }
     if (raw < 0) {
         if (!create && errno == ENOENT) return false;
         const int error = errno;
-        // Refused for its rights or as a link: what stands there is told where it is no
-        // file (a colleague's fifo, a link).
-        struct stat st{};
-        if ((error == EACCES || error == ELOOP) && ::lstat(path_.c_str(), &st) == 0) {
-            if (S_ISLNK(st.st_mode)) refuseLink(path_);
-            if (!S_ISREG(st.st_mode)) refusePlanted(path_, st);
-        }
+        // What stands there is told where it is no file (a colleague's fifo, a link).
+        if (S_ISLNK(seen.st_mode)) refuseLink(path_);
+        if (seen.st_mode != 0 && !S_ISREG(seen.st_mode)) refusePlanted(path_, seen);
         throw Error(path_, std::string("cannot open the journal: ") + std::strerror(error));
     }
     fd_ = FileHandle(raw);

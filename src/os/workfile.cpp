@@ -121,28 +121,36 @@ int createWorkFile(const std::string& path, int flags, mode_t mode) {
     return createNewFile(path, flags, mode);
 }
 
-int openRegular(const std::string& path, int flags, bool& secondName) {
-    // The entry itself is looked at first (a link not followed, a fifo not opened), and
-    // only a regular file is opened: that one, through the look's own descriptor, whatever
-    // came to the name meanwhile. A refusal of its rights is then a refusal of the file
-    // looked at, never of a plant another taker has replaced since.
-    const int entry = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+int openLookedAt(const std::string& path, int flags, struct stat& seen) {
+    // The entry itself is looked at first (a fifo not opened, a link not followed where
+    // O_NOFOLLOW asks), and only a regular file is opened: that one, through the look's
+    // own descriptor, whatever came to the name meanwhile. A refusal of its rights is then
+    // a refusal of the file looked at, never of a plant another program has replaced since.
+    seen = {};
+    const int entry = ::open(path.c_str(), O_PATH | O_CLOEXEC | (flags & O_NOFOLLOW));
     if (entry < 0) return -1;
-    struct stat st;
-    if (::fstat(entry, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(entry, &seen) != 0 || !S_ISREG(seen.st_mode)) {
+        const bool looked = seen.st_mode != 0;
         ::close(entry);
-        errno = ELOOP;
+        if (looked) errno = ELOOP;
         return -1;
     }
-    const int fd = ::open(("/proc/self/fd/" + std::to_string(entry)).c_str(), (flags & ~O_NOFOLLOW) | O_NONBLOCK);
+    const int fd = ::open(("/proc/self/fd/" + std::to_string(entry)).c_str(),
+                          (flags & ~(O_NOFOLLOW | O_CREAT | O_EXCL | O_TRUNC)) | O_NONBLOCK);
     const int error = errno;
     ::close(entry);
     if (fd < 0) {
         errno = error;
         return -1;
     }
-    secondName = !soleName(fd, path);
     if ((flags & O_NONBLOCK) == 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+int openRegular(const std::string& path, int flags, bool& secondName) {
+    struct stat seen;
+    const int fd = openLookedAt(path, flags | O_NOFOLLOW, seen);
+    if (fd >= 0) secondName = !soleName(fd, path);
     return fd;
 }
 

@@ -127,6 +127,16 @@ Entry lookAt(const std::string& path);
 // following a link.
 bool stillAt(int fd, const std::string& path);
 
+// The entry at `path` (native) looked at once, and where it is a regular file, that very
+// file opened for `flags` through the look: never another that came to the name since,
+// never a fifo waited on. A link at the name is followed only where `flags` lacks
+// O_NOFOLLOW; O_CREAT, O_EXCL and O_TRUNC are not asked of a file that stands. The
+// descriptor; -1 with errno else: `seen` holds what was looked at (st_mode 0 where nothing
+// could be, with the look's errno: ENOENT where nothing stands), ELOOP where it is no
+// regular file (a link, a fifo, a folder, a device), the open's errno where the file looked
+// at refused it. Needs /proc (the look's descriptor is opened again through it).
+int openLookedAt(const std::string& path, int flags, struct stat& seen);
+
 // The regular file at `path` (native) opened for `flags` without following a link (a fifo
 // planted there neither blocks the open nor is taken): the descriptor, with `secondName`
 // telling whether another name shares the file; -1 with errno ELOOP for anything but a

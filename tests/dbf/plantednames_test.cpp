@@ -7,10 +7,13 @@
 // of the record pointer), and she saves it again once the plant is gone.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "dbf/error.h"
+#include "dbf/filelock.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
 #include "support/files.h"
@@ -293,6 +297,97 @@ TEST_F(PlantedNames, ASaveRefusedAtAPlantIsNeverWrittenLaterAndIsSavedAgainOnceI
         EXPECT_EQ(firstNameAt(at("T.DBF")), "NOCHMALS");
         EXPECT_TRUE(testsupport::readFile(at("U.DBF")) == other) << "the other table was written";
     }
+}
+
+// A colleague of the office's group swaps at the table's name, again and again, a fifo
+// the member may not open with a copy of the table she may: her open is refused only for
+// what it looked at, a fifo named as such, never with a bare "cannot open" that the start
+// would take for a damaged table, and never because a fifo stood there a moment before.
+TEST_F(PlantedNames, AFifoSwappedForTheTableInTheMomentOfAnOpenIsNamedOrOpened) {
+    ASSERT_EQ(::chmod(folder_.c_str(), 02770), 0);
+    ASSERT_EQ(runAs(kUserA, [&] { return tableMadeAt(at("T.DBF")); }), "made");
+    const std::string bytes = testsupport::readFile(at("T.DBF"));
+    auto* swapsLeft = static_cast<std::atomic<int>*>(
+        ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(static_cast<void*>(swapsLeft), MAP_FAILED);
+    new (swapsLeft) std::atomic<int>(4000);
+    const std::string fifo = at("T.DBF.fifo"), copy = at("T.DBF.copy");
+    const std::vector<std::string> answers = testsupport::runTogetherAs({
+        {testsupport::kUserB,
+         [&] {
+             for (; swapsLeft->load() > 0; --*swapsLeft) {
+                 ::mkfifo(fifo.c_str(), 0600);
+                 ::rename(fifo.c_str(), at("T.DBF").c_str());
+                 const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0660);
+                 if (fd >= 0) {
+                     const bool whole = ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
+                     ::fchmod(fd, 0660);
+                     ::close(fd);
+                     if (whole) ::rename(copy.c_str(), at("T.DBF").c_str());
+                 }
+             }
+             return std::string("done");
+         },
+         077},
+        {kUserA,
+         [&] {
+             std::string untold;
+             while (swapsLeft->load() > 0) {
+                 try {
+                     dbf::Table::tryOpen(at("T.DBF"), OpenMode::ReadOnly);
+                 } catch (const dbf::Error& e) {
+                     if (!dbf::refusedForWhatStandsThere(e)) untold = e.what();
+                 }
+             }
+             return untold;
+         },
+         077},
+    });
+    EXPECT_EQ(answers[0], "done");
+    EXPECT_EQ(answers[1], "") << "an open refused for what no longer stood at the name";
+    ::munmap(swapsLeft, sizeof(std::atomic<int>));
+}
+
+// A colleague of the office's group puts a fifo the member may not open at the journal's
+// name and takes it away again, over and over, while she saves: each save is saved or
+// refused naming the fifo, never with a bare "cannot open the journal" for a fifo no
+// longer there.
+TEST_F(PlantedNames, AFifoComingAndGoingAtTheJournalsNameIsNamedOrSavedPast) {
+    ASSERT_EQ(::chmod(folder_.c_str(), 02770), 0);
+    ASSERT_EQ(runAs(kUserA, [&] { return tableMadeAt(at("T.DBF")); }), "made");
+    auto* plantsLeft = static_cast<std::atomic<int>*>(
+        ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(static_cast<void*>(plantsLeft), MAP_FAILED);
+    new (plantsLeft) std::atomic<int>(3000);
+    const std::string journal = at("T.JNL");
+    const std::vector<std::string> answers = testsupport::runTogetherAs({
+        {testsupport::kUserB,
+         [&] {
+             for (; plantsLeft->load() > 0; --*plantsLeft) {
+                 if (::mkfifo(journal.c_str(), 0600) != 0) continue;
+                 ::sched_yield();
+                 // Only the fifo planted goes: nobody but its planter takes it away.
+                 ::unlink(journal.c_str());
+             }
+             return std::string("done");
+         },
+         077},
+        {kUserA,
+         [&] {
+             std::string untold;
+             int saved = 0;
+             while (plantsLeft->load() > 0) {
+                 const std::string answer = recordWrittenTo(at("T.DBF"));
+                 if (answer == "written") ++saved;
+                 else if (answer.find("is a fifo") == std::string::npos) untold = answer;
+             }
+             return untold.empty() ? std::string("told") : untold;
+         },
+         077},
+    });
+    EXPECT_EQ(answers[0], "done");
+    EXPECT_EQ(answers[1], "told") << "a save refused for what no longer stood at the journal's name";
+    ::munmap(plantsLeft, sizeof(std::atomic<int>));
 }
 
 }  // namespace

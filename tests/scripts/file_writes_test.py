@@ -83,6 +83,7 @@ CASES = [
     ("openat(2) reading", "int fd = ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);\n", False),
     ("a folder opened", "int fd = ::open(p, O_RDONLY | O_DIRECTORY | O_CLOEXEC);\n", False),
     ("a name opened as a path", "int fd = ::open(p, O_RDONLY | O_PATH | O_NOFOLLOW | O_CLOEXEC);\n", False),
+    ("a descriptor reopened to read", "int fd = ::open((\"/proc/self/fd/\" + std::to_string(entry)).c_str(), O_RDONLY);\n", False),
     ("open(2) reading through a link", "int fd = ::open(p, O_RDONLY | O_NONBLOCK | O_CLOEXEC);\n", True),
     ("open(2) reading that waits on a fifo", "int fd = ::open(p, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);\n", True),
     ("a bare open(2) reading through a link", "int fd = open(p, O_RDONLY);\n", True),
