@@ -11,6 +11,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "common/enginetext.h"
 #include "common/nbox.h"
@@ -85,13 +86,19 @@ std::string muster(std::string ausdruck) {
     return out;
 }
 
-// Every reason a dbf::Error of the engine's sources is made with.
+// Every reason a dbf::Error of the engine's sources is made with, and an os::Error of the
+// conversion of the system's paths (a network name no drive of the workstation leads
+// to), which reaches the screen at the start.
 std::set<std::string> gruendeDerQuellen() {
     std::set<std::string> out;
+    std::vector<fs::path> quellen = {fs::path(VEQ_SOURCE_DIR) / "src" / "os" / "path.cpp"};
     for (const auto& e : fs::directory_iterator(fs::path(VEQ_SOURCE_DIR) / "src" / "dbf")) {
         const std::string name = e.path().filename().string();
-        if (name == "error.h" || (e.path().extension() != ".cpp" && e.path().extension() != ".h")) continue;
-        std::ifstream in(e.path());
+        if (name != "error.h" && (e.path().extension() == ".cpp" || e.path().extension() == ".h"))
+            quellen.push_back(e.path());
+    }
+    for (const fs::path& quelle : quellen) {
+        std::ifstream in(quelle);
         std::stringstream text;
         text << in.rdbuf();
         const std::string s = std::regex_replace(text.str(), std::regex("//[^\n]*"), "");
