@@ -10,6 +10,7 @@
 #include "common/dialogkit.h"
 #include "common/drives.h"
 #include "common/nbox.h"
+#include "common/ordnerhier.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/filelock.h"
@@ -134,14 +135,17 @@ std::vector<long> changedBefore(const std::vector<long>& taken, long von, long b
 }
 
 // Whether a table of a switched-on kind of `job` lies in the archive's tree: a job
-// archived with its master record kept is on file, its documents are not here.
+// archived with its master record kept is on file, its documents are not here. An
+// archive folder this workstation does not reach (a network name none of its drives
+// leads to) holds none it could tell.
 bool archivedTables(long job, const Pass& p, const ArchiveFolders& archive) {
     if (g<Folders>().archpfad.empty()) return false;
     for (const JobBackupTable& t : jobBackupTables()) {
         if (t.kind >= 0 && p.kop[t.kind] != "J") continue;
         const std::string letter = t.pattern.substr(0, t.pattern.find('#'));
         const std::string folder = archive.ofKind(letter);
-        if (!folder.empty() && dbf::fileExists(os::native(folder + letter + std::to_string(job) + ".dbf"))) return true;
+        if (folder.empty() || ordnerHier(folder).pfad.empty()) continue;
+        if (dbf::fileExists(os::native(folder + letter + std::to_string(job) + ".dbf"))) return true;
     }
     return false;
 }

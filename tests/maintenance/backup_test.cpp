@@ -21,6 +21,9 @@
 #include "maintenance/stamacop.h"
 #include "file_hashes.h"
 #include "reorg_fixture.h"
+#include "os/drivemap.h"
+#include "os/error.h"
+#include "os/path.h"
 #include "os/sysinfo.h"
 #include "state/firm.h"
 #include "state/printoptions.h"
@@ -384,6 +387,33 @@ TEST_F(BackupTest, TheJobBackupTakesTheMeasurementsAndNamesTheArchivedJobs) {
               lines.end())
         << ::testing::PrintToString(lines);
     EXPECT_EQ(lines.back(), "Alle Sicherungen durchgeführt");
+}
+
+// The archive saved under a network name none of this workstation's drives leads to: the
+// job backup copies the job's tables, seals its set and says all was backed up; the
+// archive it can't look at holds no job it could name.
+TEST_F(BackupTest, AnArchiveOnAShareThisWorkstationDoesNotReachEndsNoJobBackup) {
+    append("VORDAT", "stpfad", {{{"VORGANG", xb::Value(10, 0)}}});
+    fs::create_directories(fs::path(tablePath("V10", "vorpfad")).parent_path());
+    dbf::Table::create(tablePath("V10", "vorpfad"), {{"APOS", 'N', 5, 0}});
+    os::DriveMap map = os::drives();
+    map.mapNetwork((inst.root() / "share").string(), "\\\\SERVER\\VEQ");
+    os::setDrives(map);
+    g<Folders>().archpfad = "\\\\NAS\\ARCHIV\\";
+    ASSERT_THROW(os::native(g<Folders>().archpfad), os::Error) << "a share this workstation maps";
+    fs::remove_all(setFolder());
+    fs::create_directories(setFolder());
+    script.dialog("H3100").type("datei1", "1").type("datei2", "50").press("OK");
+    auto& said = script.message("H3103");
+    script.dialog("H3102").type("antwort", "N").press("OK");
+    EXPECT_NO_THROW(aufsich());
+    dbf::workspace().closeAll();
+    ASSERT_TRUE(script.done());
+    EXPECT_EQ(said.lines().back(), "Alle Sicherungen durchgeführt") << ::testing::PrintToString(said.lines());
+    const auto manifest = readManifest(setFolder().string());
+    ASSERT_TRUE(manifest);
+    EXPECT_TRUE(setFaults(setFolder().string(), *manifest).empty());
+    EXPECT_EQ(keptCopyWritten(*manifest, "V10.DBF"), "");
 }
 
 // While a backup copies, the other workstations can tell it runs and which it is; its
