@@ -25,8 +25,7 @@
 #                                rewrites (its own document's, decided at the draw)
 #   src/print/sorech3.h          (and declares its looks)
 #   src/print/belegdruck.cpp     names SORECH.NR in the message of a file it can't write
-#   src/maintenance/masterset.cpp  names SORECH.NR in the backup's summary and among
-#                                the set's files a backup wrote
+#   src/maintenance/masterset.cpp  names SORECH.NR in the backup's summary
 #   src/finance/rnrsuche.cpp     the invoice search shows the receivable of a number typed
 #   src/finance/dunningtables.cpp  the dunning reads the receivable of the invoice it dunns
 #   src/finance/datevzugehoerig.cpp  the DATEV run asks whether a booking's receivable

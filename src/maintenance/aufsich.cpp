@@ -170,7 +170,8 @@ void runPass(const Pass& p) {
     const bool anyKind = std::any_of(std::begin(p.kop), std::end(p.kop), [](const std::string& k) { return k == "J"; });
     int copied = 0;
     std::uint32_t records = 0;
-    std::vector<std::string> skipped, held, written;
+    std::vector<std::string> skipped, held;
+    std::vector<std::string> kept;  // the set's files of the job tables not written, an older copy staying
     std::vector<long> archived, withoutTables;
     const ArchiveFolders archive = ArchiveFolders::current();
     const dbf::SyncsOff batch;
@@ -188,11 +189,11 @@ void runPass(const Pass& p) {
             found = true;
             if (!c.skipped.empty()) {
                 skipped.push_back(name + ": " + c.skipped);
+                for (std::string& file : setFilesOfTable(name)) kept.push_back(std::move(file));
                 continue;
             }
             ++copied;
             records += c.records;
-            for (std::string& file : setFilesOfTable(name)) written.push_back(std::move(file));
         }
         if (anyKind && archivedTables(job, p, archive)) archived.push_back(job);
         else if (!found) withoutTables.push_back(job);
@@ -200,7 +201,7 @@ void runPass(const Pass& p) {
     dbf::workspace().select(1);
     std::vector<std::string> nearLimits;
     try {
-        nearLimits = sealSet(*target, "Auftragsdateien", written);
+        nearLimits = sealSet(*target, "Auftragsdateien", kept);
     } catch (const std::exception& e) {
         skipped.push_back(e.what());
     }

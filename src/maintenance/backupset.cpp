@@ -251,32 +251,29 @@ std::string keptCopyWritten(const Manifest& m, const std::string& name) {
 }
 
 std::vector<std::string> sealSet(const std::string& nativeFolder, const std::string& kind,
-                                 const std::vector<std::string>& written) {
+                                 const std::vector<std::string>& kept) {
     if (!synced(nativeFolder, true)) throw std::runtime_error("Sicherung in " + nativeFolder + " nicht auf die Platte gebracht");
-    std::set<std::string> now;
-    for (const std::string& name : written) now.insert(xb::upper(name));
-    const std::vector<std::string> names = FolderFiles(nativeFolder).setFiles();
-    // The times of the copies this backup left, from the manifest they stood in so far;
-    // one that cannot be read names none.
+    // The kept copies' times from the manifest they stood in so far; one that cannot be
+    // read names none.
     std::optional<Manifest> before;
-    if (std::any_of(names.begin(), names.end(), [&](const std::string& n) { return !now.count(xb::upper(n)); })) {
+    if (!kept.empty()) {
         try {
             before = readManifest(nativeFolder);
         } catch (const std::exception&) {
         }
     }
-    std::map<std::string, std::string> times;
-    for (const std::string& name : names) {
-        if (now.count(xb::upper(name))) continue;
+    std::map<std::string, std::string> written;
+    for (const std::string& name : kept) {
         const std::string time = before && entryOf(*before, name) ? writtenOf(*before, name) : std::string();
-        times[xb::upper(name)] = time.empty() ? kUnknownBackupTime : time;
+        written[xb::upper(name)] = time.empty() ? kUnknownBackupTime : time;
     }
     Manifest m;
     m.kind = kind;
     m.written = nowText();
     m.source = g<Folders>().stpfad;
     m.version = g<Session>().version;
-    writeManifest(nativeFolder, m, names, times);
+    const std::vector<std::string> names = FolderFiles(nativeFolder).setFiles();
+    writeManifest(nativeFolder, m, names, written);
     std::vector<std::string> paths;
     for (const std::string& name : names) paths.push_back((fs::path(nativeFolder) / name).string());
     return nearLimitLines(paths);

@@ -45,18 +45,16 @@ void writeManifest(const std::string& nativeFolder, Manifest m, const std::vecto
 // Writes the manifest of the files the folder holds now, as a set this installation
 // wrote at this moment (`kind`: "Stammdaten", "Lieferersicherung EI" ...): the set's
 // files brought to the disk first, then the manifest, synced. Throws as writeManifest.
-// `written`: the files this backup wrote (setFilesOfTable), which get the set's time.
-// Every other file of the set is a copy an earlier backup wrote and this one left in
-// place (a table it could not copy, one it was not asked for, another backup's files in
-// the same folder): it keeps the time of the backup that wrote it, from the set's
-// manifest so far (kUnknownBackupTime where that names none).
+// `kept`: the files of the set this backup did not write ("PERSDAT.DBF", "PERSDAT.DBT"),
+// an older copy left in place; each keeps the time of the backup that wrote it, from the
+// set's manifest so far (kUnknownBackupTime where that names none).
 // Answers a line for each table or memo file of the set that has come within 10 % of
 // the limit of its format (nearLimitLines), for the backup's summary.
 std::vector<std::string> sealSet(const std::string& nativeFolder, const std::string& kind,
-                                 const std::vector<std::string>& written);
+                                 const std::vector<std::string>& kept);
 
-// The files of the set that hold the table `name` ("PERSDAT": PERSDAT.DBF and its memo
-// file PERSDAT.DBT, where it has one).
+// The files of a set that hold the table `name` ("PERSDAT": PERSDAT.DBF and its memo
+// file PERSDAT.DBT): a backup that could not write a table of its own names them kept.
 std::vector<std::string> setFilesOfTable(const std::string& name);
 
 // When the set's copy of `name` was written: its own time where the set kept it from an

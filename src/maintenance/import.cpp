@@ -263,27 +263,24 @@ void exportJob(const Drive& drive) {
         return;
     }
     zuneu(area::VORDATX, area::PERSDATX);
-    // The set's files this hand-over wrote: the transfer tables, then the job's tables.
-    std::vector<std::string> written;
-    for (const std::string& table : {kJobs, kCustomers})
-        for (std::string& file : setFilesOfTable(table)) written.push_back(std::move(file));
     std::string copied;
+    std::vector<std::string> kept;  // the drive's files of the job's tables not written, an older copy staying
     const dbf::SyncsOff batch;
     for (const KindFolder& k : kKindFolders) {
         const std::string name = k.letter + job;
         const CopyOutcome c = copyIntoSet(name, k.folder, drive.native);
         if (!c.present) continue;
-        if (!c.skipped.empty()) {
-            skipped.push_back(name + ": " + c.skipped);
+        if (c.skipped.empty()) {
+            copied += (copied.empty() ? "" : ", ") + name;
             continue;
         }
-        copied += (copied.empty() ? "" : ", ") + name;
-        for (std::string& file : setFilesOfTable(name)) written.push_back(std::move(file));
+        skipped.push_back(name + ": " + c.skipped);
+        for (std::string& file : setFilesOfTable(name)) kept.push_back(std::move(file));
     }
     dbf::workspace().area(area::DOCUMENT).close();
     std::vector<std::string> nearLimits;
     try {
-        nearLimits = sealSet(drive.native, "Auftragsübergabe", written);
+        nearLimits = sealSet(drive.native, "Auftragsübergabe", kept);
     } catch (const std::exception& e) {
         skipped.push_back(e.what());
     }

@@ -178,8 +178,6 @@ std::string immediateNumbersLine(const std::string& why) {
     return "Vorgemerkte Nummern der Sofortrechnungen (" + std::string(kSofortnummernName) + "): " + why;
 }
 
-std::string immediateNumbersSetFile() { return kSofortnummernName; }
-
 std::vector<MasterTable> tablesOf(const MasterTable& t, const std::string& nativeFolder) {
     if (!isPattern(t.name)) return {t};
     std::vector<MasterTable> out;

@@ -31,9 +31,6 @@ bool keepsImmediateNumbers(const MasterTable& t);
 
 // The line of a backup's or a restore's summary for the kept numbers not carried.
 std::string immediateNumbersLine(const std::string& why);
-// The set's file of the kept numbers, as a backup that wrote it names it to its seal
-// (sealSet): a name among the set's files, nothing read by it.
-std::string immediateNumbersSetFile();
 
 // The tables of `t` that the native folder holds: `t` itself when it names one file
 // (whether there or not), else one entry per file of its pattern found there ("BESTEL25",

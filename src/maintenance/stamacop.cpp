@@ -89,7 +89,10 @@ void stamacop() {
     dbf::removeDeadWorkFiles((fs::path(*target) / kManifestName).string());
 
     std::vector<std::string> skipped;
-    std::vector<std::string> written;  // the set's files this backup wrote
+    std::vector<std::string> kept;  // the set's files of the tables not written, an older copy staying
+    const auto keep = [&](const MasterTable& t) {
+        for (std::string& file : setFilesOfTable(t.setName)) kept.push_back(std::move(file));
+    };
     std::uint32_t records = 0;
     int copied = 0;
     bool articles = auchart == "J";
@@ -102,22 +105,24 @@ void stamacop() {
                 skipped.push_back("Artikeldaten: zu wenig Speicherplatz auf dem Ziel");
                 articles = false;
             }
-            if (!articles) continue;
+            if (!articles) {
+                for (const MasterTable& t : tablesOf(entry, *target)) keep(t);
+                continue;
+            }
         }
         for (const MasterTable& t : tablesOf(entry, liveFolder(entry.folder))) {
             const CopyOutcome c = copyIntoSet(t.name, t.folder, *target, t.setName);
-            if (!c.skipped.empty()) skipped.push_back(t.title + " (" + t.name + "): " + c.skipped);
+            if (!c.skipped.empty()) {
+                skipped.push_back(t.title + " (" + t.name + "): " + c.skipped);
+                keep(t);
+            }
             if (c.present && c.skipped.empty()) {
                 ++copied;
                 records += c.records;
                 held.push_back(t);
-                for (std::string& file : setFilesOfTable(t.setName)) written.push_back(std::move(file));
-                if (keepsImmediateNumbers(t)) {
+                if (keepsImmediateNumbers(t))
                     if (const std::string why = sofortnummernSichern(*target); !why.empty())
                         skipped.push_back(immediateNumbersLine(why));
-                    else
-                        written.push_back(immediateNumbersSetFile());
-                }
             }
         }
     }
@@ -127,7 +132,7 @@ void stamacop() {
     const std::string where = backupFolderName(lwziel, sichneu);
     std::vector<std::string> nearLimits;
     try {
-        nearLimits = sealSet(*target, "Stammdaten", written);
+        nearLimits = sealSet(*target, "Stammdaten", kept);
     } catch (const std::exception& e) {
         skipped.push_back(e.what());
     }

@@ -27,24 +27,25 @@ void wgartsic() {
     const auto target = prepareBackupFolder(lwziel, sichneu);
     if (!target) return;
 
-    std::vector<std::string> lines, skipped, written;
+    std::vector<std::string> lines, skipped;
+    std::vector<std::string> kept;  // the set's files of the supplier's tables not written, an older copy staying
     const dbf::SyncsOff batch;
     for (const SupplierTable& t : supplierTables()) {
         const SupplierCopy c = copySupplier(t, lkz, *target);
         if (!c.skipped.empty()) {
             skipped.push_back(supplierFile(t, lkz) + ": " + c.skipped);
+            for (std::string& file : setFilesOfTable(supplierTable(t, lkz))) kept.push_back(std::move(file));
             continue;
         }
         lines.push_back("Es wurden " + std::to_string(c.records) + " Artikel der Datei " + supplierFile(t, lkz) +
                         " gesichert");
-        for (std::string& file : setFilesOfTable(supplierTable(t, lkz))) written.push_back(std::move(file));
         // The table leaves its area: the next action opens it again with all its orders.
         dbf::workspace().area(t.area).close();
     }
     dbf::workspace().select(area::LIEFDAT);
     std::vector<std::string> nearLimits;
     try {
-        nearLimits = sealSet(*target, "Lieferersicherung " + lkz, written);
+        nearLimits = sealSet(*target, "Lieferersicherung " + lkz, kept);
     } catch (const std::exception& e) {
         skipped.push_back(e.what());
     }

@@ -290,7 +290,7 @@ protected:
         id["PERSNR"] = persnr;
         rewriteOnTheDrive("PERSDATX", id);
         std::filesystem::rename(stick() / ("V" + exported + ".DBF"), stick() / ("V" + job + ".DBF"));
-        sealSet(stick().string(), "Auftragsübergabe", {"VORDATX.DBF", "PERSDATX.DBF", "V" + job + ".DBF"});
+        sealSet(stick().string(), "Auftragsübergabe", {});
         ownerOf[job] = id.at("OBJEKTE");
         exported = job;
         done.push_back("Auftrag " + job + " von Kunde " + persnr + " " + id.at("KURZNAME") + "/" + id.at("NAME") + "/" +

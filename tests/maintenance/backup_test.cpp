@@ -14,6 +14,7 @@
 #include "dbf/limits.h"
 #include "dbf/table.h"
 #include "data/backupmark.h"
+#include "data/workstation.h"
 #include "maintenance/archivetree.h"
 #include "maintenance/aufsich.h"
 #include "maintenance/backuptarget.h"
@@ -416,6 +417,41 @@ TEST_F(BackupTest, AnArchiveOnAShareThisWorkstationDoesNotReachEndsNoJobBackup) 
     EXPECT_EQ(keptCopyWritten(*manifest, "V10.DBF"), "");
 }
 
+// A job table another workstation holds is left out of the next job backup into the same
+// set: its older copy stays there, under the time of the backup that wrote it, and the
+// job's other tables have the new set's.
+TEST_F(BackupTest, AJobTableHeldElsewhereKeepsItsOlderCopyUnderItsOwnTime) {
+    append("VORDAT", "stpfad", {{{"VORGANG", xb::Value(10, 0)}}});
+    for (const auto& [name, var] : std::vector<std::pair<std::string, std::string>>{{"V10", "vorpfad"}, {"R10", "recpfad"}}) {
+        fs::create_directories(fs::path(tablePath(name, var)).parent_path());
+        dbf::Table::create(tablePath(name, var), {{"APOS", 'N', 5, 0}});
+    }
+    fs::remove_all(setFolder());
+    fs::create_directories(setFolder());
+    script.tolerateMessages("H9010");  // the held table's lock, tried
+    const auto backUpJobs = [&](bool held) {
+        script.dialog("H3100").type("datei1", "1").type("datei2", "50").press("OK");
+        if (held) script.dialog("H9010").type("zugriff", "N").key(ui::key::Enter);
+        script.message("H3103");
+        script.dialog("H3102").type("antwort", "N").press("OK");
+        aufsich();
+        dbf::workspace().closeAll();
+        ASSERT_TRUE(script.done());
+    };
+    backUpJobs(false);
+    const auto first = readManifest(setFolder().string());
+    ASSERT_TRUE(first);
+    {
+        test::OtherWorkstation other(test::OtherWorkstation::opens(tablePath("R10", "recpfad"), dbf::OpenMode::Shared));
+        backUpJobs(true);
+    }
+    const auto second = readManifest(setFolder().string());
+    ASSERT_TRUE(second);
+    EXPECT_EQ(keptCopyWritten(*second, "R10.DBF"), first->written);
+    EXPECT_EQ(keptCopyWritten(*second, "V10.DBF"), "");
+    EXPECT_TRUE(setFaults(setFolder().string(), *second).empty());
+}
+
 // While a backup copies, the other workstations can tell it runs and which it is; its
 // closing message still stands within the run. The master backup says that it holds no
 // form files, naming their folder.
@@ -497,7 +533,7 @@ TEST_F(BackupTest, SealingASetNamesATableNearItsFormatsLimit) {
         f.seekp(4);
         for (int k = 0; k < 4; ++k) f.put(static_cast<char>(count >> (8 * k)));
     }
-    EXPECT_EQ(sealSet(setFolder().string(), "Stammdaten", {"KLEIN.DBF", "GROSS.DBF"}),
+    EXPECT_EQ(sealSet(setFolder().string(), "Stammdaten", {}),
               std::vector<std::string>{"GROSS.DBF hat 95 % der 4.294.967.294 Sätze einer Tabelle erreicht"});
 }
 
@@ -539,14 +575,13 @@ TEST_F(BackupTest, TheManifestKeepsTheTimeOfACopyKeptFromAnEarlierBackup) {
 
 // Sealing a set with files the backup did not write: each keeps the time of the backup
 // that wrote it, its own where the set's manifest had kept one already, the set's time
-// where not, and "unbekannt" where the set had no manifest; the files written now (named
-// in any case) have the new set's time. So does every other backup's set in the folder:
-// a job backup into the folder of a master set leaves the masters their time.
+// where not, and "unbekannt" where the set had no manifest; the files written now have
+// the new set's time.
 TEST_F(BackupTest, SealingASetKeepsTheTimesOfTheCopiesItDidNotWrite) {
     fs::create_directories(setFolder());
     for (const char* name : {"OLDEST.DBF", "OLDER.DBF", "NOW.DBF"})
         dbf::Table::create((setFolder() / name).string(), {{"NAME", 'C', 10, 0}});
-    sealSet(setFolder().string(), "Stammdaten", {"OLDEST.DBF", "now.dbf"});
+    sealSet(setFolder().string(), "Stammdaten", {"OLDER.DBF"});
     auto first = readManifest(setFolder().string());
     ASSERT_TRUE(first);
     EXPECT_EQ(keptCopyWritten(*first, "OLDER.DBF"), kUnknownBackupTime) << "no manifest before it";
@@ -557,24 +592,15 @@ TEST_F(BackupTest, SealingASetKeepsTheTimesOfTheCopiesItDidNotWrite) {
     m.written = "02.02.2026 10:00:00";
     writeManifest(setFolder().string(), m, {"OLDEST.DBF", "OLDER.DBF", "NOW.DBF"},
                   {{"OLDEST.DBF", "01.01.2026 09:00:00"}});
-    sealSet(setFolder().string(), "Stammdaten", setFilesOfTable("now"));
+    sealSet(setFolder().string(), "Stammdaten", {"oldest.dbf", "OLDER.DBF", "OLDER.DBT"});
     const auto sealed = readManifest(setFolder().string());
     ASSERT_TRUE(sealed);
     EXPECT_EQ(keptCopyWritten(*sealed, "OLDEST.DBF"), "01.01.2026 09:00:00");
     EXPECT_EQ(keptCopyWritten(*sealed, "OLDER.DBF"), "02.02.2026 10:00:00");
     EXPECT_EQ(keptCopyWritten(*sealed, "NOW.DBF"), "");
     EXPECT_EQ(writtenOf(*sealed, "NOW.DBF"), sealed->written);
-    EXPECT_EQ(sealed->files.size(), 3u) << "a written name the set lacks adds nothing";
+    EXPECT_EQ(sealed->files.size(), 3u) << "a kept name the set lacks adds nothing";
     EXPECT_TRUE(setFaults(setFolder().string(), *sealed).empty());
-
-    // Another backup's tables in the folder are none this one wrote.
-    dbf::Table::create((setFolder() / "V10000.DBF").string(), {{"NAME", 'C', 10, 0}});
-    sealSet(setFolder().string(), "Auftragsdateien", setFilesOfTable("V10000"));
-    const auto jobs = readManifest(setFolder().string());
-    ASSERT_TRUE(jobs);
-    EXPECT_EQ(keptCopyWritten(*jobs, "NOW.DBF"), sealed->written);
-    EXPECT_EQ(keptCopyWritten(*jobs, "OLDEST.DBF"), "01.01.2026 09:00:00");
-    EXPECT_EQ(keptCopyWritten(*jobs, "V10000.DBF"), "");
 }
 
 // The customers' table given a second name after a backup: the next backup reads nothing

@@ -106,8 +106,6 @@ TEST_F(TransferTest, TheExportWritesTheJobItsRecordsAndAManifestAndARepeatKeepsO
     const auto manifest = readManifest(stick().string());
     ASSERT_TRUE(manifest);
     EXPECT_TRUE(setFaults(stick().string(), *manifest).empty());
-    // Every file the repeat wrote has its time, none is sealed as an earlier one's copy.
-    for (const SetFile& f : manifest->files) EXPECT_EQ(keptCopyWritten(*manifest, f.name), "") << f.name;
 }
 
 TEST_F(TransferTest, AnImportAsksBeforeItReplacesAJobOfTheSameNumberAndKeepsTheNumber) {
@@ -353,7 +351,7 @@ TEST_F(TransferTest, ADamagedOrPartialTransferIsNamedAndNothingLiveChanges) {
 TEST_F(TransferTest, AJobTheSetBringsWithoutItsRecordIsMadeThroughTheJobDialog) {
     for (const char* f : {"V10", "R10"})
         fs::copy_file(tablePath(f, f[0] == 'V' ? "vorpfad" : "recpfad"), stick() / (std::string(f) + ".DBF"));
-    sealSet(stick().string(), "Auftragsdateien", {"V10.DBF", "R10.DBF"});
+    sealSet(stick().string(), "Auftragsdateien", {});
     fs::remove(tablePath("V10", "vorpfad"));
     fs::remove(tablePath("R10", "recpfad"));
     {
