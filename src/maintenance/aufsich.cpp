@@ -134,18 +134,21 @@ std::vector<long> changedBefore(const std::vector<long>& taken, long von, long b
     return out;
 }
 
-// Whether a table of a switched-on kind of `job` lies in the archive's tree: a job
-// archived with its master record kept is on file, its documents are not here. An
-// archive folder this workstation does not reach (a network name none of its drives
-// leads to) holds none it could tell.
+// Whether the archive's tree is one to look in: set, and reached from this workstation
+// (not a network name none of its drives leads to, which holds no job it could tell).
+bool archiveHere() {
+    const std::string& archpfad = g<Folders>().archpfad;
+    return !archpfad.empty() && !ordnerHier(archpfad).pfad.empty();
+}
+
+// Whether a table of a switched-on kind of `job` lies in the archive's tree (archiveHere):
+// a job archived with its master record kept is on file, its documents are not here.
 bool archivedTables(long job, const Pass& p, const ArchiveFolders& archive) {
-    if (g<Folders>().archpfad.empty()) return false;
     for (const JobBackupTable& t : jobBackupTables()) {
         if (t.kind >= 0 && p.kop[t.kind] != "J") continue;
         const std::string letter = t.pattern.substr(0, t.pattern.find('#'));
         const std::string folder = archive.ofKind(letter);
-        if (folder.empty() || ordnerHier(folder).pfad.empty()) continue;
-        if (dbf::fileExists(os::native(folder + letter + std::to_string(job) + ".dbf"))) return true;
+        if (!folder.empty() && dbf::fileExists(os::native(folder + letter + std::to_string(job) + ".dbf"))) return true;
     }
     return false;
 }
@@ -174,6 +177,7 @@ void runPass(const Pass& p) {
     std::vector<std::string> kept;  // the set's files of the job tables not written, an older copy staying
     std::vector<long> archived, withoutTables;
     const ArchiveFolders archive = ArchiveFolders::current();
+    const bool lookInArchive = anyKind && archiveHere();
     const dbf::SyncsOff batch;
     const std::vector<long> jobs = jobsIn(netpath("VORDAT", g<Folders>().stpfad), von, bis, p.ab);
     for (const JobBackupTable& t : jobBackupTables()) {
@@ -195,7 +199,7 @@ void runPass(const Pass& p) {
             ++copied;
             records += c.records;
         }
-        if (anyKind && archivedTables(job, p, archive)) archived.push_back(job);
+        if (lookInArchive && archivedTables(job, p, archive)) archived.push_back(job);
         else if (!found) withoutTables.push_back(job);
     }
     dbf::workspace().select(1);

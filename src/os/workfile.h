@@ -140,8 +140,9 @@ int openLookedAt(const std::string& path, int flags, struct stat& seen);
 // The regular file at `path` (native) opened for `flags` without following a link (a fifo
 // planted there neither blocks the open nor is taken): the descriptor, with `secondName`
 // telling whether another name shares the file; -1 with errno ELOOP for anything but a
-// regular file, decided by a look at the entry itself before the file looked at is opened
-// (no other that came to the name meanwhile), with the open's errno else. Every read of a file in the shared folder opens it so.
+// regular file, decided by a look at the entry itself before the file looked at is
+// opened (openLookedAt: no other that came to the name meanwhile), with the open's errno
+// else. Every read of a file in the shared folder opens it so.
 int openRegular(const std::string& path, int flags, bool& secondName);
 
 // The entry `seen` that was looked at at `path` (native) removed, where it is still what
