@@ -2,6 +2,7 @@
 # Installs what is missing, builds the tests twice and runs them all against both builds:
 # with sanitizers (build/test), and optimised as run.sh builds the program users run
 # (build/optimised), so that a fault only optimisation shows fails here too.
+# A warning fails either build (VEQ_WERROR).
 set -euo pipefail
 cd "$(dirname "$0")"
 # ccache keys on paths relative to the checkout, so every clone on this machine (CI's
@@ -24,10 +25,11 @@ scripts/check-number-ranges.sh
 scripts/check-field-gates.sh
 scripts/check-table-opens.py
 
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEQ_SANITIZE=ON -DVEQ_BENCH=OFF -DBUILD_SHARED_LIBS=ON >/dev/null
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEQ_SANITIZE=ON -DVEQ_BENCH=OFF -DBUILD_SHARED_LIBS=ON \
+  -DVEQ_WERROR=ON >/dev/null
 scripts/check-compile-paths.sh build/test
 cmake --build build/test -j "$(nproc)"
-cmake -S . -B build/optimised -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build/optimised -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEQ_WERROR=ON >/dev/null
 scripts/check-compile-paths.sh build/optimised
 cmake --build build/optimised -j "$(nproc)"
 # The benchmarks compile beside the tests at the lowest priority, on the cores the tests

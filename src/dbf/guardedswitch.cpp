@@ -55,7 +55,7 @@ public:
             offset += f.len;
             fields_.push_back(std::move(f));
         }
-        if (offset != recordLen_) damaged();
+        if (offset != static_cast<std::int64_t>(recordLen_)) damaged();
     }
 
     const std::string& path() const { return path_; }

@@ -27,16 +27,17 @@
 
 namespace veq {
 
-namespace {
-
-constexpr std::size_t kLastJob = 99999;
-
 // The catalogue's carriers of a job's number (common/numbercarriers.h), each with the
-// text a message names it by.
+// text a message names it by: of this file alone, outside its unnamed namespace, since
+// JobNumberCarriers::Table holds one.
 struct CarrierTable {
     const NumberCarrier* of;
     std::string carrier;
 };
+
+namespace {
+
+constexpr std::size_t kLastJob = 99999;
 
 const std::vector<CarrierTable>& carrierTables() {
     static const std::vector<CarrierTable> tables = [] {
@@ -120,7 +121,7 @@ void JobNumberCarriers::read() {
         if (folder.empty()) continue;
         const std::string name = netpath(t.of->table, folder) + ".DBF";
         const std::string path = os::native(name);
-        if (dbf::fileExists(path)) opened_.push_back({&t, name, path});
+        if (dbf::fileExists(path)) opened_.push_back({&t, name, path, false, nullptr});
     }
 }
 

@@ -171,7 +171,7 @@ void rekopart() {
     std::vector<MasterTable> done;
     std::vector<std::string> olderCopies;  // tables brought back from a copy an earlier backup wrote
     for (const MasterTable& t : tables) {
-        RestoreStep step{t, native, name, written, lwziel, {}};
+        RestoreStep step{t, native, name, written, lwziel, {}, {}};
         if (manifest) step.copyWritten = keptCopyWritten(*manifest, t.setName + ".DBF");
         if (keepsImmediateNumbers(t)) step.beside = [&] { return immediateNumbersBeside(native, skipped); };
         const RestoreOutcome r = rueber(step);

@@ -71,7 +71,7 @@ AuftragsBeleg auftragsbeleg(const Beleg& b) {
 
 // The job's number and date fields as `a`, one change; false when the job could not take them.
 bool auftragsbelegSchreiben(const Beleg& b, const AuftragsBeleg& a) {
-    JobWriteBack job{b.vorgang, {}};
+    JobWriteBack job{b.vorgang, {}, {}};
     job.setNumber(dbf::FieldWritePass(), b.nummerFeld, xb::Value(a.nummer));
     if (dbf::workspace().area(area::VORDAT).hasField(b.datumFeld))
         job.setNumber(dbf::FieldWritePass(), b.datumFeld, xb::Value(a.datum));
@@ -289,7 +289,7 @@ bool belegZurueckschreiben(const Beleg& b, const GezogeneNummer& n, const PassVa
     selectArea(area::DOCUMENT);
     // The job's fields, turnover, invoice date, status, number and date, are one change
     // at the end of the write-back.
-    JobWriteBack job{b.vorgang, {}};
+    JobWriteBack job{b.vorgang, {}, {}};
     // Refused, nothing is booked: the job is not marked printed and takes neither
     // turnover nor stock; it keeps the number as its document (from the draw), so that
     // the document printed again under it is handed over then (the hand-over has said so).

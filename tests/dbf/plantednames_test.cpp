@@ -125,9 +125,10 @@ TEST_F(PlantedNames, AMembersOpenIsRefusedAtOnceNamingWhatStandsThere) {
         ASSERT_EQ(runAs(kStranger, [&] { return tableMadeAt(at("U.DBF"), at("U.NTX")); }), "made");
         // The member's own table, where the plant does not take its place.
         const bool atOwnName = c.planter == &kUserA;
-        if (std::string(c.name) == "T.NTX" || std::string(c.name) == "T.JNL" || atOwnName)
+        if (std::string(c.name) == "T.NTX" || std::string(c.name) == "T.JNL" || atOwnName) {
             ASSERT_EQ(runAs(kUserA, [&] { return tableMadeAt(at("T.DBF"), atOwnName && *c.index ? at(c.index) : std::string()); }),
                       "made");
+        }
         std::map<std::string, std::string> before;
         for (const char* name : {"T.DBF", "T.NTX", "U.DBF", "U.NTX"})
             if (fs::exists(at(name))) before[name] = testsupport::readFile(at(name));

@@ -210,8 +210,8 @@ TEST_F(Suppliers, ANumberASuppliersNoteOrPrintoutCarriesIsRefusedTypedNamingIt) 
         ldaterf();
         script.verify();
         const std::vector<std::string>& told = refused.lines();
-        for (const std::string line : {std::string("Lieferernummer ") + c.typed + " ist bereits vergeben",
-                                       std::string(c.carrier)})
+        for (const std::string& line : {std::string("Lieferernummer ") + c.typed + " ist bereits vergeben",
+                                        std::string(c.carrier)})
             EXPECT_NE(std::find(told.begin(), told.end(), line), told.end()) << ::testing::PrintToString(told);
         EXPECT_EQ(field(c.typed, "KURZNAME"), "-");
         EXPECT_EQ(dbf::workspace().area(area::LIEFDAT).recCount(), 2u);

@@ -72,7 +72,9 @@ TEST(Mounts, AnUnknownTypeCountsAsWithoutSharedLocksUntilNamed) {
         SCOPED_TRACE(std::string(c.path) + " named " + c.named);
         const os::LockMount m = os::lockMountOf(c.path, table, c.named);
         EXPECT_EQ(m.kind, c.kind);
-        if (c.kind == os::LockMount::Unknown) EXPECT_EQ(m.point, std::string(c.path).substr(0, std::string(c.path).rfind('/')));
+        if (c.kind == os::LockMount::Unknown) {
+            EXPECT_EQ(m.point, std::string(c.path).substr(0, std::string(c.path).rfind('/')));
+        }
     }
 }
 

@@ -167,7 +167,9 @@ TEST_F(WorkFiles, APlacingEndedAtEachStepLeavesAFileTheNextOpenTakes) {
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
         const bool ended = WEXITSTATUS(status) == 3;
-        if (!ended) ASSERT_EQ(WEXITSTATUS(status), 0);
+        if (!ended) {
+            ASSERT_EQ(WEXITSTATUS(status), 0);
+        }
         struct stat left {};
         const bool twoNames = ::lstat(file.c_str(), &left) == 0 && left.st_nlink == 2;
         bothNamesMet = bothNamesMet || twoNames;
@@ -177,7 +179,9 @@ TEST_F(WorkFiles, APlacingEndedAtEachStepLeavesAFileTheNextOpenTakes) {
         ASSERT_EQ(::fstat(fd, &opened), 0);
         EXPECT_EQ(opened.st_nlink, 1u);
         EXPECT_TRUE(os::stillAt(fd, file));
-        if (twoNames) EXPECT_EQ(opened.st_ino, left.st_ino) << "the placed file was made anew";
+        if (twoNames) {
+            EXPECT_EQ(opened.st_ino, left.st_ino) << "the placed file was made anew";
+        }
         ::close(fd);
         os::LockSlot slot;
         EXPECT_TRUE(slot.take(file, 1));

@@ -189,7 +189,9 @@ TEST_F(Numbering, ANumberOfAnotherCountersRangeIsRefused) {
                                                    c.art == Belegart::Gutschrift ? "GR" : "AR");
         EXPECT_EQ(n.ok, c.told.empty());
         EXPECT_TRUE(s.done()) << s.transcript();
-        if (told) EXPECT_EQ(std::vector<std::string>(told->lines().begin() + 1, told->lines().end()), c.told);  // after the help id
+        if (told) {
+            EXPECT_EQ(std::vector<std::string>(told->lines().begin() + 1, told->lines().end()), c.told);  // after the help id
+        }
         dbf::workspace().closeAll();
         EXPECT_EQ(counter(c.feld), c.after);
     }
@@ -378,7 +380,9 @@ TEST_F(Numbering, ANumberLongerThanItsBookingsHoldIsRefused) {
                 fikonst1.unlock();
             }
             EXPECT_EQ(warum.empty(), c.ok) << warum;
-            if (!c.ok) EXPECT_EQ(warum.rfind("hat " + length + " Zeichen, eine Belegnummer höchstens 12", 0), 0u) << warum;
+            if (!c.ok) {
+                EXPECT_EQ(warum.rfind("hat " + length + " Zeichen, eine Belegnummer höchstens 12", 0), 0u) << warum;
+            }
             EXPECT_EQ(counter("RNUMMER"), c.ok ? c.number : "1000");
         }
     }
@@ -565,9 +569,10 @@ TEST_F(Numbering, ACreditNotePrintedAgainIsAskedWithItsNegativeAmount) {
         const GezogeneNummer n = belegVorbereiten(b, c.gross);
         EXPECT_EQ(n.ok, c.drawn);
         EXPECT_TRUE(s.done()) << s.transcript();
-        if (!c.drawn)
+        if (!c.drawn) {
             EXPECT_EQ(s.record().back().lines.at(1),
                       "Beleg GU-26-000007 wird nicht gedruckt: nichts ist gedruckt oder geschrieben");
+        }
         EXPECT_EQ(counter("GNUMMER"), "GU-26-000010");
     }
 }

@@ -405,10 +405,15 @@ TEST(PrintWalk, EveryTitleShapeGivesTheBidsThePapersLines) {
         for (std::size_t i = 0; i < bid.size(); ++i) {
             const DocLine& l = d.lines[i];
             if (bid[i].title == BidTitleMark::none && bid[i].billed) billed += l.MENGE * (l.BPREIS + l.LOHN);
-            if (bid[i].title == BidTitleMark::end) EXPECT_EQ(bid[bid[i].partner].partner, i);
-            if (bid[i].title == BidTitleMark::start && bid[i].partner < bid.size())
+            if (bid[i].title == BidTitleMark::end) {
+                EXPECT_EQ(bid[bid[i].partner].partner, i);
+            }
+            if (bid[i].title == BidTitleMark::start && bid[i].partner < bid.size()) {
                 EXPECT_EQ(bid[bid[i].partner].title, BidTitleMark::end);
-            if (bid[i].title == BidTitleMark::orphan) EXPECT_EQ(bid[i].holder, bid.size()) << "held by no title";
+            }
+            if (bid[i].title == BidTitleMark::orphan) {
+                EXPECT_EQ(bid[i].holder, bid.size()) << "held by no title";
+            }
         }
         EXPECT_DOUBLE_EQ(billed, shape.net);
         EXPECT_EQ(bid[shape.head].title, BidTitleMark::start);

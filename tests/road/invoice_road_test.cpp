@@ -5047,7 +5047,9 @@ TEST_P(RestoreKilledAtAnyWrite, HandsNothingOverTwice) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(journal))) << "a restore that ran through leaves no journal";
     EXPECT_EQ(jobsInvoices(), invoiced) << "a restore that ran through";
     const std::string immediateAfter = immediate();
-    if (tables == "SORECH") ASSERT_NE(immediateAfter, immediateBefore) << "the set's table and numbers differ";
+    if (tables == "SORECH") {
+        ASSERT_NE(immediateAfter, immediateBefore) << "the set's table and numbers differ";
+    }
     int left = 0;
     for (int n = 1 + c.share; n <= alle; n += kRestoreKillShares) {
         SCOPED_TRACE("killed at write " + std::to_string(n) + " of " + std::to_string(alle));
@@ -8368,8 +8370,9 @@ protected:
         for (const auto& b : rows("DEBIT"))
             if (!b.at("RNR").ends_with("/S")) booked[base(b.at("RNR"))] += cents(b.at("UMSATZ"));
         for (const auto& f : rows("FORD"))
-            if (booked.count(f.at("RNR")))
+            if (booked.count(f.at("RNR"))) {
                 EXPECT_EQ(std::llabs(booked[f.at("RNR")]), std::llabs(cents(f.at("RBETRAG")))) << "receivable " << f.at("RNR");
+            }
     }
 
     // What the customer's papers say is due, by each receivable's number: its PDF's
