@@ -26,6 +26,7 @@
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
+#include "os/drivemap.h"
 #include "os/launcher.h"
 #include "os/path.h"
 #include "os/stamps.h"
@@ -38,6 +39,7 @@
 #include "support/damagedindex.h"
 #include "tables/catalogue.h"
 #include "support/installation.h"
+#include "support/tempdir.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
 #include "xb/number.h"
@@ -286,6 +288,69 @@ TEST_F(CustomerEntry, TheProposalMeetsABookingWrittenSinceTheLastOne) {
             a.commit();
         }
         EXPECT_EQ(proposal(), std::to_string(std::stoi(booked) + 1));
+    }
+    script.verify();
+}
+
+// What a colleague's program writes into the bookings between two proposals is met at
+// the next, though the proposal keeps its whole read of them while they stay as they
+// were: a booking appended, and one whose customer is changed in place (the file's size
+// and record count stay; its change time moves). The bookings lie on a disk, where the
+// read is kept (in memory alone it is read anew each time), and each write is let age
+// past the file system's tick before the proposal, so that the read after it is kept too.
+TEST_F(CustomerEntry, TheProposalMeetsWhatAColleaguesProgramWroteSinceTheLastOne) {
+    const testsupport::TempDir disk("/var/tmp");
+    os::drives().mapDrive('G', disk.path().string());
+    g<Folders>().faktpfad = "G:\\FAKT\\";
+    std::filesystem::create_directories(disk.path() / "FAKT");
+    const std::string debit = test::catalogueFile(disk.path() / "FAKT", "DEBIT").string();
+    test::makeCatalogueTable(disk.path() / "FAKT", "DEBIT", {{{"PERSNR", xb::Value(std::string("999  "))}}});
+    customers({termsCustomer("1", "A"), termsCustomer("123", "B")});
+    const auto aged = [&debit] {
+        struct stat st{};
+        ASSERT_EQ(::stat(debit.c_str(), &st), 0);
+        for (int wait = 0; wait < 5000 && !os::stampPassed(st.st_ctim); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(os::stampPassed(st.st_ctim));
+    };
+    aged();
+    EXPECT_EQ(proposal(), "124");
+    const struct {
+        const char* what;
+        std::function<bool(dbf::WorkArea&)> write;
+        const char* proposed;
+    } cases[] = {
+        {"appended",
+         [](dbf::WorkArea& a) {
+             if (!a.appendBlank()) return false;
+             a.fieldPut("PERSNR", xb::Value(std::string("124  ")));
+             return true;
+         },
+         "125"},
+        {"changed in place",
+         [](dbf::WorkArea& a) {
+             a.goTo(1);
+             if (!a.lockRecord()) return false;
+             a.fieldPut("PERSNR", xb::Value(std::string("125  ")));
+             return true;
+         },
+         "126"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto write = c.write;
+        test::OtherWorkstation colleague([debit, write] {
+            dbf::Workspace ws;
+            dbf::WorkArea& a = ws.select(1);
+            if (!a.open(debit, "DEBIT", dbf::OpenMode::Shared) || !write(a)) return false;
+            a.commit();
+            a.close();
+            return true;
+        });
+        ASSERT_TRUE(colleague.held());
+        colleague.release();
+        aged();
+        EXPECT_EQ(proposal(), c.proposed);
     }
     script.verify();
 }
