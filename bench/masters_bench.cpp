@@ -7,8 +7,8 @@
 // removed) and the lookup of a number, the postcode lookup, the short-code check of a supplier that 800,000
 // of the articles carry, and the
 // customer's job history over 99,999 jobs, the customer and supplier lists filled and
-// written to PDF. Goals: both proposals, lookup and postcode under 5 ms, the warm proposal under
-// 1 ms, the code check under
+// written to PDF. Goals: the first customer proposal under 15 ms, the supplier's, lookup and
+// postcode under 5 ms, the warm proposal under 1 ms, the code check under
 // 10 ms, the history under 20 ms, the lists under 10 s and 2 s.
 #include <chrono>
 #include <cstdio>

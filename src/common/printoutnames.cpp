@@ -243,13 +243,19 @@ std::string unaddressedOrderPrintoutName(const std::string& orderNumber) {
 
 namespace {
 
+// How a file of a number is looked for: among the names of its folder's listing that
+// begin as the number's names do (a name that may go on after the number, as a paper of
+// a customer's object does), or by each of the number's names itself with each
+// extension, one look at each (names that end with the number: a supplier's papers).
+enum class Look { Listing, Names };
+
 // The first name (in upper case, the smallest) of a file in one of `folders` that
-// `carried` reads back as `number`: among the names of the folder's listing that begin
-// with one of `beginnings`, and, where a folder can't be listed, among those beginnings
-// themselves with each of `extensions`, one look at each.
+// `carried` reads back as `number`: among the names `beginnings` with each of
+// `extensions`, one look at each, and by `look` among the names of the folder's listing
+// that begin with one of `beginnings` too.
 std::string fileLying(std::size_t number, const std::vector<const std::string*>& folders,
                       const std::vector<std::string>& beginnings, const std::vector<const char*>& extensions,
-                      std::size_t (*carried)(const std::string&)) {
+                      std::size_t (*carried)(const std::string&), Look look = Look::Listing) {
     std::string first;
     for (const std::string* folder : folders) {
         if (xb::alltrim(*folder).empty()) continue;
@@ -259,7 +265,8 @@ std::string fileLying(std::size_t number, const std::vector<const std::string*>&
         } catch (const std::exception&) {
             continue;
         }
-        std::vector<std::string> names = os::namesBeginningWith(native.string(), beginnings);
+        std::vector<std::string> names;
+        if (look == Look::Listing) names = os::namesBeginningWith(native.string(), beginnings);
         for (const std::string& base : beginnings)
             for (const char* extension : extensions) names.push_back(base + extension);
         for (const std::string& name : names) {
@@ -275,9 +282,9 @@ std::string fileLying(std::size_t number, const std::vector<const std::string*>&
 
 // A printout of `number` in the PDF or the mail folder, as fileLying finds it.
 std::string printoutLying(std::size_t number, const std::vector<std::string>& beginnings,
-                          std::size_t (*carried)(const std::string&)) {
+                          std::size_t (*carried)(const std::string&), Look look) {
     const PrintOptions& o = g<PrintOptions>();
-    return fileLying(number, {&o.pdfpfad, &o.mailpfad}, beginnings, {".PDF", ".pdf"}, carried);
+    return fileLying(number, {&o.pdfpfad, &o.mailpfad}, beginnings, {".PDF", ".pdf"}, carried, look);
 }
 
 // A customer's or a supplier's number as the namer's readers hold it; 0 for none it names.
@@ -291,12 +298,14 @@ std::size_t heldNumber(double number) {
 
 std::string printoutOfCustomer(double number) {
     const std::size_t n = heldNumber(number);
-    return n == 0 ? std::string() : printoutLying(n, customerPrintoutBeginnings(n), &printedCustomer);
+    return n == 0 ? std::string() : printoutLying(n, customerPrintoutBeginnings(n), &printedCustomer, Look::Listing);
 }
 
 std::string printoutOfSupplier(double number) {
     const std::size_t n = heldNumber(number);
-    return n == 0 ? std::string() : printoutLying(n, supplierPrintoutBeginnings(n), &printedSupplier);
+    // A supplier's paper ends with his number: each of his names is looked at itself,
+    // and the folder, which holds every paper of the office, is not listed.
+    return n == 0 ? std::string() : printoutLying(n, supplierPrintoutBeginnings(n), &printedSupplier, Look::Names);
 }
 
 std::size_t customerOfOrderTable(const std::string& fileName) {

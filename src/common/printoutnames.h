@@ -157,8 +157,10 @@ std::vector<std::string> supplierPrintoutBeginnings(std::size_t number);
 
 // The file name of a printout of supplier `number` of any kind that lies in the PDF or
 // the mail folder under the name the program writes it ("MBL7.PDF", or with the
-// extension in small letters); empty when none does. Looked up as printoutOfCustomer()
-// looks.
+// extension in small letters); empty when none does. A supplier's papers end with his
+// number (none names an object): each name is looked at by itself, without the
+// folder's listing, so that a proposal over a folder of every paper of the office
+// costs a few looks.
 std::string printoutOfSupplier(double number);
 
 // The base name of a material order that names no supplier, by the order's own number
