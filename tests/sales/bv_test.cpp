@@ -218,6 +218,9 @@ TEST_F(Bv, ADiscountOrSurchargeIsRefusedInACashSale) {
         editor.key(taste);
         gesagt.push_back(&script.message(""));
     }
+    // A dialog of the editor's own with its title, the last before the header.
+    editor.key(ui::key::fn(10));
+    script.dialog("Kürzel für die Auftragsbearbeitung").key(ui::key::Esc);
     editor.press("OK");
     std::string titel;
     script.dialog("H1601").check([&](ui::Dialog& d) { titel = d.title(); }).press("OK");
