@@ -258,7 +258,9 @@ protected:
         const std::vector<Zeile> z = zeilen();
         const bool mitLohn = chance(0.5);
         const bool nachlass = chance(0.3);
-        const xb::Date tag = xb::Date::fromYmd(2026, monat, 1 + below(monat == 4 ? 10 : 31));
+        // Few days, so that sales meet on a day posted already.
+        const int tage[2][3] = {{3, 17, 31}, {1, 7, 9}};
+        const xb::Date tag = xb::Date::fromYmd(2026, monat, tage[monat - 3][below(3)]);
         script.dialog("H1600").check([this](ui::Dialog& d) { klassiere(d); }).type("persnrsuch", chance(0.5) ? "1" : "10001").press("OK");
         auto& editor = script.dialog("Bearbeitung des gewünschten Auftrags").check([z](ui::Dialog&) {
             dbf::WorkArea& a = dbf::workspace().area(area::DOCUMENT);

@@ -84,16 +84,19 @@ TEST_F(Bvfakt, TheMonthOnItsLastDay) {
 TEST_F(Bvfakt, ASaleAfterItsMonthWasPostedIsPostedOnceByTheNextPosting) {
     struct Fall {
         std::string erst, dann;   // the kinds of the two postings
+        int tag;                  // the day of the sale between them
         std::vector<std::tuple<std::string, xb::Date, double>> zweite;  // the second's rows
         std::string meldung;      // its first message's third line
     };
     const std::vector<Fall> faelle = {
-        {"N", "N", {{"Mo.umsatz 05.24", tag(2024, 5, 31), 118.76}},
+        {"N", "N", 20, {{"Mo.umsatz 05.24", tag(2024, 5, 31), 118.76}},
          "  Schon eingebucht waren 59.38 EUR von 178.14 EUR im Monat"},
-        {"J", "J", {{"Umsatz 20.05.24", tag(2024, 5, 20), 118.76}}, ""},
-        {"J", "N", {{"Mo.umsatz 05.24", tag(2024, 5, 31), 118.76}},
+        {"J", "J", 20, {{"Umsatz 20.05.24", tag(2024, 5, 20), 118.76}}, ""},
+        {"J", "J", 3, {{"Umsatz 3.05.24", tag(2024, 5, 3), 118.76}},
+         "  Schon eingebucht waren 59.38 EUR von 178.14 EUR am Tag"},
+        {"J", "N", 20, {{"Mo.umsatz 05.24", tag(2024, 5, 31), 118.76}},
          "  Schon eingebucht waren 59.38 EUR von 178.14 EUR im Monat"},
-        {"N", "J", {{"Mo.umsatz 05.24", tag(2024, 5, 31), 118.76}},
+        {"N", "J", 20, {{"Mo.umsatz 05.24", tag(2024, 5, 31), 118.76}},
          "  Der Monat war als Monatsumsatz eingebucht: der Rest ebenso"},
     };
     double nr = 0;
@@ -109,7 +112,7 @@ TEST_F(Bvfakt, ASaleAfterItsMonthWasPostedIsPostedOnceByTheNextPosting) {
         script.message("H3171");
         callAction("bvfakt");
         script.verify();
-        verkaeufe({{++nr, tag(jahr, 5, 20), 118.76}});
+        verkaeufe({{++nr, tag(jahr, 5, f.tag), 118.76}});
         post("05", jj, f.dann);
         auto& gesagt = script.message("H3171");
         callAction("bvfakt");
