@@ -2,8 +2,10 @@
 // DATEV, each with its revenue account and tax key, and are marked "X" in DEBIT. What
 // keeps the whole run from booking (a rate without revenue account, a period across the
 // fiscal year's start) is found before the first row is marked, and the run marks none.
-// A row DATEV can't take (no customer, no person account, no invoice date) and a row another
-// workstation holds stay out of the file and unmarked, listed for the next run. Each
+// The cash sales' turnover ("BV") goes on the run's cash account, without a person. A row
+// DATEV can't take (no customer, no person account, a cash account that is no G/L
+// account, no invoice date) and a row another workstation holds stay out of the file
+// and unmarked, listed for the next run. Each
 // row's work row is built from the row as read under its lock, and the lock is kept
 // until the booking-off: the file holds exactly the rows marked "X", with the values
 // they have when they are booked off. A final invoice goes only with the taking back of

@@ -188,7 +188,8 @@ protected:
     long long uebergeben = 0;                    // the cash sales in every file so far
     std::vector<std::string> stapel;             // every booking batch
     int rechnung = 0;
-    double naechsteNr = 1;
+
+    void reise(unsigned seed);
 
     BvProperty() {
         g<FirmSettings>().ustzdf = 19;
@@ -310,7 +311,6 @@ protected:
         EXPECT_EQ(cents(umsatz.back().at("UMSATZ").number()), erwartet) << "the turnover row is the receipt";
         EXPECT_EQ(umsatz.back().at("DATUM").date(), tag);
         verkauft[monat] += erwartet;
-        ++naechsteNr;
     }
 
     static long long gebuchtImMonat(int monat, bool nurUebergeben) {
@@ -402,41 +402,42 @@ protected:
     }
 };
 
-TEST_F(BvProperty, EveryCashSaleReachesTheBooksOnce) {
-    for (unsigned seed : {11u, 148u}) {
-        rng.seed(seed);
-        // Sales, postings and runs in a random order over two months; a month's runs may
-        // come before its postings, a posting before, between and after its sales.
-        std::vector<std::string> schritte;
-        for (int i = 0; i < 5; ++i) schritte.push_back("verkauf");
-        for (int i = 0; i < 3; ++i) schritte.push_back("einbuchen");
-        for (int i = 0; i < 2; ++i) schritte.push_back("uebergabe");
-        std::shuffle(schritte.begin(), schritte.end(), rng);
-        for (const std::string& s : schritte) {
-            const int monat = chance(0.5) ? 3 : 4;
-            SCOPED_TRACE("seed " + std::to_string(seed) + ": " + s + " " + std::to_string(monat));
-            if (s == "verkauf") verkauf(monat);
-            else if (s == "einbuchen") einbuchen(monat);
-            else uebergabe(monat, chance(0.5) ? "datevaus" : "datevonaus", chance(0.7), false);
-            if (HasFatalFailure()) return;
-        }
-        // In the end every month is posted and handed over: the books hold every receipt.
-        for (int monat : {3, 4}) {
-            einbuchen(monat);
-            uebergabe(monat, chance(0.5) ? "datevaus" : "datevonaus", true, true);
-        }
-        long long alle = 0;
-        for (const auto& [m, c] : verkauft) alle += c;
-        EXPECT_EQ(uebergeben, alle) << "seed " << seed << ": every receipt in the books once";
-        EXPECT_GT(alle, 0) << "seed " << seed << ": the sales reached the books at all";
+// One seed's journey: sales, postings and runs in a random order over two months; a
+// month's runs may come before its postings, a posting before, between and after its
+// sales. In the end every month is posted and handed over: the books hold every receipt.
+void BvProperty::reise(unsigned seed) {
+    rng.seed(seed);
+    std::vector<std::string> schritte;
+    for (int i = 0; i < 5; ++i) schritte.push_back("verkauf");
+    for (int i = 0; i < 3; ++i) schritte.push_back("einbuchen");
+    for (int i = 0; i < 2; ++i) schritte.push_back("uebergabe");
+    std::shuffle(schritte.begin(), schritte.end(), rng);
+    for (const std::string& s : schritte) {
+        const int monat = chance(0.5) ? 3 : 4;
+        SCOPED_TRACE("seed " + std::to_string(seed) + ": " + s + " " + std::to_string(monat));
+        if (s == "verkauf") verkauf(monat);
+        else if (s == "einbuchen") einbuchen(monat);
+        else uebergabe(monat, chance(0.5) ? "datevaus" : "datevonaus", chance(0.7), false);
+        if (HasFatalFailure()) return;
     }
+    for (int monat : {3, 4}) {
+        einbuchen(monat);
+        uebergabe(monat, chance(0.5) ? "datevaus" : "datevonaus", true, true);
+    }
+    long long alle = 0;
+    for (const auto& [m, c] : verkauft) alle += c;
+    EXPECT_EQ(uebergeben, alle) << "seed " << seed << ": every receipt in the books once";
+    EXPECT_GT(alle, 0) << "seed " << seed << ": the sales reached the books at all";
     EXPECT_FALSE(stapel.empty()) << "a booking batch was checked";
     EXPECT_TRUE(unklassierte.empty()) << [&] {
-        std::string s;
-        for (const auto& u : std::set<std::string>(unklassierte.begin(), unklassierte.end())) s += u + "\n";
-        return s;
+        std::string u;
+        for (const auto& a : std::set<std::string>(unklassierte.begin(), unklassierte.end())) u += a + "\n";
+        return u;
     }();
 }
+
+TEST_F(BvProperty, EveryCashSaleReachesTheBooksOnce) { reise(11); }
+TEST_F(BvProperty, EveryCashSaleReachesTheBooksOnceAnotherOrder) { reise(148); }
 
 }  // namespace
 }  // namespace veq::test
