@@ -1,9 +1,12 @@
 // The monthly posting of the cash-sale turnover into the bookings DEBIT: the proposed
 // month, day and month rows with their texts and signs, a sale after its month's posting
 // posted once by the next, and the revenue account where the firm names none.
+#include <memory>
+#include <thread>
 #include <tuple>
 
 #include "data/workstation.h"
+#include "dbf/tablechange.h"
 #include "os/syncs.h"
 #include "sales/bvfakt.h"
 #include "sales_fixture.h"
@@ -144,6 +147,55 @@ TEST_F(Bvfakt, ASaleAfterItsMonthWasPostedIsPostedOnceByTheNextPosting) {
         EXPECT_EQ(nichts.lines().at(2), "  178.14 EUR, es wurde nichts eingebucht") << was;
         ++jahr;
     }
+}
+
+// Two workstations post the month at one moment: the other's posting of the first sale
+// is under way (its change not yet committed) when this one starts. This one waits for
+// the other's change and posts what the month then lacks: each sale once.
+TEST_F(Bvfakt, TwoWorkstationsPostingAMonthAtOnceBookEachSaleOnce) {
+    verkaeufe({{1, tag(2024, 5, 3), 59.38}, {2, tag(2024, 5, 20), 118.76}});
+    const std::string folder = g<Folders>().faktpfad;
+    const std::string file = os::native(netpath("DEBIT", folder) + ".DBF");
+    std::vector<std::string> indexes;
+    for (const char* index : {"DEBITD", "DEBITZ", "DEBITA", "DEBITK"})
+        indexes.push_back(os::native(netpath(index, folder) + ".NTX"));
+    static std::unique_ptr<dbf::Workspace> w;
+    static std::unique_ptr<dbf::TableChange> change;
+    OtherWorkstation other(
+        [file, indexes] {
+            w = std::make_unique<dbf::Workspace>();
+            dbf::WorkArea& a = w->select(1);
+            if (!a.open(file, "DEBIT")) return false;
+            for (const std::string& index : indexes) a.addIndex(index);
+            change = std::make_unique<dbf::TableChange>(a);
+            if (!a.appendBlank()) return false;
+            a.fieldPut("RNR", xb::Value(std::string("Mo.umsatz 05.24")));
+            a.fieldPut("RDAT", xb::Value(tag(2024, 5, 31)));
+            a.fieldPut("UMSATZ", xb::Value(59.38, 2));
+            a.fieldPut("ART", xb::Value(std::string("BV")));
+            a.fieldPut("PERSNR", xb::Value(std::string("99999")));
+            return true;
+        },
+        [] {
+            change.reset();
+            w->area(1).unlock();
+        });
+    ASSERT_TRUE(other.held());
+    bool waited = false;
+    std::jthread letGo([&] {
+        waited = OtherWorkstation::untilALockIsAwaited(file);
+        other.release();
+    });
+    post("05", "24", "N");
+    auto& gesagt = script.message("H3171");
+    callAction("bvfakt");
+    letGo.join();
+    script.verify();
+    EXPECT_TRUE(waited) << "the posting waited for the other's change";
+    const std::vector<Row> r = debit();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_DOUBLE_EQ(r[0].at("UMSATZ").number() + r[1].at("UMSATZ").number(), 178.14) << "each sale once";
+    EXPECT_EQ(gesagt.lines().at(3), "  Schon eingebucht waren 59.38 EUR von 178.14 EUR im Monat");
 }
 
 TEST_F(Bvfakt, TheRevenueAccountOfTheFirmAndWhereItNamesNone) {
