@@ -31,6 +31,8 @@
 #   src/finance/datevzugehoerig.cpp  the DATEV run asks whether a booking's receivable
 #                                still stands (a paid one is cleared), not whose it is
 #   src/tables/catalogue.cpp     the catalogue lists FORD's indexes
+#   src/sales/bvfakt.cpp         the cash sales' posting tells its day rows from its month
+#                                rows by its own texts in RNR, which carry no document number
 #
 # It fails too where code outside src/print/buchungsnummer.cpp makes a booking's number
 # from a document number or cuts one: that file makes every booking number from a
@@ -58,6 +60,7 @@ allowed=(
     src/finance/dunningtables.cpp
     src/finance/datevzugehoerig.cpp
     src/tables/catalogue.cpp
+    src/sales/bvfakt.cpp
 )
 
 . scripts/gatecheck.sh

@@ -259,7 +259,7 @@ bool setUp(Vormaske& v) {
     v.f6summe = false;
     v.satzneu = false;
     v.browsetitel = v.text3;
-    g<DialogState>().titelzeile = "Bearbeitung des gewünschten Auftrags  ";
+    g<DialogState>().titelzeile = kEditorTitel;
     g<DialogState>().wnr = g<DocumentContext>().wnr3 + "    ";
     g<FrameState>().wrow1 = g<Workstation>().wrow - 6.5;
     g<Workstation>().wx1 = 4;

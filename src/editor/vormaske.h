@@ -14,6 +14,9 @@ bool vormaske(int vorselect, EditorRequests& requests);
 // For callers that read no conversion request: the requests live while the editor runs.
 bool vormaske(int vorselect);
 
+// The title line of the editor's window; the dialogs the editor opens set their own.
+inline constexpr const char* kEditorTitel = "Bearbeitung des gewünschten Auftrags  ";
+
 // The header texts of the editor for the kind `vor` (project line and browse title).
 std::string projektzeile();
 std::string browsetitel(const std::string& text2);

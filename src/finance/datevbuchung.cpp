@@ -2,8 +2,10 @@
 // DATEV, each with its revenue account and tax key, and are marked "X" in DEBIT. What
 // keeps the whole run from booking (a rate without revenue account, a period across the
 // fiscal year's start) is found before the first row is marked, and the run marks none.
-// A row DATEV can't take (no customer, no person account, no invoice date) and a row another
-// workstation holds stay out of the file and unmarked, listed for the next run. Each
+// The cash sales' turnover ("BV") goes on the run's cash account, without a person. A row
+// DATEV can't take (no customer, no person account, a cash account that is no G/L
+// account, no invoice date) and a row another workstation holds stay out of the file
+// and unmarked, listed for the next run. Each
 // row's work row is built from the row as read under its lock, and the lock is kept
 // until the booking-off: the file holds exactly the rows marked "X", with the values
 // they have when they are booked off. A final invoice goes only with the taking back of
@@ -48,6 +50,7 @@ struct Zeile {
     std::string shkz, wkz, gegen, konto, persnr, beleg1, btext, bu;
     xb::Date bdatum;
     bool ohneKunde = false;  // neither customer number nor account: no debtor to book on
+    bool barverkauf = false; // the cash sales' turnover: on the cash account, no person
 };
 
 bool satz(double ustz, double rate) { return std::fabs(ustz - rate) < 0.005; }
@@ -61,15 +64,22 @@ std::string erloeskonto(const DatevRun& r, double ustz) {
     return {};
 }
 
+// Whether the DEBIT row is the cash sales' turnover of a month or a day ("BV").
+bool barverkauf(const dbf::WorkArea& debit) { return xb::alltrim(fieldText(debit, "ART")) == "BV"; }
+
 bool gebucht(const DatevRun& r, const dbf::WorkArea& debit) {
     return debit.fieldGet("UMSATZ").number() != 0 && xb::alltrim(fieldText(debit, "ERL")) != "J" &&
-           (xb::alltrim(fieldText(debit, "ART")) != "BV" || r.bvueber == "J");
+           (!barverkauf(debit) || r.bvueber == "J");
 }
 
-// The person account DATEV books the customer on: the debtor account where debtor
-// accounts are in use, else the customer number moved into the debtors' range by the
-// run's `debab` ("Debitorenkonto = Kundennummer +"; 0 keeps the number as it is).
+// The account DATEV books the row on. The cash sales' turnover was paid over the counter:
+// the run's cash account against the revenue account, without a person (its customer
+// 99999 is no customer, and its GEGEN the revenue account). An invoice's: the debtor
+// account where debtor accounts are in use, else the customer number moved into the
+// debtors' range by the run's `debab` ("Debitorenkonto = Kundennummer +"; 0 keeps the
+// number as it is).
 BuchungsKonto datevKonto(const DatevRun& r, const dbf::WorkArea& debit) {
+    if (barverkauf(debit)) return {xb::alltrim(r.kasse), std::string()};
     BuchungsKonto k = buchungsKonto(debit);
     const std::string persnr = xb::alltrim(k.persnr);
     const bool ausKundennummer = g<FirmSettings>().debkrex != "J" && !persnr.empty() && xb::alltrim(k.konto) == persnr;
@@ -91,7 +101,9 @@ Zeile zeile(const DatevRun& r, const dbf::WorkArea& debit) {
     z.gegen = erloeskonto(r, z.ustz);
     // Checked before the customer number is moved into the debtors' range: customer 0
     // would become the first debtor account there.
-    z.ohneKunde = xb::alltrim(buchungsKonto(debit).konto).find_first_not_of('0') == std::string::npos;
+    z.barverkauf = barverkauf(debit);
+    z.ohneKunde =
+        !z.barverkauf && xb::alltrim(buchungsKonto(debit).konto).find_first_not_of('0') == std::string::npos;
     const BuchungsKonto k = datevKonto(r, debit);
     z.konto = k.konto;
     z.persnr = k.persnr;
@@ -109,6 +121,11 @@ std::string zeilenFehler(const DatevRun& r, const Zeile& z) {
     if (z.bdatum.empty()) return belegText(z) + "ohne Rechnungsdatum";
     if (z.ohneKunde) return belegText(z) + "ohne Kunden (keine Kundennummer, kein Konto)";
     const std::string konto = xb::alltrim(z.konto);
+    if (z.barverkauf) {
+        if (extf::glAccount(konto, static_cast<int>(r.ktolaenge))) return {};
+        return belegText(z) + "Kassenkonto " + (konto.empty() ? "leer" : konto) + " ist kein Sachkonto (höchstens " +
+               std::to_string(static_cast<int>(r.ktolaenge)) + " Stellen)";
+    }
     if (!extf::personAccount(konto, static_cast<int>(r.ktolaenge))) {
         const std::string stellen = std::to_string(static_cast<int>(r.ktolaenge) + 1);
         return belegText(z) + "Kunde " + xb::alltrim(z.persnr) + ", Konto " + (konto.empty() ? "leer" : konto) +
@@ -142,7 +159,9 @@ void zeitraumDerZeilen(DatevRun& r, const std::vector<Zeile>& zeilen) {
 
 // The last line of the message on rows left out: where a person account is missing, the
 // setting that gives it (with debtor accounts in use, the customer's debtor account).
-std::string hinweis(bool kontoFehlt) {
+std::string hinweis(bool kontoFehlt, bool kasseFehlt) {
+    if (kasseFehlt && !kontoFehlt)
+        return "Barverkäufe: DATEV-Kennzahlen \"Kassenkonto Barverkäufe\" prüfen";
     if (!kontoFehlt) return "Sie werden beim nächsten Aufruf erneut angeboten";
     if (g<FirmSettings>().debkrex == "J")
         return "Debitorenkonten: das Konto des Kunden unter \"Erfassung Debitorenkonten\" prüfen";
@@ -218,7 +237,7 @@ bool datevBuchen(DatevRun& r) {
     Zusammengehoerig zusammen;
     std::vector<Zeile> zeilen;
     std::vector<std::string> gruende;
-    bool kontoFehlt = false;
+    bool kontoFehlt = false, kasseFehlt = false;
     for (std::uint32_t recno : r.auswahl) {
         debit.goTo(recno);
         if (debit.eof() || !gebucht(r, debit)) continue;
@@ -228,7 +247,9 @@ bool datevBuchen(DatevRun& r) {
             continue;
         }
         if (const std::string fehler = zeilenFehler(r, z); !fehler.empty()) {
-            kontoFehlt = kontoFehlt || (!z.bdatum.empty() && !z.ohneKunde);
+            const bool konto = !z.bdatum.empty() && !z.ohneKunde;
+            kontoFehlt = kontoFehlt || (konto && !z.barverkauf);
+            kasseFehlt = kasseFehlt || (konto && z.barverkauf);
             zusammen.auslassen(recno, fehler);
             continue;
         }
@@ -290,7 +311,7 @@ bool datevBuchen(DatevRun& r) {
     std::stable_sort(gelesen.begin(), gelesen.end(),
                      [&](const Zeile& a, const Zeile& b) { return stelle[a.recno] < stelle[b.recno]; });
     zeitraumDerZeilen(r, gelesen);
-    const std::string schluss = hinweis(kontoFehlt);
+    const std::string schluss = hinweis(kontoFehlt, kasseFehlt);
     std::size_t bleiben = 0;
     const std::vector<std::string> gesagt = zusammen.texte(debit, bleiben);
     if (gelesen.empty()) {

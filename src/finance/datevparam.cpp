@@ -64,6 +64,8 @@ void storedNumbers(DatevRun& r, const dbf::WorkArea& fik) {
     r.konto7 = text(fik, "KONTO7");
     r.konto5 = text(fik, "KONTO5");
     r.debab = fik.hasField("DEBAB") ? number(fik, "DEBAB") : 0;
+    // Blank in a table an upgrade widened: the account a new installation proposes.
+    if (fik.hasField("KASSE") && !xb::alltrim(text(fik, "KASSE")).empty()) r.kasse = text(fik, "KASSE");
 }
 
 // The message line of the separator rule, shown or cleared in the running dialog.
@@ -153,6 +155,7 @@ bool dialog(DatevRun& r) {
     row(18, "Erlöskonto mit 5% Ust", ui::anchor(r.konto5, "konto5"), "", "seite2");
     row(20, "Debitorenkonto = Kundennr. +", ui::anchor(r.debab, "debab"), "999999999", "seite2")
         .withValid(within(r.debab, 0, 999999999));
+    row(22, "Kassenkonto Barverkäufe", ui::anchor(r.kasse, "kasse"), "", "seite2");
     frameButtons(gl);
     gl.button(w.wrow - 1 - w.vv, 2 * (w.button1 + 3), "F1 Hilfe", [](ui::Dialog&) { helpme(); }, w.button1, 1);
     const bool ok = ReadGuiPGDN(gl, ds.titelzeile);
@@ -200,7 +203,8 @@ void speichern(const DatevRun& r) {
                                             {"KTOLAENGE", xb::Value(r.ktolaenge, 0)},
                                             {"KONTO7", xb::Value(r.konto7)},
                                             {"KONTO5", xb::Value(r.konto5)},
-                                            {"DEBAB", xb::Value(r.debab, 0)}});
+                                            {"DEBAB", xb::Value(r.debab, 0)},
+                                            {"KASSE", xb::Value(r.kasse)}});
 }
 
 }  // namespace

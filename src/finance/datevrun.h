@@ -53,6 +53,7 @@ struct DatevRun {
     double ktolaenge = 4;                     // account length
     std::string konto7 = "4300    ", konto5 = std::string(8, ' ');  // revenue accounts 7 % and 5 %
     double debab = 0;                         // "Debitorenkonto = Kundennummer +"; 0: the number as it is
+    std::string kasse = "1600    ";           // the cash account the counter sales are booked on
 
     // The reviewed selection: DEBIT record numbers in invoice-number order.
     std::vector<std::uint32_t> auswahl;

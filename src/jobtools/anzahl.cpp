@@ -19,6 +19,7 @@
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "editor/linefields.h"
+#include "jobtools/barverkaufzeilen.h"
 #include "jobtools/markerlines.h"
 #include "os/filetools.h"
 #include "print/sorech3.h"
@@ -429,7 +430,7 @@ bool downPayment(dbf::WorkArea& doc, const std::string& job) {
 
 bool anzahl() {
     dbf::WorkArea& doc = dbf::workspace().select(area::DOCUMENT);
-    if (!doc.used()) return false;
+    if (!doc.used() || !imBarverkaufErlaubt("keine Restzahlung")) return false;
     g<DialogState>().esca = false;
     g<Workstation>().w_rahmtext1 = "Angabe eines Restzahlungstextes mit";
     g<Workstation>().w_rahmtext2 = "maximal vier Textzzeilen";

@@ -8,6 +8,7 @@
 #include "common/nbox.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
+#include "jobtools/barverkaufzeilen.h"
 #include "jobtools/markerlines.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -34,6 +35,7 @@ struct Member {
     const char* percentLabel;
     const char* picture;
     const char* textLabel;     // followed by the line's number
+    const char* imBarverkauf;  // what a cash sale can't take
     double sign;               // the discount is stored negated
     bool firmPercent;          // proposes the firm's overhead percentage, else 0
     bool wideBlanks;           // a missing wording starts as 40 blanks, else the text width
@@ -42,11 +44,11 @@ struct Member {
 };
 
 constexpr Member kOverhead{"INSGEMEIN", "Angabe eines Insgemeinzuschlages mit", "Eingabe Insgemeinzuschlag   ",
-                           "Insgemeinzuschlag", "999.99 %", "Insgemeintext ", 1, true, true, 14, Layout::Overhead};
+                           "Insgemeinzuschlag", "999.99 %", "Insgemeintext ", "kein Insgemeinzuschlag", 1, true, true, 14, Layout::Overhead};
 constexpr Member kProject{"PROJEKT", "Angabe eines Projektzuschlages mit", "Eingabe Projektzuschlag   ",
-                          "Projektzuschlag", "99.99 %", "Projekttext ", 1, false, false, 15, Layout::Project};
+                          "Projektzuschlag", "99.99 %", "Projekttext ", "kein Projektzuschlag", 1, false, false, 15, Layout::Project};
 constexpr Member kDiscount{"NACHLASS", "Angabe eines Nachlassprozentsatzes mit", "Eingabe Nachlass   ",
-                           "Nachlass in %", "99.9", "Nachlasstext ", -1, false, false, 14, Layout::Discount};
+                           "Nachlass in %", "99.9", "Nachlasstext ", "kein Nachlass", -1, false, false, 14, Layout::Discount};
 
 struct PairValues {
     double satz = 0;
@@ -103,6 +105,7 @@ bool markerPair(const Member& m) {
     if (!doc.used()) return false;
     DialogState& ds = g<DialogState>();
     ds.wnr = g<DocumentContext>().vwnr[m.helpIndex] + std::string(5, ' ');
+    if (!imBarverkaufErlaubt(m.imBarverkauf)) return false;
 
     // Every line of the key word is replaced, wherever it stands: two pairs of one kind
     // would both be applied.

@@ -15,6 +15,7 @@
 #include "editor/apossuchz.h"
 #include "editor/editorstate.h"
 #include "editor/linefields.h"
+#include "jobtools/barverkaufzeilen.h"
 #include "jobtools/markerlines.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -324,7 +325,7 @@ bool editSurcharge(dbf::WorkArea& doc, Zulage& z, std::uint32_t marker) {
 
 bool zulage() {
     dbf::WorkArea& doc = dbf::workspace().select(area::DOCUMENT);
-    if (!doc.used() || doc.eof()) return false;
+    if (!doc.used() || !imBarverkaufErlaubt("keine Zulage") || doc.eof()) return false;
     byLineNumber(doc);
     Zulage z;
     if (const Vormaske* v = currentEditor()) z.neupos1 = v->neupos1;

@@ -62,7 +62,6 @@ struct BvLauf {
     std::string lz = "J";     // with wage
     std::string persnrsuch = "     ";
     std::string antwort = "J";
-    std::string titel;        // the header dialog's title: the editor's title line
 };
 
 void meldeBarverkauf(const std::string& z1, const std::string& z2) {
@@ -222,7 +221,8 @@ bool kopfdialog(BvLauf& l) {
     for (std::size_t n = 0; n < 4; ++n)
         gl.get(21.5 + 1.5 * static_cast<double>(n) + hz, 5, ui::anchor(l.ntdf[n], "ntdf" + std::to_string(n + 1)));
     frameButtons(gl);
-    if (!ReadGuiPGDNunfit(gl, l.titel) || ds.esca) {
+    // The editor's title line, whatever dialog the editor opened last (its discount's, say).
+    if (!ReadGuiPGDNunfit(gl, kEditorTitel) || ds.esca) {
         ds.esca = true;
         return false;
     }
@@ -361,7 +361,6 @@ bool einVerkauf(BvLauf& l) {
     ds.esca = false;
     vormaske(area::DOCUMENT);
     if (ds.esca) return false;
-    l.titel = ds.titelzeile;
     l.lz = "J";
     l.bvdatum = g<Session>().arbdatum;
     for (;;) {

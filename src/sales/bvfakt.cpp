@@ -1,5 +1,7 @@
 #include "sales/bvfakt.h"
 
+#include <cmath>
+#include <map>
 #include <vector>
 
 #include "common/dialogkit.h"
@@ -55,70 +57,122 @@ bool erloeskonto(std::string& konto) {
 struct Buchung {
     xb::Date rdat;
     double umsatz = 0;
-    std::string rnr, meldung;
+    std::string rnr;
+    std::vector<std::string> meldung;
 };
 
-std::string betragText(double betrag) { return xb::alltrim(xb::str(betrag, 14, 2)); }
+// Amounts in cents: sums of amounts with two places are exact.
+long long cent(double betrag) { return std::llround(betrag * 100); }
+double betrag(long long cents) { return static_cast<double>(cents) / 100; }
+std::string betragText(long long cents) { return xb::alltrim(xb::str(betrag(cents), 14, 2)); }
 
 bool imMonat(xb::Date d, const Buchungsmonat& m) {
     return !d.empty() && xb::right(xb::str(d.year(), 4), 2) == m.bvjahr && d.month() == xb::val(m.bvmonat).value;
 }
 
-// The month's turnover in one pass over the rows by date: one posting per day with a
-// total, or one for the month.
-std::vector<Buchung> buchungen(const Buchungsmonat& m, xb::Date ersterTag, xb::Date letzterTag, bool proTag) {
+// The texts of the posted rows: the posting makes them, and reads a row back as a day's
+// or the month's by making its text again for the row's date.
+std::string tagesText(xb::Date tag, const Buchungsmonat& m) {
+    return "Umsatz " + std::to_string(tag.day()) + "." + m.bvmonat + "." + m.bvjahr;
+}
+std::string monatsText(const Buchungsmonat& m) { return "Mo.umsatz " + m.bvmonat + "." + m.bvjahr; }
+
+// Amounts of a month: per day, and what belongs to no day (a month's row, or a cash-sale
+// row written by hand).
+struct Monatsbetraege {
+    std::map<xb::Date, long long> tage;
+    long long ohneTag = 0;
+    long long summe() const {
+        long long s = ohneTag;
+        for (const auto& [tag, cents] : tage) s += cents;
+        return s;
+    }
+};
+
+// The month's booked sales by day, in one pass over the rows by date (a sale still pending
+// at its workstation is not yet a sale).
+Monatsbetraege verkauft(const Buchungsmonat& m, xb::Date ersterTag) {
     dbf::WorkArea& bvu = dbf::workspace().select(area::BVUMSATZ);
     bvu.setOrder(3);
     bvu.seek(xb::Value(ersterTag), true);
-    std::vector<Buchung> tage;
-    double monat = 0;
-    for (; !bvu.eof() && imMonat(bvu.fieldGet("DATUM").date(), m); bvu.skip(1)) {
-        if (!gebucht(bvu)) continue;
-        const xb::Date tag = bvu.fieldGet("DATUM").date();
-        const double umsatz = bvu.fieldGet("UMSATZ").number();
-        monat += umsatz;
-        if (tage.empty() || tage.back().rdat != tag) tage.push_back({tag, 0, {}, {}});
-        tage.back().umsatz += umsatz;
+    Monatsbetraege v;
+    for (; !bvu.eof() && imMonat(bvu.fieldGet("DATUM").date(), m); bvu.skip(1))
+        if (gebucht(bvu)) v.tage[bvu.fieldGet("DATUM").date()] += cent(bvu.fieldGet("UMSATZ").number());
+    return v;
+}
+
+// What DEBIT holds posted of the month's cash sales: its day rows by day, the rest (month
+// rows) beside. Read under the posting's change lock, so that two postings never post
+// the same difference.
+Monatsbetraege eingebucht(dbf::WorkArea& debit, const Buchungsmonat& m, xb::Date ersterTag, xb::Date letzterTag) {
+    const int order = debit.order();
+    debit.setOrder(2);
+    Monatsbetraege e;
+    for (debit.seek(xb::Value(ersterTag), true); !debit.eof() && debit.fieldGet("RDAT").date() <= letzterTag;
+         debit.skip(1)) {
+        if (xb::alltrim(fieldText(debit, "ART")) != "BV") continue;
+        const xb::Date rdat = debit.fieldGet("RDAT").date();
+        const long long cents = cent(debit.fieldGet("UMSATZ").number());
+        if (xb::alltrim(fieldText(debit, "RNR")) == tagesText(rdat, m)) e.tage[rdat] += cents;
+        else e.ohneTag += cents;
     }
+    debit.setOrder(order);
+    return e;
+}
+
+// The line that says what was posted before, where anything was.
+void vorher(Buchung& b, long long frueher, long long umsatz, const char* wovon) {
+    if (frueher != 0)
+        b.meldung.push_back("  Schon eingebucht waren " + betragText(frueher) + " " + g<Session>().waehrungdf + " von " +
+                            betragText(umsatz) + " " + g<Session>().waehrungdf + wovon);
+}
+
+// The rows that bring the month's postings to its sales: each sale is posted once, by
+// whichever posting first finds it. By day, every day whose sales differ from its day
+// rows; a month posted as a whole before can't be told by day, and its difference goes
+// as a month row.
+std::vector<Buchung> buchungen(const Buchungsmonat& m, xb::Date letzterTag, bool proTag, const Monatsbetraege& verkauf,
+                               const Monatsbetraege& gebucht) {
     const std::string waehrung = " " + g<Session>().waehrungdf;
     std::vector<Buchung> out;
-    if (!proTag) {
-        if (xb::round(monat, 2) != 0)
-            out.push_back({letzterTag, monat, "Mo.umsatz " + m.bvmonat + "." + m.bvjahr,
-                           "  Im Monat " + m.bvmonat + "." + m.bvjahr + "     " + betragText(monat) + waehrung});
+    if (!proTag || gebucht.ohneTag != 0) {
+        const long long fehlt = verkauf.summe() - gebucht.summe();
+        if (fehlt == 0) return out;
+        Buchung b{letzterTag, betrag(fehlt), monatsText(m),
+                  {"  Im Monat " + m.bvmonat + "." + m.bvjahr + "     " + betragText(fehlt) + waehrung,
+                   "  Barverkaufsumsatz in Umsatzdatei eingebucht"}};
+        if (proTag) b.meldung.push_back("  Der Monat war als Monatsumsatz eingebucht: der Rest ebenso");
+        vorher(b, gebucht.summe(), verkauf.summe(), " im Monat");
+        out.push_back(b);
         return out;
     }
-    for (Buchung& t : tage) {
-        if (xb::round(t.umsatz, 2) == 0) continue;
-        const std::string tagnr = std::to_string(t.rdat.day()) + "." + m.bvmonat + "." + m.bvjahr;
-        t.rnr = "Umsatz " + tagnr;
-        t.meldung = "  Am " + tagnr + std::string(15, ' ') + betragText(t.umsatz) + waehrung;
-        out.push_back(t);
+    std::map<xb::Date, long long> tage = verkauf.tage;
+    for (const auto& [tag, cents] : gebucht.tage) tage.emplace(tag, 0);
+    for (const auto& [tag, umsatz] : tage) {
+        const auto frueher = gebucht.tage.find(tag);
+        const long long schon = frueher == gebucht.tage.end() ? 0 : frueher->second;
+        if (umsatz == schon) continue;
+        const std::string tagnr = std::to_string(tag.day()) + "." + m.bvmonat + "." + m.bvjahr;
+        Buchung b{tag, betrag(umsatz - schon), tagesText(tag, m),
+                  {"  Am " + tagnr + std::string(15, ' ') + betragText(umsatz - schon) + waehrung,
+                   "  Barverkaufsumsatz in Umsatzdatei eingebucht"}};
+        vorher(b, schon, umsatz, " am Tag");
+        out.push_back(b);
     }
     return out;
 }
 
-// Whether DEBIT holds cash-sale rows dated in the month.
-bool schonEingebucht(dbf::WorkArea& debit, xb::Date ersterTag, xb::Date letzterTag) {
-    const int order = debit.order();
-    debit.setOrder(2);
-    bool gefunden = false;
-    for (debit.seek(xb::Value(ersterTag), true); !debit.eof() && debit.fieldGet("RDAT").date() <= letzterTag;
-         debit.skip(1))
-        if (xb::alltrim(fieldText(debit, "ART")) == "BV") {
-            gefunden = true;
-            break;
-        }
-    debit.setOrder(order);
-    return gefunden;
-}
-
-// Every posting of the run appended as one change: all of them or, with an append
-// refused by another workstation's lock, none.
-bool einbuchen(dbf::WorkArea& debit, const std::vector<Buchung>& liste, double gegen, double ustz) {
+// What the month's posting lacks, read and appended as one change: all of it or, with an
+// append refused by another workstation's lock, nothing. False when refused.
+bool einbuchen(dbf::WorkArea& debit, const Buchungsmonat& m, xb::Date ersterTag, xb::Date letzterTag, bool proTag,
+               const Monatsbetraege& verkauf, double gegen, double ustz, std::vector<Buchung>& liste,
+               long long& frueher) {
     struct Gesperrt {};
     try {
         const dbf::TableChange change(debit);
+        const Monatsbetraege gebucht = eingebucht(debit, m, ersterTag, letzterTag);
+        frueher = gebucht.summe();
+        liste = buchungen(m, letzterTag, proTag, verkauf, gebucht);
         for (const Buchung& b : liste) {
             if (!debit.appendBlank()) throw Gesperrt{};
             debit.fieldPut("UMSATZ", xb::Value(b.umsatz, 2));
@@ -133,13 +187,16 @@ bool einbuchen(dbf::WorkArea& debit, const std::vector<Buchung>& liste, double g
         }
     } catch (const Gesperrt&) {
         debit.unlock();
+        liste.clear();
         return false;
     }
     debit.unlock();
     return true;
 }
 
-void melden(const std::string& zeile1, const std::string& zeile2) { nbox(5, "H3171", 2, {zeile1, zeile2}); }
+void melden(const std::vector<std::string>& zeilen) {
+    nbox(5, "H3171", static_cast<double>(zeilen.size()), zeilen);
+}
 
 struct Eingabe {
     Buchungsmonat m;
@@ -203,25 +260,22 @@ void bvfakt() {
     e.m.bvmonat = xb::padl(std::to_string(monat), 2, '0');
     const xb::Date ersterTag = xb::Date::fromYmd(jahr, monat, 1);
     const xb::Date letzterTag = xb::Date::fromYmd(monat == 12 ? jahr + 1 : jahr, monat == 12 ? 1 : monat + 1, 1) - 1;
-    const std::vector<Buchung> liste = buchungen(e.m, ersterTag, letzterTag, e.einsum == "J");
-    if (liste.empty()) {
-        if (e.einsum != "J") melden("  Im Monat " + e.m.bvmonat + "." + e.m.bvjahr, "  keine Barverkaufsumsätze vorhanden");
-        return;
-    }
+    const Monatsbetraege verkauf = verkauft(e.m, ersterTag);
     dbf::WorkArea& debit = selectArea(area::DEBIT);
-    if (schonEingebucht(debit, ersterTag, letzterTag)) {
-        std::string antwort = "N";
-        ds.wnr = "H3172";
-        if (!askAgain(antwort, "bereits eingebucht – erneut einbuchen J/N", 3, 55,
-                      "Einbuchen monatlicher BV-Umsätze in die Umsatzdatei") ||
-            ds.esca || antwort != "J")
-            return;
-    }
-    if (!einbuchen(debit, liste, xb::val(konto).value, e.bvustz)) {
-        melden("  Die Umsatzdatei DEBIT ist an einem anderen Platz gesperrt",
-               "  Es wurde nichts eingebucht; bitte später noch einmal");
+    std::vector<Buchung> liste;
+    long long frueher = 0;
+    const std::string monatsZeile = "  Im Monat " + e.m.bvmonat + "." + e.m.bvjahr;
+    if (!einbuchen(debit, e.m, ersterTag, letzterTag, e.einsum == "J", verkauf, xb::val(konto).value, e.bvustz, liste,
+                   frueher)) {
+        melden({"  Die Umsatzdatei DEBIT ist an einem anderen Platz gesperrt",
+                "  Es wurde nichts eingebucht; bitte später noch einmal"});
+    } else if (liste.empty() && verkauf.summe() == 0 && frueher == 0) {
+        melden({monatsZeile, "  keine Barverkaufsumsätze vorhanden"});
+    } else if (liste.empty()) {
+        melden({monatsZeile + " ist jeder Barverkauf schon eingebucht",
+                "  " + betragText(frueher) + " " + g<Session>().waehrungdf + ", es wurde nichts eingebucht"});
     } else {
-        for (const Buchung& b : liste) melden(b.meldung, "  Barverkaufsumsatz in Umsatzdatei eingebucht");
+        for (const Buchung& b : liste) melden(b.meldung);
     }
     selectArea(area::BVUMSATZ);
 }

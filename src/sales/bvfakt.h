@@ -17,7 +17,10 @@ Buchungsmonat bvfaktVorschlag(xb::Date arbdatum);
 
 // The menu action: the month, VAT rate and kind of posting asked, the turnover of the
 // month's sales appended to DEBIT as "BV" rows of customer 99999, every non-zero total
-// with its sign. A month posted already is posted again only when the user says so.
+// with its sign. What the month's rows in DEBIT hold already is not posted again: a
+// posting books the difference between the sales and the rows (by day where the month
+// was posted by day), so a sale made after its month was posted is posted by the next
+// posting, once, and the message says what was posted before.
 void bvfakt();
 
 }  // namespace veq

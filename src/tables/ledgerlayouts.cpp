@@ -32,7 +32,8 @@ dbf::Structure faktfik3struct() {
 
 dbf::Structure datevfikstruct() {
     return {{"BERATER", 'N', 7, 0}, {"MANDANT", 'N', 5, 0},   {"WJTAG", 'N', 2, 0}, {"WJMONAT", 'N', 2, 0},
-            {"KTOLAENGE", 'N', 1, 0}, {"KONTO7", 'C', 8, 0}, {"KONTO5", 'C', 8, 0}, {"DEBAB", 'N', 9, 0}};
+            {"KTOLAENGE", 'N', 1, 0}, {"KONTO7", 'C', 8, 0}, {"KONTO5", 'C', 8, 0}, {"DEBAB", 'N', 9, 0},
+            {"KASSE", 'C', 8, 0}};
 }
 
 dbf::Structure datevstruct() {
@@ -76,6 +77,8 @@ void datevfikStart(dbf::WorkArea& a) {
     // The customer numbers a new installation proposes (from 1) become the debtors
     // 10001 and up: person accounts of five digits, as account length 4 asks.
     a.fieldPut("DEBAB", xb::Value(10000.0, 0));
+    // The cash account of the chart the revenue accounts proposed belong to.
+    a.fieldPut("KASSE", xb::Value(std::string("1600    ")));
 }
 
 }  // namespace veq

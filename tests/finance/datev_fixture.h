@@ -45,7 +45,7 @@ struct Buchung {
 struct Antworten {
     std::string lwziel = "C:\\DATEV\\";
     std::string rechab = "01.03.2026", rechbis = "31.03.2026", rnrab, rnrbis;
-    std::string bvueber, trenner, m_konto, m2_konto, konto5, ktolaenge, debab;
+    std::string bvueber, trenner, m_konto, m2_konto, konto5, ktolaenge, debab, kasse;
     std::string berater = "29098", mandant = "55003";  // the online dialog has neither
     bool online = false;
     std::function<void(ui::Dialog&)> pruefen;  // looks at the dialog before the answers
@@ -150,7 +150,7 @@ protected:
         if (!a.trenner.empty()) d.type("trenner", a.trenner);
         const std::pair<const char*, const std::string*> felder[] = {
             {"m_konto", &a.m_konto}, {"m2_konto", &a.m2_konto}, {"konto5", &a.konto5},
-            {"ktolaenge", &a.ktolaenge}, {"debab", &a.debab}};
+            {"ktolaenge", &a.ktolaenge}, {"debab", &a.debab}, {"kasse", &a.kasse}};
         for (const auto& [name, wert] : felder)
             if (!wert->empty()) d.type(name, *wert);
         if (!a.online && !a.berater.empty()) d.type("berater", a.berater);

@@ -15,6 +15,7 @@
 #include "data/workstation.h"
 #include "datev_fixture.h"
 #include "extf_checker.h"
+#include "finance/extf.h"
 #include "finance/uebergabelauf.h"
 #include "dbf/tablechange.h"
 #include "os/sysinfo.h"
@@ -33,9 +34,9 @@
 namespace veq::test {
 namespace {
 
-std::string faults(const std::string& bytes) {
+std::string faults(const std::string& bytes, const std::set<std::string>& sachkonten = {}) {
     std::string out;
-    for (const auto& f : extfcheck::check(bytes)) out += f + "\n";
+    for (const auto& f : extfcheck::check(bytes, sachkonten)) out += f + "\n";
     return out;
 }
 
@@ -187,8 +188,67 @@ TEST_F(Datevaus, RowsArePostedByTheirRules) {
     }
     EXPECT_EQ(by["K2"].at("SHKZ").text(), "H");
     EXPECT_DOUBLE_EQ(by["K2"].at("UMSATZ").number(), 20);
-    EXPECT_EQ(xb::alltrim(by["BV"].at("KONTO").text()), "10099") << "customer 99 as debtor";
-    EXPECT_EQ(faults(file("C:\\DATEV\\opos.txt")), "");
+    EXPECT_EQ(xb::alltrim(by["BV"].at("KONTO").text()), "1600") << "the cash sales on the cash account";
+    EXPECT_EQ(xb::alltrim(by["BV"].at("PERSNR").text()), "") << "no person";
+    EXPECT_EQ(faults(file("C:\\DATEV\\opos.txt"), {"1600"}), "");
+}
+
+// The cash sales' turnover, as the monthly posting writes it (customer 99999, the revenue
+// account in GEGEN), goes in both runs on the cash account against the revenue account,
+// whatever the debtor accounts: with them or without, the customer number moved into
+// the debtors' range or not. Each run hands the row over once, valid by the checker.
+TEST_F(Datevaus, TheCashSalesTurnoverGoesOnTheCashAccountInEveryRun) {
+    struct Fall {
+        const char* action;
+        std::string debkrex, debab;
+    };
+    const std::vector<Fall> faelle = {{"datevaus", "N", ""},   {"datevaus", "N", "0"}, {"datevaus", "J", ""},
+                                      {"datevonaus", "N", ""}, {"datevonaus", "N", "0"}, {"datevonaus", "J", ""}};
+    double betrag = 100.01;
+    for (const Fall& f : faelle) {
+        const std::string was = std::string(f.action) + " debkrex " + f.debkrex + " debab " + f.debab;
+        g<FirmSettings>().debkrex = f.debkrex;
+        betrag += 1;
+        buchungen({{"Mo.umsatz 03.26", tag(2026, 3, 31), betrag, 19, "BV", "N", "99999", 4401, 0, ""}});
+        Antworten a;
+        a.bvueber = "J";
+        a.debab = f.debab;
+        lauf(a, f.action);
+        EXPECT_EQ(marks().back(), 'J') << was;
+        const std::string bytes = file("C:\\DATEV\\opos.txt");
+        const auto lines = dataLines(bytes);
+        ASSERT_EQ(lines.size(), 1u) << was << "\n" << bytes;
+        const std::string summe = extf::number(betrag, 2);
+        if (std::string(f.action) == "datevaus") {
+            EXPECT_EQ(faults(bytes, {"1600"}), "") << was;
+            const std::string anfang = summe + ";\"S\";\"EUR\";;;;1600;4401;;3103;\"Mo-umsatz03-26\"";
+            EXPECT_EQ(lines[0].substr(0, anfang.size()), anfang) << was;
+        } else {
+            const std::string anfang = "\"EUR\";+" + summe + ";\"Mo-umsatz03-26\";\"3103\";;\"";
+            EXPECT_EQ(lines[0].substr(0, anfang.size()), anfang) << was;
+            EXPECT_NE(lines[0].find("\";1600;\"3\";4401;"), std::string::npos) << was << "\n" << lines[0];
+        }
+    }
+    EXPECT_EQ(marks(), "JJJJJJ") << "each row once, none left";
+}
+
+// A cash account DATEV can't take leaves the cash sales out, named with the setting.
+TEST_F(Datevaus, ACashAccountLongerThanTheAccountLengthLeavesTheCashSalesOut) {
+    buchungen({{"R1", tag(2026, 3, 5), 100}, {"Mo.umsatz 03.26", tag(2026, 3, 31), 59.38, 19, "BV", "N", "99999", 4401, 0, ""}});
+    Antworten a;
+    a.bvueber = "J";
+    a.kasse = "16000";
+    parameter(a);
+    review(a);
+    auto& m = script.message("H3161");
+    datei();
+    schluss(a);
+    callAction("datevaus");
+    script.verify();
+    ASSERT_EQ(m.lines().size(), 4u);
+    EXPECT_EQ(m.lines().at(2), "Beleg Mo.umsatz 03.26: Kassenkonto 16000 ist kein Sachkonto (höchstens 4 Stellen)");
+    EXPECT_EQ(m.lines().at(3), "Barverkäufe: DATEV-Kennzahlen \"Kassenkonto Barverkäufe\" prüfen");
+    EXPECT_EQ(marks(), "JN") << "the cash sales stay for the next run";
 }
 
 TEST_F(Datevaus, LLeavesARowOutOfThisRunOnly) {
@@ -336,7 +396,8 @@ TEST_F(Datevaus, TheInstallationToolWidensTheSettingsForLongerAccounts) {
     for (auto& f : fakt3)
         if (f.name.rfind("OPOS", 0) == 0) f.len = 5;
     fik.pop_back();
-    ASSERT_EQ(fik.size(), 7u) << "DATEVFIK without DEBAB";
+    fik.pop_back();
+    ASSERT_EQ(fik.size(), 7u) << "DATEVFIK without DEBAB and KASSE";
     const std::pair<const char*, dbf::Structure> alt[] = {{"FAKTFIK3", fakt3}, {"DATEVFIK", fik}};
     for (const auto& [name, layout] : alt) {
         const std::string file = os::native(fakt + name + ".DBF");
@@ -365,6 +426,7 @@ TEST_F(Datevaus, TheInstallationToolWidensTheSettingsForLongerAccounts) {
     EXPECT_EQ(numbers[0].at("BERATER").number(), 29098);
     ASSERT_TRUE(numbers[0].count("DEBAB"));
     EXPECT_EQ(numbers[0].at("DEBAB").number(), 0) << "an older installation keeps its customer numbers as accounts";
+    ASSERT_TRUE(numbers[0].count("KASSE")) << "the cash account of the counter sales";
 }
 
 // The folder is made when its parent exists; else the user is asked to make it, and

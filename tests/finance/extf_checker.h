@@ -9,7 +9,8 @@
 // 1252, the 31 header fields as one table, the column names, each data line with its
 // exact field count, amounts with a decimal comma and never 0, no rate beside a missing
 // currency, no cash discount of 0, the document date as TTMM inside the header's period,
-// person accounts one digit longer than the account length in the debtors' range, G/L
+// person accounts one digit longer than the account length in the debtors' range (or a
+// G/L account of the client's chart the test names, such as the cash account), G/L
 // accounts no longer than it, a period that never runs backwards, a
 // label without umlauts, at least one booking. twice() finds a booking handed over in
 // more than one file, sums() what each invoice and each job reached the books with over
@@ -20,6 +21,7 @@
 #include <map>
 #include <optional>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -267,7 +269,10 @@ inline const std::vector<BookingField>& bookingFields() {
     return fields;
 }
 
-inline std::vector<std::string> check(const std::string& bytes) {
+// `sachkonten`: the G/L accounts of the client's chart a booking may be made on (a cash
+// account): such a Konto is no longer than the account length and never its own
+// Gegenkonto; every other Konto is a debtor's person account.
+inline std::vector<std::string> check(const std::string& bytes, const std::set<std::string>& sachkonten = {}) {
     std::vector<std::string> faults;
     auto fault = [&](std::string f) {
         if (faults.size() < 20) faults.push_back(std::move(f));
@@ -310,8 +315,13 @@ inline std::vector<std::string> check(const std::string& bytes) {
         if (f[0].text.find_first_not_of("0,") == std::string::npos) fault(at + "Umsatz 0");
         if (!f[3].text.empty() && f[2].text.empty()) fault(at + "a rate without currency");
         if (!f[4].text.empty() != !f[5].text.empty()) fault(at + "Basis-Umsatz and its currency not together");
-        if (!debtorAccount(f[6].text, laenge))
+        if (sachkonten.count(f[6].text)) {
+            if (!digitsOnly(f[6].text) || f[6].text.size() > static_cast<std::size_t>(laenge) || f[6].text == f[7].text)
+                fault(at + "Konto " + f[6].text + " is no G/L account of at most " + std::to_string(laenge) +
+                      " digits beside its Gegenkonto");
+        } else if (!debtorAccount(f[6].text, laenge)) {
             fault(at + "Konto " + f[6].text + " is no debtor of " + std::to_string(laenge + 1) + " digits");
+        }
         if (f[7].text.size() > static_cast<std::size_t>(laenge))
             fault(at + "Gegenkonto " + f[7].text + " longer than the account length");
         const std::string& d = f[9].text;

@@ -75,8 +75,7 @@ TEST_F(SalesRoad, ASaleIsPrintedListedAndPostedOnce) {
         choose({"~Ausdrucke", "~Umsatz Barverkäufe"});
         for (int n = 0; n < 2; ++n) {
             user.dialog("H3170").type("bvmonat", monat).type("bvjahr", jahr).press("OK");
-            if (n == 0) user.message("H3171");
-            else user.dialog("H3172").key(ui::key::Enter);  // posted already: "N" as proposed
+            user.message("H3171");  // posted, then: every sale posted already, nothing again
             choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~BV-Umsätze einbuchen "});
         }
     });

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 
+#include "common/format.h"
 #include "sales/bvbeleg.h"
 #include "sales_fixture.h"
 #include "state/areas.h"
@@ -196,6 +197,73 @@ TEST_F(Bv, ASaleIsPrintedRecordedAndNumbered) {
     EXPECT_DOUBLE_EQ(rows[0].at("UMSATZ").number(), 71.40);
     EXPECT_EQ(xb::rtrim(rows[0].at("PERSNR").text()), "1");
     EXPECT_EQ(zaehler(), 1);
+}
+
+// The receipt bills article and text lines only: the editor refuses, in a cash sale,
+// every command whose lines would change the amount (the discount, the overhead and
+// project surcharges, the surcharge lines, the remaining payment), each with a message,
+// and the receipt bills what the lines say. The header dialog keeps its own title, the
+// editor's, whatever dialog the editor opened last.
+TEST_F(Bv, ADiscountOrSurchargeIsRefusedInACashSale) {
+    g<FirmSettings>().ustzdf = 19;
+    script.dialog("H1600").type("persnrsuch", "1").press("OK");
+    auto& editor = script.dialog(kEditor).check([](ui::Dialog&) { zeilen(area::DOCUMENT, {{"A1", "Artikel", 1, 102.83}}); });
+    const std::vector<std::pair<int, std::string>> befehle = {{'o', "kein Nachlass"},
+                                                              {'i', "kein Insgemeinzuschlag"},
+                                                              {'p', "kein Projektzuschlag"},
+                                                              {'z', "keine Zulage"},
+                                                              {'r', "keine Restzahlung"}};
+    std::vector<ui::headless::MessageExpectation*> gesagt;
+    for (const auto& [taste, was] : befehle) {
+        editor.key(taste);
+        gesagt.push_back(&script.message(""));
+    }
+    // A dialog of the editor's own with its title, the last before the header.
+    editor.key(ui::key::fn(10));
+    script.dialog("Kürzel für die Auftragsbearbeitung").key(ui::key::Esc);
+    editor.press("OK");
+    std::string titel;
+    script.dialog("H1601").check([&](ui::Dialog& d) { titel = d.title(); }).press("OK");
+    gedruckt();
+    keinWeiterer();
+    verkaufen();
+    for (std::size_t i = 0; i < befehle.size(); ++i) {
+        EXPECT_EQ(gesagt[i]->lines().at(1), "Im Barverkauf ist " + befehle[i].second + " möglich");
+        EXPECT_EQ(gesagt[i]->lines().at(2), "Der Beleg weist nur Artikel und Texte aus: bitte den Preis der Zeilen ändern");
+    }
+    EXPECT_EQ(xb::rtrim(titel), kEditor) << "the header dialog's own title";
+    const auto positionen = rows("BV", g<Folders>().alpfad);
+    ASSERT_EQ(positionen.size(), 1u) << "no marker line written";
+    ASSERT_EQ(umsatz().size(), 1u);
+    EXPECT_DOUBLE_EQ(umsatz()[0].at("UMSATZ").number(), 122.37) << "what the receipt bills";
+}
+
+// The receipt rounds each line and the VAT to the cent, half away from zero, where the
+// VAT is no whole cents: cut instead, the totals come out a cent short.
+TEST_F(Bv, TheVatAndTheLinesAreRoundedToTheCent) {
+    g<FirmSettings>().ustzdf = 19;
+    struct Fall {
+        std::vector<Zeile> z;
+        std::string netto, ust, brutto;
+    };
+    const std::vector<Fall> faelle = {
+        {{{"A1", "Artikel", 1, 102.83}}, "102,83", "19,54", "122,37"},
+        {{{"A1", "Kabel", 1.5, 2.35}}, "3,53", "0,67", "4,20"},
+        {{{"A1", "Dose", 3, 0.99}, {"A2", "Rahmen", 0.5, 1.01}}, "3,48", "0,66", "4,14"},
+    };
+    double nr = 0;
+    for (const Fall& f : faelle) {
+        bisZumKopf(f.z).press("OK");
+        gedruckt();
+        keinWeiterer();
+        verkaufen();
+        const std::string text = pdf("BV" + wholeNumberRounded(++nr));
+        for (const std::string& betrag : {f.netto, f.ust, f.brutto})
+            EXPECT_NE(text.find(betrag), std::string::npos) << betrag << "\n" << text;
+        std::string brutto = f.brutto;
+        brutto.replace(brutto.find(','), 1, ".");
+        EXPECT_DOUBLE_EQ(umsatz().back().at("UMSATZ").number(), std::stod(brutto)) << "the turnover row as the receipt";
+    }
 }
 
 // Every way a receipt is not put out records nothing and spends no number; the lines

@@ -1,9 +1,12 @@
 // The monthly posting of the cash-sale turnover into the bookings DEBIT: the proposed
-// month, day and month rows with their texts and signs, a repeated posting asked for,
-// and the revenue account where the firm names none.
+// month, day and month rows with their texts and signs, a sale after its month's posting
+// posted once by the next, and the revenue account where the firm names none.
+#include <memory>
+#include <thread>
 #include <tuple>
 
 #include "data/workstation.h"
+#include "dbf/tablechange.h"
 #include "os/syncs.h"
 #include "sales/bvfakt.h"
 #include "sales_fixture.h"
@@ -62,7 +65,7 @@ TEST_F(Bvfakt, DaysPostedWithTheirSignsAndTexts) {
     }
 }
 
-TEST_F(Bvfakt, TheMonthOnItsLastDayAndOnlyAgainWhenAsked) {
+TEST_F(Bvfakt, TheMonthOnItsLastDay) {
     verkaeufe({{1, tag(2024, 2, 1), 50.00}, {2, tag(2024, 2, 29), 25.25}, {3, tag(2023, 2, 28), 1.00}});
     for (const auto& [jahr, letzter, summe] :
          std::vector<std::tuple<std::string, xb::Date, double>>{{"24", tag(2024, 2, 29), 75.25},
@@ -76,19 +79,123 @@ TEST_F(Bvfakt, TheMonthOnItsLastDayAndOnlyAgainWhenAsked) {
         EXPECT_EQ(r.at("RDAT").date(), letzter);
         EXPECT_DOUBLE_EQ(r.at("UMSATZ").number(), summe);
     }
-    // February 2024 again: the question, answered with its default N, posts nothing.
-    post("02", "24", "N");
-    script.dialog("H3172").key(ui::key::Enter);
+}
+
+// A sale made after its month was posted is posted by the next posting, once, by day or
+// by month, whatever the earlier posting's kind; a month posted in full posts nothing and
+// says so. Each posting says what was posted before.
+TEST_F(Bvfakt, ASaleAfterItsMonthWasPostedIsPostedOnceByTheNextPosting) {
+    struct Fall {
+        std::string erst, dann;   // the kinds of the two postings
+        int tag;                  // the day of the sale between them
+        std::vector<std::tuple<std::string, xb::Date, double>> zweite;  // the second's rows
+        std::string meldung;      // its first message's third line
+    };
+    const std::vector<Fall> faelle = {
+        {"N", "N", 20, {{"Mo.umsatz 05.24", tag(2024, 5, 31), 118.76}},
+         "  Schon eingebucht waren 59.38 EUR von 178.14 EUR im Monat"},
+        {"J", "J", 20, {{"Umsatz 20.05.24", tag(2024, 5, 20), 118.76}}, ""},
+        {"J", "J", 3, {{"Umsatz 3.05.24", tag(2024, 5, 3), 118.76}},
+         "  Schon eingebucht waren 59.38 EUR von 178.14 EUR am Tag"},
+        {"J", "N", 20, {{"Mo.umsatz 05.24", tag(2024, 5, 31), 118.76}},
+         "  Schon eingebucht waren 59.38 EUR von 178.14 EUR im Monat"},
+        {"N", "J", 20, {{"Mo.umsatz 05.24", tag(2024, 5, 31), 118.76}},
+         "  Der Monat war als Monatsumsatz eingebucht: der Rest ebenso"},
+    };
+    double nr = 0;
+    int jahr = 2024;
+    for (const Fall& f : faelle) {
+        const std::string was = f.erst + " dann " + f.dann;
+        // Each case in a May of its own.
+        const std::string jj = std::to_string(jahr % 100);
+        const auto umJahr = [&](xb::Date d) { return tag(jahr, d.month(), d.day()); };
+        const std::size_t vorher = debit().size();
+        verkaeufe({{++nr, tag(jahr, 5, 3), 59.38}});
+        post("05", jj, f.erst);
+        script.message("H3171");
+        callAction("bvfakt");
+        script.verify();
+        verkaeufe({{++nr, tag(jahr, 5, f.tag), 118.76}});
+        post("05", jj, f.dann);
+        auto& gesagt = script.message("H3171");
+        callAction("bvfakt");
+        script.verify();
+        const std::vector<Row> r = debit();
+        ASSERT_EQ(r.size(), vorher + 1 + f.zweite.size()) << was;
+        double summe = 0;
+        for (std::size_t i = vorher; i < r.size(); ++i) summe += r[i].at("UMSATZ").number();
+        EXPECT_NEAR(summe, 178.14, 0.001) << was << ": every sale once";
+        for (std::size_t i = 0; i < f.zweite.size(); ++i) {
+            const auto& [rnr, rdat, umsatz] = f.zweite[i];
+            const Row& row = r[vorher + 1 + i];
+            std::string text = rnr;
+            text.replace(text.size() - 2, 2, jj);
+            EXPECT_EQ(row.at("RNR").text(), xb::padr(text, 15)) << was;
+            EXPECT_EQ(row.at("RDAT").date(), umJahr(rdat)) << was;
+            EXPECT_DOUBLE_EQ(row.at("UMSATZ").number(), umsatz) << was;
+        }
+        if (!f.meldung.empty()) {
+            EXPECT_EQ(gesagt.lines().at(3), f.meldung) << was;
+        }
+        // Posted again: nothing is left to post.
+        post("05", jj, f.dann);
+        auto& nichts = script.message("H3171");
+        callAction("bvfakt");
+        script.verify();
+        EXPECT_EQ(debit().size(), r.size()) << was;
+        EXPECT_EQ(nichts.lines().at(1), "  Im Monat 05." + jj + " ist jeder Barverkauf schon eingebucht") << was;
+        EXPECT_EQ(nichts.lines().at(2), "  178.14 EUR, es wurde nichts eingebucht") << was;
+        ++jahr;
+    }
+}
+
+// Two workstations post the month at one moment: the other's posting of the first sale
+// is under way (its change not yet committed) when this one starts. This one waits for
+// the other's change and posts what the month then lacks: each sale once.
+TEST_F(Bvfakt, TwoWorkstationsPostingAMonthAtOnceBookEachSaleOnce) {
+    verkaeufe({{1, tag(2024, 5, 3), 59.38}, {2, tag(2024, 5, 20), 118.76}});
+    const std::string folder = g<Folders>().faktpfad;
+    const std::string file = os::native(netpath("DEBIT", folder) + ".DBF");
+    std::vector<std::string> indexes;
+    for (const char* index : {"DEBITD", "DEBITZ", "DEBITA", "DEBITK"})
+        indexes.push_back(os::native(netpath(index, folder) + ".NTX"));
+    static std::unique_ptr<dbf::Workspace> w;
+    static std::unique_ptr<dbf::TableChange> change;
+    OtherWorkstation other(
+        [file, indexes] {
+            w = std::make_unique<dbf::Workspace>();
+            dbf::WorkArea& a = w->select(1);
+            if (!a.open(file, "DEBIT")) return false;
+            for (const std::string& index : indexes) a.addIndex(index);
+            change = std::make_unique<dbf::TableChange>(a);
+            if (!a.appendBlank()) return false;
+            a.fieldPut("RNR", xb::Value(std::string("Mo.umsatz 05.24")));
+            a.fieldPut("RDAT", xb::Value(tag(2024, 5, 31)));
+            a.fieldPut("UMSATZ", xb::Value(59.38, 2));
+            a.fieldPut("ART", xb::Value(std::string("BV")));
+            a.fieldPut("PERSNR", xb::Value(std::string("99999")));
+            return true;
+        },
+        [] {
+            change.reset();
+            w->area(1).unlock();
+        });
+    ASSERT_TRUE(other.held());
+    bool waited = false;
+    std::jthread letGo([&] {
+        waited = OtherWorkstation::untilALockIsAwaited(file);
+        other.release();
+    });
+    post("05", "24", "N");
+    auto& gesagt = script.message("H3171");
     callAction("bvfakt");
+    letGo.join();
     script.verify();
-    EXPECT_EQ(debit().size(), 2u);
-    post("02", "24", "J");
-    script.dialog("H3172").type("antwort", "J").key(ui::key::Enter);
-    script.message("H3171");
-    script.message("H3171");
-    callAction("bvfakt");
-    script.verify();
-    EXPECT_EQ(debit().size(), 4u);
+    EXPECT_TRUE(waited) << "the posting waited for the other's change";
+    const std::vector<Row> r = debit();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_DOUBLE_EQ(r[0].at("UMSATZ").number() + r[1].at("UMSATZ").number(), 178.14) << "each sale once";
+    EXPECT_EQ(gesagt.lines().at(3), "  Schon eingebucht waren 59.38 EUR von 178.14 EUR im Monat");
 }
 
 TEST_F(Bvfakt, TheRevenueAccountOfTheFirmAndWhereItNamesNone) {
@@ -104,8 +211,8 @@ TEST_F(Bvfakt, TheRevenueAccountOfTheFirmAndWhereItNamesNone) {
             a.fieldPut("OPOS1", xb::Value(opos1));
             a.commit();
         }
+        verkaeufe({{konto, tag(2024, 5, 4), 1.00}});  // a sale of its own for each posting
         post("05", "24", "N");
-        if (!debit().empty()) script.dialog("H3172").type("antwort", "J").key(ui::key::Enter);
         script.message("H3171");
         callAction("bvfakt");
         script.verify();

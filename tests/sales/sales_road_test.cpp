@@ -88,7 +88,7 @@ TEST_F(SalesRoad, TheDaysTurnoverListedAndTheMonthPostedOnce) {
     s.dialog("H3170").type("bvmonat", monat).type("bvjahr", jahr).press("OK");
     auto& posted = s.message("H3171");
     s.dialog("H3170").type("bvmonat", monat).type("bvjahr", jahr).press("OK");
-    s.dialog("H3172").key(ui::key::Enter);  // "bereits eingebucht": N
+    auto& nichts = s.message("H3171");  // every sale posted already: nothing again
     ScriptShell shell;
     const std::vector<std::string> posting = {"~Dienstprogramme", "~Sicherungen/ Rücksicherungen",
                                               "~BV-Umsätze einbuchen "};
@@ -107,6 +107,7 @@ TEST_F(SalesRoad, TheDaysTurnoverListedAndTheMonthPostedOnce) {
         EXPECT_NE(text.find(t), std::string::npos) << t << "\n" << text;
     EXPECT_EQ(posted.lines().at(1), "  Im Monat " + monat + "." + jahr + "     142.80 EUR");
     EXPECT_EQ(bookings(), std::vector<std::string>{"BV Mo.umsatz " + monat + "." + jahr + "     142.80"});
+    EXPECT_EQ(nichts.lines().at(1), "  Im Monat " + monat + "." + jahr + " ist jeder Barverkauf schon eingebucht");
 }
 
 // A damaged turnover table: the list and the cash sale say which file it is; nothing

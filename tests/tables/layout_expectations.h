@@ -49,7 +49,7 @@ inline constexpr LayoutExpectation kLayoutExpectations[] = {
     {"fordstruct", 18, "RNR", "ERL", 149},
     {"debitstruct", 12, "RNR", "VORGANG", 111},
     {"faktfik3struct", 6, "TRENNER", "LDATUM", 27},
-    {"datevfikstruct", 8, "BERATER", "DEBAB", 42},
+    {"datevfikstruct", 9, "BERATER", "KASSE", 50},
     {"debkrstruct", 2, "KONTO", "KTOBEZ", 45},
     {"psumsatzstruct", 7, "LINK", "KUNDE", 120},
     {"pumsatzstruct", 16, "LINK", "GEGEN", 157},
