@@ -4293,6 +4293,49 @@ TEST_F(InvoiceRoad, AnImmediateInvoiceThatCannotKeepItsNumberStopsBeforeItsOutpu
     EXPECT_EQ(receivables.at(0).at("RNR"), "10000");
 }
 
+// An office that names a credit note after the invoice it corrects: "10000/K1" has the form
+// of invoice 10000's first correction. The firm constants refuse it as the credit notes'
+// counter, and typed on the credit note's header page the draw refuses it, naming the
+// form, before any paper: the counter, the receivables and the bookings stay.
+TEST_F(InvoiceRoad, ACreditNoteNumberOfTheFormOfAnInvoicesCorrectionIsRefused) {
+    const ui::headless::MessageExpectation* atTheCounter = nullptr;
+    const ui::headless::MessageExpectation* typed = nullptr;
+    const std::string form = "hat die Form der 1. Berichtigung von Beleg 10000 (…/K1), "
+                             "eine Belegnummer endet nie auf /K mit einer Zahl";
+    drive([&] {
+        customer();
+        article();
+        job();
+        user.dialog("H0400").type("gnummer", "10000/K1").press("OK");
+        atTheCounter = &user.message("H0400");
+        user.dialog("H0401").press("OK");
+        choose({"~Stammdaten", "~Firmenkonstanten", "~Laufende Nummern und Faktoren"});
+        invoiceFromOffer();
+        printInvoice("", "10000");
+        user.dialog("Kopiervorgang").type("nummerdf", "10000").press("OK");
+        user.dialog(kEditor).key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Gutschrifterstellung", "~Kopieren aus Auftragsdatei"});
+        user.dialog("H2400").type("nummerdf", "10000").press("OK");
+        user.dialog("H2402").type("annummer", "10000/K1").press("OK");
+        typed = &user.message("");
+        choose({"~Ausdrucke", "~Gutschrift"});
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    ASSERT_NE(atTheCounter, nullptr);
+    std::string said;
+    for (const std::string& l : atTheCounter->lines()) said += l + "\n";
+    EXPECT_NE(said.find(" 10000/K1 " + form), std::string::npos) << said;
+    ASSERT_NE(typed, nullptr);
+    ASSERT_GE(typed->lines().size(), 3u);
+    EXPECT_EQ(typed->lines().at(1), "Die Nummer 10000/K1 " + form);
+    EXPECT_EQ(typed->lines().at(2), "Bitte eine andere Nummer wählen");
+    EXPECT_NE(rows("FIKONST1").at(0).at("GNUMMER"), "10000/K1");
+    std::vector<std::string> booked;
+    for (const auto& f : rows("FORD")) booked.push_back("FORD " + f.at("RNR"));
+    for (const auto& b : rows("DEBIT")) booked.push_back("DEBIT " + b.at("RNR"));
+    EXPECT_EQ(booked, (std::vector<std::string>{"FORD 10000", "DEBIT 10000"}));
+}
+
 // Immediate invoice 10000 of customer 1 refused after its PDF keeps its number for
 // customer 1 alone: customer 2's immediate invoice is proposed the counter's 10001, and
 // 10000 typed there is refused as another document's; customer 1's next one is proposed
@@ -5753,6 +5796,92 @@ TEST_F(PartialReprintRoad, ATenthCorrectionOfATwelveCharacterPartialInvoiceIsRef
     expectRefusedBeforeItsPaper(refused, number);
     EXPECT_EQ(books(), booked) << "nothing written";
     EXPECT_EQ(paper("R" + number), first) << "no paper went out";
+}
+
+// Partial invoice 10000 (327,25) handed over, carried by a DATEV run and printed again
+// 4 % lower under its number: DEBIT holds its booking and the correction 10000/K1. Its
+// final invoice deducts it once, at 314,16 as its latest paper states, and no correction
+// as a payment of its own; the final invoice is open at 13,09 beside the partial
+// invoice's 314,16, and its taking back takes the correction with it. So too under a
+// counter of 12 characters, whose correction's own taking back DEBIT would not hold.
+struct ReprintedPartial {
+    const char* counter;  // blank: the counter as installed
+    const char* partial;
+    const char* final;
+};
+void PrintTo(const ReprintedPartial& r, std::ostream* os) { *os << r.partial; }
+class PartialReprintedLowerRoad : public PartialReprintRoad, public ::testing::WithParamInterface<ReprintedPartial> {};
+
+TEST_P(PartialReprintedLowerRoad, ItsFinalInvoiceDeductsItOnceAtItsNewAmount) {
+    const std::string partial = GetParam().partial, finalNumber = GetParam().final;
+    drive([&] {
+        customer();
+        article();
+        job();
+        if (*GetParam().counter) documentCounter(GetParam().counter);
+        partialInvoice();
+        datevRun(true);
+        user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
+        user.dialog("H1701").type("tztext", "1. Abschlag").key(ui::key::PgDn);
+        user.dialog(kEditor).key('o').press("OK");
+        user.dialog("Eingabe Nachlass").type("nachsatz", "4").type("arttext1df", "Nachlass").press("OK");
+        user.dialog("H1710").type("annummer", partial).key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        user.dialog("H1710").type("antwort", "J").key(ui::key::Enter);  // printed again
+        printed();
+        user.message("H9111");  // the turnover, after the correction's message
+        noOther();
+        finalInvoiceCopied();
+        printInvoice("", finalNumber);
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    const std::string final = pdf("R" + finalNumber);
+    expectIn(final, {"Gesamtbetrag 327,25 EUR", "abzüglich Abschlagszahlungen 314,16"});
+    EXPECT_EQ(final.find(partial + "/K1"), std::string::npos) << final;
+    std::vector<std::string> receivables;
+    for (const auto& f : rows("FORD")) receivables.push_back(f.at("RNR") + " " + f.at("RBETRAG") + " " + f.at("OPSUMME"));
+    EXPECT_EQ(receivables, (std::vector<std::string>{partial + " 314.16 314.16", finalNumber + " 327.25 13.09"}));
+    std::vector<std::string> bookings;
+    for (const auto& b : rows("DEBIT")) bookings.push_back(b.at("RNR") + " " + b.at("UMSATZ"));
+    EXPECT_EQ(bookings, (std::vector<std::string>{partial + " 327.25", partial + "/K1 -13.09", finalNumber + " 327.25",
+                                                  partial + "/S -314.16"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Counters, PartialReprintedLowerRoad,
+                         ::testing::Values(ReprintedPartial{"", "10000", "10001"},
+                                           ReprintedPartial{"RE-26-000001", "RE-26-000001", "RE-26-000002"}));
+
+// Partial invoice 10000 taken back by its final invoice 10001: printed again 4 % lower,
+// its correction would stand beside a taking back of its old amount. It is refused before
+// its paper, with what settles the difference (a credit note); nothing is written.
+TEST_F(PartialReprintRoad, APartialInvoiceItsFinalInvoiceTookBackIsNotPrintedAgainWithAnotherAmount) {
+    const ui::headless::MessageExpectation* refused = nullptr;
+    drive([&] {
+        customer();
+        article();
+        job();
+        partialInvoice();
+        finalInvoiceCopied();
+        printInvoice("", "10001");
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    const std::vector<std::string> booked = books();
+    const std::string first = paper();
+    drive([&] {
+        user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
+        user.dialog("H1701").type("tztext", "1. Abschlag").key(ui::key::PgDn);
+        user.dialog(kEditor).key('o').press("OK");
+        user.dialog("Eingabe Nachlass").type("nachsatz", "4").type("arttext1df", "Nachlass").press("OK");
+        user.dialog("H1710").type("annummer", "10000").key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        user.dialog("H1710").type("antwort", "J").key(ui::key::Enter);
+        refused = &user.message("");
+        noOther();
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    expectRefusedBeforeItsPaper(refused, "10000");
+    EXPECT_EQ(books(), booked) << "nothing written";
+    EXPECT_EQ(paper(), first) << "no paper went out";
 }
 
 // The partial invoice "1. Abschlag" of job 10000 booked, then its partial payment taken
@@ -7505,6 +7634,7 @@ struct CounterForm {
     const char* counter;
     bool taken;  // a number whose bookings DEBIT holds whole (…/S, …/K9)
     std::array<const char*, 4> given;  // the numbers the counter then gives out
+    const char* form;  // a refused counter's form of another's booking; nullptr: its length refused
     std::string first() const { return given[0]; }
     std::string second() const { return given[1]; }
 };
@@ -7540,10 +7670,10 @@ protected:
         ASSERT_NE(refused_, nullptr);
         std::string said;
         for (const std::string& l : refused_->lines()) said += l + "\n";
-        EXPECT_NE(said.find("RG-Nummer Kreis 1 " + counter + " hat " + std::to_string(counter.size()) +
-                            " Zeichen, eine Belegnummer höchstens 12"),
-                  std::string::npos)
-            << said;
+        const std::string why = GetParam().form ? std::string(GetParam().form)
+                                                : "hat " + std::to_string(counter.size()) +
+                                                      " Zeichen, eine Belegnummer höchstens 12";
+        EXPECT_NE(said.find("RG-Nummer Kreis 1 " + counter + " " + why), std::string::npos) << said;
     }
     // Each booking carries its document's whole number: the receivable's, or it with "/S"
     // or "/K" and the correction's count; answers each booking's job.
@@ -7627,12 +7757,19 @@ TEST_P(DocumentNumberForms, TwoInvoicesPrintedAgainLowerAreEachCorrected) {
 
 INSTANTIATE_TEST_SUITE_P(Counters, DocumentNumberForms,
                          ::testing::Values(CounterForm{"RE-26-000001", true,
-                                                       {"RE-26-000001", "RE-26-000002", "RE-26-000003", "RE-26-000004"}},
+                                                       {"RE-26-000001", "RE-26-000002", "RE-26-000003", "RE-26-000004"},
+                                                       nullptr},
                                            CounterForm{"000000000001", true,
-                                                       {"000000000001", "000000000002", "000000000003", "000000000004"}},
-                                           CounterForm{"RE-2026-00001", false, {"10000", "10001", "10002", "10003"}},
-                                           CounterForm{"RE-2026-000001", false, {"10000", "10001", "10002", "10003"}},
-                                           CounterForm{"RE-20260000001", false, {"10000", "10001", "10002", "10003"}}));
+                                                       {"000000000001", "000000000002", "000000000003", "000000000004"},
+                                                       nullptr},
+                                           CounterForm{"RE-2026-00001", false, {"10000", "10001", "10002", "10003"}, nullptr},
+                                           CounterForm{"RE-2026-000001", false, {"10000", "10001", "10002", "10003"}, nullptr},
+                                           CounterForm{"RE-20260000001", false, {"10000", "10001", "10002", "10003"}, nullptr},
+                                           // the forms of another document's bookings: a correction's, a taking back's
+                                           CounterForm{"RE/K1000", false, {"10000", "10001", "10002", "10003"},
+                                                       "hat die Form der 1000. Berichtigung von Beleg RE (…/K1000)"},
+                                           CounterForm{"10000/S", false, {"10000", "10001", "10002", "10003"},
+                                                       "hat die Form der Verrechnung von Teilrechnung 10000 (…/S)"}));
 
 // Invoice RE-26-000001 (or credit note GU-26-000001 of invoice 10000) handed over and
 // printed again lower nine times, each correction carried by a DATEV run: "…/K9" is the
