@@ -8026,8 +8026,11 @@ TEST_F(InvoiceRoad, ATenthCorrectionOfATwelveCharacterImmediateInvoiceIsRefusedB
 // A random office day over the numbers of documents, one for each seed: invoices,
 // partial invoices of one job with any discount, then their final invoice (covered by
 // them, short of them or exceeding them) and that printed again with another discount,
+// partial invoices printed again under their number with another discount or none
+// (after a run, before their final invoice or after it, which refuses a changed amount),
 // immediate invoices and credit notes printed under the number proposed or
-// a number typed (another document's at times, of another kind or another job), a lock
+// a number typed (another document's at times, of another kind or another job, or of the
+// form of another document's booking, "…/K1" or "…/S", which the print refuses), a lock
 // by a real second workstation at the hand-over given up, prints killed at a random
 // write, a job exported and imported over itself, a master backup and later its
 // restore, DATEV, DATEV-Online and OPOS runs (each killed at a random write at times)
@@ -8091,9 +8094,14 @@ protected:
     }
     // A number typed over the proposal now and then: one some document may carry already,
     // of the invoices' or the credit notes' form or the installation's first, or longer
-    // than the bookings hold.
+    // than the bookings hold, or of the form of such a document's booking (its correction's
+    // or its taking back's, which the print refuses).
     std::string typedNumber() {
         if (pick(3) != 0) return {};
+        if (pick(6) == 0) {
+            const std::string of = invoices_.number(invoices_.ab + pick(4));
+            return pick(3) ? of + "/K" + std::to_string(1 + pick(3)) : of + "/S";
+        }
         switch (pick(4)) {
             case 0: return invoices_.number(invoices_.ab + pick(4));
             case 1: return credits_.number(credits_.ab + pick(4));
@@ -8358,6 +8366,21 @@ protected:
                 break;
             }
             case 12: {
+                // A partial invoice of the job booked before printed again under its number,
+                // with another discount or none (higher or lower than it went, before its
+                // final invoice or after, which refuses a changed amount).
+                std::vector<std::string> partials;
+                for (const auto& t : rows("TEILZAHL"))
+                    if (std::stol(t.at("VORGANG")) == std::stol(kPartialJob) && cents(t.at("BETRAG")) != 0)
+                        partials.push_back(t.at("RNR"));
+                if (!partials.empty() && pick(3) == 0) {
+                    const std::string number = partials[std::size_t(pick(int(partials.size())))];
+                    const std::string percent = somePercent();
+                    steps_.push_back("partial invoice " + number + " printed again" +
+                                     (percent.empty() ? " without a discount" : ", " + percent + " % off"));
+                    drive([&] { partial(none, number, percent); });
+                    break;
+                }
                 // A correction of any size: the invoice printed again with a discount.
                 std::map<std::string, std::string> numbers;
                 for (const auto& v : rows("VORDAT"))
@@ -8539,7 +8562,13 @@ protected:
         const std::string now = readBytes(name);
         if (!now.empty() && (files.empty() || files.back() != now)) files.push_back(now);
     }
-    static std::string base(const std::string& number) { return number.substr(0, number.find('/')); }
+    // The document whose booking `number` is: itself, or the number before its correction's
+    // ending ("…/K1", a count without a leading zero) or its taking back's ("…/S").
+    static std::string base(const std::string& number) {
+        static const std::regex derived("(.*?)(/K[1-9][0-9]*)?(/S)?");
+        std::smatch m;
+        return std::regex_match(number, m, derived) ? m[1].str() : number;
+    }
     static long long cents(const std::string& amount) { return std::llround(std::stod(amount) * 100); }
     // Over the lines of `files` that begin with the currency, each document number (the
     // field at `numberAt`, its quotes taken off) with the amount after the currency:
@@ -8577,14 +8606,12 @@ protected:
             EXPECT_EQ(kept->second, document) << "receivable " << f.at("RNR") << " is now another document's";
         }
         std::size_t ownBookings = 0;
-        const std::regex derived("(.*)/(S|K[0-9]+)");
         for (const auto& b : rows("DEBIT")) {
             EXPECT_TRUE(bookings.emplace(b.at("RNR"), b.at("UMSATZ")).second) << "two bookings under " << b.at("RNR");
             if (b.at("ERL") == "J" && !settledUnsent_.count(b.at("RNR"))) handedOver_[b.at("RNR")] = cents(b.at("UMSATZ"));
-            std::smatch m;
-            const bool own = !std::regex_match(b.at("RNR"), m, derived);
+            const bool own = base(b.at("RNR")) == b.at("RNR");
             ownBookings += own;
-            EXPECT_TRUE(receivables.count(own ? b.at("RNR") : m[1].str()) || b.at("ERL") == "J")
+            EXPECT_TRUE(receivables.count(base(b.at("RNR"))) || b.at("ERL") == "J")
                 << "booking " << b.at("RNR") << " carries no receivable's whole number";
         }
         for (const auto& [n, r] : receivables)
