@@ -40,7 +40,11 @@
 #   - "/S" or "/K" (with or without a count) glued to a text with +
 #   - left( over a document number (a field RNR or GNR, or a name rnr, annummer,
 #     belegnummer, belegschluessel), or substr(, resize( or erase( on such a name
-# Reading the ending of a booking's number (right(rnr, 2) == "/S") is no making.
+# Nor is one read elsewhere by its ending: buchungVon (src/print/buchungsnummer.h), the
+# maker's inverse, reads every booking's document, kind and count. Refused elsewhere:
+#   - "/S" or "/K" (with or without a count) compared (==, !=) or sought (find, rfind,
+#     ends_with, starts_with) on a line: a reader of its own, which reads a document
+#     number of that form as another's booking, or misses an ending buchungVon reads
 # Tests and benchmarks are not checked. The check's own cases:
 # tests/scripts/document_numbers_test.py.
 set -euo pipefail
@@ -101,10 +105,14 @@ documentNumber="${numberField}|(^|[^A-Za-z0-9_])(rnr|annummer|[Bb]elegnummer|bel
 cutLeft="(^|[^A-Za-z0-9_])left[[:space:]]*\\("
 cutMember="(^|[^A-Za-z0-9_])(rnr|annummer|[Bb]elegnummer)[[:space:]]*(\\.|->)[[:space:]]*(substr|resize|erase)[[:space:]]*\\("
 
+read="(==|!=)[[:space:]]*${ending}|${ending}[[:space:]]*(==|!=)|(find|rfind|ends_with|starts_with)[[:space:]]*\\([[:space:]]*${ending}"
+
 # Sets `why` for the line `code` of a hit.
 classifyDerived() {
     if [[ $code =~ $glued ]]; then
         why="a booking's number made from a document number"
+    elif [[ $code =~ $read ]]; then
+        why="a booking's number read by its ending"
     elif [[ $code =~ $cutMember ]] || { [[ $code =~ $cutLeft ]] && [[ ${code#*left} =~ $documentNumber ]]; }; then
         why="a document number cut"
     fi

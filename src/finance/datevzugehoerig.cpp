@@ -15,6 +15,7 @@
 #include "data/readgui.h"
 #include "dbf/workspace.h"
 #include "finance/datevrun.h"
+#include "print/buchungsnummer.h"
 #include "print/sorech3.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -88,7 +89,8 @@ bool ohneForderungUebergeben(const std::vector<std::string>& belege) {
 }
 
 bool verrechnung(const dbf::WorkArea& debit) {
-    return xb::alltrim(fieldText(debit, "ART")) == "TR" && xb::right(xb::alltrim(fieldText(debit, "RNR")), 2) == "/S";
+    return xb::alltrim(fieldText(debit, "ART")) == "TR" &&
+           buchungVon(fieldText(debit, "RNR")).art == Buchungsart::Verrechnung;
 }
 
 std::vector<std::uint32_t> schlussrechnungen(dbf::WorkArea& debit, const std::string& job) {

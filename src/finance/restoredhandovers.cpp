@@ -88,15 +88,10 @@ std::vector<std::pair<std::string, xb::Value>> felderVon(const dbf::WorkArea& a)
     return felder;
 }
 
-// Whether `nummer` is the number of a correction of a document of `belege` (its n-th, as
-// buchungsnummer makes it).
+// Whether `nummer` is the number of a correction of a document of `belege`.
 bool berichtigung(const std::string& nummer, const std::set<std::string>& belege) {
-    const std::size_t strich = nummer.rfind('/');
-    if (strich == std::string::npos || !belege.count(xb::upper(nummer.substr(0, strich)))) return false;
-    for (int n = 1; n <= 99; ++n)
-        if (xb::upper(buchungsnummer(nummer.substr(0, strich), Buchungsart::Berichtigung, n)) == xb::upper(nummer))
-            return true;
-    return false;
+    const Buchung b = buchungVon(nummer);
+    return b.art == Buchungsart::Berichtigung && belege.count(b.beleg) > 0;
 }
 
 // Every booking of DEBIT as it stands, a correction of a document printed again told;

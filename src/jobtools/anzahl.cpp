@@ -82,7 +82,9 @@ bool changedPayment(const Row& r) { return r.record != 0 && static_cast<const En
 // The partial invoices booked for job `job` (DEBIT, where the invoicing folder has it)
 // that no record of TEILZAHL carries (`recorded`, upper case): a payment on account
 // each, whatever TEILZAHL holds, since the final invoice's booking takes each of them
-// back. Typed rows for the list, recorded in TEILZAHL with its OK.
+// back. One row per document, at what its bookings hold together (its latest paper's
+// amount): a correction of a partial invoice is no payment of its own. Typed rows for
+// the list, recorded in TEILZAHL with its OK.
 std::vector<Row> bookedWithoutRecord(const std::string& job, const std::set<std::string>& recorded) {
     std::vector<Row> rows;
     if (!buchungsdateiDa()) return rows;
@@ -99,7 +101,7 @@ std::vector<Row> bookedWithoutRecord(const std::string& job, const std::set<std:
         Row r;
         r.datum = debit.fieldGet("RDAT").date();
         r.ust = debit.hasField("USTZ") ? fieldNumber(debit, "USTZ") : 0;
-        r.betrag = fieldNumber(debit, "UMSATZ");
+        r.betrag = belegGebucht(debit, rnr);
         r.text = xb::padr("Teilrechnung " + rnr, 50);
         r.rnr = rnr;
         rows.push_back(r);

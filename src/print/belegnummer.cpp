@@ -277,7 +277,7 @@ bool imFremdenKreis(const dbf::WorkArea& fikonst1, const std::string& feld, cons
 
 std::string belegzaehlerSetzen(dbf::WorkArea& fikonst1, const std::string& feld, const std::string& wert) {
     const std::string text = xb::upper(xb::alltrim(wert));
-    if (const std::string zuLang = belegnummerZuLang(text); !zuLang.empty()) return zuLang;
+    if (const std::string fehler = belegnummerFehler(text); !fehler.empty()) return fehler;
     const Kreisnummer n = kreisnummer(text.empty() ? std::string(counterStart(feld)) : text);
     const std::vector<Nummernkreis> kreise = nummernkreise(fikonst1);
     if (const Nummernkreis* fremd = fremderKreis(kreise, feld, n)) return "gehört zum " + kreisAb(*fremd, n.breite);
@@ -329,10 +329,11 @@ GezogeneNummer belegnummerZiehen(Belegart art, int rkreis, std::string_view vors
         melde("Der Beleg hat keine Nummer", "Bitte eine Nummer eingeben");
         return n;
     }
-    if (const std::string zuLang = belegnummerZuLang(n.nummer); !zuLang.empty()) {
-        melde("Die Nummer " + n.nummer + " " + zuLang,
+    if (const std::string fehler = belegnummerFehler(n.nummer); !fehler.empty()) {
+        const bool zuLang = xb::len(n.nummer) > laengsteBelegnummer();
+        melde("Die Nummer " + n.nummer + " " + fehler,
               vorschlagBehalten ? "Bitte den Zähler " + n.feld + " in den Firmenkonstanten neu setzen"
-                                : std::string("Bitte eine kürzere Nummer wählen"));
+                                : std::string(zuLang ? "Bitte eine kürzere Nummer wählen" : "Bitte eine andere Nummer wählen"));
         return n;
     }
     const Belegfrage frage{std::string(xb::alltrim(trnr)), vorgang, xb::alltrim(kunde),

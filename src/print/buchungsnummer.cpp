@@ -1,5 +1,7 @@
 #include "print/buchungsnummer.h"
 
+#include <algorithm>
+
 #include "tables/ledgerlayouts.h"
 #include "xb/text.h"
 
@@ -7,8 +9,25 @@ namespace veq {
 
 namespace {
 
-// The ninth correction's ending, the longest one a document number leaves room for.
-constexpr std::string_view kLaengsteEndung = "/K9";
+constexpr std::string_view kVerrechnung = "/S";
+constexpr std::string_view kBerichtigung = "/K";
+
+// The count after "/K" at the end of `nummer` (no leading zero, as std::to_string writes
+// it), where it ends with one after a document number; 0 where not.
+int berichtigungszahl(std::string_view nummer) {
+    const std::size_t k = nummer.rfind(kBerichtigung);
+    if (k == std::string_view::npos || k == 0) return 0;
+    const std::string_view zahl = nummer.substr(k + kBerichtigung.size());
+    if (zahl.empty() || zahl.size() > 9 || zahl.front() == '0' ||
+        !std::all_of(zahl.begin(), zahl.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return 0;
+    return std::stoi(std::string(zahl));
+}
+
+// The document number before the ending of `nummer` whose ending is `laenge` long.
+std::string vorEndung(std::string_view nummer, std::size_t laenge) {
+    return std::string(nummer.substr(0, nummer.size() - laenge));
+}
 
 }  // namespace
 
@@ -22,25 +41,58 @@ std::string buchungsnummer(std::string_view beleg, Buchungsart art, int n) {
     const std::string nummer = xb::upper(xb::alltrim(beleg));
     switch (art) {
         case Buchungsart::Verrechnung:
-            return nummer + "/S";
+            return nummer + std::string(kVerrechnung);
         case Buchungsart::Berichtigung:
-            return nummer + "/K" + std::to_string(n);
+            return nummer + std::string(kBerichtigung) + std::to_string(n);
         case Buchungsart::Beleg:
             break;
     }
     return nummer;
 }
 
+Buchung buchungVon(std::string_view text) {
+    const std::string nummer = xb::upper(xb::alltrim(text));
+    const std::string_view v(nummer);
+    if (v.size() > kVerrechnung.size() && v.ends_with(kVerrechnung)) {
+        Buchung b{vorEndung(v, kVerrechnung.size()), Buchungsart::Verrechnung, 0};
+        if (const int n = berichtigungszahl(b.beleg); n > 0) {
+            b.n = n;
+            b.beleg = vorEndung(b.beleg, kBerichtigung.size() + std::to_string(n).size());
+        }
+        return b;
+    }
+    if (const int n = berichtigungszahl(v); n > 0)
+        return {vorEndung(v, kBerichtigung.size() + std::to_string(n).size()), Buchungsart::Berichtigung, n};
+    return {nummer, Buchungsart::Beleg, 0};
+}
+
 bool passtInBuchungsdatei(std::string_view nummer) { return xb::len(xb::rtrim(nummer)) <= buchungsnummerBreite(); }
 
-std::size_t laengsteBelegnummer() { return buchungsnummerBreite() - kLaengsteEndung.size(); }
+std::size_t laengsteBelegnummer() {
+    const std::size_t endung = std::max(buchungsnummer("", Buchungsart::Verrechnung).size(),
+                                        buchungsnummer("", Buchungsart::Berichtigung, kHoechsteBerichtigung).size());
+    return buchungsnummerBreite() - endung;
+}
 
-std::string belegnummerZuLang(std::string_view nummer) {
-    const std::size_t laenge = xb::len(xb::alltrim(nummer));
-    if (laenge <= laengsteBelegnummer()) return {};
-    const std::string hoechstens = std::to_string(laengsteBelegnummer());
-    return "hat " + std::to_string(laenge) + " Zeichen, eine Belegnummer höchstens " + hoechstens +
-           " (so tragen ihre Buchungen …/S und …/K1 bis …/K9 sie ganz)";
+std::string belegnummerFehler(std::string_view text) {
+    const std::string nummer = xb::upper(xb::alltrim(text));
+    const std::size_t laenge = xb::len(nummer);
+    if (laenge > laengsteBelegnummer()) {
+        const std::string hoechstens = std::to_string(laengsteBelegnummer());
+        return "hat " + std::to_string(laenge) + " Zeichen, eine Belegnummer höchstens " + hoechstens +
+               " (so tragen ihre Buchungen …/S und …/K1 bis …/K" + std::to_string(kHoechsteBerichtigung) + " sie ganz)";
+    }
+    const Buchung b = buchungVon(nummer);
+    switch (b.art) {
+        case Buchungsart::Verrechnung:
+            return "hat die Form der Verrechnung von Teilrechnung " + b.beleg + " (…/S), eine Belegnummer endet nie so";
+        case Buchungsart::Berichtigung:
+            return "hat die Form der " + std::to_string(b.n) + ". Berichtigung von Beleg " + b.beleg + " (…/K" +
+                   std::to_string(b.n) + "), eine Belegnummer endet nie auf /K mit einer Zahl";
+        case Buchungsart::Beleg:
+            break;
+    }
+    return {};
 }
 
 }  // namespace veq

@@ -1,12 +1,15 @@
 #pragma once
 // The numbers of the bookings a document's hand-over writes in DEBIT: the document's own,
-// the taking back of a partial invoice ("R77/S") and the n-th correction of a booking a
-// batch carried ("R77/K1", "R77/K2", ...). Each carries the document's whole number; the
-// one that field RNR would not hold whole is not written (the hand-over is refused), and
-// the counters and the draw refuse a document number longer than laengsteBelegnummer(),
-// so that every booking made from it fits up to its ninth correction. This is the one
-// place that makes a number from a document number; scripts/check-document-numbers.sh
-// fails where code elsewhere glues "/S" or "/K" to one or cuts one.
+// the taking back of a partial invoice ("R77/S", its whole amount with its corrections)
+// and the n-th correction of a booking a batch carried ("R77/K1", "R77/K2", ...). Each
+// carries the document's whole number; the one that field RNR would not hold whole is not
+// written (the hand-over is refused), and the counters and the draw refuse a document
+// number longer than laengsteBelegnummer(), so that every booking made from it fits up to
+// its ninth correction. This is the one place that makes a number from a document number,
+// and the one that reads a booking's number back (buchungVon, the maker's inverse); the
+// counters, the draw and a typed number refuse a document number that reads as another's
+// booking (belegnummerFehler). scripts/check-document-numbers.sh fails where code
+// elsewhere glues "/S" or "/K" to one, cuts one, or reads such an ending by itself.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -26,15 +29,38 @@ enum class Buchungsart { Beleg, Verrechnung, Berichtigung };
 // ending, never cut. Whether DEBIT holds it whole says passtInBuchungsdatei.
 std::string buchungsnummer(std::string_view beleg, Buchungsart art, int n = 0);
 
+// A booking's number read back: its document, its kind and, for a correction, its count.
+// A taking back of an earlier version's correction ("R77/K1/S") reads as the taking back
+// of document R77 with the count 1.
+struct Buchung {
+    std::string beleg;
+    Buchungsart art = Buchungsart::Beleg;
+    int n = 0;
+    bool operator==(const Buchung&) const = default;
+};
+
+// The inverse of buchungsnummer: for every document number belegnummerFehler lets pass,
+// buchungVon(buchungsnummer(b, art, n)) is {b, art, n}. Any other text reads as a
+// document's own booking of itself.
+Buchung buchungVon(std::string_view nummer);
+
 // Whether `nummer` fits whole into DEBIT's RNR.
 bool passtInBuchungsdatei(std::string_view nummer);
 
-// The longest document number whose booking, taking back and nine corrections
-// ("…/K1" to "…/K9") DEBIT holds whole: the field's width less "/K9".
+// The corrections every document number allowed leaves room for: a reprint that needs one
+// more makes it where its number fits, and is refused where not (settled by a credit note
+// or an invoice of the difference).
+constexpr int kHoechsteBerichtigung = 9;
+
+// The longest document number all of whose bookings (its own, its taking back and its
+// corrections up to kHoechsteBerichtigung) DEBIT holds whole: the field's width less the
+// longest ending buchungsnummer makes.
 std::size_t laengsteBelegnummer();
 
-// Why `nummer` can't be a document number for its length, to follow the number in a
-// message ("hat 14 Zeichen, eine Belegnummer höchstens 12: …"); blank where it can.
-std::string belegnummerZuLang(std::string_view nummer);
+// Why `nummer` can't be a document number, to follow the number in a message: it is longer
+// than laengsteBelegnummer ("hat 14 Zeichen, eine Belegnummer höchstens 12: …"), or it has
+// the form of another document's booking ("hat die Form der 1. Berichtigung von Beleg
+// 10000 (…/K1)"). Blank where it can.
+std::string belegnummerFehler(std::string_view nummer);
 
 }  // namespace veq

@@ -318,12 +318,8 @@ bool belegnummerFrei(std::string_view nummer, std::string_view trnr) {
 }
 
 bool belegbuchung(const dbf::WorkArea& debit) {
-    if (xb::alltrim(debit.fieldGet("ART").text()) == "BV") return false;
-    const std::string rnr = xb::alltrim(debit.fieldGet("RNR").text());
-    if (xb::right(rnr, 2) == "/S") return false;
-    const std::size_t k = rnr.rfind("/K");
-    return k == std::string::npos || k + 2 == rnr.size() ||
-           rnr.find_first_not_of("0123456789", k + 2) != std::string::npos;
+    return xb::alltrim(debit.fieldGet("ART").text()) != "BV" &&
+           buchungVon(debit.fieldGet("RNR").text()).art == Buchungsart::Beleg;
 }
 
 bool forderungVorhanden(const std::string& rnr) {
@@ -343,8 +339,33 @@ bool buchungVorhanden(const std::string& rnr) {
 
 bool teilrechnungsbuchung(const dbf::WorkArea& debit) {
     return xb::alltrim(debit.fieldGet("ART").text()) == "TR" &&
-           xb::right(xb::alltrim(debit.fieldGet("RNR").text()), 2) != "/S";
+           buchungVon(debit.fieldGet("RNR").text()).art == Buchungsart::Beleg;
 }
+
+double belegGebucht(dbf::WorkArea& debit, const std::string& beleg) {
+    double summe = 0;
+    if (!seekText(debit, 1, "RNR", buchungsnummer(beleg, Buchungsart::Beleg))) return summe;
+    summe = debit.fieldGet("UMSATZ").number();
+    for (int n = 1;; ++n) {
+        const std::string nummer = buchungsnummer(beleg, Buchungsart::Berichtigung, n);
+        if (!passtInBuchungsdatei(nummer) || !seekText(debit, 1, "RNR", nummer)) break;
+        summe += debit.fieldGet("UMSATZ").number();
+    }
+    debit.setOrder(1);
+    return xb::round(summe, 2);
+}
+
+namespace {
+
+// Whether partial invoice `beleg` is taken back in DEBIT (`debit`; its order is left at 1).
+bool verrechnet(dbf::WorkArea& debit, const std::string& beleg) {
+    const std::string zurueck = buchungsnummer(beleg, Buchungsart::Verrechnung);
+    const bool da = passtInBuchungsdatei(zurueck) && seekText(debit, 1, "RNR", zurueck);
+    debit.setOrder(1);
+    return da;
+}
+
+}  // namespace
 
 std::vector<std::uint32_t> auftragsbuchungen(dbf::WorkArea& debit, const std::string& job,
                                              const std::function<bool(const dbf::WorkArea&)>& welche) {
@@ -365,10 +386,9 @@ std::vector<std::uint32_t> teilrechnungenOhneVerrechnung(dbf::WorkArea& debit, c
     std::vector<std::uint32_t> ohne;
     for (std::uint32_t recno : auftragsbuchungen(debit, job, teilrechnungsbuchung)) {
         debit.goTo(recno);
-        // The partial invoice's booking is taken back by a partial booking ("TR") of the
-        // opposite amount, numbered after it.
-        const std::string zurueck = buchungsnummer(debit.fieldGet("RNR").text(), Buchungsart::Verrechnung);
-        if (!passtInBuchungsdatei(zurueck) || !seekText(debit, 1, "RNR", zurueck)) ohne.push_back(recno);
+        // The partial invoice is taken back by a partial booking ("TR") of the opposite
+        // amount, numbered after it, that takes its corrections back with it.
+        if (!verrechnet(debit, xb::alltrim(debit.fieldGet("RNR").text()))) ohne.push_back(recno);
     }
     debit.setOrder(1);
     return ohne;
@@ -405,6 +425,10 @@ struct Buchungsplan {
     std::vector<std::uint32_t> zuruecknehmen;  // partial invoices taken back with it ("…/S")
     std::vector<std::uint32_t> erledigen;      // of those, the ones no batch carried: settled with it
     std::string ohneNummer;  // a booking DEBIT can't hold whole (its number): nothing is written
+    std::string verrechnet;  // a partial invoice's taking back (its number) that a changed
+                             // amount would leave behind: nothing is written
+    double unterschied = 0;  // with `verrechnet`: what the changed amount would add
+    bool verweigert() const { return !ohneNummer.empty() || !verrechnet.empty(); }
 };
 
 // The booking of document `rnr` with the gross amount `brutto` goes into the document's
@@ -457,6 +481,12 @@ Buchungsplan planen(dbf::WorkArea& debit, const std::string& rnr, double brutto,
             // reprint needs none, whether its number would fit or not.
             if (!passt && p.schreiben) p.ohneNummer = p.nummer;
         }
+    }
+    // A partial invoice its final invoice took back stays at the amount taken back: its
+    // taking back carries its corrections, none made after it.
+    if (p.gebucht && xb::round(brutto - p.bisher, 2) != 0 && verrechnet(debit, rnr)) {
+        p.verrechnet = buchungsnummer(rnr, Buchungsart::Verrechnung);
+        p.unterschied = xb::round(brutto - p.bisher, 2);
     }
     for (std::uint32_t recno : teilrechnungenOhneVerrechnung(debit, job)) {
         p.zuruecknehmen.push_back(recno);
@@ -555,7 +585,9 @@ void buchungSchreiben(dbf::WorkArea& debit, const dbf::WorkArea& ford, const std
     putIfThere(debit, "VORGANG", xb::Value(job));
 }
 
-// The taking back of partial invoice `recno` dated `rdat`, and its settling (`erledigt`).
+// The taking back of partial invoice `recno` dated `rdat`, and its settling (`erledigt`):
+// one booking of what its own booking and its corrections hold together, so that each of
+// them is taken back once and no number is made from a correction's.
 void zuruecknehmen(dbf::WorkArea& debit, std::uint32_t recno, bool erledigt, xb::Date rdat) {
     debit.goTo(recno);
     if (erledigt) debit.fieldPut("ERL", xb::Value(std::string("J")));
@@ -564,7 +596,7 @@ void zuruecknehmen(dbf::WorkArea& debit, std::uint32_t recno, bool erledigt, xb:
         if (debit.hasField(f)) felder.emplace_back(f, debit.fieldGet(f));
     const std::string rnr = xb::alltrim(debit.fieldGet("RNR").text());
     const std::string zurueck = buchungsnummer(rnr, Buchungsart::Verrechnung);
-    const double umsatz = debit.fieldGet("UMSATZ").number();
+    const double umsatz = belegGebucht(debit, rnr);
     if (!debit.appendBlank()) throw dbf::Error("DEBIT", "the taking back of a partial invoice can't be added");
     for (const auto& [f, v] : felder) debit.fieldPut(f, v);
     debit.fieldPut("RNR", xb::Value(zurueck));
@@ -746,7 +778,7 @@ Ausgang buchen(std::optional<Buchungsplan>& plan, const Teilzahlung* teilzahlung
     const auto ausgeglichen = [&](const Buchungsplan& p) { return bezahlt(p) && xb::round(brutto - p.bisher, 2) == 0; };
     plan = gesperrtPlanen(debit, rnr, brutto, job, gehalten, true);
     if (!plan) return Ausgang::BuchungGesperrt;
-    if (!plan->ohneNummer.empty()) return Ausgang::OhneNummer;
+    if (plan->verweigert()) return Ausgang::OhneNummer;
     if (ausgeglichen(*plan)) {
         neu = false;
         return Ausgang::Ausgeglichen;
@@ -777,7 +809,7 @@ Ausgang buchen(std::optional<Buchungsplan>& plan, const Teilzahlung* teilzahlung
     if (teilzahlung && !dazugekommenGesperrt(teilzahl, tzSatz, tzJetzt)) return Ausgang::TeilzahlungGesperrt;
     plan = gesperrtPlanen(debit, rnr, brutto, job, gehalten, false);
     if (!plan) return Ausgang::BuchungGesperrt;
-    if (!plan->ohneNummer.empty()) return Ausgang::OhneNummer;
+    if (plan->verweigert()) return Ausgang::OhneNummer;
     if (ausgeglichen(*plan)) {
         neu = false;
         return Ausgang::Ausgeglichen;
@@ -800,10 +832,16 @@ Ausgang buchen(std::optional<Buchungsplan>& plan, const Teilzahlung* teilzahlung
 }
 
 // Why the document does not reach the books, its booking `p.ohneNummer` being one DEBIT
-// can't hold whole, and what settles it: a correction that asks more of the customer than
-// went to the accountant a further invoice, any other a credit note. The lines that end
-// its refusal, before its print and at its hand-over alike.
+// can't hold whole or its changed amount leaving its taking back `p.verrechnet` behind,
+// and what settles it: a correction that asks more of the customer than went to the
+// accountant (or was taken back) a further invoice, any other a credit note. The lines
+// that end its refusal, before its print and at its hand-over alike.
 std::vector<std::string> ohneNummerGrund(const Buchungsplan& p) {
+    if (!p.verrechnet.empty())
+        return {"Die Teilrechnung ist mit der Schlussrechnung ihres Auftrags verrechnet (Buchung " + p.verrechnet +
+                    ") und bleibt mit " + betragText(p.bisher) + " gebucht",
+                std::string("Bitte den Betrag mit einer ") + (p.unterschied > 0 ? "Rechnung" : "Gutschrift") +
+                    " ausgleichen"};
     const std::string& nummer = p.ohneNummer;
     const bool nachberechnet = p.berichtigung && nummer == p.nummer && p.umsatz > 0;
     return {"Seine Buchung " + nummer + " hat " + std::to_string(xb::len(nummer)) +
@@ -856,7 +894,7 @@ bool ganzBuchbar(std::string_view nummer, std::string_view trnr, double brutto, 
     dbf::WorkArea& debit = dbf::workspace().area(area::DEBIT);
     const Buchungsplan p = planen(debit, buchungsnummer(schluessel, Buchungsart::Beleg), xb::round(brutto, 2),
                                   verrechnenderAuftrag(trnr, vorgang), GehalteneZeile::Getragen);
-    if (p.ohneNummer.empty()) return true;
+    if (!p.verweigert()) return true;
     std::vector<std::string> zeilen = {"Beleg " + schluessel + " wird nicht gedruckt: nichts ist gedruckt oder geschrieben"};
     if (p.berichtigung && p.ohneNummer == p.nummer)
         zeilen.push_back("Er ist mit " + betragText(p.uebergeben) +

@@ -88,9 +88,14 @@ bool forderungVorhanden(const std::string& rnr);
 // order is left at 1; false where DEBIT is not open.
 bool buchungVorhanden(const std::string& rnr);
 
-// Whether the DEBIT row in `debit` is a partial invoice's booking ("TR"), not the taking
-// back of one ("…/S").
+// Whether the DEBIT row in `debit` is a partial invoice's own booking ("TR"), not the
+// taking back of one ("…/S") nor a correction of one ("…/Kn"): one row per document.
 bool teilrechnungsbuchung(const dbf::WorkArea& debit);
+
+// What the bookings of document `beleg` in DEBIT (`debit`) hold together: its own and its
+// corrections, the amount its latest paper states; 0 where it has no booking. DEBIT's
+// order is left at 1.
+double belegGebucht(dbf::WorkArea& debit, const std::string& beleg);
 
 // The bookings of job `job` in DEBIT (`debit`, by its job order) that `welche` takes, in
 // that order; none where DEBIT has no job field. The area's order and record stay.
@@ -98,7 +103,8 @@ std::vector<std::uint32_t> auftragsbuchungen(dbf::WorkArea& debit, const std::st
                                              const std::function<bool(const dbf::WorkArea&)>& welche);
 
 // The partial-invoice bookings of job `job` in DEBIT (`debit`; its order is left at 1)
-// that no booking "…/S" takes back yet: a final invoice of the job takes them back.
+// that no booking "…/S" takes back yet: a final invoice of the job takes them back,
+// each with its corrections.
 std::vector<std::uint32_t> teilrechnungenOhneVerrechnung(dbf::WorkArea& debit, const std::string& job);
 
 // The open-item number of the import record: the first ten digits of `rnr`, 0 for none.

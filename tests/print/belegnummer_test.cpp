@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <random>
 #include <set>
 
 #include "data/netfunkt.h"
@@ -14,6 +15,7 @@
 #include "print/belegbuch.h"
 #include "print/belegdruck.h"
 #include "print/belegnummer.h"
+#include "print/buchungsnummer.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
@@ -386,6 +388,64 @@ TEST_F(Numbering, ANumberLongerThanItsBookingsHoldIsRefused) {
             EXPECT_EQ(counter("RNUMMER"), c.ok ? c.number : "1000");
         }
     }
+}
+
+// The reader of a booking's number is the maker's inverse over every document number the
+// counters, the draw and a typed number accept: drawn of every width up to the longest
+// allowed, of the letters a number is made of and those of the endings, each accepted one's
+// bookings (its own, its taking back, each correction up to the last it takes) fit DEBIT
+// whole and read back as that document's; every refused one is refused for its length or
+// because it reads as another's booking.
+TEST(BookingNumbers, TheReaderIsTheMakersInverseOverEveryAcceptedNumber) {
+    std::mt19937 draw(145);
+    const std::string letters = "0123456789RESGK/-.";
+    std::size_t accepted = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const std::size_t width = 1 + draw() % (laengsteBelegnummer() + 1);
+        std::string nummer;
+        for (std::size_t c = 0; c < width; ++c) nummer += letters[draw() % letters.size()];
+        const std::string fehler = belegnummerFehler(nummer);
+        const Buchung eigen = buchungVon(nummer);
+        if (!fehler.empty()) {
+            EXPECT_TRUE(width > laengsteBelegnummer() || eigen.art != Buchungsart::Beleg) << nummer << ": " << fehler;
+            continue;
+        }
+        ++accepted;
+        ASSERT_EQ(eigen, (Buchung{nummer, Buchungsart::Beleg, 0})) << nummer;
+        ASSERT_EQ(buchungVon(buchungsnummer(nummer, Buchungsart::Verrechnung)),
+                  (Buchung{nummer, Buchungsart::Verrechnung, 0}))
+            << nummer;
+        ASSERT_TRUE(passtInBuchungsdatei(buchungsnummer(nummer, Buchungsart::Verrechnung))) << nummer;
+        for (int n = 1; n <= kHoechsteBerichtigung; ++n) {
+            const std::string k = buchungsnummer(nummer, Buchungsart::Berichtigung, n);
+            ASSERT_EQ(buchungVon(k), (Buchung{nummer, Buchungsart::Berichtigung, n})) << k;
+            ASSERT_TRUE(passtInBuchungsdatei(k)) << k;
+        }
+    }
+    EXPECT_GT(accepted, 1000u) << "the draw reached accepted numbers";
+}
+
+// A document number of the form of another's booking is refused, the form named; the
+// forms of a number that only resembles one pass.
+TEST(BookingNumbers, ANumberOfTheFormOfAnothersBookingIsRefused) {
+    struct Case {
+        const char* nummer;
+        const char* fehler;  // blank: accepted
+    };
+    const Case cases[] = {
+        {"10000/K1", "hat die Form der 1. Berichtigung von Beleg 10000 (…/K1), eine Belegnummer endet nie auf /K mit einer Zahl"},
+        {"RE/K1000", "hat die Form der 1000. Berichtigung von Beleg RE (…/K1000), eine Belegnummer endet nie auf /K mit einer Zahl"},
+        {"10000/s", "hat die Form der Verrechnung von Teilrechnung 10000 (…/S), eine Belegnummer endet nie so"},
+        {"R7/K2/S", "hat die Form der Verrechnung von Teilrechnung R7 (…/S), eine Belegnummer endet nie so"},
+        {"RE/K01", ""},
+        {"RE/K", ""},
+        {"/S", ""},
+        {"/K1", ""},
+        {"10000/KA", ""},
+        {"RE-26-000001", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(belegnummerFehler(c.nummer), c.fehler) << c.nummer;
+    EXPECT_EQ(buchungVon("R7/K2/S"), (Buchung{"R7", Buchungsart::Verrechnung, 2})) << "an earlier version's";
 }
 
 TEST_F(Numbering, NumbersBelowTheCounterOrOfOtherDocuments) {

@@ -4293,6 +4293,49 @@ TEST_F(InvoiceRoad, AnImmediateInvoiceThatCannotKeepItsNumberStopsBeforeItsOutpu
     EXPECT_EQ(receivables.at(0).at("RNR"), "10000");
 }
 
+// An office that names a credit note after the invoice it corrects: "10000/K1" has the form
+// of invoice 10000's first correction. The firm constants refuse it as the credit notes'
+// counter, and typed on the credit note's header page the draw refuses it, naming the
+// form, before any paper: the counter, the receivables and the bookings stay.
+TEST_F(InvoiceRoad, ACreditNoteNumberOfTheFormOfAnInvoicesCorrectionIsRefused) {
+    const ui::headless::MessageExpectation* atTheCounter = nullptr;
+    const ui::headless::MessageExpectation* typed = nullptr;
+    const std::string form = "hat die Form der 1. Berichtigung von Beleg 10000 (…/K1), "
+                             "eine Belegnummer endet nie auf /K mit einer Zahl";
+    drive([&] {
+        customer();
+        article();
+        job();
+        user.dialog("H0400").type("gnummer", "10000/K1").press("OK");
+        atTheCounter = &user.message("H0400");
+        user.dialog("H0401").press("OK");
+        choose({"~Stammdaten", "~Firmenkonstanten", "~Laufende Nummern und Faktoren"});
+        invoiceFromOffer();
+        printInvoice("", "10000");
+        user.dialog("Kopiervorgang").type("nummerdf", "10000").press("OK");
+        user.dialog(kEditor).key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Gutschrifterstellung", "~Kopieren aus Auftragsdatei"});
+        user.dialog("H2400").type("nummerdf", "10000").press("OK");
+        user.dialog("H2402").type("annummer", "10000/K1").press("OK");
+        typed = &user.message("");
+        choose({"~Ausdrucke", "~Gutschrift"});
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    ASSERT_NE(atTheCounter, nullptr);
+    std::string said;
+    for (const std::string& l : atTheCounter->lines()) said += l + "\n";
+    EXPECT_NE(said.find(" 10000/K1 " + form), std::string::npos) << said;
+    ASSERT_NE(typed, nullptr);
+    ASSERT_GE(typed->lines().size(), 3u);
+    EXPECT_EQ(typed->lines().at(1), "Die Nummer 10000/K1 " + form);
+    EXPECT_EQ(typed->lines().at(2), "Bitte eine andere Nummer wählen");
+    EXPECT_NE(rows("FIKONST1").at(0).at("GNUMMER"), "10000/K1");
+    std::vector<std::string> booked;
+    for (const auto& f : rows("FORD")) booked.push_back("FORD " + f.at("RNR"));
+    for (const auto& b : rows("DEBIT")) booked.push_back("DEBIT " + b.at("RNR"));
+    EXPECT_EQ(booked, (std::vector<std::string>{"FORD 10000", "DEBIT 10000"}));
+}
+
 // Immediate invoice 10000 of customer 1 refused after its PDF keeps its number for
 // customer 1 alone: customer 2's immediate invoice is proposed the counter's 10001, and
 // 10000 typed there is refused as another document's; customer 1's next one is proposed
@@ -5755,6 +5798,92 @@ TEST_F(PartialReprintRoad, ATenthCorrectionOfATwelveCharacterPartialInvoiceIsRef
     expectRefusedBeforeItsPaper(refused, number);
     EXPECT_EQ(books(), booked) << "nothing written";
     EXPECT_EQ(paper("R" + number), first) << "no paper went out";
+}
+
+// Partial invoice 10000 (327,25) handed over, carried by a DATEV run and printed again
+// 4 % lower under its number: DEBIT holds its booking and the correction 10000/K1. Its
+// final invoice deducts it once, at 314,16 as its latest paper states, and no correction
+// as a payment of its own; the final invoice is open at 13,09 beside the partial
+// invoice's 314,16, and its taking back takes the correction with it. So too under a
+// counter of 12 characters, whose correction's own taking back DEBIT would not hold.
+struct ReprintedPartial {
+    const char* counter;  // blank: the counter as installed
+    const char* partial;
+    const char* final;
+};
+void PrintTo(const ReprintedPartial& r, std::ostream* os) { *os << r.partial; }
+class PartialReprintedLowerRoad : public PartialReprintRoad, public ::testing::WithParamInterface<ReprintedPartial> {};
+
+TEST_P(PartialReprintedLowerRoad, ItsFinalInvoiceDeductsItOnceAtItsNewAmount) {
+    const std::string partial = GetParam().partial, finalNumber = GetParam().final;
+    drive([&] {
+        customer();
+        article();
+        job();
+        if (*GetParam().counter) documentCounter(GetParam().counter);
+        partialInvoice();
+        datevRun(true);
+        user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
+        user.dialog("H1701").type("tztext", "1. Abschlag").key(ui::key::PgDn);
+        user.dialog(kEditor).key('o').press("OK");
+        user.dialog("Eingabe Nachlass").type("nachsatz", "4").type("arttext1df", "Nachlass").press("OK");
+        user.dialog("H1710").type("annummer", partial).key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        user.dialog("H1710").type("antwort", "J").key(ui::key::Enter);  // printed again
+        printed();
+        user.message("H9111");  // the turnover, after the correction's message
+        noOther();
+        finalInvoiceCopied();
+        printInvoice("", finalNumber);
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    const std::string final = pdf("R" + finalNumber);
+    expectIn(final, {"Gesamtbetrag 327,25 EUR", "abzüglich Abschlagszahlungen 314,16"});
+    EXPECT_EQ(final.find(partial + "/K1"), std::string::npos) << final;
+    std::vector<std::string> receivables;
+    for (const auto& f : rows("FORD")) receivables.push_back(f.at("RNR") + " " + f.at("RBETRAG") + " " + f.at("OPSUMME"));
+    EXPECT_EQ(receivables, (std::vector<std::string>{partial + " 314.16 314.16", finalNumber + " 327.25 13.09"}));
+    std::vector<std::string> bookings;
+    for (const auto& b : rows("DEBIT")) bookings.push_back(b.at("RNR") + " " + b.at("UMSATZ"));
+    EXPECT_EQ(bookings, (std::vector<std::string>{partial + " 327.25", partial + "/K1 -13.09", finalNumber + " 327.25",
+                                                  partial + "/S -314.16"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Counters, PartialReprintedLowerRoad,
+                         ::testing::Values(ReprintedPartial{"", "10000", "10001"},
+                                           ReprintedPartial{"RE-26-000001", "RE-26-000001", "RE-26-000002"}));
+
+// Partial invoice 10000 taken back by its final invoice 10001: printed again 4 % lower,
+// its correction would stand beside a taking back of its old amount. It is refused before
+// its paper, with what settles the difference (a credit note); nothing is written.
+TEST_F(PartialReprintRoad, APartialInvoiceItsFinalInvoiceTookBackIsNotPrintedAgainWithAnotherAmount) {
+    const ui::headless::MessageExpectation* refused = nullptr;
+    drive([&] {
+        customer();
+        article();
+        job();
+        partialInvoice();
+        finalInvoiceCopied();
+        printInvoice("", "10001");
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    const std::vector<std::string> booked = books();
+    const std::string first = paper();
+    drive([&] {
+        user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
+        user.dialog("H1701").type("tztext", "1. Abschlag").key(ui::key::PgDn);
+        user.dialog(kEditor).key('o').press("OK");
+        user.dialog("Eingabe Nachlass").type("nachsatz", "4").type("arttext1df", "Nachlass").press("OK");
+        user.dialog("H1710").type("annummer", "10000").key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        user.dialog("H1710").type("antwort", "J").key(ui::key::Enter);
+        refused = &user.message("");
+        noOther();
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    expectRefusedBeforeItsPaper(refused, "10000");
+    EXPECT_EQ(books(), booked) << "nothing written";
+    EXPECT_EQ(paper(), first) << "no paper went out";
 }
 
 // The partial invoice "1. Abschlag" of job 10000 booked, then its partial payment taken
@@ -7507,6 +7636,7 @@ struct CounterForm {
     const char* counter;
     bool taken;  // a number whose bookings DEBIT holds whole (…/S, …/K9)
     std::array<const char*, 4> given;  // the numbers the counter then gives out
+    const char* form;  // a refused counter's form of another's booking; nullptr: its length refused
     std::string first() const { return given[0]; }
     std::string second() const { return given[1]; }
 };
@@ -7542,10 +7672,10 @@ protected:
         ASSERT_NE(refused_, nullptr);
         std::string said;
         for (const std::string& l : refused_->lines()) said += l + "\n";
-        EXPECT_NE(said.find("RG-Nummer Kreis 1 " + counter + " hat " + std::to_string(counter.size()) +
-                            " Zeichen, eine Belegnummer höchstens 12"),
-                  std::string::npos)
-            << said;
+        const std::string why = GetParam().form ? std::string(GetParam().form)
+                                                : "hat " + std::to_string(counter.size()) +
+                                                      " Zeichen, eine Belegnummer höchstens 12";
+        EXPECT_NE(said.find("RG-Nummer Kreis 1 " + counter + " " + why), std::string::npos) << said;
     }
     // Each booking carries its document's whole number: the receivable's, or it with "/S"
     // or "/K" and the correction's count; answers each booking's job.
@@ -7629,12 +7759,19 @@ TEST_P(DocumentNumberForms, TwoInvoicesPrintedAgainLowerAreEachCorrected) {
 
 INSTANTIATE_TEST_SUITE_P(Counters, DocumentNumberForms,
                          ::testing::Values(CounterForm{"RE-26-000001", true,
-                                                       {"RE-26-000001", "RE-26-000002", "RE-26-000003", "RE-26-000004"}},
+                                                       {"RE-26-000001", "RE-26-000002", "RE-26-000003", "RE-26-000004"},
+                                                       nullptr},
                                            CounterForm{"000000000001", true,
-                                                       {"000000000001", "000000000002", "000000000003", "000000000004"}},
-                                           CounterForm{"RE-2026-00001", false, {"10000", "10001", "10002", "10003"}},
-                                           CounterForm{"RE-2026-000001", false, {"10000", "10001", "10002", "10003"}},
-                                           CounterForm{"RE-20260000001", false, {"10000", "10001", "10002", "10003"}}));
+                                                       {"000000000001", "000000000002", "000000000003", "000000000004"},
+                                                       nullptr},
+                                           CounterForm{"RE-2026-00001", false, {"10000", "10001", "10002", "10003"}, nullptr},
+                                           CounterForm{"RE-2026-000001", false, {"10000", "10001", "10002", "10003"}, nullptr},
+                                           CounterForm{"RE-20260000001", false, {"10000", "10001", "10002", "10003"}, nullptr},
+                                           // the forms of another document's bookings: a correction's, a taking back's
+                                           CounterForm{"RE/K1000", false, {"10000", "10001", "10002", "10003"},
+                                                       "hat die Form der 1000. Berichtigung von Beleg RE (…/K1000)"},
+                                           CounterForm{"10000/S", false, {"10000", "10001", "10002", "10003"},
+                                                       "hat die Form der Verrechnung von Teilrechnung 10000 (…/S)"}));
 
 // Invoice RE-26-000001 (or credit note GU-26-000001 of invoice 10000) handed over and
 // printed again lower nine times, each correction carried by a DATEV run: "…/K9" is the
@@ -7891,8 +8028,11 @@ TEST_F(InvoiceRoad, ATenthCorrectionOfATwelveCharacterImmediateInvoiceIsRefusedB
 // A random office day over the numbers of documents, one for each seed: invoices,
 // partial invoices of one job with any discount, then their final invoice (covered by
 // them, short of them or exceeding them) and that printed again with another discount,
+// partial invoices printed again under their number with another discount or none
+// (after a run, before their final invoice or after it, which refuses a changed amount),
 // immediate invoices and credit notes printed under the number proposed or
-// a number typed (another document's at times, of another kind or another job), a lock
+// a number typed (another document's at times, of another kind or another job, or of the
+// form of another document's booking, "…/K1" or "…/S", which the print refuses), a lock
 // by a real second workstation at the hand-over given up, prints killed at a random
 // write, a job exported and imported over itself, a master backup and later its
 // restore, DATEV, DATEV-Online and OPOS runs (each killed at a random write at times)
@@ -7956,9 +8096,14 @@ protected:
     }
     // A number typed over the proposal now and then: one some document may carry already,
     // of the invoices' or the credit notes' form or the installation's first, or longer
-    // than the bookings hold.
+    // than the bookings hold, or of the form of such a document's booking (its correction's
+    // or its taking back's, which the print refuses).
     std::string typedNumber() {
         if (pick(3) != 0) return {};
+        if (pick(6) == 0) {
+            const std::string of = invoices_.number(invoices_.ab + pick(4));
+            return pick(3) ? of + "/K" + std::to_string(1 + pick(3)) : of + "/S";
+        }
         switch (pick(4)) {
             case 0: return invoices_.number(invoices_.ab + pick(4));
             case 1: return credits_.number(credits_.ab + pick(4));
@@ -8223,6 +8368,21 @@ protected:
                 break;
             }
             case 12: {
+                // A partial invoice of the job booked before printed again under its number,
+                // with another discount or none (higher or lower than it went, before its
+                // final invoice or after, which refuses a changed amount).
+                std::vector<std::string> partials;
+                for (const auto& t : rows("TEILZAHL"))
+                    if (std::stol(t.at("VORGANG")) == std::stol(kPartialJob) && cents(t.at("BETRAG")) != 0)
+                        partials.push_back(t.at("RNR"));
+                if (!partials.empty() && pick(3) == 0) {
+                    const std::string number = partials[std::size_t(pick(int(partials.size())))];
+                    const std::string percent = somePercent();
+                    steps_.push_back("partial invoice " + number + " printed again" +
+                                     (percent.empty() ? " without a discount" : ", " + percent + " % off"));
+                    drive([&] { partial(none, number, percent); });
+                    break;
+                }
                 // A correction of any size: the invoice printed again with a discount.
                 std::map<std::string, std::string> numbers;
                 for (const auto& v : rows("VORDAT"))
@@ -8405,7 +8565,13 @@ protected:
         const std::string now = readBytes(name);
         if (!now.empty() && (files.empty() || files.back() != now)) files.push_back(now);
     }
-    static std::string base(const std::string& number) { return number.substr(0, number.find('/')); }
+    // The document whose booking `number` is: itself, or the number before its correction's
+    // ending ("…/K1", a count without a leading zero) or its taking back's ("…/S").
+    static std::string base(const std::string& number) {
+        static const std::regex derived("(.*?)(/K[1-9][0-9]*)?(/S)?");
+        std::smatch m;
+        return std::regex_match(number, m, derived) ? m[1].str() : number;
+    }
     static long long cents(const std::string& amount) { return std::llround(std::stod(amount) * 100); }
     // Over the lines of `files` that begin with the currency, each document number (the
     // field at `numberAt`, its quotes taken off) with the amount after the currency:
@@ -8443,14 +8609,12 @@ protected:
             EXPECT_EQ(kept->second, document) << "receivable " << f.at("RNR") << " is now another document's";
         }
         std::size_t ownBookings = 0;
-        const std::regex derived("(.*)/(S|K[0-9]+)");
         for (const auto& b : rows("DEBIT")) {
             EXPECT_TRUE(bookings.emplace(b.at("RNR"), b.at("UMSATZ")).second) << "two bookings under " << b.at("RNR");
             if (b.at("ERL") == "J" && !settledUnsent_.count(b.at("RNR"))) handedOver_[b.at("RNR")] = cents(b.at("UMSATZ"));
-            std::smatch m;
-            const bool own = !std::regex_match(b.at("RNR"), m, derived);
+            const bool own = base(b.at("RNR")) == b.at("RNR");
             ownBookings += own;
-            EXPECT_TRUE(receivables.count(own ? b.at("RNR") : m[1].str()) || b.at("ERL") == "J")
+            EXPECT_TRUE(receivables.count(base(b.at("RNR"))) || b.at("ERL") == "J")
                 << "booking " << b.at("RNR") << " carries no receivable's whole number";
         }
         for (const auto& [n, r] : receivables)
