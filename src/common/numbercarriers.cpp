@@ -7,6 +7,8 @@
 #include <optional>
 #include <unordered_set>
 
+#include "common/notefolders.h"
+#include "common/orderlinenames.h"
 #include "common/printoutnames.h"
 #include "data/netfunkt.h"
 #include "dbf/fileops.h"
@@ -19,6 +21,26 @@
 
 namespace veq {
 
+namespace {
+
+// The order lines: the order table and each year's table of the article folder.
+std::vector<std::string> orderLineTables() {
+    const std::string folder = folderOf("veqpfad");
+    if (xb::alltrim(folder).empty()) return {};
+    std::vector<std::string> out{netpath("BESTELL", folder)};
+    for (const std::string& year : yearOrderLineTables()) out.push_back(netpath(year, folder));
+    return out;
+}
+
+// The customer notes in every folder the notes entry keeps them.
+std::vector<std::string> customerNoteTables() {
+    std::vector<std::string> out;
+    for (const std::string& folder : customerNoteFolders()) out.push_back(netpath("KDMEMO", folder));
+    return out;
+}
+
+}  // namespace
+
 const std::vector<NumberCarrier>& numberCarriers() {
     using K = NumberKind;
     static const std::vector<NumberCarrier> carriers = {
@@ -27,28 +49,29 @@ const std::vector<NumberCarrier>& numberCarriers() {
         {K::Customer, "FORD", "faktpfad", "PERSNR", "Forderung", "Forderungen", "einer Forderung"},
         {K::Customer, "FORDZAHL", "faktpfad", "PERSNR", "Zahlung", "Zahlungen", "einer Zahlung"},
         {K::Customer, "DEBIT", "faktpfad", "PERSNR", "Buchung", "Buchungen", "einer Buchung"},
-        {K::Customer, "KDMEMO", "kdpfad", "PERSNR", "Kundennotiz", "Kundennotizen", "einer Kundennotiz"},
+        {K::Customer, "KDMEMO", "kdpfad", "PERSNR", "Kundennotiz", "Kundennotizen", "einer Kundennotiz", nullptr,
+         customerNoteTables},
         {K::Customer, "AUFMEMO", "stpfad", "PERSNR", "Auftragsnotiz", "Auftragsnotizen", "einer Auftragsnotiz"},
         {K::Customer, "BVUMSATZ", "veqpfad", "PERSNR", "Barverkauf", "Barverkäufe", "einem Barverkauf"},
         {K::Customer, "BESTELL", "veqpfad", "PERSNR", "Bestellposition", "Bestellpositionen", "einer Bestellposition",
-         nullptr, true},
+         nullptr, orderLineTables},
         {K::Customer, "KDOBJEKT", "kdpfad", "PERSNR", "Kundendienstobjekt", "Kundendienstobjekte",
          "einem Kundendienstobjekt"},
         {K::Customer, "PERSKD", "kdpfad", "PERSNR", "Kundendienstverweis", "Kundendienstverweise",
          "einem Kundendienstverweis"},
         {K::Customer, "OBMEMO", "kdpfad", "OBNR", "Objektnotiz", "Objektnotizen", "einer Objektnotiz", nullptr,
-         false, true, 3},
+         nullptr, true, 3},
         // The customer orders of his objects, keyed by the object's key and "-" with the
         // order's three places ("124001-001"): read as the object's key, up to the dash.
         {K::Customer, "KDAUFDAT", "kdaufpfad", "OBAUF", "Kundendienstauftrag", "Kundendienstaufträge",
-         "einem Kundendienstauftrag", nullptr, false, true, 3},
+         "einem Kundendienstauftrag", nullptr, nullptr, true, 3},
         {K::Customer, "APERSDAT", "avstammpfad", "PERSNR", "archivierter Kunde", "archivierte Kunden",
-         "einem archivierten Kunden", nullptr, false, false},
+         "einem archivierten Kunden", nullptr, nullptr, false},
         {K::Customer, "AVORDAT", "avstammpfad", "PERSNR", "archivierter Auftrag", "archivierte Aufträge",
-         "einem archivierten Auftrag", nullptr, false, false},
+         "einem archivierten Auftrag", nullptr, nullptr, false},
         {K::Supplier, "LIMEMO", "stpfad", "PERSNR", "Lieferernotiz", "Lieferernotizen", "einer Lieferernotiz"},
         {K::Job, "AVORDAT", "avstammpfad", "VORGANG", "archivierter Auftrag", "archivierte Aufträge",
-         "einem archivierten Auftrag", nullptr, false, false},
+         "einem archivierten Auftrag", nullptr, nullptr, false},
         {K::Job, "TEILZAHL", "veqpfad", "VORGANG", "Anzahlung", "Anzahlungen", "einer Anzahlung"},
         {K::Job, "FORD", "faktpfad", "VORGANG", "Forderung", "Forderungen", "einer Forderung"},
         {K::Job, "FORDZAHL", "faktpfad", "VORGANG", "Zahlung", "Zahlungen", "einer Zahlung"},
@@ -56,6 +79,13 @@ const std::vector<NumberCarrier>& numberCarriers() {
         {K::Job, "AUFMEMO", "stpfad", "AUFNR", "Auftragsnotiz", "Auftragsnotizen", "einer Auftragsnotiz"},
     };
     return carriers;
+}
+
+std::vector<std::string> carrierTables(const NumberCarrier& c) {
+    if (c.namedBy) return c.namedBy();
+    const std::string folder = folderOf(c.folder);
+    if (xb::alltrim(folder).empty()) return {};
+    return {netpath(c.table, folder)};
 }
 
 namespace {
@@ -194,10 +224,10 @@ struct PersonNumberCarriers::Tables {
     explicit Tables(NumberKind kind) {
         for (const NumberCarrier& t : numberCarriers()) {
             if (t.kind != kind) continue;
-            const std::string folder = folderOf(t.folder);
-            if (xb::alltrim(folder).empty()) continue;
-            const std::string table = os::native(netpath(t.table, folder) + ".DBF");
-            if (dbf::fileExists(table)) read.push_back({&t, carriedNumbers(table, t.field, t.objectPlaces)});
+            for (const std::string& name : carrierTables(t)) {
+                const std::string table = os::native(name + ".DBF");
+                if (dbf::fileExists(table)) read.push_back({&t, carriedNumbers(table, t.field, t.objectPlaces)});
+            }
         }
     }
 };

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "dbf/table.h"
+#include "common/orderlinenames.h"
 #include "common/printoutnames.h"
 #include "maintenance/customercarriers.h"
 #include "os/path.h"
@@ -70,7 +71,7 @@ TEST_F(CustomerCarriers, EveryTableCarryingACustomersNumberIsCounted) {
     for (const CustomerCarrier& c : renumberedCarriers(NumberKind::Customer)) {
         ++place;
         carrying(c, place, place % 2 ? "5" : "00005");
-        if (c.withYears) carrying(c, 1, "5", "BESTEL24");
+        if (std::string_view(c.table) == "BESTELL") carrying(c, 1, "5", orderLinesOfYear(2024).c_str());
     }
     EXPECT_EQ(named(carriersOf(NumberKind::Customer, 5)),
               "1 Auftrag, 2 Forderungen, 3 Zahlungen, 4 Buchungen, 5 Kundennotizen, 6 Auftragsnotizen, 7 Barverkäufe, "
