@@ -261,7 +261,7 @@ void jobSteps(std::vector<RunStep>& out) {
                                           [](const Renumbering& r) {
                                               return moveJobCarriers({r.was, r.now, r.customer, r.firstCustomer});
                                           },
-                                          highestJobGivenBeside, withoutDocuments, false, {}});
+                                          highestJobGivenBeside, withoutDocuments, false, jobNumberCarrier});
     out.push_back(step(jobs));
     out.push_back(step(table("AVORDAT", "avstammpfad", {}, Treatment::IndexOnly, true)));
     out.push_back(taskStep("VNR", [](StepContext&, RunReport& rep) { return raiseJobNumber(rep); }));

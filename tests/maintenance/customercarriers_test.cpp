@@ -167,7 +167,8 @@ TEST_F(CustomerCarriers, TheRenumberedSupplierGetsNoNumberANoteCarriesAndLearnsW
     ASSERT_TRUE(script.done()) << script.transcript();
     const std::string shown = summary();
     EXPECT_NE(shown.find("Lieferernummer 7: Satz 3 (KLEIN) wie Satz 2 (GROSS), Satz 3 (KLEIN) hat jetzt die "
-                         "Lieferernummer 9: 1 Lieferernotiz von Lieferer 7 bleibt unter 7"),
+                         "Lieferernummer 9; übergangen: 8 (gehört einer Lieferernotiz): 1 Lieferernotiz von Lieferer 7 bleibt "
+                         "unter 7"),
               std::string::npos)
         << shown;
     std::vector<std::string> suppliers = customerNumbers("LIEFDAT", "stpfad");
