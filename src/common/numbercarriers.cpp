@@ -65,6 +65,7 @@ const std::vector<NumberCarrier>& numberCarriers() {
         // order's three places ("124001-001"): read as the object's key, up to the dash.
         {K::Customer, "KDAUFDAT", "kdaufpfad", "OBAUF", "Kundendienstauftrag", "Kundendienstaufträge",
          "einem Kundendienstauftrag", nullptr, nullptr, true, 3},
+        {K::Customer, "RAPPORT", "kdpfad", "PERSNR", "Rapport", "Rapporte", "einem Rapport"},
         {K::Customer, "APERSDAT", "avstammpfad", "PERSNR", "archivierter Kunde", "archivierte Kunden",
          "einem archivierten Kunden", nullptr, nullptr, false},
         {K::Customer, "AVORDAT", "avstammpfad", "PERSNR", "archivierter Auftrag", "archivierte Aufträge",

@@ -76,7 +76,7 @@ TEST_F(CustomerCarriers, EveryTableCarryingACustomersNumberIsCounted) {
     EXPECT_EQ(named(carriersOf(NumberKind::Customer, 5)),
               "1 Auftrag, 2 Forderungen, 3 Zahlungen, 4 Buchungen, 5 Kundennotizen, 6 Auftragsnotizen, 7 Barverkäufe, "
               "9 Bestellpositionen, 9 Kundendienstobjekte, 10 Kundendienstverweise, 11 Objektnotizen, "
-              "12 Kundendienstaufträge");
+              "12 Kundendienstaufträge, 13 Rapporte");
     EXPECT_EQ(named(carriersOf(NumberKind::Customer, 7)), "") << "nothing carries customer 7";
 
     // A table that can't be read is named, not taken for none.
