@@ -1,16 +1,11 @@
 #include "maintenance/customercarriers.h"
 
-#include <memory>
 #include <optional>
 
 #include "common/numbercarriers.h"
-#include "data/netfunkt.h"
 #include "dbf/error.h"
 #include "dbf/fileops.h"
-#include "dbf/table.h"
 #include "os/path.h"
-#include "xb/number.h"
-#include "xb/text.h"
 
 namespace veq {
 
