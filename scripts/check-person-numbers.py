@@ -14,7 +14,21 @@ beside = freeForNewSupplier();`).
 The allow-list: src/masters/masterentry.cpp and .h, where the four are declared and call
 one another with the check they were given. Not seen: a check handed through a name
 bound in another file or function parameter of another name. Tests and benchmarks are
-not checked. The check's own cases: tests/scripts/person_numbers_test.py."""
+not checked.
+
+It fails too where a customer's or supplier's number is written into a table the
+catalogue of what carries such numbers (src/common/numbercarriers.cpp) does not name: a
+deleted customer's number would stay there, be proposed again, and the new customer meet
+the old one's records. Every writer it knows (a line that writes the field PERSNR or
+KDNR: fieldPut, putField, putText, putIfThere, putIfField, put, rewriteTransferTable; a
+note request kept under PERSNR) is a file of WRITERS below with the tables it writes,
+and each of those is a carrier of the catalogue or one of NOT_CARRIERS, with why. A new
+writer fails until it is named there; a writer named whose file writes no more fails
+too. Where a carrier's tables are more than one name (the order lines of each year, the
+notes in each folder the notes entry keeps them), the catalogue's namer finds them; the
+property tests walk those. Not seen: a number written under another field's name, or
+through a field name held in a variable. The check's own cases:
+tests/scripts/person_numbers_test.py."""
 import os
 import re
 import sys
@@ -68,9 +82,110 @@ def past_gate(path):
     return found
 
 
+CATALOGUE = "src/common/numbercarriers.cpp"
+CARRIER = re.compile(r'\{K::(?:Customer|Supplier),\s*"(\w+)"')
+WRITE = re.compile(r'\b(?:fieldPut|putField|putText|putIfThere|putIfField|put|rewriteTransferTable)\s*\('
+                   r'[^;]*?"(?:PERSNR|KDNR)"\s*,')
+NOTE = re.compile(r'\bNoteRequest\s*\w*\s*\{[^;]*?"PERSNR"')
+
+# Each writer of a customer's or supplier's number, with the tables it writes it into.
+WRITERS = {
+    "src/exchange/gaebaus.cpp": ("GAEB84S",),
+    "src/finance/datevbuchung.cpp": ("DATEV",),
+    "src/finance/oposaus.cpp": ("OPOS1",),
+    "src/finance/rechueb.cpp": ("PRINT_LINES",),
+    "src/frame/install.cpp": ("LIEFDAT",),
+    "src/jobtools/analyse4.cpp": ("JOB_DOCUMENT",),
+    "src/lookup/padatsuch.cpp": ("KANFRAGE",),
+    "src/maintenance/import.cpp": ("PERSDATX",),
+    "src/maintenance/runsteps.cpp": ("DEBIT",),
+    "src/masters/jobnotes.cpp": ("AUFMEMO",),
+    "src/masters/kmemodrck.cpp": ("PKDMEMO",),
+    "src/masters/masterentry.cpp": ("PERSDAT", "LIEFDAT"),
+    "src/masters/memozeig.cpp": ("KDMEMO", "LIMEMO"),
+    "src/masters/personwords.cpp": ("SEARCH_RESULT",),
+    "src/print/listkopf.cpp": ("PRINT_HEADER",),
+    "src/print/printkit.cpp": ("PRINT_HEADER",),
+    "src/print/liefmask.cpp": ("PRINT_HEADER",),
+    "src/print/sorech3.cpp": ("FORD", "DEBIT"),
+    "src/purchasing/beingabe.cpp": ("BESTELL",),
+    "src/purchasing/bestell1.cpp": ("PRINT_HEADER",),
+    "src/purchasing/bestellav.cpp": ("BESTELL",),
+    "src/purchasing/kdaufsuch.cpp": ("PERSKD",),
+    "src/sales/bvdruck.cpp": ("PRINT_HEADER",),
+    "src/sales/bvfakt.cpp": ("DEBIT",),
+    "src/sales/bvumsatztable.cpp": ("BVUMSATZ",),
+    "src/sales/rapport.cpp": ("RAPPORT",),
+}
+
+# The tables a number is written into that carry none a new record could meet, with why.
+NOT_CARRIERS = {
+    "PERSDAT": "the customer himself",
+    "LIEFDAT": "the supplier himself",
+    "PERSDATX": "the transfer's copy of the customers, in the root of its drive",
+    "DATEV": "a copy handed to the accounting program, which keeps what it was given",
+    "OPOS1": "a copy handed to the accounting program, which keeps what it was given",
+    "KANFRAGE": "the note pad, printed and not kept",
+    "PKDMEMO": "a print work table of the notes printout",
+    "GAEB84S": "the head of a bid file written, a work table",
+    "PRINT_LINES": "a print work table, made afresh for each printout",
+    "PRINT_HEADER": "a print work table, made afresh for each printout",
+    "SEARCH_RESULT": "the word search's result table, made afresh for each search",
+    "JOB_DOCUMENT": "a job's document table, whose job (VORDAT) keeps the customer while it stands",
+}
+
+
+def comments_out(text):
+    """The text with its comments emptied, string literals and lines kept."""
+    token = re.compile(r'"(?:[^"\\\n]|\\.)*"|/\*.*?\*/|//[^\n]*', re.S)
+    return token.sub(lambda m: m.group(0) if m.group(0).startswith('"') else "\n" * m.group(0).count("\n"), text)
+
+
+def writes_number(path):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        code = comments_out(f.read())
+    return bool(WRITE.search(code) or NOTE.search(code))
+
+
+def carriers(root):
+    with open(os.path.join(root, CATALOGUE), encoding="utf-8") as f:
+        return set(CARRIER.findall(f.read()))
+
+
+def unclassed_writers(targets, root):
+    """Complaints: a writer not named in WRITERS, a table of a writer neither a carrier nor
+    one of NOT_CARRIERS, a writer named that writes no more."""
+    known = carriers(root)
+    found = []
+    seen = set()
+    for path in sorted(sources(targets)):
+        name = os.path.relpath(path, root)
+        if not writes_number(path):
+            continue
+        seen.add(name)
+        if name not in WRITERS:
+            found.append(f"{path}: writes a customer's or supplier's number into a table check-person-numbers.py "
+                         f"does not know: name it in WRITERS with the tables it writes")
+            continue
+        for table in WRITERS[name]:
+            if table not in known and table not in NOT_CARRIERS:
+                found.append(f"{path}: writes a customer's or supplier's number into {table}, which the catalogue "
+                             f"of what carries such numbers ({CATALOGUE}) does not name")
+    if targets == ["src", "app"] and root == os.getcwd():
+        for name in sorted(set(WRITERS) - seen):
+            found.append(f"{name}: named in WRITERS of check-person-numbers.py, but writes no number any more")
+    return found
+
+
 def main(argv):
+    args = argv[1:]
+    # --root DIR: the tree the writers' names and the catalogue are read in (its own cases).
+    root = None
+    if args[:1] == ["--root"]:
+        root, args = os.path.abspath(args[1]), args[2:]
     os.chdir(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-    targets = argv[1:] or ["src", "app"]
+    root = root or os.getcwd()
+    targets = args or ["src", "app"]
     failed = False
     for path in sorted(sources(targets)):
         if os.path.normpath(path) in ALLOWED:
@@ -79,6 +194,9 @@ def main(argv):
             print(f"{path}:{line}: {call}() gives a customer or supplier a number past the check of what carries "
                   f"it (common/newpersonnumber.h: freeForNewCustomer, freeForNewSupplier)", file=sys.stderr)
             failed = True
+    for complaint in unclassed_writers(targets, root):
+        print(complaint, file=sys.stderr)
+        failed = True
     return 1 if failed else 0
 
 

@@ -7,6 +7,8 @@
 #include <optional>
 #include <unordered_set>
 
+#include "common/notefolders.h"
+#include "common/orderlinenames.h"
 #include "common/printoutnames.h"
 #include "data/netfunkt.h"
 #include "dbf/fileops.h"
@@ -19,6 +21,26 @@
 
 namespace veq {
 
+namespace {
+
+// The order lines: the order table and each year's table of the article folder.
+std::vector<std::string> orderLineTables() {
+    const std::string folder = folderOf("veqpfad");
+    if (xb::alltrim(folder).empty()) return {};
+    std::vector<std::string> out{netpath("BESTELL", folder)};
+    for (const std::string& year : yearOrderLineTables()) out.push_back(netpath(year, folder));
+    return out;
+}
+
+// The customer notes in every folder the notes entry keeps them.
+std::vector<std::string> customerNoteTables() {
+    std::vector<std::string> out;
+    for (const std::string& folder : customerNoteFolders()) out.push_back(netpath("KDMEMO", folder));
+    return out;
+}
+
+}  // namespace
+
 const std::vector<NumberCarrier>& numberCarriers() {
     using K = NumberKind;
     static const std::vector<NumberCarrier> carriers = {
@@ -27,28 +49,30 @@ const std::vector<NumberCarrier>& numberCarriers() {
         {K::Customer, "FORD", "faktpfad", "PERSNR", "Forderung", "Forderungen", "einer Forderung"},
         {K::Customer, "FORDZAHL", "faktpfad", "PERSNR", "Zahlung", "Zahlungen", "einer Zahlung"},
         {K::Customer, "DEBIT", "faktpfad", "PERSNR", "Buchung", "Buchungen", "einer Buchung"},
-        {K::Customer, "KDMEMO", "kdpfad", "PERSNR", "Kundennotiz", "Kundennotizen", "einer Kundennotiz"},
+        {K::Customer, "KDMEMO", "kdpfad", "PERSNR", "Kundennotiz", "Kundennotizen", "einer Kundennotiz", nullptr,
+         customerNoteTables},
         {K::Customer, "AUFMEMO", "stpfad", "PERSNR", "Auftragsnotiz", "Auftragsnotizen", "einer Auftragsnotiz"},
         {K::Customer, "BVUMSATZ", "veqpfad", "PERSNR", "Barverkauf", "Barverkäufe", "einem Barverkauf"},
         {K::Customer, "BESTELL", "veqpfad", "PERSNR", "Bestellposition", "Bestellpositionen", "einer Bestellposition",
-         nullptr, true},
+         nullptr, orderLineTables},
         {K::Customer, "KDOBJEKT", "kdpfad", "PERSNR", "Kundendienstobjekt", "Kundendienstobjekte",
          "einem Kundendienstobjekt"},
         {K::Customer, "PERSKD", "kdpfad", "PERSNR", "Kundendienstverweis", "Kundendienstverweise",
          "einem Kundendienstverweis"},
         {K::Customer, "OBMEMO", "kdpfad", "OBNR", "Objektnotiz", "Objektnotizen", "einer Objektnotiz", nullptr,
-         false, true, 3},
+         nullptr, true, 3},
         // The customer orders of his objects, keyed by the object's key and "-" with the
         // order's three places ("124001-001"): read as the object's key, up to the dash.
         {K::Customer, "KDAUFDAT", "kdaufpfad", "OBAUF", "Kundendienstauftrag", "Kundendienstaufträge",
-         "einem Kundendienstauftrag", nullptr, false, true, 3},
+         "einem Kundendienstauftrag", nullptr, nullptr, true, 3},
+        {K::Customer, "RAPPORT", "kdpfad", "PERSNR", "Rapport", "Rapporte", "einem Rapport"},
         {K::Customer, "APERSDAT", "avstammpfad", "PERSNR", "archivierter Kunde", "archivierte Kunden",
-         "einem archivierten Kunden", nullptr, false, false},
+         "einem archivierten Kunden", nullptr, nullptr, false},
         {K::Customer, "AVORDAT", "avstammpfad", "PERSNR", "archivierter Auftrag", "archivierte Aufträge",
-         "einem archivierten Auftrag", nullptr, false, false},
+         "einem archivierten Auftrag", nullptr, nullptr, false},
         {K::Supplier, "LIMEMO", "stpfad", "PERSNR", "Lieferernotiz", "Lieferernotizen", "einer Lieferernotiz"},
         {K::Job, "AVORDAT", "avstammpfad", "VORGANG", "archivierter Auftrag", "archivierte Aufträge",
-         "einem archivierten Auftrag", nullptr, false, false},
+         "einem archivierten Auftrag", nullptr, nullptr, false},
         {K::Job, "TEILZAHL", "veqpfad", "VORGANG", "Anzahlung", "Anzahlungen", "einer Anzahlung"},
         {K::Job, "FORD", "faktpfad", "VORGANG", "Forderung", "Forderungen", "einer Forderung"},
         {K::Job, "FORDZAHL", "faktpfad", "VORGANG", "Zahlung", "Zahlungen", "einer Zahlung"},
@@ -56,6 +80,13 @@ const std::vector<NumberCarrier>& numberCarriers() {
         {K::Job, "AUFMEMO", "stpfad", "AUFNR", "Auftragsnotiz", "Auftragsnotizen", "einer Auftragsnotiz"},
     };
     return carriers;
+}
+
+std::vector<std::string> carrierTables(const NumberCarrier& c) {
+    if (c.namedBy) return c.namedBy();
+    const std::string folder = folderOf(c.folder);
+    if (xb::alltrim(folder).empty()) return {};
+    return {netpath(c.table, folder)};
 }
 
 namespace {
@@ -177,9 +208,24 @@ std::string indexMissTold(const std::string& under) {
            ": er ist beschädigt, Dienstprogramme - Reorganisation Dateien baut ihn neu auf";
 }
 
+namespace {
+
+// A year's order lines (the system's form of the table): the order capture holds the
+// year it captures alone for its whole dialog (purchasing/jahresdatei.h), and a colleague
+// orders material all day long. Held so, the table is passed over: read as carrying
+// every number it would stop every customer entry meanwhile. The numbers the capture
+// writes meanwhile are of customers on file; the lines of a customer deleted before are
+// met at the next proposal after the capture.
+bool heldByTheOrderCapture(const std::string& table) {
+    const std::size_t slash = table.find_last_of('\\');
+    return isOrderLinesOfYear(slash == std::string::npos ? table : table.substr(slash + 1));
+}
+
+}  // namespace
+
 // Each carrier read whole at the first question into the numbers it carries; held alone
 // by another program (a pack of the reorganisation), it carries every number, so that
-// none is given meanwhile; not there (an installation without an archive), none. A
+// none is given meanwhile (a year's order lines held by the order capture aside); not there (an installation without an archive), none. A
 // whole read is asked once for each proposal or claim (the object lives as long as one;
 // carriedNumbers keeps it past that while the table stays as it was): another
 // workstation's write of the carrier meanwhile is the claim's to meet, which asks again
@@ -194,10 +240,13 @@ struct PersonNumberCarriers::Tables {
     explicit Tables(NumberKind kind) {
         for (const NumberCarrier& t : numberCarriers()) {
             if (t.kind != kind) continue;
-            const std::string folder = folderOf(t.folder);
-            if (xb::alltrim(folder).empty()) continue;
-            const std::string table = os::native(netpath(t.table, folder) + ".DBF");
-            if (dbf::fileExists(table)) read.push_back({&t, carriedNumbers(table, t.field, t.objectPlaces)});
+            for (const std::string& name : carrierTables(t)) {
+                const std::string table = os::native(name + ".DBF");
+                if (!dbf::fileExists(table)) continue;
+                CarriedNumbers carried = carriedNumbers(table, t.field, t.objectPlaces);
+                if (!carried && heldByTheOrderCapture(name)) continue;
+                read.push_back({&t, std::move(carried)});
+            }
         }
     }
 };

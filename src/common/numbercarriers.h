@@ -42,7 +42,11 @@ struct NumberCarrier {
     const char* carrier;  // what a message says carries the number: "einer Forderung"
     // The program's dialog that gives its records another customer; none: nullptr.
     const char* where = nullptr;
-    bool withYears = false;   // the order lines: each year's table too ("BESTEL24")
+    // Where the program names the carrier's tables by more than the table and its folder
+    // (the order lines under each year's name too, the customer notes in each folder the
+    // notes entry keeps them): their namer, each table in the system's form without
+    // extension; none: the table in its folder. Asked through carrierTables().
+    std::vector<std::string> (*namedBy)() = nullptr;
     bool renumbered = true;   // moved or counted for a renumbered record (an archived
                               // copy keeps the number its archive gave it)
     // The places after the number that name an object of the numbered record: the field
@@ -52,6 +56,12 @@ struct NumberCarrier {
 
 // Every carrier, of every kind, in the order a count names them.
 const std::vector<NumberCarrier>& numberCarriers();
+
+// The tables of carrier `c` as the program's writers name them, each in the system's
+// form without extension ("C:\VEQ\BESTEL26"), whether there or not: its namer's
+// (NumberCarrier::namedBy), else the table in its folder; none where its folder is not
+// set. Every question of a carrier asks its tables here.
+std::vector<std::string> carrierTables(const NumberCarrier& c);
 
 // Hands `each` the number `field` holds in every live record of the table at `path` (a
 // whole read, each record's stored bytes where they lie), without its last

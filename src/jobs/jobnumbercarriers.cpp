@@ -39,7 +39,7 @@ namespace {
 
 constexpr std::size_t kLastJob = 99999;
 
-const std::vector<CarrierTable>& carrierTables() {
+const std::vector<CarrierTable>& jobCarrierTables() {
     static const std::vector<CarrierTable> tables = [] {
         std::vector<CarrierTable> out;
         for (const NumberCarrier& c : numberCarriers())
@@ -116,12 +116,12 @@ void JobNumberCarriers::read() {
     printouts_.clear();
     printoutOf_.clear();
     opened_.clear();
-    for (const CarrierTable& t : carrierTables()) {
-        const std::string folder = folderOf(t.of->folder);
-        if (folder.empty()) continue;
-        const std::string name = netpath(t.of->table, folder) + ".DBF";
-        const std::string path = os::native(name);
-        if (dbf::fileExists(path)) opened_.push_back({&t, name, path, false, nullptr});
+    for (const CarrierTable& t : jobCarrierTables()) {
+        for (const std::string& table : carrierTables(*t.of)) {
+            const std::string name = table + ".DBF";
+            const std::string path = os::native(name);
+            if (dbf::fileExists(path)) opened_.push_back({&t, name, path, false, nullptr});
+        }
     }
 }
 

@@ -251,6 +251,7 @@ private:
         std::string name{};
         std::string persnr{};
         bool rearchived = false, withCustomer = false, customerArchived = false;
+        bool customerMissing = false;  // names a customer on file nowhere
         std::vector<WorkingTable> tables{};
         std::vector<StagedTable> staged{};
         bool moving = true;
@@ -274,8 +275,8 @@ private:
             if (!sameJob(jobs, archived) && !replaceAsked(j.name, jobs, archived)) return "Nummer im Archiv anders belegt";
             if (!archived.lockAlso()) return "Archivstamm an einem anderen Arbeitsplatz gesperrt";
         }
+        if (const std::string why = customerOfJob(j, customer); !why.empty()) return why;
         dbf::WorkArea& customers = ws.area(area::PERSDAT);
-        j.withCustomer = customers.used() && standsOnNumber(customers, kCustomerNumber, customer);
         if (j.withCustomer) {
             dbf::WorkArea& archivedCustomers = ws.select(area::APERSDAT);
             const NumberOnFile customerInArchive = numberOnFile(archivedCustomers, "PERSNR", customer);
@@ -314,6 +315,33 @@ private:
         } catch (const std::exception& e) {
             return std::string("nicht kopiert (") + e.what() + ")";
         }
+        return {};
+    }
+
+    // Whether the job's customer `customer` is read (`withCustomer`: the customer master
+    // stands on him), or is on file nowhere (the job goes without him, which the summary
+    // says): empty. Otherwise why the job stays: the customer master is not open (the
+    // frame found it damaged, or another program held it), or its index misses him or
+    // holds his number for another, or the table can't be read. A job moved without the
+    // customer its master still holds would leave him to a deletion, and the archived job
+    // with no customer anywhere.
+    std::string customerOfJob(Job& j, double customer) {
+        const std::string number = "Kundennummer " + xb::alltrim(j.persnr);
+        dbf::WorkArea& customers = dbf::workspace().select(area::PERSDAT);
+        if (!customers.used())
+            return number + " nicht zu lesen: der Kundenstamm PERSDAT ist nicht geöffnet (beschädigt oder gesperrt)";
+        NumberOnFile on = NumberOnFile::Free;
+        try {
+            on = customer == 0 ? NumberOnFile::Free : numberOnFile(customers, "PERSNR", customer);
+        } catch (const dbf::Error& e) {
+            return number + " nicht zu lesen: der Kundenstamm ist beschädigt (" + std::string(e.what()) + ")";
+        }
+        if (indexDamaged(on)) {
+            tellIndexMissesNumber(customers, number, on, "H31599", "Der Auftrag bleibt im Auftragsstamm.");
+            return number + " nicht zu lesen: Index des Kundenstamms beschädigt";
+        }
+        j.withCustomer = on == NumberOnFile::Indexed;
+        j.customerMissing = !j.withCustomer && !xb::alltrim(j.persnr).empty();
         return {};
     }
 
@@ -424,6 +452,9 @@ private:
         }
         j.staged.clear();
         ++summary_.jobs;
+        if (j.customerMissing)
+            summary_.notes.push_back("Auftrag " + j.name + " ohne Kunden archiviert: Kundennummer " + xb::alltrim(j.persnr) +
+                                     " nicht im Kundenstamm");
     }
 
     void skip(Job& j, const std::string& why) {

@@ -33,7 +33,10 @@ std::vector<double> jobsDated(xb::Date from, xb::Date to);
 // folders synced, the customers into APERSDAT and the job masters into AVORDAT, the
 // kinds marked "A" (or the job master deleted), the working files erased and the
 // customer deleted as answered. A job another workstation holds, whose archive folder
-// is missing or whose copy or master failed is skipped and named in the summary.
+// is missing, whose customer can't be read (the customer master closed for damage, its
+// index missing him) or whose copy or master failed is skipped and named in the
+// summary; one whose customer is on file nowhere goes without him, and the summary says
+// so.
 MoveSummary archiveJobs(const std::vector<double>& jobs, const ArchivingAnswers& answers,
                         const ArchiveFolders& folders);
 

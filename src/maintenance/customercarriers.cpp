@@ -1,17 +1,11 @@
 #include "maintenance/customercarriers.h"
 
-#include <memory>
 #include <optional>
 
 #include "common/numbercarriers.h"
-#include "data/netfunkt.h"
 #include "dbf/error.h"
 #include "dbf/fileops.h"
-#include "dbf/table.h"
-#include "maintenance/runsteps.h"
 #include "os/path.h"
-#include "xb/number.h"
-#include "xb/text.h"
 
 namespace veq {
 
@@ -19,11 +13,8 @@ namespace {
 
 // The files of a carrier, by their names as the system writes them ("C:\VEQ\FORD.DBF").
 std::vector<std::string> filesOf(const CustomerCarrier& c) {
-    const std::string folder = folderOf(c.folder);
-    if (xb::alltrim(folder).empty()) return {};
-    std::vector<std::string> out{netpath(c.table, folder) + ".DBF"};
-    if (c.withYears)
-        for (const std::string& year : yearOrderLines()) out.push_back(netpath(year, folder) + ".DBF");
+    std::vector<std::string> out;
+    for (const std::string& table : carrierTables(c)) out.push_back(table + ".DBF");
     return out;
 }
 

@@ -7,9 +7,9 @@
 //
 // The tables of the catalogue that carry a customer's number (PERSNR):
 //   VORDAT (jobs), FORD (receivables), FORDZAHL (their payments), DEBIT (bookings),
-//   KDMEMO (customer notes), AUFMEMO (job notes), BVUMSATZ (cash sales), the order lines
+//   KDMEMO (customer notes, in each folder the notes entry keeps them), AUFMEMO (job notes), BVUMSATZ (cash sales), the order lines
 //   BESTELL and BESTEL# (each year's) of the article folder, KDOBJEKT and PERSKD (the
-//   customer service's objects and links), OBMEMO (the notes of his objects, under the
+//   customer service's objects and links), RAPPORT (its reports), OBMEMO (the notes of his objects, under the
 //   object's key OBNR: his number and the object's three places).
 // Of a supplier's number: LIMEMO (his notes).
 // Not counted: PERSDAT and LIEFDAT themselves; the

@@ -56,19 +56,19 @@ struct Moved {
     std::string unread;  // the table, where it could not be changed
 };
 
-Moved moveIn(const NumberCarrier& t, const RenumberedJob& job, const std::map<std::string, std::string>& invoices) {
-    Moved m;
-    const std::string name = netpath(t.table, folderOf(t.folder)) + ".DBF";
+// In the table `name` (the system's form, with extension) of carrier `t`; adds to `m`.
+void moveIn(const NumberCarrier& t, const std::string& name, const RenumberedJob& job,
+            const std::map<std::string, std::string>& invoices, Moved& m) {
     const std::string path = os::native(name);
-    if (xb::alltrim(folderOf(t.folder)).empty() || !dbf::fileExists(path)) return m;
+    if (!dbf::fileExists(path)) return;
     const bool told = job.customer != job.firstCustomer;  // else the two can't be told apart
     try {
         dbf::Workspace ws;
         ws.setHideDeleted(true);
         dbf::WorkArea& a = ws.select(1);
         if (!a.open(path, t.table, dbf::OpenMode::Exclusive)) {
-            m.unread = name;
-            return m;
+            if (m.unread.empty()) m.unread = name;
+            return;
         }
         const bool byInvoice = !a.hasField("PERSNR");
         const dbf::TableChange change(a);
@@ -90,9 +90,8 @@ Moved moveIn(const NumberCarrier& t, const RenumberedJob& job, const std::map<st
             }
         }
     } catch (const dbf::Error&) {
-        m.unread = name;
+        if (m.unread.empty()) m.unread = name;
     }
-    return m;
 }
 
 }  // namespace
@@ -101,7 +100,8 @@ std::string moveJobCarriers(const RenumberedJob& job) {
     const std::map<std::string, std::string> invoices = customersOfInvoices();
     std::vector<std::string> moved, left, unread;
     for (const NumberCarrier* t : jobCarrierTables()) {
-        const Moved m = moveIn(*t, job, invoices);
+        Moved m;
+        for (const std::string& table : carrierTables(*t)) moveIn(*t, table + ".DBF", job, invoices, m);
         if (m.moved > 0) moved.push_back(countedAs(m.moved, *t));
         if (m.left > 0) left.push_back(countedAs(m.left, *t));
         if (!m.unread.empty()) unread.push_back(std::string(t->many) + " nicht umgestellt (" + m.unread + " nicht zu öffnen)");

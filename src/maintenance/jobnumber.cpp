@@ -6,6 +6,7 @@
 #include "data/netfunkt.h"
 #include "dbf/fileops.h"
 #include "dbf/workspace.h"
+#include "jobs/jobnumbercarriers.h"
 #include "os/path.h"
 #include "state/areas.h"
 #include "state/folders.h"
@@ -45,6 +46,14 @@ double counterVnr() {
 double highestJobGivenBeside() {
     const KeepSelected keep;
     return std::max(counterVnr(), highestJob("AVORDAT", g<Folders>().avstammpfad, area::AVORDAT));
+}
+
+std::string jobNumberCarrier(double number) {
+    JobNumberCarriers carriers;
+    if (const std::optional<JobNumberCarriers::Unreadable>& u = carriers.unreadable())
+        return "vielleicht einem Satz von " + u->table +
+               (u->held ? ", das eine andere Anwendung allein geöffnet hat" : ", das beschädigt ist");
+    return carriers.carrier(number);
 }
 
 bool jobsByUpdate() {

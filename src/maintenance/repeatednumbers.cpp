@@ -43,6 +43,40 @@ std::string customerBeside(dbf::WorkArea& a, const std::string& field) {
     return field != "PERSNR" && a.hasField("PERSNR") ? xb::alltrim(a.fieldGet("PERSNR").text()) : std::string();
 }
 
+// The numbers a renumbering passed over because something beside the table carries
+// them: so many named with their carrier, the rest counted.
+struct Passed {
+    static constexpr std::size_t kNamed = 5;
+    std::vector<std::string> named;
+    std::size_t more = 0;
+
+    void add(double number, const std::string& carrier) {
+        if (named.size() < kNamed) named.push_back(digits(number) + " " + carrier);
+        else ++more;
+    }
+    // "; übergangen: 10011 (gehört einer Anzahlung), …"; empty where none was passed.
+    std::string told() const {
+        if (named.empty()) return {};
+        std::string out = "; übergangen: ";
+        for (std::size_t i = 0; i < named.size(); ++i) out += (i > 0 ? ", " : "") + named[i];
+        if (more > 0) out += " und " + std::to_string(more) + " weitere";
+        return out;
+    }
+};
+
+// The first number from `from` on that a new record of the table open in `a` may take
+// (isFreeForNew), or one past kLastNumber; each passed over because something beside
+// the table carries it noted in `passed`.
+double nextFree(dbf::WorkArea& a, const RepeatedNumbers& r, double from, Passed& passed) {
+    double next = from;
+    for (; next <= kLastNumber; ++next) {
+        const NumberOnFile on = numberOnFile(a, r.field, next);
+        if (isFreeForNew(r.freeForNew, on, next)) break;
+        if (on == NumberOnFile::Free) passed.add(next, "(gehört " + r.freeForNew(next) + ")");
+    }
+    return next;
+}
+
 }  // namespace
 
 std::function<void(dbf::WorkArea&, TableReport&)> renumberRepeatedNumbers(RepeatedNumbers r) {
@@ -73,14 +107,14 @@ std::function<void(dbf::WorkArea&, TableReport&)> renumberRepeatedNumbers(Repeat
         {
             const dbf::TableChange change(a);
             for (const Repeated& p : repeated) {
-                double next = highest + 1;
-                while (next <= kLastNumber && !isFreeForNew(r.freeForNew, numberOnFile(a, r.field, next), next)) ++next;
+                Passed passed;
+                const double next = nextFree(a, r, highest + 1, passed);
                 a.setOrder(0);
                 a.goTo(p.recno);
                 const std::string named = recordNamed(a);
                 const std::string line = r.noun + " " + digits(p.number) + ": " + named + " wie " + p.first;
                 if (next > kLastNumber) {
-                    rep.listed.push_back(line + ", keine freie Nummer mehr für " + named);
+                    rep.listed.push_back(line + ", keine freie Nummer mehr für " + named + passed.told());
                     continue;
                 }
                 a.fieldPut(r.field, text ? xb::Value(digits(next)) : xb::Value(next, 0));
@@ -91,7 +125,7 @@ std::function<void(dbf::WorkArea&, TableReport&)> renumberRepeatedNumbers(Repeat
                     r.advice ? r.advice({digits(p.number), digits(next), customerBeside(a, r.field), p.firstCustomer})
                              : std::string();
                 rep.listed.push_back(line + ", " + named + " hat jetzt die " + r.noun + " " + digits(next) +
-                                     (advice.empty() ? "" : ": " + advice));
+                                     passed.told() + (advice.empty() ? "" : ": " + advice));
             }
         }
         if (renumbered > 0)

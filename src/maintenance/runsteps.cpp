@@ -1,13 +1,12 @@
 #include "maintenance/runsteps.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <memory>
-#include <regex>
 #include <set>
 
 #include "common/newpersonnumber.h"
+#include "common/orderlinenames.h"
 #include "data/netfunkt.h"
 #include "dbf/fileops.h"
 #include "dbf/workspace.h"
@@ -262,7 +261,7 @@ void jobSteps(std::vector<RunStep>& out) {
                                           [](const Renumbering& r) {
                                               return moveJobCarriers({r.was, r.now, r.customer, r.firstCustomer});
                                           },
-                                          highestJobGivenBeside, withoutDocuments, false, {}});
+                                          highestJobGivenBeside, withoutDocuments, false, jobNumberCarrier});
     out.push_back(step(jobs));
     out.push_back(step(table("AVORDAT", "avstammpfad", {}, Treatment::IndexOnly, true)));
     out.push_back(taskStep("VNR", [](StepContext&, RunReport& rep) { return raiseJobNumber(rep); }));
@@ -338,7 +337,7 @@ void closingSweep(std::vector<RunStep>& out) {
     TableStep lines = table("BESTELL", "veqpfad", {}, Treatment::IndexOnly, true);
     lines.step = "BESTELLPOSITIONEN";
     out.push_back(step(lines));
-    for (const std::string& name : yearOrderLines()) {
+    for (const std::string& name : yearOrderLineTables()) {
         TableStep year = table("BESTEL#", "veqpfad", {}, Treatment::IndexOnly, true);
         year.step = name;
         year.file = name;
@@ -369,17 +368,6 @@ Repair deleteBlankOrZero(const std::string& field, const std::string& what) {
 Repair clearOver(const std::string& field, double limit, const std::string& what) {
     return {what, [field, limit](dbf::WorkArea& a) { return a.hasField(field) && number(a, field) > limit; },
             [field](dbf::WorkArea& a) { a.fieldPut(field, xb::Value(0)); }, {}, true};
-}
-
-std::vector<std::string> yearOrderLines() {
-    std::vector<std::string> names;
-    std::error_code ec;
-    static const std::regex pattern("bestel[0-9][0-9]\\.dbf", std::regex::icase);
-    for (const auto& e : std::filesystem::directory_iterator(os::native(g<Folders>().veqpfad), ec))
-        if (std::regex_match(e.path().filename().string(), pattern))
-            names.push_back(xb::upper(e.path().stem().string()));
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 std::vector<RunStep> runSteps(bool full, const RunAnswers& answers) {

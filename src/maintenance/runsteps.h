@@ -33,8 +33,4 @@ Repair deleteBlank(const std::string& field, const std::string& what);
 Repair deleteBlankOrZero(const std::string& field, const std::string& what);  // blank or "0    "
 Repair clearOver(const std::string& field, double limit, const std::string& what);  // > limit → 0, when present
 
-// The order lines of every year present in the article folder ("BESTEL24"), by their
-// file names, in the order of those names.
-std::vector<std::string> yearOrderLines();
-
 }  // namespace veq

@@ -1,6 +1,7 @@
 // The note markers of the screens.
 #include "dbf/workspace.h"
 #include "common/format.h"
+#include "common/notefolders.h"
 #include "masters/memozeig.h"
 #include "masters/notes.h"
 #include "state/areas.h"
@@ -48,7 +49,7 @@ bool kmemopruef(bool aufnrex) {
     const std::string right = xb::str(s.persnrdf, 5, 0);
     bool kmemoex = false, obmemoex = false, aufmemoex = false;
     if (customer) {
-        const std::string folder = tableThere("KDMEMO", f.kdpfad) ? f.kdpfad : f.stpfad;
+        const std::string folder = customerNotesFolder("KDMEMO").value_or(f.stpfad);
         kmemoex = noteWithText(area::KDMEMO, "kdmemo", folder, "PERSNR", {owner, right});
         if (fs.obnrex) {
             const std::string obnrdf = g<PickerState>().obnrdf;

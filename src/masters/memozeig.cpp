@@ -2,6 +2,7 @@
 
 #include "common/dialogkit.h"
 #include "common/nbox.h"
+#include "common/notefolders.h"
 #include "common/workareas.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
@@ -45,10 +46,9 @@ std::optional<std::string> notesFolder(NotesEntry entry, const Mode& m) {
     const Folders& f = g<Folders>();
     if (m.suppliers && entry == NotesEntry::Memozeig)
         return tableThere("LIMEMO", f.stpfad) ? std::optional(f.stpfad) : std::nullopt;
-    const char* marker = entry == NotesEntry::Memozeig3 ? "VMEMO" : "KDMEMO";
-    if (tableThere(marker, f.kdpfad)) return m.suppliers ? f.stpfad : f.kdpfad;
-    if (tableThere(marker, f.stpfad)) return f.stpfad;
-    return std::nullopt;
+    const std::optional<std::string> at = customerNotesFolder(entry == NotesEntry::Memozeig3 ? "VMEMO" : "KDMEMO");
+    if (!at) return std::nullopt;
+    return m.suppliers ? f.stpfad : *at;
 }
 
 enum class Key { Chosen, Cancelled };

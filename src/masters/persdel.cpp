@@ -13,7 +13,9 @@
 #include "data/readgui.h"
 #include "data/recordofnumber.h"
 #include "masters/masterentry.h"
+#include "dbf/error.h"
 #include "dbf/workspace.h"
+#include "os/path.h"
 #include "masters/masterkit.h"
 #include "print/belegbuch.h"
 #include "os/filetools.h"
@@ -159,6 +161,50 @@ bool carriesCustomer(dbf::WorkArea& a, const std::string& persnr, bool& besideIn
     return besideIndex;
 }
 
+// What the archive keeps of the customer: the lowest of his archived jobs (AVORDAT) when
+// the archive holds no copy of him (APERSDAT), whose customer his deletion would leave on
+// file nowhere; why it can't be told where an archive master there can't be read
+// (`unread`). Both read whole: an index restored from another day would miss him.
+struct ArchivedJobs {
+    std::optional<double> withoutCustomer;
+    std::string unread;
+};
+ArchivedJobs archivedJobsOf(const std::string& persnr) {
+    ArchivedJobs out;
+    const std::string folder = g<Folders>().avstammpfad;
+    if (xb::alltrim(folder).empty() || !tableFile("AVORDAT", folder)) return out;
+    const double number = xb::val(persnr).value;
+    try {
+        dbf::Workspace ws;
+        ws.setHideDeleted(true);
+        dbf::WorkArea& jobs = ws.select(1);
+        if (!jobs.open(os::native(netpath("AVORDAT", folder) + ".DBF"), "AVORDAT", dbf::OpenMode::ReadOnly)) {
+            out.unread = netpath("AVORDAT", folder) + ".DBF ist von einer anderen Anwendung allein geöffnet";
+            return out;
+        }
+        std::optional<double> lowest;
+        for (jobs.goTop(); !jobs.eof(); jobs.skip(1)) {
+            if (xb::val(fieldText(jobs, "PERSNR")).value != number) continue;
+            const double job = jobs.fieldGet("VORGANG").number();
+            if (!lowest || job < *lowest) lowest = job;
+        }
+        if (!lowest) return out;
+        const std::string customers = os::native(netpath("APERSDAT", folder) + ".DBF");
+        if (tableFile("APERSDAT", folder)) {
+            const CarriedNumbers kept = carriedNumbers(customers, "PERSNR", 0);
+            if (!kept) {
+                out.unread = netpath("APERSDAT", folder) + ".DBF ist von einer anderen Anwendung allein geöffnet";
+                return out;
+            }
+            if (kept->count(number) != 0) return out;
+        }
+        out.withoutCustomer = lowest;
+    } catch (const dbf::Error& e) {
+        out.unread = std::string("das Archiv ist beschädigt: ") + e.what();
+    }
+    return out;
+}
+
 enum class Checks { Allowed, Refused, Failed };
 
 // Jobs, receivables and the customer-service links each keep the customer; every check
@@ -190,6 +236,17 @@ Checks deletionChecks(const std::string& persnr, const std::string& ganzzeile) {
         refuse("H0527", ganzzeile,
                "Löschung abgelehnt - Sofortrechnung " + nummer +
                    " ist gedruckt, aber nicht übergeben: bitte erst unter ihrer Nummer erneut drucken");
+        allowed = false;
+    }
+    // A job archived without him (the archive moved it while it could not read him) names
+    // him alone: he stays until the archive keeps him too.
+    if (const ArchivedJobs archived = archivedJobsOf(persnr); !archived.unread.empty()) {
+        refuse("H0522", ganzzeile, "Löschung abgelehnt - die archivierten Aufträge sind nicht zu prüfen: " + archived.unread);
+        allowed = false;
+    } else if (archived.withoutCustomer) {
+        refuse("H0522", ganzzeile,
+               "Löschung abgelehnt - Kundendaten  mindestens in archiviertem Auftrag:" + xb::kHardBlank +
+                   xb::str(*archived.withoutCustomer, 5, 0) + ", das Archiv hat keine Kopie des Kunden" + kThreeNbsp);
         allowed = false;
     }
     if (tableFile("PERSKD", dirs.kdpfad)) {

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/orderlinenames.h"
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "dbf/error.h"
@@ -23,7 +24,7 @@ namespace {
 
 }  // namespace
 
-std::string jahresdateiName(int jahr) { return "BESTEL" + xb::right(std::to_string(jahr), 2); }
+std::string jahresdateiName(int jahr) { return orderLinesOfYear(jahr); }
 
 bool jahresdateiOeffnen(int jahr) {
     const std::string yy = xb::right(std::to_string(jahr), 2);

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "dbf/table.h"
+#include "common/orderlinenames.h"
 #include "common/printoutnames.h"
 #include "maintenance/customercarriers.h"
 #include "os/path.h"
@@ -70,12 +71,12 @@ TEST_F(CustomerCarriers, EveryTableCarryingACustomersNumberIsCounted) {
     for (const CustomerCarrier& c : renumberedCarriers(NumberKind::Customer)) {
         ++place;
         carrying(c, place, place % 2 ? "5" : "00005");
-        if (c.withYears) carrying(c, 1, "5", "BESTEL24");
+        if (std::string_view(c.table) == "BESTELL") carrying(c, 1, "5", orderLinesOfYear(2024).c_str());
     }
     EXPECT_EQ(named(carriersOf(NumberKind::Customer, 5)),
               "1 Auftrag, 2 Forderungen, 3 Zahlungen, 4 Buchungen, 5 Kundennotizen, 6 Auftragsnotizen, 7 Barverkäufe, "
               "9 Bestellpositionen, 9 Kundendienstobjekte, 10 Kundendienstverweise, 11 Objektnotizen, "
-              "12 Kundendienstaufträge");
+              "12 Kundendienstaufträge, 13 Rapporte");
     EXPECT_EQ(named(carriersOf(NumberKind::Customer, 7)), "") << "nothing carries customer 7";
 
     // A table that can't be read is named, not taken for none.
@@ -166,7 +167,8 @@ TEST_F(CustomerCarriers, TheRenumberedSupplierGetsNoNumberANoteCarriesAndLearnsW
     ASSERT_TRUE(script.done()) << script.transcript();
     const std::string shown = summary();
     EXPECT_NE(shown.find("Lieferernummer 7: Satz 3 (KLEIN) wie Satz 2 (GROSS), Satz 3 (KLEIN) hat jetzt die "
-                         "Lieferernummer 9: 1 Lieferernotiz von Lieferer 7 bleibt unter 7"),
+                         "Lieferernummer 9; übergangen: 8 (gehört einer Lieferernotiz): 1 Lieferernotiz von Lieferer 7 bleibt "
+                         "unter 7"),
               std::string::npos)
         << shown;
     std::vector<std::string> suppliers = customerNumbers("LIEFDAT", "stpfad");

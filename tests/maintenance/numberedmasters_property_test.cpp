@@ -170,9 +170,17 @@ protected:
     void deleteCustomer(double number) {
         doing = "deletion of customer " + digits(number);
         std::vector<const char*> refusals;
-        for (const auto& [table, id] : {std::pair{"VORDAT", "H0522"}, std::pair{"FORD", "H0527"}, std::pair{"PERSKD", "H0523"}})
+        const auto carried = [this, number](const std::string& table) {
+            long n = 0;
             for (const NumberCarrier* c : carriersOf(kCustomers))
-                if (c->table == std::string(table) && carrying(*c, number) > 0) refusals.push_back(id);
+                if (c->table == table) n += carrying(*c, number);
+            return n > 0;
+        };
+        // His jobs, his receivables, a job the archive keeps without a copy of him, his links.
+        if (carried("VORDAT")) refusals.push_back("H0522");
+        if (carried("FORD")) refusals.push_back("H0527");
+        if (carried("AVORDAT") && !carried("APERSDAT")) refusals.push_back("H0522");
+        if (carried("PERSKD")) refusals.push_back("H0523");
         ui::headless::Script s;
         s.dialog("H0520").type("persnrsuch", digits(number)).press("OK");
         s.dialog("H0521").type("antwort2", "J").press("OK");

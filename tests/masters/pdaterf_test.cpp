@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include "common/newpersonnumber.h"
+#include "common/orderlinenames.h"
 #include "common/printoutnames.h"
 #include "data/netfunkt.h"
 #include "data/workstation.h"
@@ -171,20 +172,36 @@ TEST_F(CustomerEntry, TheProposalPassesEveryNumberACustomersPrintoutCarries) {
     script.verify();
 }
 
+// A table that keeps a customer's number beside his record, in the folder the program
+// keeps it: his jobs, his notes in the customer service folder or, where that has none,
+// in the master folder, as the notes entry keeps them there; his cash sales, the order
+// lines of this year's table (BESTEL<yy>, which the material list of a job writes), his
+// bookings.
+struct CarryingTable {
+    std::string table;
+    const char* folder;
+    const char* carrier;  // as a refusal names it
+    bool indexed = true;
+};
+std::vector<CarryingTable> carryingTables() {
+    return {{"VORDAT", "STAMM", "einem Auftrag"},
+            {"KDMEMO", "KD", "einer Kundennotiz"},
+            {"KDMEMO", "STAMM", "einer Kundennotiz"},
+            {"BVUMSATZ", "VEQ", "einem Barverkauf"},
+            {orderLinesOfYear(xb::Date::today().year()), "VEQ", "einer Bestellposition", false},
+            {"DEBIT", "FAKT", "einer Buchung"}};
+}
+
 // A customer reorganised away leaves his number in the tables that keep it beside his
-// record: his jobs, his notes, his cash sales, his bookings. The proposal passes it, as it passes
+// record: his jobs, his notes, his cash sales, his order lines, his bookings. The proposal passes it, as it passes
 // a number his printout carries: the new customer would meet the old one's notes and
 // turnover under his number.
 TEST_F(CustomerEntry, TheProposalPassesANumberTheCustomersNotesSalesAndBookingsCarry) {
     g<Folders>().kdpfad = inst.driveFolder("KD");
     g<Folders>().veqpfad = inst.driveFolder("VEQ");
-    struct Case {
-        const char* table;
-        const char* folder;
-    };
-    for (const Case& c : {Case{"VORDAT", "STAMM"}, Case{"KDMEMO", "KD"}, Case{"BVUMSATZ", "VEQ"}, Case{"DEBIT", "FAKT"}}) {
-        SCOPED_TRACE(c.table);
-        test::makeCatalogueTable(inst.folder(c.folder), c.table, {{{"PERSNR", xb::Value(std::string("124  "))}}});
+    for (const CarryingTable& c : carryingTables()) {
+        SCOPED_TRACE(c.table + " in " + c.folder);
+        test::makeCatalogueTable(inst.folder(c.folder), c.table, {{{"PERSNR", xb::Value(std::string("124  "))}}}, c.indexed);
         customers({termsCustomer("1", "A"), termsCustomer("123", "B")});  // 124 reorganised away
         EXPECT_EQ(proposal(), "125");
         dbf::workspace().closeAll();
@@ -353,6 +370,29 @@ TEST_F(CustomerEntry, TheProposalMeetsWhatAColleaguesProgramWroteSinceTheLastOne
         EXPECT_EQ(proposal(), c.proposed);
     }
     script.verify();
+}
+
+// Typed by hand, a number such a table alone carries is refused naming it, and no
+// customer 124 is made: he would open the old one's notes and order lines.
+TEST_F(CustomerEntry, ANumberATableBesideTheMasterCarriesIsNotTakenTyped) {
+    g<Folders>().kdpfad = inst.driveFolder("KD");
+    g<Folders>().veqpfad = inst.driveFolder("VEQ");
+    for (const CarryingTable& c : carryingTables()) {
+        SCOPED_TRACE(c.table + " in " + c.folder);
+        test::makeCatalogueTable(inst.folder(c.folder), c.table, {{{"PERSNR", xb::Value(std::string("124  "))}}}, c.indexed);
+        customers({termsCustomer("1", "A"), termsCustomer("123", "B")});
+        entry("124");
+        auto& refused = script.message("H0500");
+        script.dialog("H0500").key(ui::key::Esc);
+        pdaterfneu();
+        script.verify();
+        const std::vector<std::string>& told = refused.lines();
+        EXPECT_NE(std::find(told.begin(), told.end(), std::string("Sie gehört ") + c.carrier), told.end())
+            << ::testing::PrintToString(told);
+        EXPECT_EQ(field("124", "KURZNAME"), "-");
+        dbf::workspace().closeAll();
+        std::filesystem::remove(test::catalogueFile(inst.folder(c.folder), c.table));
+    }
 }
 
 // Typed by hand, a number a customer's printout carries is refused as the proposal passes

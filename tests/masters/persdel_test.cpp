@@ -90,6 +90,32 @@ TEST_F(Persdel, JobsReceivablesAndLinksKeepACustomer) {
     EXPECT_EQ(g<DialogState>().titelzeile, "Löschung Kundennummer");
 }
 
+// A job the archive keeps names its customer: where the archive has no copy of him (it
+// moved the job while it could not read him), his deletion is refused, or the archived
+// job would have no customer anywhere; where it keeps him, he may go.
+TEST_F(Persdel, AnArchivedJobWithoutTheArchivesCopyOfItsCustomerKeepsHim) {
+    g<Folders>().avstammpfad = inst.driveFolder("ARCHIV/STAMM");
+    const std::filesystem::path archive = inst.folder("ARCHIV/STAMM");
+    test::makeCatalogueTable(archive, "AVORDAT", {job(900, "12"), job(901, "5")});
+    test::makeCatalogueTable(archive, "APERSDAT", {customer("7", "MEIER")});
+    entry("12");
+    confirmation("J");
+    auto& refused = script.message("H0522");
+    another("N");
+    callAction("persdel");
+    EXPECT_FALSE(deleted("12"));
+    EXPECT_EQ(refused.lines().back(), "Löschung abgelehnt - Kundendaten  mindestens in archiviertem Auftrag:\u00A0  900, "
+                                      "das Archiv hat keine Kopie des Kunden\u00A0\u00A0\u00A0");
+    dbf::workspace().closeAll();
+    test::makeCatalogueTable(archive, "APERSDAT", {customer("7", "MEIER"), customer("12", "SCHULZ")});
+    entry("12");
+    confirmation("J");
+    another("N");
+    callAction("persdel");
+    script.verify();
+    EXPECT_TRUE(deleted("12"));
+}
+
 TEST_F(Persdel, EachCustomerIsAskedAfreshAndACancelEndsAtOnce) {
     g<RunState>().parentproc = 4;
     entry("12");

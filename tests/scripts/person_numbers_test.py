@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """scripts/check-person-numbers.py held against small sources of its own: each proposal
 or claim of a customer's or supplier's number that hands over no check of what carries
-it is refused; calls that hand one over, directly or through a name bound to it, pass."""
+it is refused; calls that hand one over, directly or through a name bound to it, pass.
+A writer of such a number into a table the catalogue of carriers misses, or a writer
+nobody classed, is refused; the program's own writers all pass."""
 import os
 import subprocess
 import tempfile
@@ -36,6 +38,51 @@ def check(source):
             f.write(source)
         done = subprocess.run(["python3", SCRIPT, folder], capture_output=True, text=True, check=False)
         return done.returncode, done.stderr
+
+
+# The writers' cases: what, the catalogue's carriers, {file: source}, refused.
+CATALOGUE_WITH = '{K::Customer, "VORDAT", "stpfad", "PERSNR"},\n{K::Customer, "RAPPORT", "kdpfad", "PERSNR"},\n'
+CATALOGUE_WITHOUT = '{K::Customer, "VORDAT", "stpfad", "PERSNR"},\n{K::Job, "RAPPORT", "kdpfad", "VORGANG"},\n'
+RAPPORT = 'if (a.hasField("PERSNR")) a.fieldPut("PERSNR", xb::Value(lauf.xpersnr));\n'
+WRITER_CASES = [
+    ("a writer whose table is a carrier", CATALOGUE_WITH, {"src/sales/rapport.cpp": RAPPORT}, False),
+    ("a writer whose table the catalogue misses", CATALOGUE_WITHOUT, {"src/sales/rapport.cpp": RAPPORT}, True),
+    ("a writer of a table that carries none", CATALOGUE_WITHOUT,
+     {"src/print/listkopf.cpp": 'putField(h, "KDNR", xb::Value(nr));\n'}, False),
+    ("a new writer nobody classed", CATALOGUE_WITH,
+     {"src/sales/neu.cpp": 'lines.fieldPut("PERSNR", xb::Value(job.persnr));\n'}, True),
+    ("a new note kept under the number", CATALOGUE_WITH,
+     {"src/masters/neu.cpp": 'NoteRequest r{area::KDMEMO, "PERSNR", key, title};\n'}, True),
+    ("a number written in a comment only", CATALOGUE_WITH,
+     {"src/sales/neu.cpp": '// a.fieldPut("PERSNR", xb::Value(nr)) would carry it\n'}, False),
+    ("another field", CATALOGUE_WITH, {"src/sales/neu.cpp": 'a.fieldPut("KURZNAME", xb::Value(k));\n'}, False),
+]
+
+
+def check_tree(catalogue, files):
+    """The script's exit code and complaint over a tree of its own: the catalogue and the files."""
+    with tempfile.TemporaryDirectory() as root:
+        for name, source in {"src/common/numbercarriers.cpp": catalogue, **files}.items():
+            os.makedirs(os.path.join(root, os.path.dirname(name)), exist_ok=True)
+            with open(os.path.join(root, name), "w", encoding="utf-8") as f:
+                f.write(source)
+        targets = [os.path.join(root, name) for name in files]
+        done = subprocess.run(["python3", SCRIPT, "--root", root, *targets], capture_output=True, text=True, check=False)
+        return done.returncode, done.stderr
+
+
+class Writers(unittest.TestCase):
+    def test_cases(self):
+        for what, catalogue, files, refused in WRITER_CASES:
+            with self.subTest(what):
+                code, told = check_tree(catalogue, files)
+                self.assertEqual(code, 1 if refused else 0, told)
+                if refused:
+                    self.assertIn(next(iter(files)), told)
+
+    def test_the_programs_writers_are_classed(self):
+        done = subprocess.run(["python3", SCRIPT], capture_output=True, text=True, check=False)
+        self.assertEqual(done.returncode, 0, done.stderr)
 
 
 class PersonNumbers(unittest.TestCase):
