@@ -146,6 +146,30 @@ TEST(PrintWalk, WageOfAPrintLineCarriesTheFactorsRoundedPerUnit) {
     EXPECT_EQ(w.sink.lines[0].ISTLOHN, "J");
 }
 
+// The wage the print lines state (the labour costs an invoice states apart sum them) is
+// the wage the paper bills, by the firm's rounding, in the full layout and the short one:
+// 3 x 12,345 of wage at the job's factor 1,10 is 14 a unit in whole euros, 42,00; a
+// surcharge of 10 % of the range's wage adds 4,20, factored once.
+TEST(PrintWalk, TheWageStatedIsTheWageBilledByTheFirmsRounding) {
+    for (const char* kurz : {"N", "E"}) {
+        SCOPED_TRACE(kurz);
+        Walk w;
+        DocLine z = key(600, "ZULAGE", 0, "Lohnzuschlag");
+        z.BPREIS = 100;
+        z.LOHN = 100;
+        z.MIN = 10;
+        w.doc.lines = {pos(100, "N", 3, 10.00, 12.345), z};
+        w.c.kurz = kurz;
+        w.c.faktor2 = 1.1;
+        w.c.runddf = "0";
+        w.run();
+        double stated = 0;
+        for (const PrintLine& l : w.sink.lines)
+            if (l.ISTLOHN == "J") stated += l.LOHN;
+        EXPECT_DOUBLE_EQ(stated, 46.20);
+    }
+}
+
 TEST(PrintWalk, BalancingLineTakesUpTheDifference) {
     Walk w;
     w.c.kurz = "E";
