@@ -19,6 +19,7 @@
 #include "print/pkorval.h"
 #include "print/printedinvoice.h"
 #include "print/printkit.h"
+#include "print/turnover.h"
 #include "print/walk.h"
 #include "state/actions.h"
 #include "state/areas.h"
@@ -207,9 +208,8 @@ JobWriteBack jobTurnover(const PassVars& c) {
     JobWriteBack job;
     if (c.vor != "R") return job;
     job.vorgang = g<Session>().nummerdf;
-    const double f = (c.faktor1 != 0 ? c.faktor1 : 1) * (c.faktor2 != 0 ? c.faktor2 : 1);
     if (std::abs(c.netsumme) <= kTurnoverLimit) job.set("UMSATZ", xb::Value(c.netsumme, 2));
-    if (std::abs(c.netsumme / f) <= kTurnoverLimit) job.set("OUMSATZ", xb::Value(xb::round(c.netsumme / f, 2), 2));
+    if (std::abs(c.oumsatz) <= kTurnoverLimit) job.set("OUMSATZ", xb::Value(xb::round(c.oumsatz, 2), 2));
     return job;
 }
 
@@ -438,6 +438,7 @@ WalkOutcome anmaske1(PassVars& c, const PrintPass& p) {
     walkDocument(c, doc);
     c.sink = nullptr;
     c.doc = nullptr;
+    if (c.vor == "R") c.oumsatz = netWithoutFactors(doc, c);
     out.walked = true;
     if (ws.area(area::PERSDAT).used() && !ws.area(area::PERSDAT).eof())
         g<Session>().persnrdf = xb::val(fieldText(ws.area(area::PERSDAT), "PERSNR")).value;

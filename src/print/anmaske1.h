@@ -66,7 +66,8 @@ const std::string& chooseForm(const PrintPass& p, const std::string& skzeige, bo
 WalkOutcome anmaske1(PassVars& c, const PrintPass& p = {});
 
 // The job's turnover after an invoice's print pass (`c.vor` "R"; no fields for other
-// documents): the net sum, and divided by the job's factors, where the fields hold them.
+// documents): the net sum, and the net sum at the job's factors 1 (netWithoutFactors of
+// print/turnover.h, which the pass keeps in `c.oumsatz`), where the fields hold them.
 // The job is the one `nummerdf` names.
 JobWriteBack jobTurnover(const PassVars& c);
 

@@ -75,7 +75,10 @@ void ppaus(PassVars& c, const Out& o) {
         if (o.ttext && s.hasTTITEL && c.gz) l.TTITEL = *o.ttext;
         l.ZWPREIS = o.zw;
         l.EPREIS = ep;
-        l.alternative = c.alter || c.alttitel;
+        // A member of a group article the paper shows without billing it (its head an
+        // alternative position) is shown as its head is.
+        const bool memberShown = ga == "J" && !c.eof() && c.pos < c.amounts.size() && !c.amounts[c.pos].billed;
+        l.alternative = c.alter || c.alttitel || memberShown;
         if (s.hasLPREIS && o.lpreis) l.LPREIS = *o.lpreis;
         if (ga != "A") {
             l.GPREIS = gp;

@@ -113,6 +113,7 @@ struct PassVars : WalkInput {
     // --- Results -------------------------------------------------------------------------
     double summe = 0, netsumme = 0, grsum = 0, grpreis = 0, gpreis = 0, umsatz = 0;
     double msumme = 0, sksumme = 0, endsumme = 0, khkust = 0, tzminus = 0, xsksumme = 0;
+    double oumsatz = 0;                      // an invoice's net total at the job's factors 1 (netWithoutFactors)
     double al_snetto = 0, al_sust = 0, al_mwst = 0, al_sbrutto = 0, al_sk1 = 0, al_sk2 = 0;
     double al_vsumme = 0, al_vnsumme = 0, al_vust = 0, al_sksumme = 0, al_skeuro = 0;
     xb::Date al_skdat1, al_skdat3;
