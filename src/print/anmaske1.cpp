@@ -187,22 +187,25 @@ void readJob(PassVars& c, bool f8ok) {
     c.bildart = v.hasField("MITBILD") && !v.eof() ? fieldText(v, "MITBILD") : g<PrintOptions>().mitbild;
 }
 
-// Lines that no title holds are neither printed nor summed: the user decides.
-bool outsideTitlesAccepted(const Document& d) {
+}  // namespace
+
+bool outsideTitlesAccepted(const Document& d, const std::string& output, const std::string& question) {
     const std::vector<std::string> outside = linesOutsideTitles(d);
     if (outside.empty()) return true;
-    std::string list;
-    for (const std::string& p : outside) list += (list.empty() ? "" : ", ") + p;
+    constexpr std::size_t kLineWidth = 100;  // every number whole, as many lines as they need
     ui::MessageBox box;
-    box.title = "Ausdruck";
+    box.title = output;
     box.helpId = g<DialogState>().wnr;
     box.yesNo = true;
-    box.lines = {"Positionen außerhalb eines Titels werden weder gedruckt noch summiert:",
-                 xb::left(list, 120), "Trotzdem drucken ?"};
+    box.lines = {"Positionen außerhalb eines Titels werden weder gedruckt noch summiert noch angeboten:", ""};
+    for (const std::string& p : outside) {
+        std::string& list = box.lines.back();
+        if (!list.empty() && xb::len(list) + 2 + xb::len(p) > kLineWidth) box.lines.emplace_back();
+        box.lines.back() += (box.lines.back().empty() ? "" : ", ") + p;
+    }
+    box.lines.push_back(question);
     return ui::backend().messageBox(box);
 }
-
-}  // namespace
 
 JobWriteBack jobTurnover(const PassVars& c) {
     JobWriteBack job;
@@ -424,7 +427,7 @@ WalkOutcome anmaske1(PassVars& c, const PrintPass& p) {
     if (!docArea.used()) return out;
     const Document doc = readDocument(docArea);
     const bool analysis = c.vvar == "ANA";
-    if (!analysis && p.askOutsideTitles && !outsideTitlesAccepted(doc)) {
+    if (!analysis && p.askOutsideTitles && !outsideTitlesAccepted(doc, "Ausdruck", "Trotzdem drucken ?")) {
         ws.select(document);
         return out;
     }
