@@ -198,7 +198,8 @@ bool outsideTitlesAccepted(const Document& d, const std::string& output, const s
     box.helpId = g<DialogState>().wnr;
     box.yesNo = true;
     box.lines = {"Positionen außerhalb eines Titels werden weder gedruckt noch summiert noch angeboten:", ""};
-    for (const std::string& p : outside) {
+    for (const std::string& number : outside) {
+        const std::string p = xb::alltrim(number);
         std::string& list = box.lines.back();
         if (!list.empty() && xb::len(list) + 2 + xb::len(p) > kLineWidth) box.lines.emplace_back();
         box.lines.back() += (box.lines.back().empty() ? "" : ", ") + p;
