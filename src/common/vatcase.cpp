@@ -122,12 +122,13 @@ bool northernIreland(const std::string& iso, const std::string& postcode, const 
 }
 
 // A supply the EU's VAT rules reach: to a buyer in its VAT territory, or goods alone
-// (`work` false) to one in Northern Ireland, whose goods follow the EU's rules (a private
-// customer, or a business by his VAT id of "XI"); its services follow the United
-// Kingdom's, so work there lies outside.
+// (`work` false) to one in Northern Ireland, whose goods follow the EU's rules whatever
+// id he gives (a German, another member state's or a malformed one makes no intra-
+// community supply there: vatIdOfHisPlace); its services follow the United Kingdom's,
+// so work there lies outside.
 bool underEuVatRules(const std::string& iso, const std::string& postcode, const std::string& vatId, bool work) {
     if (inEuVatTerritory(iso, postcode)) return true;
-    return !work && northernIreland(iso, postcode, vatId) && (vatId.empty() || vatId.rfind("XI", 0) == 0);
+    return !work && northernIreland(iso, postcode, vatId);
 }
 
 }  // namespace
@@ -198,17 +199,37 @@ bool memberStateVatId(const std::string& vatId) {
 
 bool foreignEuVatId(const std::string& vatId) { return vatId.rfind("DE", 0) != 0 && memberStateVatId(vatId); }
 
+namespace {
+
+// Whether the customer's VAT id makes him a business of another member state where he
+// is: in Northern Ireland an id of "XI" alone, which the United Kingdom issues to the
+// businesses there that trade goods under the EU's rules (a business there under an
+// id of a member state or of Great Britain is charged German VAT: whether that state
+// takes its acquisition is nothing the firm can show, and a supply wrongly left free
+// of VAT is the firm's to pay); elsewhere an id of another member state
+// (foreignEuVatId).
+bool vatIdOfHisPlace(const std::string& iso, const std::string& postcode, const std::string& vatId) {
+    if (northernIreland(iso, postcode, vatId)) return vatId.rfind("XI", 0) == 0 && memberStateVatId(vatId);
+    return foreignEuVatId(vatId);
+}
+
+}  // namespace
+
 bool euBusinessAbroad(const std::string& buyerIso, const std::string& buyerPostcode, const std::string& buyerVatId,
                       bool work) {
-    return foreignEuVatId(buyerVatId) && buyerIso != "DE" && underEuVatRules(buyerIso, buyerPostcode, buyerVatId, work);
+    return vatIdOfHisPlace(buyerIso, buyerPostcode, buyerVatId) && buyerIso != "DE" &&
+           underEuVatRules(buyerIso, buyerPostcode, buyerVatId, work);
 }
 
 std::string vatIdAbroadFault(const std::string& buyerIso, const std::string& buyerPostcode,
                              const std::string& buyerVatId, bool work) {
-    if (buyerVatId.empty() || buyerIso.empty() || buyerIso == "DE" || foreignEuVatId(buyerVatId) ||
-        !underEuVatRules(buyerIso, buyerPostcode, buyerVatId, work))
+    if (buyerVatId.empty() || buyerIso.empty() || buyerIso == "DE" ||
+        vatIdOfHisPlace(buyerIso, buyerPostcode, buyerVatId) || !underEuVatRules(buyerIso, buyerPostcode, buyerVatId, work))
         return {};
-    const std::string whose = buyerVatId.rfind("DE", 0) == 0 ? "ist eine deutsche" : "ist keine eines anderen EU-Staats";
+    const std::string whose = buyerVatId.rfind("DE", 0) == 0 ? "ist eine deutsche"
+                              : northernIreland(buyerIso, buyerPostcode, buyerVatId)
+                                  ? "ist keine nordirische (XI)"
+                                  : "ist keine eines anderen EU-Staats";
     return "USt-IdNr. des Kunden „" + buyerVatId + "“ " + whose + ": " +
            (germanVatDue(buyerIso, buyerPostcode, buyerVatId, work) ? "deutsche USt" : "Leistungsort im Ausland") +
            ", kein Reverse Charge";
@@ -246,7 +267,8 @@ bool reverseCharge(const std::string& choice, const std::string& buyerIso, const
 std::string missingVatIdFault(const std::string& buyerIso, const std::string& buyerPostcode,
                               const std::string& buyerVatId, bool reverse, bool work,
                               const std::string& buyerTaxNumber) {
-    if (foreignEuVatId(buyerVatId) || buyerIso == "DE" || !underEuVatRules(buyerIso, buyerPostcode, buyerVatId, work))
+    if (vatIdOfHisPlace(buyerIso, buyerPostcode, buyerVatId) || buyerIso == "DE" ||
+        !underEuVatRules(buyerIso, buyerPostcode, buyerVatId, work))
         return {};
     if (!reverse && workForAPrivateCustomerInTheEu(buyerIso, buyerPostcode, buyerVatId, work)) return {};
     const std::string held = buyerTaxNumber.empty() ? std::string()

@@ -45,9 +45,9 @@ bool euBusinessAbroad(const std::string& buyerIso, const std::string& buyerPostc
                       bool work);
 
 // Why the customer's VAT id does not make him a business in another EU country where his
-// place would ask one (foreignEuVatId): one German line for the header page, naming the id
-// and the VAT that follows; empty without an id, at home, outside the EU's VAT rules and
-// where the id is one of another member state.
+// place would ask one (foreignEuVatId; in Northern Ireland an id of "XI"): one German line
+// for the header page, naming the id and the VAT that follows; empty without an id, at
+// home, outside the EU's VAT rules and where the id is one of his place.
 std::string vatIdAbroadFault(const std::string& buyerIso, const std::string& buyerPostcode,
                              const std::string& buyerVatId, bool work);
 
@@ -55,7 +55,9 @@ std::string vatIdAbroadFault(const std::string& buyerIso, const std::string& buy
 // charges German VAT. Yes for a customer in the German VAT territory and for goods alone
 // (`work` false) to one in another EU country's VAT territory without a VAT id (a
 // distance sale, taxed at home under the threshold), Northern Ireland's too, whose goods
-// follow the EU's rules; no for a place outside the EU's VAT territory (another country,
+// follow the EU's rules, and to a business there under an id that makes no intra-
+// community supply (a German or a malformed one; in Northern Ireland every id but one of
+// "XI", as for any member state); no for a place outside the EU's VAT territory (another country,
 // an excluded territory of a member, Büsingen and Heligoland, and for work Northern
 // Ireland: an export, work whose place is there), for a business with his VAT id of
 // another member state (foreignEuVatId) in another EU country (an intra-community supply of goods, a reverse charge for work),

@@ -116,12 +116,11 @@ bool writeTargetSum(const TargetSum& t) {
               "Der Auftrag wird an einem anderen Arbeitsplatz bearbeitet"});
         return false;
     }
-    const double f = t.fdf1 * t.fdf2;
     job.fieldPut("FAKTOR1", xb::Value(t.fdf1, 2));
     job.fieldPut("FAKTOR2", xb::Value(t.fdf2, 4));
     job.fieldPut("UMSATZ", xb::Value(xb::round(t.umsatz, 2), 2));
     job.fieldPut("SUMSATZ", xb::Value(xb::round(t.sumsatz != 0 ? t.sumsatz : t.umsatz, 2), 2));
-    job.fieldPut("OUMSATZ", xb::Value(f != 0 ? xb::round(t.umsatz / f, 2) : 0.0, 2));
+    job.fieldPut("OUMSATZ", xb::Value(xb::round(t.oumsatz, 2), 2));
     job.commit();
     return true;
 }
@@ -156,6 +155,8 @@ bool vzielsumme1(Vormaske& v) {
     if (g<DocumentContext>().f8ok && takeOver()) {
         // The volume as it stands at the factors entered, whichever field was left last.
         t.umsatz = volumeAt(t.fdf1, t.fdf2);
+        // Without the factors each line as its kind asks, as an invoice writes it back.
+        t.oumsatz = volumeAt(1, 1);
         writeTargetSum(t);
     }
     dbf::workspace().select(v.vorselect);

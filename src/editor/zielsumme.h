@@ -10,6 +10,7 @@ struct TargetSum {
     double fdf1 = 1, fdf2 = 1;  // job factors as entered
     double sumsatz = 0;         // desired job sum; 0: the volume
     double umsatz = 0;          // the volume at the entered factors
+    double oumsatz = 0;         // the volume at the factors 1: each line as its kind asks
 };
 
 // The factors set back to 1 where a desired sum is given (`sumsatz` not 0), so that the

@@ -281,6 +281,9 @@ void gaebaus(Vormaske& v, const Phase& phase) {
         return;
     }
     const std::vector<gaeb::DocLine>& lines = answered.lines;
+    // A position the paper neither prints nor sums is no position of the bid either: the
+    // user hears which and whether the files go out without them, as before a print.
+    if (!outsideTitlesAccepted(gaeb::asDocument(lines), "Ausgabe GAEB-Datei", "Die Datei ohne sie ausgeben ?")) return;
     bool prices = true;
     if (offer) {
         const auto answer = listPrices();

@@ -22,22 +22,7 @@ bool textLine(const DocLine& l) { return is(l, "TEXTZEILE") || is(l, "DIMTEXT") 
 // The document's lines as the title model reads them for a bid and as the paper bills
 // them under the walk's inputs `pricing` (print/walk.h).
 std::vector<BidLine> titleMarks(const std::vector<DocLine>& lines, const WalkInput& pricing = WalkInput{}) {
-    Document d;
-    d.lines.reserve(lines.size());
-    for (const DocLine& l : lines) {
-        veq::DocLine line;
-        line.APOS = l.apos;
-        line.EPOS = l.epos;
-        line.ARTSCH = l.artsch;
-        line.GA = l.ga;
-        line.MENGE = l.menge;
-        line.BPREIS = l.bpreis;
-        line.LOHN = l.lohn;
-        line.MIN = l.min;
-        line.MIN2 = l.min2;
-        d.lines.push_back(std::move(line));
-    }
-    return bidLines(d, pricing);
+    return bidLines(asDocument(lines), pricing);
 }
 
 bool titleLine(const BidLine& m) { return m.title == BidTitleMark::start || m.title == BidTitleMark::end; }
@@ -158,6 +143,25 @@ JoinedNumbers answeredNumbers(std::vector<DocLine> lines) {
     }
     out.lines = std::move(lines);
     return out;
+}
+
+Document asDocument(const std::vector<DocLine>& lines) {
+    Document d;
+    d.lines.reserve(lines.size());
+    for (const DocLine& l : lines) {
+        veq::DocLine line;
+        line.APOS = l.apos;
+        line.EPOS = l.epos;
+        line.ARTSCH = l.artsch;
+        line.GA = l.ga;
+        line.MENGE = l.menge;
+        line.BPREIS = l.bpreis;
+        line.LOHN = l.lohn;
+        line.MIN = l.min;
+        line.MIN2 = l.min2;
+        d.lines.push_back(std::move(line));
+    }
+    return d;
 }
 
 std::vector<DocLine> docLines(dbf::WorkArea& doc) {

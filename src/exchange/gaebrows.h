@@ -32,6 +32,8 @@ struct DocLine {
 };
 // The document's lines in line order.
 std::vector<DocLine> docLines(dbf::WorkArea& doc);
+// The lines as the title model and the print walk read them (print/walk.h).
+Document asDocument(const std::vector<DocLine>& lines);
 // The lines with every position numbered, as a bill needs it: a position with a quantity
 // but without an ordinal number (a line typed in the editor) gets the first number from 1 up that no
 // other position of its title holds, behind its title's number ("01.3"); the numbers

@@ -19,6 +19,7 @@
 #include "print/pkorval.h"
 #include "print/printedinvoice.h"
 #include "print/printkit.h"
+#include "print/turnover.h"
 #include "print/walk.h"
 #include "state/actions.h"
 #include "state/areas.h"
@@ -186,30 +187,33 @@ void readJob(PassVars& c, bool f8ok) {
     c.bildart = v.hasField("MITBILD") && !v.eof() ? fieldText(v, "MITBILD") : g<PrintOptions>().mitbild;
 }
 
-// Lines that no title holds are neither printed nor summed: the user decides.
-bool outsideTitlesAccepted(const Document& d) {
+}  // namespace
+
+bool outsideTitlesAccepted(const Document& d, const std::string& output, const std::string& question) {
     const std::vector<std::string> outside = linesOutsideTitles(d);
     if (outside.empty()) return true;
-    std::string list;
-    for (const std::string& p : outside) list += (list.empty() ? "" : ", ") + p;
+    constexpr std::size_t kLineWidth = 100;  // every number whole, as many lines as they need
     ui::MessageBox box;
-    box.title = "Ausdruck";
+    box.title = output;
     box.helpId = g<DialogState>().wnr;
     box.yesNo = true;
-    box.lines = {"Positionen außerhalb eines Titels werden weder gedruckt noch summiert:",
-                 xb::left(list, 120), "Trotzdem drucken ?"};
+    box.lines = {"Positionen außerhalb eines Titels werden weder gedruckt noch summiert noch angeboten:", ""};
+    for (const std::string& number : outside) {
+        const std::string p = xb::alltrim(number);
+        std::string& list = box.lines.back();
+        if (!list.empty() && xb::len(list) + 2 + xb::len(p) > kLineWidth) box.lines.emplace_back();
+        box.lines.back() += (box.lines.back().empty() ? "" : ", ") + p;
+    }
+    box.lines.push_back(question);
     return ui::backend().messageBox(box);
 }
-
-}  // namespace
 
 JobWriteBack jobTurnover(const PassVars& c) {
     JobWriteBack job;
     if (c.vor != "R") return job;
     job.vorgang = g<Session>().nummerdf;
-    const double f = (c.faktor1 != 0 ? c.faktor1 : 1) * (c.faktor2 != 0 ? c.faktor2 : 1);
     if (std::abs(c.netsumme) <= kTurnoverLimit) job.set("UMSATZ", xb::Value(c.netsumme, 2));
-    if (std::abs(c.netsumme / f) <= kTurnoverLimit) job.set("OUMSATZ", xb::Value(xb::round(c.netsumme / f, 2), 2));
+    if (std::abs(c.oumsatz) <= kTurnoverLimit) job.set("OUMSATZ", xb::Value(xb::round(c.oumsatz, 2), 2));
     return job;
 }
 
@@ -424,7 +428,7 @@ WalkOutcome anmaske1(PassVars& c, const PrintPass& p) {
     if (!docArea.used()) return out;
     const Document doc = readDocument(docArea);
     const bool analysis = c.vvar == "ANA";
-    if (!analysis && p.askOutsideTitles && !outsideTitlesAccepted(doc)) {
+    if (!analysis && p.askOutsideTitles && !outsideTitlesAccepted(doc, "Ausdruck", "Trotzdem drucken ?")) {
         ws.select(document);
         return out;
     }
@@ -438,6 +442,7 @@ WalkOutcome anmaske1(PassVars& c, const PrintPass& p) {
     walkDocument(c, doc);
     c.sink = nullptr;
     c.doc = nullptr;
+    if (c.vor == "R") c.oumsatz = netWithoutFactors(doc, c);
     out.walked = true;
     if (ws.area(area::PERSDAT).used() && !ws.area(area::PERSDAT).eof())
         g<Session>().persnrdf = xb::val(fieldText(ws.area(area::PERSDAT), "PERSNR")).value;

@@ -34,6 +34,13 @@ struct PrintPass {
     bool askOutsideTitles = true; // lines outside every title are named and the user asked
 };
 
+// Lines that no title holds (linesOutsideTitles of print/walk.h) are neither printed nor
+// summed, and no bid file offers them: the user hears each by its number and says whether
+// the output (`output`, the window's title) goes out without them (`question`). True
+// where the document has none. One question for the paper and the bid files, so that
+// the same answer decides both.
+bool outsideTitlesAccepted(const Document& d, const std::string& output, const std::string& question);
+
 // What the walk answered, besides the pass variables.
 struct WalkOutcome {
     bool walked = false;   // the walk ran (FIKONST7 could be read, the user did not stop it)
@@ -66,7 +73,8 @@ const std::string& chooseForm(const PrintPass& p, const std::string& skzeige, bo
 WalkOutcome anmaske1(PassVars& c, const PrintPass& p = {});
 
 // The job's turnover after an invoice's print pass (`c.vor` "R"; no fields for other
-// documents): the net sum, and divided by the job's factors, where the fields hold them.
+// documents): the net sum, and the net sum at the job's factors 1 (netWithoutFactors of
+// print/turnover.h, which the pass keeps in `c.oumsatz`), where the fields hold them.
 // The job is the one `nummerdf` names.
 JobWriteBack jobTurnover(const PassVars& c);
 

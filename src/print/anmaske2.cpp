@@ -67,7 +67,7 @@ void anmaske22(PassVars& c) {
     const double q = l.MENGE, p = l.BPREIS;
     if (ga != "J" && ga != "A") c.lst += q * l.MIN;
     else if (ga == "J" && (!c.gminex || c.f7gr)) c.lst += l.MIN * c.quantity[own];
-    c.lohndf = c.lohnwert = l.LOHN;
+    c.lohndf = l.LOHN;
     if ((ga == "J" || ga == "N" || ga == "L") && c.gruppsa != "A") {
         c.glohnsum += l.LOHN * q;
         c.gruplst += q * l.MIN;
@@ -247,7 +247,6 @@ void anmaske11(PassVars& c) {
         dimensionTextLines(c);
         c.back();
         if (c.grlohn != 0) {
-            c.lohnwert = c.grlohn;
             if (c.grmat == 0)
                 ppaus(c, {.text = c.masktext2, .ep = c.grlohn, .gp = c.grlohn * qh, .valuta = c.valuta, .alt = "S",
                           .lpreis = lp});

@@ -43,7 +43,6 @@ void anmaske12(PassVars& c) {
     c.gpreis = c.amounts[own].amount;
     if (wageLine) {
         const std::string text = (mindf > 0 ? "Zulage Lohn:" : "Abschlag Lohn:") + percentText(mindf) + " % von ";
-        c.lohnwert = wage;
         if (materialLine) ppaus(c, {.pos = "", .text = text, .zw = zulohn, .ep = wage, .lpreis = lp});
         else ppaus(c, {.pos = "", .text = text, .zw = zulohn, .gp = wage, .alt = "S", .lpreis = lp});
     }

@@ -1,4 +1,6 @@
 // The two line writers of the print walk, its rounding and its key-word tests.
+#include <utility>
+
 #include "common/format.h"
 #include "common/nbox.h"
 #include "os/filetools.h"
@@ -73,7 +75,10 @@ void ppaus(PassVars& c, const Out& o) {
         if (o.ttext && s.hasTTITEL && c.gz) l.TTITEL = *o.ttext;
         l.ZWPREIS = o.zw;
         l.EPREIS = ep;
-        l.alternative = c.alter || c.alttitel;
+        // A member of a group article the paper shows without billing it (its head an
+        // alternative position) is shown as its head is.
+        const bool memberShown = ga == "J" && !c.eof() && c.pos < c.amounts.size() && !c.amounts[c.pos].billed;
+        l.alternative = c.alter || c.alttitel || memberShown;
         if (s.hasLPREIS && o.lpreis) l.LPREIS = *o.lpreis;
         if (ga != "A") {
             l.GPREIS = gp;
@@ -85,12 +90,11 @@ void ppaus(PassVars& c, const Out& o) {
         if (kindIsTitleSummary(o.artsch) && c.zahl >= 1 && c.zahl <= c.titles.size() &&
             !c.titles[c.zahl - 1].alternative)
             l.GPREIS = gp;
-        const double q = l.MENGE != 0 ? l.MENGE : 1;
-        l.LOHN = xb::round(c.lohnwert * c.fdf1 * c.fdf2, 2) * q;
-        if (ga == "J" || ga == "G") l.LOHN = 0;
-        c.lohnwert = 0;
+        // The wage the paper bills of the document line stands on its first print line,
+        // which the statement of the labour costs sums.
+        if (!c.eof() && c.pos < c.wages.size()) l.LOHN = std::exchange(c.wages[c.pos], 0.0);
         l.LOHN0 = c.grlohn * l.MENGE;
-        if ((l.LOHN != 0 || l.LOHN0 != 0) && !c.altartikel) l.ISTLOHN = "J";
+        if (l.LOHN != 0) l.ISTLOHN = "J";
         line = &l;
     } else {
         if (s.lines.empty()) return;

@@ -113,6 +113,7 @@ struct PassVars : WalkInput {
     // --- Results -------------------------------------------------------------------------
     double summe = 0, netsumme = 0, grsum = 0, grpreis = 0, gpreis = 0, umsatz = 0;
     double msumme = 0, sksumme = 0, endsumme = 0, khkust = 0, tzminus = 0, xsksumme = 0;
+    double oumsatz = 0;                      // an invoice's net total at the job's factors 1 (netWithoutFactors)
     double al_snetto = 0, al_sust = 0, al_mwst = 0, al_sbrutto = 0, al_sk1 = 0, al_sk2 = 0;
     double al_vsumme = 0, al_vnsumme = 0, al_vust = 0, al_sksumme = 0, al_skeuro = 0;
     xb::Date al_skdat1, al_skdat3;
@@ -133,18 +134,19 @@ struct PassVars : WalkInput {
     // --- Working variables of the walk and its line routines ------------------------
     const Document* doc = nullptr;
     std::size_t pos = 0;                     // the line the walk stands on; lines.size() past the end
-    double fdf1 = 1, fdf2 = 1, f1alt = 1, f2alt = 1, grmenge = 1, cumdm = 0, lohndf = 0, lohnwert = 0;
+    double fdf1 = 1, fdf2 = 1, f1alt = 1, f2alt = 1, grmenge = 1, cumdm = 0, lohndf = 0;
     double grlohn = 0, grmat = 0, gruplst = 0, glohnsum = 0, restzahl = 0, bpreisdf = 0, ustkenn = 0,
            restproz = 0;
     double inssatz = 0, nachsatz = 0, prosatz = 0, inssum = 0, prosum = 0, nachsum = 0;
     double eauswert = 0, auswert = 0, lauswert = 0, mauswert = 0;
     bool intitel = false, ohnetitel = true, insgemein = false, progemein = false, nachlass = false;
-    bool alter = false, altartikel = true, gaplus = false, gminex = false, gz = false, dimtextja = false;
+    bool alter = false, gaplus = false, gminex = false, gz = false, dimtextja = false;
     bool alttitel = false;                   // the walk is inside an alternative title: shown, not billed
     std::vector<OpenTitle> openTitles;       // the titles around the one the walk stands in, outermost first
     std::vector<bool> inAlternativeTitle;    // per line of `doc`: it lies in an alternative title (titleModel)
     std::vector<double> quantity;            // per line of `doc`: the quantity the paper counts (titleModel)
     std::vector<LineAmount> amounts;         // per line of `doc`: what the paper bills of it (lineAmounts)
+    std::vector<double> wages;               // per line of `doc`: its billed wage not yet stated (billedWages)
     std::string gruppsa = "N", p_alt = "S", al_text, al_artsch;
     std::size_t zahl = 0;                    // the title being listed (1-based)
     std::string insteil, nachteil, proteil, insepos, nachepos, proepos;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "print/billedwage.h"
 #include "print/walkroutines.h"
 #include "xb/number.h"
 #include "xb/text.h"
@@ -20,6 +21,7 @@ void startValues(PassVars& c, const Document& d, const TitleModel& titles) {
     c.inAlternativeTitle = titles.alternative;
     c.quantity = titles.quantity;
     c.amounts = lineAmounts(d, input);
+    c.wages = billedWages(d, c.amounts, input);
     c.fdf1 = c.f1alt = c.faktor1 != 0 ? c.faktor1 : 1;
     c.fdf2 = c.f2alt = c.faktor2 != 0 ? c.faktor2 : 1;
     c.nachtexte.assign(30, std::string(40, ' '));
@@ -118,7 +120,7 @@ void dispatch(PassVars& c) {
 
 void oneLine(PassVars& c) {
     c.gz = false;
-    c.lohnwert = c.grlohn = c.lohndf = 0;
+    c.grlohn = c.lohndf = 0;
     if (c.aposmax != 0 && c.cur().APOS > c.aposmax) c.pos = c.doc->lines.size();
     const std::string ga = xb::upper(c.cur().GA);
     if (ga == "0") c.fdf1 = c.fdf2 = 1;
@@ -128,9 +130,6 @@ void oneLine(PassVars& c) {
         spacer(c);
         c.gaplus = false;
     }
-    if (ga == "A") c.altartikel = true;
-    else if (ga == "N" || ga == "G" || ga == "L" || ga == "R" || ga == "0" || ga == "1" || ga == "2")
-        c.altartikel = false;
     dispatch(c);
     const std::string& a = c.cur().ARTSCH;
     if (c.ohnetitel && (isKey(a, "TITELENDE") || isKey(a, "TITELANFANG"))) c.ohnetitel = false;

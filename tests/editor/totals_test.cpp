@@ -277,18 +277,18 @@ TEST(TargetSum, ADesiredSumSetsTheFactorsBackToOne) {
 
 TEST_F(TotalsTest, TargetSumWritesFactorsVolumeAndSum) {
     struct Case {
-        double sumsatz, umsatz, f1, f2;
-        double SUMSATZ, OUMSATZ;
+        double sumsatz, umsatz, oumsatz, f1, f2;
+        double SUMSATZ;
     };
-    for (const Case& c : std::vector<Case>{{1000, 800, 1.10, 1.25, 1000, 581.82}, {0, 800, 1, 1, 800, 800}}) {
-        TargetSum t{c.f1, c.f2, c.sumsatz, c.umsatz};
+    for (const Case& c : std::vector<Case>{{1000, 800, 640.25, 1.10, 1.25, 1000}, {0, 800, 800, 1, 1, 800}}) {
+        TargetSum t{c.f1, c.f2, c.sumsatz, c.umsatz, c.oumsatz};
         ASSERT_TRUE(writeTargetSum(t));
         dbf::WorkArea& job = ws.area(area::VORDAT);
         EXPECT_DOUBLE_EQ(job.fieldGet("FAKTOR1").number(), c.f1);
         EXPECT_DOUBLE_EQ(job.fieldGet("FAKTOR2").number(), c.f2);
         EXPECT_DOUBLE_EQ(job.fieldGet("UMSATZ").number(), c.umsatz);
         EXPECT_DOUBLE_EQ(job.fieldGet("SUMSATZ").number(), c.SUMSATZ);
-        EXPECT_DOUBLE_EQ(job.fieldGet("OUMSATZ").number(), c.OUMSATZ);
+        EXPECT_DOUBLE_EQ(job.fieldGet("OUMSATZ").number(), c.oumsatz) << "the volume at the factors 1";
         EXPECT_EQ(job.fieldGet("UPDATE").date(), xb::ctod("02.03.2024"));
     }
 }

@@ -86,11 +86,22 @@ protected:
         offer(lines);
         scope = std::make_unique<EditorScope>(v);
     }
-    // An offer and a cost estimate of the document through their dialogs.
-    void exportBoth() {
+    // An offer and a cost estimate of the document through their dialogs; where lines no
+    // title holds (`outside`, as the question names them) stand in it, each export names
+    // them first and the user says to go on without them.
+    void exportBoth(const std::string& outside = "") {
+        const auto named = [this, &outside] {
+            if (outside.empty()) return;
+            script.message("H10-34").answer(true).check([this, outside] {
+                const auto& lines = script.record().back().lines;
+                EXPECT_TRUE(lines.size() == 3 && lines[1] == outside) << "the positions named";
+            });
+        };
+        named();
         script.dialog("H9054").press("OK");
         script.dialog("H10-34").type("ldruck", "N").press("OK");
         gaebaus84(v);
+        named();
         script.dialog("H10-34").type("ldruck", "N").press("OK");
         gaebaus82(v);
         script.verify();
@@ -250,6 +261,7 @@ TEST_F(GaebausTest, EveryBidBillsThePapersLinesAtThePapersAmounts) {
         double faktor1, faktor2;
         std::vector<Row> lines;
         std::string paper, offered;
+        std::string outside = "";  // the positions the export names as no title's
     };
     for (const Case& c : std::vector<Case>{
              {"the job's first factor 1,10", 1.10, 1,
@@ -272,12 +284,12 @@ TEST_F(GaebausTest, EveryBidBillsThePapersLinesAtThePapersAmounts) {
                docRow(200, "4711", "01.001", "Kabel", 1, 125), docRow(300, "TITELENDE", "01", ""),
                docRow(400, "GRUPPENARTIKEL", "0002", "Verteiler", 1),
                ofKind(docRow(410, "4715", "", "Klemme", 2, 35), "J")},
-              "Summe 125.00, Übertrag 125.00", "1 Positionen, Summe 125.00"}}) {
+              "Summe 125.00, Übertrag 125.00", "1 Positionen, Summe 125.00", "0001, 0002, 410"}}) {
         SCOPED_TRACE(c.what);
         document(c.lines);
         job({{"FAKTOR1", xb::Value(c.faktor1, 2)}, {"FAKTOR2", xb::Value(c.faktor2, 2)}});
         EXPECT_EQ(paperOf(doc()), c.paper);
-        exportBoth();
+        exportBoth(c.outside);
         EXPECT_EQ(offered90("A1234.d84"), c.offered);
         EXPECT_EQ(offered90("A1234.d82"), c.offered);
         EXPECT_EQ(offeredXml("A1234.x84", "84"), c.offered);
@@ -361,8 +373,9 @@ TEST_F(GaebausTest, AFileIsWrittenWhereItsTwinCantBe) {
 
     document({docRow(100, "TITELANFANG", "01", "Rohbau"), docRow(200, "4711", "01.001", "Kabel verlegen", 3, 10, 2.5),
               docRow(300, "TITELENDE", "01", ""), docRow(400, "4712", "0002", "Neben dem Titel", 2, 4)});
-    // The position no title holds is neither printed nor summed: the estimate leaves it
-    // out, and no position stands on the level of the titles.
+    // The position no title holds is neither printed nor summed: the estimate names it and
+    // leaves it out, and no position stands on the level of the titles.
+    script.message("H10-34").answer(true);
     script.dialog("H10-34").type("ldruck", "N").press("OK");
     gaebaus82(v);
     script.verify();

@@ -51,5 +51,31 @@ TEST(EInvoiceLines, EveryPricedLineAsTheWalkPrintsIt) {
     }
 }
 
+// A group article offered as an alternative (its head of kind "A"): the paper shows it
+// and its members without billing them, and the e-invoice lists none of them, in every
+// layout; the position beside it is the invoice's one line.
+TEST(EInvoiceLines, TheMembersOfAnAlternativeGroupArticleAreNoLines) {
+    for (const char* kurz : {"N", "J", "E"}) {
+        SCOPED_TRACE(std::string("layout ") + kurz);
+        Document doc;
+        DocLine head = position(2, "A", 2, 0, 20.00);
+        head.ARTSCH = "GRUPPENARTIKEL";
+        doc.lines = {position(1, "N", 10, 12.50, 15.00), head, position(3, "J", 5, 12.50, 0),
+                     position(4, "J", 1, 0.80, 0)};
+        LineSink sink;
+        PrintedInvoice p;
+        p.walk.kurz = kurz;
+        p.walk.sink = &sink;
+        walkDocument(p.walk, doc);
+        p.lines = sink.lines;
+        p.walk.al_snetto = p.walk.summe;
+        const CiiInvoice inv = einvoiceOf(p, {});
+        std::vector<std::string> items;
+        for (const CiiLine& l : inv.lines) items.push_back(l.id + " " + std::to_string(l.lineNet));
+        EXPECT_EQ(items, (std::vector<std::string>{"1 " + std::to_string(275.00)}));
+        EXPECT_DOUBLE_EQ(p.walk.summe, 275.00);
+    }
+}
+
 }  // namespace
 }  // namespace veq

@@ -217,7 +217,9 @@ std::vector<InvoiceCase> invoiceCases() {
                      [](const CiiInvoice& inv) { EXPECT_EQ(vatCategory(inv), "E"); }});
         // At the EU's edges: Monaco in the French VAT territory (a French VAT id), a
         // business in Northern Ireland (an XI VAT id), Greece under its own prefix EL, each
-        // an EU business; the United Kingdom otherwise outside.
+        // an EU business; the United Kingdom otherwise outside. Goods to a business in
+        // Northern Ireland under Great Britain's id are goods in the EU's rules without an
+        // id of his place: exempt at 0 % (E) as in any member state, never an export.
         const struct {
             const char* name;
             const char* mark;
@@ -230,7 +232,7 @@ std::vector<InvoiceCase> invoiceCases() {
                      {"zero-northern-ireland-work", "UK", "XI123456789", true, "AE"},
                      {"zero-northern-ireland-by-xi-goods", "XI", "XI123456789", false, "K"},
                      {"zero-northern-ireland-by-xi-work", "XI", "XI123456789", true, "AE"},
-                     {"zero-northern-ireland-by-xi-without-an-xi-id", "XI", "GB123456789", false, "G"},
+                     {"zero-northern-ireland-by-xi-without-an-xi-id", "XI", "GB123456789", false, "E"},
                      {"zero-greece-goods", "GR", "EL123456789", false, "K"},
                      {"zero-greece-work", "EL", "EL123456789", true, "AE"},
                      {"zero-london-goods", "GB", "GB123456789", false, "G"}};

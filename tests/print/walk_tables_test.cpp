@@ -98,6 +98,32 @@ TEST_F(PrintWalkTables, PrintPassWritesLinesAndHeaderThenTheTurnover) {
     s.verify();
 }
 
+// The job's turnover without its factors is what the invoice bills at the factors 1,
+// each line as its kind asks: at F1 1,10 and F2 1,20 the line of kind "0" carries no
+// factor, "1" the first alone, "2" the second alone: 100,00 + 110,00 + 120,00 + 132,00
+// on paper, 400,00 without the factors (not the net divided by 1,32).
+TEST_F(PrintWalkTables, TheTurnoverWithoutFactorsTakesOutOnlyTheFactorsEachLineCarries) {
+    ui::headless::Script s;
+    s.message("H9001");
+    dbf::WorkArea& job = dbf::workspace().area(area::VORDAT);
+    job.goTop();
+    ASSERT_TRUE(job.lockRecord());
+    job.fieldPut("FAKTOR1", xb::Value(1.1, 2));
+    job.fieldPut("FAKTOR2", xb::Value(1.2, 4));
+    job.unlock();
+    document({position(1, 1, 100.00, "0"), position(2, 1, 100.00, "1"), position(3, 1, 100.00, "2"),
+              position(4, 1, 100.00, "N")});
+    ASSERT_TRUE(emptyPrintTables());
+    PassVars c = printPass();
+    ASSERT_TRUE(anmaske1(c, forms).printed);
+    EXPECT_DOUBLE_EQ(c.netsumme, 462.00);
+    EXPECT_TRUE(veq::jobTurnover(c).write());
+    job.goTop();
+    EXPECT_DOUBLE_EQ(job.fieldGet("UMSATZ").number(), 462.00);
+    EXPECT_DOUBLE_EQ(job.fieldGet("OUMSATZ").number(), 400.00);
+    s.verify();
+}
+
 TEST_F(PrintWalkTables, CancelledOrPreviewOnlyOutputWritesNothingBack) {
     document({position(1, 2, 100.00)});
     struct Case {

@@ -146,6 +146,52 @@ TEST(PrintWalk, WageOfAPrintLineCarriesTheFactorsRoundedPerUnit) {
     EXPECT_EQ(w.sink.lines[0].ISTLOHN, "J");
 }
 
+// The wage the print lines state (the labour costs an invoice states apart sum them) is
+// the wage the paper bills, by the firm's rounding, in the full layout and the short one:
+// 3 x 12,345 of wage at the job's factor 1,10 is 14 a unit in whole euros, 42,00; a
+// surcharge of 10 % of the range's wage adds 4,20, factored once.
+TEST(PrintWalk, TheWageStatedIsTheWageBilledByTheFirmsRounding) {
+    for (const char* kurz : {"N", "E"}) {
+        SCOPED_TRACE(kurz);
+        Walk w;
+        DocLine z = key(600, "ZULAGE", 0, "Lohnzuschlag");
+        z.BPREIS = 100;
+        z.LOHN = 100;
+        z.MIN = 10;
+        w.doc.lines = {pos(100, "N", 3, 10.00, 12.345), z};
+        w.c.kurz = kurz;
+        w.c.faktor2 = 1.1;
+        w.c.runddf = "0";
+        w.run();
+        double stated = 0;
+        for (const PrintLine& l : w.sink.lines)
+            if (l.ISTLOHN == "J") stated += l.LOHN;
+        EXPECT_DOUBLE_EQ(stated, 46.20);
+    }
+}
+
+// A group article's members carry their copper surcharge per unit, added to the member's
+// price at the job's factor and not itself factored, each member as its article has it:
+// 2 heads of 5 cables (12,50 at 1,10 and 1,02 of copper: 14,77) and a box (0,80 at 1,10,
+// no copper: 0,88) cost 74,73 a head, 149,46 in all, on paper, in the bids and in the sum.
+TEST(PrintWalk, AGroupArticlesMembersCarryTheirCopperSurcharge) {
+    for (const char* kurz : {"N", "E"}) {
+        SCOPED_TRACE(kurz);
+        Walk w;
+        w.c.kurz = kurz;
+        w.c.faktor1 = 1.1;
+        w.c.kupfer = [](std::string_view artsch) { return xb::rtrim(std::string(artsch)) == "KABEL1" ? 1.02 : 0.0; };
+        w.doc.lines = {pos(1, "G", 2, 0, 0, "GRUPPENARTIKEL"), pos(2, "J", 5, 12.50, 0, "KABEL1"),
+                       pos(3, "J", 1, 0.80, 0, "DOSE1")};
+        w.run();
+        EXPECT_DOUBLE_EQ(w.c.summe, 149.46);
+        const std::vector<LineAmount> amounts = lineAmounts(w.doc, w.c);
+        EXPECT_DOUBLE_EQ(amounts[0].unit, 74.73);
+        EXPECT_DOUBLE_EQ(amounts[0].amount, 149.46);
+        EXPECT_DOUBLE_EQ(bidLines(w.doc, w.c)[0].amount, 149.46) << "the bid bills what the paper bills";
+    }
+}
+
 TEST(PrintWalk, BalancingLineTakesUpTheDifference) {
     Walk w;
     w.c.kurz = "E";

@@ -298,6 +298,79 @@ TEST_F(GaebExportRoad, WhatTheTenderKeepsOutOfItsTotalStaysOutOfTheOffers) {
     EXPECT_EQ(offer.find("1.200,00"), std::string::npos) << offer;
 }
 
+// A bill of title 01 with position 0010 and, after the title's end, position 0020 that
+// no title holds.
+std::vector<std::string> billWithAPositionOutside() {
+    return {rec("00", {{3, "83"}, {63, "11PPPP000"}}, 1), rec("11", {{3, "01"}}, 2), rec("12", {{3, "Beleuchtung"}}, 3),
+            rec("21", {{3, "010010"}, {12, "N"}, {24, "00000003000"}, {35, "Stck"}}, 4),
+            rec("25", {{3, "Leuchte montieren"}}, 5), rec("31", {{3, "01"}}, 6),
+            rec("21", {{3, "  0020"}, {12, "N"}, {24, "00000002000"}, {35, "Stck"}}, 7),
+            rec("25", {{3, "Schalter setzen"}}, 8), rec("99", {}, 9)};
+}
+
+// Both positions are read into the offer; the paper neither prints nor sums the one no
+// title holds, so no bid offers it: the export names it and asks, as the print does.
+// Said yes, the files go out with position 0010 alone; said no, none is written.
+class GaebOutsideRoad : public GaebExportRoad {
+protected:
+    // The offer read from the bill, 0010 priced, "(5) Export GAEB D84" answered `yes`:
+    // the question's lines.
+    std::string exportedWithAPositionOutside(bool yes) {
+        const ui::headless::MessageExpectation* asked = nullptr;
+        drive([&] {
+            customer();
+            newJob();
+            user.dialog("Neu-/Wiederanlage eines Auftrags").type("nummerdf", "10000").type("minschalter", "J").press("OK");
+            user.dialog("H10712").press("OK");
+            auto& editor = user.dialog(kEditor);
+            editor.key(kInterfaceKey);
+            importInto("aussen.d83", d83(billWithAPositionOutside()));
+            price(editor, 1, "Leuchte montieren", "10");
+            editor.key(kInterfaceKey);
+            user.dialog("H1996").type("uebers", "5").key(ui::key::PgDn);
+            asked = &user.message("").answer(yes);
+            if (yes) {
+                user.dialog("H9054").type("preisex", "J").press("OK");
+                user.dialog("H10-34").type("ldruck", "N").press("OK");
+            }
+            editor.key(ui::key::Esc);
+            choose({"~Bearbeitung", "~Angebotsbearbeitung", "~Wieder-/ Neuanlage Angebot"});
+        });
+        std::vector<std::string> kinds;
+        for (const auto& l : rows("C:\\VEQ\\ANG\\A10000")) kinds.push_back(l.at("ARTSCH") + " " + l.at("EPOS"));
+        EXPECT_EQ(kinds, (std::vector<std::string>{"TITELANFANG 01", "E 01.0010", "TITELENDE 01", "GAEB 0020"}))
+            << "both positions read into the offer";
+        std::string named;
+        if (asked && user.done())
+            for (const std::string& l : asked->lines()) named += l + "\n";
+        EXPECT_NE(named.find("außerhalb eines Titels"), std::string::npos) << named;
+        EXPECT_NE(named.find("0020"), std::string::npos) << "the position named: " << named;
+        return named;
+    }
+    bool exported(const std::string& name) const {
+        for (const auto& e : std::filesystem::recursive_directory_iterator(inst.root()))
+            if (e.path().filename() == name) return true;
+        return false;
+    }
+};
+
+TEST_F(GaebOutsideRoad, APositionOutsideEveryTitleIsNamedAndTheBidGoesOutWithoutIt) {
+    exportedWithAPositionOutside(true);
+    const std::string d84 = gaebBytes("A10000.d84");
+    EXPECT_NE(d84.find("Leuchte montieren"), std::string::npos) << d84;
+    EXPECT_EQ(d84.find("Schalter setzen"), std::string::npos) << d84;
+    const std::string x84 = gaebBytes("A10000.x84");
+    EXPECT_EQ(x84.find("Schalter setzen"), std::string::npos) << x84;
+    EXPECT_EQ(testsupport::gaebSchemaProblems(x84, "84"), "");
+    EXPECT_EQ(test::GaebXmlChecker().check(x84, "84"), std::vector<std::string>{});
+}
+
+TEST_F(GaebOutsideRoad, APositionOutsideEveryTitleSaidNoToWritesNoBid) {
+    exportedWithAPositionOutside(false);
+    EXPECT_FALSE(exported("A10000.d84"));
+    EXPECT_FALSE(exported("A10000.x84"));
+}
+
 // A tender of one title whose items are numbered 10 … 90, 100, 110 without an index (item
 // length 3): the bid answers item 100 under number 100 with item 100's price, no item
 // with an index, under the tender's own breakdown; the D84 the same under its mask.

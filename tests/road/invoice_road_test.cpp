@@ -1594,6 +1594,19 @@ TEST_F(AbroadRoad, GoodsToAFrenchBusinessUnderAnAustrianVatIdAreAnIntraCommunity
                   "K");
 }
 
+// Goods to a business in Northern Ireland follow the EU's rules: under his id of "XI" an
+// intra-community supply; under an Austrian id, as under a German one in Austria, German
+// VAT, and the header page says why.
+TEST_F(AbroadRoad, GoodsToBelfastUnderAnIdOfXiAreAnIntraCommunitySupply) {
+    invoiceAbroad("GB", "BT1 1AA", "Belfast", "XI123456789", "0",
+                  "Steuerfreie innergemeinschaftliche Lieferung (§ 4 Nr. 1b UStG)", "K");
+}
+
+TEST_F(AbroadRoad, GoodsToBelfastUnderAnAustrianVatIdKeepGermanVat) {
+    invoiceAbroad("XI", "BT1 1AA", "Belfast", "ATU12345678", "0", "", "S",
+                  "USt-IdNr. des Kunden „ATU12345678“ ist keine nordirische (XI): deutsche USt, kein Reverse Charge");
+}
+
 // Countries a trades firm seldom invoices are in the table too: work in Russia, Japan or
 // South Africa is work abroad, goods there an export.
 TEST_F(AbroadRoad, WorkInRussiaIsNotTaxedAtHome) {

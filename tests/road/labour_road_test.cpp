@@ -1,0 +1,154 @@
+// The labour costs an invoice states apart ("Ausweis Arbeitskosten" on its header page),
+// which a private customer takes into his tax return: the wage the paper bills, line by
+// line, and no other: a group article's own wage, never the wage of a line the paper
+// shows without billing it, none where the paper bills no wage ("Lohn N").
+#include <string>
+
+#include "road/road.h"
+#include "state/folders.h"
+
+namespace veq {
+namespace {
+
+using road::Road;
+
+const char* const kStatement = "Im Rechnungsbetrag enthaltene Arbeitskosten (netto)";
+
+class LabourRoad : public Road {
+protected:
+    void customer() {
+        user.dialog("H0500").type("persnrsuch", "1").press("OK");
+        user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").type("ADR3", "Bahnhofstraße 5")
+            .type("plzdf", "10115").type("ortdf", "Berlin").press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+    }
+    // The cable (12,50) and the box (0,80), own articles.
+    void articles() {
+        user.dialog("Artikelschlüssel eingeben").type("artschdf", "KABEL1").press("OK");
+        user.dialog("Bearbeitung eines Artikeldatensatzes").type("ARTTEXT1", "Mantelleitung NYM 3x1,5")
+            .type("LPREIS", "12.50").type("npreisdf", "12.50").press("OK");
+        user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "J").key(ui::key::Enter);
+        user.dialog("Artikelschlüssel eingeben").type("artschdf", "DOSE1").press("OK");
+        user.dialog("Bearbeitung eines Artikeldatensatzes").type("ARTTEXT1", "Unterputzdose 60 mm")
+            .type("LPREIS", "0.80").type("npreisdf", "0.80").press("OK");
+        user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
+    }
+    // The group "STECKDOSE": 5 of the cable and a box, with a wage of its own (20 minutes).
+    void group() {
+        user.dialog("H0100").type("artschdf", "STECKDOSE").key(ui::key::Enter);
+        user.dialog("H0101").type("arttext1df", "Steckdose komplett").type("GRMIN", "20").type("medf", "Stck")
+            .press("OK");
+        user.dialog("H0102").type("art1df", "KABEL1").type("menge1df", "5").type("art2df", "DOSE1")
+            .type("menge2df", "1").press("Ende");
+        user.dialog("H0105").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Gruppenartikel", "~Korrektur/Erfassung Gruppenartikel"});
+    }
+    // Job 10000 for customer 1, its editor opened on a new line (and `keys` before F2).
+    void jobOpened(const std::string& keys = "") {
+        user.dialog("H0700").press("OK");
+        user.dialog("H0702").type("persnrsuch", "1").press("OK");
+        user.dialog("H0703").type("PROJEKT", "Neubau Meier").press("OK");
+        auto& editor = user.dialog(kEditor).key('n');
+        for (const char k : keys) editor.key(k == 'D' ? ui::key::Down : k);
+        editor.key(ui::key::fn(2));
+    }
+    void jobClosed() {
+        user.dialog(kEditor).key(ui::key::Esc);
+        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
+    }
+    // A line of `quantity` cables with `minutes` of wage each; `more`: another line follows.
+    void cable(const std::string& quantity, const std::string& minutes, bool more) {
+        user.dialog("H1005").type("menge1df", quantity).type("artschdf", "KABEL1").key(ui::key::Enter);
+        user.dialog("H0706").type("mindf", minutes).press("OK");
+        user.dialog("H1008").type("antwort", more ? "J" : "N").key(ui::key::Enter);
+    }
+    // The invoice copied from the offer, printed with the labour costs stated and wages
+    // shown as `lz` answers.
+    void invoiceWithLabour(const std::string& lz = "J") {
+        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", "10000").press("OK");
+        user.dialog(kEditor).key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").type("alohn", "J").type("lz", lz).press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.message("H9111");
+        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Rechnung"});
+    }
+    // What the invoice states as its labour costs: the amount after the statement's
+    // text; "none" where it states none.
+    static std::string statedLabour(const std::string& text) {
+        const std::string flat = Road::flat(text);
+        const std::size_t at = flat.find(kStatement);
+        if (at == std::string::npos) return "none";
+        const std::size_t from = at + std::string(kStatement).size() + 1;
+        return flat.substr(from, flat.find(' ', from) - from);
+    }
+};
+
+// Two sockets, the group at 2 x 20,00 of its own wage, and a fitter's 10 x 15,00 on the
+// cable: the invoice states the 190,00 of wage it bills.
+TEST_F(LabourRoad, AGroupArticlesOwnWageIsStated) {
+    drive([&] {
+        customer();
+        articles();
+        group();
+        jobOpened();
+        user.dialog("H1005").type("menge1df", "2").type("artschdf", "STECKDOSE").key(ui::key::Enter);
+        user.dialog("").type("einles", "J").press("OK");
+        user.dialog("H1008").type("antwort", "J").key(ui::key::Enter);
+        cable("10", "15", false);
+        jobClosed();
+        invoiceWithLabour();
+    });
+    const std::string invoice = pdf("R10000");
+    expectIn(invoice, {"Steckdose komplett", "Nettobetrag"});
+    EXPECT_EQ(statedLabour(invoice), "190,00") << invoice;
+}
+
+// Title 01 over the cable without wage, its alternative sub-title 02 over two cables with
+// an hour each: the paper bills 125,00 of material and no wage, and states none.
+TEST_F(LabourRoad, TheWageOfALineInsideAnAlternativeTitleIsNotStated) {
+    drive([&] {
+        customer();
+        articles();
+        jobOpened("bDb");
+        cable("10", "0", true);
+        cable("2", "60", false);
+        user.dialog("H10-07").type("aposver1", "100").type("aposver2", "200").type("neupos1", "01")
+            .type("titeltext1", "Installation").type("gadf", "N").press("OK");
+        user.dialog("H10-07").type("aposver1", "200").type("aposver2", "200").type("neupos1", "02")
+            .type("titeltext1", "Montage").type("gadf", "A").press("OK");
+        jobClosed();
+        invoiceWithLabour();
+    });
+    const std::string invoice = pdf("R10000");
+    expectIn(invoice, {"Titel 02: Montage", "Nettobetrag", "125,00"});
+    const std::string stated = statedLabour(invoice);
+    EXPECT_TRUE(stated == "none" || stated == "0,00") << invoice;
+}
+
+// The cable with a fitter's 15 minutes, printed without wages ("Lohn N"): the paper bills
+// the material alone, 125,00, and states no wage.
+TEST_F(LabourRoad, AnInvoicePrintedWithoutWagesStatesNone) {
+    drive([&] {
+        customer();
+        articles();
+        jobOpened();
+        cable("10", "15", false);
+        jobClosed();
+        invoiceWithLabour("N");
+    });
+    const std::string invoice = pdf("R10000");
+    expectIn(invoice, {"Nettobetrag", "125,00"});
+    const std::string stated = statedLabour(invoice);
+    EXPECT_TRUE(stated == "none" || stated == "0,00") << invoice;
+}
+
+}  // namespace
+}  // namespace veq
