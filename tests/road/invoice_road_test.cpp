@@ -2158,6 +2158,36 @@ TEST_F(InvoiceRoad, APartialInvoiceThenTheFinalInvoice) {
     EXPECT_EQ(bookings, (std::vector<std::string>{"10000 327.25 J", "10001 327.25 ", "10000/S -327.25 J"}));
 }
 
+// Two partial invoices of the whole job, then its final invoice: its payments on account
+// exceed its gross, and the paper states the customer's credit, asking for no payment by
+// any date, nor a cash discount; its e-invoice carries the same, without a due date.
+TEST_F(InvoiceRoad, AFinalInvoiceItsPartialInvoicesExceedStatesACredit) {
+    drive([&] {
+        customer(kMeierMail);
+        article();
+        job();
+        partialInvoice();
+        partialInvoice();
+        finalInvoiceCopied();
+        einvoiceOn();
+        printInvoice("", "10002", "10000", true);
+    });
+    const std::string final = flat(pdf("R10002"));
+    expectIn(final, {"Gesamtbetrag 327,25 EUR", "abzüglich Abschlagszahlungen 654,50", "Guthaben 327,25"});
+    EXPECT_EQ(final.find("Zahlbetrag"), std::string::npos) << final;
+    EXPECT_EQ(final.find("Zahlbar bis"), std::string::npos) << final;
+    EXPECT_EQ(final.find("Skonto"), std::string::npos) << final;
+    EXPECT_EQ(final.find("-327,25"), std::string::npos) << final;
+    expectSoundPrint(pdf("R10002"));
+    const fs::path xml = einvoice("10002");  // handed to the published checks as well
+    ASSERT_FALSE(xml.empty());
+    std::ifstream in(xml, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(bytes.find("<ram:DuePayableAmount>-327.25</ram:DuePayableAmount>"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find("DueDateDateTime"), std::string::npos) << "no due date the paper does not state";
+    EXPECT_EQ(bytes.find("zahlbar bis"), std::string::npos) << bytes;
+}
+
 // A credit note copied from a final invoice that deducted a partial invoice credits the
 // invoice's lines, not the deduction again: its printout has no payments on account, and
 // its receivable's gross and open amounts are the negative credit (open = gross - paid
