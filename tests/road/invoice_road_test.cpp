@@ -46,6 +46,7 @@
 #include "road/open_items.h"
 #include "road/road.h"
 #include "state/folders.h"
+#include "support/fieldpass.h"
 
 namespace veq {
 namespace {
@@ -3417,7 +3418,7 @@ TEST_F(InvoiceRoad, AReorganisationOfTheArticleAndJobFilesKeepsTheInvoice) {
         for (const auto& f : a.structure()) values.emplace_back(f.name, a.fieldGet(f.name));
         ASSERT_TRUE(a.appendBlank());
         for (const auto& [field, v] : values)
-            a.fieldPut(dbf::FieldWritePass(), field, field == "DATUM" ? xb::Value(xb::Date::fromYmd(2020, 1, 1)) : v);
+            a.fieldPut(testsupport::fieldPass(), field, field == "DATUM" ? xb::Value(xb::Date::fromYmd(2020, 1, 1)) : v);
         a.unlock();
         a.close();
     }
@@ -3792,7 +3793,7 @@ protected:
                 ASSERT_TRUE(a.open(articles, "ARTIKEL", dbf::OpenMode::Shared));
                 a.goTo(1);
                 ASSERT_TRUE(a.lockRecord());
-                a.fieldPut(dbf::FieldWritePass(), "BESTAND", xb::Value(100.0, 2));
+                a.fieldPut(testsupport::fieldPass(), "BESTAND", xb::Value(100.0, 2));
                 a.unlock();
             }
             const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
@@ -3814,7 +3815,7 @@ protected:
                         if (!a.open(articles, "ARTIKEL", dbf::OpenMode::Shared)) return false;
                         a.goTo(1);
                         if (!a.lockRecord()) return false;
-                        a.fieldPut(dbf::FieldWritePass(), "BESTAND", xb::Value(a.fieldGet("BESTAND").number() - 30, 2));
+                        a.fieldPut(testsupport::fieldPass(), "BESTAND", xb::Value(a.fieldGet("BESTAND").number() - 30, 2));
                         a.unlock();
                         a.close();
                         return true;
@@ -7791,7 +7792,7 @@ TEST_F(InvoiceRoad, AFinalInvoiceWhoseTakingBackDebitCantHoldWholeIsRefusedBefor
         int renumbered = 0;
         for (a.goTop(); !a.eof(); a.skip())
             if (xb::alltrim(a.fieldGet("RNR").text()) == "10000") {
-                a.fieldPut(dbf::FieldWritePass(), "RNR", xb::Value(partial));
+                a.fieldPut(testsupport::fieldPass(), "RNR", xb::Value(partial));
                 ++renumbered;
             }
         a.unlock();
