@@ -32,6 +32,7 @@ static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
 #include "ui/keys.h"
 #include "xb/text.h"
 #include "syncs.h"
+#include "support/fieldpass.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ void fill(int articles) {
             art.fieldPut("LPREIS", xb::Value(100.0 + n % 97, 2));
             art.fieldPut("PE", xb::Value(1.0, 0));
             // Every 20th article is stocked: 50,000 of a million.
-            if (n % 20 == 0) art.fieldPut(dbf::FieldWritePass(), "BESTAND", xb::Value(3.0, 2));
+            if (n % 20 == 0) art.fieldPut(testsupport::fieldPass(), "BESTAND", xb::Value(3.0, 2));
         }
         indexes(art, "ARTIKEL");
     }

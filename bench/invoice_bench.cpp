@@ -31,6 +31,7 @@
 #include "ui/headless/script.h"
 #include "ui/keys.h"
 #include "xb/number.h"
+#include "support/fieldpass.h"
 
 using namespace veq;
 namespace fs = std::filesystem;
@@ -81,7 +82,7 @@ int main() {
         if (!k1.open(os::native(g<Folders>().stpfad + "FIKONST1.DBF"), "K1", dbf::OpenMode::Exclusive))
             throw std::runtime_error("FIKONST1");
         k1.goTop();
-        k1.fieldPut(dbf::FieldWritePass(), "RNUMMER", xb::Value("R1000"));
+        k1.fieldPut(testsupport::fieldPass(), "RNUMMER", xb::Value("R1000"));
         k1.commit();
         k1.close();
         g<Network>().netdf = 0;

@@ -8,7 +8,9 @@
 # field spelled or the table's file replaced: a path that had the pass would change them
 # past their gate. Refused in src/
 # and app/ (or in the files and folders given) is the pass named anywhere but in the
-# files below: made, declared, taken as a parameter or aliased.
+# files below: made, declared, taken as a parameter or aliased. So is a gate's key
+# (dbf::gate::…, which alone makes the pass: its constructor is private, so that a pass
+# made anywhere else does not compile): defined or called past the gates.
 #
 # The allow-list, each with why it needs the pass:
 #   src/dbf/                      the table engine: the pass and its refusal
@@ -22,8 +24,12 @@
 #   src/print/belegnummer.cpp     the numbering: the counters and their ranges
 #   src/frame/install.cpp         a new installation's counters at their start values
 #   src/data/stockbooking.cpp     the one writer of an article's stock
-#   src/maintenance/archivmove.cpp  the archive and its take-out: a job's record moved
-#                                 whole with its numbers, after the writer let it go
+#   src/maintenance/archivmove.*  the archive's and the take-out's copy of a record,
+#                                 its numbers written with the caller's pass
+#   src/maintenance/archiv.cpp    the archive: a job's record moved whole with its
+#                                 numbers, after the writer let it go
+#   src/maintenance/archivaus.cpp the take-out: a job's or customer's record moved back
+#                                 whole, after the writer let it go
 #   src/maintenance/import.cpp    the import of jobs: a record taken whole from the drive,
 #                                 replacing one only after the writer let it
 #   src/maintenance/rueber.cpp    the master restore: the set's table switched in over the
@@ -41,7 +47,8 @@ source scripts/gatecheck.sh
 
 allowed=(src/common/recordbuffer.h src/common/recordbuffer.cpp src/jobs/jobnumberwriter.cpp
          src/print/jobwriteback.h src/print/jobwriteback.cpp src/print/belegdruck.cpp src/print/sorech3.cpp
-         src/print/belegnummer.cpp src/frame/install.cpp src/data/stockbooking.cpp src/maintenance/archivmove.cpp
+         src/print/belegnummer.cpp src/frame/install.cpp src/data/stockbooking.cpp src/maintenance/archivmove.h
+         src/maintenance/archivmove.cpp src/maintenance/archiv.cpp src/maintenance/archivaus.cpp
          src/maintenance/import.cpp src/maintenance/rueber.cpp src/maintenance/wgartkop.cpp
          src/maintenance/masterset.cpp)
 
@@ -49,10 +56,11 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(src app)
 
 passNamed() {
+    [[ $code =~ (^|[^A-Za-z0-9_])gate::[A-Za-z] ]] && why="a gate's key to the pass of a guarded field"
     [[ $code =~ (^|[^A-Za-z0-9_])FieldWritePass([^A-Za-z0-9_]|$) ]] && why="the pass of a guarded field"
     return 0
 }
 
-{ grep -rnE --include='*.cpp' --include='*.h' 'FieldWritePass' "${targets[@]}" || true; } |
+{ grep -rnE --include='*.cpp' --include='*.h' 'FieldWritePass|gate::' "${targets[@]}" || true; } |
     { grep -v '^src/dbf/' || true; } | sort -t: -k1,1 -k2,2n |
     refuseHits passNamed "past its gate (src/dbf/fieldguard.h)"

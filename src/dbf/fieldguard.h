@@ -17,15 +17,53 @@
 // the gate functions (the writer of a job's numbers, the print's draw and write-back,
 // the numbering of the counters, the stock booking, the moves that carry a job's record
 // whole: the archive, its take-out, the import; the restores of the master tables and of
-// a supplier's articles, and the backup's copy of a table); scripts/check-field-gates.sh
-// fails where code makes one anywhere else.
+// a supplier's articles, and the backup's copy of a table): its constructor is private,
+// open only to the keys below, each defined in its gate's file alone, so that a pass made
+// anywhere else does not compile (tests/dbf/fieldpass_bypass.cpp shows it refused). A
+// helper that writes guarded fields takes the pass from its caller.
+// scripts/check-field-gates.sh fails where code names the pass or a key past the gates.
 #include <string_view>
 
 namespace dbf {
 
+// The keys of the gates: each makes the pass in its gate's file, where alone it is defined.
+namespace gate {
+struct Engine;          // the engine's own moves of whole records and files (dbf/enginepass.h)
+struct JobNumbers;      // the one writer of a job's numbers (jobs/jobnumberwriter.cpp)
+struct Draw;            // the print's draw and its write-back (print/belegdruck.cpp)
+struct HandOver;        // the hand-over's invoice date (print/sorech3.cpp)
+struct Numbering;       // the counters and their ranges (print/belegnummer.cpp)
+struct Install;         // a new installation's counters (frame/install.cpp)
+struct Stock;           // the one writer of an article's stock (data/stockbooking.cpp)
+struct Archive;         // a job moved into the archive whole (maintenance/archiv.cpp)
+struct TakeOut;         // a job or customer taken out of the archive whole (maintenance/archivaus.cpp)
+struct Import;          // the import of jobs (maintenance/import.cpp)
+struct MasterRestore;   // the master restore's tables switched in (maintenance/rueber.cpp)
+struct ArticleRestore;  // a supplier's articles switched in (maintenance/wgartkop.cpp)
+struct Backup;          // a table copied whole into the set (maintenance/masterset.cpp)
+struct Tests;           // the test programs' fixtures (tests/support/fieldpass.h)
+}  // namespace gate
+
 class FieldWritePass {
 public:
-    explicit FieldWritePass() = default;
+    FieldWritePass(const FieldWritePass&) = default;
+
+private:
+    FieldWritePass() = default;
+    friend struct gate::Engine;
+    friend struct gate::JobNumbers;
+    friend struct gate::Draw;
+    friend struct gate::HandOver;
+    friend struct gate::Numbering;
+    friend struct gate::Install;
+    friend struct gate::Stock;
+    friend struct gate::Archive;
+    friend struct gate::TakeOut;
+    friend struct gate::Import;
+    friend struct gate::MasterRestore;
+    friend struct gate::ArticleRestore;
+    friend struct gate::Backup;
+    friend struct gate::Tests;
 };
 
 // Whether field `field` (its name as the table stores it, upper case) of the table file

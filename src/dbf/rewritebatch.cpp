@@ -1,5 +1,6 @@
 #include "dbf/rewritebatch.h"
 
+#include "dbf/enginepass.h"
 #include "dbf/fieldguard.h"
 #include "dbf/fileops.h"
 #include "dbf/journal.h"
@@ -31,7 +32,7 @@ void RewriteBatch::switchAll() {
     try {
         std::vector<std::string> written;
         for (auto& s : staged_) {
-            s->journal.stageSwitch(FieldWritePass(), s->renames);
+            s->journal.stageSwitch(gate::Engine::pass(), s->renames);
             written.push_back(s->journal.path());
             for (const auto& r : s->renames) written.push_back(r.first);
         }

@@ -12,6 +12,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "dbf/enginepass.h"
 #include "dbf/bytes.h"
 #include "dbf/fieldguard.h"
 #include "dbf/fieldview.h"
@@ -277,7 +278,7 @@ void Table::create(const std::string& path, const Structure& given) {
         // A table made is written to by a change, which first makes it safe on the disk
         // with its name (fileMade): a work table thrown away after a run costs no sync.
         // An empty table in the place of another drops its records, writes no field.
-        switchInFile(FieldWritePass(), real, tmp, NameSafe::Never);
+        switchInFile(gate::Engine::pass(), real, tmp, NameSafe::Never);
         fileMade(real);
         if (memo) {
             switchInFile(memoPathFor(real), memoTmp, NameSafe::Never);
@@ -1206,7 +1207,7 @@ void Table::rewrite(const std::vector<std::uint32_t>* sequence, const char* chan
             return;
         }
         // The table's own records, dropped or put in another order: no field written.
-        journal_->switchFiles(FieldWritePass(), renames);
+        journal_->switchFiles(gate::Engine::pass(), renames);
     } catch (...) {
         dropWork();
         throw;

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "dbf/enginepass.h"
 #include "dbf/error.h"
 #include "dbf/fileops.h"
 #include "dbf/filelock.h"
@@ -251,7 +252,7 @@ std::uint32_t WorkArea::copyToFile(const std::string& path, bool passed) {
         giveAccessRights(tmp, table_->file());
         if (memo) giveAccessRights(tmpMemo, table_->file());
         if (memo) switchInFile(memoPathFor(target), tmpMemo, NameSafe::Never, os::Rights::AsMade);  // synced with the table's, below
-        if (passed) switchInFile(FieldWritePass(), target, tmp, NameSafe::Now, os::Rights::AsMade);
+        if (passed) switchInFile(gate::Engine::pass(), target, tmp, NameSafe::Now, os::Rights::AsMade);
         else switchInFile(target, tmp, NameSafe::Now, os::Rights::AsMade);
     } catch (...) {
         std::string tmpMemo = memoPathFor(tmp);

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <utility>
 
+#include "dbf/enginepass.h"
 #include "dbf/directkey.h"
 #include "dbf/fileops.h"
 #include "dbf/indexkey.h"
@@ -489,7 +490,7 @@ void WorkArea::writeCurrent() {
         for (const Moved& m : moved) m.index.checkRoomFor(m.now, recno_, table_->path());
         writeMemosDue();
         const char* original = origSaved_ ? orig_.data() : nullptr;
-        if (gatePassed_) table_->writeRecord(FieldWritePass(), recno_, rec_.data(), original);
+        if (gatePassed_) table_->writeRecord(gate::Engine::pass(), recno_, rec_.data(), original);
         else table_->writeRecord(recno_, rec_.data(), original);
         for (const Moved& m : moved) {
             if (!m.before) {
@@ -531,7 +532,7 @@ void WorkArea::appendDue() {
         // Every index has room for the new key before the first byte of the change.
         for (auto& o : orders_) o->index->checkRoomFor(keyOf(*o, rec_.data()), recno_, table_->path());
         writeMemosDue();
-        r = gatePassed_ ? table_->appendRecord(FieldWritePass(), rec_.data(), true)
+        r = gatePassed_ ? table_->appendRecord(gate::Engine::pass(), rec_.data(), true)
                         : table_->appendRecord(rec_.data(), true);
         // No table lock elsewhere while the reservation holds; the record lock is refused
         // only where a dead change left the new number locked.
@@ -866,7 +867,7 @@ bool WorkArea::appendBytes(std::string_view bytes, bool passed) {
     // next write: each index has room for any key before the record is taken.
     for (auto& o : orders_) o->index->checkRoomForAnyKey(table_->path());
     const std::uint32_t r =
-        passed ? table_->appendRecord(FieldWritePass(), bytes.data(), true) : table_->appendRecord(bytes.data(), true);
+        passed ? table_->appendRecord(gate::Engine::pass(), bytes.data(), true) : table_->appendRecord(bytes.data(), true);
     lockedRec_ = r;
     rec_.assign(bytes.begin(), bytes.end());
     useOwnRecord();

@@ -1,8 +1,9 @@
 // The older open-items hand-over "Übergabe an ~OPOS": the settings (shared with the
 // DATEV runs in FAKTFIK3), every booking not yet booked out reviewed (L leaves one out
-// of this run), the rows of OPOS1 marked "X" and held under their locks to the
-// booking-off, opos.txt in the root of the chosen drive written beside its place, renamed
-// and read back, the list, the master data on request and the booking-off. It follows
+// of this run), marked "X" and held under their locks to the booking-off, their items
+// (each document as its paper states it: finance/oposposten.h) the rows of OPOS1,
+// opos.txt in the root of the chosen drive written beside its place, renamed and read
+// back, the list, the master data on request and the booking-off. It follows
 // the rules of the DATEV runs (datevzugehoerig.cpp): a booking without its receivable
 // waits unless the user says it is paid, a final invoice goes only with the takings back
 // of its job's partial invoices and they only with it. A file that can't be written
@@ -30,6 +31,7 @@
 #include "dbf/workspace.h"
 #include "finance/datevrun.h"
 #include "finance/gehaltenebuchungen.h"
+#include "finance/oposposten.h"
 #include "finance/oposzeile.h"
 #include "finance/stammdaten.h"
 #include "finance/uebergabelauf.h"
@@ -108,14 +110,14 @@ std::vector<std::string> zuBreit(const DatevRun& r, dbf::WorkArea& debit) {
     return out;
 }
 
-// The marked bookings with an amount become rows of OPOS1, and lines of the list.
+// The items of the marked bookings (each document as its paper states it) become rows
+// of OPOS1, and lines of the list.
 std::vector<Listenzeile> buchen(const DatevRun& r, dbf::WorkArea& debit, dbf::WorkArea& opos1) {
     const dbf::SyncsOff unsynced;
     std::vector<Listenzeile> liste;
-    for (std::uint32_t recno : r.gebucht) {
-        debit.goTo(recno);
-        const double umsatz = debit.fieldGet("UMSATZ").number();
-        if (xb::round(umsatz, 2) == 0) continue;
+    for (const OposPosten& p : oposPosten(debit, r.gebucht)) {
+        debit.goTo(p.satz);
+        const double umsatz = p.betrag;
         const bool ohneUst = xb::alltrim(fieldText(debit, "WAEHRUNG")) == "0";
         const BuchungsKonto k = buchungsKonto(debit);
         const std::string konto = xb::alltrim(k.konto);
@@ -271,7 +273,7 @@ void lauf(DatevRun& r) {
         }
     std::size_t bleiben = 0;
     const std::vector<std::string> ausgelassen = zusammen.texte(debit, bleiben);
-    // The list and the file in invoice-number order, the takings back among them.
+    // The list and the file in invoice-number order.
     std::map<std::uint32_t, std::size_t> stelle;
     for (std::size_t i = 0; i < r.auswahl.size(); ++i) stelle.emplace(r.auswahl[i], i);
     std::sort(r.gebucht.begin(), r.gebucht.end(), [&](std::uint32_t a, std::uint32_t b) { return stelle[a] < stelle[b]; });

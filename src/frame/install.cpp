@@ -30,6 +30,11 @@
 #include "tables/startvalues.h"
 #include "xb/text.h"
 
+// This gate's key to the pass of guarded fields (dbf/fieldguard.h), defined here alone.
+struct dbf::gate::Install {
+    static FieldWritePass pass() { return FieldWritePass(); }
+};
+
 namespace veq {
 
 namespace fs = std::filesystem;
@@ -70,7 +75,7 @@ void fikonst1(dbf::WorkArea& a) {
     // They are the numbering's own fields (dbf/fieldguard.h): a new installation's record
     // is their one writer besides the numbering.
     const auto counter = [&a](std::string_view field, std::string_view value) {
-        if (a.hasField(field)) a.fieldPut(dbf::FieldWritePass(), field, xb::Value(std::string(value)));
+        if (a.hasField(field)) a.fieldPut(dbf::gate::Install::pass(), field, xb::Value(std::string(value)));
     };
     for (auto f : {"RNUMMER", "RNUMMER1", "RNUMMER2", "GNUMMER", "BNUMMER"}) {
         counter(f, counterStart(f));

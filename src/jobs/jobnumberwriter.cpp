@@ -19,6 +19,11 @@
 #include "state/messages.h"
 #include "xb/text.h"
 
+// This gate's key to the pass of guarded fields (dbf/fieldguard.h), defined here alone.
+struct dbf::gate::JobNumbers {
+    static FieldWritePass pass() { return FieldWritePass(); }
+};
+
 namespace veq {
 
 namespace {
@@ -147,23 +152,23 @@ bool auftragsmaskeSchreiben(JobRecord& rec, dbf::WorkArea& jobs, const char* wnr
         for (const char* f : kBelegnummernfelder) zuruecknehmen(f);
         behalten = true;
     }
-    rec.write(jobs, dbf::FieldWritePass());
+    rec.write(jobs, dbf::gate::JobNumbers::pass());
     return !behalten;
 }
 
 bool auftragsbelegLeeren(dbf::WorkArea& jobs, const DocumentKind& k, const char* wnr) {
     if (belegnummernfeld(k.numberField) && auftragHaeltBeleg(jobs, wnr)) return false;
     jobs.fieldPut(k.letter, xb::Value("N"));
-    jobs.fieldPut(dbf::FieldWritePass(), k.numberField, xb::Value(std::string(5, ' ')));
-    jobs.fieldPut(dbf::FieldWritePass(), k.dateField, xb::Value(xb::Date()));
+    jobs.fieldPut(dbf::gate::JobNumbers::pass(), k.numberField, xb::Value(std::string(5, ' ')));
+    jobs.fieldPut(dbf::gate::JobNumbers::pass(), k.dateField, xb::Value(xb::Date()));
     return true;
 }
 
 void gebuchtenBelegEintragen(dbf::WorkArea& jobs, bool gutschrift, const std::string& nummer,
                              const xb::Date& gebuchtAm) {
     const Belegfelder& b = kBelegfelder[gutschrift ? 1 : 0];
-    jobs.fieldPut(dbf::FieldWritePass(), b.nummer, xb::Value(nummer));
-    jobs.fieldPut(dbf::FieldWritePass(), b.datum, xb::Value(gebuchtAm));
+    jobs.fieldPut(dbf::gate::JobNumbers::pass(), b.nummer, xb::Value(nummer));
+    jobs.fieldPut(dbf::gate::JobNumbers::pass(), b.datum, xb::Value(gebuchtAm));
 }
 
 }  // namespace veq

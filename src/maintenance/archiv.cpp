@@ -41,6 +41,11 @@
 #include "xb/number.h"
 #include "xb/text.h"
 
+// This gate's key to the pass of guarded fields (dbf/fieldguard.h), defined here alone.
+struct dbf::gate::Archive {
+    static FieldWritePass pass() { return FieldWritePass(); }
+};
+
 namespace veq {
 
 namespace {
@@ -413,10 +418,11 @@ private:
             return replaces;
         };
         UniqueNumber number{kind.field};
-        if (replaceRecords(to, from, batch.size(), [&](std::size_t i) { return place(*batch[i]); }, &number)) return;
+        const dbf::FieldWritePass pass = dbf::gate::Archive::pass();
+        if (replaceRecords(pass, to, from, batch.size(), [&](std::size_t i) { return place(*batch[i]); }, &number)) return;
         for (Job* j : batch) {
             number = UniqueNumber{kind.field};
-            if (replaceRecords(to, from, 1, [&](std::size_t) { return place(*j); }, &number)) continue;
+            if (replaceRecords(pass, to, from, 1, [&](std::size_t) { return place(*j); }, &number)) continue;
             refused(*j, number.taken ? "Nummer im Archiv inzwischen anders belegt" : "");
         }
     }

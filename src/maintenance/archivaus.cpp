@@ -28,6 +28,11 @@
 #include "xb/number.h"
 #include "xb/text.h"
 
+// This gate's key to the pass of guarded fields (dbf/fieldguard.h), defined here alone.
+struct dbf::gate::TakeOut {
+    static FieldWritePass pass() { return FieldWritePass(); }
+};
+
 namespace veq {
 
 namespace {
@@ -115,7 +120,7 @@ void customerBack(const std::string& persnr, MoveSummary& summary) {
         return;
     }
     UniqueNumber claimed{"PERSNR"};
-    if (!replaceRecord(customers, archivedCustomers, false, claimed)) {
+    if (!replaceRecord(dbf::gate::TakeOut::pass(), customers, archivedCustomers, false, claimed)) {
         summary.notes.push_back(named + (claimed.taken ? " nicht zurückgeholt: Nummer inzwischen vergeben"
                                                        : " nicht zurückgeholt: Kundenstamm gesperrt"));
         return;
@@ -271,7 +276,7 @@ MoveSummary srueberJob(double job, const TakeOutAnswers& answers, const ArchiveF
         // The number asked again inside the change that writes it: another workstation
         // may have given it since (an import, a new job), or the job found then is gone.
         UniqueNumber number{"VORGANG"};
-        if ((!live || restore) && !replaceRecord(jobs, archived, restore, number)) {
+        if ((!live || restore) && !replaceRecord(dbf::gate::TakeOut::pass(), jobs, archived, restore, number)) {
             dropAll();
             if (!number.taken) return skip("Auftragsstamm an einem anderen Arbeitsplatz gesperrt");
             if (number.on == NumberOnFile::Indexed) return skip("Nummer inzwischen an einem anderen Arbeitsplatz vergeben");

@@ -96,11 +96,11 @@ void dropStaged(const StagedTable& s) noexcept {
 }
 
 // The record moves whole, the numbers its documents went out under with it: they stay
-// the same numbers of the same job (dbf/fieldguard.h).
-void copyRecord(const dbf::WorkArea& from, dbf::WorkArea& to) {
+// the same numbers of the same job (dbf/fieldguard.h), with the pass of the move's gate.
+void copyRecord(const dbf::FieldWritePass& pass, const dbf::WorkArea& from, dbf::WorkArea& to) {
     for (int pos = 1; pos <= to.fieldCount(); ++pos) {
         const std::string name = to.fieldName(pos);
-        if (from.hasField(name)) to.fieldPut(dbf::FieldWritePass(), name, from.fieldGet(name));
+        if (from.hasField(name)) to.fieldPut(pass, name, from.fieldGet(name));
     }
 }
 
@@ -112,12 +112,13 @@ bool sameFields(const dbf::WorkArea& from, const dbf::WorkArea& to) {
     return true;
 }
 
-bool replaceRecord(dbf::WorkArea& to, const dbf::WorkArea& from, bool replaces) {
-    return replaceRecords(to, from, 1, [replaces](std::size_t) { return replaces; });
+bool replaceRecord(const dbf::FieldWritePass& pass, dbf::WorkArea& to, const dbf::WorkArea& from, bool replaces) {
+    return replaceRecords(pass, to, from, 1, [replaces](std::size_t) { return replaces; });
 }
 
-bool replaceRecord(dbf::WorkArea& to, const dbf::WorkArea& from, bool replaces, UniqueNumber& number) {
-    return replaceRecords(to, from, 1, [replaces](std::size_t) { return replaces; }, &number);
+bool replaceRecord(const dbf::FieldWritePass& pass, dbf::WorkArea& to, const dbf::WorkArea& from, bool replaces,
+                   UniqueNumber& number) {
+    return replaceRecords(pass, to, from, 1, [replaces](std::size_t) { return replaces; }, &number);
 }
 
 namespace {
@@ -136,7 +137,7 @@ bool numberStillFree(dbf::WorkArea& to, const dbf::WorkArea& from, bool replaces
 
 }  // namespace
 
-bool replaceRecords(dbf::WorkArea& to, const dbf::WorkArea& from, std::size_t count,
+bool replaceRecords(const dbf::FieldWritePass& pass, dbf::WorkArea& to, const dbf::WorkArea& from, std::size_t count,
                     const std::function<bool(std::size_t)>& place, UniqueNumber* number) {
     // A record that holds the same already is left as it is, and no change is begun
     // when none differs.
@@ -154,7 +155,7 @@ bool replaceRecords(dbf::WorkArea& to, const dbf::WorkArea& from, std::size_t co
             if (number && !numberStillFree(to, from, replaces, *number)) throw Refused{};
             if (replaces) to.deleteRecord();
             if (!to.appendBlank()) throw Refused{};
-            copyRecord(from, to);
+            copyRecord(pass, from, to);
         }
     } catch (const Refused&) {
         return false;

@@ -12,6 +12,7 @@
 #include "data/numberintable.h"
 
 namespace dbf {
+class FieldWritePass;
 class WorkArea;
 }
 
@@ -50,8 +51,8 @@ void syncFolders(const std::vector<StagedTable>& committed);
 void dropStaged(const StagedTable& staged) noexcept;
 
 // Copies the fields of the current record of `from` into the current record of `to`,
-// by name.
-void copyRecord(const dbf::WorkArea& from, dbf::WorkArea& to);
+// by name, its guarded fields with the caller's `pass`.
+void copyRecord(const dbf::FieldWritePass& pass, const dbf::WorkArea& from, dbf::WorkArea& to);
 
 // Whether the current record of `to` holds what copyRecord would copy into it.
 bool sameFields(const dbf::WorkArea& from, const dbf::WorkArea& to);
@@ -59,8 +60,9 @@ bool sameFields(const dbf::WorkArea& from, const dbf::WorkArea& to);
 // The current record of `from` as a new record of `to`, in place of the current (locked)
 // record of `to` when `replaces`, as one change; the new record current and locked.
 // Nothing written when the record of `to` holds the same already (it stays current), or
-// when the append is refused (false; the change taken back whole).
-bool replaceRecord(dbf::WorkArea& to, const dbf::WorkArea& from, bool replaces);
+// when the append is refused (false; the change taken back whole). Guarded fields go
+// with the caller's `pass` (copyRecord), as do those of the functions below.
+bool replaceRecord(const dbf::FieldWritePass& pass, dbf::WorkArea& to, const dbf::WorkArea& from, bool replaces);
 
 // A number the record written must carry alone (numberintable.h): `to` is asked for the
 // number `from` holds in `field` inside the change that writes it, and the write is
@@ -72,12 +74,13 @@ struct UniqueNumber {
     NumberOnFile on = NumberOnFile::Free;
     bool taken = false;
 };
-bool replaceRecord(dbf::WorkArea& to, const dbf::WorkArea& from, bool replaces, UniqueNumber& number);
+bool replaceRecord(const dbf::FieldWritePass& pass, dbf::WorkArea& to, const dbf::WorkArea& from, bool replaces,
+                   UniqueNumber& number);
 
 // Several replaceRecord()s as one change of `to`: for each, `place(i)` puts `from` on
 // the record to copy and `to` on the (locked) record it replaces. Nothing written when
 // an append is refused (false; the change taken back whole).
-bool replaceRecords(dbf::WorkArea& to, const dbf::WorkArea& from, std::size_t count,
+bool replaceRecords(const dbf::FieldWritePass& pass, dbf::WorkArea& to, const dbf::WorkArea& from, std::size_t count,
                     const std::function<bool(std::size_t)>& place, UniqueNumber* number = nullptr);
 
 // What one archiving or take-out did, for the closing message.

@@ -51,6 +51,11 @@
 #include "xb/number.h"
 #include "xb/text.h"
 
+// This gate's key to the pass of guarded fields (dbf/fieldguard.h), defined here alone.
+struct dbf::gate::Import {
+    static FieldWritePass pass() { return FieldWritePass(); }
+};
+
 namespace veq {
 
 namespace fs = std::filesystem;
@@ -85,7 +90,7 @@ Record recordOf(dbf::WorkArea& a) {
 // (dbf/fieldguard.h): a job replaces one only once the writer let it (auftragssatzErsetzbar).
 void putRecord(dbf::WorkArea& a, const Record& r) {
     for (const auto& [name, value] : r)
-        if (a.hasField(name)) a.fieldPut(dbf::FieldWritePass(), name, value);
+        if (a.hasField(name)) a.fieldPut(dbf::gate::Import::pass(), name, value);
 }
 
 // The records of a table of the drive whose field `field` holds `key` (equal apart from

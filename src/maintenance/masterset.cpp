@@ -18,6 +18,11 @@
 #include "tables/catalogue.h"
 #include "xb/text.h"
 
+// This gate's key to the pass of guarded fields (dbf/fieldguard.h), defined here alone.
+struct dbf::gate::Backup {
+    static FieldWritePass pass() { return FieldWritePass(); }
+};
+
 namespace veq {
 
 namespace fs = std::filesystem;
@@ -266,7 +271,7 @@ CopyOutcome copyIntoSet(const std::string& name, const std::string& folderVar, c
         // The table's records as it holds them, in the place of an older copy in the set
         // (or on the transfer drive): the fields a gate decides keep the table's values.
         out.records =
-            a.copyTo(dbf::FieldWritePass(), (fs::path(target) / (xb::upper(setName.empty() ? name : setName) + ".DBF")).string());
+            a.copyTo(dbf::gate::Backup::pass(), (fs::path(target) / (xb::upper(setName.empty() ? name : setName) + ".DBF")).string());
     } catch (const std::exception& e) {
         // A full disk or an unwritable target: the copy's work file is gone, an older
         // copy stays.

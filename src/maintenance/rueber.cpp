@@ -29,6 +29,11 @@
 #include "xb/expr.h"
 #include "xb/text.h"
 
+// This gate's key to the pass of guarded fields (dbf/fieldguard.h), defined here alone.
+struct dbf::gate::MasterRestore {
+    static FieldWritePass pass() { return FieldWritePass(); }
+};
+
 namespace veq {
 
 namespace fs = std::filesystem;
@@ -279,10 +284,10 @@ RestoreOutcome rueber(const RestoreStep& s) {
         // The set's records in the table's place, the fields a gate decides as the set
         // holds them: what the restore puts back after them is its own business.
         if (liveExists && !damaged) {
-            a.table().journal().switchFiles(dbf::FieldWritePass(), renames);
+            a.table().journal().switchFiles(dbf::gate::MasterRestore::pass(), renames);
         } else {
             for (const auto& [from, to] : renames) {
-                if (dbf::fileExists(to)) dbf::switchInFile(dbf::FieldWritePass(), to, from);
+                if (dbf::fileExists(to)) dbf::switchInFile(dbf::gate::MasterRestore::pass(), to, from);
                 else dbf::renameFile(from, to);
             }
         }

@@ -34,6 +34,11 @@
 #include "xb/date.h"
 #include "xb/text.h"
 
+// This gate's key to the pass of guarded fields (dbf/fieldguard.h), defined here alone.
+struct dbf::gate::ArticleRestore {
+    static FieldWritePass pass() { return FieldWritePass(); }
+};
+
 namespace veq {
 
 namespace fs = std::filesystem;
@@ -273,7 +278,7 @@ void wgartkop() {
         if (dbf::fileExists(workMemo)) renames.emplace_back(workMemo, dbf::memoPathFor(p.live));
         renames.insert(renames.end(), p.indexes.begin(), p.indexes.end());
         // The supplier's articles as the set holds them, their stock with them.
-        a.table().journal().switchFiles(dbf::FieldWritePass(), renames);
+        a.table().journal().switchFiles(dbf::gate::ArticleRestore::pass(), renames);
         a.close();
     }
     std::vector<std::string> lines{"Lieferer " + lkz + " zurückgesichert aus " + name};

@@ -194,20 +194,24 @@ void anmaske28(PassVars& c) {
         c.instalmentHeader = true;
         c.sksumme = c.al_sksumme;
     }
+    // Where the payments on account cover the gross or exceed it, the paper asks for no
+    // payment: it names neither a cash discount nor a due date, and the form states the
+    // credit. The e-invoice takes its terms from here as the paper does.
+    const bool zuZahlen = c.sksumme > 0;
     if (c.skzeige == "J") {
         c.endsumme = c.sksumme;
         const double tested = c.skgesamt == "J" ? c.msumme : c.sksumme;
-        if (c.sk1 > 0 && tested >= c.skminddf) {
+        if (zuZahlen && c.sk1 > 0 && tested >= c.skminddf) {
             c.al_sk1 = c.sk1;
             c.al_skdat1 = c.skdat1;
         }
-        if (c.sk2 > 0 && tested >= c.skminddf) {
+        if (zuZahlen && c.sk2 > 0 && tested >= c.skminddf) {
             c.al_sk2 = c.sk2;
             c.al_skdat2 = c.skdat2;
         }
         c.sksumme = c.msumme = c.endsumme;
     }
-    c.al_skdat3 = c.fdat;
+    c.al_skdat3 = zuZahlen ? c.fdat : xb::Date();
 }
 
 }  // namespace veq

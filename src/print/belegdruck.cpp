@@ -24,6 +24,11 @@
 #include "xb/number.h"
 #include "xb/text.h"
 
+// This gate's key to the pass of guarded fields (dbf/fieldguard.h), defined here alone.
+struct dbf::gate::Draw {
+    static FieldWritePass pass() { return FieldWritePass(); }
+};
+
 namespace veq {
 
 namespace {
@@ -34,8 +39,8 @@ constexpr double kGroessterBelegBetrag = 999999;
 // The document's status, number and date in its job's record.
 void auftragsfelder(const Beleg& b, const std::string& nummer, JobWriteBack& job) {
     job.set(b.statusFeld, xb::Value(std::string("D")));
-    job.setNumber(dbf::FieldWritePass(), b.nummerFeld, xb::Value(nummer));
-    job.setNumber(dbf::FieldWritePass(), b.datumFeld, xb::Value(b.datum));
+    job.setNumber(dbf::gate::Draw::pass(), b.nummerFeld, xb::Value(nummer));
+    job.setNumber(dbf::gate::Draw::pass(), b.datumFeld, xb::Value(b.datum));
 }
 
 // Whether the document's job keeps its number: a job's invoice or credit note.
@@ -72,9 +77,9 @@ AuftragsBeleg auftragsbeleg(const Beleg& b) {
 // The job's number and date fields as `a`, one change; false when the job could not take them.
 bool auftragsbelegSchreiben(const Beleg& b, const AuftragsBeleg& a) {
     JobWriteBack job{b.vorgang, {}, {}};
-    job.setNumber(dbf::FieldWritePass(), b.nummerFeld, xb::Value(a.nummer));
+    job.setNumber(dbf::gate::Draw::pass(), b.nummerFeld, xb::Value(a.nummer));
     if (dbf::workspace().area(area::VORDAT).hasField(b.datumFeld))
-        job.setNumber(dbf::FieldWritePass(), b.datumFeld, xb::Value(a.datum));
+        job.setNumber(dbf::gate::Draw::pass(), b.datumFeld, xb::Value(a.datum));
     return job.write();
 }
 

@@ -27,6 +27,11 @@
 #include "xb/number.h"
 #include "xb/text.h"
 
+// This gate's key to the pass of guarded fields (dbf/fieldguard.h), defined here alone.
+struct dbf::gate::Numbering {
+    static FieldWritePass pass() { return FieldWritePass(); }
+};
+
 namespace veq {
 
 namespace {
@@ -132,7 +137,7 @@ GezogeneNummer barverkaufZiehen(dbf::WorkArea& satz, std::string_view vorschlag,
         return n;
     }
     if (vormerken && !vormerken(n.nummer)) return n;
-    satz.fieldPut(dbf::FieldWritePass(), n.feld, xb::Value(nummer, 0));
+    satz.fieldPut(dbf::gate::Numbering::pass(), n.feld, xb::Value(nummer, 0));
     satz.commit();
     n.vorgerueckt = true;
     n.ok = true;
@@ -285,9 +290,9 @@ std::string belegzaehlerSetzen(dbf::WorkArea& fikonst1, const std::string& feld,
     if (const Nummernkreis* eigener = kreisVon(kreise, feld); eigener && eigener->haelt(n) && n.wert < eigener->stand.wert)
         return "liegt unter dem Zähler " + alsNummer(eigener->stand.vorn, eigener->stand.wert, eigener->stand.breite) +
                ", dessen Nummern vergeben sind";
-    fikonst1.fieldPut(dbf::FieldWritePass(), feld, xb::Value(wert));
+    fikonst1.fieldPut(dbf::gate::Numbering::pass(), feld, xb::Value(wert));
     if (const std::string beginn = counterBeginField(feld); !beginn.empty() && fikonst1.hasField(beginn))
-        fikonst1.fieldPut(dbf::FieldWritePass(), beginn, xb::Value(wert));
+        fikonst1.fieldPut(dbf::gate::Numbering::pass(), beginn, xb::Value(wert));
     return {};
 }
 
@@ -354,7 +359,7 @@ GezogeneNummer belegnummerZiehen(Belegart art, int rkreis, std::string_view vors
         return n;
     }
     if (imFremdenKreis(*satz, n.feld, n.nummer, vorschlagBehalten)) return n;
-    satz->fieldPut(dbf::FieldWritePass(), n.feld, xb::Value(rnwandel(n.nummer)));
+    satz->fieldPut(dbf::gate::Numbering::pass(), n.feld, xb::Value(rnwandel(n.nummer)));
     satz->commit();
     n.vorgerueckt = true;
     n.ok = true;
@@ -527,7 +532,7 @@ std::vector<Zaehlerhebung> belegzaehlerHalten(const std::vector<Zaehlerstand>& v
                     belegnummernVergleich(danach, auf) > 0)
                     auf = danach;
         if (auf == stand) continue;
-        satz->fieldPut(dbf::FieldWritePass(), feld, xb::Value(auf));
+        satz->fieldPut(dbf::gate::Numbering::pass(), feld, xb::Value(auf));
         out.push_back({feld, stand, auf});
         const std::string beginnFeld = counterBeginField(feld);
         const Kreisnummer b = kreisnummer(beginn), hoch = kreisnummer(auf);
@@ -548,7 +553,7 @@ std::vector<Zaehlerhebung> belegzaehlerHalten(const std::vector<Zaehlerstand>& v
             if (!erste || *erste == kreis->stand.wert) continue;
             beginn = alsNummer(kreis->stand.vorn, *erste, kreis->stand.breite);
         }
-        satz->fieldPut(dbf::FieldWritePass(), beginnFeld, xb::Value(beginn));
+        satz->fieldPut(dbf::gate::Numbering::pass(), beginnFeld, xb::Value(beginn));
     }
     if (!out.empty()) satz->commit();
     return out;
@@ -574,12 +579,12 @@ bool belegnummerZurueckgeben(const GezogeneNummer& n) {
     if (!satz) return false;
     if (n.feld == zaehlerfeld(Belegart::Barverkauf, 1)) {
         if (satz->fieldGet(n.feld).number() != xb::val(n.nummer).value) return false;
-        satz->fieldPut(dbf::FieldWritePass(), n.feld, xb::Value(xb::val(n.zaehlerVorher).value, 0));
+        satz->fieldPut(dbf::gate::Numbering::pass(), n.feld, xb::Value(xb::val(n.zaehlerVorher).value, 0));
         satz->commit();
         return true;
     }
     if (xb::alltrim(satz->fieldGet(n.feld).text()) != rnwandel(n.nummer)) return false;
-    satz->fieldPut(dbf::FieldWritePass(), n.feld, xb::Value(n.zaehlerVorher));
+    satz->fieldPut(dbf::gate::Numbering::pass(), n.feld, xb::Value(n.zaehlerVorher));
     satz->commit();
     return true;
 }

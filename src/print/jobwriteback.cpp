@@ -23,17 +23,26 @@ void JobWriteBack::set(const std::string& field, xb::Value value) {
     else fields.emplace_back(field, std::move(value));
 }
 
-void JobWriteBack::setNumber(const dbf::FieldWritePass&, const std::string& field, xb::Value value) {
+namespace {
+
+// The pass the number field `field` of `w` was set with; none for another field.
+const dbf::FieldWritePass* passOf(const JobWriteBack& w, const std::string& field) {
+    for (const auto& [f, pass] : w.numberFields)
+        if (sameField(f, field)) return &pass;
+    return nullptr;
+}
+
+}  // namespace
+
+void JobWriteBack::setNumber(const dbf::FieldWritePass& pass, const std::string& field, xb::Value value) {
     set(field, std::move(value));
-    if (std::none_of(numberFields.begin(), numberFields.end(), [&](const std::string& f) { return sameField(f, field); }))
-        numberFields.push_back(field);
+    if (!passOf(*this, field)) numberFields.emplace_back(field, pass);
 }
 
 void JobWriteBack::take(const JobWriteBack& other) {
     for (const auto& [field, value] : other.fields) set(field, value);
-    for (const std::string& f : other.numberFields)
-        if (std::none_of(numberFields.begin(), numberFields.end(), [&](const std::string& n) { return sameField(n, f); }))
-            numberFields.push_back(f);
+    for (const auto& [f, pass] : other.numberFields)
+        if (!passOf(*this, f)) numberFields.emplace_back(f, pass);
 }
 
 bool JobWriteBack::write() const {
@@ -47,8 +56,7 @@ bool JobWriteBack::write() const {
     const RecordLock lock;
     if (!lock.held()) return false;
     for (const auto& [field, value] : fields) {
-        const auto passed = [&field](const std::string& f) { return sameField(f, field); };
-        if (std::any_of(numberFields.begin(), numberFields.end(), passed)) job.fieldPut(dbf::FieldWritePass(), field, value);
+        if (const dbf::FieldWritePass* pass = passOf(*this, field)) job.fieldPut(*pass, field, value);
         else job.fieldPut(field, value);
     }
     return true;

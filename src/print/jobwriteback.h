@@ -7,18 +7,17 @@
 #include <utility>
 #include <vector>
 
+#include "dbf/fieldguard.h"
 #include "xb/value.h"
-
-namespace dbf {
-class FieldWritePass;
-}
 
 namespace veq {
 
 struct JobWriteBack {
     double vorgang = 0;  // the job by its number; 0: none
     std::vector<std::pair<std::string, xb::Value>> fields;
-    std::vector<std::string> numberFields;  // of them, those set by setNumber
+    // Of them, those set by setNumber, each with the pass its gate gave, which write()
+    // writes it with.
+    std::vector<std::pair<std::string, dbf::FieldWritePass>> numberFields;
 
     // A field to write; a later value of the same field replaces the earlier one.
     void set(const std::string& field, xb::Value value);

@@ -42,6 +42,11 @@
 #include "xb/number.h"
 #include "xb/text.h"
 
+// This gate's key to the pass of guarded fields (dbf/fieldguard.h), defined here alone.
+struct dbf::gate::HandOver {
+    static FieldWritePass pass() { return FieldWritePass(); }
+};
+
 namespace veq {
 
 namespace {
@@ -968,7 +973,7 @@ Uebergabe SORECH3(JobWriteBack* job, const Teilzahlung* teilzahlung) {
     // A credit note's date is no invoice date: the job keeps the date of its invoice.
     if (!istGutschrift(d.trnrdf)) {
         JobWriteBack invoiceDate{d.vorgangdf, {}};
-        invoiceDate.setNumber(dbf::FieldWritePass(), "RDAT", xb::Value(g<JobContext>().datumdf));
+        invoiceDate.setNumber(dbf::gate::HandOver::pass(), "RDAT", xb::Value(g<JobContext>().datumdf));
         if (job) job->take(invoiceDate);
         else invoiceDate.write();
     }

@@ -18,6 +18,7 @@
 #include "dbf/workspace.h"
 #include "support/tempdir.h"
 #include "xb/text.h"
+#include "support/fieldpass.h"
 
 namespace {
 
@@ -106,15 +107,15 @@ TEST_F(FieldGuard, AppendsThatFillTheGuardedFieldNeedThePass) {
     ASSERT_TRUE(a.appendBlank()) << "a blank record is no change";
     a.fieldPut("PROJEKT", xb::Value(std::string("Anbau")));
     a.unlock();
-    ASSERT_TRUE(a.appendRecord(dbf::FieldWritePass(), filled));
+    ASSERT_TRUE(a.appendRecord(testsupport::fieldPass(), filled));
     a.unlock();
-    EXPECT_EQ(a.appendFrom(dbf::FieldWritePass(), other), 1u);
+    EXPECT_EQ(a.appendFrom(testsupport::fieldPass(), other), 1u);
     EXPECT_EQ(a.recCount(), 4u);
 }
 
 TEST_F(FieldGuard, WithThePassOrInAnotherTableTheFieldIsWritten) {
     dbf::WorkArea& a = opened(table);
-    a.fieldPut(dbf::FieldWritePass(), "nummer", xb::Value(std::string("10001")));
+    a.fieldPut(testsupport::fieldPass(), "nummer", xb::Value(std::string("10001")));
     a.unlock();
     a.goTop();
     EXPECT_EQ(xb::alltrim(a.fieldGet("NUMMER").text()), "10001");
@@ -179,7 +180,7 @@ TEST_F(FieldGuard, ARecordAppendedThroughTheTableWithTheFieldFilledNeedsThePass)
     t.blankRecord(rec.data());
     EXPECT_EQ(t.appendRecord(rec.data(), false), 2u) << "a blank record is no change";
     ASSERT_TRUE(t.readRecord(1, rec.data()));
-    EXPECT_EQ(t.appendRecord(dbf::FieldWritePass(), rec.data(), false), 3u);
+    EXPECT_EQ(t.appendRecord(testsupport::fieldPass(), rec.data(), false), 3u);
 }
 
 // A file put in the table's place, however it was made: where it gives the guarded field
@@ -196,8 +197,8 @@ TEST_F(FieldGuard, AFileSwitchedInOverTheTableKeepsTheFieldsValuesOrNeedsThePass
         ASSERT_TRUE(a.open(table, "X", OpenMode::Exclusive));
         const std::string filled(a.record());
         for (const char* job : {"10001", "10002"}) {
-            ASSERT_TRUE(a.appendRecord(dbf::FieldWritePass(), filled));
-            a.fieldPut(dbf::FieldWritePass(), "NUMMER", xb::Value(std::string(job)));
+            ASSERT_TRUE(a.appendRecord(testsupport::fieldPass(), filled));
+            a.fieldPut(testsupport::fieldPass(), "NUMMER", xb::Value(std::string(job)));
         }
         a.goTo(2);
         a.deleteRecord();
@@ -278,7 +279,7 @@ TEST_F(FieldGuard, AFileSwitchedInOverTheTableKeepsTheFieldsValuesOrNeedsThePass
     const std::string work = workCopy([](dbf::WorkArea& w) { w.fieldPut("NUMMER", xb::Value(std::string("10005"))); });
     dbf::WorkArea& a = ws.select(1);
     ASSERT_TRUE(a.open(table, "X", OpenMode::Exclusive));
-    a.table().journal().switchFiles(dbf::FieldWritePass(), {{work, table}});
+    a.table().journal().switchFiles(testsupport::fieldPass(), {{work, table}});
     a.close();
     ASSERT_TRUE(a.open(table, "X", OpenMode::Shared));
     EXPECT_EQ(xb::alltrim(a.fieldGet("NUMMER").text()), "10005") << "with the pass";

@@ -25,6 +25,7 @@
 #include "xb/date.h"
 #include "xb/number.h"
 #include "xb/text.h"
+#include "support/fieldpass.h"
 
 namespace veq::test {
 
@@ -123,7 +124,7 @@ protected:
     static void add(int area, const std::map<std::string, xb::Value>& fields) {
         dbf::WorkArea& a = dbf::workspace().area(area);
         ASSERT_TRUE(a.appendBlank());
-        for (const auto& [name, v] : fields) a.fieldPut(dbf::FieldWritePass(), name, v);
+        for (const auto& [name, v] : fields) a.fieldPut(testsupport::fieldPass(), name, v);
         a.commit();
         a.unlock();
     }

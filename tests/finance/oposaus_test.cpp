@@ -646,10 +646,58 @@ TEST_F(Oposaus, ABookingWithoutItsReceivableIsAskedForAndHoldsItsOffsets) {
     script.dialog("H3165").type("ausbuch", "J").press("OK");
     callAction("oposaus");
     script.verify();
+    // The final invoice as its paper asks: its gross less the partial invoice it deducts,
+    // which went in the first run; the taking back is no item of its own.
     EXPECT_EQ(opos(), zeile("EUR;50,00;4401;4730;030324;2;;;;SCHMIDT        ") +
-                          zeile("EUR;-100,00;4401;4731/S;050324;2;;;;SCHMIDT        ") +
-                          zeile("EUR;300,00;4401;4732;050324;2;;;;SCHMIDT        ") + "\x1A");
+                          zeile("EUR;200,00;4401;4732;050324;2;;;;SCHMIDT        ") + "\x1A");
     EXPECT_EQ(marks(), "JJJJJ");
+}
+
+// The open items are the papers': a partial invoice an item of its amount, its final
+// invoice one of what it asks (its gross less the partial invoices it deducts; none where
+// they cover it), whether the partial invoice went in an earlier run or was settled with
+// its taking back at the final invoice's print, which no run carried. The taking back is
+// no item. Over the runs the items come to the job's gross, as the bookings do.
+TEST_F(Oposaus, EachDocumentIsAnItemAsItsPaperStatesIt) {
+    struct Fall {
+        const char* name;
+        const char* teilErl;  // the partial invoice's and its taking back's marks when the run comes
+        double schluss;       // the final invoice's gross
+        double offen;         // what the final invoice's paper asks
+    };
+    const std::vector<Fall> faelle = {
+        {"settled at the final invoice's print, covered", "J", 327.25, 0},
+        {"settled at the final invoice's print, more than covered", "J", 500.00, 172.75},
+        {"not yet handed over, more than covered", "", 500.00, 172.75},
+    };
+    // Each case a job of its own: the partial invoice P, its final invoice P+1 and the
+    // taking back "P/S".
+    const auto betrag = [](double b) { return std::string(xb::alltrim(*oposBetrag(b, ","))); };
+    for (std::size_t i = 0; i < faelle.size(); ++i) {
+        const Fall& f = faelle[i];
+        SCOPED_TRACE(f.name);
+        const std::string p = std::to_string(10000 + 10 * i), s = std::to_string(10001 + 10 * i), job = std::to_string(7 + i);
+        Buchung teil{p, tag(2024, 3, 2), 327.25, 19, "TR", f.teilErl, "2", 2};
+        Buchung schluss{s, tag(2024, 3, 5), f.schluss, 19, "AR", "", "2", 2};
+        Buchung zurueck{p + "/S", tag(2024, 3, 5), -327.25, 19, "TR", f.teilErl, "2", 2};
+        teil.vorgang = schluss.vorgang = zurueck.vorgang = job;
+        buchungen({teil, schluss, zurueck});
+        lauf(";", "6", "N", "J");
+        std::string erwartet = zeile("EUR;327,25;4401;" + p + ";020324;2;;;;SCHMIDT        ");
+        if (f.offen != 0) erwartet += zeile("EUR;" + betrag(f.offen) + ";4401;" + s + ";050324;2;;;;SCHMIDT        ");
+        EXPECT_EQ(opos(), erwartet + "\x1A");
+        EXPECT_EQ(marks(), std::string(3 * (i + 1), 'J'));
+    }
+    // A final invoice of a job whose earlier final invoice a run carried takes along no
+    // partial invoice settled before: those went with that one.
+    Buchung teil{"10100", tag(2024, 3, 2), 327.25, 19, "TR", "J", "2", 2};
+    Buchung erste{"10101", tag(2024, 3, 5), 327.25, 19, "AR", "J", "2", 2};
+    Buchung zurueck{"10100/S", tag(2024, 3, 5), -327.25, 19, "TR", "J", "2", 2};
+    Buchung zweite{"10102", tag(2024, 3, 6), 80.00, 19, "AR", "", "2", 2};
+    teil.vorgang = erste.vorgang = zurueck.vorgang = zweite.vorgang = "20";
+    buchungen({teil, erste, zurueck, zweite});
+    lauf(";", "6", "N", "J");
+    EXPECT_EQ(opos(), zeile("EUR;80,00;4401;10102;060324;2;;;;SCHMIDT        ") + "\x1A");
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "ui/headless/script.h"
 #include "ui/keys.h"
 #include "xb/text.h"
+#include "support/fieldpass.h"
 
 namespace veq {
 namespace {
@@ -270,7 +271,7 @@ TEST_F(Evaluations, TheInvoiceNumberListByRangeCustomerAndSort) {
 // printout killed after its number was drawn leaves it: the list of all customers names
 // it where the numbers it spans pass it; a customer's list does not.
 TEST_F(Evaluations, TheInvoiceListNamesANumberGivenOutThatNoReceivableCarries) {
-    table("FIKONST1", 1, [](dbf::WorkArea& a, int) { a.fieldPut(dbf::FieldWritePass(), "RNUMMER", xb::Value(std::string("R2027"))); });
+    table("FIKONST1", 1, [](dbf::WorkArea& a, int) { a.fieldPut(testsupport::fieldPass(), "RNUMMER", xb::Value(std::string("R2027"))); });
     struct Case {
         const char* kind; const char* from; const char* to; const char* customer; bool named;
     };

@@ -17,6 +17,7 @@
 #include "state/network.h"
 #include "state/session.h"
 #include "ui/keys.h"
+#include "support/fieldpass.h"
 
 namespace veq {
 namespace {
@@ -181,8 +182,8 @@ TEST_F(Fikoerf, RunningNumbersMovedElsewhereAreNotSetBack) {
             if (!a.open(k1, "K1", dbf::OpenMode::Shared)) return false;
             a.goTop();
             if (!a.lockRecord()) return false;
-            a.fieldPut(dbf::FieldWritePass(), "RNUMMER", "R-1001");
-            a.fieldPut(dbf::FieldWritePass(), "RNUMMER1", "S-2001");
+            a.fieldPut(testsupport::fieldPass(), "RNUMMER", "R-1001");
+            a.fieldPut(testsupport::fieldPass(), "RNUMMER1", "S-2001");
             a.unlock();
             return true;
         });

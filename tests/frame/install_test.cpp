@@ -39,6 +39,7 @@
 #include "dbf/table.h"
 #include "ui/headless/script.h"
 #include "xb/text.h"
+#include "support/fieldpass.h"
 
 namespace veq {
 namespace {
@@ -457,8 +458,8 @@ TEST(Install, TheCountersBeginAtTheirStartNumbersAndAnOlderRecordGetsTheFields) 
         dbf::WorkArea& a = w.select(1);
         ASSERT_TRUE(a.open(table.string(), "FIKONST1", dbf::OpenMode::Exclusive));
         ASSERT_TRUE(a.appendBlank());
-        a.fieldPut(dbf::FieldWritePass(), "RNUMMER", xb::Value(std::string("R-4711")));
-        a.fieldPut(dbf::FieldWritePass(), "GNUMMER", xb::Value(std::string("G-12")));
+        a.fieldPut(testsupport::fieldPass(), "RNUMMER", xb::Value(std::string("R-4711")));
+        a.fieldPut(testsupport::fieldPass(), "GNUMMER", xb::Value(std::string("G-12")));
         a.commit();
     }
     const InstallResult r = upgradeInstallation(inst.root().string());

@@ -29,6 +29,7 @@
 #include "xb/date.h"
 #include "xb/number.h"
 #include "xb/text.h"
+#include "support/fieldpass.h"
 
 namespace veq::test {
 
@@ -83,7 +84,7 @@ protected:
             }
         for (const Row& r : rows) {
             ASSERT_TRUE(a.appendBlank());
-            for (const auto& [field, value] : r) a.fieldPut(dbf::FieldWritePass(), field, value);
+            for (const auto& [field, value] : r) a.fieldPut(testsupport::fieldPass(), field, value);
             a.unlock();
         }
         a.close();

@@ -28,6 +28,7 @@
 #include "os/drivemap.h"
 #include "state/areas.h"
 #include "state/firm.h"
+#include "support/fieldpass.h"
 
 namespace veq::test {
 namespace {
@@ -173,7 +174,7 @@ protected:
         const std::map<std::string, std::string> id = newIdentity();
         dbf::WorkArea& customers = dbf::workspace().select(area::PERSDAT);
         ASSERT_TRUE(customers.appendBlank());
-        customers.fieldPut(dbf::FieldWritePass(), "PERSNR", t(persnr));
+        customers.fieldPut(testsupport::fieldPass(), "PERSNR", t(persnr));
         write(customers, id);
         customers.unlock();
         jobOf(persnr, id.at("KURZNAME"), id.at("OBJEKTE"));
@@ -303,7 +304,7 @@ protected:
         a.goTop();
         ASSERT_FALSE(a.eof()) << table;
         for (const auto& [f, v] : fields)
-            a.fieldPut(dbf::FieldWritePass(), f,
+            a.fieldPut(testsupport::fieldPass(), f,
                        f == "OBJEKTE" || f == "VORGANG" ? xb::Value(xb::val(v).value, 0) : xb::Value(v));
         a.close();
     }

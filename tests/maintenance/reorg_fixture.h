@@ -28,6 +28,7 @@
 #include "xb/date.h"
 #include "xb/number.h"
 #include "xb/text.h"
+#include "support/fieldpass.h"
 
 namespace veq::test {
 
@@ -74,7 +75,7 @@ protected:
         ASSERT_TRUE(a.used()) << name;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             ASSERT_TRUE(a.appendBlank());
-            for (const auto& [field, value] : rows[i]) a.fieldPut(dbf::FieldWritePass(), field, value);
+            for (const auto& [field, value] : rows[i]) a.fieldPut(testsupport::fieldPass(), field, value);
             if (i < deleted.size() && deleted[i]) a.deleteRecord();
             a.unlock();
         }

@@ -5,6 +5,7 @@
 #include "dbf/table.h"
 #include "support/files.h"
 #include "maintenance/jobnumber.h"
+#include "support/fieldpass.h"
 
 namespace veq::test {
 namespace {
@@ -138,7 +139,7 @@ TEST_F(RepairsTest, InvoiceNumbersGivenOutButNeverBookedAreNamed) {
     dbf::WorkArea& a = dbf::workspace().select(0);
     ASSERT_TRUE(a.open(tablePath("FIKONST1", "stpfad"), "FIKONST1", dbf::OpenMode::Exclusive));
     a.goTop();
-    a.fieldPut(dbf::FieldWritePass(), "RNUMMER", text("10005"));
+    a.fieldPut(testsupport::fieldPass(), "RNUMMER", text("10005"));
     a.close();
     append("FORD", "faktpfad",
            {{{"RNR", text("10000")}, {"TRNR", text("AR")}}, {{"RNR", text("10001")}, {"TRNR", text("AR")}},

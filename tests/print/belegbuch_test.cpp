@@ -15,6 +15,7 @@
 #include "support/catalogue_tables.h"
 #include "support/installation.h"
 #include "xb/number.h"
+#include "support/fieldpass.h"
 
 namespace veq {
 namespace {
@@ -86,7 +87,7 @@ TEST_F(JobNumbers, AnotherWorkstationsWriteShowsAtTheNextQuestion) {
             other.goTo(c.record);
             ASSERT_TRUE(other.lockRecord());
         }
-        other.fieldPut(dbf::FieldWritePass(), c.field, xb::Value(c.nummer));  // as another workstation's print writes it
+        other.fieldPut(testsupport::fieldPass(), c.field, xb::Value(c.nummer));  // as another workstation's print writes it
         other.unlock();
         EXPECT_EQ(auftragstraeger(c.nummer), std::vector<std::string>{c.carrier});
     }

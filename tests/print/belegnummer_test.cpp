@@ -24,6 +24,7 @@
 #include "support/installation.h"
 #include "ui/headless/script.h"
 #include "xb/text.h"
+#include "support/fieldpass.h"
 
 namespace veq {
 namespace {
@@ -303,8 +304,8 @@ TEST_F(Numbering, ACounterSetByHandIntoAnotherRangeNeitherHidesNorRedrawsItsNumb
         ASSERT_TRUE(a.open((inst_.folder("STAMM") / "fikonst1.dbf").string(), "X", dbf::OpenMode::Shared));
         a.goTop();
         ASSERT_TRUE(a.lockRecord());
-        a.fieldPut(dbf::FieldWritePass(), "RNUMMER", xb::Value("20001"));
-        a.fieldPut(dbf::FieldWritePass(), "RNUMMERAB", xb::Value("20001"));
+        a.fieldPut(testsupport::fieldPass(), "RNUMMER", xb::Value("20001"));
+        a.fieldPut(testsupport::fieldPass(), "RNUMMERAB", xb::Value("20001"));
         a.unlock();
     }
     EXPECT_EQ(gaps(), (Gaps{"R 20001"})) << "circle 2's spent number vanishes from the list";

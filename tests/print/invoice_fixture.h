@@ -31,6 +31,7 @@
 #include "ui/keys.h"
 #include "xb/number.h"
 #include "xb/text.h"
+#include "support/fieldpass.h"
 
 namespace veq::test {
 
@@ -81,7 +82,7 @@ protected:
         ASSERT_TRUE(a.open(os::native(g<Folders>().stpfad + table + ".DBF"), table, dbf::OpenMode::Exclusive));
         a.goTop();
         if (a.eof()) a.appendBlank();
-        for (const auto& [field, value] : values) a.fieldPut(dbf::FieldWritePass(), field, value);
+        for (const auto& [field, value] : values) a.fieldPut(testsupport::fieldPass(), field, value);
         a.commit();
         a.close();
     }

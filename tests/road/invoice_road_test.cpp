@@ -46,6 +46,7 @@
 #include "road/open_items.h"
 #include "road/road.h"
 #include "state/folders.h"
+#include "support/fieldpass.h"
 
 namespace veq {
 namespace {
@@ -2171,6 +2172,36 @@ TEST_F(InvoiceRoad, APartialInvoiceThenTheFinalInvoice) {
     EXPECT_EQ(bookings, (std::vector<std::string>{"10000 327.25 J", "10001 327.25 ", "10000/S -327.25 J"}));
 }
 
+// Two partial invoices of the whole job, then its final invoice: its payments on account
+// exceed its gross, and the paper states the customer's credit, asking for no payment by
+// any date, nor a cash discount; its e-invoice carries the same, without a due date.
+TEST_F(InvoiceRoad, AFinalInvoiceItsPartialInvoicesExceedStatesACredit) {
+    drive([&] {
+        customer(kMeierMail);
+        article();
+        job();
+        partialInvoice();
+        partialInvoice();
+        finalInvoiceCopied();
+        einvoiceOn();
+        printInvoice("", "10002", "10000", true);
+    });
+    const std::string final = flat(pdf("R10002"));
+    expectIn(final, {"Gesamtbetrag 327,25 EUR", "abzüglich Abschlagszahlungen 654,50", "Guthaben 327,25"});
+    EXPECT_EQ(final.find("Zahlbetrag"), std::string::npos) << final;
+    EXPECT_EQ(final.find("Zahlbar bis"), std::string::npos) << final;
+    EXPECT_EQ(final.find("Skonto"), std::string::npos) << final;
+    EXPECT_EQ(final.find("-327,25"), std::string::npos) << final;
+    expectSoundPrint(pdf("R10002"));
+    const fs::path xml = einvoice("10002");  // handed to the published checks as well
+    ASSERT_FALSE(xml.empty());
+    std::ifstream in(xml, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(bytes.find("<ram:DuePayableAmount>-327.25</ram:DuePayableAmount>"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find("DueDateDateTime"), std::string::npos) << "no due date the paper does not state";
+    EXPECT_EQ(bytes.find("zahlbar bis"), std::string::npos) << bytes;
+}
+
 // A credit note copied from a final invoice that deducted a partial invoice credits the
 // invoice's lines, not the deduction again: its printout has no payments on account, and
 // its receivable's gross and open amounts are the negative credit (open = gross - paid
@@ -3400,7 +3431,7 @@ TEST_F(InvoiceRoad, AReorganisationOfTheArticleAndJobFilesKeepsTheInvoice) {
         for (const auto& f : a.structure()) values.emplace_back(f.name, a.fieldGet(f.name));
         ASSERT_TRUE(a.appendBlank());
         for (const auto& [field, v] : values)
-            a.fieldPut(dbf::FieldWritePass(), field, field == "DATUM" ? xb::Value(xb::Date::fromYmd(2020, 1, 1)) : v);
+            a.fieldPut(testsupport::fieldPass(), field, field == "DATUM" ? xb::Value(xb::Date::fromYmd(2020, 1, 1)) : v);
         a.unlock();
         a.close();
     }
@@ -3775,7 +3806,7 @@ protected:
                 ASSERT_TRUE(a.open(articles, "ARTIKEL", dbf::OpenMode::Shared));
                 a.goTo(1);
                 ASSERT_TRUE(a.lockRecord());
-                a.fieldPut(dbf::FieldWritePass(), "BESTAND", xb::Value(100.0, 2));
+                a.fieldPut(testsupport::fieldPass(), "BESTAND", xb::Value(100.0, 2));
                 a.unlock();
             }
             const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
@@ -3797,7 +3828,7 @@ protected:
                         if (!a.open(articles, "ARTIKEL", dbf::OpenMode::Shared)) return false;
                         a.goTo(1);
                         if (!a.lockRecord()) return false;
-                        a.fieldPut(dbf::FieldWritePass(), "BESTAND", xb::Value(a.fieldGet("BESTAND").number() - 30, 2));
+                        a.fieldPut(testsupport::fieldPass(), "BESTAND", xb::Value(a.fieldGet("BESTAND").number() - 30, 2));
                         a.unlock();
                         a.close();
                         return true;
@@ -7360,6 +7391,44 @@ TEST_F(InvoiceRoad, TheInvoiceGoesToTheOpenItemsProgram) {
     EXPECT_EQ(rows("DEBIT").at(0).at("ERL"), "J");
 }
 
+// Partial invoice 10000 and the final invoice 10001 that covers it, printed before any
+// run, handed to the open-items program: it gets each as its paper asks, 10000 with its
+// 327,25 and 10001 none (its paper asks 0,00), as the receivables hold them; the books
+// keep carrying the job's gross once, with the final invoice.
+TEST_F(InvoiceRoad, APartialInvoiceAndItsCoveringFinalInvoiceReachTheOpenItemsProgramAsTheirPapersAsk) {
+    const std::filesystem::path transfer = inst.root() / "transfer";
+    mapDrive(inst.root(), 'E', transfer);
+    inst.startHere();
+    const xb::Date heute = xb::Date::today();
+    drive([&] {
+        customer();
+        article();
+        job();
+        partialThenFinalInvoice();
+        printInvoice("", "10001");
+        user.dialog("H3160").type("lwziel", "E").press("OK");
+        user.dialog("H3161").key(ui::key::Enter);
+        user.message("H3162");
+        user.message("H9001");
+        user.preview().close();
+        user.message("H3164");
+        user.dialog("H3163").type("stamja", "N").press("OK");
+        user.dialog("H3165").type("ausbuch", "J").press("OK");
+        choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "Übergabe an ~OPOS"});
+    });
+    char datum[8];
+    std::snprintf(datum, sizeof datum, "%02d%02d%02d", heute.day(), heute.month(), heute.year() % 100);
+    const std::string zeile = "EUR;327,25;4401;10000;" + std::string(datum) + ";1;;;;MEIER          ";
+    std::ifstream in(transfer / "opos.txt", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(bytes, zeile + std::string(254 - zeile.size(), ' ') + "\r\n\x1A") << "one item, the partial invoice's";
+    expectIn(pdf("OPOS-Umsatz"), {"Übergabe an OPOS", "10000", "327,25"});
+    std::map<std::string, std::string> offen;
+    for (const auto& f : rows("FORD")) offen[f.at("RNR")] = f.at("OPSUMME");
+    EXPECT_EQ(offen, (std::map<std::string, std::string>{{"10000", "327.25"}, {"10001", "0.00"}}));
+    for (const auto& b : rows("DEBIT")) EXPECT_EQ(b.at("ERL"), "J") << b.at("RNR");
+}
+
 // The road job into the archive and back: archived from the menu, its card and its
 // invoice's line found in the archive (nothing there changed by looking), its offer
 // handed to a new job, the job taken out again, its invoice printed once more, and the
@@ -7875,7 +7944,7 @@ TEST_F(InvoiceRoad, AFinalInvoiceWhoseTakingBackDebitCantHoldWholeIsRefusedBefor
         int renumbered = 0;
         for (a.goTop(); !a.eof(); a.skip())
             if (xb::alltrim(a.fieldGet("RNR").text()) == "10000") {
-                a.fieldPut(dbf::FieldWritePass(), "RNR", xb::Value(partial));
+                a.fieldPut(testsupport::fieldPass(), "RNR", xb::Value(partial));
                 ++renumbered;
             }
         a.unlock();
@@ -8634,11 +8703,26 @@ protected:
             EXPECT_LE(n.size(), 12u) << "receivable " << n << " longer than its bookings hold";
         EXPECT_EQ(receivables.size(), ownBookings) << "each receivable with its booking";
         EXPECT_EQ(test::extfcheck::twice(batches_), std::vector<std::string>{}) << "a booking in two batches";
+        // The OPOS files hand each document over as its paper states it: a final invoice
+        // less the partial invoices it deducts, a partial invoice settled with it as an
+        // item of its own. So the partial invoices' job is compared whole, every other
+        // document by its number.
+        std::map<std::string, std::string> jobs;
+        for (const auto& f : rows("FORD")) jobs[f.at("RNR")] = f.at("VORGANG");
+        const auto held = [&](const std::map<std::string, long long>& sums) {
+            std::map<std::string, long long> out;
+            for (const auto& [n, c] : sums) {
+                const auto j = jobs.find(base(n));
+                out[j != jobs.end() && j->second == kPartialJob ? "job " + j->second : n] += c;
+            }
+            std::erase_if(out, [](const auto& e) { return e.first.starts_with("job ") && e.second == 0; });
+            return out;
+        };
         std::map<std::string, long long> inBatches;
         for (const auto& [n, c] : test::extfcheck::sums(batches_)) inBatches[n] += c;
         for (const auto& [n, c] : lineSums(onlineBatches_, 2)) inBatches[n] += c;
         for (const auto& [n, c] : lineSums(oposBatches_, 3)) inBatches[n] += c;
-        EXPECT_EQ(inBatches, handedOver_) << "each booking handed over once, with its amount";
+        EXPECT_EQ(held(inBatches), held(handedOver_)) << "each booking handed over once, with its amount";
         long long settled = 0;
         for (const auto& [n, c] : settledUnsent_) settled += c;
         EXPECT_EQ(settled, 0) << "partial invoices settled without a hand-over, with their taking back";

@@ -10,6 +10,7 @@
 
 #include "dbf/ntx.h"
 #include "dbf/workspace.h"
+#include "support/fieldpass.h"
 
 namespace testsupport {
 
@@ -47,7 +48,7 @@ inline void rewriteWithoutIndex(const std::string& table, std::uint32_t recno, c
     dbf::WorkArea& a = ws.select(1);
     ASSERT_TRUE(a.open(table, "", dbf::OpenMode::Exclusive)) << table;
     a.goTo(recno);
-    a.fieldPut(dbf::FieldWritePass(), field, value);
+    a.fieldPut(testsupport::fieldPass(), field, value);
     a.close();
 }
 

@@ -8,6 +8,7 @@
 #include "dbf/table.h"
 #include "dbf/workspace.h"
 #include "xb/value.h"
+#include "support/fieldpass.h"
 
 namespace testsupport {
 
@@ -27,10 +28,10 @@ namespace detail {
 // program's gates decide (dbf/fieldguard.h) among them.
 inline void put(dbf::WorkArea& a, const Row& row) {
     for (std::size_t i = 0; i < row.size(); ++i)
-        a.fieldPut(dbf::FieldWritePass(), a.fieldName(static_cast<int>(i + 1)), row[i]);
+        a.fieldPut(testsupport::fieldPass(), a.fieldName(static_cast<int>(i + 1)), row[i]);
 }
 inline void put(dbf::WorkArea& a, const NamedRow& row) {
-    for (const auto& [field, value] : row) a.fieldPut(dbf::FieldWritePass(), field, value);
+    for (const auto& [field, value] : row) a.fieldPut(testsupport::fieldPass(), field, value);
 }
 
 template <class R>

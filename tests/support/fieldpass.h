@@ -1,0 +1,14 @@
+#pragma once
+// The test programs' key to the pass of guarded fields (dbf/fieldguard.h): a fixture sets
+// a job's numbers, a counter or an article's stock as the case has them, past the gates.
+#include "dbf/fieldguard.h"
+
+struct dbf::gate::Tests {
+    static FieldWritePass pass() { return FieldWritePass(); }
+};
+
+namespace testsupport {
+
+inline dbf::FieldWritePass fieldPass() { return dbf::gate::Tests::pass(); }
+
+}  // namespace testsupport
