@@ -214,6 +214,8 @@ constexpr Grund kGruende[] = {
     {"stat failed: {}", "die Dateiangaben sind nicht lesbar: {1}"},
     {"rename failed: {}", "Umbenennen misslang: {1}"},
     {"erase failed: {}", "Löschen misslang: {1}"},
+    {"another file came to its name meanwhile and was left as it is",
+     "an ihren Namen kam inzwischen eine andere Datei, die so blieb, wie sie ist"},
     {"cannot take the access rights of its source: {}",
      "die Zugriffsrechte der kopierten Datei können nicht übernommen werden: {1}"},
 };

@@ -494,30 +494,49 @@ TEST_F(PlantedNames, ATableErasedOrRenamedBesideASecondNameOfAnotherJournalLeave
 }
 
 // A table erased whose journal, left by a program that ended, is put aside by a colleague
-// and another file put at its name in the moment between the look and the removal: the
-// file that came there stays; only what was looked at goes.
-TEST_F(PlantedNames, AJournalReplacedBetweenTheLookAndTheRemovalStays) {
+// and another file put at its name, or at the table's, in the moment between the look and
+// the removal: the file that came there stays; only what was looked at goes, and where
+// that was the table, the erase says so.
+TEST_F(PlantedNames, AFileReplacedBetweenTheLookAndTheRemovalStays) {
     ASSERT_EQ(::chmod(folder_.c_str(), 02770), 0);
-    ASSERT_EQ(runAs(kUserA, [&] { return tableMadeAt(at("T.DBF")); }), "made");
-    const std::string planted(100, 'X');
-    ASSERT_EQ(runAs(kUserA, [&] {
-                  testsupport::writeFile(at("T.JNL"), std::string(64 * 1024, '\0'));
-                  testsupport::writeFile(at("ANDERE.JNL"), planted);
-                  const testsupport::ScopedHook swap(dbf::testing::beforeWrite, [] {});
-                  static std::string from, to;
-                  from = at("ANDERE.JNL");
-                  to = at("T.JNL");
-                  dbf::testing::beforeWrite = [] {
-                      if (!from.empty()) ::rename(from.c_str(), to.c_str());
-                      from.clear();
-                  };
-                  dbf::eraseFile(at("T.DBF"));
-                  return std::string("erased");
-              }),
-              "erased");
-    EXPECT_FALSE(fs::exists(at("T.DBF")));
-    ASSERT_TRUE(fs::exists(at("T.JNL"))) << "the file put at the name was removed";
-    EXPECT_EQ(testsupport::readFile(at("T.JNL")), planted);
+    const struct {
+        const char* at;    // where the other file comes
+        const char* told;  // in the erase's refusal, empty where it erases
+    } cases[] = {
+        {"T.JNL", ""},
+        {"T.DBF", "another file came to its name meanwhile"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at);
+        for (const char* name : {"T.DBF", "T.JNL", "ANDERE"}) fs::remove(at(name));
+        ASSERT_EQ(runAs(kUserA, [&] { return tableMadeAt(at("T.DBF")); }), "made");
+        const std::string planted(100, 'X');
+        const std::string told = runAs(kUserA, [&] {
+            testsupport::writeFile(at("T.JNL"), std::string(64 * 1024, '\0'));
+            testsupport::writeFile(at("ANDERE"), planted);
+            static std::string from, to;
+            from = at("ANDERE");
+            to = at(c.at);
+            const testsupport::ScopedHook swap(dbf::testing::beforeWrite, [] {
+                if (!from.empty()) ::rename(from.c_str(), to.c_str());
+                from.clear();
+            });
+            try {
+                dbf::eraseFile(at("T.DBF"));
+                return std::string();
+            } catch (const dbf::Error& e) {
+                return std::string(e.what());
+            }
+        });
+        if (*c.told) {
+            EXPECT_NE(told.find(c.told), std::string::npos) << told;
+        } else {
+            EXPECT_EQ(told, "");
+            EXPECT_FALSE(fs::exists(at("T.DBF")));
+        }
+        ASSERT_TRUE(fs::exists(at(c.at))) << "the file put at the name was removed";
+        EXPECT_EQ(testsupport::readFile(at(c.at)), planted);
+    }
 }
 
 // A table in a folder the member may not enter (a tree another member made of his own
