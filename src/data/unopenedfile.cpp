@@ -1,17 +1,17 @@
 #include "data/unopenedfile.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 
 #include "common/nbox.h"
 #include "dbf/error.h"
+#include "os/enteredfolder.h"
 #include "os/folderrights.h"
+#include "os/officegroup.h"
 #include "os/path.h"
 #include "os/workfile.h"
 #include "os/sysinfo.h"
@@ -33,30 +33,24 @@ std::string reason(int error) {
     }
 }
 
-// The permission bits `mode` as chmod takes them ("660").
-std::string octal(mode_t mode) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%o", static_cast<unsigned>(mode & 07777));
-    return text;
-}
-
-// The lines for another user's file at `nativePath` whose rights go past those its
-// folder's rule gives (os::kPastFolderRule): which rights it has and the command that
-// gives it those the folder allows (as its owner's next open of it does). Empty where the file there is none such.
+// The lines for a file at `nativePath` (anybody's, this user's too) whose rights go past
+// those its folder's rule gives (os::kPastFolderRule): which rights it has and the command
+// with which its owner gives it those the folder allows. Empty where the file there is
+// none such.
 std::vector<std::string> pastFolderRuleLines(const std::string& nativePath, const std::string& name) {
     struct stat file {}, folder {};
-    if (::lstat(nativePath.c_str(), &file) != 0 || !S_ISREG(file.st_mode) || file.st_uid == ::geteuid() ||
+    if (::lstat(nativePath.c_str(), &file) != 0 || !S_ISREG(file.st_mode) ||
         ::stat(os::folderOf(nativePath).c_str(), &folder) != 0)
         return {};
     const mode_t past = os::rightsPastFolderRule(file, folder);
     if (past == 0) return {};
     const std::string owner = os::ownerName(nativePath);
-    return {"Die Datei " + name + " lässt sich nicht öffnen: sie ist weiter freigegeben (" + octal(file.st_mode) +
-                "), als ihr Ordner erlaubt",
+    return {"Die Datei " + name + " lässt sich nicht öffnen: sie ist weiter freigegeben (" +
+                os::rightsText(file.st_mode) + "), als ihr Ordner erlaubt",
             "Sie gehört dem Benutzer " + (owner.empty() ? std::string("?") : owner) +
                 ", der sie so einstellen kann: chmod " +
-                octal(file.st_mode & ~(file.st_mode & 0666 & ~os::folderRightsFor(folder.st_mode, false, 0))) + " " +
-                nativePath};
+                os::rightsText(file.st_mode & ~(file.st_mode & 0666 & ~os::folderRightsFor(folder.st_mode, false, 0))) +
+                " " + nativePath};
 }
 
 // What stands at a file's place that is no file: a link, a fifo, a device, a folder.
@@ -80,32 +74,13 @@ std::vector<std::string> plantLines(const std::string& nativePath, const std::st
             "Erst wenn sie entfernt ist, legt das Programm dort seine Datei an"};
 }
 
-// Another name in the folder of `nativePath` of the file `file` stands for (native), or
-// empty where its other names lie elsewhere.
-std::string otherNameBeside(const std::string& nativePath, const struct stat& file) {
-    const std::string folder = os::folderOf(nativePath);
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) return {};
-    const std::string own = nativePath.substr(nativePath.find_last_of('/') + 1);
-    std::string found;
-    while (const dirent* e = ::readdir(dir)) {
-        struct stat st {};
-        const std::string name = e->d_name;
-        if (name != own && ::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            st.st_dev == file.st_dev && st.st_ino == file.st_ino && (found.empty() || name < found))
-            found = name;
-    }
-    ::closedir(dir);
-    return found.empty() ? found : folder + "/" + found;
-}
-
 // The lines for `nativePath` where a file with a second name stands at its place, which
 // the program neither reads nor writes: the other name where it lies beside it, and whose
 // the file is; empty where no such file stands there.
 std::vector<std::string> secondNameLines(const std::string& nativePath, const std::string& name) {
     struct stat st {};
     if (::lstat(nativePath.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink < 2) return {};
-    const std::string other = otherNameBeside(nativePath, st);
+    const std::string other = os::otherNameBeside(nativePath, os::Entry::of(st));
     const std::string owner = os::ownerName(nativePath);
     return {"Die Datei " + name + " lässt sich nicht öffnen: sie hat einen zweiten Namen (eine harte Verknüpfung), " +
                 (other.empty() ? std::string("außerhalb ihres Ordners") : os::systemName(other)),
@@ -127,6 +102,27 @@ std::vector<std::string> standingRefusalLines(const dbf::Error& e) {
     const std::string what = e.what();
     return {"Die Datei " + os::systemName(e.file()) +
             " lässt sich nicht öffnen: " + what.substr(std::min(what.size(), e.file().size() + 2))};
+}
+
+std::vector<std::string> unenteredFolderLines(const std::string& nativePath) {
+    const std::string folder = os::folderNotEntered(nativePath);
+    struct stat st {};
+    if (folder.empty() || ::stat(folder.c_str(), &st) != 0) return {};
+    const std::string owner = os::ownerName(folder), group = os::groupName(st.st_gid);
+    std::string user = os::userName();
+    if (user.empty()) user = std::to_string(::geteuid());
+    const std::string where = "In den Ordner " + os::systemName(folder) + " (" + folder + ") darf der Benutzer " +
+                              user + " nicht hinein: er gehört " + (owner.empty() ? std::string("?") : owner) +
+                              " und der Gruppe " + group + " (Rechte " + os::rightsText(st.st_mode) + ")";
+    // A member of its group whom its rights keep out, or one of another group.
+    if (os::memberOfGroup(st.st_gid))
+        return {where + ", deren Rechte keinen Zutritt geben",
+                "Abhilfe durch den Verwalter oder " + (owner.empty() ? std::string("?") : owner) +
+                    ": chmod -R g+rwX " + folder};
+    return {where + ", der " + user + " nicht angehört",
+            "Abhilfe durch den Verwalter: usermod -a -G " + group + " " + user +
+                " (danach neu anmelden), oder der Ordner wird der Gruppe des Büros gegeben: chgrp -R GRUPPE " +
+                folder};
 }
 
 std::vector<std::string> unopenedFileLines(const std::string& nativePath, int error) {

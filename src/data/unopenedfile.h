@@ -27,6 +27,12 @@ std::vector<std::string> standingLines(const std::string& nativePath);
 // file's name with the refusal's own words.
 std::vector<std::string> standingRefusalLines(const dbf::Error& e);
 
+// The lines that say a folder on the way to `nativePath` stands but this user may not
+// enter it (os::folderNotEntered): its name, whose it is, its group and rights, and the
+// command with which the administrator lets him in (a member of its group). Empty where
+// every folder on the way lets him through.
+std::vector<std::string> unenteredFolderLines(const std::string& nativePath);
+
 // Those lines and what follows for the action (`consequence`), in the message window
 // under the help id `helpId`.
 void tellUnopenedFile(const std::string& helpId, const std::string& nativePath, int error,

@@ -151,16 +151,27 @@ void refuseFileWithSecondName(const std::string& path) {
     throw Error(path, "has a second name (a hard link), not a file of its own: it was neither read nor written");
 }
 
-void refuseSecondName(const std::string& path) {
-    throw Error(path, "is a second name of another file, not a file of its own: nothing was written into it");
+namespace {
+constexpr std::string_view kSecondNameOf = "is a second name of the file ",
+                           kNothingWritten = ", not a file of its own: nothing was written into it";
+}  // namespace
+
+void refuseSecondName(const std::string& path, const std::string& other) {
+    if (other.empty())
+        throw Error(path, "is a second name of another file, not a file of its own: nothing was written into it");
+    throw Error(path, std::string(kSecondNameOf) + other + std::string(kNothingWritten));
 }
+
+namespace {
+void refuseSecondNameOfNone(const std::string& path) { refuseSecondName(path, {}); }
+}  // namespace
 
 bool refusedForWhatStandsThere(const Error& e) {
     // The reasons as the refusals themselves give them.
     static const std::vector<std::string> reasons = [] {
         std::vector<std::string> out;
         for (void (*refuse)(const std::string&) :
-             {refuseFifo, refuseDevice, refuseNoFile, refuseLink, refuseFileWithSecondName, refuseSecondName}) {
+             {refuseFifo, refuseDevice, refuseNoFile, refuseLink, refuseFileWithSecondName, refuseSecondNameOfNone}) {
             try {
                 refuse({});
             } catch (const Error& given) {
@@ -172,6 +183,7 @@ bool refusedForWhatStandsThere(const Error& e) {
     const std::string_view what = e.what();
     if (!what.starts_with(e.file() + ": ")) return false;
     const std::string_view reason = what.substr(e.file().size() + 2);
+    if (reason.starts_with(kSecondNameOf) && reason.ends_with(kNothingWritten)) return true;
     return std::find(reasons.begin(), reasons.end(), reason) != reasons.end();
 }
 

@@ -89,8 +89,10 @@ void refusePlanted(const std::string& path, const struct stat& opened);
 // table's file a name elsewhere, and a write through it would reach that file.
 [[noreturn]] void refuseFileWithSecondName(const std::string& path);
 // The dbf::Error for a second name of another file found at `path` where a file of the
-// program's own is looked for (a hard link to another table's file at a journal's name).
-[[noreturn]] void refuseSecondName(const std::string& path);
+// program's own is looked for (a hard link to another table's file or journal at a
+// journal's name), naming the file's other name `other` where it was found (empty where
+// it lies elsewhere).
+[[noreturn]] void refuseSecondName(const std::string& path, const std::string& other);
 // The dbf::Error for a symbolic link at `path`, through which nothing is written.
 [[noreturn]] void refuseLink(const std::string& path);
 // Whether `e` is one of the refusals above: the file at its name was refused for what

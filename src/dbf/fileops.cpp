@@ -258,7 +258,9 @@ void removeDead(const std::string& dir, const std::vector<std::string>& names,
         // Taken from its gone maker for the removal: a maker that lives never lets it.
         const os::LeftWorkFile left = mark == WorkMark::Letters ? os::LeftWorkFile::take(f) : os::LeftWorkFile();
         if (mark == WorkMark::Letters && !left) continue;
-        if (const OpenClaim c = claimForRemoval(f)) os::removeEntry(f);
+        // Only the file looked at before the claim goes (os::removeSeen).
+        const os::Entry seen = os::lookAt(f);
+        if (const OpenClaim c = claimForRemoval(f)) os::removeSeen(f, seen);
     }
 }
 
@@ -351,9 +353,14 @@ bool isTable(const std::string& path) { return xb::upper(fs::path(path).extensio
 void eraseFile(const std::string& path) {
     std::string real = findFile(path);
     if (!fileExists(real)) return;
+    // What is erased is what was looked at before the claim (os::removeSeen): a file a
+    // colleague renamed to the name since is not the one claimed and stays.
+    const os::Entry seen = os::lookAt(real);
     OpenClaim c = claimExclusive(guardOf(real));
     if (isTable(real)) Journal::settle(real, false);
-    if (os::removeEntry(real) != 0) throw Error(real, std::string("erase failed: ") + std::strerror(errno));
+    if (os::removeSeen(real, seen) == 0) return;
+    if (errno == EAGAIN) throw Error(real, "another file came to its name meanwhile and was left as it is");
+    throw Error(real, std::string("erase failed: ") + std::strerror(errno));
 }
 
 void renameFile(const std::string& from, const std::string& to) {

@@ -421,6 +421,13 @@ void settleDone(const FileHandle& fd, const std::string& path) {
     fd.syncIfDurable(path);
 }
 
+// The file `fd` opened at `path` as an entry to remove by (os::removeSeen).
+os::Entry entryOf(const FileHandle& fd, const std::string& path) {
+    struct stat st{};
+    if (::fstat(fd.fd(), &st) != 0) throw Error(path, std::string("stat failed: ") + std::strerror(errno));
+    return os::Entry::of(st);
+}
+
 // Makes the renames of a switch of files not yet made (a work file gone was renamed).
 void completeRenames(const std::vector<Entry>& entries, const std::string& dir, const std::string& journal) {
     auto where = [&](const std::string& name) { return (fs::path(dir) / name).string(); };
@@ -874,23 +881,32 @@ bool Journal::openFile(bool create) {
     for (int round = 0; raw < 0 && create && errno == ENOENT && round < kMakeRounds; ++round) {
         raw = os::createNewFile(path_, O_RDWR | O_CLOEXEC, 0666);
         if (const int error = raw >= 0 ? os::takeAccessRights(raw, table_) : 0) {
+            // Only the file made here goes, while it still stands at the name.
+            struct stat made{};
+            if (::fstat(raw, &made) == 0) os::removeSeen(path_, os::Entry::of(made));
             ::close(raw);
-            os::removeEntry(path_);
             errno = error;
             raw = -1;
             break;
         }
         if (raw < 0 && errno == EEXIST) raw = os::openLookedAt(path_, O_RDWR | O_CLOEXEC | O_NOFOLLOW, seen);
     }
-    bool secondName = false;
     if (raw >= 0) {
+        // A journal is its own table's: a second name at its name is another file's (the
+        // journal of another table, whose change lock lies on that table: written through
+        // here, each opener would take the other's running change for a dead one and roll
+        // it back), or its own given a name where another table's journal is looked for.
+        // Refused at once, whatever the file holds, naming both names.
         struct stat st{};
         if (::fstat(raw, &st) != 0) {
             const int error = errno;
             ::close(raw);
             throw Error(path_, std::string("cannot open the journal: ") + std::strerror(error));
         }
-        secondName = st.st_nlink > 1;
+        if (!os::soleName(raw, path_)) {
+            ::close(raw);
+            refuseSecondName(path_, os::otherNameBeside(path_, os::Entry::of(st)));
+        }
     }
     if (raw < 0) {
         if (!create && errno == ENOENT) return false;
@@ -903,17 +919,6 @@ bool Journal::openFile(bool create) {
     fd_ = FileHandle(raw);
     confirmed_ = locked_;  // opened under the change lock: no remover can be under way
     int mode = ::fcntl(raw, F_GETFL) & O_ACCMODE;
-    // A second name whose file holds no journal is another file's (another table's), not
-    // a damaged journal. (One that holds a journal is its own: a copy kept by a second
-    // name, as a snapshot keeps it.)
-    if (secondName) {
-        unsigned char head[8] = {};
-        const std::size_t got = fd_.preadSome(head, sizeof head, 0, path_);
-        if (got == sizeof head && openingOf(head) == Opening::Unknown) {
-            fd_.close();
-            refuseSecondName(path_);
-        }
-    }
     // The file is made at its full size at once: shorter, it was cut, and what it held
     // may have guarded overwrites already made.
     std::uint64_t size = fd_.size(path_);
@@ -1468,7 +1473,10 @@ bool Journal::recoverIfHot() {
     FileHandle t;
     try {
         t = FileHandle::open(table, true);
-    } catch (const Error&) {
+    } catch (const Error& e) {
+        // What stands at the table's name (a second name, a plant) is told as it is: no
+        // write access would let the rollback through it.
+        if (refusedForWhatStandsThere(e)) throw;
         throw Error(table, "an interrupted change must be rolled back, which needs write access to the table");
     }
     if (!t.tryLock(region::change, 1, true)) return false;  // it runs
@@ -1482,23 +1490,39 @@ bool Journal::recoverIfHot() {
 }
 
 void Journal::settle(const std::string& tablePath, bool keep) {
-    struct stat st{};
-    std::string path = journalPathFor(tablePath);
-    if (::stat(path.c_str(), &st) != 0) return;
+    const std::string path = journalPathFor(tablePath);
+    if (!os::lookAt(path).exists()) return;
+    // One open decides, and only what it opened goes, while it still stands at the name
+    // (os::removeSeen): a file that came there since stays.
+    os::Entry opened;
     if (keep) {
+        // A change a dead process left is rolled back first, through the journal opened
+        // as every opener opens it: a plant or a second name at its name is refused.
         FileHandle table = FileHandle::open(tablePath, true);
         Journal j(tablePath, table, false);
         j.recoverAtOpen(true);
+        if (!j.fd_ && !j.openFile(false)) return;
+        // One this user may only read is left unmarked, as it was (its removal stands).
+        if ((::fcntl(j.fd_.fd(), F_GETFL) & O_ACCMODE) == O_RDWR) settleDone(j.fd_, path);
+        opened = entryOf(j.fd_, path);
         j.closeFile();
+    } else {
+        // Only a file of its own is marked done: a fifo or device planted at the name is
+        // neither waited on nor written, and a second name (another table's journal) is
+        // not written; each only loses this name.
+        struct stat seen{};
+        const int raw = os::openLookedAt(path, O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, seen);
+        if (raw >= 0) {
+            const FileHandle journal(raw);
+            if (os::soleName(raw, path)) settleDone(journal, path);
+            opened = entryOf(journal, path);
+        } else if (seen.st_mode != 0) {
+            opened = os::Entry::of(seen);
+        }
     }
-    // Only a file of its own is marked done: a fifo or device planted at the name is
-    // neither waited on nor written, only removed.
-    if (const int raw = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK); raw >= 0) {
-        const FileHandle journal(raw);
-        if (::fstat(raw, &st) == 0 && S_ISREG(st.st_mode)) settleDone(journal, path);
-    }
+    if (!opened.exists()) return;
     if (testing::beforeWrite) testing::beforeWrite();
-    os::removeEntry(path);
+    os::removeSeen(path, opened);
 }
 
 void Journal::holdOpen() {
@@ -1535,9 +1559,12 @@ void Journal::removeIfLast() {
 void Journal::removeFile() {
     if (direct_) return;  // it never had a file
     if (holdsChange()) return;
-    if (fd_) settleDone(fd_, path_);
+    if (!fd_) return;
+    settleDone(fd_, path_);
+    // The file this opener holds goes, and only while it is the one at the name.
+    const os::Entry held = entryOf(fd_, path_);
     closeFile();
-    os::removeEntry(path_);
+    if (held.exists()) os::removeSeen(path_, held);
 }
 
 }  // namespace dbf

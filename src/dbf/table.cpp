@@ -23,6 +23,7 @@
 #include "dbf/memo.h"
 #include "dbf/rewritebatch.h"
 #include "dbf/storednumber.h"
+#include "os/enteredfolder.h"
 #include "os/listing.h"
 #include "os/workfile.h"
 #include "xb/codepage.h"
@@ -296,7 +297,12 @@ std::unique_ptr<Table> Table::tryOpen(const std::string& path, OpenMode mode, bo
     t->path_ = findFile(path);
     t->mode_ = mode;
     // Something else at the name (a fifo, a folder) is told by the open for what it is.
-    if (!fileExists(t->path_) && !os::entryExists(t->path_)) throw Error(path, "table file not found");
+    if (!fileExists(t->path_) && !os::entryExists(t->path_)) {
+        // A folder on the way this user may not enter hides the table: told as that.
+        if (const std::string folder = os::folderNotEntered(t->path_); !folder.empty())
+            throw Error(path, "the folder " + folder + " may not be entered by this user: the table can't be reached");
+        throw Error(path, "table file not found");
+    }
     t->fd_ = FileHandle::open(t->path_, mode != OpenMode::ReadOnly);
     if (!t->fd_.tryLock(region::open, 1, mode == OpenMode::Exclusive)) return nullptr;
     // A work file of this process, held alone, is a copy that a rename puts in place.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -208,8 +209,11 @@ bool alleinBetrieb() {
 
 void alleinBetriebEnde() {
     if (held.empty()) return;
-    // Removed while still held: no other start takes the file that goes.
-    if (os::stillAt(heldFile, held) && ours(holderIn(heldFile), heldBy)) os::removeEntry(held);
+    // Removed while still held: no other start takes the file that goes. Only the file
+    // held goes, and only while it is the one at the name (os::removeSeen): a look that it
+    // still stands there would not hold until the removal.
+    struct stat st {};
+    if (ours(holderIn(heldFile), heldBy) && ::fstat(heldFile, &st) == 0) os::removeSeen(held, os::Entry::of(st));
     ::close(heldFile);
     heldFile = -1;
     held.clear();

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 #include "data/arbeitsplatzkennung.h"
@@ -15,8 +17,11 @@
 #include "frame/hfarbsele.h"
 #include "frame/pfadein.h"
 #include "jobs/jobdocuments.h"
+#include "os/enteredfolder.h"
 #include "os/error.h"
 #include "os/filetools.h"
+#include "os/folderrights.h"
+#include "os/officegroup.h"
 #include "os/path.h"
 #include "state/areas.h"
 #include "state/folders.h"
@@ -365,8 +370,38 @@ bool installationExists(const std::string& dir) {
     return os::isFile("C:\\VEQ\\PFADE.DBF") || os::isFile("C:\\VEQ\\XPFADE.DBF");
 }
 
+namespace {
+
+// Why the installation's tree is not made at `dir` (native), empty where it may be: the
+// folder its first folder would be made in (the nearest of `dir` and its parents that
+// stands) is one everybody writes and nobody clears of another's files (1777, as /tmp)
+// of a group no office works through (root's, or one the maker is not of), while the
+// office's group is untold: a folder made there gets the maker's own group
+// (os::giveFolderRights), which no other member of the office enters.
+std::string treeFolderRefusal(const std::string& dir) {
+    fs::path at = dir;
+    std::error_code ec;
+    while (!at.empty() && at != at.parent_path() && !fs::is_directory(at, ec)) at = at.parent_path();
+    struct stat st{};
+    if (::stat(at.c_str(), &st) != 0 || !os::everybodyWritesSticky(st.st_mode) || os::officeGroup() ||
+        (st.st_gid != 0 && os::memberOfGroup(st.st_gid)))
+        return {};
+    return "Ordner " + dir + " wird nicht angelegt: " + at.string() + " ist für alle beschreibbar (Rechte " +
+           os::rightsText(st.st_mode) + ") und gehört der Gruppe " + os::groupName(st.st_gid) +
+           ", keiner des Büros; die Installation bekäme die eigene Gruppe " + os::groupName(::getegid()) +
+           " des Benutzers, in deren Ordner kein anderes Mitglied des Büros hineinkommt. Zuerst den Ordner der "
+           "Gruppe des Büros geben: mkdir -m 2770 " + dir + " && chgrp GRUPPE " + dir +
+           " (GRUPPE: die Gruppe, der alle Mitglieder des Büros angehören), dann veq-install erneut aufrufen";
+}
+
+}  // namespace
+
 InstallResult createInstallation(const std::string& dir) {
     InstallResult result;
+    if (std::string refusal = treeFolderRefusal(dir); !refusal.empty()) {
+        result.message = std::move(refusal);
+        return result;
+    }
     if (os::makeFolderPath(dir) != 0) {
         result.message = "Ordner " + dir + " konnte nicht angelegt werden";
         return result;

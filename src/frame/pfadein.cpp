@@ -9,6 +9,7 @@
 #include "data/guards.h"
 #include "data/listfolder.h"
 #include "data/netfunkt.h"
+#include "data/unopenedfile.h"
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "jobs/jobdocuments.h"
@@ -250,6 +251,17 @@ bool pfadopen() {
         return open("pfade", g<Session>().uverz);
     }
     g<DialogState>().wnr = "H0000     ";
+    // A folder of the installation this user may not enter hides the path table: told as
+    // that, with the command that lets him in.
+    for (const char* place : {"c:\\veq\\pfade.dbf", "\\veq\\pfade.dbf"}) {
+        std::vector<std::string> lines = unenteredFolderLines(os::native(place));
+        if (lines.empty()) continue;
+        lines.push_back("Programm wird abgebrochen");
+        nbox(5, g<DialogState>().wnr, static_cast<int>(lines.size()), lines);
+        dbf::workspace().commitAll();
+        dbf::workspace().closeAll();
+        throw ProgramEnd("Ordner der Installation nicht zugänglich");
+    }
     nbox(5, g<DialogState>().wnr, 2,
          {"Datei PFADE.DBF weder im aktuellen Verzeichnis noch in \\VEQ vorhanden", "Programm wird abgebrochen    "});
     dbf::workspace().commitAll();

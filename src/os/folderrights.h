@@ -15,8 +15,9 @@
 //   own then takes that one's rights instead (os::takeAccessRights), a copy its source's;
 // - os::openSharedFile, for the files several programs hold open: the lock files
 //   (os::LockSlot), the logs and run journals (maintenance/runjournal.cpp, the error log
-//   of frame/menuframe.cpp, finance/uebergabelauf.cpp); one of this user's made before,
-//   under another umask, is mended at its next open;
+//   of frame/menuframe.cpp, finance/uebergabelauf.cpp), each given them when it makes
+//   one; a file found at the name keeps its rights (it may be another file a colleague
+//   renamed there), and one past the rule is refused;
 // - the tables' journals (dbf::Journal::openFile): made by os::createNewFile, then given
 //   the rights of their table;
 // - os::makeFolder and os::makeFolderPath, for the folders the program makes there (a
@@ -73,13 +74,13 @@ bool groupWritesSticky(mode_t folder);
 // member of that, else of the maker's own.
 bool everybodyWritesSticky(mode_t folder);
 
-// The permission bits of the file of stat `file`, which another user made, that the
-// folder rule would never have given it in the folder of stat `folder` (wider than
-// folderRightsFor gives a file there under any umask: writable by everybody where the
-// folder lets them not, writable by the group where everybody writes); 0 where it has
-// none. Only the bits to write are asked: a file readable past the rule in a folder that
-// lets nobody else through shows nothing more, and refusing it would stop the office
-// until its owner opens it again; nor are the bits to run it, which open nothing more.
+// The permission bits of the file of stat `file` (anybody's) that the folder rule would
+// never have given it in the folder of stat `folder` (wider than folderRightsFor gives a
+// file there under any umask: writable by everybody where the folder lets them not,
+// writable by the group where everybody writes); 0 where it has none. Only the bits to
+// write are asked: a file readable past the rule in a folder that lets nobody else
+// through shows nothing more, and refusing it would stop the office until its owner
+// mends it; nor are the bits to run it, which open nothing more.
 mode_t rightsPastFolderRule(const struct stat& file, const struct stat& folder);
 
 // Whether the file system of the open file `fd` keeps the rights given to what is made

@@ -283,19 +283,6 @@ int placeShared(const std::string& path, int flags) {
 
 }  // namespace
 
-namespace {
-
-// The shared file `fd` at `path` given its folder's rights where it is this user's own
-// (giveFolderRights): one made under another umask, or before files took their folder's
-// rights, is mended by its owner. A failure leaves the file as it is: it opened.
-int withFolderRights(int fd, const std::string& path) {
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid()) giveFolderRights(fd, folderOf(path));
-    return fd;
-}
-
-}  // namespace
-
 Entry Entry::of(const struct stat& st) { return {true, st.st_dev, st.st_ino, st.st_mode}; }
 
 Entry lookAt(const std::string& path) {
@@ -310,7 +297,7 @@ Entry lookAt(const std::string& path) {
 
 bool pastFolderRule(int fd, const std::string& path) {
     struct stat st, folder;
-    return ::fstat(fd, &st) == 0 && st.st_uid != ::geteuid() && ::stat(folderOf(path).c_str(), &folder) == 0 &&
+    return ::fstat(fd, &st) == 0 && ::stat(folderOf(path).c_str(), &folder) == 0 &&
            rightsPastFolderRule(st, folder) != 0 && keepsGivenRights(fd);
 }
 
@@ -362,6 +349,22 @@ bool soleName(int fd, const std::string& path) {
     return ::fstat(fd, &st) == 0 && soleRegularFile(st);
 }
 
+std::string otherNameBeside(const std::string& path, const Entry& file) {
+    const std::string folder = folderOf(path), base = path.substr(path.find_last_of('/') + 1);
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return {};
+    std::string first;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        // Each entry looked at itself (what a folder listing says of its inode may be
+        // another layer's): this runs only where a refusal is told.
+        if (name == base || name == "." || name == "..") continue;
+        if ((first.empty() || name < first) && lookAt(folder + "/" + name).same(file)) first = name;
+    }
+    ::closedir(dir);
+    return first.empty() ? first : folder + "/" + first;
+}
+
 bool stillAt(int fd, const std::string& path) {
     struct stat opened;
     return ::fstat(fd, &opened) == 0 && lookAt(path).same(Entry::of(opened));
@@ -374,14 +377,18 @@ int openSharedFile(const std::string& path, int flags) {
     for (int round = 0; round < kSharedRounds; ++round) {
         bool secondName = false;
         const int fd = openRegular(path, flags, secondName);
-        // Another user's file wider than the folder rule is nobody's lock or log of the
-        // office, under however many names: refused, never written or locked.
+        // A file wider than the folder rule is nobody's lock or log of the office, under
+        // however many names: refused, never written or locked.
         if (fd >= 0 && pastFolderRule(fd, path)) {
             ::close(fd);
             errno = kPastFolderRule;
             return -1;
         }
-        if (fd >= 0 && !secondName) return withFolderRights(fd, path);
+        // A file found at the name keeps its rights, this user's own too: what was opened
+        // may be another file of his that a colleague renamed there a moment ago (a table
+        // only the group reads), and no look that it still stands there holds until the
+        // change. Rights are given only to a file made here (placeShared).
+        if (fd >= 0 && !secondName) return fd;
         // A file with a second name (a colleague's file linked here, a snapshot's name):
         // where somebody holds a lock on it, it stays, and it is not opened: it may be the
         // lock file its holder holds, or a table or any other file of the office that a

@@ -84,23 +84,25 @@ int createNewFile(const std::string& path, int flags, mode_t mode = 0666);
 // regular file with a second name is one file all the same:
 // while anybody holds a lock on it, it is the file they hold and is opened as it is;
 // else it is made new, removed under a lock over all of it, so that no program takes a
-// lock in it meanwhile. A file of this user's with no second name, made now or before,
-// gets the access rights of its folder, whatever the umask (os/folderrights.h). Another
+// lock in it meanwhile. Only a file made here gets the access rights of its folder,
+// whatever the umask (os/folderrights.h), by the descriptor its exclusive making gave; a
+// file found at the name keeps its own, this user's too (it may be another file of his a
+// colleague renamed there). Another
 // program making it at the same moment is met: its file is opened. The descriptor, or -1
 // with errno (EACCES: a file of another user that this one may not open so). Whoever
 // takes a lock in the file then asks stillAt: a file removed from its name between this
 // open and that lock is no longer the one the others lock.
-// Another user's file at the name is opened only where the folder rule could have given
-// it its rights (os::rightsPastFolderRule): one readable or writable past them (a
-// colleague's made world-writable) is nobody's lock or log of the office, and is refused
-// with errno kPastFolderRule, never written or locked, with a second name too (whoever
-// holds a lock in it); its owner's next open gives it the rule's rights.
+// A file at the name is opened only where the folder rule could have given it its rights
+// (os::rightsPastFolderRule): one writable past them (a colleague's made world-writable,
+// this user's own too) is nobody's lock or log of the office, and is refused with errno
+// kPastFolderRule, never written or locked, with a second name too (whoever holds a lock
+// in it); its owner gives it the rule's rights (the refusal names the command).
 int openSharedFile(const std::string& path, int flags);
 // The errno of openSharedFile for another user's file with rights past the folder rule:
 // the system's for what it does not permit (a message tells it by the file's rights).
 inline constexpr int kPastFolderRule = EPERM;
-// Whether the open regular file `fd` at `path` (native) is another user's with rights
-// past those the folder rule could have given it there (os::rightsPastFolderRule), on a
+// Whether the open regular file `fd` at `path` (native), anybody's, has rights past those
+// the folder rule could have given it there (os::rightsPastFolderRule), on a
 // file system that keeps the rights given: what openSharedFile refuses with
 // kPastFolderRule, whatever other names the file has. Every look at such a file (who
 // holds a lock in it, what its notes say: os::LockSlot) decides by it too.
@@ -171,6 +173,12 @@ bool soleRegularFile(const struct stat& st);
 // of a file in the shared folder that must be its own (a lock file, a table, its index and
 // memo files) decides by this.
 bool soleName(int fd, const std::string& path);
+
+// Another name of the file `file` in the folder of `path` (native) than `path` itself:
+// the first in the order of names where there are several, empty where none is there
+// (the other name lies elsewhere, or went meanwhile). A refusal of a file with a second
+// name names it, so that whoever reads it knows which two names are one file.
+std::string otherNameBeside(const std::string& path, const Entry& file);
 
 // Whose access rights a file put in place of another gets.
 enum class Rights {

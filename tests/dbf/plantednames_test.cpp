@@ -18,15 +18,18 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "dbf/error.h"
 #include "dbf/filelock.h"
+#include "dbf/fileops.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
 #include "support/files.h"
 #include "support/officeusers.h"
+#include "support/scopedhook.h"
 #include "support/tempdir.h"
 #include "xb/text.h"
 
@@ -100,7 +103,7 @@ TEST_F(PlantedNames, AMembersOpenIsRefusedAtOnceNamingWhatStandsThere) {
          [](const std::string& name) { return ::mkfifo(name.c_str(), 0644); }},
         {"a fifo at the table's name", "T.DBF", "is a fifo",
          [](const std::string& name) { return ::mkfifo(name.c_str(), 0644); }},
-        {"a second name of another table at the journal's name", "T.JNL", "is a second name of another file",
+        {"a second name of another table at the journal's name", "T.JNL", "is a second name of the file",
          [this](const std::string& name) { return ::link(at("U.DBF").c_str(), name.c_str()); }},
         {"a second name of another table at the table's name", "T.DBF", "has a second name",
          [this](const std::string& name) { return ::link(at("U.DBF").c_str(), name.c_str()); }},
@@ -187,9 +190,14 @@ public:
     Workstation(const Workstation&) = delete;
     Workstation& operator=(const Workstation&) = delete;
     std::string step(unsigned char n) {
+        start(n);
+        return answer();
+    }
+    // Step `n` begun, its answer read later: two workstations act at once.
+    void start(unsigned char n) { started_ = ::write(toChild_, &n, 1) == 1; }
+    std::string answer() {
         std::uint32_t size = 0;
-        if (::write(toChild_, &n, 1) != 1 || ::read(fromChild_, &size, sizeof size) != sizeof size)
-            return "no answer";
+        if (!started_ || ::read(fromChild_, &size, sizeof size) != sizeof size) return "no answer";
         std::string answer(size, '\0');
         for (std::size_t at = 0; at < size;) {
             const ssize_t got = ::read(fromChild_, answer.data() + at, size - at);
@@ -202,6 +210,7 @@ public:
 private:
     pid_t pid_ = -1;
     int toChild_ = -1, fromChild_ = -1;
+    bool started_ = false;
 };
 
 // The name of the first record as another workstation of the member reads it now.
@@ -298,6 +307,293 @@ TEST_F(PlantedNames, ASaveRefusedAtAPlantIsNeverWrittenLaterAndIsSavedAgainOnceI
         EXPECT_EQ(firstNameAt(at("T.DBF")), "NOCHMALS");
         EXPECT_TRUE(testsupport::readFile(at("U.DBF")) == other) << "the other table was written";
     }
+}
+
+// `count` records "<prefix><n>" saved one after another into the table open in `a`: the
+// numbers whose save reported done, and the first refusal after them ("|" between).
+std::string recordsSavedIn(dbf::WorkArea& a, const std::string& prefix, int count) {
+    std::string saved;
+    for (int n = 1; n <= count; ++n) {
+        try {
+            if (!a.appendBlank()) return saved + "|not appended";
+            a.fieldPut("NAME", xb::Value(prefix + std::to_string(n)));
+            a.commit();
+            saved += " " + prefix + std::to_string(n);
+        } catch (const dbf::Error& e) {
+            return saved + "|" + e.what();
+        }
+    }
+    return saved + "|";
+}
+
+// The same into the table at `path`, opened for them as a workstation opens it.
+std::string recordsSavedInto(const std::string& path, const std::string& prefix, int count) {
+    ::alarm(60);
+    try {
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        if (!a.open(path, "", OpenMode::Shared)) return "|not opened";
+        return recordsSavedIn(a, prefix, count);
+    } catch (const dbf::Error& e) {
+        return std::string("|") + e.what();
+    }
+}
+
+// The names of every record of the table at `path` as the member reads it now, each
+// after a blank: a record of NUL bytes reads as one without a name.
+std::string namesIn(const std::string& path) {
+    return runAs(kUserA, [&] {
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        if (!a.open(path, "", OpenMode::Shared)) return std::string("not opened");
+        std::string names;
+        for (std::uint32_t r = 1; r <= a.recCount(); ++r) {
+            a.goTo(r);
+            const std::string name = xb::alltrim(a.fieldGet("NAME").text());
+            names += " " + (name.empty() ? std::string("(none)") : name);
+        }
+        return names;
+    });
+}
+
+// A member gives a journal's name a second name of another file while nobody holds that
+// table: another table's live journal (`ln U.JNL T.JNL`), or the journal of a table one
+// workstation holds given a name of its own beside it. A journal is its own table's:
+// the open at that name is refused at once whatever the file holds, naming both names,
+// never taken as the table's own, so that nobody's change is rolled back by an opener of
+// the other table. Saves into both tables at once: every save reported done is there,
+// and no record of NUL bytes.
+TEST_F(PlantedNames, ASecondNameAtAJournalsNameIsRefusedNamingBothAndNoSavedRecordIsLost) {
+    ASSERT_EQ(::chmod(folder_.c_str(), 02770), 0);
+    const struct {
+        const char* what;
+        const char* from;  // the file given a second name
+        const char* to;    // its second name
+    } cases[] = {
+        {"another table's live journal linked at the table's journal", "U.JNL", "T.JNL"},
+        {"the live journal of a table given a second name beside it", "T.JNL", "KOPIE.JNL"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"T.DBF", "T.JNL", "U.DBF", "U.JNL", "KOPIE.DBF", "KOPIE.JNL"}) fs::remove(at(name));
+        for (const char* name : {"T.DBF", "U.DBF", "KOPIE.DBF"})
+            ASSERT_EQ(runAs(kUserA, [&] { return tableMadeAt(at(name)); }), "made");
+        // A workstation holds the journal's table open after a save: its journal stands.
+        const std::string held = std::string(c.from) == "U.JNL" ? "U.DBF" : "T.DBF";
+        Workstation holder(testsupport::kUserB, {
+            [&](dbf::WorkArea& a) {
+                if (!a.open(at(held), "", OpenMode::Shared) || !a.appendBlank()) return std::string("not appended");
+                a.fieldPut("NAME", xb::Value("GEHALTEN"));
+                a.commit();
+                return std::string("saved");
+            },
+            [&](dbf::WorkArea& a) { return recordsSavedIn(a, "B", 30); },
+        });
+        ASSERT_EQ(holder.step(0), "saved");
+        ASSERT_TRUE(fs::exists(at(c.from)));
+        ASSERT_EQ(runAs(testsupport::kUserB,
+                        [&] { return std::to_string(::link(at(c.from).c_str(), at(c.to).c_str())); }),
+                  "0");
+        // The opener that meets the second name: of T where it was planted at T's journal,
+        // of KOPIE where T's journal was given it.
+        const std::string refusedTable = std::string(c.to) == "T.JNL" ? "T.DBF" : "KOPIE.DBF";
+        Workstation writer(kUserA, {[&](dbf::WorkArea& a) {
+            if (!a.open(at(refusedTable), "", OpenMode::Shared)) return std::string("|not opened");
+            return recordsSavedIn(a, "A", 30);
+        }});
+        writer.start(0);
+        holder.start(1);
+        const std::string answers[] = {writer.answer(), holder.answer()};
+        // What was saved before "|" (nothing where the open itself was refused).
+        const auto savedOf = [](const std::string& answer) {
+            const std::size_t bar = answer.find('|');
+            return bar == std::string::npos ? std::string() : answer.substr(0, bar);
+        };
+        const std::string refusal = answers[0];
+        EXPECT_EQ(savedOf(answers[0]), "") << "a save through the second name: " << answers[0];
+        EXPECT_NE(refusal.find(at(c.to)), std::string::npos) << refusal;
+        EXPECT_NE(refusal.find(at(c.from)), std::string::npos) << refusal;
+        EXPECT_NE(refusal.find("is a second name of"), std::string::npos) << refusal;
+        EXPECT_EQ(refusal.find("damaged"), std::string::npos) << refusal;
+        EXPECT_EQ(answers[1].substr(answers[1].find('|')), "|") << "the holder's saves: " << answers[1];
+        // Which of the two names is the plant no file tells: a new opener at the other is
+        // refused too, naming both, until the second name is gone; then every record
+        // saved is read.
+        const std::string other = runAs(kUserA, [&] { return recordsSavedInto(at(held), "C", 1); });
+        EXPECT_NE(other.find("is a second name of"), std::string::npos) << other;
+        ASSERT_EQ(runAs(testsupport::kUserB, [&] { return std::to_string(::unlink(at(c.to).c_str())); }), "0");
+        const std::string names[] = {namesIn(at(refusedTable)), namesIn(at(held))};
+        for (std::size_t k = 0; k < 2; ++k) {
+            EXPECT_EQ(names[k].find("(none)"), std::string::npos) << "a record of NUL bytes: " << names[k];
+            std::istringstream saved(savedOf(answers[k]));
+            for (std::string name; saved >> name;)
+                EXPECT_NE((names[k] + " ").find(" " + name + " "), std::string::npos)
+                    << name << " was saved and is lost";
+        }
+        EXPECT_EQ(runAs(kUserA, [&] { return recordsSavedInto(at(held), "C", 1); }), " C1|") << "once it is gone";
+    }
+}
+
+// A table erased or renamed while its journal's name is a second name of another table's
+// live journal: the settling of the journal decides by what it opened. Nothing is
+// written into the other journal (no done mark, no rollback); an erase takes only the
+// second name away, a rename (which keeps the table, and would roll back what its
+// journal holds) is refused naming both names.
+TEST_F(PlantedNames, ATableErasedOrRenamedBesideASecondNameOfAnotherJournalLeavesThatJournalAlone) {
+    ASSERT_EQ(::chmod(folder_.c_str(), 02770), 0);
+    const struct {
+        const char* what;
+        std::function<void()> settle;
+        const char* refused;  // in the refusal, empty where none is told
+        bool tableStays;
+    } cases[] = {
+        {"erased", [this] { dbf::eraseFile(at("T.DBF")); }, "", false},
+        {"renamed", [this] { dbf::renameFile(at("T.DBF"), at("V.DBF")); }, "is a second name of the file", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"T.DBF", "T.JNL", "U.DBF", "U.JNL", "V.DBF"}) fs::remove(at(name));
+        for (const char* name : {"T.DBF", "U.DBF"}) {
+            ASSERT_EQ(runAs(kUserA, [&] { return tableMadeAt(at(name)); }), "made");
+        }
+        Workstation holder(testsupport::kUserB, {
+            [&](dbf::WorkArea& a) {
+                if (!a.open(at("U.DBF"), "", OpenMode::Shared) || !a.appendBlank()) return std::string("not appended");
+                a.fieldPut("NAME", xb::Value("GEHALTEN"));
+                a.commit();
+                return std::string("saved");
+            },
+            [&](dbf::WorkArea& a) { return recordsSavedIn(a, "B", 3); },
+        });
+        ASSERT_EQ(holder.step(0), "saved");
+        ASSERT_EQ(runAs(testsupport::kUserB,
+                        [&] { return std::to_string(::link(at("U.JNL").c_str(), at("T.JNL").c_str())); }),
+                  "0");
+        const std::string journal = testsupport::readFile(at("U.JNL"));
+        const std::string told = runAs(kUserA, [&] {
+            try {
+                c.settle();
+                return std::string();
+            } catch (const dbf::Error& e) {
+                return std::string(e.what());
+            }
+        });
+        if (*c.refused) {
+            EXPECT_NE(told.find(c.refused), std::string::npos) << told;
+            EXPECT_NE(told.find(at("U.JNL")), std::string::npos) << told;
+            EXPECT_NE(told.find(at("T.JNL")), std::string::npos) << told;
+        } else {
+            EXPECT_EQ(told, "");
+            EXPECT_FALSE(fs::exists(at("T.JNL"))) << "the second name stayed";
+        }
+        EXPECT_EQ(fs::exists(at("T.DBF")), c.tableStays);
+        EXPECT_TRUE(testsupport::readFile(at("U.JNL")) == journal) << "the other table's journal was written";
+        EXPECT_EQ(holder.step(1), " B1 B2 B3|");
+        fs::remove(at("T.JNL"));
+        EXPECT_EQ(namesIn(at("U.DBF")), " N1 N2 N3 GEHALTEN B1 B2 B3");
+    }
+}
+
+// A table erased whose journal, left by a program that ended, is put aside by a colleague
+// and another file put at its name, or at the table's, in the moment between the look and
+// the removal: the file that came there stays; only what was looked at goes, and where
+// that was the table, the erase says so.
+TEST_F(PlantedNames, AFileReplacedBetweenTheLookAndTheRemovalStays) {
+    ASSERT_EQ(::chmod(folder_.c_str(), 02770), 0);
+    const struct {
+        const char* at;    // where the other file comes
+        const char* told;  // in the erase's refusal, empty where it erases
+    } cases[] = {
+        {"T.JNL", ""},
+        {"T.DBF", "another file came to its name meanwhile"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at);
+        for (const char* name : {"T.DBF", "T.JNL", "ANDERE"}) fs::remove(at(name));
+        ASSERT_EQ(runAs(kUserA, [&] { return tableMadeAt(at("T.DBF")); }), "made");
+        const std::string planted(100, 'X');
+        const std::string told = runAs(kUserA, [&] {
+            testsupport::writeFile(at("T.JNL"), std::string(64 * 1024, '\0'));
+            testsupport::writeFile(at("ANDERE"), planted);
+            static std::string from, to;
+            from = at("ANDERE");
+            to = at(c.at);
+            const testsupport::ScopedHook swap(dbf::testing::beforeWrite, [] {
+                if (!from.empty()) ::rename(from.c_str(), to.c_str());
+                from.clear();
+            });
+            try {
+                dbf::eraseFile(at("T.DBF"));
+                return std::string();
+            } catch (const dbf::Error& e) {
+                return std::string(e.what());
+            }
+        });
+        if (*c.told) {
+            EXPECT_NE(told.find(c.told), std::string::npos) << told;
+        } else {
+            EXPECT_EQ(told, "");
+            EXPECT_FALSE(fs::exists(at("T.DBF")));
+        }
+        ASSERT_TRUE(fs::exists(at(c.at))) << "the file put at the name was removed";
+        EXPECT_EQ(testsupport::readFile(at(c.at)), planted);
+    }
+}
+
+// A table in a folder the member may not enter (a tree another member made of his own
+// group, where everybody writes): its open says that folder stands in the way, not that
+// the table is missing.
+TEST_F(PlantedNames, ATableInAFolderTheMemberMayNotEnterIsToldAsThatFolder) {
+    const fs::path own = folder_ / "EIGEN";
+    fs::create_directories(own);
+    ASSERT_EQ(::chown(own.c_str(), testsupport::kUserAOfOwnGroup.uid, testsupport::kUserAOfOwnGroup.own), 0);
+    ASSERT_EQ(::chmod(own.c_str(), 02770), 0);
+    const std::string table = (own / "T.DBF").string();
+    ASSERT_EQ(runAs(testsupport::kUserAOfOwnGroup, [&] { return tableMadeAt(table); }), "made");
+    const std::string told = runAs(testsupport::kUserB, [&] { return recordWrittenTo(table); });
+    EXPECT_NE(told.find("the folder " + own.string() + " may not be entered"), std::string::npos) << told;
+    EXPECT_EQ(told.find("not found"), std::string::npos) << told;
+}
+
+// A workstation reads a table through its index while another's change died half way,
+// and a colleague has given the table a second name meanwhile: the rollback the read
+// must make first is refused for that second name, told as such, never as a want of
+// write access the member has. (The writer dies before each of its writes in turn.)
+TEST_F(PlantedNames, ARollbackRefusedForASecondNameAtTheTableIsToldAsThat) {
+    ASSERT_EQ(::chmod(folder_.c_str(), 02770), 0);
+    int told = 0;
+    for (int dieAt = 1; dieAt <= 40; ++dieAt) {
+        SCOPED_TRACE("the writer dies before its write " + std::to_string(dieAt));
+        for (const char* name : {"T.DBF", "T.NTX", "T.JNL", "KOPIE.DBF"}) fs::remove(at(name));
+        ASSERT_EQ(runAs(kUserA, [&] { return tableMadeAt(at("T.DBF"), at("T.NTX")); }), "made");
+        Workstation reader(kUserA, {
+            [&](dbf::WorkArea& a) {
+                if (!a.open(at("T.DBF"), "", OpenMode::Shared)) return std::string("not opened");
+                a.addIndex(at("T.NTX"));
+                a.goTop();
+                return xb::alltrim(a.fieldGet("NAME").text());
+            },
+            [&](dbf::WorkArea& a) {
+                a.goTop();
+                return std::string("read");
+            },
+        });
+        ASSERT_EQ(reader.step(0), "N1");
+        const std::string died = runAs(kUserA, [&] {
+            static int left;
+            left = dieAt;
+            dbf::testing::beforeWrite = [] {
+                if (--left == 0) ::_exit(0);
+            };
+            return recordWrittenTo(at("T.DBF"), at("T.NTX"));
+        });
+        if (died == "written") break;  // past its last write: it finished
+        ASSERT_EQ(::link(at("T.DBF").c_str(), at("KOPIE.DBF").c_str()), 0);
+        const std::string answer = reader.step(1);
+        EXPECT_EQ(answer.find("needs write access"), std::string::npos) << answer;
+        if (answer.find("has a second name") != std::string::npos) ++told;
+    }
+    EXPECT_GT(told, 0) << "no read met a change to roll back";
 }
 
 // A colleague of the office's group swaps at the table's name, again and again, a fifo

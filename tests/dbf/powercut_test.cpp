@@ -300,9 +300,7 @@ TEST_F(PowerCutFixture, AJournalRemovedThatComesBackDecidesNothing) {
     auto reset = [&] {
         make(20);
         dbf::Table::create(other, {{"NAME", 'C', 10, 0}});
-        // The journal the first change uses, with a second name that outlives its removal.
-        testsupport::writeFile(dir.file("T.JNL"), std::string(64 * 1024, '\0'));
-        std::filesystem::create_hard_link(dir.file("T.JNL"), kept);
+        std::filesystem::remove(kept);
     };
     const Work work = [&](const Committed& committed) {
         for (int k = 21; k <= 22; ++k) {
@@ -313,6 +311,9 @@ TEST_F(PowerCutFixture, AJournalRemovedThatComesBackDecidesNothing) {
             a.fieldPut("NAME", xb::Value(nameOf(k)));
             a.fieldPut("CODE", xb::Value(codeOf(k)));
             a.unlock();
+            // The journal the first change used, given a second name that outlives its
+            // removal once its opener holds it (no opener takes a journal with one).
+            if (k == 21) std::filesystem::create_hard_link(dir.file("T.JNL"), kept);
             a.close();
             committed(nameOf(k));
         }
@@ -340,7 +341,13 @@ TEST_F(PowerCutFixture, AJournalRemovedThatComesBackDecidesNothing) {
             ASSERT_TRUE(r.killed) << what;
             if (r.committed.size() < 2) continue;
             ++checked;
-            std::filesystem::rename(kept, dir.file("T.JNL"));
+            // The journal comes back where its removal was lost; one the cut came before
+            // stands as it was, its second name gone.
+            std::error_code same;
+            if (std::filesystem::equivalent(kept, dir.file("T.JNL"), same))
+                std::filesystem::remove(kept);
+            else
+                std::filesystem::rename(kept, dir.file("T.JNL"));
             std::vector<Record> recs;
             try {
                 recs = recoverAndRead(OpenMode::Shared);

@@ -10,6 +10,8 @@
 #include <optional>
 #include <regex>
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "common/help.h"
 #include "data/netfunkt.h"
@@ -26,9 +28,12 @@
 #include "data/workstation.h"
 #include "support/earlierforms.h"
 #include "support/files.h"
+#include "support/officeusers.h"
+#include "support/tempdir.h"
 #include "os/filetools.h"
 #include "os/launcher.h"
 #include "os/path.h"
+#include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
 #include "state/network.h"
@@ -125,6 +130,71 @@ TEST(Install, TheJournalCheckFailsWhereAWorkstationHoldsATableWithItsJournal) {
     EXPECT_TRUE(after.ok);
     EXPECT_TRUE(after.unsettled.empty());
     EXPECT_FALSE(fs::exists(journal));
+}
+
+// A member of a group of his own (the office's group one of his others) installs in a
+// folder everybody writes of root's (1777, as /tmp): a tree made there would get his own
+// group, which no other member enters. The installation refuses it, naming the folder and
+// the command that gives the installation's folder to the office's group; once the
+// administrator has done so, it is made and the second member starts. A tree an earlier
+// version made so is named at the second member's start as the folder he may not enter,
+// with the command that lets him in, not as a path table missing.
+TEST(Install, AFolderEverybodyWritesOfRootsIsRefusedAndTheStartNamesAFolderTheMemberMayNotEnter) {
+    testsupport::TempDir d;
+    if (const std::string why = testsupport::whyNoOfficeUsers(d.path()); !why.empty()) GTEST_SKIP() << why;
+    ::chmod(d.path().c_str(), 0711);
+    const fs::path everybodys = d.path() / "tmp", dir = everybodys / "veq";
+    fs::create_directories(everybodys);
+    ASSERT_EQ(::chown(everybodys.c_str(), 0, 0), 0);
+    ASSERT_EQ(::chmod(everybodys.c_str(), 01777), 0);
+    const testsupport::OfficeUser maker = testsupport::kUserAOfOwnGroup;
+    const auto install = [&] {
+        const InstallResult r = createInstallation(dir.string());
+        return r.ok ? std::string("made") : r.message;
+    };
+    // The second member's start as far as the path table.
+    const auto start = [&] {
+        os::setDrives(installationDrives(dir.string()));
+        os::drives().setCurrentDrive('C');
+        ui::headless::Script s;
+        s.tolerateMessages("H0000");
+        dbf::workspace().select(area::XPFADE);
+        try {
+            if (!pfadopen()) return std::string("not opened");
+        } catch (const ProgramEnd&) {
+            return "ended: " + s.transcript();
+        }
+        dbf::workspace().closeAll();
+        return std::string("opened");
+    };
+    const std::string refused = testsupport::runAs(maker, install);
+    EXPECT_NE(refused.find("wird nicht angelegt"), std::string::npos) << refused;
+    EXPECT_NE(refused.find(everybodys.string() + " ist für alle beschreibbar (Rechte 1777)"), std::string::npos)
+        << refused;
+    EXPECT_NE(refused.find("chgrp GRUPPE " + dir.string()), std::string::npos) << refused;
+    EXPECT_FALSE(fs::exists(dir)) << "a tree no other member enters was made";
+
+    // The tree as an earlier version made it there: the maker's own group.
+    fs::create_directories(dir / "VEQ");
+    testsupport::writeFile(dir / "VEQ" / "PFADE.DBF", "");
+    for (const fs::path& p : {dir, dir / "VEQ", dir / "VEQ" / "PFADE.DBF"}) {
+        ASSERT_EQ(::chown(p.c_str(), maker.uid, maker.own), 0);
+        ASSERT_EQ(::chmod(p.c_str(), fs::is_directory(p) ? 02770 : 0660), 0);
+    }
+    const std::string told = testsupport::runAs(testsupport::kUserB, start);
+    EXPECT_NE(told.find("(" + dir.string() + ") darf der Benutzer " + std::to_string(testsupport::kUserB.uid)),
+              std::string::npos)
+        << told;
+    EXPECT_NE(told.find("usermod -a -G " + std::to_string(maker.own)), std::string::npos) << told;
+    EXPECT_EQ(told.find("weder im aktuellen Verzeichnis"), std::string::npos) << told;
+
+    // The administrator gives the folder to the office's group: made, and the second starts.
+    fs::remove_all(dir);
+    fs::create_directory(dir);
+    ASSERT_EQ(::chown(dir.c_str(), 0, testsupport::kOfficeGroup), 0);
+    ASSERT_EQ(::chmod(dir.c_str(), 02770), 0);
+    ASSERT_EQ(testsupport::runAs(maker, install), "made");
+    EXPECT_EQ(testsupport::runAs(testsupport::kUserB, start), "opened");
 }
 
 TEST(Install, DriveMapOfTheInstallation) {

@@ -67,10 +67,11 @@ TEST_F(SharedFileUsers, TheFileTheFirstUserMadeIsLockedByTheSecond) {
 
 // A file of the first user's with rights its folder would never have given it (made
 // writable by everybody, where the folder lets everybody not) is nobody's lock file of
-// the office: the second is refused it with the reason, never takes a slot in it; its
-// owner's next take gives it the folder's rights, and the second takes his. One only
+// the office: every member is refused it with the reason, its owner too, and never takes
+// a slot in it; nothing gives a file found at the name other rights. Once its owner gives
+// it those of the folder (the command the refusal names), both take theirs. One only
 // readable by everybody in a folder that lets nobody else through is taken as it is.
-TEST_F(SharedFileUsers, AFileWiderThanItsFolderAllowsIsRefusedAndItsOwnerMendsIt) {
+TEST_F(SharedFileUsers, AFileWiderThanItsFolderAllowsIsRefusedToEveryMemberUntilItsOwnerMendsIt) {
     const struct {
         mode_t folder, file, mended;
     } cases[] = {
@@ -85,8 +86,10 @@ TEST_F(SharedFileUsers, AFileWiderThanItsFolderAllowsIsRefusedAndItsOwnerMendsIt
         ASSERT_EQ(::chmod(file_.c_str(), c.file), 0);
         EXPECT_EQ(runAs(kUserB, [&] { return takeSlot(file_); }), "refused " + std::to_string(os::kPastFolderRule));
         EXPECT_EQ(testsupport::permissionsOf(file_), c.file) << "another's file is never changed";
+        EXPECT_EQ(runAs(kUserA, [&] { return takeSlot(file_); }), "refused " + std::to_string(os::kPastFolderRule));
+        EXPECT_EQ(testsupport::permissionsOf(file_), c.file) << "a file found at the name is never changed";
+        ASSERT_EQ(runAs(kUserA, [&] { return std::to_string(::chmod(file_.c_str(), c.mended)); }), "0");
         EXPECT_EQ(runAs(kUserA, [&] { return takeSlot(file_); }), "slot 0");
-        EXPECT_EQ(testsupport::permissionsOf(file_), c.mended);
         EXPECT_EQ(runAs(kUserB, [&] { return takeSlot(file_); }), "slot 0");
     }
     fs::remove(file_);
@@ -188,8 +191,9 @@ TEST_F(SharedFileUsers, ALookAtALockFileWiderThanItsFolderAllowsCountsNoHolderAs
 
 // A file of the first user's that the second may not open (made so before files took
 // their folder's rights) is refused with the reason, not taken for every slot held; its
-// owner's next open gives it the folder's rights.
-TEST_F(SharedFileUsers, AFileTheSecondMayNotOpenIsRefusedAndItsOwnerMendsIt) {
+// owner's next open takes it as it is and keeps its rights: a file found at the name may
+// be another file of his.
+TEST_F(SharedFileUsers, AFileTheSecondMayNotOpenIsRefusedAndKeepsItsRights) {
     ASSERT_EQ(::chown(folder_.c_str(), 0, testsupport::kOfficeGroup), 0);
     ASSERT_EQ(::chmod(folder_.c_str(), 02770), 0);
     ASSERT_EQ(runAs(kUserA, [&] { return takeSlot(file_); }), "slot 0");
@@ -198,8 +202,36 @@ TEST_F(SharedFileUsers, AFileTheSecondMayNotOpenIsRefusedAndItsOwnerMendsIt) {
     // Reading who holds a slot needs no write.
     EXPECT_EQ(runAs(kUserB, [&] { return std::to_string(os::LockSlot().othersHeld(file_, 4)); }), "0");
     EXPECT_EQ(runAs(kUserA, [&] { return takeSlot(file_); }), "slot 0");
-    EXPECT_EQ(testsupport::permissionsOf(file_), mode_t(0660));
-    EXPECT_EQ(runAs(kUserB, [&] { return takeSlot(file_); }), "slot 0");
+    EXPECT_EQ(testsupport::permissionsOf(file_), mode_t(0644));
+    EXPECT_EQ(runAs(kUserB, [&] { return takeSlot(file_); }), "refused " + std::to_string(EACCES));
+}
+
+// A member's table, made under umask 077 so that only the office's group reads it, that a
+// colleague renames to the lock file's name (or that comes there in the moment between a
+// look at the name and an open): the member's next take opens it as the lock file, and
+// it keeps its rights, never given those of the folder, which would let everybody read
+// it. Nothing the program found at a name gets rights; only what it made there.
+TEST_F(SharedFileUsers, AFileOfTheMembersRenamedToTheLockFilesNameKeepsItsRights) {
+    const std::string table = (folder_ / "KUNDEN.DBF").string();
+    for (const mode_t folderMode : {mode_t(02775), mode_t(02770)}) {
+        SCOPED_TRACE(testsupport::octal(folderMode));
+        fs::remove(file_);
+        fs::remove(table);
+        ASSERT_EQ(::chown(folder_.c_str(), 0, testsupport::kOfficeGroup), 0);
+        ASSERT_EQ(::chmod(folder_.c_str(), folderMode), 0);
+        ASSERT_EQ(runAs(kUserA,
+                        [&] {
+                            const int fd = os::createNewFile(table, O_WRONLY | O_CLOEXEC);
+                            if (fd < 0) return std::string("not made");
+                            ::close(fd);
+                            return testsupport::octal(testsupport::permissionsOf(table));
+                        },
+                        077),
+                  testsupport::octal(0660));
+        ASSERT_EQ(runAs(kUserB, [&] { return std::to_string(::rename(table.c_str(), file_.c_str())); }), "0");
+        EXPECT_EQ(runAs(kUserA, [&] { return takeSlot(file_); }), "slot 0");
+        EXPECT_EQ(testsupport::permissionsOf(file_), mode_t(0660)) << "the table was given the folder's rights";
+    }
 }
 
 // A folder everybody writes and nobody clears of another's files (1777, as /tmp), of
