@@ -72,15 +72,14 @@ bool gebucht(const DatevRun& r, const dbf::WorkArea& debit) {
            (!barverkauf(debit) || r.bvueber == "J");
 }
 
-// The account DATEV books the row on. The cash sales' turnover was paid over the counter:
+// The account DATEV books the row on (buchungsKonto). The cash sales' turnover was paid over the counter:
 // the run's cash account against the revenue account, without a person (its customer
 // 99999 is no customer, and its GEGEN the revenue account). An invoice's: the debtor
 // account where debtor accounts are in use, else the customer number moved into the
 // debtors' range by the run's `debab` ("Debitorenkonto = Kundennummer +"; 0 keeps the
 // number as it is).
 BuchungsKonto datevKonto(const DatevRun& r, const dbf::WorkArea& debit) {
-    if (barverkauf(debit)) return {xb::alltrim(r.kasse), std::string()};
-    BuchungsKonto k = buchungsKonto(debit);
+    BuchungsKonto k = buchungsKonto(r, debit);
     const std::string persnr = xb::alltrim(k.persnr);
     const bool ausKundennummer = g<FirmSettings>().debkrex != "J" && !persnr.empty() && xb::alltrim(k.konto) == persnr;
     if (ausKundennummer && r.debab > 0 && persnr.find_first_not_of("0123456789") == std::string::npos)
@@ -103,7 +102,7 @@ Zeile zeile(const DatevRun& r, const dbf::WorkArea& debit) {
     // would become the first debtor account there.
     z.barverkauf = barverkauf(debit);
     z.ohneKunde =
-        !z.barverkauf && xb::alltrim(buchungsKonto(debit).konto).find_first_not_of('0') == std::string::npos;
+        !z.barverkauf && xb::alltrim(buchungsKonto(r, debit).konto).find_first_not_of('0') == std::string::npos;
     const BuchungsKonto k = datevKonto(r, debit);
     z.konto = k.konto;
     z.persnr = k.persnr;
@@ -205,7 +204,8 @@ std::string buSchluessel(double ustz, xb::Date rdat) {
     return "  ";
 }
 
-BuchungsKonto buchungsKonto(const dbf::WorkArea& debit) {
+BuchungsKonto buchungsKonto(const DatevRun& r, const dbf::WorkArea& debit) {
+    if (barverkauf(debit)) return {xb::alltrim(r.kasse), std::string()};
     const std::string gegen = wholeNumberRounded(debit.fieldGet("GEGEN").number());
     const std::string persnr = debit.hasField("PERSNR") ? fieldText(debit, "PERSNR") : std::string();
     if (g<FirmSettings>().debkrex == "J") return {gegen, persnr};

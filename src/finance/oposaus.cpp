@@ -117,7 +117,7 @@ std::vector<Listenzeile> buchen(const DatevRun& r, dbf::WorkArea& debit, dbf::Wo
         const double umsatz = debit.fieldGet("UMSATZ").number();
         if (xb::round(umsatz, 2) == 0) continue;
         const bool ohneUst = xb::alltrim(fieldText(debit, "WAEHRUNG")) == "0";
-        const BuchungsKonto k = buchungsKonto(debit);
+        const BuchungsKonto k = buchungsKonto(r, debit);
         const std::string konto = xb::alltrim(k.konto);
         opos1.appendBlank();
         opos1.fieldPut("UMSATZ", xb::Value(*oposBetrag(umsatz, r.utrenner)));

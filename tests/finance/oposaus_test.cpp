@@ -17,6 +17,7 @@
 #include "support/scopedhook.h"
 #include "dbf/table.h"
 #include "print/sorech3.h"
+#include "state/firm.h"
 #include "tables/catalogue.h"
 #include "tables/ledgerlayouts.h"
 
@@ -175,6 +176,24 @@ TEST_F(Oposaus, ACustomerUnderTheCollectiveAccountIsNamedByNumber) {
     lauf(";", "6", "J", "J");
     EXPECT_EQ(opos(), zeile("EUR;100,00;4401;4720;050324;2;;;;SCHMIDT        ") + "\x1A");
     EXPECT_EQ(file("E:\\oposstam.txt").substr(0, 18), "2    ;Hans Schmidt");
+}
+
+// The cash sales' turnover, as the monthly posting writes it (customer 99999, the revenue
+// account in GEGEN), was paid over the counter: it goes on the cash account of the DATEV
+// numbers against the revenue account, without a person, with debtor accounts or without;
+// never as an open item of the counter customer, nor on its revenue account twice.
+TEST_F(Oposaus, TheCashSalesTurnoverGoesOnTheCashAccount) {
+    einstellung("DATEVFIK", "KASSE", xb::Value(std::string("1000    ")));
+    for (const char* debkrex : {"N", "J"}) {
+        g<FirmSettings>().debkrex = debkrex;
+        buchungen({{"4711", tag(2024, 3, 5), 1190.00, 19, "AR", "", "10023", 10023},
+                   {"Mo.umsatz 03.24", tag(2024, 3, 31), 59.38, 19, "BV", "N", "99999", 4401, 0, "", "", false}});
+        lauf(";", "6", "N", "J");
+        EXPECT_EQ(opos(), zeile("EUR;1190,00;4401;4711;050324;10023;;;;MUELLER        ") +
+                              zeile("EUR;59,38;4401;Mo.umsatz 03.24;310324;1000;;;;               ") + "\x1A")
+            << "debkrex " << debkrex;
+        EXPECT_EQ(marks().substr(marks().size() - 2), "JJ") << "debkrex " << debkrex;
+    }
 }
 
 // The review offers every booking not booked off, "J" in either case leaving it out, a
