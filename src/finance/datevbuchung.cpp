@@ -121,9 +121,12 @@ std::string zeilenFehler(const DatevRun& r, const Zeile& z) {
     if (z.ohneKunde) return belegText(z) + "ohne Kunden (keine Kundennummer, kein Konto)";
     const std::string konto = xb::alltrim(z.konto);
     if (z.barverkauf) {
-        if (extf::glAccount(konto, static_cast<int>(r.ktolaenge))) return {};
-        return belegText(z) + "Kassenkonto " + (konto.empty() ? "leer" : konto) + " ist kein Sachkonto (höchstens " +
-               std::to_string(static_cast<int>(r.ktolaenge)) + " Stellen)";
+        if (!extf::glAccount(konto, static_cast<int>(r.ktolaenge)))
+            return belegText(z) + "Kassenkonto " + (konto.empty() ? "leer" : konto) + " ist kein Sachkonto (höchstens " +
+                   std::to_string(static_cast<int>(r.ktolaenge)) + " Stellen)";
+        // Booked against itself, the sale would reach neither the cash nor the revenue.
+        if (konto == xb::alltrim(z.gegen)) return belegText(z) + "Kassenkonto " + konto + " ist das Erlöskonto der Buchung";
+        return {};
     }
     if (!extf::personAccount(konto, static_cast<int>(r.ktolaenge))) {
         const std::string stellen = std::to_string(static_cast<int>(r.ktolaenge) + 1);
