@@ -64,9 +64,6 @@ std::string erloeskonto(const DatevRun& r, double ustz) {
     return {};
 }
 
-// Whether the DEBIT row is the cash sales' turnover of a month or a day ("BV").
-bool barverkauf(const dbf::WorkArea& debit) { return xb::alltrim(fieldText(debit, "ART")) == "BV"; }
-
 bool gebucht(const DatevRun& r, const dbf::WorkArea& debit) {
     return debit.fieldGet("UMSATZ").number() != 0 && xb::alltrim(fieldText(debit, "ERL")) != "J" &&
            (!barverkauf(debit) || r.bvueber == "J");
@@ -121,12 +118,8 @@ std::string zeilenFehler(const DatevRun& r, const Zeile& z) {
     if (z.ohneKunde) return belegText(z) + "ohne Kunden (keine Kundennummer, kein Konto)";
     const std::string konto = xb::alltrim(z.konto);
     if (z.barverkauf) {
-        if (!extf::glAccount(konto, static_cast<int>(r.ktolaenge)))
-            return belegText(z) + "Kassenkonto " + (konto.empty() ? "leer" : konto) + " ist kein Sachkonto (höchstens " +
-                   std::to_string(static_cast<int>(r.ktolaenge)) + " Stellen)";
-        // Booked against itself, the sale would reach neither the cash nor the revenue.
-        if (konto == xb::alltrim(z.gegen)) return belegText(z) + "Kassenkonto " + konto + " ist das Erlöskonto der Buchung";
-        return {};
+        const std::string fehler = kassenkontoFehler(r, z.gegen);
+        return fehler.empty() ? fehler : belegText(z) + fehler;
     }
     if (!extf::personAccount(konto, static_cast<int>(r.ktolaenge))) {
         const std::string stellen = std::to_string(static_cast<int>(r.ktolaenge) + 1);
@@ -205,6 +198,18 @@ std::string buSchluessel(double ustz, xb::Date rdat) {
     if (satz(ustz, 0)) return "1 ";
     if (satz(ustz, anderer)) return "5 ";
     return "  ";
+}
+
+bool barverkauf(const dbf::WorkArea& debit) { return xb::alltrim(fieldText(debit, "ART")) == "BV"; }
+
+std::string kassenkontoFehler(const DatevRun& r, const std::string& gegen) {
+    const std::string kasse = xb::alltrim(r.kasse);
+    if (!extf::glAccount(kasse, static_cast<int>(r.ktolaenge)))
+        return "Kassenkonto " + (kasse.empty() ? std::string("leer") : kasse) + " ist kein Sachkonto (höchstens " +
+               std::to_string(static_cast<int>(r.ktolaenge)) + " Stellen)";
+    // Booked against itself, the sale would reach neither the cash nor the revenue.
+    if (kasse == xb::alltrim(gegen)) return "Kassenkonto " + kasse + " ist das Erlöskonto der Buchung";
+    return {};
 }
 
 BuchungsKonto buchungsKonto(const DatevRun& r, const dbf::WorkArea& debit) {

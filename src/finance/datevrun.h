@@ -194,6 +194,13 @@ struct BuchungsKonto {
 };
 BuchungsKonto buchungsKonto(const DatevRun& r, const dbf::WorkArea& debit);
 
+// Whether the DEBIT row is the cash sales' turnover of a month or a day ("BV").
+bool barverkauf(const dbf::WorkArea& debit);
+// Why a run can't book the cash sales' turnover on its cash account against the revenue
+// account `gegen` (no G/L account of the account length, or `gegen` itself); empty when
+// it can.
+std::string kassenkontoFehler(const DatevRun& r, const std::string& gegen);
+
 // The DATEV tax key of a VAT rate on an invoice date: "3 " the general rate of the date
 // (16 % from 01.07. to 31.12.2020, 19 % else), "5 " the other of 19 and 16, "2 " 7 %,
 // "1 " 0 %, blank for any other rate.
