@@ -64,23 +64,19 @@ std::string erloeskonto(const DatevRun& r, double ustz) {
     return {};
 }
 
-// Whether the DEBIT row is the cash sales' turnover of a month or a day ("BV").
-bool barverkauf(const dbf::WorkArea& debit) { return xb::alltrim(fieldText(debit, "ART")) == "BV"; }
-
 bool gebucht(const DatevRun& r, const dbf::WorkArea& debit) {
     return debit.fieldGet("UMSATZ").number() != 0 && xb::alltrim(fieldText(debit, "ERL")) != "J" &&
            (!barverkauf(debit) || r.bvueber == "J");
 }
 
-// The account DATEV books the row on. The cash sales' turnover was paid over the counter:
+// The account DATEV books the row on (buchungsKonto). The cash sales' turnover was paid over the counter:
 // the run's cash account against the revenue account, without a person (its customer
 // 99999 is no customer, and its GEGEN the revenue account). An invoice's: the debtor
 // account where debtor accounts are in use, else the customer number moved into the
 // debtors' range by the run's `debab` ("Debitorenkonto = Kundennummer +"; 0 keeps the
 // number as it is).
 BuchungsKonto datevKonto(const DatevRun& r, const dbf::WorkArea& debit) {
-    if (barverkauf(debit)) return {xb::alltrim(r.kasse), std::string()};
-    BuchungsKonto k = buchungsKonto(debit);
+    BuchungsKonto k = buchungsKonto(r, debit);
     const std::string persnr = xb::alltrim(k.persnr);
     const bool ausKundennummer = g<FirmSettings>().debkrex != "J" && !persnr.empty() && xb::alltrim(k.konto) == persnr;
     if (ausKundennummer && r.debab > 0 && persnr.find_first_not_of("0123456789") == std::string::npos)
@@ -103,7 +99,7 @@ Zeile zeile(const DatevRun& r, const dbf::WorkArea& debit) {
     // would become the first debtor account there.
     z.barverkauf = barverkauf(debit);
     z.ohneKunde =
-        !z.barverkauf && xb::alltrim(buchungsKonto(debit).konto).find_first_not_of('0') == std::string::npos;
+        !z.barverkauf && xb::alltrim(buchungsKonto(r, debit).konto).find_first_not_of('0') == std::string::npos;
     const BuchungsKonto k = datevKonto(r, debit);
     z.konto = k.konto;
     z.persnr = k.persnr;
@@ -122,9 +118,8 @@ std::string zeilenFehler(const DatevRun& r, const Zeile& z) {
     if (z.ohneKunde) return belegText(z) + "ohne Kunden (keine Kundennummer, kein Konto)";
     const std::string konto = xb::alltrim(z.konto);
     if (z.barverkauf) {
-        if (extf::glAccount(konto, static_cast<int>(r.ktolaenge))) return {};
-        return belegText(z) + "Kassenkonto " + (konto.empty() ? "leer" : konto) + " ist kein Sachkonto (höchstens " +
-               std::to_string(static_cast<int>(r.ktolaenge)) + " Stellen)";
+        const std::string fehler = kassenkontoFehler(r, z.gegen);
+        return fehler.empty() ? fehler : belegText(z) + fehler;
     }
     if (!extf::personAccount(konto, static_cast<int>(r.ktolaenge))) {
         const std::string stellen = std::to_string(static_cast<int>(r.ktolaenge) + 1);
@@ -205,7 +200,20 @@ std::string buSchluessel(double ustz, xb::Date rdat) {
     return "  ";
 }
 
-BuchungsKonto buchungsKonto(const dbf::WorkArea& debit) {
+bool barverkauf(const dbf::WorkArea& debit) { return xb::alltrim(fieldText(debit, "ART")) == "BV"; }
+
+std::string kassenkontoFehler(const DatevRun& r, const std::string& gegen) {
+    const std::string kasse = xb::alltrim(r.kasse);
+    if (!extf::glAccount(kasse, static_cast<int>(r.ktolaenge)))
+        return "Kassenkonto " + (kasse.empty() ? std::string("leer") : kasse) + " ist kein Sachkonto (höchstens " +
+               std::to_string(static_cast<int>(r.ktolaenge)) + " Stellen)";
+    // Booked against itself, the sale would reach neither the cash nor the revenue.
+    if (kasse == xb::alltrim(gegen)) return "Kassenkonto " + kasse + " ist das Erlöskonto der Buchung";
+    return {};
+}
+
+BuchungsKonto buchungsKonto(const DatevRun& r, const dbf::WorkArea& debit) {
+    if (barverkauf(debit)) return {xb::alltrim(r.kasse), std::string()};
     const std::string gegen = wholeNumberRounded(debit.fieldGet("GEGEN").number());
     const std::string persnr = debit.hasField("PERSNR") ? fieldText(debit, "PERSNR") : std::string();
     if (g<FirmSettings>().debkrex == "J") return {gegen, persnr};

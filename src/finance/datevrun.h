@@ -185,12 +185,21 @@ bool verrechnung(const dbf::WorkArea& debit);
 std::vector<std::uint32_t> schlussrechnungen(dbf::WorkArea& debit, const std::string& job);
 
 // The account a booking of DEBIT is handed over under, with the customer number beside
-// it: the debtor account GEGEN when debtor accounts are in use, else the customer number
-// the booking carries, else GEGEN (a booking of the sibling program without customer).
+// it, in every hand-over: the cash sales' turnover ("BV", paid over the counter) on the
+// run's cash account without a person; else the debtor account GEGEN when debtor
+// accounts are in use, else the customer number the booking carries, else GEGEN (a
+// booking of the sibling program without customer).
 struct BuchungsKonto {
     std::string konto, persnr;
 };
-BuchungsKonto buchungsKonto(const dbf::WorkArea& debit);
+BuchungsKonto buchungsKonto(const DatevRun& r, const dbf::WorkArea& debit);
+
+// Whether the DEBIT row is the cash sales' turnover of a month or a day ("BV").
+bool barverkauf(const dbf::WorkArea& debit);
+// Why a run can't book the cash sales' turnover on its cash account against the revenue
+// account `gegen` (no G/L account of the account length, or `gegen` itself); empty when
+// it can.
+std::string kassenkontoFehler(const DatevRun& r, const std::string& gegen);
 
 // The DATEV tax key of a VAT rate on an invoice date: "3 " the general rate of the date
 // (16 % from 01.07. to 31.12.2020, 19 % else), "5 " the other of 19 and 16, "2 " 7 %,

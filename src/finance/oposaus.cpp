@@ -110,6 +110,11 @@ std::vector<std::string> zuBreit(const DatevRun& r, dbf::WorkArea& debit) {
     return out;
 }
 
+// The revenue account a booking goes against: without VAT ("0" in WAEHRUNG) or with.
+std::string gegenkonto(const DatevRun& r, const dbf::WorkArea& debit) {
+    return xb::alltrim(fieldText(debit, "WAEHRUNG")) == "0" ? r.om_konto : r.m_konto;
+}
+
 // The items of the marked bookings (each document as its paper states it) become rows
 // of OPOS1, and lines of the list.
 std::vector<Listenzeile> buchen(const DatevRun& r, dbf::WorkArea& debit, dbf::WorkArea& opos1) {
@@ -118,18 +123,18 @@ std::vector<Listenzeile> buchen(const DatevRun& r, dbf::WorkArea& debit, dbf::Wo
     for (const OposPosten& p : oposPosten(debit, r.gebucht)) {
         debit.goTo(p.satz);
         const double umsatz = p.betrag;
-        const bool ohneUst = xb::alltrim(fieldText(debit, "WAEHRUNG")) == "0";
-        const BuchungsKonto k = buchungsKonto(debit);
+        const std::string gegen = gegenkonto(r, debit);
+        const BuchungsKonto k = buchungsKonto(r, debit);
         const std::string konto = xb::alltrim(k.konto);
         opos1.appendBlank();
         opos1.fieldPut("UMSATZ", xb::Value(*oposBetrag(umsatz, r.utrenner)));
-        opos1.fieldPut("GEGENKTO", xb::Value(ohneUst ? r.om_konto : r.m_konto));
+        opos1.fieldPut("GEGENKTO", xb::Value(gegen));
         opos1.fieldPut("KONTO", xb::Value(konto));
         opos1.fieldPut("PERSNR", xb::Value(k.persnr));
         opos1.fieldPut("BELEG1", xb::Value(fieldText(debit, "RNR")));
         opos1.fieldPut("DATUM", xb::Value(oposDatum(debit.fieldGet("RDAT").date(), static_cast<int>(r.d_laenge))));
         liste.push_back({debit.fieldGet("RDAT").date(), xb::alltrim(fieldText(debit, "RNR")), konto,
-                         xb::alltrim(ohneUst ? r.om_konto : r.m_konto), "", std::abs(umsatz), umsatz < 0,
+                         xb::alltrim(gegen), "", std::abs(umsatz), umsatz < 0,
                          fieldText(debit, "BTEXT")});
     }
     opos1.commit();
@@ -256,7 +261,10 @@ void lauf(DatevRun& r) {
     std::vector<std::uint32_t> recnos;
     for (std::uint32_t recno : r.auswahl) {
         debit.goTo(recno);
-        if (ohne->count(recno)) zusammen.auslassen(recno, "Beleg " + xb::alltrim(fieldText(debit, "RNR")) + ": " + ohneForderungGrund());
+        const std::string beleg = "Beleg " + xb::alltrim(fieldText(debit, "RNR")) + ": ";
+        const std::string kasse = barverkauf(debit) ? kassenkontoFehler(r, gegenkonto(r, debit)) : std::string();
+        if (ohne->count(recno)) zusammen.auslassen(recno, beleg + ohneForderungGrund());
+        else if (!kasse.empty()) zusammen.auslassen(recno, beleg + kasse);
         else recnos.push_back(recno);
     }
     verrechnungenZuletzt(debit, recnos);

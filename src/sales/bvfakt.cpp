@@ -78,13 +78,22 @@ std::string tagesText(xb::Date tag, const Buchungsmonat& m) {
 std::string monatsText(const Buchungsmonat& m) { return "Mo.umsatz " + m.bvmonat + "." + m.bvjahr; }
 
 // Amounts of a month: per day, and what belongs to no day (a month's row, or a cash-sale
-// row written by hand).
+// row written by hand); of the sales besides, the returns (sales below zero) by day.
 struct Monatsbetraege {
-    std::map<xb::Date, long long> tage;
+    std::map<xb::Date, long long> tage, ruecknahmen;
     long long ohneTag = 0;
     long long summe() const {
         long long s = ohneTag;
         for (const auto& [tag, cents] : tage) s += cents;
+        return s;
+    }
+    long long ruecknahme(xb::Date tag) const {
+        const auto it = ruecknahmen.find(tag);
+        return it == ruecknahmen.end() ? 0 : it->second;
+    }
+    long long ruecknahmenSumme() const {
+        long long s = 0;
+        for (const auto& [tag, cents] : ruecknahmen) s += cents;
         return s;
     }
 };
@@ -96,8 +105,13 @@ Monatsbetraege verkauft(const Buchungsmonat& m, xb::Date ersterTag) {
     bvu.setOrder(3);
     bvu.seek(xb::Value(ersterTag), true);
     Monatsbetraege v;
-    for (; !bvu.eof() && imMonat(bvu.fieldGet("DATUM").date(), m); bvu.skip(1))
-        if (gebucht(bvu)) v.tage[bvu.fieldGet("DATUM").date()] += cent(bvu.fieldGet("UMSATZ").number());
+    for (; !bvu.eof() && imMonat(bvu.fieldGet("DATUM").date(), m); bvu.skip(1)) {
+        if (!gebucht(bvu)) continue;
+        const xb::Date tag = bvu.fieldGet("DATUM").date();
+        const long long cents = cent(bvu.fieldGet("UMSATZ").number());
+        v.tage[tag] += cents;
+        if (cents < 0) v.ruecknahmen[tag] += cents;
+    }
     return v;
 }
 
@@ -127,53 +141,73 @@ void vorher(Buchung& b, long long frueher, long long umsatz, const char* wovon) 
                             betragText(umsatz) + " " + g<Session>().waehrungdf + wovon);
 }
 
+// What a posting books, and what DEBIT holds beyond the sales: a difference below zero
+// that the returns of the day (or month) can't explain, since no sale made after a
+// posting takes back more than they. It is a sale BVUMSATZ lost after its posting, as
+// the restore of an older set loses it; its customer holds the receipt and paid, so it
+// is named, and the day (or month) books nothing.
+struct Plan {
+    std::vector<Buchung> buchungen;
+    std::vector<std::string> ueberhang;
+};
+
+std::string ueberhangText(const std::string& wann, long long cents) {
+    return wann + " sind " + betragText(cents) + " " + g<Session>().waehrungdf + " mehr eingebucht als verkauft";
+}
+
 // The rows that bring the month's postings to its sales: each sale is posted once, by
-// whichever posting first finds it. By day, every day whose sales differ from its day
-// rows; a month posted as a whole before can't be told by day, and its difference goes
-// as a month row.
-std::vector<Buchung> buchungen(const Buchungsmonat& m, xb::Date letzterTag, bool proTag, const Monatsbetraege& verkauf,
-                               const Monatsbetraege& gebucht) {
+// whichever posting first finds it. By day, every day whose sales differ from its day rows; a
+// month posted as a whole before can't be told by day, and its difference goes as a
+// month row. A difference below the returns is no sale: it goes to the plan's `ueberhang`.
+Plan buchungen(const Buchungsmonat& m, xb::Date letzterTag, bool proTag, const Monatsbetraege& verkauf,
+               const Monatsbetraege& gebucht) {
     const std::string waehrung = " " + g<Session>().waehrungdf;
-    std::vector<Buchung> out;
+    Plan plan;
+    std::vector<Buchung>& out = plan.buchungen;
     if (!proTag || gebucht.ohneTag != 0) {
         const long long fehlt = verkauf.summe() - gebucht.summe();
-        if (fehlt == 0) return out;
+        if (fehlt < verkauf.ruecknahmenSumme())
+            plan.ueberhang.push_back(ueberhangText("  Im Monat " + m.bvmonat + "." + m.bvjahr, -fehlt));
+        if (fehlt == 0 || fehlt < verkauf.ruecknahmenSumme()) return plan;
         Buchung b{letzterTag, betrag(fehlt), monatsText(m),
                   {"  Im Monat " + m.bvmonat + "." + m.bvjahr + "     " + betragText(fehlt) + waehrung,
                    "  Barverkaufsumsatz in Umsatzdatei eingebucht"}};
         if (proTag) b.meldung.push_back("  Der Monat war als Monatsumsatz eingebucht: der Rest ebenso");
         vorher(b, gebucht.summe(), verkauf.summe(), " im Monat");
         out.push_back(b);
-        return out;
+        return plan;
     }
     std::map<xb::Date, long long> tage = verkauf.tage;
     for (const auto& [tag, cents] : gebucht.tage) tage.emplace(tag, 0);
     for (const auto& [tag, umsatz] : tage) {
         const auto frueher = gebucht.tage.find(tag);
         const long long schon = frueher == gebucht.tage.end() ? 0 : frueher->second;
-        if (umsatz == schon) continue;
         const std::string tagnr = std::to_string(tag.day()) + "." + m.bvmonat + "." + m.bvjahr;
+        if (umsatz == schon) continue;
+        if (umsatz - schon < verkauf.ruecknahme(tag)) {
+            plan.ueberhang.push_back(ueberhangText("  Am " + tagnr, schon - umsatz));
+            continue;
+        }
         Buchung b{tag, betrag(umsatz - schon), tagesText(tag, m),
                   {"  Am " + tagnr + std::string(15, ' ') + betragText(umsatz - schon) + waehrung,
                    "  Barverkaufsumsatz in Umsatzdatei eingebucht"}};
         vorher(b, schon, umsatz, " am Tag");
         out.push_back(b);
     }
-    return out;
+    return plan;
 }
 
 // What the month's posting lacks, read and appended as one change: all of it or, with an
 // append refused by another workstation's lock, nothing. False when refused.
 bool einbuchen(dbf::WorkArea& debit, const Buchungsmonat& m, xb::Date ersterTag, xb::Date letzterTag, bool proTag,
-               const Monatsbetraege& verkauf, double gegen, double ustz, std::vector<Buchung>& liste,
-               long long& frueher) {
+               const Monatsbetraege& verkauf, double gegen, double ustz, Plan& plan, long long& frueher) {
     struct Gesperrt {};
     try {
         const dbf::TableChange change(debit);
         const Monatsbetraege gebucht = eingebucht(debit, m, ersterTag, letzterTag);
         frueher = gebucht.summe();
-        liste = buchungen(m, letzterTag, proTag, verkauf, gebucht);
-        for (const Buchung& b : liste) {
+        plan = buchungen(m, letzterTag, proTag, verkauf, gebucht);
+        for (const Buchung& b : plan.buchungen) {
             if (!debit.appendBlank()) throw Gesperrt{};
             debit.fieldPut("UMSATZ", xb::Value(b.umsatz, 2));
             debit.fieldPut("GEGEN", xb::Value(gegen, 0));
@@ -187,7 +221,7 @@ bool einbuchen(dbf::WorkArea& debit, const Buchungsmonat& m, xb::Date ersterTag,
         }
     } catch (const Gesperrt&) {
         debit.unlock();
-        liste.clear();
+        plan = Plan{};
         return false;
     }
     debit.unlock();
@@ -262,20 +296,25 @@ void bvfakt() {
     const xb::Date letzterTag = xb::Date::fromYmd(monat == 12 ? jahr + 1 : jahr, monat == 12 ? 1 : monat + 1, 1) - 1;
     const Monatsbetraege verkauf = verkauft(e.m, ersterTag);
     dbf::WorkArea& debit = selectArea(area::DEBIT);
-    std::vector<Buchung> liste;
+    Plan plan;
     long long frueher = 0;
     const std::string monatsZeile = "  Im Monat " + e.m.bvmonat + "." + e.m.bvjahr;
-    if (!einbuchen(debit, e.m, ersterTag, letzterTag, e.einsum == "J", verkauf, xb::val(konto).value, e.bvustz, liste,
+    if (!einbuchen(debit, e.m, ersterTag, letzterTag, e.einsum == "J", verkauf, xb::val(konto).value, e.bvustz, plan,
                    frueher)) {
         melden({"  Die Umsatzdatei DEBIT ist an einem anderen Platz gesperrt",
                 "  Es wurde nichts eingebucht; bitte später noch einmal"});
-    } else if (liste.empty() && verkauf.summe() == 0 && frueher == 0) {
+    } else if (plan.buchungen.empty() && plan.ueberhang.empty() && verkauf.summe() == 0 && frueher == 0) {
         melden({monatsZeile, "  keine Barverkaufsumsätze vorhanden"});
-    } else if (liste.empty()) {
+    } else if (plan.buchungen.empty() && plan.ueberhang.empty()) {
         melden({monatsZeile + " ist jeder Barverkauf schon eingebucht",
                 "  " + betragText(frueher) + " " + g<Session>().waehrungdf + ", es wurde nichts eingebucht"});
     } else {
-        for (const Buchung& b : liste) melden(b.meldung);
+        for (const Buchung& b : plan.buchungen) melden(b.meldung);
+    }
+    if (!plan.ueberhang.empty()) {
+        std::vector<std::string> zeilen = plan.ueberhang;
+        zeilen.push_back("  Das wird nicht ausgebucht: bitte die Barverkäufe mit ihren Belegen abgleichen");
+        melden(zeilen);
     }
     selectArea(area::BVUMSATZ);
 }

@@ -232,23 +232,38 @@ TEST_F(Datevaus, TheCashSalesTurnoverGoesOnTheCashAccountInEveryRun) {
     EXPECT_EQ(marks(), "JJJJJJ") << "each row once, none left";
 }
 
-// A cash account DATEV can't take leaves the cash sales out, named with the setting.
-TEST_F(Datevaus, ACashAccountLongerThanTheAccountLengthLeavesTheCashSalesOut) {
-    buchungen({{"R1", tag(2026, 3, 5), 100}, {"Mo.umsatz 03.26", tag(2026, 3, 31), 59.38, 19, "BV", "N", "99999", 4401, 0, ""}});
-    Antworten a;
-    a.bvueber = "J";
-    a.kasse = "16000";
-    parameter(a);
-    review(a);
-    auto& m = script.message("H3161");
-    datei();
-    schluss(a);
-    callAction("datevaus");
-    script.verify();
-    ASSERT_EQ(m.lines().size(), 4u);
-    EXPECT_EQ(m.lines().at(2), "Beleg Mo.umsatz 03.26: Kassenkonto 16000 ist kein Sachkonto (höchstens 4 Stellen)");
-    EXPECT_EQ(m.lines().at(3), "Barverkäufe: DATEV-Kennzahlen \"Kassenkonto Barverkäufe\" prüfen");
-    EXPECT_EQ(marks(), "JN") << "the cash sales stay for the next run";
+// A cash account DATEV can't take leaves the cash sales out, named with the setting: one
+// longer than the account length, or the revenue account itself (booked against itself,
+// the sale would reach neither the cash nor the revenue).
+TEST_F(Datevaus, ACashAccountDatevCantTakeLeavesTheCashSalesOut) {
+    const std::pair<const char*, const char*> faelle[] = {
+        {"16000", "Beleg Mo.umsatz 03.26: Kassenkonto 16000 ist kein Sachkonto (höchstens 4 Stellen)"},
+        {"4401", "Beleg Mo.umsatz 03.26: Kassenkonto 4401 ist das Erlöskonto der Buchung"}};
+    for (const auto& [kasse, grund] : faelle) {
+        buchungen({{"R1", tag(2026, 3, 5), 100}, {"Mo.umsatz 03.26", tag(2026, 3, 31), 59.38, 19, "BV", "N", "99999", 4401, 0, ""}});
+        Antworten a;
+        a.bvueber = "J";
+        a.kasse = kasse;
+        parameter(a);
+        review(a);
+        auto& m = script.message("H3161");
+        datei();
+        schluss(a);
+        callAction("datevaus");
+        script.verify();
+        ASSERT_EQ(m.lines().size(), 4u) << kasse;
+        EXPECT_EQ(m.lines().at(2), grund);
+        EXPECT_EQ(m.lines().at(3), "Barverkäufe: DATEV-Kennzahlen \"Kassenkonto Barverkäufe\" prüfen");
+        EXPECT_EQ(marks().substr(marks().size() - 2), "JN") << kasse << ": the cash sales stay for the next run";
+        // Booked off by hand, so that the next case's run offers its own rows only.
+        dbf::WorkArea& d = dbf::workspace().area(area::DEBIT);
+        for (d.goTop(); !d.eof(); d.skip(1)) {
+            ASSERT_TRUE(d.lockRecord());
+            d.fieldPut("ERL", xb::Value(std::string("J")));
+            d.unlock();
+        }
+        d.commit();
+    }
 }
 
 TEST_F(Datevaus, LLeavesARowOutOfThisRunOnly) {

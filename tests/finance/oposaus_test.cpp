@@ -1,6 +1,7 @@
 // The older open-items hand-over "Übergabe an ~OPOS" on a new installation: bookings
 // written by code, the run scripted through its dialogs onto a drive mapped to a folder
 // of the test; opos.txt and oposstam.txt compared byte for byte with files made by hand.
+#include <algorithm>
 #include <tuple>
 
 #include "datev_fixture.h"
@@ -17,6 +18,7 @@
 #include "support/scopedhook.h"
 #include "dbf/table.h"
 #include "print/sorech3.h"
+#include "state/firm.h"
 #include "tables/catalogue.h"
 #include "tables/ledgerlayouts.h"
 
@@ -175,6 +177,58 @@ TEST_F(Oposaus, ACustomerUnderTheCollectiveAccountIsNamedByNumber) {
     lauf(";", "6", "J", "J");
     EXPECT_EQ(opos(), zeile("EUR;100,00;4401;4720;050324;2;;;;SCHMIDT        ") + "\x1A");
     EXPECT_EQ(file("E:\\oposstam.txt").substr(0, 18), "2    ;Hans Schmidt");
+}
+
+// The cash sales' turnover, as the monthly posting writes it (customer 99999, the revenue
+// account in GEGEN), was paid over the counter: it goes on the cash account of the DATEV
+// numbers against the revenue account, without a person, with debtor accounts or without;
+// never as an open item of the counter customer, nor on its revenue account twice.
+TEST_F(Oposaus, TheCashSalesTurnoverGoesOnTheCashAccount) {
+    einstellung("DATEVFIK", "KASSE", xb::Value(std::string("1000    ")));
+    for (const char* debkrex : {"N", "J"}) {
+        g<FirmSettings>().debkrex = debkrex;
+        buchungen({{"4711", tag(2024, 3, 5), 1190.00, 19, "AR", "", "10023", 10023},
+                   {"Mo.umsatz 03.24", tag(2024, 3, 31), 59.38, 19, "BV", "N", "99999", 4401, 0, "", "", false}});
+        lauf(";", "6", "N", "J");
+        EXPECT_EQ(opos(), zeile("EUR;1190,00;4401;4711;050324;10023;;;;MUELLER        ") +
+                              zeile("EUR;59,38;4401;Mo.umsatz 03.24;310324;1000;;;;               ") + "\x1A")
+            << "debkrex " << debkrex;
+        EXPECT_EQ(marks().substr(marks().size() - 2), "JJ") << "debkrex " << debkrex;
+    }
+}
+
+// A cash account the run can't book the cash sales on (the revenue account itself, or
+// longer than the account length) leaves them out of the file, named, for the next run.
+TEST_F(Oposaus, ACashAccountTheRunCantTakeLeavesTheCashSalesOut) {
+    const std::pair<const char*, const char*> faelle[] = {
+        {"4401", "Beleg Mo.umsatz 03.24: Kassenkonto 4401 ist das Erlöskonto der Buchung"},
+        {"16000", "Beleg Mo.umsatz 03.24: Kassenkonto 16000 ist kein Sachkonto (höchstens 4 Stellen)"}};
+    for (const auto& [kasse, grund] : faelle) {
+        einstellung("DATEVFIK", "KASSE", xb::Value(std::string(kasse)));
+        buchungen({{"4711", tag(2024, 3, 5), 1190.00, 19, "AR", "", "10023", 10023},
+                   {"Mo.umsatz 03.24", tag(2024, 3, 31), 59.38, 19, "BV", "N", "99999", 4401, 0, "", "", false}});
+        einstellungen(";", "6");
+        script.dialog("H3161").key(ui::key::Enter);
+        auto& m = script.message("H3161");
+        script.message("H3162");
+        script.message("H9001");
+        script.preview().close();
+        script.message("H3164");
+        script.dialog("H3163").type("stamja", "N").press("OK");
+        script.dialog("H3165").type("ausbuch", "J").press("OK");
+        callAction("oposaus");
+        script.verify();
+        EXPECT_EQ(opos(), zeile("EUR;1190,00;4401;4711;050324;10023;;;;MUELLER        ") + "\x1A") << kasse;
+        EXPECT_NE(std::find(m.lines().begin(), m.lines().end(), grund), m.lines().end()) << kasse;
+        EXPECT_EQ(marks().substr(marks().size() - 2), "JN") << kasse << ": the cash sales stay for the next run";
+        dbf::WorkArea& d = dbf::workspace().area(area::DEBIT);
+        for (d.goTop(); !d.eof(); d.skip(1)) {
+            ASSERT_TRUE(d.lockRecord());
+            d.fieldPut("ERL", xb::Value(std::string("J")));
+            d.unlock();
+        }
+        d.commit();
+    }
 }
 
 // The review offers every booking not booked off, "J" in either case leaving it out, a

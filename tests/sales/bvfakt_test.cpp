@@ -262,6 +262,72 @@ TEST_F(Bvfakt, AMonthPostedAsOneChangeOrNotAtAll) {
     EXPECT_LE(syncs, 10u + 31u / 500u);
 }
 
+// What DEBIT holds of a month beyond its sales in BVUMSATZ (a sale posted and handed over,
+// whose row the restore of an older set took from BVUMSATZ again) is no refund: the
+// customer holds the receipt and paid. The posting books it out never, by day or by
+// month, names it, and still posts the other days' new sales. A return sold after the
+// posting is a sale below zero, and is posted.
+TEST_F(Bvfakt, SalesPostedThatTheTurnoverTableLostAreNeverBookedOut) {
+    struct Fall {
+        std::string kind;
+        bool verloren;    // BVUMSATZ lost the sale of the 20th after the posting
+        double danach;    // the sale of the 25th, after the posting
+        std::vector<std::pair<std::string, double>> neu;  // the second posting's rows
+        std::string ueberhang;                            // the line naming what is beyond
+    };
+    const std::vector<Fall> faelle = {
+        {"J", true, 10.00, {{"Umsatz 25.05.", 10.00}}, "  Am 20.05.JJ sind 118.76 EUR mehr eingebucht als verkauft"},
+        {"N", true, 10.00, {}, "  Im Monat 05.JJ sind 108.76 EUR mehr eingebucht als verkauft"},
+        {"J", false, -20.00, {{"Umsatz 25.05.", -20.00}}, ""},
+        {"N", false, -20.00, {{"Mo.umsatz 05.", -20.00}}, ""}};
+    double nr = 0;
+    int jahr = 2024;
+    for (const Fall& f : faelle) {
+        const std::string jj = std::to_string(jahr % 100);
+        const auto mitJahr = [&](std::string text) {
+            if (const auto at = text.find("JJ"); at != std::string::npos) text.replace(at, 2, jj);
+            return text;
+        };
+        verkaeufe({{++nr, tag(jahr, 5, 3), 59.38}, {++nr, tag(jahr, 5, 20), 118.76}});
+        post("05", jj, f.kind);
+        script.message("H3171");
+        if (f.kind == "J") script.message("H3171");
+        callAction("bvfakt");
+        script.verify();
+        const std::size_t vorher = debit().size();
+        // BVUMSATZ as the older set gives it back: without the sale of the 20th (its row
+        // an empty one, as a void row is).
+        dbf::WorkArea& bvu = dbf::workspace().area(area::BVUMSATZ);
+        for (bvu.goTop(); f.verloren && !bvu.eof(); bvu.skip(1))
+            if (bvu.fieldGet("BVNR").number() == nr) {
+                ASSERT_TRUE(bvu.lockRecord());
+                bvu.fieldPut("BVNR", xb::Value(0.0, 0));
+                bvu.fieldPut("UMSATZ", xb::Value(0.0, 2));
+                bvu.deleteRecord();
+                bvu.unlock();
+                break;
+            }
+        bvu.commit();
+        verkaeufe({{++nr, tag(jahr, 5, 25), f.danach}});
+        post("05", jj, f.kind);
+        for (std::size_t i = 0; i < f.neu.size(); ++i) script.message("H3171");
+        auto* gesagt = f.ueberhang.empty() ? nullptr : &script.message("H3171");
+        callAction("bvfakt");
+        script.verify();
+        const std::vector<Row> r = debit();
+        ASSERT_EQ(r.size(), vorher + f.neu.size()) << f.kind << ": nothing booked out";
+        for (std::size_t i = 0; i < f.neu.size(); ++i) {
+            EXPECT_EQ(r[vorher + i].at("RNR").text(), xb::padr(f.neu[i].first + jj, 15)) << f.kind;
+            EXPECT_DOUBLE_EQ(r[vorher + i].at("UMSATZ").number(), f.neu[i].second) << f.kind;
+        }
+        if (gesagt) {
+            ASSERT_GE(gesagt->lines().size(), 2u) << f.kind;
+            EXPECT_EQ(gesagt->lines().at(1), mitJahr(f.ueberhang)) << f.kind;
+        }
+        ++jahr;
+    }
+}
+
 TEST_F(Bvfakt, AMonthWithoutTurnoverIsSaidAndPostsNothing) {
     verkaeufe({{1, tag(2024, 4, 30), 10.00}});
     post("05", "24", "N");
