@@ -153,7 +153,9 @@ std::vector<TableDef> build() {
     t.push_back({"KDOBJEKT", "kdpfad", "", area::KDOBJEKT, {{"KDOBJEKT", "obnr"}}, {}});
     t.push_back({"PERSKD", "kdpfad", "", area::PERSKD, {{"PERSKD", "persnr"}}, {}});
     // The customer service's reports, into which the report entry writes single records.
-    t.push_back({"RAPPORT", "kdpfad", "", area::RAPPORT, {{"RAPPORT", "persnr"}}, {}});
+    // Its index is the sibling product's, on a key of its own choosing: opened, never
+    // checked against a key or built here.
+    t.push_back({"RAPPORT", "kdpfad", "", area::RAPPORT, {}, {}});
     t.push_back({"KDAUFDAT", "kdaufpfad", "", area::KDAUFDAT, {{"KDAUFDAT", "obauf"}}, {}});
     t.push_back({"AUFMEMO", "stpfad", "st40", area::AUFMEMO, {{"AUFMEMO", "aufnr"}}, {}});
     t.push_back({"DRUCKTAB", "druckpfad", "st4", area::DRUCKTAB,
