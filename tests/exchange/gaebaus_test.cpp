@@ -417,6 +417,21 @@ TEST_F(GaebausTest, EveryBidMeetsTheTargetSumThePaperMeets) {
     EXPECT_EQ(offeredXml("A1234.x84", "84"), "2 Positionen, Summe 500.00");
     EXPECT_EQ(offeredXml("A1234.x82", "82"), "2 Positionen, Summe 500.00");
     EXPECT_NE(bytes("A1234.d84").find("2301002     0000030000  000000030000"), std::string::npos) << bytes("A1234.d84");
+
+    // Two balancing lines meet no target, on paper as in a bid: nothing is written.
+    document({docRow(100, "TITELANFANG", "01", "Rohbau"), docRow(200, "4711", "01.001", "Kabel", 10, 12.5, 7.5),
+              ofKind(docRow(250, "4799", "01.002", "Ausgleich", 1, 100), "R"),
+              ofKind(docRow(260, "4798", "01.003", "Ausgleich", 1, 50), "R"), docRow(300, "TITELENDE", "01", "")});
+    std::ofstream(gaebDir / "A1234.d84", std::ios::binary) << "alt";
+    script.dialog("H9054").press("OK");
+    const auto& told = script.message("H10-34");
+    gaebaus84(v);
+    script.verify();
+    EXPECT_EQ(std::vector<std::string>(told.lines().begin() + 1, told.lines().end()),
+              (std::vector<std::string>{"Ausgabe GAEB-Datei nicht erfolgreich",
+                                        "Es sind 2 Sätze mit Ausgleichssatzart \"R\" vorhanden:",
+                                        "die Zielsumme ist nicht zu erreichen, es wird keine Datei geschrieben"}));
+    EXPECT_EQ(bytes("A1234.d84"), "alt");
 }
 
 // A bid written after the offer's print prices by the answers that paper was printed

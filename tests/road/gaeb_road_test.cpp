@@ -250,9 +250,10 @@ TEST_F(GaebExportRoad, AnOfferReadFromGaebFilesIsPricedAndExportedWithItsListAnd
     expectIn(pdf("A10000"), {"Leuchte montieren", "Kabelkanal verlegen", "54,70"});
 }
 
-// An offer priced with the fitter's minutes (3 x (10,00 + 6 x 0,50)) and less 5 % ("Nachlass", the editor's key
-// "o"), printed with wages where the firm proposes none ("Lohn J"), then exported: the
-// bid prices by the answers the paper was printed with, the discount line is no position
+// An offer priced with the fitter's minutes (3 x (10,00 + 6 x 0,50)) and less 5 % ("Nachlass",
+// the editor's key "o"), printed without wages where the firm proposes them ("Lohn N":
+// 3 x 10,00), then exported: the bid prices by the answers the paper was printed with
+// (the firm's proposal would bid 39,00), the discount line is no position
 // of it and the XML twin carries the discount on the whole, so that its total after the
 // discount is the paper's; GAEB 90 has no place for it, no D84 goes out and the message
 // names the line.
@@ -275,7 +276,7 @@ TEST_F(GaebExportRoad, ABidWrittenAfterThePrintStatesThePapersAnswersAndDiscount
         editor.key(ui::key::Esc);
         choose({"~Bearbeitung", "~Angebotsbearbeitung", "~Wieder-/ Neuanlage Angebot"});
         user.dialog("").type("nummerdf", "10000").press("OK");
-        user.dialog("").type("lz", "J").press("OK");
+        user.dialog("").type("lz", "N").press("OK");
         user.message("H9001");
         user.preview().close();
         user.dialog("H9111").type("mailversand", "N").press("OK");
@@ -293,7 +294,7 @@ TEST_F(GaebExportRoad, ABidWrittenAfterThePrintStatesThePapersAnswersAndDiscount
     });
     const auto job = rows("VORDAT");
     ASSERT_FALSE(job.empty());
-    EXPECT_EQ(job.front().at("ALOHN"), "J");
+    EXPECT_EQ(job.front().at("ALOHN"), "N");
     const std::string x84 = gaebBytes("A10000.x84");
     EXPECT_EQ(testsupport::gaebSchemaProblems(x84, "84"), "");
     test::GaebXmlChecker checker;
@@ -304,7 +305,7 @@ TEST_F(GaebExportRoad, ABidWrittenAfterThePrintStatesThePapersAnswersAndDiscount
     const pugi::xml_node totals = doc.child("GAEB").child("Award").child("BoQ").child("BoQInfo").child("Totals");
     const double total = std::stod(totals.child_value("Total"));
     const double after = std::stod(totals.child_value("TotAfterDisc"));
-    EXPECT_EQ(total, 39.0) << "3 x (10,00 + 6 minutes at 0,50): the wage the paper bills is in the bid";
+    EXPECT_EQ(total, 30.0) << "3 x 10,00: the paper bills no wage, nor does the bid";
     EXPECT_NEAR(std::stod(totals.child_value("DiscountAmt")), std::round(total * 5) / 100, 0.001);
     const auto german = [](double v) { return xb::strtran(xb::alltrim(xb::str(v, 20, 2)), ".", ","); };
     expectIn(pdf("A10000"), {german(total), german(after)});
