@@ -26,6 +26,7 @@
 #include "support/cii_validator.h"
 #include "support/gaebschema.h"
 #include "support/tempdir.h"
+#include "tables/stamsatz.h"
 #include "xb/text.h"
 
 namespace veq::billingproperty {
@@ -393,6 +394,39 @@ TEST(BillingProperty, EveryOutputBillsThePapersLinesAtThePapersAmounts) {
         ASSERT_TRUE(verdicts.count(name)) << name;
         EXPECT_EQ(verdicts.at(name), "") << name;
     }
+}
+
+// The property's domain is the job master's: each field of VORDAT is drawn by the
+// generator above or named with why it cannot change an amount the paper states. A field
+// added to the job master fails here until it is classed.
+TEST(BillingProperty, EveryFieldOfTheJobMasterIsDrawnOrNamed) {
+    const std::string drawn = "drawn";
+    const std::string written = "written by a print or the target sum, read by none of the amounts";
+    const std::string text = "a text, date or number of the job's head: printed, never priced";
+    const std::map<std::string, std::string> classed = {
+        {"FAKTOR1", drawn}, {"FAKTOR2", drawn}, {"SUMSATZ", drawn},
+        {"AKURZ", drawn + ": the layout the offer was printed with (kurz)"},
+        {"ALOHN", drawn + ": the wage answer the offer was printed with (lz)"},
+        {"UMSATZ", written}, {"OUMSATZ", written}, {"A", written}, {"ANR", written}, {"ADAT", written},
+        {"V", written}, {"VNR", written}, {"VDAT", written}, {"L", written}, {"LNR", written}, {"LDAT", written},
+        {"R", written}, {"RNR", written}, {"RDAT", written}, {"G", written}, {"GNR", written}, {"GDAT", written},
+        {"AB", written}, {"ABNR", written}, {"ABDAT", written}, {"LS", written}, {"LSNR", written},
+        {"LSDAT", written}, {"UPDATE", written}, {"REVCHARGE", "the VAT case of the invoice: VAT, not the net"},
+        {"MITUST", "the VAT of the invoice: VAT, not the net"}, {"USTZ", "the VAT rate: VAT, not the net"},
+        {"ABSCHLAG", "a payment on account: deducted after the net"}, {"ABPROZ", "a payment on account"},
+        {"ABUST", "a payment on account's VAT"}, {"SK", "the cash discount shown: after the net"},
+        {"KG", "the costing factor a line is priced with when typed, stored in its BPREIS"},
+        {"LKFIKO", "the wage rate a line is priced with when typed, stored in its LOHN"},
+        {"PMIN", "the minute's rate a line is priced with when typed, stored in its LOHN"},
+        {"LPVK", "the list or sales price a line takes when typed, stored in its BPREIS"},
+        {"AMINS", "whether the minutes are read when a line is typed, stored in its MIN"},
+        {"EF", "the job's status mark"}, {"MITBILD", "the pictures printed"}, {"WAEHRUNG", "the currency printed"},
+        {"VORGANG", text}, {"PERSNR", text}, {"KURZNAME", text}, {"PROJEKT", text}, {"PROJEKT2", text},
+        {"DATUM", text}, {"PNAME", text}, {"PPLZ", text}, {"PORT", text}, {"PSTRASSE", text}, {"PTEL", text},
+        {"PFAX", text}, {"PMOBIL", text}, {"PMAIL", text}, {"BNAME", text}, {"BPLZ", text}, {"BORT", text},
+        {"BSTRASSE", text}, {"BTEL", text}, {"BFAX", text}, {"BMOBIL", text}, {"BMAIL", text},
+        {"BSACHBEARB", text}, {"BSACHTEL", text}, {"BSACHMAIL", text}};
+    for (const dbf::FieldDef& f : st3()) EXPECT_TRUE(classed.count(f.name)) << "VORDAT." << f.name << " is not classed";
 }
 
 }  // namespace
