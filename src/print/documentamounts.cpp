@@ -25,14 +25,17 @@ int balancingLinesOf(const Document& d) {
     return n;
 }
 
-// The marker line of `kind` whose percentage the walk applied: the last one outside an
-// alternative title (a later pair replaces an earlier one).
+// The marker line of `kind` whose percentage the walk applied: the first line of the last
+// pair outside an alternative title (a later pair replaces an earlier one; its second
+// line continues the first one's text).
 std::size_t markerOf(const Document& d, const TitleModel& titles, const char* kind, double percent) {
     std::size_t found = d.lines.size();
-    for (std::size_t i = 0; i < d.lines.size(); ++i)
-        if (d.lines[i].APOS != 0 && isKey(d.lines[i].ARTSCH, kind) && !titles.alternative[i] &&
+    for (std::size_t i = 0; i < d.lines.size(); ++i) {
+        const bool continued = i > 0 && isKey(d.lines[i - 1].ARTSCH, kind);
+        if (d.lines[i].APOS != 0 && isKey(d.lines[i].ARTSCH, kind) && !titles.alternative[i] && !continued &&
             d.lines[i].MENGE == percent)
             found = i;
+    }
     return found;
 }
 
