@@ -274,7 +274,8 @@ void twinOnly(const std::string& gdatei, const std::string& xdatei, const Twin& 
     DialogState& ds = g<DialogState>();
     ds.wnr = "H10-34    ";
     std::vector<std::string> lines = why;
-    lines.back() += ":";
+    // A reason of one line leads into what follows; a list of lines stands as it is.
+    if (lines.size() == 1) lines.back() += ":";
     lines.insert(lines.end(), {"die GAEB-90-Datei " + gdatei + " ist nicht geschrieben.",
                                "Senden Sie die GAEB-XML-Datei " + xdatei + ", sie ist geschrieben."});
     if (olderFile) lines.push_back("Die ältere GAEB-90-Datei " + gdatei + " ist entfernt");

@@ -369,7 +369,7 @@ TEST_F(GaebausTest, TheEndBlockOfThePaperIsTheBidsTotalOrNamedAndNeverAPosition)
         script.verify();
         EXPECT_EQ(std::vector<std::string>(told.lines().begin() + 1, told.lines().end()), (std::vector<std::string>{
                       "Die GAEB-90-Datei hat keinen Platz für den Abschluss des Angebots, der seine Summe ändert:",
-                      "Nachlass -5,00 % (Zeile 400): -10,00 EUR:",
+                      "Nachlass -5,00 % (Zeile 400): -10,00 EUR",
                       "die GAEB-90-Datei " + d + " ist nicht geschrieben.",
                       "Senden Sie die GAEB-XML-Datei " + x + ", sie ist geschrieben.",
                       "Die ältere GAEB-90-Datei " + d + " ist entfernt"}));
