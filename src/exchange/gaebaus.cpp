@@ -15,11 +15,13 @@
 #include "dbf/workspace.h"
 #include "editor/editorstate.h"
 #include "editor/linefields.h"
+#include "exchange/bidendblock.h"
 #include "exchange/gaeb90writer.h"
 #include "exchange/gaebxml.h"
 #include "masters/sharedtable.h"
 #include "os/filetools.h"
 #include "print/anmaske1.h"
+#include "print/documentamounts.h"
 #include "print/offerprint.h"
 #include "print/pkorval.h"
 #include "print/printkit.h"
@@ -190,9 +192,9 @@ struct Twin {
     std::string refused;
 };
 Twin twinOf(const std::vector<ExportRow>& rows, const FileHead& head, const gaeb::Scheme& scheme, const Phase& phase,
-            const std::string& name) {
+            const std::string& name, double discount) {
     try {
-        return {gaeb::xmlTwin(rows, head, scheme, phase.number, name), {}};
+        return {gaeb::xmlTwin(rows, head, scheme, phase.number, name, discount), {}};
     } catch (const gaeb::NotWritable& e) {
         return {{}, e.why};
     }
@@ -238,18 +240,29 @@ void readAgain(const std::string& gaufnr, const std::vector<std::string>& number
             "es wird keine Datei geschrieben"});
 }
 
-// Numbers wider than GAEB 90's nine characters: the twin goes out alone, the GAEB 90 file
-// not (an older one, which no longer answers to the document, removed), and the user
-// learns which file to send. A twin that can't be written either leaves every file as it was.
-void twinOnly(const std::string& gdatei, const std::string& xdatei, const Twin& twin, const gaeb::Scheme& scheme,
-              bool index) {
-    const std::string widths = "Die Ordnungszahlen (" + gaeb::widthsText(scheme, index) + ", " +
-                               std::to_string(gaeb::ordinalWidth(scheme, index)) +
-                               " Stellen) passen nicht in eine GAEB-90-Datei (" + std::to_string(gaeb::kGaeb90Ordinal) +
-                               " Stellen, bis zu vier Titelebenen)";
+// Why the numbers don't fit GAEB 90's nine characters.
+std::vector<std::string> tooWide(const gaeb::Scheme& scheme, bool index) {
+    return {"Die Ordnungszahlen (" + gaeb::widthsText(scheme, index) + ", " +
+            std::to_string(gaeb::ordinalWidth(scheme, index)) + " Stellen) passen nicht in eine GAEB-90-Datei (" +
+            std::to_string(gaeb::kGaeb90Ordinal) + " Stellen, bis zu vier Titelebenen)"};
+}
+
+// Why GAEB 90 can't state the paper's total: the end block's lines named.
+std::vector<std::string> endBlockNamed(const gaeb::BidEndBlock& end) {
+    std::vector<std::string> why = {"Die GAEB-90-Datei hat keinen Platz für den Abschluss des Angebots, der seine Summe ändert:"};
+    why.insert(why.end(), end.lines.begin(), end.lines.end());
+    return why;
+}
+
+// A document GAEB 90 can't carry (`why`: numbers wider than its nine characters, an end
+// block that changes the total): the twin goes out alone, the GAEB 90 file not (an older
+// one, which no longer answers to the document, removed), and the user learns which file
+// to send. A twin that can't be written either leaves every file as it was.
+void twinOnly(const std::string& gdatei, const std::string& xdatei, const Twin& twin, std::vector<std::string> why) {
     if (!twin.refused.empty()) {
-        failed({widths, "und die GAEB-XML-Datei " + xdatei + " geht nicht:", twin.refused,
-                "es wird keine Datei geschrieben"});
+        why.insert(why.end(), {"und die GAEB-XML-Datei " + xdatei + " geht nicht:", twin.refused,
+                               "es wird keine Datei geschrieben"});
+        failed(why);
         return;
     }
     if (const int code = os::writeWholeSharedFileCode(xdatei, twin.xml); code != os::code::kOk) {
@@ -260,8 +273,11 @@ void twinOnly(const std::string& gdatei, const std::string& xdatei, const Twin& 
     if (olderFile) os::deleteFile(gdatei);
     DialogState& ds = g<DialogState>();
     ds.wnr = "H10-34    ";
-    std::vector<std::string> lines = {widths + ":", "die GAEB-90-Datei " + gdatei + " ist nicht geschrieben.",
-                                      "Senden Sie die GAEB-XML-Datei " + xdatei + ", sie ist geschrieben."};
+    std::vector<std::string> lines = why;
+    // A reason of one line leads into what follows; a list of lines stands as it is.
+    if (lines.size() == 1) lines.back() += ":";
+    lines.insert(lines.end(), {"die GAEB-90-Datei " + gdatei + " ist nicht geschrieben.",
+                               "Senden Sie die GAEB-XML-Datei " + xdatei + ", sie ist geschrieben."});
     if (olderFile) lines.push_back("Die ältere GAEB-90-Datei " + gdatei + " ist entfernt");
     nbox(g<Messages>().wz, ds.wnr, static_cast<double>(lines.size()), lines);
 }
@@ -283,7 +299,7 @@ void gaebaus(Vormaske& v, const Phase& phase) {
     const std::vector<gaeb::DocLine>& lines = answered.lines;
     // A position the paper neither prints nor sums is no position of the bid either: the
     // user hears which and whether the files go out without them, as before a print.
-    if (!outsideTitlesAccepted(gaeb::asDocument(lines), "Ausgabe GAEB-Datei", "Die Datei ohne sie ausgeben ?")) return;
+    if (!outsideTitlesAccepted(gaeb::documentOf(lines), "Ausgabe GAEB-Datei", "Die Datei ohne sie ausgeben ?")) return;
     bool prices = true;
     if (offer) {
         const auto answer = listPrices();
@@ -300,20 +316,40 @@ void gaebaus(Vormaske& v, const Phase& phase) {
     const bool indexColumn = scheme.index;
     const std::string gdatei = g<Folders>().gaebpfad + bidExchangeName(gaufnr) + ".d" + phase.number;
     const std::string xdatei = g<Folders>().gaebpfad + bidExchangeName(gaufnr) + ".x" + phase.number;
-    const std::optional<PassVars> pricing = offerWalkInput();
-    if (!pricing) return;
+    const std::optional<PassVars> answers = offerWalkInput();
+    if (!answers) return;
+    // Every amount as the paper states it: the target sum balanced, the end block's lines.
+    const Document document = gaeb::documentOf(lines);
+    const DocumentAmounts amounts = documentAmounts(document, *answers);
+    if (!amounts.balanced()) {
+        failed({"Es sind " + std::to_string(amounts.balancingLines) + " Sätze mit Ausgleichssatzart \"R\" vorhanden:",
+                "die Zielsumme ist nicht zu erreichen, es wird keine Datei geschrieben"});
+        return;
+    }
+    const bool billOfQuantities = xb::left(gaufnr, 1) == "L";
+    const gaeb::BidEndBlock end =
+        billOfQuantities ? gaeb::BidEndBlock{} : gaeb::bidEndBlock(document, amounts, *answers);
+    if (end.surcharge) {
+        std::vector<std::string> why = {"Keine GAEB-Datei trägt einen Zuschlag auf die Summe der Positionen:"};
+        why.insert(why.end(), end.lines.begin(), end.lines.end());
+        why.push_back("es wird keine Datei geschrieben");
+        failed(why);
+        return;
+    }
     try {
         // The document's lines into the export table, the file written from the table.
         if (!openListTable(area::GAEB9084, "GAEB9084", &exportLayout)) return;
         dbf::WorkArea& table = ws.area(area::GAEB9084);
         table.zap();
-        gaeb::putRows(table, offer ? gaeb::rows84(lines, *pricing)
-                                   : gaeb::rows82(lines, xb::left(gaufnr, 1) == "L", *pricing));
+        gaeb::putRows(table, offer ? gaeb::rows84(lines, amounts.pricing)
+                                   : gaeb::rows82(lines, billOfQuantities, amounts.pricing));
         const std::vector<ExportRow> rows = gaeb::readRows(table);
         const auto head = fileHead();
         if (!head) return;
-        if (!gaeb::fitsGaeb90(scheme, indexColumn)) {
-            twinOnly(gdatei, xdatei, twinOf(rows, *head, scheme, phase, gaufnr), scheme, indexColumn);
+        const bool fits = gaeb::fitsGaeb90(scheme, indexColumn);
+        if (!fits || end.changesTotal()) {
+            twinOnly(gdatei, xdatei, twinOf(rows, *head, scheme, phase, gaufnr, end.discount),
+                     fits ? endBlockNamed(end) : tooWide(scheme, indexColumn));
             ws.select(v.vorselect);
             return;
         }
@@ -322,7 +358,7 @@ void gaebaus(Vormaske& v, const Phase& phase) {
         const Written w = offer ? gaeb::writeD84(rows, *head, scheme, prices) : gaeb::writeD82(rows, *head, scheme);
         listTables(w, *head, xb::padr(gaufnr, xb::len(gaufnr) + 10), prices);
         zuneu(area::GAEB84S, area::GAEB84V, area::GAEB9084, area::PSFIRMA);
-        const Twin twin = twinOf(rows, *head, scheme, phase, gaufnr);
+        const Twin twin = twinOf(rows, *head, scheme, phase, gaufnr, end.discount);
         const bool olderTwin = !twin.refused.empty() && os::isFile(xdatei);
         const auto why = writeFiles(gdatei, gaeb::fileBytes(w), xdatei, twin);
         if (!why.empty()) {

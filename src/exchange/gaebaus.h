@@ -11,7 +11,12 @@
 // under the numbers `answeredNumbers` gives (exchange/gaebrows.h), each level as wide as
 // its widest part; numbers GAEB 90's nine characters can't hold get no D84 or D82 (an
 // older one removed), the twin goes out alone and the message names it; a document
-// holding numbers its tender lacks writes no file and names the numbers.
+// holding numbers its tender lacks writes no file and names the numbers. Every file
+// states the paper's total as print/documentamounts.h answers it, priced by the answers
+// the offer was printed with: a target sum's difference in its balancing line, a discount
+// of the end block in the twin's totals (no D84 or D82 then, which have no place for it:
+// the message names the line), and a surcharge on the whole, which no file carries,
+// named with nothing written; a document of two balancing lines writes no file.
 namespace veq {
 
 struct Vormaske;

@@ -8,6 +8,7 @@
 #include "common/workareas.h"
 #include "dbf/workspace.h"
 #include "exchange/itemindex.h"
+#include "print/documentamounts.h"
 #include "print/walk.h"
 #include "xb/number.h"
 #include "xb/text.h"
@@ -22,14 +23,15 @@ bool textLine(const DocLine& l) { return is(l, "TEXTZEILE") || is(l, "DIMTEXT") 
 // The document's lines as the title model reads them for a bid and as the paper bills
 // them under the walk's inputs `pricing` (print/walk.h).
 std::vector<BidLine> titleMarks(const std::vector<DocLine>& lines, const WalkInput& pricing = WalkInput{}) {
-    return bidLines(asDocument(lines), pricing);
+    return bidLines(documentOf(lines), pricing);
 }
 
 bool titleLine(const BidLine& m) { return m.title == BidTitleMark::start || m.title == BidTitleMark::end; }
 // A position of the bid: no text or title line, and one a title holds where the
 // document has titles (the paper neither prints nor sums one no title holds).
+// A line the end block reads (a discount's marker, its texts) is none.
 bool position(const DocLine& l, const BidLine& m) {
-    return !textLine(l) && m.title == BidTitleMark::none && !m.outside;
+    return !textLine(l) && m.title == BidTitleMark::none && !m.outside && !kindIsEndBlockLine(l.artsch);
 }
 // A position the paper does not bill is answered as an alternative, without total.
 std::string kindOf(const BidLine& m) { return m.billed ? "N" : "A"; }
@@ -106,6 +108,25 @@ std::size_t itemWidth(const std::vector<std::string>& items) {
 
 }  // namespace
 
+Document documentOf(const std::vector<DocLine>& lines) {
+    Document d;
+    d.lines.reserve(lines.size());
+    for (const DocLine& l : lines) {
+        veq::DocLine line;
+        line.APOS = l.apos;
+        line.EPOS = l.epos;
+        line.ARTSCH = l.artsch;
+        line.GA = l.ga;
+        line.MENGE = l.menge;
+        line.BPREIS = l.bpreis;
+        line.LOHN = l.lohn;
+        line.MIN = l.min;
+        line.MIN2 = l.min2;
+        d.lines.push_back(std::move(line));
+    }
+    return d;
+}
+
 JoinedNumbers answeredNumbers(std::vector<DocLine> lines) {
     JoinedNumbers out;
     std::set<std::string> standing;  // the numbers with index as the document holds them
@@ -143,25 +164,6 @@ JoinedNumbers answeredNumbers(std::vector<DocLine> lines) {
     }
     out.lines = std::move(lines);
     return out;
-}
-
-Document asDocument(const std::vector<DocLine>& lines) {
-    Document d;
-    d.lines.reserve(lines.size());
-    for (const DocLine& l : lines) {
-        veq::DocLine line;
-        line.APOS = l.apos;
-        line.EPOS = l.epos;
-        line.ARTSCH = l.artsch;
-        line.GA = l.ga;
-        line.MENGE = l.menge;
-        line.BPREIS = l.bpreis;
-        line.LOHN = l.lohn;
-        line.MIN = l.min;
-        line.MIN2 = l.min2;
-        d.lines.push_back(std::move(line));
-    }
-    return d;
 }
 
 std::vector<DocLine> docLines(dbf::WorkArea& doc) {
@@ -262,7 +264,7 @@ std::vector<ExportRow> rows84(const std::vector<DocLine>& lines, const WalkInput
             }
             continue;
         }
-        if (m.title == BidTitleMark::orphan || m.outside || xb::blank(l.epos)) continue;
+        if (m.title == BidTitleMark::orphan || m.outside || xb::blank(l.epos) || kindIsEndBlockLine(l.artsch)) continue;
         if (m.title == BidTitleMark::end) {
             out.push_back(titleEndRow(lines[m.partner], l.menge, l.me));
             continue;
@@ -304,7 +306,9 @@ std::vector<ExportRow> rows82(const std::vector<DocLine>& lines, bool islv, cons
         }
         // Every position the offer answers, with a quantity or without (and a text or
         // title line with a quantity, as the estimate always carried it).
-        if (m.title == BidTitleMark::orphan || m.outside || (l.menge == 0 && !numberedPosition(l, m))) continue;
+        if (m.title == BidTitleMark::orphan || m.outside || kindIsEndBlockLine(l.artsch) ||
+            (l.menge == 0 && !numberedPosition(l, m)))
+            continue;
         ExportRow r = row("", kindOf(m));
         r.menge = m.quantity;
         r.einheit = xb::alltrim(l.me);

@@ -7,7 +7,8 @@
 // ends and whether a line is billed the title model tells (bidLines of print/walk.h): a
 // position it does not bill (an alternative or eventual one, or one inside an
 // alternative title) is an alternative ("A") of every file, offered, in no total; a title
-// left open ends with the document, an end line no title opened gives no row. A row
+// left open ends with the document, an end line no title opened gives no row, nor does a
+// line the end block reads (a discount, overhead or project marker and its texts). A row
 // carries the quantity the paper counts (the title model's): a group article's member
 // its quantity for the whole head, so that its total is what the paper bills of it.
 #include <string>
@@ -32,8 +33,9 @@ struct DocLine {
 };
 // The document's lines in line order.
 std::vector<DocLine> docLines(dbf::WorkArea& doc);
-// The lines as the title model and the print walk read them (print/walk.h).
-Document asDocument(const std::vector<DocLine>& lines);
+// The lines as the print walk reads a document (what the paper bills of them:
+// print/walk.h, print/documentamounts.h).
+Document documentOf(const std::vector<DocLine>& lines);
 // The lines with every position numbered, as a bill needs it: a position with a quantity
 // but without an ordinal number (a line typed in the editor) gets the first number from 1 up that no
 // other position of its title holds, behind its title's number ("01.3"); the numbers

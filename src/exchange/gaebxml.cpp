@@ -76,7 +76,7 @@ class Twin {
 public:
     Twin(const Scheme& s, std::string_view phase) : scheme_(s), dp_(phase), offer_(phase == "84") {}
 
-    std::string build(const std::vector<ExportRow>& rows, const FileHead& h, std::string_view name) {
+    std::string build(const std::vector<ExportRow>& rows, const FileHead& h, std::string_view name, double discount) {
         if (offer_ && !h.firmAddress.complete())
             throw NotWritable{"Für die GAEB-XML-Datei fehlt die Anschrift der Firma (Name, Straße, PLZ, Ort)"};
         pugi::xml_node decl = doc_.append_child(pugi::node_declaration);
@@ -121,6 +121,10 @@ public:
         walk(rows);
         open({});
         text(totals, "Total", decimal(open_.back().sum, 2));
+        if (discount > 0) {
+            text(totals, "DiscountAmt", decimal(discount, 2));
+            text(totals, "TotAfterDisc", decimal(xb::round(open_.back().sum - discount, 2), 2));
+        }
         std::ostringstream out;
         doc_.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
         return out.str();
@@ -253,8 +257,8 @@ private:
 }  // namespace
 
 std::string xmlTwin(const std::vector<ExportRow>& rows, const FileHead& head, const Scheme& scheme,
-                    std::string_view phase, std::string_view name) {
-    return Twin(scheme, phase).build(rows, head, name);
+                    std::string_view phase, std::string_view name, double discount) {
+    return Twin(scheme, phase).build(rows, head, name, discount);
 }
 
 }  // namespace veq::gaeb

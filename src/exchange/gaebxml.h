@@ -13,8 +13,10 @@
 
 namespace veq::gaeb {
 
-// `phase` "84" or "82"; `name` names the bill (the file's base name).
+// `phase` "84" or "82"; `name` names the bill (the file's base name). A `discount` on the
+// whole bill (the paper's discount line, an amount above 0) stands in the bill's totals
+// as its absolute discount and the total after it.
 std::string xmlTwin(const std::vector<ExportRow>& rows, const FileHead& head, const Scheme& scheme,
-                    std::string_view phase, std::string_view name);
+                    std::string_view phase, std::string_view name, double discount = 0);
 
 }  // namespace veq::gaeb

@@ -9,6 +9,7 @@
 #include "data/recordofnumber.h"
 #include "dbf/workspace.h"
 #include "print/anmaske1.h"
+#include "print/documentamounts.h"
 #include "print/printactions.h"
 #include "print/printoptions.h"
 #include "state/actions.h"
@@ -69,7 +70,7 @@ Balancing anmaske30(std::string_view /*f8ex*/, const PassVars& options) {
     const double without = totals(options, 1, 0, b.summtext1);
     b.umsatz = b.numsatz = without;
     if (gafound == 0) b.sumsatz = without;
-    b.m_diff = xb::round(b.sumsatz - b.umsatz, 2);
+    b.m_diff = targetDifference(b.sumsatz, b.umsatz);
     if (gafound == 1) {
         b.summtext1 = "Umsatz mit Ausgleichssumme in Höhe von " +
                       xb::alltrim(zahlstr(xb::Value(b.m_diff, 2), 2, zahlart::Currency, 6, g<Session>().dz)) + "  ";

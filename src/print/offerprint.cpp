@@ -114,12 +114,27 @@ std::string offerLayout(const dbf::WorkArea& fikonst3) { return fieldText(fikons
 
 std::string offerWageAnswer() { return g<PrintOptions>().alz; }
 
+namespace {
+
+// An answer the job's offer was printed with (its field in VORDAT), else `proposed`: a job
+// whose offer was not printed since the job master keeps them, or a job master without
+// the field.
+std::string printedAnswer(const char* field, const std::string& proposed) {
+    const dbf::WorkArea& job = dbf::workspace().area(area::VORDAT);
+    if (!job.used() || job.eof() || !job.hasField(field) || fieldNumber(job, "VORGANG") != g<Session>().nummerdf)
+        return proposed;
+    const std::string printed = xb::alltrim(fieldText(job, field));
+    return printed.empty() ? proposed : printed;
+}
+
+}  // namespace
+
 std::optional<PassVars> offerWalkInput() {
     const KeepSelected keep;
     if (!openSettingsShared(area::FIKONST3, "FIKONST3")) return std::nullopt;
     PassVars c = jobWalkInput();
-    c.kurz = offerLayout(dbf::workspace().area(area::FIKONST3));
-    c.lz = offerWageAnswer();
+    c.kurz = printedAnswer("AKURZ", offerLayout(dbf::workspace().area(area::FIKONST3)));
+    c.lz = printedAnswer("ALOHN", offerWageAnswer());
     dbf::workspace().area(area::FIKONST3).close();
     return c;
 }
@@ -465,6 +480,11 @@ void OfferSteps::writeBack() {
     job.fieldPut(kind_.statusField, xb::Value(std::string("D")));
     job.fieldPut(kind_.dateField, xb::Value(v_.datumdf));
     job.fieldPut(kind_.numberField, xb::Value(v_.annummer));
+    // The offer's bids price by the answers its paper was printed with.
+    if (kind_.offer && job.hasField("AKURZ") && job.hasField("ALOHN")) {
+        job.fieldPut("AKURZ", xb::Value(xb::upper(xb::left(v_.o.kurz, 1))));
+        job.fieldPut("ALOHN", xb::Value(xb::upper(xb::left(v_.o.lz, 1))));
+    }
     job.commit();
 }
 

@@ -75,9 +75,11 @@ bool numbered(const std::string& epos);
 // setting (V750). The offer print's dialog starts from them.
 std::string offerLayout(const dbf::WorkArea& fikonst3);
 std::string offerWageAnswer();
-// The inputs the offer paper of the open job's document walks with as its dialog proposes
-// them: the job's (jobWalkInput) with the offer's layout and wage answer. A bid of the
-// offer prices its lines with these. None when the firm's settings could not be read.
+// The inputs the offer paper of the open job's document walks with: the job's
+// (jobWalkInput) with the layout and wage answer its offer was printed with (VORDAT's
+// AKURZ and ALOHN, which the offer print writes back), as its dialog proposes them for a
+// job whose offer is not printed yet. A bid of the offer prices its lines with these.
+// None when the firm's settings could not be read.
 std::optional<PassVars> offerWalkInput();
 
 // Opens a settings table of the settings folder shared into work area `area`, on its

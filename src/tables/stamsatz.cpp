@@ -278,6 +278,10 @@ dbf::Structure st3() {
         // Whether the job's invoice charged VAT ("mit USt"), as it was printed: "J", "N",
         // blank before one.
         {"MITUST", 'C', 1, 0},
+        // The layout ("verkürzte Ausgabe") and the wage answer ("Lohn") the job's offer
+        // was printed with, which its bids price by; blank before one.
+        {"AKURZ", 'C', 1, 0},
+        {"ALOHN", 'C', 1, 0},
     });
 }
 

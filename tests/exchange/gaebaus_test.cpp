@@ -3,6 +3,7 @@
 // way out that leaves an older file as it was.
 #include <fstream>
 #include <iterator>
+#include <pugixml.hpp>
 
 #include "d83_fixture.h"
 #include "editor/editor_fixture.h"
@@ -349,6 +350,125 @@ TEST_F(GaebausTest, EveryBidBillsTheSurchargeOnARangeThePaperBills) {
     EXPECT_EQ(offered90("A1234.d82").substr(offered90("A1234.d82").find("Summe")), "Summe 31.00");
     const std::string x84 = offeredXml("A1234.x84", "84");
     EXPECT_EQ(x84.substr(x84.find("Summe")), "Summe 31.00");
+}
+
+// The end block of the offer paper (a discount line "NACHLASS" after the last title, its
+// percentage in MENGE) changes the paper's total, and is no position of any bid: the XML
+// twins carry it as the bill's discount, 200,00 less 10,00 is 190,00; GAEB 90 has no place
+// for it, so no D84 or D82 goes out and the message names the line. A surcharge on the
+// whole (an overhead line) no file carries: nothing is written and the line is named.
+TEST_F(GaebausTest, TheEndBlockOfThePaperIsTheBidsTotalOrNamedAndNeverAPosition) {
+    for (const char* name : {"A1234.d84", "A1234.d82", "A1234.x84", "A1234.x82"})
+        std::ofstream(gaebDir / name, std::ios::binary) << "alt";
+    const std::vector<Row> title = {docRow(100, "TITELANFANG", "01", "Rohbau"),
+                                    docRow(200, "4711", "01.001", "Kabel", 10, 20), docRow(300, "TITELENDE", "01", "")};
+    std::vector<Row> discounted = title;
+    discounted.push_back(docRow(400, "NACHLASS", "", "Nachlass", -5));
+    document(discounted);
+    job({{"FAKTOR1", xb::Value(1.0, 2)}, {"FAKTOR2", xb::Value(1.0, 2)}});
+    ASSERT_EQ(paperOf(doc()).substr(0, 12), "Summe 190.00");
+    const struct {
+        const char* phase;
+        void (*exportIt)(Vormaske&);
+    } cases[] = {{"84", gaebaus84}, {"82", gaebaus82}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.phase);
+        const std::string d = "F:\\VEQ\\GAEB\\A1234.d" + std::string(c.phase);
+        const std::string x = "F:\\VEQ\\GAEB\\A1234.x" + std::string(c.phase);
+        if (std::string(c.phase) == "84") script.dialog("H9054").press("OK");
+        const auto& told = script.message("H10-34");
+        c.exportIt(v);
+        script.verify();
+        EXPECT_EQ(std::vector<std::string>(told.lines().begin() + 1, told.lines().end()), (std::vector<std::string>{
+                      "Die GAEB-90-Datei hat keinen Platz für den Abschluss des Angebots, der seine Summe ändert:",
+                      "Nachlass -5,00 % (Zeile 400): -10,00 EUR",
+                      "die GAEB-90-Datei " + d + " ist nicht geschrieben.",
+                      "Senden Sie die GAEB-XML-Datei " + x + ", sie ist geschrieben.",
+                      "Die ältere GAEB-90-Datei " + d + " ist entfernt"}));
+        EXPECT_FALSE(fs::exists(gaebDir / ("A1234.d" + std::string(c.phase))));
+        const std::string xml = bytes("A1234.x" + std::string(c.phase));
+        EXPECT_EQ(offeredXml("A1234.x" + std::string(c.phase), c.phase), "1 Positionen, Summe 200.00");
+        pugi::xml_document parsed;
+        ASSERT_TRUE(parsed.load_string(xml.c_str()));
+        const pugi::xml_node totals = parsed.child("GAEB").child("Award").child("BoQ").child("BoQInfo").child("Totals");
+        EXPECT_EQ(std::string(totals.child_value("DiscountAmt")), "10.00");
+        EXPECT_EQ(std::string(totals.child_value("TotAfterDisc")), "190.00");
+    }
+
+    std::vector<Row> surcharged = title;
+    surcharged.push_back(docRow(400, "INSGEMEIN", "", "Insgemeinkosten", 10));
+    document(surcharged);
+    ASSERT_EQ(paperOf(doc()).substr(0, 12), "Summe 220.00");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.phase);
+        std::ofstream(gaebDir / ("A1234.x" + std::string(c.phase)), std::ios::binary) << "alt";
+        if (std::string(c.phase) == "84") script.dialog("H9054").press("OK");
+        const auto& told = script.message("H10-34");
+        c.exportIt(v);
+        script.verify();
+        EXPECT_EQ(std::vector<std::string>(told.lines().begin() + 1, told.lines().end()), (std::vector<std::string>{
+                      "Ausgabe GAEB-Datei nicht erfolgreich",
+                      "Keine GAEB-Datei trägt einen Zuschlag auf die Summe der Positionen:",
+                      "Insgemeinkosten 10,00 % (Zeile 400): 20,00 EUR", "es wird keine Datei geschrieben"}));
+        EXPECT_EQ(bytes("A1234.x" + std::string(c.phase)), "alt");
+    }
+}
+
+// A target sum (the job's SUMSATZ) is met on the paper by its balancing line (kind "R"),
+// which carries the difference the walk without it leaves: 10 x (12,50 + 7,50) and a
+// balancing line of 100,00 reach 300,00, the line carries 200,00 more and every bid
+// states 500,00, as the paper.
+TEST_F(GaebausTest, EveryBidMeetsTheTargetSumThePaperMeets) {
+    document({docRow(100, "TITELANFANG", "01", "Rohbau"), docRow(200, "4711", "01.001", "Kabel", 10, 12.5, 7.5),
+              ofKind(docRow(250, "4799", "01.002", "Ausgleich", 1, 100), "R"), docRow(300, "TITELENDE", "01", "")});
+    job({{"FAKTOR1", xb::Value(1.0, 2)}, {"FAKTOR2", xb::Value(1.0, 2)}, {"SUMSATZ", xb::Value(500.0, 2)}});
+    g<PrintOptions>().alz = "J";
+    exportBoth();
+    EXPECT_EQ(offered90("A1234.d84"), "2 Positionen, Summe 500.00");
+    EXPECT_EQ(offered90("A1234.d82"), "2 Positionen, Summe 500.00");
+    EXPECT_EQ(offeredXml("A1234.x84", "84"), "2 Positionen, Summe 500.00");
+    EXPECT_EQ(offeredXml("A1234.x82", "82"), "2 Positionen, Summe 500.00");
+    EXPECT_NE(bytes("A1234.d84").find("2301002     0000030000  000000030000"), std::string::npos) << bytes("A1234.d84");
+
+    // Two balancing lines meet no target, on paper as in a bid: nothing is written.
+    document({docRow(100, "TITELANFANG", "01", "Rohbau"), docRow(200, "4711", "01.001", "Kabel", 10, 12.5, 7.5),
+              ofKind(docRow(250, "4799", "01.002", "Ausgleich", 1, 100), "R"),
+              ofKind(docRow(260, "4798", "01.003", "Ausgleich", 1, 50), "R"), docRow(300, "TITELENDE", "01", "")});
+    std::ofstream(gaebDir / "A1234.d84", std::ios::binary) << "alt";
+    script.dialog("H9054").press("OK");
+    const auto& told = script.message("H10-34");
+    gaebaus84(v);
+    script.verify();
+    EXPECT_EQ(std::vector<std::string>(told.lines().begin() + 1, told.lines().end()),
+              (std::vector<std::string>{"Ausgabe GAEB-Datei nicht erfolgreich",
+                                        "Es sind 2 Sätze mit Ausgleichssatzart \"R\" vorhanden:",
+                                        "die Zielsumme ist nicht zu erreichen, es wird keine Datei geschrieben"}));
+    EXPECT_EQ(bytes("A1234.d84"), "alt");
+}
+
+// A bid written after the offer's print prices by the answers that paper was printed
+// with (the job's AKURZ and ALOHN, which the print writes back), not by the firm's
+// proposals (the full layout with wages): 2 x (1,25 + 1,25) at factor 1,10 is 5,52 in the
+// full layout, 5,50 in the short ones, which round the sum once, 2,76 without wages.
+TEST_F(GaebausTest, EveryBidPricesByTheAnswersTheOfferWasPrintedWith) {
+    struct Case {
+        const char* kurz;
+        const char* lohn;
+        std::string offered;
+    };
+    for (const Case& c : {Case{"", "", "1 Positionen, Summe 5.52"}, Case{"E", "J", "1 Positionen, Summe 5.50"},
+                          Case{"J", "J", "1 Positionen, Summe 5.50"}, Case{"N", "N", "1 Positionen, Summe 2.76"}}) {
+        SCOPED_TRACE(std::string("printed ") + c.kurz + "/" + c.lohn);
+        document({docRow(100, "TITELANFANG", "01", "Rohbau"), docRow(200, "4711", "01.001", "Kabel", 2, 1.25, 1.25),
+                  docRow(300, "TITELENDE", "01", "")});
+        job({{"FAKTOR1", xb::Value(1.10, 2)}, {"FAKTOR2", xb::Value(1.0, 2)}, {"AKURZ", xb::Value(c.kurz)},
+             {"ALOHN", xb::Value(c.lohn)}});
+        exportBoth();
+        EXPECT_EQ(offered90("A1234.d84"), c.offered);
+        EXPECT_EQ(offered90("A1234.d82"), c.offered);
+        EXPECT_EQ(offeredXml("A1234.x84", "84"), c.offered);
+        EXPECT_EQ(offeredXml("A1234.x82", "82"), c.offered);
+    }
 }
 
 // A twin the schema wouldn't take (an offer without the firm's address, a cost estimate

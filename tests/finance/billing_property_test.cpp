@@ -1,7 +1,10 @@
-// Random documents over every line kind and title shape: the offer paper (its net and
-// what its lines carry), the e-invoice of the same walk (passing the schema and both rule
-// sets) and every bid file (D84, D82 and their XML twins) bill the same lines at the same
-// amounts and the same totals.
+// Random documents over every line kind and title shape, with the end block's lines (a
+// discount, overhead or project line), a target sum and its balancing line, and every
+// answer of the print that changes an amount (layout, wage answer): the offer paper (its
+// net and what its lines carry), the e-invoice of the same walk (passing the schema and
+// both rule sets) and every bid file (D84, D82 and their XML twins) bill the same lines at
+// the same amounts and state the same total, or the export names the end block's lines
+// a file can't carry.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,15 +14,19 @@
 #include <string>
 #include <vector>
 
+#include "exchange/bidendblock.h"
 #include "exchange/gaeb90writer.h"
 #include "exchange/gaebrows.h"
 #include "exchange/gaebxml.h"
 #include "finance/sample_parties.h"
 #include "finance/xrechnung.h"
+#include "print/documentamounts.h"
 #include "print/printedinvoice.h"
 #include "print/walk.h"
 #include "support/cii_validator.h"
+#include "support/gaebschema.h"
 #include "support/tempdir.h"
+#include "tables/stamsatz.h"
 #include "xb/text.h"
 
 namespace veq::billingproperty {
@@ -43,6 +50,7 @@ public:
         r.pricing.faktor1 = pick<double>({1, 1.1, 1.15, 0.95});
         r.pricing.faktor2 = pick<double>({1, 1.05, 1.2});
         r.pricing.kurz = pick<std::string>({"N", "N", "E", "J"});
+        r.pricing.lz = pick<std::string>({"J", "J", "N"});
         r.pricing.kupfer = [](std::string_view artsch) { return artsch.substr(0, 2) == "CU" ? 0.375 : 0.0; };
         if (chance(0.5)) lines(r.doc, "");  // lines no title holds, before the first
         const int titles = 1 + below(3);
@@ -55,14 +63,29 @@ public:
         } else if (chance(0.5)) {
             lines(r.doc, "");
         }
+        // The end block's lines, where the editor puts them: after the document's last line.
+        for (const char* kind : {"INSGEMEIN", "PROJEKT", "NACHLASS"})
+            if (chance(0.25)) {
+                DocLine marker = line(kind, "N", pick<double>({-10, -5, -2.5, 3, 5}), "");
+                marker.TEIL = "9";
+                marker.ARTTEXT1 = kind;
+                r.doc.lines.push_back(marker);
+                r.shape += std::string(kind) + " " + std::to_string(marker.MENGE) + ", ";
+            }
+        if (balancing_ && chance(0.8)) {
+            r.pricing.sumsatz = 100 + below(400000) / 100.0;
+            r.shape += "Zielsumme " + std::to_string(r.pricing.sumsatz) + ", ";
+        }
         r.shape += "Faktor " + std::to_string(r.pricing.faktor1) + " x " + std::to_string(r.pricing.faktor2) +
-                  ", Layout " + r.pricing.kurz + ", " + std::to_string(r.doc.lines.size()) + " Zeilen";
+                  ", Layout " + r.pricing.kurz + ", Lohn " + r.pricing.lz + ", " +
+                  std::to_string(r.doc.lines.size()) + " Zeilen";
         return r;
     }
 
 private:
     std::mt19937 rng_;
     double apos_ = 0;
+    bool balancing_ = false;  // a balancing line of a target sum (kind "R") is drawn
     std::map<std::string, int> positions_;  // per title number: the positions numbered so far
 
     int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
@@ -162,7 +185,10 @@ private:
                     break;
                 }
                 default: {
-                    DocLine l = line("ART" + std::to_string(i), "N", menge, number(n));
+                    // One position may be the balancing line of a target sum.
+                    const bool balancing = !balancing_ && !n.empty() && chance(0.5);
+                    balancing_ = balancing_ || balancing;
+                    DocLine l = line("ART" + std::to_string(i), balancing ? "R" : "N", menge, number(n));
                     l.BPREIS = price(200);
                     d.lines.push_back(l);
                 }
@@ -171,15 +197,16 @@ private:
     }
 };
 
-// The paper: the walk of the document with the inputs, its print lines kept.
+// The paper: the walk of the document with the inputs the print walks with (`pricing`,
+// the target sum balanced), its print lines kept.
 struct Paper {
     PassVars walk;
     std::vector<PrintLine> lines;
     double carried = 0;
 };
-Paper paperOf(const RandomDocument& r) {
+Paper paperOf(const RandomDocument& r, const WalkInput& pricing) {
     Paper p;
-    static_cast<WalkInput&>(p.walk) = r.pricing;
+    static_cast<WalkInput&>(p.walk) = pricing;
     LineSink sink;
     p.walk.sink = &sink;
     walkDocument(p.walk, r.doc);
@@ -193,9 +220,9 @@ Paper paperOf(const RandomDocument& r) {
 }
 
 // What the paper bills, line by line: the model's amounts of the billed lines.
-Amounts billedOf(const RandomDocument& r) {
+Amounts billedOf(const RandomDocument& r, const DocumentAmounts& document) {
     Amounts out;
-    const std::vector<LineAmount> amounts = lineAmounts(r.doc, r.pricing);
+    const std::vector<LineAmount>& amounts = document.lines;
     for (std::size_t i = 0; i < amounts.size(); ++i)
         if (amounts[i].billed && amounts[i].amount != 0) out[xb::alltrim(r.doc.lines[i].EPOS)] += amounts[i].amount;
     return out;
@@ -206,7 +233,7 @@ std::vector<gaeb::DocLine> bidLinesOf(const Document& d) {
     for (const DocLine& l : d.lines) {
         gaeb::DocLine b;
         b.apos = l.APOS, b.epos = l.EPOS, b.artsch = l.ARTSCH, b.text1 = l.ARTTEXT1, b.ga = l.GA, b.me = l.ME;
-        b.menge = l.MENGE, b.bpreis = l.BPREIS, b.lohn = l.LOHN;
+        b.menge = l.MENGE, b.bpreis = l.BPREIS, b.lohn = l.LOHN, b.min = l.MIN, b.min2 = l.MIN2;
         out.push_back(b);
     }
     return out;
@@ -245,11 +272,12 @@ double sum(const Amounts& a) {
     return std::round(s * 100) / 100;
 }
 
-// The XML twin's total (its bill's <Total>).
-double xmlTotal(const std::string& xml) {
-    const std::size_t at = xml.find("<Total>");
+// The XML twin's total (its bill's <Total>, or its total after the discount).
+double xmlTotal(const std::string& xml, const char* element = "Total") {
+    const std::string open = "<" + std::string(element) + ">";
+    const std::size_t at = xml.find(open);
     if (at == std::string::npos) return 0;
-    return std::stod(xml.substr(at + 7, xml.find('<', at + 7) - at - 7));
+    return std::stod(xml.substr(at + open.size(), xml.find('<', at + open.size()) - at - open.size()));
 }
 
 PrintedInvoice invoiceOf(const Paper& paper, unsigned seed) {
@@ -276,8 +304,9 @@ TEST(BillingProperty, EveryOutputBillsThePapersLinesAtThePapersAmounts) {
     head.date = xb::Date::fromYmd(2026, 12, 19);
     head.bidder = "Elektro Muster GmbH";
     head.firmAddress = {"Elektro Muster GmbH", "Hauptstraße 1", "12345", "Musterstadt"};
-    int withOutside = 0, withLumpSums = 0, withGroups = 0;
-    for (unsigned seed = 1; seed <= 40; ++seed) {
+    int withOutside = 0, withLumpSums = 0, withGroups = 0, withEndBlock = 0, withTarget = 0, withoutWages = 0,
+        targetsMet = 0;
+    for (unsigned seed = 1; seed <= 60; ++seed) {
         const RandomDocument r = Generator(seed).draw();
         SCOPED_TRACE("seed " + std::to_string(seed) + ": " + r.shape);
         withOutside += !linesOutsideTitles(r.doc).empty();
@@ -285,30 +314,66 @@ TEST(BillingProperty, EveryOutputBillsThePapersLinesAtThePapersAmounts) {
             withLumpSums += l.ARTSCH == "PAUSCHALE";
             withGroups += l.ARTSCH == "GRUPPENARTIKEL";
         }
-        const Amounts billed = billedOf(r);
-        const double net = sum(billed);
-        const Paper paper = paperOf(r);
-        EXPECT_NEAR(paper.walk.netsumme, net, 0.005);
-        EXPECT_NEAR(paper.carried, net, 0.005);
-
+        withoutWages += r.pricing.lz == "N";
+        // The bids' lines as the export reads them, and every amount of the paper.
         const std::vector<gaeb::DocLine> lines = gaeb::numbered(bidLinesOf(r.doc));
-        const std::vector<gaeb::ExportRow> rows84 = gaeb::rows84(lines, r.pricing);
-        const std::vector<gaeb::ExportRow> rows82 = gaeb::rows82(lines, false, r.pricing);
+        const DocumentAmounts document = documentAmounts(gaeb::documentOf(lines), r.pricing);
+        const Amounts billed = billedOf(r, document);
+        const double positions = sum(billed);
+        const Paper paper = paperOf(r, document.pricing);
+        const double net = paper.walk.netsumme;
+        EXPECT_NEAR(document.net, net, 0.005);
+        EXPECT_NEAR(document.positions, positions, 0.005);
+        EXPECT_NEAR(paper.carried, net, 0.005);
+        double endBlock = 0;
+        for (const EndBlockLine& e : document.endBlock) endBlock += e.amount;
+        EXPECT_NEAR(positions + endBlock, net, 0.005);
+        withEndBlock += !document.endBlock.empty();
+        withTarget += r.pricing.sumsatz != 0;
+        // A target sum the paper meets where its balancing line is billed and nothing
+        // follows the total.
+        bool balancingBilled = false;
+        for (std::size_t i = 0; i < r.doc.lines.size(); ++i)
+            balancingBilled = balancingBilled || (r.doc.lines[i].GA == "R" && document.lines[i].billed);
+        if (r.pricing.sumsatz != 0 && document.endBlock.empty() && balancingBilled) {
+            EXPECT_NEAR(net, r.pricing.sumsatz, 0.005);
+            ++targetsMet;
+        }
+
+        const std::vector<gaeb::ExportRow> rows84 = gaeb::rows84(lines, document.pricing);
+        const std::vector<gaeb::ExportRow> rows82 = gaeb::rows82(lines, false, document.pricing);
         expectSame(summedRows(rows84), billed, "D84");
         expectSame(summedRows(rows82), billed, "D82");
+        const gaeb::BidEndBlock end = gaeb::bidEndBlock(gaeb::documentOf(lines), document, r.pricing);
+        EXPECT_EQ(end.changesTotal(), std::abs(net - positions) >= 0.005);
+        EXPECT_EQ(end.surcharge, net - positions >= 0.005);
         try {
-            EXPECT_NEAR(gaeb::writeD84(rows84, head, gaeb::scheme84(lines), true).sum, net, 0.005);
-            EXPECT_NEAR(gaeb::writeD82(rows82, head, gaeb::scheme82(lines)).sum, net, 0.005);
-            EXPECT_NEAR(xmlTotal(gaeb::xmlTwin(rows84, head, gaeb::scheme84(lines), "84", "A1234")), net, 0.005);
-            EXPECT_NEAR(xmlTotal(gaeb::xmlTwin(rows82, head, gaeb::scheme82(lines), "82", "A1234")), net, 0.005);
+            // GAEB 90 states the positions' total, which is the paper's where the end
+            // block changes nothing; else the export names the lines and writes none.
+            EXPECT_NEAR(gaeb::writeD84(rows84, head, gaeb::scheme84(lines), true).sum, positions, 0.005);
+            EXPECT_NEAR(gaeb::writeD82(rows82, head, gaeb::scheme82(lines)).sum, positions, 0.005);
+            for (const auto& [rows, phase] : {std::pair{&rows84, "84"}, std::pair{&rows82, "82"}}) {
+                const gaeb::Scheme scheme = std::string(phase) == "84" ? gaeb::scheme84(lines) : gaeb::scheme82(lines);
+                const std::string xml = gaeb::xmlTwin(*rows, head, scheme, phase, "A1234", end.discount);
+                EXPECT_NEAR(xmlTotal(xml), positions, 0.005) << phase;
+                if (!end.surcharge)
+                    EXPECT_NEAR(end.discount > 0 ? xmlTotal(xml, "TotAfterDisc") : xmlTotal(xml), net, 0.005) << phase;
+                if (end.discount > 0) {
+                    const std::string name = "x" + std::string(phase) + "-" + std::to_string(seed);
+                    EXPECT_EQ(testsupport::gaebSchemaProblems(xml, phase), "") << name;
+                }
+            }
         } catch (const gaeb::NotWritable& e) {
             ADD_FAILURE() << "kein Angebot: " << e.why;
         }
 
-        if (net <= 0) continue;  // nothing billed: no invoice
+        if (net <= 0 || positions <= 0) continue;  // nothing billed: no invoice
         const CiiInvoice inv = einvoiceOf(invoiceOf(paper, seed), test::sampleParties());
         expectSame(invoiced(inv), billed, "E-Rechnung");
-        EXPECT_TRUE(inv.adjustments.empty()) << inv.adjustments.front().reason;
+        double adjusted = 0;
+        for (const CiiAdjustment& a : inv.adjustments) adjusted += a.charge ? a.amount : -a.amount;
+        EXPECT_NEAR(positions + adjusted, net, 0.005) << "the e-invoice's allowances and charges are the end block's";
+        EXPECT_NEAR(inv.net, net, 0.005);
         const std::string name = "seed-" + std::to_string(seed);
         batch.add(name, ciiXml(inv));
         names.push_back(name);
@@ -317,6 +382,10 @@ TEST(BillingProperty, EveryOutputBillsThePapersLinesAtThePapersAmounts) {
     EXPECT_GE(withOutside, 10);
     EXPECT_GE(withLumpSums, 10);
     EXPECT_GE(withGroups, 10);
+    EXPECT_GE(withEndBlock, 10);
+    EXPECT_GE(withTarget, 5);
+    EXPECT_GE(targetsMet, 3);
+    EXPECT_GE(withoutWages, 5);
     std::string error;
     const auto verdicts = batch.check(error);
     ASSERT_TRUE(error.empty()) << error;
@@ -325,6 +394,39 @@ TEST(BillingProperty, EveryOutputBillsThePapersLinesAtThePapersAmounts) {
         ASSERT_TRUE(verdicts.count(name)) << name;
         EXPECT_EQ(verdicts.at(name), "") << name;
     }
+}
+
+// The property's domain is the job master's: each field of VORDAT is drawn by the
+// generator above or named with why it cannot change an amount the paper states. A field
+// added to the job master fails here until it is classed.
+TEST(BillingProperty, EveryFieldOfTheJobMasterIsDrawnOrNamed) {
+    const std::string drawn = "drawn";
+    const std::string written = "written by a print or the target sum, read by none of the amounts";
+    const std::string text = "a text, date or number of the job's head: printed, never priced";
+    const std::map<std::string, std::string> classed = {
+        {"FAKTOR1", drawn}, {"FAKTOR2", drawn}, {"SUMSATZ", drawn},
+        {"AKURZ", drawn + ": the layout the offer was printed with (kurz)"},
+        {"ALOHN", drawn + ": the wage answer the offer was printed with (lz)"},
+        {"UMSATZ", written}, {"OUMSATZ", written}, {"A", written}, {"ANR", written}, {"ADAT", written},
+        {"V", written}, {"VNR", written}, {"VDAT", written}, {"L", written}, {"LNR", written}, {"LDAT", written},
+        {"R", written}, {"RNR", written}, {"RDAT", written}, {"G", written}, {"GNR", written}, {"GDAT", written},
+        {"AB", written}, {"ABNR", written}, {"ABDAT", written}, {"LS", written}, {"LSNR", written},
+        {"LSDAT", written}, {"UPDATE", written}, {"REVCHARGE", "the VAT case of the invoice: VAT, not the net"},
+        {"MITUST", "the VAT of the invoice: VAT, not the net"}, {"USTZ", "the VAT rate: VAT, not the net"},
+        {"ABSCHLAG", "a payment on account: deducted after the net"}, {"ABPROZ", "a payment on account"},
+        {"ABUST", "a payment on account's VAT"}, {"SK", "the cash discount shown: after the net"},
+        {"KG", "the costing factor a line is priced with when typed, stored in its BPREIS"},
+        {"LKFIKO", "the wage rate a line is priced with when typed, stored in its LOHN"},
+        {"PMIN", "the minute's rate a line is priced with when typed, stored in its LOHN"},
+        {"LPVK", "the list or sales price a line takes when typed, stored in its BPREIS"},
+        {"AMINS", "whether the minutes are read when a line is typed, stored in its MIN"},
+        {"EF", "the job's status mark"}, {"MITBILD", "the pictures printed"}, {"WAEHRUNG", "the currency printed"},
+        {"VORGANG", text}, {"PERSNR", text}, {"KURZNAME", text}, {"PROJEKT", text}, {"PROJEKT2", text},
+        {"DATUM", text}, {"PNAME", text}, {"PPLZ", text}, {"PORT", text}, {"PSTRASSE", text}, {"PTEL", text},
+        {"PFAX", text}, {"PMOBIL", text}, {"PMAIL", text}, {"BNAME", text}, {"BPLZ", text}, {"BORT", text},
+        {"BSTRASSE", text}, {"BTEL", text}, {"BFAX", text}, {"BMOBIL", text}, {"BMAIL", text},
+        {"BSACHBEARB", text}, {"BSACHTEL", text}, {"BSACHMAIL", text}};
+    for (const dbf::FieldDef& f : st3()) EXPECT_TRUE(classed.count(f.name)) << "VORDAT." << f.name << " is not classed";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "road/road.h"
 #include "support/gaebschema.h"
 #include "state/folders.h"
+#include "xb/number.h"
 
 namespace veq {
 namespace {
@@ -247,6 +248,74 @@ TEST_F(GaebExportRoad, AnOfferReadFromGaebFilesIsPricedAndExportedWithItsListAnd
                     "Leuchte montieren", "30,00", "01.01.0010", "24,70", "Alternative", "Summe netto", "54,70",
                     "Seite 1 von 1"});
     expectIn(pdf("A10000"), {"Leuchte montieren", "Kabelkanal verlegen", "54,70"});
+}
+
+// An offer priced with the fitter's minutes (3 x (10,00 + 6 x 0,50)) and less 5 % ("Nachlass",
+// the editor's key "o"), printed without wages where the firm proposes them ("Lohn N":
+// 3 x 10,00), then exported: the bid prices by the answers the paper was printed with
+// (the firm's proposal would bid 39,00), the discount line is no position
+// of it and the XML twin carries the discount on the whole, so that its total after the
+// discount is the paper's; GAEB 90 has no place for it, no D84 goes out and the message
+// names the line.
+TEST_F(GaebExportRoad, ABidWrittenAfterThePrintStatesThePapersAnswersAndDiscount) {
+    const ui::headless::MessageExpectation* told = nullptr;
+    drive([&] {
+        customer();
+        newJob();
+        user.dialog("Neu-/Wiederanlage eines Auftrags").type("nummerdf", "10000").type("minschalter", "J").press("OK");
+        user.dialog("H10712").press("OK");
+        auto& editor = user.dialog(kEditor);
+        editor.key(kInterfaceKey);
+        importInto("klein.d83", d83(smallBill()));
+        editor.key(ui::key::Down).key(ui::key::Enter);
+        user.dialog("H1005").type("artschdf", "E").key(ui::key::PgDn);
+        user.dialog("H1076").type("arttext1", "Leuchte montieren").type("mindf", "6").type("pmindf", "0.5").type("bpreisdf", "10")
+            .key(ui::key::PgDn);
+        editor.key('o');
+        user.dialog("Eingabe Nachlass").type("nachsatz", "5").type("arttext1df", "Nachlass").press("OK");
+        editor.key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Angebotsbearbeitung", "~Wieder-/ Neuanlage Angebot"});
+        user.dialog("").type("nummerdf", "10000").press("OK");
+        user.dialog("").type("lz", "N").press("OK");
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.dialog("").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Angebot"});
+        user.dialog("Bearbeitung eines Auftrages").type("cnummerdf", "10000").type("minschalter", "J").type("lpvkdf", "N")
+            .press("OK");
+        auto& again = user.dialog(kEditor);
+        again.key(kInterfaceKey);
+        user.dialog("H1996").type("uebers", "5").key(ui::key::PgDn);
+        user.dialog("H9054").press("OK");
+        told = &user.message("H10-34");
+        again.key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Angebotsbearbeitung", "~Bearbeiten bestehendes Angebot"});
+    });
+    const auto job = rows("VORDAT");
+    ASSERT_FALSE(job.empty());
+    EXPECT_EQ(job.front().at("ALOHN"), "N");
+    const std::string x84 = gaebBytes("A10000.x84");
+    EXPECT_EQ(testsupport::gaebSchemaProblems(x84, "84"), "");
+    test::GaebXmlChecker checker;
+    EXPECT_EQ(checker.check(x84, "84"), std::vector<std::string>{});
+    EXPECT_EQ(checker.items(), 1) << "the discount line is no item";
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(x84.c_str()));
+    const pugi::xml_node totals = doc.child("GAEB").child("Award").child("BoQ").child("BoQInfo").child("Totals");
+    const double total = std::stod(totals.child_value("Total"));
+    const double after = std::stod(totals.child_value("TotAfterDisc"));
+    EXPECT_EQ(total, 30.0) << "3 x 10,00: the paper bills no wage, nor does the bid";
+    EXPECT_NEAR(std::stod(totals.child_value("DiscountAmt")), std::round(total * 5) / 100, 0.001);
+    const auto german = [](double v) { return xb::strtran(xb::alltrim(xb::str(v, 20, 2)), ".", ","); };
+    expectIn(pdf("A10000"), {german(total), german(after)});
+    bool gone = true;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(inst.root()))
+        gone = gone && e.path().filename() != "A10000.d84";
+    EXPECT_TRUE(gone) << "no D84 states another total";
+    ASSERT_NE(told, nullptr);
+    ASSERT_GE(told->lines().size(), 3u);
+    EXPECT_EQ(told->lines().at(2).substr(0, 24), "Nachlass -5,00 % (Zeile ");
 }
 
 // A tender with an alternative and a Bedarfsposition without total, priced whole: the
