@@ -15,6 +15,7 @@
 #include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "print/belegausdruck.h"
+#include "print/belegnummer.h"
 #include "print/sofortnummer.h"
 #include "print/sorech3.h"
 #include "print/teilzahl.h"

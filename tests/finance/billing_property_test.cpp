@@ -356,8 +356,9 @@ TEST(BillingProperty, EveryOutputBillsThePapersLinesAtThePapersAmounts) {
                 const gaeb::Scheme scheme = std::string(phase) == "84" ? gaeb::scheme84(lines) : gaeb::scheme82(lines);
                 const std::string xml = gaeb::xmlTwin(*rows, head, scheme, phase, "A1234", end.discount);
                 EXPECT_NEAR(xmlTotal(xml), positions, 0.005) << phase;
-                if (!end.surcharge)
+                if (!end.surcharge) {
                     EXPECT_NEAR(end.discount > 0 ? xmlTotal(xml, "TotAfterDisc") : xmlTotal(xml), net, 0.005) << phase;
+                }
                 if (end.discount > 0) {
                     const std::string name = "x" + std::string(phase) + "-" + std::to_string(seed);
                     EXPECT_EQ(testsupport::gaebSchemaProblems(xml, phase), "") << name;
