@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 #include <string_view>
+#include <utility>
 #include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -151,19 +152,27 @@ void refuseFileWithSecondName(const std::string& path) {
     throw Error(path, "has a second name (a hard link), not a file of its own: it was neither read nor written");
 }
 
-namespace {
-constexpr std::string_view kSecondNameOf = "is a second name of the file ",
-                           kNothingWritten = ", not a file of its own: nothing was written into it";
-}  // namespace
-
 void refuseSecondName(const std::string& path, const std::string& other) {
     if (other.empty())
         throw Error(path, "is a second name of another file, not a file of its own: nothing was written into it");
-    throw Error(path, std::string(kSecondNameOf) + other + std::string(kNothingWritten));
+    throw Error(path, "is a second name of the file " + other + ", not a file of its own: nothing was written into it");
 }
 
 namespace {
 void refuseSecondNameOfNone(const std::string& path) { refuseSecondName(path, {}); }
+
+// The reason refuseSecondName gives around the other name it names, as it gives it.
+std::pair<std::string, std::string> secondNameOfReason() {
+    static const std::string mark = "\x01";
+    try {
+        refuseSecondName({}, mark);
+    } catch (const Error& given) {
+        const std::string reason = std::string(given.what()).substr(2);
+        const std::size_t at = reason.find(mark);
+        return {reason.substr(0, at), reason.substr(at + mark.size())};
+    }
+    return {};
+}
 }  // namespace
 
 bool refusedForWhatStandsThere(const Error& e) {
@@ -183,7 +192,10 @@ bool refusedForWhatStandsThere(const Error& e) {
     const std::string_view what = e.what();
     if (!what.starts_with(e.file() + ": ")) return false;
     const std::string_view reason = what.substr(e.file().size() + 2);
-    if (reason.starts_with(kSecondNameOf) && reason.ends_with(kNothingWritten)) return true;
+    static const std::pair<std::string, std::string> aroundTheOther = secondNameOfReason();
+    if (reason.size() > aroundTheOther.first.size() + aroundTheOther.second.size() &&
+        reason.starts_with(aroundTheOther.first) && reason.ends_with(aroundTheOther.second))
+        return true;
     return std::find(reasons.begin(), reasons.end(), reason) != reasons.end();
 }
 

@@ -607,6 +607,35 @@ TEST_F(Datevaus, TheOnlineFileNamesTheCustomerByNumber) {
     EXPECT_EQ(marks(), "JJ");
 }
 
+// A booking lies in the range of its document, in both runs: a range that ends at 10010
+// takes its correction and its taking back, the online run's (no "zz" after its upper
+// bound) as the file run's.
+TEST_F(Datevaus, ARangeTakesTheCorrectionsOfItsLastDocument) {
+    buchungen({{"10010", tag(2026, 3, 5), 327.25}, {"10010/K1", tag(2026, 3, 6), -13.09},
+               {"10010/S", tag(2026, 3, 7), -314.16}, {"10011", tag(2026, 3, 7), 10}});
+    for (const char* action : {"datevaus", "datevonaus"}) {
+        SCOPED_TRACE(action);
+        Antworten a;
+        a.online = std::string(action) == "datevonaus";
+        a.rnrab = "10000";
+        a.rnrbis = "10010";
+        parameter(a);
+        std::set<std::string> shown;
+        script.dialog("H3161")
+            .check([&](ui::Dialog& d) {
+                auto src = d.item("oBrowse")->source;
+                for (src->goTop(); !src->atEnd();) {
+                    shown.insert(xb::rtrim(src->row(true).at(2)));
+                    if (src->skip(1) == 0) break;
+                }
+            })
+            .key(ui::key::Esc);
+        callAction(action);
+        script.verify();
+        EXPECT_EQ(shown, (std::set<std::string>{"10010", "10010/K1", "10010/S"}));
+    }
+}
+
 // A row another workstation holds during the posting stays out of the file and keeps
 // its mark; the message says how many went and how many wait for the next run.
 TEST_F(Datevaus, AHeldRowIsNeverInTheFile) {
