@@ -19,7 +19,6 @@
 #include "finance/worktables.h"
 #include "os/filetools.h"
 #include "os/path.h"
-#include "print/buchungsnummer.h"
 #include "print/sorech3.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -84,9 +83,7 @@ void auswaehlen(DatevRun& r, dbf::WorkArea& debit) {
 }  // namespace
 
 bool imBereich(const DatevRun& r, const dbf::WorkArea& debit) {
-    // A booking lies in the range its document lies in: a correction or a taking back
-    // ("10010/K1", "10010/S") goes with a range that ends at 10010.
-    const std::string n = xb::upper(buchungVon(xb::alltrim(debit.fieldGet("RNR").text())).beleg);
+    const std::string n = xb::alltrim(xb::upper(debit.fieldGet("RNR").text()));
     const std::string ab = xb::alltrim(r.rnrab), bis = xb::alltrim(r.rnrbis);
     if ((!ab.empty() && n < ab) || (!bis.empty() && n > bis)) return false;
     if (r.rechab.empty() && r.rechbis.empty()) return true;

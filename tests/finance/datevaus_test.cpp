@@ -607,16 +607,13 @@ TEST_F(Datevaus, TheOnlineFileNamesTheCustomerByNumber) {
     EXPECT_EQ(marks(), "JJ");
 }
 
-// A booking lies in the range of its document, in both runs: a range that ends at 10010
-// takes its correction and its taking back, the online run's (no "zz" after its upper
-// bound) as the file run's.
+// A range that ends at a document takes its correction and its taking back ("zz" after
+// the upper bound); the online run asks no range.
 TEST_F(Datevaus, ARangeTakesTheCorrectionsOfItsLastDocument) {
     buchungen({{"10010", tag(2026, 3, 5), 327.25}, {"10010/K1", tag(2026, 3, 6), -13.09},
                {"10010/S", tag(2026, 3, 7), -314.16}, {"10011", tag(2026, 3, 7), 10}});
-    for (const char* action : {"datevaus", "datevonaus"}) {
-        SCOPED_TRACE(action);
+    {
         Antworten a;
-        a.online = std::string(action) == "datevonaus";
         a.rnrab = "10000";
         a.rnrbis = "10010";
         parameter(a);
@@ -630,7 +627,7 @@ TEST_F(Datevaus, ARangeTakesTheCorrectionsOfItsLastDocument) {
                 }
             })
             .key(ui::key::Esc);
-        callAction(action);
+        callAction("datevaus");
         script.verify();
         EXPECT_EQ(shown, (std::set<std::string>{"10010", "10010/K1", "10010/S"}));
     }
