@@ -886,6 +886,39 @@ Ausgang forderungUndBuchung(const Teilzahlung* teilzahlung) {
 
 }  // namespace
 
+bool teilrechnungenImBeleg(dbf::WorkArea& doc, double vorgang) {
+    if (!buchungsdateiDa() || !debitDa()) return true;
+    using Zeile = std::pair<std::int64_t, std::int64_t>;  // a payment line's net and rate, in hundredths
+    const auto hundertstel = [](double x) { return static_cast<std::int64_t>(std::llround(x * 100)); };
+    std::multiset<Zeile> zeilen;
+    const std::uint32_t satz = static_cast<std::uint32_t>(doc.recno());
+    for (doc.goTop(); !doc.eof(); doc.skip())
+        if (xb::rtrim(fieldText(doc, "ARTSCH")) == "RESTZAHLUNG")
+            zeilen.insert({hundertstel(fieldNumber(doc, "BPREIS")), hundertstel(fieldNumber(doc, "LOHN"))});
+    doc.goTo(satz);
+    const KeepSelected keep;
+    dbf::WorkArea& debit = dbf::workspace().area(area::DEBIT);
+    const std::string job = verrechnenderAuftrag("AR", vorgang);
+    for (std::uint32_t recno : teilrechnungenOhneVerrechnung(debit, job)) {
+        debit.goTo(recno);
+        const std::string rnr = xb::alltrim(debit.fieldGet("RNR").text());
+        const double ust = debit.hasField("USTZ") ? fieldNumber(debit, "USTZ") : 0;
+        const double betrag = belegGebucht(debit, rnr);
+        const auto zeile = zeilen.find({hundertstel(xb::round(betrag / (1 + ust / 100), 2)), hundertstel(ust)});
+        if (zeile != zeilen.end()) {
+            zeilen.erase(zeile);
+            continue;
+        }
+        melde({"Teilrechnung " + rnr + " steht nicht mit ihrem Betrag " + betragText(betrag) +
+                   " in den Abschlagszahlungen der Rechnung; die Rechnung des Auftrags " + job + " wird nicht gedruckt",
+               "Bitte im Beleg die Teilzahlungen neu übernehmen (R)"});
+        debit.setOrder(1);
+        return false;
+    }
+    debit.setOrder(1);
+    return true;
+}
+
 bool ganzBuchbar(std::string_view nummer, std::string_view trnr, double brutto, double vorgang) {
     const std::string schluessel = belegschluessel(nummer);
     // Without a number the draw refuses; without the booking file nothing is booked.
