@@ -888,13 +888,14 @@ Ausgang forderungUndBuchung(const Teilzahlung* teilzahlung) {
 
 bool teilrechnungenImBeleg(dbf::WorkArea& doc, double vorgang) {
     if (!buchungsdateiDa() || !debitDa()) return true;
-    using Zeile = std::pair<std::int64_t, std::int64_t>;  // a payment line's net and rate, in hundredths
-    const auto hundertstel = [](double x) { return static_cast<std::int64_t>(std::llround(x * 100)); };
-    std::multiset<Zeile> zeilen;
+    struct Zeile {
+        double netto, satz;
+    };
+    std::vector<Zeile> zeilen;
     const std::uint32_t satz = static_cast<std::uint32_t>(doc.recno());
     for (doc.goTop(); !doc.eof(); doc.skip())
         if (xb::rtrim(fieldText(doc, "ARTSCH")) == "RESTZAHLUNG")
-            zeilen.insert({hundertstel(fieldNumber(doc, "BPREIS")), hundertstel(fieldNumber(doc, "LOHN"))});
+            zeilen.push_back({fieldNumber(doc, "BPREIS"), fieldNumber(doc, "LOHN")});
     doc.goTo(satz);
     const KeepSelected keep;
     dbf::WorkArea& debit = dbf::workspace().area(area::DEBIT);
@@ -902,9 +903,11 @@ bool teilrechnungenImBeleg(dbf::WorkArea& doc, double vorgang) {
     for (std::uint32_t recno : teilrechnungenOhneVerrechnung(debit, job)) {
         debit.goTo(recno);
         const std::string rnr = xb::alltrim(debit.fieldGet("RNR").text());
-        const double ust = debit.hasField("USTZ") ? fieldNumber(debit, "USTZ") : 0;
         const double betrag = belegGebucht(debit, rnr);
-        const auto zeile = zeilen.find({hundertstel(xb::round(betrag / (1 + ust / 100), 2)), hundertstel(ust)});
+        // A line states the amount at its own rate, the one its list row had.
+        const auto zeile = std::find_if(zeilen.begin(), zeilen.end(), [betrag](const Zeile& z) {
+            return xb::round(z.netto, 2) == xb::round(betrag / (1 + z.satz / 100), 2);
+        });
         if (zeile != zeilen.end()) {
             zeilen.erase(zeile);
             continue;
