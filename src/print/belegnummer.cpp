@@ -278,12 +278,26 @@ bool imFremdenKreis(const dbf::WorkArea& fikonst1, const std::string& feld, cons
     return false;
 }
 
+// The first number counter `n` gives within its width whose digits have no leading zero
+// ("RE/K01" gives "RE/K10"): where its text before the digits ends so that such a number
+// reads as another's booking, every number from there on does; the counter itself where
+// it has no leading zero or no digits.
+std::string ersteOhneFuehrendeNull(const Kreisnummer& n) {
+    if (n.breite == 0) return n.vorn;
+    long long ab = 1;
+    for (std::size_t i = 1; i < n.breite; ++i) ab *= 10;
+    return alsNummer(n.vorn, std::max(n.wert, ab), n.breite);
+}
+
 }  // namespace
 
 std::string belegzaehlerSetzen(dbf::WorkArea& fikonst1, const std::string& feld, const std::string& wert) {
     const std::string text = xb::upper(xb::alltrim(wert));
     if (const std::string fehler = belegnummerFehler(text); !fehler.empty()) return fehler;
     const Kreisnummer n = kreisnummer(text.empty() ? std::string(counterStart(feld)) : text);
+    const std::string spaeter = ersteOhneFuehrendeNull(n);
+    if (const std::string fehler = belegnummerFehler(spaeter); !fehler.empty())
+        return "gibt später die Nummer " + spaeter + " aus: sie " + fehler;
     const std::vector<Nummernkreis> kreise = nummernkreise(fikonst1);
     if (const Nummernkreis* fremd = fremderKreis(kreise, feld, n)) return "gehört zum " + kreisAb(*fremd, n.breite);
     // Below the counter, as at a draw, every number of its range was given out.

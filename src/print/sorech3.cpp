@@ -891,6 +891,42 @@ Ausgang forderungUndBuchung(const Teilzahlung* teilzahlung) {
 
 }  // namespace
 
+bool teilrechnungenImBeleg(dbf::WorkArea& doc, double vorgang) {
+    if (!buchungsdateiDa() || !debitDa()) return true;
+    struct Zeile {
+        double netto, satz;
+    };
+    std::vector<Zeile> zeilen;
+    const std::uint32_t satz = static_cast<std::uint32_t>(doc.recno());
+    for (doc.goTop(); !doc.eof(); doc.skip())
+        if (xb::rtrim(fieldText(doc, "ARTSCH")) == "RESTZAHLUNG")
+            zeilen.push_back({fieldNumber(doc, "BPREIS"), fieldNumber(doc, "LOHN")});
+    doc.goTo(satz);
+    const KeepSelected keep;
+    dbf::WorkArea& debit = dbf::workspace().area(area::DEBIT);
+    const std::string job = verrechnenderAuftrag("AR", vorgang);
+    for (std::uint32_t recno : teilrechnungenOhneVerrechnung(debit, job)) {
+        debit.goTo(recno);
+        const std::string rnr = xb::alltrim(debit.fieldGet("RNR").text());
+        const double betrag = belegGebucht(debit, rnr);
+        // A line states the amount at its own rate, the one its list row had.
+        const auto zeile = std::find_if(zeilen.begin(), zeilen.end(), [betrag](const Zeile& z) {
+            return xb::round(z.netto, 2) == xb::round(betrag / (1 + z.satz / 100), 2);
+        });
+        if (zeile != zeilen.end()) {
+            zeilen.erase(zeile);
+            continue;
+        }
+        melde({"Teilrechnung " + rnr + " steht nicht mit ihrem Betrag " + betragText(betrag) +
+                   " in den Abschlagszahlungen der Rechnung; die Rechnung des Auftrags " + job + " wird nicht gedruckt",
+               "Bitte im Beleg die Teilzahlungen neu übernehmen (R)"});
+        debit.setOrder(1);
+        return false;
+    }
+    debit.setOrder(1);
+    return true;
+}
+
 bool ganzBuchbar(std::string_view nummer, std::string_view trnr, double brutto, double vorgang) {
     const std::string schluessel = belegschluessel(nummer);
     // Without a number the draw refuses; without the booking file nothing is booked.

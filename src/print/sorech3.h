@@ -46,6 +46,15 @@ bool uebergabeBereit();
 // after its print only where DEBIT changed in between.
 bool ganzBuchbar(std::string_view nummer, std::string_view trnr, double brutto, double vorgang);
 
+// Asked before a final invoice of job `vorgang` whose document (in `doc`) holds its block of
+// payments on account ("RESTZAHLUNG") is printed: each partial invoice of the job that its
+// hand-over takes back ("…/S", at what its bookings hold now) must stand in that block at
+// that amount (its line's net at the line's rate, as the block's list writes it), else the paper
+// would deduct another amount than the books take back, as after a partial invoice printed
+// again with another amount since the block was written. False, after a message naming the
+// partial invoice and what settles it (the block taken over again), where one does not.
+bool teilrechnungenImBeleg(dbf::WorkArea& doc, double vorgang);
+
 // The booking file DEBIT.DBF lies in the invoicing folder.
 bool buchungsdateiDa();
 

@@ -391,6 +391,41 @@ TEST_F(Numbering, ANumberLongerThanItsBookingsHoldIsRefused) {
     }
 }
 
+// A counter whose own number passes but whose later numbers, counted on within its width,
+// have the form of another's booking ("RE/K01" gives "RE/K10", the tenth correction of
+// "RE") is refused when set, with the first such number named: the draw would refuse each
+// of them. A counter whose numbers never take such a form is set.
+TEST_F(Numbering, ACounterThatWouldGiveANumberOfAnothersBookingFormIsRefused) {
+    struct Case {
+        const char* counter;
+        const char* later;  // blank: set
+    };
+    const Case cases[] = {{"RE/K01", "RE/K10"}, {"RE/K0001", "RE/K1000"}, {"RE/K0", "RE/K1"},
+                          {"RE/S01", ""},       {"RE-K01", ""},           {"10000", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.counter);
+        counters("1000");
+        std::string warum;
+        {
+            dbf::Workspace ws;
+            dbf::WorkArea& fikonst1 = ws.select(1);
+            ASSERT_TRUE(fikonst1.open((inst_.folder("STAMM") / "fikonst1.dbf").string(), "X", dbf::OpenMode::Shared));
+            fikonst1.goTop();
+            ASSERT_TRUE(fikonst1.lockRecord());
+            warum = belegzaehlerSetzen(fikonst1, "RNUMMER", c.counter);
+            fikonst1.unlock();
+        }
+        const std::string later = c.later;
+        if (later.empty()) {
+            EXPECT_EQ(warum, "");
+            EXPECT_EQ(counter("RNUMMER"), c.counter);
+            continue;
+        }
+        EXPECT_EQ(warum, "gibt später die Nummer " + later + " aus: sie " + belegnummerFehler(later));
+        EXPECT_EQ(counter("RNUMMER"), "1000");
+    }
+}
+
 // The reader of a booking's number is the maker's inverse over every document number the
 // counters, the draw and a typed number accept: drawn of every width up to the longest
 // allowed, of the letters a number is made of and those of the endings, each accepted one's

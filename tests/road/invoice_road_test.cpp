@@ -5930,6 +5930,94 @@ TEST_F(PartialReprintRoad, APartialInvoiceItsFinalInvoiceTookBackIsNotPrintedAga
     EXPECT_EQ(paper(), first) << "no paper went out";
 }
 
+// Partial invoice 10000 (327,25) handed over and carried by a DATEV run; its final invoice's
+// payments on account taken over into the document (R), then the partial invoice printed
+// again 4 % lower: the document still deducts 327,25 where the final invoice's hand-over
+// takes back 314,16. Its print is refused before its paper, naming the partial invoice and
+// what settles it; with the payments taken over anew it deducts 314,16 and is open at 13,09.
+TEST_F(PartialReprintRoad, AFinalInvoiceWhosePaymentsPredateAPartialInvoicesReprintWaitsForThemAnew) {
+    const ui::headless::MessageExpectation* refused = nullptr;
+    drive([&] {
+        customer();
+        article();
+        job();
+        partialInvoice();
+        datevRun(true);
+        finalInvoiceCopied();
+        user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
+        user.dialog("H1701").type("tztext", "1. Abschlag").key(ui::key::PgDn);
+        user.dialog(kEditor).key('o').press("OK");
+        user.dialog("Eingabe Nachlass").type("nachsatz", "4").type("arttext1df", "Nachlass").press("OK");
+        user.dialog("H1710").type("annummer", "10000").key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        user.dialog("H1710").type("antwort", "J").key(ui::key::Enter);  // printed again
+        printed();
+        user.message("H9111");
+        noOther();
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        refused = &user.message("");
+        choose({"~Ausdrucke", "~Rechnung"});
+        EXPECT_TRUE(pdfFile("R10001").empty()) << "no final invoice";
+        EXPECT_EQ(rows("FORD").size(), 1u) << "no receivable of the final invoice";
+        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", "10000").press("OK");
+        user.dialog("H1019").type("antwort2", "J").key(ui::key::Enter);
+        user.dialog(kEditor).key('r').key(ui::key::Esc);
+        user.dialog("Anzeige Teilzahlungen").press("OK");
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+        printInvoice("", "10001");
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    ASSERT_NE(refused, nullptr);
+    ASSERT_GE(refused->lines().size(), 3u);
+    EXPECT_EQ(refused->lines().at(1), "Teilrechnung 10000 steht nicht mit ihrem Betrag 314,16 in den Abschlagszahlungen "
+                                      "der Rechnung; die Rechnung des Auftrags 10000 wird nicht gedruckt");
+    EXPECT_EQ(refused->lines().at(2), "Bitte im Beleg die Teilzahlungen neu übernehmen (R)");
+    expectIn(pdf("R10001"), {"Gesamtbetrag 327,25 EUR", "abzüglich Abschlagszahlungen 314,16"});
+    std::vector<std::string> receivables;
+    for (const auto& f : rows("FORD")) receivables.push_back(f.at("RNR") + " " + f.at("RBETRAG") + " " + f.at("OPSUMME"));
+    EXPECT_EQ(receivables, (std::vector<std::string>{"10000 314.16 314.16", "10001 327.25 13.09"}));
+    std::vector<std::string> bookings;
+    for (const auto& b : rows("DEBIT")) bookings.push_back(b.at("RNR") + " " + b.at("UMSATZ"));
+    EXPECT_EQ(bookings, (std::vector<std::string>{"10000 327.25", "10000/K1 -13.09", "10001 327.25", "10000/S -314.16"}));
+}
+
+// Partial invoice 10000 carried by a DATEV run and printed again 4 % lower, then its partial
+// payment taken off the job's list by hand: the final invoice's list takes it from its
+// bookings, at what they hold together (314,16), not at its own booking's 327,25.
+TEST_F(PartialReprintRoad, APartialInvoiceOffTheListIsDeductedAtWhatItsBookingsHoldTogether) {
+    drive([&] {
+        customer();
+        article();
+        job();
+        partialInvoice();
+        datevRun(true);
+        user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
+        user.dialog("H1701").type("tztext", "1. Abschlag").key(ui::key::PgDn);
+        user.dialog(kEditor).key('o').press("OK");
+        user.dialog("Eingabe Nachlass").type("nachsatz", "4").type("arttext1df", "Nachlass").press("OK");
+        user.dialog("H1710").type("annummer", "10000").key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        user.dialog("H1710").type("antwort", "J").key(ui::key::Enter);  // printed again
+        printed();
+        user.message("H9111");
+        noOther();
+        user.dialog("H1708").type("nummerdf", "10000").key(ui::key::PgDn);
+        user.dialog("H1708").key(ui::key::PgDn);
+        user.message("H1708");
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Teilzahlungen austragen"});
+        EXPECT_TRUE(rows("TEILZAHL").empty()) << "the partial payment taken off";
+        finalInvoiceCopied();
+        printInvoice("", "10001");
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    expectIn(pdf("R10001"), {"Gesamtbetrag 327,25 EUR", "abzüglich Abschlagszahlungen 314,16"});
+    std::vector<std::string> receivables;
+    for (const auto& f : rows("FORD")) receivables.push_back(f.at("RNR") + " " + f.at("RBETRAG") + " " + f.at("OPSUMME"));
+    EXPECT_EQ(receivables, (std::vector<std::string>{"10000 314.16 314.16", "10001 327.25 13.09"}));
+}
+
 // The partial invoice "1. Abschlag" of job 10000 booked, then its partial payment taken
 // off the job's list by hand ("Teilzahlungen austragen"): the final invoice deducts it
 // all the same, as its booking takes it back, and the list records it again.
