@@ -32,6 +32,7 @@ static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
 #include "tables/catalogue.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
+#include "support/fieldpass.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ void fill(int bookings, int perMonth) {
         ford.appendBlank();
         for (const char* f : {"RNR", "RDAT", "PERSNR"}) ford.fieldPut(f, a.fieldGet(f));
         ford.fieldPut("RBETRAG", a.fieldGet("UMSATZ"));
-        ford.fieldPut("OPSUMME", a.fieldGet("UMSATZ"));
+        ford.fieldPut(testsupport::fieldPass(), "OPSUMME", a.fieldGet("UMSATZ"));
         ford.fieldPut("TRNR", a.fieldGet("ART"));
     }
     indizieren(a, "DEBIT");

@@ -25,6 +25,7 @@ static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
 #include "tables/stamsatz.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
+#include "support/fieldpass.h"
 
 namespace {
 
@@ -50,14 +51,14 @@ int run(int bookings, int open) {
         a.fieldPut("UMSATZ", xb::Value(100.0 + n % 900, 2));
         a.fieldPut("USTZ", xb::Value(19.0, 1));
         a.fieldPut("WAEHRUNG", xb::Value(std::string("1")));
-        a.fieldPut("ERL", xb::Value(std::string(n % step == 0 ? " " : "J")));
+        a.fieldPut(testsupport::fieldPass(), "ERL", xb::Value(std::string(n % step == 0 ? " " : "J")));
     });
     // Each open booking's receivable stands in FORD, as the print left it: none waits.
     bench::fillCatalogueTable("FORD", open, [step](dbf::WorkArea& a, int n) {
         a.fieldPut("RNR", xb::Value(std::to_string(100000 + n * step)));
         a.fieldPut("PERSNR", xb::Value(std::to_string(n * step % 1000 + 1)));
         a.fieldPut("RBETRAG", xb::Value(100.0 + n * step % 900, 2));
-        a.fieldPut("OPSUMME", xb::Value(100.0 + n * step % 900, 2));
+        a.fieldPut(testsupport::fieldPass(), "OPSUMME", xb::Value(100.0 + n * step % 900, 2));
     });
     if (!datopen("S")) return 1;
     ui::headless::Script script;

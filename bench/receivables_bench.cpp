@@ -32,6 +32,7 @@ static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
 #include "ui/headless/script.h"
 #include "ui/keys.h"
 #include "xb/text.h"
+#include "support/fieldpass.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ int run(int receivables) {
         a.fieldPut("PERSNR", xb::Value(std::to_string(customer + 1)));
         a.fieldPut("FA", xb::Value(shortName(customer)));
         a.fieldPut("RBETRAG", xb::Value(100.0 + n % 900, 2));
-        a.fieldPut("OPSUMME", xb::Value(n % 3 == 0 ? 0.0 : 100.0 + n % 900, 2));
+        a.fieldPut(testsupport::fieldPass(), "OPSUMME", xb::Value(n % 3 == 0 ? 0.0 : 100.0 + n % 900, 2));
         a.fieldPut("RDAT", xb::Value(today - 60 + n % 60));
         a.fieldPut("FALLDAT", xb::Value(today - 30 + n % 60));
         a.fieldPut("TRNR", xb::Value("AR"));

@@ -24,6 +24,7 @@ static const int kUnbuffered = std::setvbuf(stdout, nullptr, _IONBF, 0);
 #include "tables/catalogue.h"
 #include "ui/headless/script.h"
 #include "xb/text.h"
+#include "support/fieldpass.h"
 
 int run(int count) {
     using namespace veq;
@@ -57,7 +58,7 @@ int run(int count) {
         a.fieldPut("PERSNR", xb::Value(std::to_string(1 + n % customers)));
         a.fieldPut("FA", xb::Value("KUNDE" + std::to_string(1 + n % customers)));
         a.fieldPut("RBETRAG", xb::Value(119.0 + n % 900, 2));
-        a.fieldPut("OPSUMME", xb::Value(n % 3 == 0 ? 0.0 : 119.0 + n % 900, 2));
+        a.fieldPut(testsupport::fieldPass(), "OPSUMME", xb::Value(n % 3 == 0 ? 0.0 : 119.0 + n % 900, 2));
         a.fieldPut("USTZ", xb::Value(19.0, 1));
         a.fieldPut("TRNR", xb::Value("AR"));
         a.fieldPut("RDAT", xb::Value(day(n)));

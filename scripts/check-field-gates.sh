@@ -3,8 +3,9 @@
 # src/dbf/fieldguard.h) past the gates that decide those fields. The engine refuses a
 # change of a job's invoice and credit note number and date (RNR, RDAT, GNR, GDAT of
 # VORDAT and AVORDAT), of an invoice circle's or the credit notes' counter of FIKONST1
-# (and where its drawing began) and of an article's stock
-# (ARTIKEL's BESTAND) without the pass, however the area or the table is reached, the
+# (and where its drawing began), of an article's stock (ARTIKEL's BESTAND), of a
+# booking's mark (DEBIT's ERL), a receivable's open sum (FORD's OPSUMME) and a partial
+# payment's amount (TEILZAHL's BETRAG) without the pass, however the area or the table is reached, the
 # field spelled or the table's file replaced: a path that had the pass would change them
 # past their gate. Refused in src/
 # and app/ (or in the files and folders given) is the pass named anywhere but in the
@@ -20,10 +21,16 @@
 #                                 the draw's pass
 #   src/print/belegdruck.cpp      the print's draw: the number the counter gave and its
 #                                 date into the job, or its fields back as they were
-#   src/print/sorech3.cpp         the hand-over's invoice date, written with that number
+#   src/print/sorech3.cpp         the hand-over's invoice date, written with that number,
+#                                 and its receivable's open sum
 #   src/print/belegnummer.cpp     the numbering: the counters and their ranges
 #   src/frame/install.cpp         a new installation's counters at their start values
 #   src/data/stockbooking.cpp     the one writer of an article's stock
+#   src/data/erlmarks.cpp         the one writer of a booking's mark (DEBIT's ERL)
+#   src/print/teilzahl.cpp        the one writer of a partial payment's amount (TEILZAHL's
+#                                 BETRAG)
+#   src/finance/restoredhandovers.cpp  the restore's bookings and receivables handed over
+#                                 since the set, put back whole as they stood
 #   src/maintenance/archivmove.*  the archive's and the take-out's copy of a record,
 #                                 its numbers written with the caller's pass
 #   src/maintenance/archiv.cpp    the archive: a job's record moved whole with its
@@ -47,7 +54,8 @@ source scripts/gatecheck.sh
 
 allowed=(src/common/recordbuffer.h src/common/recordbuffer.cpp src/jobs/jobnumberwriter.cpp
          src/print/jobwriteback.h src/print/jobwriteback.cpp src/print/belegdruck.cpp src/print/sorech3.cpp
-         src/print/belegnummer.cpp src/frame/install.cpp src/data/stockbooking.cpp src/maintenance/archivmove.h
+         src/print/belegnummer.cpp src/frame/install.cpp src/data/stockbooking.cpp src/data/erlmarks.cpp src/print/teilzahl.cpp
+         src/finance/restoredhandovers.cpp src/maintenance/archivmove.h
          src/maintenance/archivmove.cpp src/maintenance/archiv.cpp src/maintenance/archivaus.cpp
          src/maintenance/import.cpp src/maintenance/rueber.cpp src/maintenance/wgartkop.cpp
          src/maintenance/masterset.cpp)

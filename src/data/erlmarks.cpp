@@ -1,17 +1,26 @@
 #include "data/erlmarks.h"
 
 #include "data/lockedchange.h"
+#include "dbf/fieldguard.h"
 #include "dbf/workspace.h"
+
+// The one writer of a booking's mark: its key to the pass of the guarded field ERL.
+struct dbf::gate::BookingMark {
+    static FieldWritePass pass() { return FieldWritePass(); }
+};
 
 namespace veq {
 
+void markBooking(dbf::WorkArea& debit, const std::string& mark) {
+    debit.fieldPut(dbf::gate::BookingMark::pass(), "ERL", xb::Value(mark));
+}
+
 std::vector<std::uint32_t> markRows(dbf::WorkArea& debit, const std::vector<std::uint32_t>& recnos,
                                     const std::string& mark, const std::function<bool(const dbf::WorkArea&)>& take) {
-    const xb::Value value(mark);
     return changeLockedRecords(debit, recnos, take, [&](const std::vector<std::uint32_t>& held) {
         for (std::uint32_t recno : held) {
             debit.goTo(recno);
-            debit.fieldPut("ERL", value);
+            markBooking(debit, mark);
         }
     });
 }

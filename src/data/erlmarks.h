@@ -1,5 +1,6 @@
 #pragma once
-// The export state ERL of DEBIT rows, set for a whole run at once.
+// The export state ERL of DEBIT rows (a booking's mark: "J" handed over, "X" held by a
+// run), which the engine lets only this writer change.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -10,6 +11,10 @@ class WorkArea;
 }
 
 namespace veq {
+
+// Sets ERL of the current row of DEBIT in `debit` to `mark` (the caller holds its lock
+// and its change).
+void markBooking(dbf::WorkArea& debit, const std::string& mark);
 
 // Sets ERL to `mark` on the rows `recnos` of DEBIT (`debit`, the selected area) that
 // `take` accepts as they stand under their lock: each row is locked first, beside the

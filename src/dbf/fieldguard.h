@@ -1,6 +1,7 @@
 #pragma once
 // Fields whose value one gate of the program decides (a job's document numbers and
-// dates, the document counters, an article's stock) are guarded: the engine refuses a
+// dates, the document counters, an article's stock, a booking's mark, a receivable's
+// open sum, a partial payment's amount) are guarded: the engine refuses a
 // change of such a field without a FieldWritePass, whatever the area is called or the
 // field spelled (the engine finds a field by its position). A change is a write that
 // gives the field other bytes than it holds, a record appended with the field not blank,
@@ -15,9 +16,11 @@
 // The engine marks a table's guarded fields when it opens the table, by the rule the
 // catalogue of the system's tables sets once for the process. The pass is made only by
 // the gate functions (the writer of a job's numbers, the print's draw and write-back,
-// the numbering of the counters, the stock booking, the moves that carry a job's record
-// whole: the archive, its take-out, the import; the restores of the master tables and of
-// a supplier's articles, and the backup's copy of a table): its constructor is private,
+// the numbering of the counters, the stock booking, the writer of a booking's mark, the
+// hand-over's receivable, the writer of a partial payment's amount, the moves that carry a job's record
+// whole: the archive, its take-out, the import; the restores of the master tables, of
+// the bookings and receivables handed over since the set and of a supplier's articles,
+// and the backup's copy of a table): its constructor is private,
 // open only to the keys below, each defined in its gate's file alone, so that a pass made
 // anywhere else does not compile (tests/dbf/fieldpass_bypass.cpp shows it refused). A
 // helper that writes guarded fields takes the pass from its caller.
@@ -31,10 +34,14 @@ namespace gate {
 struct Engine;          // the engine's own moves of whole records and files (dbf/enginepass.h)
 struct JobNumbers;      // the one writer of a job's numbers (jobs/jobnumberwriter.cpp)
 struct Draw;            // the print's draw and its write-back (print/belegdruck.cpp)
-struct HandOver;        // the hand-over's invoice date (print/sorech3.cpp)
+struct HandOver;        // the hand-over's invoice date and its receivable's open sum (print/sorech3.cpp)
 struct Numbering;       // the counters and their ranges (print/belegnummer.cpp)
 struct Install;         // a new installation's counters (frame/install.cpp)
 struct Stock;           // the one writer of an article's stock (data/stockbooking.cpp)
+struct BookingMark;     // the one writer of a booking's mark (data/erlmarks.cpp)
+struct Instalment;      // the one writer of a partial payment's amount (print/teilzahl.cpp)
+struct RestoredBookings;  // the bookings and receivables the restore puts back whole
+                          // (finance/restoredhandovers.cpp)
 struct Archive;         // a job moved into the archive whole (maintenance/archiv.cpp)
 struct TakeOut;         // a job or customer taken out of the archive whole (maintenance/archivaus.cpp)
 struct Import;          // the import of jobs (maintenance/import.cpp)
@@ -57,6 +64,9 @@ private:
     friend struct gate::Numbering;
     friend struct gate::Install;
     friend struct gate::Stock;
+    friend struct gate::BookingMark;
+    friend struct gate::Instalment;
+    friend struct gate::RestoredBookings;
     friend struct gate::Archive;
     friend struct gate::TakeOut;
     friend struct gate::Import;

@@ -1,5 +1,6 @@
 #include "finance/gehaltenebuchungen.h"
 
+#include "data/erlmarks.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
 #include "dbf/tablechange.h"
@@ -12,11 +13,10 @@ namespace veq {
 namespace {
 
 void setzen(dbf::WorkArea& debit, const std::vector<std::uint32_t>& recnos, const std::string& mark) {
-    const xb::Value value(mark);
     const dbf::TableChange change(debit);
     for (std::uint32_t recno : recnos) {
         debit.goTo(recno);
-        debit.fieldPut("ERL", value);
+        markBooking(debit, mark);
     }
 }
 

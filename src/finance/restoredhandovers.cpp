@@ -10,6 +10,7 @@
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/lockedchange.h"
+#include "dbf/fieldguard.h"
 #include "dbf/fileops.h"
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
@@ -20,6 +21,12 @@
 #include "state/folders.h"
 #include "xb/picture.h"
 #include "xb/text.h"
+
+// The restore's putting back of the bookings and receivables handed over since the set,
+// each row whole as it stood: its key to the pass of their guarded fields.
+struct dbf::gate::RestoredBookings {
+    static FieldWritePass pass() { return FieldWritePass(); }
+};
 
 namespace veq {
 
@@ -60,9 +67,10 @@ bool wie(const dbf::WorkArea& a, const Felder& felder) {
     return true;
 }
 
+// The row put back as it stood, its mark, open sum and amount with it.
 void schreiben(dbf::WorkArea& a, const Felder& felder) {
     for (const auto& [name, wert] : felder)
-        if (a.hasField(name)) a.fieldPut(name, wert);
+        if (a.hasField(name)) a.fieldPut(dbf::gate::RestoredBookings::pass(), name, wert);
 }
 
 // "Buchung 10000/K1 (an DATEV übergeben)": a booking the ledger of document numbers does

@@ -23,6 +23,7 @@
 #include "jobtools/markerlines.h"
 #include "os/filetools.h"
 #include "print/sorech3.h"
+#include "print/teilzahl.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
@@ -182,7 +183,7 @@ void putPayments(dbf::WorkArea& t, const std::vector<Row>& rows, const std::stri
     const dbf::TableChange change(t);
     auto put = [&t](const Row& r) {
         t.fieldPut("UST", xb::Value(r.ust, 1));
-        t.fieldPut("BETRAG", xb::Value(r.betrag, 2));
+        teilzahlungsbetragSetzen(t, r.betrag);
         t.fieldPut("DATUM", xb::Value(r.datum));
         t.fieldPut("BEMERKUNG", xb::Value(r.text));
     };

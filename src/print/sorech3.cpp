@@ -11,6 +11,7 @@
 #include "common/dialogkit.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
+#include "data/erlmarks.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
@@ -176,7 +177,7 @@ double zahlbetrag(double brutto) { return xb::round(brutto - xb::round(doc().al_
 // marked (0, ERL true), so the sibling program takes a final invoice its partial
 // invoices cover for settled, and asks no amount twice.
 void offenSchreiben(dbf::WorkArea& ford, double offen) {
-    ford.fieldPut("OPSUMME", xb::Value(offen, 2));
+    ford.fieldPut(dbf::gate::HandOver::pass(), "OPSUMME", xb::Value(offen, 2));
     ford.fieldPut("ERL", xb::Value(offen == 0));
 }
 
@@ -595,7 +596,7 @@ void buchungSchreiben(dbf::WorkArea& debit, const dbf::WorkArea& ford, const std
 // them is taken back once and no number is made from a correction's.
 void zuruecknehmen(dbf::WorkArea& debit, std::uint32_t recno, bool erledigt, xb::Date rdat) {
     debit.goTo(recno);
-    if (erledigt) debit.fieldPut("ERL", xb::Value(std::string("J")));
+    if (erledigt) markBooking(debit, "J");
     std::vector<std::pair<std::string, xb::Value>> felder;
     for (const char* f : {"PERSNR", "GEGEN", "USTZ", "WAEHRUNG", "KURS", "VORGANG"})
         if (debit.hasField(f)) felder.emplace_back(f, debit.fieldGet(f));
@@ -609,7 +610,7 @@ void zuruecknehmen(dbf::WorkArea& debit, std::uint32_t recno, bool erledigt, xb:
     debit.fieldPut("UMSATZ", xb::Value(-umsatz, 2));
     debit.fieldPut("ART", xb::Value(std::string("TR")));
     debit.fieldPut("BTEXT", xb::Value("Verrechnung Teilrechnung " + rnr));
-    debit.fieldPut("ERL", xb::Value(std::string(erledigt ? "J" : " ")));
+    markBooking(debit, erledigt ? "J" : " ");
 }
 
 // The plan `p` written into DEBIT within the running change: the booking, from the

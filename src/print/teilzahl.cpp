@@ -15,6 +15,7 @@
 #include "data/netfunkt.h"
 #include "data/recordofnumber.h"
 #include "dbf/error.h"
+#include "dbf/fieldguard.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "os/path.h"
@@ -36,6 +37,11 @@
 #include "ui/read.h"
 #include "xb/number.h"
 #include "xb/text.h"
+
+// The one writer of a partial payment's amount: its key to the pass of the guarded field.
+struct dbf::gate::Instalment {
+    static FieldWritePass pass() { return FieldWritePass(); }
+};
 
 namespace veq {
 
@@ -125,10 +131,14 @@ std::uint32_t teilzahlungssatz(dbf::WorkArea& a, const std::string& rnr) {
     return found ? static_cast<std::uint32_t>(a.recno()) : 0;
 }
 
+void teilzahlungsbetragSetzen(dbf::WorkArea& teilzahl, double betrag) {
+    teilzahl.fieldPut(dbf::gate::Instalment::pass(), "BETRAG", xb::Value(betrag, 2));
+}
+
 void teilzahlungEintragen(dbf::WorkArea& a, const Teilzahlung& t) {
     a.fieldPut("VORGANG", xb::Value(wholeNumberRounded(t.vorgang)));
     a.fieldPut("DATUM", xb::Value(t.datum));
-    a.fieldPut("BETRAG", xb::Value(t.betrag, 2));
+    teilzahlungsbetragSetzen(a, t.betrag);
     a.fieldPut("UST", xb::Value(t.ust, 1));
     a.fieldPut("BEMERKUNG", xb::Value(t.bemerkung));
     a.fieldPut("RNR", xb::Value(t.rnr));

@@ -44,6 +44,10 @@ std::uint32_t teilzahlungssatz(dbf::WorkArea& teilzahl, const std::string& rnr);
 // The partial invoice `t` into the current record of `teilzahl`, within the running change.
 void teilzahlungEintragen(dbf::WorkArea& teilzahl, const Teilzahlung& t);
 
+// The amount of the current record of `teilzahl` (a partial invoice's or a payment's),
+// within the running change: the one writer of the field the engine guards.
+void teilzahlungsbetragSetzen(dbf::WorkArea& teilzahl, double betrag);
+
 // What became of a partial invoice's reservation at its draw.
 enum class Vormerkergebnis {
     Bereit,           // reserved and held, booked before (nothing to reserve), or no partial payments kept

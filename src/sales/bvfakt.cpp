@@ -7,6 +7,7 @@
 #include "common/dialogkit.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
+#include "data/erlmarks.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
@@ -215,7 +216,7 @@ bool einbuchen(dbf::WorkArea& debit, const Buchungsmonat& m, xb::Date ersterTag,
             debit.fieldPut("RDAT", xb::Value(b.rdat));
             debit.fieldPut("ART", xb::Value(std::string("BV")));
             debit.fieldPut("RNR", xb::Value(b.rnr));
-            debit.fieldPut("ERL", xb::Value(std::string("N")));
+            markBooking(debit, "N");
             putField(debit, "USTZ", xb::Value(ustz, 1));
             debit.fieldPut("WAEHRUNG", xb::Value(std::string("1")));
         }

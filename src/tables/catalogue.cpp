@@ -438,6 +438,11 @@ bool isGuardedField(std::string_view tableFile, std::string_view field) {
         return among(kCounters, ofCounter);
     }
     if (table == "ARTIKEL") return f == "BESTAND";
+    // A booking's mark (handed over, held by a run), a receivable's open sum and a
+    // partial payment's amount.
+    if (table == "DEBIT") return f == "ERL";
+    if (table == "FORD") return f == "OPSUMME";
+    if (table == "TEILZAHL") return f == "BETRAG";
     return false;
 }
 

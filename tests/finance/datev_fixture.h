@@ -26,6 +26,7 @@
 #include "ui/browse.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
+#include "support/fieldpass.h"
 
 namespace veq::test {
 
@@ -61,7 +62,7 @@ inline void bookedOffElsewhere(const std::string& path, long record) {
     ASSERT_TRUE(a.open(path, "DEBIT", dbf::OpenMode::Shared));
     a.goTo(record);
     ASSERT_TRUE(a.lockRecord());
-    a.fieldPut("ERL", xb::Value(std::string("J")));
+    a.fieldPut(testsupport::fieldPass(), "ERL", xb::Value(std::string("J")));
     a.unlock();
 }
 
@@ -91,7 +92,7 @@ protected:
             a.fieldPut("UMSATZ", xb::Value(b.umsatz, 2));
             a.fieldPut("USTZ", xb::Value(b.ustz, 1));
             a.fieldPut("ART", xb::Value(b.art));
-            a.fieldPut("ERL", xb::Value(b.erl));
+            a.fieldPut(testsupport::fieldPass(), "ERL", xb::Value(b.erl));
             a.fieldPut("PERSNR", xb::Value(b.persnr));
             a.fieldPut("GEGEN", xb::Value(b.gegen, 0));
             a.fieldPut("KURS", xb::Value(b.kurs, 4));
@@ -113,7 +114,7 @@ protected:
         f.fieldPut("PERSNR", xb::Value(b.persnr));
         f.fieldPut("VORGANG", xb::Value(b.vorgang));
         f.fieldPut("RBETRAG", xb::Value(b.umsatz, 2));
-        f.fieldPut("OPSUMME", xb::Value(b.umsatz, 2));
+        f.fieldPut(testsupport::fieldPass(), "OPSUMME", xb::Value(b.umsatz, 2));
         f.fieldPut("TRNR", xb::Value(b.art));
         f.fieldPut("RDAT", xb::Value(b.rdat));
         f.unlock();

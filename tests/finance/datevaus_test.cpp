@@ -30,6 +30,7 @@
 #include "support/mounted.h"
 #include "support/scopedhook.h"
 #include "ui/keys.h"
+#include "support/fieldpass.h"
 
 namespace veq::test {
 namespace {
@@ -1171,7 +1172,7 @@ TEST_F(Datevaus, ARunKilledAtAnyWriteHandsEachBookingOverOnce) {
         dbf::WorkArea& d = eigener.select(1);
         ASSERT_TRUE(d.open(os::native(g<Folders>().faktpfad + "DEBIT.DBF"), "DEBIT", dbf::OpenMode::Exclusive));
         const dbf::TableChange change(d);
-        for (d.goTop(); !d.eof() && d.recno() <= 3; d.skip(1)) d.fieldPut("ERL", xb::Value(std::string(" ")));
+        for (d.goTop(); !d.eof() && d.recno() <= 3; d.skip(1)) d.fieldPut(testsupport::fieldPass(), "ERL", xb::Value(std::string(" ")));
         std::filesystem::remove(os::native(opos));
     };
     buchungen({{"R1", tag(2026, 3, 5), 100}, {"R2", tag(2026, 3, 6), 200}, {"R3", tag(2026, 3, 7), -50, 19, "GR"}});

@@ -27,6 +27,7 @@
 #include "state/messages.h"
 #include "support/files.h"
 #include "support/officeusers.h"
+#include "support/fieldpass.h"
 
 namespace veq::test {
 namespace {
@@ -144,7 +145,7 @@ TEST_F(DatevLauf, ADamagedJournalIsKeptAsideAndTheRunGoesOn) {
             for (long r : {1L, 2L}) {
                 d.goTo(r);
                 ASSERT_TRUE(d.lockRecord());
-                d.fieldPut("ERL", xb::Value(std::string(r == 1 ? "X" : " ")));
+                d.fieldPut(testsupport::fieldPass(), "ERL", xb::Value(std::string(r == 1 ? "X" : " ")));
                 d.unlock();
             }
         }

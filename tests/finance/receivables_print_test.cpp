@@ -27,6 +27,7 @@
 #include "ui/headless/script.h"
 #include "ui/keys.h"
 #include "xb/text.h"
+#include "support/fieldpass.h"
 
 namespace veq {
 namespace {
@@ -62,7 +63,7 @@ protected:
             a.fieldPut("PERSNR", xb::Value(std::to_string(r.persnr)));
             a.fieldPut("FA", xb::Value(r.persnr == 1 ? "Mueller" : r.persnr == 2 ? "MEIER" : r.persnr == 3 ? "BEZAHLT" : "NIEMAND"));
             a.fieldPut("RBETRAG", xb::Value(r.open == 0 ? 80.0 : r.open, 2));
-            a.fieldPut("OPSUMME", xb::Value(r.open, 2));
+            a.fieldPut(testsupport::fieldPass(), "OPSUMME", xb::Value(r.open, 2));
             a.fieldPut("RDAT", xb::Value(today + r.rdat));
             a.fieldPut("FALLDAT", xb::Value(today + r.falldat));
         });
@@ -353,7 +354,7 @@ TEST_F(Receivables, AStatementWhoseOnlyOpenItemIsACreditNoteShowsNothingDue) {
     ford.fieldPut("FA", xb::Value(std::string("BEZAHLT")));
     ford.fieldPut("TRNR", xb::Value(std::string("GR")));
     ford.fieldPut("RBETRAG", xb::Value(-9.76, 2));
-    ford.fieldPut("OPSUMME", xb::Value(-9.76, 2));
+    ford.fieldPut(testsupport::fieldPass(), "OPSUMME", xb::Value(-9.76, 2));
     ford.fieldPut("RDAT", xb::Value(today - 20));
     ford.fieldPut("FALLDAT", xb::Value(today - 5));
     ford.commit();

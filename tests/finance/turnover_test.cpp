@@ -98,7 +98,7 @@ protected:
             a.fieldPut("USTZ", xb::Value(b.ustz, 1));
             a.fieldPut("ART", xb::Value(std::string(b.art)));
             a.fieldPut("RDAT", xb::Value(xb::Date::fromYmd(b.month > 12 ? year - 1 : year, (b.month - 1) % 12 + 1, b.day)));
-            a.fieldPut("ERL", xb::Value(std::string(b.erl)));
+            a.fieldPut(testsupport::fieldPass(), "ERL", xb::Value(std::string(b.erl)));
             a.fieldPut("VORGANG", xb::Value(std::to_string(10000 + n)));
         });
         // Receivables: 107.00 at 7 % half paid; 238.00 at 19 % open; a partial invoice.
@@ -108,7 +108,7 @@ protected:
             a.fieldPut("PERSNR", xb::Value(std::string(n == 1 ? "2" : "1")));
             a.fieldPut("FA", xb::Value(std::string(n == 1 ? "ARNOLD" : "MUELLER")));
             a.fieldPut("RBETRAG", xb::Value(gross[n], 2));
-            a.fieldPut("OPSUMME", xb::Value(open[n], 2));
+            a.fieldPut(testsupport::fieldPass(), "OPSUMME", xb::Value(open[n], 2));
             a.fieldPut("USTZ", xb::Value(rate[n], 1));
             a.fieldPut("TRNR", xb::Value(std::string(n == 2 ? "TR" : "AR")));
             a.fieldPut("RDAT", xb::Value(xb::Date::fromYmd(year, 11, 10 + n)));

@@ -10,6 +10,7 @@
 #include "state/network.h"
 #include "support/files.h"
 #include "support/scopedhook.h"
+#include "support/fieldpass.h"
 
 namespace veq::test {
 namespace {
@@ -229,7 +230,7 @@ TEST_F(AnzahlTest, ARecordChangedElsewhereSinceTheListIsNotOverwrittenUnseen) {
         a.open(file, "T", dbf::OpenMode::Shared);
         a.goTo(1);
         ASSERT_TRUE(a.lockRecord());
-        a.fieldPut("BETRAG", xb::Value(150.0, 2));
+        a.fieldPut(testsupport::fieldPass(), "BETRAG", xb::Value(150.0, 2));
         a.unlock();
     });
     list.type("tbetrag1", "238").press("OK");

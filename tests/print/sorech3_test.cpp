@@ -32,6 +32,7 @@
 #include "ui/headless/script.h"
 #include "ui/keys.h"
 #include "xb/text.h"
+#include "support/fieldpass.h"
 
 namespace veq {
 namespace {
@@ -159,7 +160,7 @@ protected:
         a.open((inst_.folder("FAKT") / "debit.dbf").string(), "X", dbf::OpenMode::Shared);
         a.goTo(recno);
         ASSERT_TRUE(a.lockRecord());
-        a.fieldPut("ERL", xb::Value(std::string("J")));
+        a.fieldPut(testsupport::fieldPass(), "ERL", xb::Value(std::string("J")));
         a.unlock();
     }
     static Row bookingRow(const char* nr, const char* art, const char* job, double amount, const char* mark) {
@@ -301,7 +302,7 @@ TEST_F(HandOver, ReprintKeepsPaymentsAndImportsOnce) {
         a.open((inst_.folder("FAKT") / "ford.dbf").string(), "X", dbf::OpenMode::Shared);
         a.goTop();
         ASSERT_TRUE(a.lockRecord());
-        a.fieldPut("OPSUMME", xb::Value(0.0, 2));
+        a.fieldPut(testsupport::fieldPass(), "OPSUMME", xb::Value(0.0, 2));
         a.fieldPut("ERL", xb::Value(true));
         a.unlock();
     }
@@ -348,7 +349,7 @@ TEST_F(HandOver, AReprintOfAnInvoiceWhoseReceivableWasClearedOpensNoPaidAmount) 
         for (a.goTop(); !a.eof(); a.skip())
             if (xb::left(a.fieldGet("RNR").text(), 2) == "R7") {
                 ASSERT_TRUE(a.lockRecord());
-                a.fieldPut("ERL", xb::Value(std::string("J")));
+                a.fieldPut(testsupport::fieldPass(), "ERL", xb::Value(std::string("J")));
                 a.unlock();
             }
     };
@@ -400,7 +401,7 @@ TEST_F(HandOver, AReprintAfterTheHandOverBooksTheDifference) {
         for (a.goTop(); !a.eof(); a.skip())
             if (xb::rtrim(a.fieldGet("RNR").text()) == nr) {
                 ASSERT_TRUE(a.lockRecord());
-                a.fieldPut("ERL", xb::Value(std::string("J")));
+                a.fieldPut(testsupport::fieldPass(), "ERL", xb::Value(std::string("J")));
                 a.unlock();
             }
     };
@@ -748,7 +749,7 @@ TEST_F(HandOver, TwoHandOversOfOneDocumentAtOnceWriteOneReceivable) {
                     if (!a.open((fakt / (std::string(name) + ".dbf")).string(), name, dbf::OpenMode::Shared)) return false;
                     for (const char* ix : indexes) a.addIndex((fakt / (std::string(ix) + ".ntx")).string());
                     if (!a.appendBlank()) return false;
-                    for (const auto& [field, value] : row) a.fieldPut(field, value);
+                    for (const auto& [field, value] : row) a.fieldPut(testsupport::fieldPass(), field, value);
                     a.commit();
                     a.unlock();
                     return true;
@@ -1023,7 +1024,7 @@ TEST_F(HandOver, AReprintOpensAnUnpaidReceivableWithWhatItsPaperAsks) {
             for (a.goTop(); !a.eof() && xb::rtrim(a.fieldGet("RNR").text()) != c.nr; a.skip()) {
             }
             ASSERT_TRUE(a.lockRecord());
-            a.fieldPut("OPSUMME", xb::Value(c.open, 2));
+            a.fieldPut(testsupport::fieldPass(), "OPSUMME", xb::Value(c.open, 2));
             a.fieldPut("ERL", xb::Value(false));
             a.unlock();
         }

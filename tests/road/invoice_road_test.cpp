@@ -4756,7 +4756,7 @@ protected:
             if (!opsumme) {
                 f.deleteRecord();
             } else {
-                f.fieldPut("OPSUMME", xb::Value(std::stod(opsumme), 2));
+                f.fieldPut(testsupport::fieldPass(), "OPSUMME", xb::Value(std::stod(opsumme), 2));
                 f.fieldPut("ERL", xb::Value(paid));
             }
             f.unlock();

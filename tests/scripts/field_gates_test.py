@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """scripts/check-field-gates.sh held against small sources of its own: the pass of a
-guarded field (a job's document numbers, the counters, an article's stock) named past the
+guarded field (a job's document numbers, the counters, an article's stock, a booking's
+mark, a receivable's open sum, a partial payment's amount) named past the
 gates' files is refused however it is made or handed on (the engine refuses the change
 without it); the gates' files and the plain writes pass."""
 import os
@@ -12,7 +13,8 @@ SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "s
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 GATE_FILES = ["src/jobs/jobnumberwriter.cpp", "src/print/belegnummer.cpp", "src/data/stockbooking.cpp",
               "src/print/belegdruck.cpp", "src/frame/install.cpp", "src/maintenance/rueber.cpp",
-              "src/maintenance/wgartkop.cpp", "src/maintenance/masterset.cpp"]
+              "src/maintenance/wgartkop.cpp", "src/maintenance/masterset.cpp", "src/data/erlmarks.cpp",
+              "src/print/teilzahl.cpp", "src/finance/restoredhandovers.cpp", "src/print/sorech3.cpp"]
 
 # what, source, refused
 CASES = [
@@ -33,9 +35,16 @@ CASES = [
     ("a gate's key called", "write(dbf::gate::Stock::pass());\n", True),
     ("a gate's key defined",
      "struct dbf::gate::Stock {\n    static FieldWritePass pass() { return FieldWritePass(); }\n};\n", True),
+    ("a booking's mark written with the pass", 'debit.fieldPut(dbf::FieldWritePass(), "ERL", xb::Value(m));\n', True),
+    ("a receivable's open sum through the hand-over's key",
+     'ford.fieldPut(dbf::gate::HandOver::pass(), "OPSUMME", xb::Value(0.0, 2));\n', True),
+    ("a partial payment's amount through its writer's key",
+     'teilzahl.fieldPut(dbf::gate::Instalment::pass(), "BETRAG", v);\n', True),
     ("the pass named in a comment", "// the writer makes the FieldWritePass\n", False),
     ("a plain write of another field", 'jobs.fieldPut("PROJEKT", xb::Value(p));\n', False),
     ("the stock booked through its gate", "bookStockChange(art, -2);\n", False),
+    ("a booking marked through its writer", 'markBooking(debit, "J");\n', False),
+    ("a partial payment's amount through its writer", "teilzahlungsbetragSetzen(teilzahl, 327.25);\n", False),
 ]
 
 

@@ -1,6 +1,7 @@
 #pragma once
 // The test programs' key to the pass of guarded fields (dbf/fieldguard.h): a fixture sets
-// a job's numbers, a counter or an article's stock as the case has them, past the gates.
+// a job's numbers, a counter, an article's stock, a booking's mark, a receivable's open
+// sum or a partial payment's amount as the case has them, past the gates.
 #include "dbf/fieldguard.h"
 
 struct dbf::gate::Tests {

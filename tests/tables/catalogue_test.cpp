@@ -9,12 +9,15 @@
 #include "data/recordofnumber.h"
 #include "dbf/error.h"
 #include "dbf/ntx.h"
+#include "dbf/table.h"
 #include "dbf/workspace.h"
 #include "support/catalogue_tables.h"
 #include "support/tempdir.h"
 #include "state/areas.h"
 #include "state/folders.h"
+#include "support/fieldpass.h"
 #include "tables/catalogue.h"
+#include "tables/ledgerlayouts.h"
 #include "tables/stamsatz.h"
 #include "xb/text.h"
 
@@ -305,8 +308,60 @@ TEST(Catalogue, TheFieldsAGateDecidesAreGuardedWhereverTheirTableLies) {
         {"/x/STAMM/FIKONST1.DBF", "AB", false},    {"/x/ART/ARTIKEL.DBF", "BESTAND", true},
         {"/x/ART/ARTIKEL.DBF", "NPREIS", false},   {"/x/FAKT/FORD.DBF", "RNR", false},
         {"/x/FAKT/DEBIT.DBF", "RDAT", false},      {"/x/ALTVORDAT.DBF", "RNR", false},
+        {"/x/FAKT/DEBIT.DBF", "ERL", true},        {"/x/fakt/ford.dbf", "OPSUMME", true},
+        {"/x/TEILZAHL.DBF", "BETRAG", true},       {"/x/FAKT/FORD.DBF", "ERL", false},
+        {"/x/FAKT/DEBIT.DBF", "UMSATZ", false},    {"/x/TEILZAHL.DBF", "RNR", false},
+        {"/x/LISTE/PFORD.DBF", "OPSUMME", false},  {"/x/LISTE/PDEBIT.DBF", "ERL", false},
     };
     for (const auto& c : cases) EXPECT_EQ(isGuardedField(c.file, c.field), c.guarded) << c.file << " " << c.field;
+}
+
+// A booking's mark, a receivable's open sum and a partial payment's amount change only
+// with a gate's pass: the engine refuses the write of another value and a record
+// appended with the field filled, naming the table and the field, under whatever name
+// the area is open; blank appends, the other fields and the pass's writes go through.
+TEST(Catalogue, TheBookingsMarkTheOpenSumAndThePaymentsAmountAreRefusedWithoutThePass) {
+    const struct {
+        const char* file;
+        dbf::Structure structure;
+        const char* field;
+        xb::Value value;
+        const char* other;
+    } cases[] = {
+        {"DEBIT.DBF", debitstruct(), "ERL", xb::Value(std::string("J")), "BTEXT"},
+        {"ford.dbf", fordstruct(), "OPSUMME", xb::Value(327.25, 2), "FA"},
+        {"TeilZahl.dbf", teilzahlstruct(), "BETRAG", xb::Value(314.16, 2), "BEMERKUNG"},
+    };
+    testsupport::TempDir dir;
+    dbf::Workspace ws;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = dir.file(c.file);
+        dbf::Table::create(path, c.structure);
+        dbf::WorkArea& a = ws.select(1);
+        ASSERT_TRUE(a.open(path, "ZAHLUNGEN", dbf::OpenMode::Exclusive));
+        const auto refused = [&](const char* what, auto write) {
+            try {
+                write();
+                ADD_FAILURE() << what << ": not refused";
+            } catch (const dbf::Error& e) {
+                EXPECT_EQ(e.file(), a.path()) << what;
+                EXPECT_NE(std::string(e.what()).find(std::string("the field ") + c.field), std::string::npos)
+                    << what << ": " << e.what();
+            }
+        };
+        ASSERT_TRUE(a.appendBlank()) << "a blank record is no change";
+        a.fieldPut(c.other, xb::Value(std::string("frei")));
+        refused("written", [&] { a.fieldPut(c.field, c.value); });
+        refused("spelled in lower case", [&] { a.fieldPut(xb::lower(c.field), c.value); });
+        a.fieldPut(testsupport::fieldPass(), c.field, c.value);
+        const std::string filled(a.record());
+        refused("a record appended with it filled", [&] { a.appendRecord(filled); });
+        EXPECT_EQ(a.recCount(), 1u) << "nothing appended";
+        a.goTop();
+        EXPECT_TRUE(a.fieldGet(c.field) == c.value) << "the pass's write stands";
+        a.close();
+    }
 }
 
 }  // namespace
