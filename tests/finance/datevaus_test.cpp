@@ -260,7 +260,7 @@ TEST_F(Datevaus, ACashAccountDatevCantTakeLeavesTheCashSalesOut) {
         dbf::WorkArea& d = dbf::workspace().area(area::DEBIT);
         for (d.goTop(); !d.eof(); d.skip(1)) {
             ASSERT_TRUE(d.lockRecord());
-            d.fieldPut("ERL", xb::Value(std::string("J")));
+            d.fieldPut(testsupport::fieldPass(), "ERL", xb::Value(std::string("J")));
             d.unlock();
         }
         d.commit();
