@@ -38,7 +38,8 @@ double surchargeBlock(PassVars& c, const SurchargeBlock& b) {
         c.gz = false;
     }
     const double amount = grunde(b.satz * c.summe / 100);
-    ppaus(c, {.text = belegBetrag(b.satz) + " % " + b.percentLabel, .gp = amount, .valuta = c.valuta, .alt = "S"});
+    ppaus(c, {.text = belegBetrag(b.satz) + " % " + b.percentLabel, .gp = amount, .valuta = c.valuta, .alt = "S",
+              .lohn = endBlockWage(c, b.satz)});
     for (const std::string* t : {b.t1, b.t2, b.t3, b.t4})
         if (*t != kBlank40 && !xb::rtrim(*t).empty()) ppaus(c, {.text = *t, .valuta = c.valuta});
     if (b.extraCount > 0) {
@@ -114,7 +115,7 @@ void anmaske27(PassVars& c) {
     c.nachsum = grunde(c.nachsatz * c.summe / 100);
     const std::string& label = c.nachsatz < 0 ? c.masktex26 : c.masktex27;
     c.al_text = belegBetrag(c.nachsatz) + " % aus: " + belegBetrag(c.summe) + " " + label;
-    ppaus(c, {.text = c.al_text, .gp = c.nachsum, .alt = "S"});
+    ppaus(c, {.text = c.al_text, .gp = c.nachsum, .alt = "S", .lohn = endBlockWage(c, c.nachsatz)});
     for (const std::string* t : {&c.nachtext1, &c.nachtext2, &c.nachtext3, &c.nachtext4})
         if (*t != kBlank40 && !xb::rtrim(*t).empty()) textLine(c, *t);
     c.summe += c.nachsum;

@@ -48,6 +48,8 @@ bool blank40(std::string_view text) { return xb::alltrim(xb::left(text, 40)).emp
 
 bool markPass(const WalkInput& c, const DocLine& l) { return c.mfilter != "J" || l.M == c.markzeichen; }
 
+double endBlockWage(const PassVars& c, double satz) { return satz < 0 ? grunde(satz * c.wageStated / 100) : 0; }
+
 void ppaus(PassVars& c, const Out& o) {
     const double ep = xb::round(o.ep, 2), gp = xb::round(o.gp, 2);
     const DocLine& d = c.cur();
@@ -93,6 +95,8 @@ void ppaus(PassVars& c, const Out& o) {
         // The wage the paper bills of the document line stands on its first print line,
         // which the statement of the labour costs sums.
         if (!c.eof() && c.pos < c.wages.size()) l.LOHN = std::exchange(c.wages[c.pos], 0.0);
+        l.LOHN += o.lohn;
+        c.wageStated += l.LOHN;
         l.LOHN0 = c.grlohn * l.MENGE;
         if (l.LOHN != 0) l.ISTLOHN = "J";
         line = &l;

@@ -147,6 +147,7 @@ struct PassVars : WalkInput {
     std::vector<double> quantity;            // per line of `doc`: the quantity the paper counts (titleModel)
     std::vector<LineAmount> amounts;         // per line of `doc`: what the paper bills of it (lineAmounts)
     std::vector<double> wages;               // per line of `doc`: its billed wage not yet stated (billedWages)
+    double wageStated = 0;                   // the wage the print lines stated so far
     std::string gruppsa = "N", p_alt = "S", al_text, al_artsch;
     std::size_t zahl = 0;                    // the title being listed (1-based)
     std::string insteil, nachteil, proteil, insepos, nachepos, proepos;

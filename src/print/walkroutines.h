@@ -41,8 +41,12 @@ struct Out {
     std::string alt = "T";
     std::optional<double> lpreis = 0.0;
     std::optional<std::string> ttext;
+    double lohn = 0;  // the wage a line of the end block takes from the wage stated (never adds)
 };
 void ppaus(PassVars& c, const Out& o);
+// The wage share of an end block's line of `satz` percent: a line taking from the total
+// takes its percentage of the wage stated so far; one adding to it adds no wage.
+double endBlockWage(const PassVars& c, double satz);
 // The picture of the line written last.
 void ppbaus(PassVars& c, const std::string& px_bild, const std::string& p_bildtext);
 // A text line / the empty line / the page-break flag on the last line.

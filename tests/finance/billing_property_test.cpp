@@ -328,6 +328,13 @@ TEST(BillingProperty, EveryOutputBillsThePapersLinesAtThePapersAmounts) {
         double endBlock = 0;
         for (const EndBlockLine& e : document.endBlock) endBlock += e.amount;
         EXPECT_NEAR(positions + endBlock, net, 0.005);
+        // The labour costs the paper states are never more than the customer pays.
+        double stated = 0;
+        for (const PrintLine& l : paper.lines)
+            if (l.ISTLOHN == "J") stated += l.LOHN;
+        if (net >= 0) {
+            EXPECT_LE(stated, net + 0.005) << "the labour statement exceeds the net";
+        }
         withEndBlock += !document.endBlock.empty();
         withTarget += r.pricing.sumsatz != 0;
         // A target sum the paper meets where its balancing line is billed and nothing

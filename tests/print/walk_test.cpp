@@ -170,6 +170,62 @@ TEST(PrintWalk, TheWageStatedIsTheWageBilledByTheFirmsRounding) {
     }
 }
 
+// A discount on the whole takes its share of the wage: 10 fitter's units of 15,00 wage and
+// 5,00 material less 10 % bill 180,00, of which 135,00 wage, the statement's figure; an
+// overhead or project line taking from the total does the same, one adding to it adds no
+// wage. The statement never exceeds what the customer pays for labour.
+TEST(PrintWalk, TheWageStatedIsLessTheEndBlocksShareOfIt) {
+    const struct {
+        std::vector<DocLine> markers;
+        double stated;
+    } cases[] = {
+        {{key(9, "NACHLASS", -10)}, 135.00},
+        {{key(9, "INSGEMEIN", -10)}, 135.00},
+        {{key(9, "PROJEKT", -10)}, 135.00},
+        {{key(9, "INSGEMEIN", 10)}, 150.00},
+        {{key(9, "INSGEMEIN", 10), key(10, "NACHLASS", -10)}, 135.00},
+        {{}, 150.00},
+    };
+    for (const auto& k : cases) {
+        for (const char* kurz : {"N", "E"}) {
+            Walk w;
+            w.c.kurz = kurz;
+            w.doc.lines = {pos(1, "N", 10, 5.00, 15.00)};
+            for (const DocLine& m : k.markers) w.doc.lines.push_back(m);
+            w.run();
+            double stated = 0;
+            for (const PrintLine& l : w.sink.lines)
+                if (l.ISTLOHN == "J") stated += l.LOHN;
+            EXPECT_DOUBLE_EQ(stated, k.stated) << kurz << " " << k.markers.size() << " net " << w.c.netsumme;
+        }
+    }
+}
+
+// A target sum below the document's total takes its difference from the balancing line:
+// 10 units of 60,00 wage balanced to 300,00 bill 300,00, half the wage, and state that half;
+// a target above it adds to the line's price and adds no wage.
+TEST(PrintWalk, TheWageStatedIsLessTheTargetSumsShareOfIt) {
+    const struct {
+        double target, stated;
+    } cases[] = {{300.00, 300.00}, {900.00, 600.00}, {600.00, 600.00}};
+    for (const auto& k : cases) {
+        for (const char* kurz : {"N", "E"}) {
+            Walk w;
+            w.c.kurz = kurz;
+            w.c.sumsatz = k.target;
+            w.c.sdopp = 2;
+            w.c.m_diff = k.target - 600.00;
+            w.doc.lines = {pos(1, "R", 10, 0, 60.00)};
+            w.run();
+            ASSERT_DOUBLE_EQ(w.c.netsumme, k.target);
+            double stated = 0;
+            for (const PrintLine& l : w.sink.lines)
+                if (l.ISTLOHN == "J") stated += l.LOHN;
+            EXPECT_DOUBLE_EQ(stated, k.stated) << kurz << " target " << k.target;
+        }
+    }
+}
+
 // A group article's members carry their copper surcharge per unit, added to the member's
 // price at the job's factor and not itself factored, each member as its article has it:
 // 2 heads of 5 cables (12,50 at 1,10 and 1,02 of copper: 14,77) and a box (0,80 at 1,10,

@@ -65,10 +65,15 @@ protected:
         user.dialog("H1008").type("antwort", more ? "J" : "N").key(ui::key::Enter);
     }
     // The invoice copied from the offer, printed with the labour costs stated and wages
-    // shown as `lz` answers.
-    void invoiceWithLabour(const std::string& lz = "J") {
+    // shown as `lz` answers; a discount of `discount` percent entered in its editor.
+    void invoiceWithLabour(const std::string& lz = "J", const std::string& discount = "") {
         user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", "10000").press("OK");
-        user.dialog(kEditor).key(ui::key::Esc);
+        if (discount.empty()) {
+            user.dialog(kEditor).key(ui::key::Esc);
+        } else {
+            user.dialog(kEditor).key('o').key(ui::key::Esc);
+            user.dialog("Eingabe Nachlass").type("nachsatz", discount).type("arttext1df", "Treuenachlass").press("OK");
+        }
         choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
         user.dialog("H2300").type("nummerdf", "10000").press("OK");
         user.dialog("H2302").type("alohn", "J").type("lz", lz).press("OK");
@@ -148,6 +153,23 @@ TEST_F(LabourRoad, AnInvoicePrintedWithoutWagesStatesNone) {
     expectIn(invoice, {"Nettobetrag", "125,00"});
     const std::string stated = statedLabour(invoice);
     EXPECT_TRUE(stated == "none" || stated == "0,00") << invoice;
+}
+
+// The cable with a fitter's 15 minutes and a discount of 10 % on the whole: the paper bills
+// 275,00 less 27,50, and states the wage less its share of the discount, 135,00 of 150,00:
+// never more labour than the customer pays.
+TEST_F(LabourRoad, ADiscountOnTheWholeTakesItsShareOfTheStatedWage) {
+    drive([&] {
+        customer();
+        articles();
+        jobOpened();
+        cable("10", "15", false);
+        jobClosed();
+        invoiceWithLabour("J", "10");
+    });
+    const std::string invoice = pdf("R10000");
+    expectIn(invoice, {"Treuenachlass", "Nettobetrag", "247,50"});
+    EXPECT_EQ(statedLabour(invoice), "135,00") << invoice;
 }
 
 }  // namespace
