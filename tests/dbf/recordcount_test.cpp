@@ -166,6 +166,32 @@ TEST_F(RecordCount, TheMendKeepsTheTablesAccessRightsAndIsRefusedWhileTheTableIs
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
+// A colleague renames another file of this user's (one only he reads) to the work file's
+// name after the work file is written: that file is renamed over the table as it is, and
+// never gets the table's rights, which would let everybody read it.
+TEST_F(RecordCount, AFileRenamedToTheWorkFilesNameKeepsItsOwnRights) {
+    putCount(table, 3);
+    ASSERT_EQ(::chmod(table.c_str(), 0664), 0);
+    static std::string privateFile;
+    privateFile = dir.file("private.txt");
+    testsupport::writeFile(privateFile, "only the owner reads this");
+    ASSERT_EQ(::chmod(privateFile.c_str(), 0600), 0);
+    struct stat own{};
+    ASSERT_EQ(::stat(privateFile.c_str(), &own), 0);
+    dbf::testing::beforeReplace = [](const std::string& target) {
+        for (const auto& e : fs::directory_iterator(fs::path(target).parent_path()))
+            if (e.path().filename().string().find(".~") != std::string::npos)
+                fs::rename(privateFile, e.path());
+    };
+    const auto mended = dbf::mendRecordCount(table);
+    dbf::testing::beforeReplace = nullptr;
+    ASSERT_TRUE(mended.has_value());
+    struct stat st{};
+    ASSERT_EQ(::stat(table.c_str(), &st), 0);
+    ASSERT_EQ(st.st_ino, own.st_ino) << "the colleague's rename came between the write and the rename";
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "the private file keeps its rights";
+}
+
 TEST_F(RecordCount, ALinkPlantedAtTheWorkFilesNameIsNeverWrittenThrough) {
     const std::string colleague = dir.file("colleague.txt");
     const std::string nowhere = dir.file("nowhere.txt");

@@ -1,7 +1,7 @@
 // Two jobs under one number in the job master (data an older version or another program
 // left): the reorganisation gives the later one the next number nothing carries. A
-// deleted job's payment on account, receivable, booking or note, its archived copy or
-// its printout keeps that job's number: the renumbered job passes it, and the report
+// deleted job's payment on account, receivable, booking or note, its archived copy, its
+// document left in the document's folder or its printout keeps that job's number: the renumbered job passes it, and the report
 // names the number it passed and what carries it. Else its final invoice would deduct
 // the other job's payment, or its offer replace the other's printout.
 #include "maintenance/reorg_fixture.h"
@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "common/printoutnames.h"
+#include "tables/stamsatz.h"
 #include "os/path.h"
 #include "state/printoptions.h"
 
@@ -33,6 +34,7 @@ const Left kLeft[] = {
     {"Receivable", "einer Forderung", "FORD", "faktpfad", {{"RNR", t("R-9")}, {"PERSNR", t("3")}, {"VORGANG", t("10011")}}},
     {"Booking", "einer Buchung", "DEBIT", "faktpfad", {{"RNR", t("R-9")}, {"PERSNR", t("3")}, {"VORGANG", t("10011")}}},
     {"Note", "einer Auftragsnotiz", "AUFMEMO", "stpfad", {{"AUFNR", t("10011")}, {"PERSNR", t("3")}}},
+    {"Document", "der Auftragsdatei A10011.DBF", "A10011", "angpfad", {{"APOS", n(5)}, {"ARTTEXT1", t("HEIZKESSEL")}}},
     {"Offer", "dem gedruckten Beleg A10011.PDF", nullptr, nullptr, {}},
 };
 
@@ -53,6 +55,10 @@ protected:
         a.close();
         const Left& left = GetParam();
         if (left.table) {
+            // A document is made with its layout: the installation makes no table of a job.
+            if (const TableDef* def = findTable(left.table, left.var);
+                !dbf::fileExists(tablePath(left.table, left.var)) && def && !def->layout.empty())
+                dbf::Table::create(tablePath(left.table, left.var), *layoutStructure(def->layout, 40));
             append(left.table, left.var, {left.record});
             return;
         }
