@@ -218,6 +218,8 @@ constexpr Grund kGruende[] = {
      "an ihren Namen kam inzwischen eine andere Datei, die so blieb, wie sie ist"},
     {"cannot take the access rights of its source: {}",
      "die Zugriffsrechte der kopierten Datei können nicht übernommen werden: {1}"},
+    {"cannot give the work file the table's rights: {}",
+     "die Arbeitsdatei kann die Zugriffsrechte der Tabelle nicht erhalten: {1}"},
 };
 
 // The operating system's causes the engine quotes.
