@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "common/notefolders.h"
+#include "common/ordercapturehold.h"
 #include "common/orderlinenames.h"
 #include "common/printoutnames.h"
 #include "data/netfunkt.h"
@@ -208,24 +209,10 @@ std::string indexMissTold(const std::string& under) {
            ": er ist beschädigt, Dienstprogramme - Reorganisation Dateien baut ihn neu auf";
 }
 
-namespace {
-
-// A year's order lines (the system's form of the table): the order capture holds the
-// year it captures alone for its whole dialog (purchasing/jahresdatei.h), and a colleague
-// orders material all day long. Held so, the table is passed over: read as carrying
-// every number it would stop every customer entry meanwhile. The numbers the capture
-// writes meanwhile are of customers on file; the lines of a customer deleted before are
-// met at the next proposal after the capture.
-bool heldByTheOrderCapture(const std::string& table) {
-    const std::size_t slash = table.find_last_of('\\');
-    return isOrderLinesOfYear(slash == std::string::npos ? table : table.substr(slash + 1));
-}
-
-}  // namespace
-
 // Each carrier read whole at the first question into the numbers it carries; held alone
 // by another program (a pack of the reorganisation), it carries every number, so that
-// none is given meanwhile (a year's order lines held by the order capture aside); not there (an installation without an archive), none. A
+// none is given meanwhile; a year's order lines that the order capture holds are passed
+// over (common/ordercapturehold.h); not there (an installation without an archive), none. A
 // whole read is asked once for each proposal or claim (the object lives as long as one;
 // carriedNumbers keeps it past that while the table stays as it was): another
 // workstation's write of the carrier meanwhile is the claim's to meet, which asks again
@@ -244,7 +231,7 @@ struct PersonNumberCarriers::Tables {
                 const std::string table = os::native(name + ".DBF");
                 if (!dbf::fileExists(table)) continue;
                 CarriedNumbers carried = carriedNumbers(table, t.field, t.objectPlaces);
-                if (!carried && heldByTheOrderCapture(name)) continue;
+                if (!carried && heldByTheOrderCapture(table)) continue;
                 read.push_back({&t, std::move(carried)});
             }
         }

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/ordercapturehold.h"
 #include "common/orderlinenames.h"
 #include "common/workareas.h"
 #include "data/netfunkt.h"
@@ -51,6 +52,7 @@ bool jahresdateiOeffnen(int jahr) {
         bestellindexe(z, ordner, indexe);
         z.setOrder(1);
         z.goTop();
+        OrderCaptureMark::take(z.table());
         return true;
     } catch (const dbf::Error& e) {
         z.close();

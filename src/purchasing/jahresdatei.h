@@ -11,8 +11,9 @@ std::string jahresdateiName(int jahr);
 
 // The year file of `jahr` in the data folder, made when missing, opened exclusive into
 // the order lines' area with its three indexes (each built only when missing or
-// unreadable) and brought to today's layout. False, after a message that names the
-// file, when it is damaged or another workstation holds it.
+// unreadable) and brought to today's layout, its hold marked as the order capture's
+// (common/ordercapturehold.h), so that a customer entered meanwhile passes it over. False,
+// after a message that names the file, when it is damaged or another workstation holds it.
 bool jahresdateiOeffnen(int jahr);
 
 }  // namespace veq
