@@ -20,6 +20,7 @@ scripts/check-numbered-appends.py
 scripts/check-printout-names.py
 scripts/check-number-lookups.sh
 scripts/check-person-numbers.py
+scripts/check-job-carriers.py
 scripts/check-bookings.sh
 scripts/check-number-ranges.sh
 scripts/check-field-gates.sh

@@ -79,6 +79,9 @@ const std::vector<NumberCarrier>& numberCarriers() {
         {K::Job, "FORDZAHL", "faktpfad", "VORGANG", "Zahlung", "Zahlungen", "einer Zahlung"},
         {K::Job, "DEBIT", "faktpfad", "VORGANG", "Buchung", "Buchungen", "einer Buchung"},
         {K::Job, "AUFMEMO", "stpfad", "AUFNR", "Auftragsnotiz", "Auftragsnotizen", "einer Auftragsnotiz"},
+        // The fitters' hours, which the job's document reads in under its number.
+        {K::Job, "MONTEUR", "montpfad", "VORGANG", "Monteurstundenbuchung", "Monteurstundenbuchungen",
+         "einer Monteurstundenbuchung"},
     };
     return carriers;
 }

@@ -1,9 +1,12 @@
 #include "frame/smallactions.h"
 
+#include <vector>
+
 #include "common/nbox.h"
 #include "data/netfunkt.h"
-#include "data/recordofnumber.h"
+#include "dbf/tablechange.h"
 #include "dbf/workspace.h"
+#include "jobs/vdaterf.h"
 #include "os/filetools.h"
 #include "os/launcher.h"
 #include "state/actions.h"
@@ -62,20 +65,27 @@ bool frei() {
     }
     // Emptied only when this workstation holds it alone: another one may be reading it.
     if (!netopen("FREIDAT", "E", 0, g<Network>().netdf, g<Folders>().archpfad, {}, "A")) return true;
-    dbf::WorkArea& frei = ws.area(area::FREIDAT);
-    frei.zap();
     if (!ws.used(area::VORDAT)) datopen("S");
     if (!ws.used(area::VORDAT)) {
-        frei.close();
+        ws.area(area::FREIDAT).close();
         return true;
     }
-    dbf::WorkArea& vordat = ws.area(area::VORDAT);
-    vordat.setOrder(1);
-    vordat.goTop();
-    for (int x = 10000; x <= 99998; ++x) {
-        if (recordOfNumber(vordat, kJobNumber, x)) continue;
-        frei.appendBlank();
-        frei.fieldPut("VORGANG", xb::Value(x));
+    // The numbers a new job may take, as the job entry's proposal finds them; where what
+    // carries job numbers can't be read (the user was told), the list stays as it was.
+    std::vector<double> free;
+    const bool read = eachFreeJobNumber(10000, 99998, [&free](double n) {
+        free.push_back(n);
+        return true;
+    });
+    dbf::WorkArea& frei = ws.area(area::FREIDAT);
+    if (read) {
+        frei.zap();
+        // The whole list as one change: one journal cycle, not one for each number.
+        const dbf::TableChange change(frei);
+        for (const double n : free) {
+            frei.appendBlank();
+            frei.fieldPut("VORGANG", xb::Value(static_cast<int>(n)));
+        }
     }
     frei.close();
     ws.select(area::FREIDAT);

@@ -115,6 +115,7 @@ void JobNumberCarriers::read() {
     unreadable_.reset();
     printouts_.clear();
     printoutOf_.clear();
+    listed_.clear();
     opened_.clear();
     for (const CarrierTable& t : jobCarrierTables()) {
         for (const std::string& table : carrierTables(*t.of)) {
@@ -169,6 +170,20 @@ void JobNumberCarriers::markPrintouts() {
     }
 }
 
+bool JobNumberCarriers::there(const std::string& name) {
+    const std::size_t slash = name.find_last_of('\\');
+    if (!whole_ || slash == std::string::npos) return dbf::fileExists(os::native(name));
+    const auto [at, added] = listed_.try_emplace(name.substr(0, slash + 1));
+    if (added) {
+        const std::string native = nativeFolder(at->first);
+        std::error_code ec;
+        if (!native.empty())
+            for (const auto& e : std::filesystem::directory_iterator(native, ec))
+                if (e.is_regular_file(ec)) at->second.insert(xb::upper(e.path().filename().string()));
+    }
+    return at->second.count(xb::upper(name.substr(slash + 1))) != 0;
+}
+
 // One look per folder at the names the namer makes for job `n`, each read back by the
 // folder's reader; the first in the order of the names (upper case) is the one named.
 const std::string* JobNumberCarriers::printout(std::size_t n) {
@@ -207,17 +222,14 @@ const std::string& JobNumberCarriers::carrier(double n) {
     const Folders& f = g<Folders>();
     if (!f.archpfad.empty()) {
         for (const DocumentKind& k : documentKinds()) {
-            if (dbf::fileExists(os::native(documentStem(f.archpfad + k.archiveFolder, k, n) + ".dbf")))
-                return archivedDocumentCarrier();
+            if (there(documentStem(f.archpfad + k.archiveFolder, k, n) + ".dbf")) return archivedDocumentCarrier();
         }
-        if (dbf::fileExists(os::native(f.archpfad + kArchiveMeasurementFolder + kMeasurementLetter +
-                                       wholeNumberRounded(n) + ".dbf")))
+        if (there(f.archpfad + kArchiveMeasurementFolder + kMeasurementLetter + wholeNumberRounded(n) + ".dbf"))
             return archivedDocumentCarrier();
     }
     // A measurement whose job is gone (a deletion met it open elsewhere and kept the
     // job, which was then deleted otherwise) is not taken up by a new job.
-    if (!f.masspfad.empty() &&
-        dbf::fileExists(os::native(f.masspfad + kMeasurementLetter + wholeNumberRounded(n) + ".dbf"))) {
+    if (!f.masspfad.empty() && there(f.masspfad + kMeasurementLetter + wholeNumberRounded(n) + ".dbf")) {
         static const std::string measurement = "einer Aufmaßdatei eines gelöschten Auftrags";
         return measurement;
     }

@@ -2,7 +2,7 @@
 // What still carries a job number when no visible job holds it: a record of a table the
 // catalogue names as a carrier of job numbers (common/numbercarriers.h: an archived job,
 // which comes back under its number, a receivable, a payment on it, a booking, a payment
-// on account, a job note), a document or measurement of the job in the archive, a measurement table
+// on account, a job note, a fitter's hours), a document or measurement of the job in the archive, a measurement table
 // left in the measurement folder, or a printout named after the job in the PDF and mail
 // folders or a GAEB file of it in the GAEB folder, of any kind the namer names
 // (common/printoutnames.h: "A10000.PDF", "A10000.D84",
@@ -13,8 +13,10 @@
 // and bookings would belong to it, and two printouts of different jobs would share a
 // name.
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace veq {
@@ -24,8 +26,9 @@ public:
     // The carrying tables are each read whole at the first question (common/
     // numbercarriers.h, carriedNumbers: kept while the table stays as it was), so that a
     // record an index misses still carries its number. The printouts are looked for by
-    // the names the namer makes for each number asked; once many numbers were asked,
-    // every folder is read whole instead.
+    // the names the namer makes for each number asked, the archived documents and the
+    // measurements left by their names; once many numbers were asked, every folder is
+    // read whole instead.
     JobNumberCarriers();
     ~JobNumberCarriers();
     JobNumberCarriers(const JobNumberCarriers&) = delete;
@@ -60,6 +63,9 @@ private:
     const std::string* printout(std::size_t n);
     void markPrintouts();
     void readAllWhole();
+    // Whether the file `name` (the system's form) is there: looked at while numbers are
+    // asked one by one, past them found in its folder's names, read once.
+    bool there(const std::string& name);
     bool read_ = false;
     bool whole_ = false;  // every folder read whole
     int asked_ = 0;       // numbers asked since the reading
@@ -67,6 +73,7 @@ private:
     std::vector<Table> opened_;
     std::vector<const std::string*> printoutOf_;  // by job number, once read whole
     std::deque<std::string> printouts_;           // the carriers' texts naming a printout
+    std::map<std::string, std::unordered_set<std::string>> listed_;  // by folder: its names in upper case
 };
 
 // The carriers read for a job entry. While a table that carries job numbers is held

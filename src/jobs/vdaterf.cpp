@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -403,33 +404,40 @@ void openJobList() {
 
 }  // namespace
 
-std::optional<double> firstFreeJobNumber(double start) {
+bool eachFreeJobNumber(double start, double last, const std::function<bool(double)>& each) {
     JobNumberCarriers carriers;
-    if (!carriersReadOrTold(carriers)) return std::nullopt;
+    if (!carriersReadOrTold(carriers)) return false;
     // The job master stays in number order, on the record it stood on.
     dbf::WorkArea& jobs = jobsInNumberOrder();
     const std::uint32_t recno = static_cast<std::uint32_t>(jobs.recno());
     std::vector<bool> taken;
-    std::optional<double> free = 0;
-    for (double n = start; n <= kLastJob; ++n) {
+    bool read = true;
+    for (double n = start; n <= std::min(last, kLastJob); ++n) {
         if (jobHolds(jobs, n, start, taken)) continue;
         const bool carried = !carriers.carrier(n).empty();
         if (!carriers.readable()) {
             // A table held alone meanwhile is waited for, and the number asked again.
             if (!carriersReadOrTold(carriers)) {
-                free = std::nullopt;
+                read = false;
                 break;
             }
             --n;
             continue;
         }
-        if (!carried) {
-            free = n;
-            break;
-        }
+        if (!carried && !each(n)) break;
     }
     jobs.setOrder(1);
     jobs.goTo(recno);
+    return read;
+}
+
+std::optional<double> firstFreeJobNumber(double start) {
+    double free = 0;
+    if (!eachFreeJobNumber(start, kLastJob, [&free](double n) {
+            free = n;
+            return false;
+        }))
+        return std::nullopt;
     return free;
 }
 

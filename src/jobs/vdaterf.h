@@ -1,6 +1,7 @@
 #pragma once
 // The job master entry "~Korrektur/Erfassung Auftragsstamm": the job number (proposed,
 // typed or picked), the new job's record and the job counter VNR of FIKONST1.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -28,10 +29,16 @@ bool enterJobWithNumber(double vordf);
 // vnrdf1 (with `immer`, VNR drops by one whatever it holds). Always true.
 bool vnrzurueck(double vnrdf1, bool immer);
 
-// The first number from `start` on that neither a visible job of VORDAT (work area 7)
-// holds nor anything else carries (JobNumberCarriers); 0 when every number up to 99999
-// is taken; nothing when a table that carries job numbers could not be read (the user
-// was told why: carriersReadOrTold).
+// Hands `each`, in order, every number from `start` to `last` that neither a visible job
+// of VORDAT (work area 7) holds nor anything else carries (JobNumberCarriers: an
+// archived job among them), while `each` answers true: the one answer of which number a
+// new job may take, for the proposal and for the list of free numbers. False when a
+// table that carries job numbers could not be read (the user was told why:
+// carriersReadOrTold).
+bool eachFreeJobNumber(double start, double last, const std::function<bool(double)>& each);
+
+// The first such number from `start` on; 0 when every number up to 99999 is taken;
+// nothing when the carriers could not be read.
 std::optional<double> firstFreeJobNumber(double start);
 
 // Enter confirms and Esc cancels a picker's dialog.

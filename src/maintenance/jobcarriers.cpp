@@ -70,15 +70,18 @@ void moveIn(const NumberCarrier& t, const std::string& name, const RenumberedJob
             if (m.unread.empty()) m.unread = name;
             return;
         }
-        const bool byInvoice = !a.hasField("PERSNR");
+        // A record names its customer by PERSNR, or by its receivable's invoice number;
+        // one with neither (a fitter's hours) names none.
+        const bool byCustomer = a.hasField("PERSNR");
+        const bool byInvoice = !byCustomer && a.hasField("RNR");
         const dbf::TableChange change(a);
         for (a.goTop(); !a.eof(); a.skip(1)) {
             if (xb::val(heldText(a, t.field)).value != xb::val(job.was).value) continue;
             std::string customer;
-            if (!byInvoice) {
+            if (byCustomer) {
                 customer = heldText(a, "PERSNR");
-            } else if (const auto at = invoices.find(heldText(a, "RNR")); at != invoices.end()) {
-                customer = at->second;
+            } else if (byInvoice) {
+                if (const auto at = invoices.find(heldText(a, "RNR")); at != invoices.end()) customer = at->second;
             }
             const double of = xb::val(customer).value;
             if (told && !customer.empty() && of == xb::val(job.customer).value) {

@@ -1,8 +1,8 @@
 #pragma once
 // The records that carry a job's number beside its job master, where the reorganisation
 // gave the later of two jobs under one number a new one: the partial invoices
-// (TEILZAHL), the receivables (FORD), their payments (FORDZAHL), the bookings (DEBIT)
-// and the job notes (AUFMEMO).
+// (TEILZAHL), the receivables (FORD), their payments (FORDZAHL), the bookings (DEBIT),
+// the job notes (AUFMEMO) and the fitters' hours (MONTEUR, which name no customer).
 // A record whose customer is the renumbered job's, and not the other job's, goes with
 // it to its new number; one of another customer stays. Where both jobs are one
 // customer's, or a record names no customer, the program can't tell whose it is: it

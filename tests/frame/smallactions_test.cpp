@@ -1,6 +1,7 @@
 #include "data/netfunkt.h"
 #include "frame/auswahl.h"
 #include "frame/info.h"
+#include "frame/menubar.h"
 #include "frame/placeholders.h"
 #include "frame/popcal.h"
 #include "frame/smallactions.h"
@@ -9,12 +10,15 @@
 #include "os/launcher.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
+#include "state/folders.h"
 #include "state/framestate.h"
 #include "state/network.h"
+#include "state/printoptions.h"
 #include "state/session.h"
 #include "state/startup.h"
 #include "state/workstation.h"
 #include "ui/keys.h"
+#include "ui/mainwindow.h"
 
 namespace veq {
 namespace {
@@ -59,6 +63,37 @@ TEST_F(SmallActions, FreeJobNumbersAreListedInOrder) {
     EXPECT_EQ(list.back(), 99998);
     EXPECT_TRUE(std::is_sorted(list.begin(), list.end()));
     EXPECT_EQ(std::count(list.begin(), list.end(), 12345), 0);
+}
+
+// The list chosen at "~Programme > ~Test" (the firm switch T) offers only what the job
+// entry gives a new job: no number a deleted job's receivable or fitter's hours still
+// carries, nor one an archived job holds. Typed at the job entry, such a number is refused.
+TEST_F(SmallActions, FreeJobNumbersLeaveOutWhatACarrierOrTheArchiveHolds) {
+    test::makeMasterSet(driveF);
+    appendJobs("STAMM", "vordat.dbf", {10000}, {"vordat", "vordata", "vordatp", "vordatd", "vordatk"});
+    table("ARCHIV", "FREIDAT");
+    g<Folders>().avstammpfad = inst.driveFolder("ARCHIV\\STAMM");
+    test::makeCatalogueTable(inst.folder("ARCHIV/STAMM"), "AVORDAT", {{{"VORGANG", xb::Value(10001)}}});
+    test::makeCatalogueTable(inst.folder("FAKT"), "FORD", {{{"VORGANG", xb::Value("10002")}, {"RNR", xb::Value("1")}}});
+    g<Folders>().montpfad = inst.driveFolder("MONTAGE");
+    std::filesystem::create_directories(inst.folder("MONTAGE"));
+    testsupport::makeTableByName(inst.folder("MONTAGE") / "monteur.dbf", test::fitterHoursStructure(),
+                                 {{{"VORGANG", xb::Value("10003")}, {"MONTNAME", xb::Value("M1")}}});
+    datopen("S");
+    registerAction("frei", [] { frei(); });
+    g<FrameState>().satznummer = 1;
+    g<FrameState>().programm.assign(20, "~" + xb::padr("Programm 1", 30));
+    g<PrintOptions>().prpfad.assign(20, std::string(70, ' '));
+    g<PrintOptions>().progkenne.assign(20, " ");
+    g<FrameState>().kundenfirma = "T";
+    erzeugeMenuSystem(mainWindow());
+    const ui::MenuItem* item = test::entry(test::topMenu(mainWindow(), "~Programme")->items, "~Test");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(mainWindow().invoke(item->id));
+    const std::vector<int> list = freeNumbers();
+    ASSERT_FALSE(list.empty());
+    EXPECT_EQ(list.front(), 10004);
+    EXPECT_EQ(list.size(), 89999u - 4u);
 }
 
 TEST_F(SmallActions, FreeJobNumbersLeaveATableHeldElsewhereAlone) {

@@ -104,6 +104,11 @@ protected:
         std::filesystem::create_directories(inst.folder(folder));
         std::ofstream(inst.folder(folder) / name) << "%PDF-1.4\n";
     }
+    // The fitters' hours of the installation's fitter folder, made anew with `rows`.
+    void fitterHours(const std::vector<test::Row>& rows) {
+        std::filesystem::create_directories(inst.folder("MONTAGE"));
+        testsupport::makeTableByName(inst.folder("MONTAGE") / "monteur.dbf", test::fitterHoursStructure(), rows);
+    }
     ui::headless::DialogExpectation& numberWindow() { return script.dialog("H0700"); }
     ui::headless::DialogExpectation& customerWindow() { return script.dialog("H0702"); }
     ui::headless::DialogExpectation& mainWindow() { return script.dialog("H0703"); }
@@ -260,6 +265,8 @@ TEST_F(JobEntry, ANumberSomethingStillCarriesIsNeverGivenAgain) {
          "einer Anzahlung"},
         {"a job note", [&] { test::makeCatalogueTable(stamm, "AUFMEMO", {{{"AUFNR", xb::Value("10007")}}}); },
          "einer Auftragsnotiz"},
+        {"a fitter's hours", [&] { fitterHours({{{"VORGANG", xb::Value("10007")}, {"MONTNAME", xb::Value("M1")}}}); },
+         "einer Monteurstundenbuchung"},
         {"an archived document table", [&] { document("ARCHIV/REC", "R", 10007); },
          "einer archivierten Auftragsdatei"},
         {"an archived measurement table", [&] { document("ARCHIV/AUFMASS", "M", 10007); },
@@ -295,6 +302,7 @@ TEST_F(JobEntry, ANumberSomethingStillCarriesIsNeverGivenAgain) {
     }
     g<Folders>().masspfad = inst.driveFolder("AUFMASS");
     g<Folders>().gaebpfad = inst.driveFolder("GAEB");
+    g<Folders>().montpfad = inst.driveFolder("MONTAGE");
     g<PrintOptions>().pdfpfad = inst.driveFolder("PDF");
     g<PrintOptions>().mailpfad = inst.driveFolder("MAIL");
     for (const auto& c : cases) {
@@ -302,6 +310,7 @@ TEST_F(JobEntry, ANumberSomethingStillCarriesIsNeverGivenAgain) {
         for (const char* t : {"FORD", "DEBIT"}) test::makeCatalogueTable(inst.folder("FAKT"), t, {});
         test::makeCatalogueTable(veq, "TEILZAHL", {});
         test::makeCatalogueTable(stamm, "AUFMEMO", {});
+        fitterHours({});
         for (const char* folder : {"ARCHIV", "AUFMASS", "PDF", "MAIL", "GAEB"}) std::filesystem::remove_all(inst.folder(folder));
         for (const char* folder : {"AUFMASS", "PDF", "MAIL"}) std::filesystem::create_directories(inst.folder(folder));
         // Printouts named by their own numbers, which no job number is.

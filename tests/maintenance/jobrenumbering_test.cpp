@@ -1,6 +1,6 @@
 // Two jobs under one number in the job master (data an older version or another program
 // left): the reorganisation gives the later one the next number nothing carries. A
-// deleted job's payment on account, receivable, booking or note, its archived copy, its
+// deleted job's payment on account, receivable, booking, note or fitter's hours, its archived copy, its
 // document left in the document's folder or its printout keeps that job's number: the renumbered job passes it, and the report
 // names the number it passed and what carries it. Else its final invoice would deduct
 // the other job's payment, or its offer replace the other's printout.
@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "common/printoutnames.h"
+#include "support/catalogue_tables.h"
 #include "tables/stamsatz.h"
 #include "os/path.h"
 #include "state/printoptions.h"
@@ -26,6 +27,8 @@ struct Left {
     const char* table;    // the table of the deleted job 10011's record; none: its printed offer
     const char* var;
     std::map<std::string, xb::Value> record;
+    // The structure of a table another program makes (no layout of ours); none: its layout.
+    dbf::Structure (*made)() = nullptr;
 };
 
 const Left kLeft[] = {
@@ -34,6 +37,8 @@ const Left kLeft[] = {
     {"Receivable", "einer Forderung", "FORD", "faktpfad", {{"RNR", t("R-9")}, {"PERSNR", t("3")}, {"VORGANG", t("10011")}}},
     {"Booking", "einer Buchung", "DEBIT", "faktpfad", {{"RNR", t("R-9")}, {"PERSNR", t("3")}, {"VORGANG", t("10011")}}},
     {"Note", "einer Auftragsnotiz", "AUFMEMO", "stpfad", {{"AUFNR", t("10011")}, {"PERSNR", t("3")}}},
+    {"FitterHours", "einer Monteurstundenbuchung", "MONTEUR", "montpfad",
+     {{"VORGANG", t("10011")}, {"MONTNAME", t("M1")}, {"ZEIT", n(4, 2)}}, fitterHoursStructure},
     {"Document", "der Auftragsdatei A10011.DBF", "A10011", "angpfad", {{"APOS", n(5)}, {"ARTTEXT1", t("HEIZKESSEL")}}},
     {"Offer", "dem gedruckten Beleg A10011.PDF", nullptr, nullptr, {}},
 };
@@ -59,6 +64,10 @@ protected:
             if (const TableDef* def = findTable(left.table, left.var);
                 !dbf::fileExists(tablePath(left.table, left.var)) && def && !def->layout.empty())
                 dbf::Table::create(tablePath(left.table, left.var), *layoutStructure(def->layout, 40));
+            if (left.made) {
+                std::filesystem::create_directories(os::native(folderOf(left.var)));
+                dbf::Table::create(tablePath(left.table, left.var), left.made());
+            }
             append(left.table, left.var, {left.record});
             return;
         }

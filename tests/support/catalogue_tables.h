@@ -19,6 +19,11 @@ using Row = testsupport::NamedRow;
 // A table the system has no layout for gets a key field and a text.
 inline dbf::Structure withoutLayoutStructure() { return {{"ARTSCH", 'C', 15, 0}, {"TEXT", 'C', 60, 0}}; }
 
+// The fitters' hours MONTEUR as the fitters' program makes them (no layout of ours).
+inline dbf::Structure fitterHoursStructure() {
+    return {{"VORGANG", 'C', 5, 0}, {"MONTNAME", 'C', 5, 0}, {"DATUM", 'D', 8, 0}, {"ZEIT", 'N', 6, 2}, {"NR", 'N', 8, 0}};
+}
+
 // The native file of table `name` in the native folder `dir`.
 inline std::filesystem::path catalogueFile(const std::filesystem::path& dir, std::string_view name) {
     return dir / (xb::lower(name) + ".dbf");

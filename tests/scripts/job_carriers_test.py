@@ -1,0 +1,68 @@
+#!/usr/bin/env python3
+"""scripts/check-job-carriers.py held against small trees of its own: a writer of a job's
+number into a table the catalogue's job carriers miss, a writer nobody classed, and one
+of a field a new carrier holds the number in are refused; a writer of a carrier or of a
+table that carries none passes; the program's own writers all pass."""
+import os
+import subprocess
+import tempfile
+import unittest
+
+SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "check-job-carriers.py")
+
+WITH = '{K::Job, "TEILZAHL", "veqpfad", "VORGANG"},\n{K::Job, "AUFMEMO", "stpfad", "AUFNR"},\n'
+WITHOUT = '{K::Job, "AUFMEMO", "stpfad", "AUFNR"},\n{K::Customer, "TEILZAHL", "veqpfad", "VORGANG"},\n'
+WITH_VORNR = WITH + '{K::Job, "MONTDAT", "montpfad", "VORNR"},\n'
+PAYMENT = 'a.fieldPut("VORGANG", xb::Value(wholeNumberRounded(t.vorgang)));\n'
+# what, the catalogue's carriers, {file: source}, refused
+CASES = [
+    ("a writer whose table is a carrier", WITH, {"src/print/teilzahl.cpp": PAYMENT}, False),
+    ("a writer whose table the catalogue misses", WITHOUT, {"src/print/teilzahl.cpp": PAYMENT}, True),
+    ("a writer of a table that carries none", WITHOUT,
+     {"src/print/listkopf.cpp": 'putField(h, "VORGANG", xb::Value(nr));\n'}, False),
+    ("the job master itself", WITH, {"src/jobs/vdaterf1.cpp": 'r.set("VORGANG", vordf);\n'}, False),
+    ("a new writer nobody classed", WITH, {"src/jobs/neu.cpp": 'hours.fieldPut("VORGANG", xb::Value(job));\n'}, True),
+    ("a new writer through putIfThere", WITH, {"src/jobs/neu.cpp": 'putIfThere(t, "AUFNR", xb::Value(job));\n'}, True),
+    ("a new note kept under the number", WITH,
+     {"src/masters/neu.cpp": 'NoteRequest r{area::AUFMEMO, "AUFNR", key, title};\n'}, True),
+    ("a field a new carrier holds the number in", WITH_VORNR,
+     {"src/jobs/neu.cpp": 'a.fieldPut("VORNR", xb::Value(job));\n'}, True),
+    ("that field without the carrier", WITH, {"src/jobs/neu.cpp": 'a.fieldPut("VORNR", xb::Value(job));\n'}, False),
+    ("a number written in a comment only", WITH,
+     {"src/jobs/neu.cpp": '// a.fieldPut("VORGANG", xb::Value(nr)) would carry it\n'}, False),
+    ("another field", WITH, {"src/jobs/neu.cpp": 'a.fieldPut("KURZNAME", xb::Value(k));\n'}, False),
+]
+
+
+def check_tree(catalogue, files):
+    """The script's exit code and complaint over a tree of its own: the catalogue and the files."""
+    with tempfile.TemporaryDirectory() as root:
+        for name, source in {"src/common/numbercarriers.cpp": catalogue, **files}.items():
+            os.makedirs(os.path.join(root, os.path.dirname(name)), exist_ok=True)
+            with open(os.path.join(root, name), "w", encoding="utf-8") as f:
+                f.write(source)
+        targets = [os.path.join(root, name) for name in files]
+        done = subprocess.run(["python3", SCRIPT, "--root", root, *targets], capture_output=True, text=True, check=False)
+        return done.returncode, done.stderr
+
+
+class JobCarriers(unittest.TestCase):
+    def test_cases(self):
+        for what, catalogue, files, refused in CASES:
+            with self.subTest(what):
+                code, told = check_tree(catalogue, files)
+                self.assertEqual(code, 1 if refused else 0, told)
+                if refused:
+                    self.assertIn(next(iter(files)), told)
+
+    def test_a_catalogue_without_job_carriers_fails(self):
+        code, told = check_tree('{K::Customer, "FORD", "faktpfad", "PERSNR"},\n', {"src/jobs/neu.cpp": PAYMENT})
+        self.assertEqual(code, 1, told)
+
+    def test_the_programs_writers_are_classed(self):
+        done = subprocess.run(["python3", SCRIPT], capture_output=True, text=True, check=False)
+        self.assertEqual(done.returncode, 0, done.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
