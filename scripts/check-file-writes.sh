@@ -68,6 +68,28 @@
 #     is read piece by piece (src/os/filetools.h): a regular file only, never waited on.
 #     That holds for a file the user chose to read in as well (an import): reading it is
 #     the job, hanging on it is not.
+# and, since a colleague may put another file at any name of the folder between the
+# program's look at it and its removal (a rename of his own file there):
+#   - a removal by its name: std::filesystem's remove and remove_all, unlink(2),
+#     unlinkat(2), the C library's ::remove and std::remove of a path (std::remove over a
+#     range of iterators is the algorithm), QFile::remove, QDir's removeRecursively, a
+#     syscall(SYS_unlink…), and os::removeEntry, the bare folder change, anywhere but the
+#     files below. A file goes through the file tools (src/os/workfile.h): removeOpened (a
+#     file the program holds open), removeOwnWork (a work file it made), removeSeen (the
+#     entry it looked at, by its device and inode), and wordindex::removeIndex for the
+#     folder of a word index.
+#   The files that remove by name, each with why:
+#     src/os/workfile.cpp        the file tools themselves (removeSeen and its callers),
+#                                and a file their own exclusive create has just made
+#     src/os/listing.cpp, .h     removeEntry, the bare folder change the tools make
+#     src/wordindex/placing.cpp  removeIndex, which moves the index looked at into a folder
+#                                of this process's own (os::makeOwnFolder: nobody else
+#                                enters it) and removes it there, as putInPlace does the
+#                                index it replaced
+#     src/wordindex/heldfolder.cpp  empty(): the folder of a build or of a view, made by
+#                                os::makeOwnFolder, entered by nobody else
+#   Not covered: a rename of a shared file and a second name given it (link(2)), and
+#   the removal of an empty folder (rmdir(2), os::removeFolderEntry), which holds nothing.
 # An open(2) with O_RDONLY is not refused as a write: it writes nothing.
 #
 # Writers it cannot see, each with where it is made safe instead:
@@ -140,6 +162,9 @@ made='(^|[^A-Za-z0-9_])(::)?(mknod(at)?|mkfifo(at)?)[[:space:]]*\(|QFile::copy[[
 madeFolder='(^|[^A-Za-z0-9_.>])(::mkdir|mkdirat)[[:space:]]*\(|(^|[^A-Za-z0-9_.>:])mkdir[[:space:]]*\(.*,|(^|[^A-Za-z0-9_])create_director(y|ies)[[:space:]]*\(|(\.|->)(mkdir|mkpath)[[:space:]]*\(|QDir\(\)\.(mkdir|mkpath)'
 folderEntry='(^|[^A-Za-z0-9_])(os::)?makeFolderEntry[[:space:]]*\('
 reading='(^|[^A-Za-z0-9_])(std::)?(basic_)?w?ifstream([^A-Za-z0-9_.>]|$)|(^|[^A-Za-z0-9_])fopen(64)?[[:space:]]*\('
+removal='(^|[^A-Za-z0-9_])((std::)?(filesystem|fs)::remove(_all)?|remove_all|QFile::remove|(std)?::remove|(os::)?removeEntry)[[:space:]]*\(|(^|[^A-Za-z0-9_.>])(::)?unlink(at)?[[:space:]]*\(|(\.|->)removeRecursively[[:space:]]*\(|(^|[^A-Za-z0-9_])syscall[[:space:]]*\([[:space:]]*SYS_unlink'
+algorithm='std::remove[[:space:]]*\([^,]*(begin|\.cbegin|std::begin)'
+removers=(src/os/workfile.cpp src/os/listing.cpp src/os/listing.h src/wordindex/placing.cpp src/wordindex/heldfolder.cpp)
 openers=(src/dbf/filelock.cpp src/os/listing.cpp src/os/filetools.cpp src/os/mappedfile.cpp)
 rightsRule=src/os/folderrights.cpp
 folderChanges=src/os/listing.cpp
@@ -163,6 +188,8 @@ while IFS= read -r hit; do
         past="the bare folder change past the one maker (os::makeFolder, os::makeFolderPath)"
     elif [[ $code =~ $reading ]]; then
         past="a read that waits on a fifo planted at the name (os::readWholeFile, os/filetools.h)"
+    elif [[ $code =~ $removal ]] && ! [[ $code =~ $algorithm ]] && ! [[ " ${removers[*]} " == *" $file "* ]]; then
+        past="a removal by the name, which removes whatever a colleague put there (os::removeOpened, os::removeOwnWork, os::removeSeen: os/workfile.h)"
     fi
     if [ -z "${opensFiles[$file]+known}" ]; then
         opensFiles[$file]=0
@@ -214,6 +241,6 @@ while IFS= read -r hit; do
         failed=1
     fi
 done < <(grep -rnHE --include='*.cpp' --include='*.h' \
-    'fstream|filebuf|f(re)?open|open|creat|truncate|syscall|copy|resize_file|QSaveFile|QTemporaryFile|mknod|mkfifo|save_file|createEntry|chmod|chown|acl_set|xattr|umask|permissions|setPermissions|mkdir|mkpath|create_director|makeFolderEntry' \
+    'fstream|filebuf|f(re)?open|open|creat|truncate|syscall|copy|resize_file|QSaveFile|QTemporaryFile|mknod|mkfifo|save_file|createEntry|chmod|chown|acl_set|xattr|umask|permissions|setPermissions|mkdir|mkpath|create_director|makeFolderEntry|remove|unlink' \
     "${targets[@]}" | sort -t: -k1,1 -k2,2n)
 exit $failed

@@ -7,6 +7,7 @@
 #include <exception>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "dbf/error.h"
@@ -106,7 +107,7 @@ void ChangeGroup::commit() {
         try {
             a->table().journal().switchAtCommit(renames);
         } catch (...) {
-            for (const auto& r : renames) os::removeEntry(r.first);
+            for (const auto& r : renames) os::removeOwnWork(r.first);
             throw;
         }
     }
@@ -118,12 +119,17 @@ void ChangeGroup::commit() {
 
     // The marker is whole on the disk before it takes its name: its name is the commit.
     // A work file left by a failure before the rename would decide nothing: it goes.
+    // Only the marker made here goes, by its device and inode: never another file a
+    // colleague put at either name.
     const std::string work = marker_ + ".new";
+    os::Entry made;
     try {
         if (testing::beforeWrite) testing::beforeWrite();
         int fd = os::createWorkFile(work, O_WRONLY | O_CLOEXEC);
         if (fd < 0) throw Error(work, std::string("cannot write the change group's marker: ") + std::strerror(errno));
         FileHandle h(fd);
+        struct stat st;
+        if (::fstat(fd, &st) == 0) made = os::Entry::of(st);
         std::string text;
         for (WorkArea* a : areas_) text += a->path() + "\n";
         h.pwrite(text.data(), text.size(), 0, work);
@@ -132,7 +138,7 @@ void ChangeGroup::commit() {
         if (os::renameEntry(work, marker_) != 0)
             throw Error(marker_, std::string("cannot put the change group's marker in place: ") + std::strerror(errno));
     } catch (...) {
-        os::removeEntry(work);
+        if (made.exists()) os::removeSeen(work, made);
         throw;
     }
     syncFolderOf(marker_);
@@ -153,7 +159,7 @@ void ChangeGroup::commit() {
         scopes_.clear();
         if (!emptied) return;
         if (testing::beforeWrite) testing::beforeWrite();
-        os::removeEntry(marker_);
+        os::removeSeen(marker_, made);
         syncFolderOf(marker_);
     } catch (const std::exception&) {
         // a marker left behind names journals that are empty: it decides nothing

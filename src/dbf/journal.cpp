@@ -1250,7 +1250,7 @@ void Journal::noteSwitch(const std::vector<std::pair<std::string, std::string>>&
     for (const auto& [work, target] : renames) {
         const std::string t = fs::path(target).filename().string();
         addEntry(Rename, fs::path(work).filename().string(), 0, t.data(), t.size());
-        switches_.emplace_back(work, target);
+        switches_.push_back({work, target, os::lookAt(work)});
     }
 }
 
@@ -1282,7 +1282,8 @@ void Journal::dropStagedSwitch() noexcept {
 }
 
 void Journal::dropSwitches() noexcept {
-    for (const auto& sw : switches_) os::removeEntry(sw.first);
+    // Only the work file noted: another a colleague put at its name since stays.
+    for (const Switch& sw : switches_) os::removeSeen(sw.work, sw.file);
     switches_.clear();
 }
 
@@ -1292,10 +1293,10 @@ void Journal::makeSwitches() {
 }
 
 void Journal::renameSwitches() {
-    for (const auto& [work, target] : switches_) {
+    for (const Switch& sw : switches_) {
         if (testing::beforeWrite) testing::beforeWrite();
-        if (os::replaceEntry(work, target) != 0)
-            throw Error(target, std::string("cannot put the new file in place: ") + std::strerror(errno));
+        if (os::replaceEntry(sw.work, sw.target) != 0)
+            throw Error(sw.target, std::string("cannot put the new file in place: ") + std::strerror(errno));
     }
     switches_.clear();
 }
@@ -1440,12 +1441,13 @@ void Journal::rollback(bool mayKeep) {
         if (fh.size(where(e.name)) > e.off) fh.truncate(e.off, where(e.name));
     }
     // The files are back on the disk before the journal lets them go; the work files of
-    // renames the change never made go with it.
+    // renames the change never made go with it (this program's own: a gone program's go
+    // with the sweep of left work files, which takes them from their maker first).
     syncFiles(files, dir_);
     for (const Entry& e : entries)
         if (e.kind == Rename) {
             if (testing::beforeWrite) testing::beforeWrite();
-            os::removeEntry(where(e.name));
+            os::removeOwnWork(where(e.name));
         }
     markEmpty();
     fd_.syncIfDurable(path_);

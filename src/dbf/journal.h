@@ -26,6 +26,7 @@
 #include "dbf/filelock.h"
 #include "dbf/pagealigned.h"
 #include "dbf/sharedmap.h"
+#include "os/workfile.h"
 
 namespace dbf {
 
@@ -300,7 +301,12 @@ private:
     // grows without copying nor fresh pages from one spill to the next.
     std::vector<unsigned char> spare_;
     std::uint64_t drops_ = 0;
-    std::vector<std::pair<std::string, std::string>> switches_;  // made at the commit
+    // Made at the commit: each work file, as looked at when it was noted, and its target.
+    struct Switch {
+        std::string work, target;
+        os::Entry file;
+    };
+    std::vector<Switch> switches_;
     bool joined_ = false;  // the running change joined a group
     // The running change's frame says what it leaves (noteWhatItLeaves): neither its
     // frame's count nor its done mark needs a sync.

@@ -16,7 +16,6 @@
 #include "dbf/filelock.h"
 #include "dbf/ntx.h"
 #include "dbf/ntxformat.h"
-#include "os/listing.h"
 #include "os/workfile.h"
 #include "xb/codepage.h"
 
@@ -224,7 +223,7 @@ void NtxIndex::build(const std::string& path, const NtxHeader& h, NtxKeyList key
         // index is never made safe.
         switchInFile(path, temp, durable ? NameSafe::BeforeNextChange : NameSafe::Never);
     } catch (...) {
-        os::removeEntry(temp);
+        os::removeOwnWork(temp);
         throw;
     }
 }
@@ -271,7 +270,7 @@ void NtxIndex::buildInto(const std::string& temp, const std::string& path, const
         writeIndex(fd, temp, path, h, std::move(keys), durable);
     } catch (...) {
         fd.close();
-        os::removeEntry(temp);
+        os::removeOwnWork(temp);
         throw;
     }
 }
@@ -287,7 +286,7 @@ void NtxIndex::buildAllInto(std::vector<BuildJob>& jobs) {
             for (; done < jobs.size(); ++done)
                 buildInto(jobs[done].work, jobs[done].path, jobs[done].header, std::move(jobs[done].keys), false);
         } catch (...) {
-            for (std::size_t i = 0; i < done; ++i) os::removeEntry(jobs[i].work);
+            for (std::size_t i = 0; i < done; ++i) os::removeOwnWork(jobs[i].work);
             throw;
         }
         return;
@@ -319,7 +318,7 @@ void NtxIndex::buildAllInto(std::vector<BuildJob>& jobs) {
             if (e) std::rethrow_exception(e);
     } catch (...) {
         files.clear();
-        for (std::size_t i = 0; i < jobs.size(); ++i) os::removeEntry(jobs[i].work);
+        for (std::size_t i = 0; i < jobs.size(); ++i) os::removeOwnWork(jobs[i].work);
         throw;
     }
 }

@@ -54,7 +54,7 @@ std::optional<MendedCount> mendRecordCount(const std::string& path) {
         if (os::replaceEntry(fresh, path, os::Rights::AsMade) != 0)
             throw Error(path, std::string("rename failed: ") + std::strerror(errno));
     } catch (...) {
-        os::removeEntry(fresh);
+        os::removeOwnWork(fresh);
         throw;
     }
     syncFolderOf(path);

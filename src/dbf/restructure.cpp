@@ -10,7 +10,7 @@
 #include "dbf/fileops.h"
 #include "dbf/journal.h"
 #include "dbf/workspace.h"
-#include "os/listing.h"
+#include "os/workfile.h"
 
 namespace dbf {
 
@@ -57,7 +57,7 @@ bool changeStructure(WorkArea& area, const Structure& list, const std::function<
     // Without memo fields the old memo file stays where it is, unreferenced.
     if (hasMemoField(list)) renames.emplace_back(memoPathFor(work), oldMemo.empty() ? memoPathFor(table) : oldMemo);
     auto dropWork = [&renames] {
-        for (const auto& r : renames) os::removeEntry(r.first);
+        for (const auto& r : renames) os::removeOwnWork(r.first);
     };
     try {
         if (!accept(buildWork(table, work, list, orders, renames))) {

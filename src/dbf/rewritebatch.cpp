@@ -4,7 +4,7 @@
 #include "dbf/fieldguard.h"
 #include "dbf/fileops.h"
 #include "dbf/journal.h"
-#include "os/listing.h"
+#include "os/workfile.h"
 
 namespace dbf {
 
@@ -60,7 +60,7 @@ void RewriteBatch::dropUncounted() noexcept {
     for (auto& s : staged_) {
         if (s->counted) continue;
         s->journal.dropStagedSwitch();
-        for (const auto& r : s->renames) os::removeEntry(r.first);
+        for (const auto& r : s->renames) os::removeOwnWork(r.first);
     }
     staged_.clear();
     records_ = bytes_ = 0;

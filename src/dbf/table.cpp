@@ -10,6 +10,7 @@
 #include <utility>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "dbf/enginepass.h"
@@ -235,7 +236,7 @@ Structure Table::normalized(const Structure& in) {
     return s;
 }
 
-void Table::create(const std::string& path, const Structure& given) {
+void Table::create(const std::string& path, const Structure& given, os::Entry* made) {
     const Structure s = normalized(given);
     validate(path, s);
     bool memo = std::any_of(s.begin(), s.end(), [](const FieldDef& f) { return f.type == 'M'; });
@@ -271,6 +272,8 @@ void Table::create(const std::string& path, const Structure& given) {
         if (fd < 0) throw Error(path, "cannot create the table file");
         FileHandle h(fd);
         h.pwrite(head.data(), head.size(), 0, path);
+        struct stat st;
+        if (made && ::fstat(h.fd(), &st) == 0) *made = os::Entry::of(st);
         h.close();
         if (memo) {
             memoTmp = siblingTemp(memoPathFor(real));
@@ -286,8 +289,8 @@ void Table::create(const std::string& path, const Structure& given) {
             fileMade(memoPathFor(real));
         }
     } catch (...) {
-        os::removeEntry(tmp);
-        if (!memoTmp.empty()) os::removeEntry(memoTmp);
+        os::removeOwnWork(tmp);
+        if (!memoTmp.empty()) os::removeOwnWork(memoTmp);
         throw;
     }
 }
@@ -1156,10 +1159,10 @@ void Table::rewrite(const std::vector<std::uint32_t>* sequence, const char* chan
     std::string mtmp;
     std::vector<std::pair<std::string, std::string>> renames;
     auto dropWork = [&] {
-        os::removeEntry(tmp);
-        if (!mtmp.empty()) os::removeEntry(mtmp);
+        os::removeOwnWork(tmp);
+        if (!mtmp.empty()) os::removeOwnWork(mtmp);
         for (auto& r : renames)
-            if (r.first != tmp && r.first != mtmp) os::removeEntry(r.first);
+            if (r.first != tmp && r.first != mtmp) os::removeOwnWork(r.first);
     };
     FileHandle out;
     std::uint32_t count = 0;

@@ -19,6 +19,10 @@
 #include "dbf/structure.h"
 #include "xb/value.h"
 
+namespace os {
+struct Entry;  // os/workfile.h
+}
+
 namespace dbf {
 
 class FieldWritePass;
@@ -50,7 +54,9 @@ public:
     // Creates an empty table (and its memo file when `s` has memo fields), written beside
     // and renamed over `path`. Replacing an existing table first takes it exclusively:
     // throws dbf::Error when someone has it open, or when the structure is invalid.
-    static void create(const std::string& path, const Structure& s);
+    // `made`, where given, takes the table file made (its device and inode), by which its
+    // maker removes it later (os::removeSeen).
+    static void create(const std::string& path, const Structure& s, os::Entry* made = nullptr);
     // Checks a structure as create() would; throws dbf::Error naming `path`.
     static void validate(const std::string& path, const Structure& s);
     // The structure create() makes of `s`: names in upper case, D 8, L 1, M 10 wide.

@@ -10,7 +10,6 @@
 #include "dbf/filelock.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
-#include "os/listing.h"
 #include "os/workfile.h"
 #include "xb/codepage.h"
 #include "xb/date.h"
@@ -61,7 +60,7 @@ public:
         if (fd < 0) throw Error(path, "cannot create the file");
         if (const int error = os::takeAccessRightsOfSource(fd, source.file().fd())) {
             ::close(fd);
-            os::removeEntry(tmp_);
+            os::removeOwnWork(tmp_);
             throw Error(path, std::string("cannot take the access rights of its source: ") + std::strerror(error));
         }
         fd_ = FileHandle(fd);
@@ -69,7 +68,7 @@ public:
     ~TextWriter() {
         if (fd_) {
             fd_.close();
-            os::removeEntry(tmp_);
+            os::removeOwnWork(tmp_);
         }
     }
     void add(std::string_view s) {
@@ -257,8 +256,8 @@ std::uint32_t WorkArea::copyToFile(const std::string& path, bool passed) {
     } catch (...) {
         std::string tmpMemo = memoPathFor(tmp);
         out.reset();
-        os::removeEntry(tmp);
-        os::removeEntry(tmpMemo);
+        os::removeOwnWork(tmp);
+        os::removeOwnWork(tmpMemo);
         throw;
     }
     return n;
@@ -370,7 +369,7 @@ void writeStructureExtended(const std::string& path, const Structure& s) {
         t.reset();
         switchInFile(path, tmp);
     } catch (...) {
-        os::removeEntry(tmp);
+        os::removeOwnWork(tmp);
         throw;
     }
 }

@@ -17,7 +17,7 @@
 #include "dbf/ntx.h"
 #include "dbf/recordscan.h"
 #include "dbf/workspace.h"
-#include "os/listing.h"
+#include "os/workfile.h"
 #include "xb/codepage.h"
 #include "xb/date.h"
 #include "xb/number.h"
@@ -1272,7 +1272,7 @@ void WorkArea::reindex() {
     try {
         table_->journal().switchFiles(renames);
     } catch (...) {
-        for (auto& r : renames) os::removeEntry(r.first);
+        for (auto& r : renames) os::removeOwnWork(r.first);
         reopenOrders();
         throw;
     }

@@ -47,7 +47,7 @@ void protokollSchreiben(const std::string& pfad, const std::string& arbeit, cons
         if (sicher) f.syncIfDurable(arbeit);
         dbf::switchInFile(pfad, arbeit, sicher ? dbf::NameSafe::Now : dbf::NameSafe::Never);
     } catch (const dbf::Error&) {
-        os::removeEntry(arbeit);
+        os::removeOpened(f.fd(), arbeit);
         throw;
     }
     // The folder's rights, whatever the umask or an earlier journal gave.

@@ -239,7 +239,9 @@ void ruecksicherungVormerken(const UebergabenVorher& vorher) {
 }
 
 void ruecksicherungErledigt() {
-    if (os::removeEntry(protokollPfad()) != 0 && errno != ENOENT) throw dbf::Error(protokollPfad(), std::strerror(errno));
+    if (const os::Entry protokoll = os::lookAt(protokollPfad());
+        protokoll.exists() && os::removeSeen(protokollPfad(), protokoll) != 0)
+        throw dbf::Error(protokollPfad(), std::strerror(errno));
 }
 
 bool ruecksicherungNachholen(const char* wnr) {

@@ -21,6 +21,7 @@
 #include "finance/gehaltenebuchungen.h"
 #include "finance/protokolldatei.h"
 #include "finance/ruecksicherungsprotokoll.h"
+#include "os/filetools.h"
 #include "os/folderrights.h"
 #include "os/listing.h"
 #include "os/path.h"
@@ -491,9 +492,12 @@ std::string UebergabeLauf::einsetzenVerweigert(const std::string& ziel) {
 }
 
 void UebergabeLauf::dateienEntfernen() {
+    // Only the file read, where it holds what this run wrote there: another file a
+    // colleague put at the name stays.
     for (const Datei& d : dateien_) {
         const std::string neu = os::native(arbeitsname(d.ziel));
-        if (os::entryExists(neu)) os::removeEntry(neu);
+        os::Entry gelesen;
+        if (passt(os::readWholeFile(neu, &gelesen), d)) os::removeSeen(neu, gelesen);
     }
 }
 

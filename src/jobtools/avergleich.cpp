@@ -1,6 +1,5 @@
 #include "jobtools/avergleich.h"
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +18,7 @@
 #include "jobtools/copysource.h"
 #include "os/filetools.h"
 #include "os/path.h"
+#include "os/workfile.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
 #include "state/firm.h"
@@ -71,7 +71,7 @@ bool fillComparison(const std::string& exported) {
                 if (f.name == "LSDATUM" || f.name == "LUSTZ") layout.push_back(f);
     }
     try {
-        std::filesystem::remove(file);
+        if (const os::Entry left = os::lookAt(file); left.exists()) os::removeSeen(file, left);
         dbf::Table::create(file, layout);
         if (!view.open(file, "AVTEMP", dbf::OpenMode::Exclusive)) throw dbf::Error(file, "not to be opened");
         view.appendFrom(exported);
@@ -287,7 +287,7 @@ void avergleich() {
     dbf::WorkArea& other = ws.select(kSourceArea);
     const std::string exported = os::native(g<Folders>().localpfad + "avtemp1.dbf");
     try {
-        std::filesystem::remove(exported);
+        if (const os::Entry left = os::lookAt(exported); left.exists()) os::removeSeen(exported, left);
         other.copyTo(exported);
     } catch (const dbf::Error&) {
         other.close();

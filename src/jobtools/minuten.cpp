@@ -16,6 +16,7 @@
 #include "jobtools/repricing.h"
 #include "os/filetools.h"
 #include "os/path.h"
+#include "os/workfile.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/firm.h"
@@ -140,8 +141,9 @@ std::int64_t changedAt(const std::string& path) {
     return ec ? 0 : static_cast<std::int64_t>(t.time_since_epoch().count());
 }
 
-std::optional<RunNote> runNote() {
-    const std::optional<std::string> text = os::readWholeFile(minutesRunFile());
+// The note of a run cut short, and in `read` the file it was read from.
+std::optional<RunNote> runNote(os::Entry& read) {
+    const std::optional<std::string> text = os::readWholeFile(minutesRunFile(), &read);
     if (!text) return std::nullopt;
     std::istringstream in(*text);
     RunNote n;
@@ -150,11 +152,12 @@ std::optional<RunNote> runNote() {
     return n;
 }
 
-void noteRun(const RunNote& n) {
+// `placed`, where given, takes the note written.
+void noteRun(const RunNote& n, os::Entry* placed = nullptr) {
     const std::string file = minutesRunFile();
     const std::string text = n.path + '\n' + std::to_string(n.size) + '\n' + std::to_string(n.lastBlock) + '\n' +
                              std::to_string(n.changed) + '\n';
-    if (os::writeWholeSharedFileCode(file, text) != os::code::kOk)
+    if (os::writeWholeSharedFileCode(file, text, placed) != os::code::kOk)
         throw std::runtime_error("Die Lauf-Datei " + file + " kann nicht geschrieben werden");
 }
 
@@ -215,7 +218,9 @@ void minuten() {
 
     std::string path;
     std::uint64_t fromBlock = 0;
-    std::optional<RunNote> note = runNote();
+    // The note this run read or wrote last: only that one goes at its end.
+    os::Entry noted;
+    std::optional<RunNote> note = runNote(noted);
     if (note) {
         std::string antwort = "J";
         ui::GetList gl;
@@ -273,10 +278,10 @@ void minuten() {
     ProgressBar(0, 0, static_cast<double>(c.entries.size()));
     MinutesRun r;
     try {
-        r = writeMinutes(c, fromBlock, [&run](std::uint64_t last) {
+        r = writeMinutes(c, fromBlock, [&run, &noted](std::uint64_t last) {
             RunNote n = run;
             n.lastBlock = last;
-            noteRun(n);
+            noteRun(n, &noted);
         });
     } catch (const std::exception& e) {
         ProgressBar(2);
@@ -285,8 +290,7 @@ void minuten() {
         return;
     }
     ProgressBar(2);
-    std::error_code ec;
-    fs::remove(minutesRunFile(), ec);
+    if (noted.exists()) os::removeSeen(minutesRunFile(), noted);
     summary(r);
 }
 

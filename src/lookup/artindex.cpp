@@ -1,8 +1,8 @@
 #include "lookup/artindex.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 
@@ -14,6 +14,7 @@
 #include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "os/path.h"
+#include "os/workfile.h"
 #include "state/areas.h"
 #include "state/articlesearch.h"
 #include "state/folders.h"
@@ -21,6 +22,7 @@
 #include "state/network.h"
 #include "tables/catalogue.h"
 #include "tables/stamsatz.h"
+#include "wordindex/placing.h"
 #include "xb/expr.h"
 #include "xb/text.h"
 
@@ -305,17 +307,23 @@ bool artschreibe() {
     dbf::WorkArea& artikel = ws.area(area::ARTIKEL);
     if (!artikel.used()) return false;
     bindArticleIndex();
+    const std::string file = g<Folders>().veqpfad + "artikel.WRT";
+    // Only the index that stood there before the build goes: another a colleague put at
+    // its name meanwhile stays.
+    const os::Entry seen = os::lookAt(os::native(file));
     const int selected = ws.selected();
     ws.select(area::ARTIKEL);
     const bool built = build(*bound().finder, artikel);
     ws.select(selected);
     if (built) return true;
     bound().release();
-    const std::string file = g<Folders>().veqpfad + "artikel.WRT";
-    std::error_code ec;
-    std::filesystem::remove_all(os::native(file), ec);
-    nbox(g<Messages>().wz, "H9016", 2,
-         {"Der Suchindex " + file + " wurde entfernt,", "die nächste Artikelsuche baut ihn neu auf."});
+    if (wordindex::removeIndex(os::native(file), seen) == 0)
+        nbox(g<Messages>().wz, "H9016", 2,
+             {"Der Suchindex " + file + " wurde entfernt,", "die nächste Artikelsuche baut ihn neu auf."});
+    else
+        nbox(g<Messages>().wz, "H9016", 2,
+             {"Der Suchindex " + file + " wurde nicht entfernt:",
+              errno == EAGAIN ? "an seinem Namen steht inzwischen ein anderer" : "er lässt sich nicht entfernen"});
     return false;
 }
 

@@ -9,8 +9,8 @@
 #include "dbf/table.h"
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
-#include "os/listing.h"
 #include "os/path.h"
+#include "os/workfile.h"
 #include "state/areas.h"
 #include "xb/number.h"
 
@@ -91,8 +91,8 @@ void syncFolders(const std::vector<StagedTable>& committed) {
 }
 
 void dropStaged(const StagedTable& s) noexcept {
-    os::removeEntry(s.table);
-    os::removeEntry(s.index);
+    os::removeOwnWork(s.table);
+    os::removeOwnWork(s.index);
 }
 
 // The record moves whole, the numbers its documents went out under with it: they stay

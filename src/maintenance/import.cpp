@@ -35,8 +35,8 @@
 #include "maintenance/masterset.h"
 #include "maintenance/setcheck.h"
 #include "os/filetools.h"
-#include "os/listing.h"
 #include "os/path.h"
+#include "os/workfile.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
@@ -183,9 +183,9 @@ void rewriteTransferTable(int area, const std::string& field, const xb::Value& k
         a.table().journal().switchFiles(renames);
     } catch (...) {
         w.close();
-        os::removeEntry(work);
-        os::removeEntry(workIndex);
-        os::removeEntry(dbf::memoPathFor(work));
+        os::removeOwnWork(work);
+        os::removeOwnWork(workIndex);
+        os::removeOwnWork(dbf::memoPathFor(work));
         throw;
     }
 }
@@ -346,8 +346,8 @@ void dropDocs(const std::vector<DocPlan>& docs) {
     for (const DocPlan& p : docs) {
         if (p.area) dbf::workspace().area(p.area).close();
         if (p.work.empty()) continue;
-        os::removeEntry(p.work);
-        os::removeEntry(dbf::memoPathFor(p.work));
+        os::removeOwnWork(p.work);
+        os::removeOwnWork(dbf::memoPathFor(p.work));
     }
     dbf::workspace().area(kImportArea).close();
 }

@@ -20,8 +20,8 @@
 #include "dbf/workspace.h"
 #include "maintenance/backupset.h"
 #include "maintenance/tablestep.h"
-#include "os/listing.h"
 #include "os/path.h"
+#include "os/workfile.h"
 #include "state/dialogstate.h"
 #include "state/network.h"
 #include "state/session.h"
@@ -127,8 +127,8 @@ std::string ask(const RestoreStep& s, const std::string& live, const std::string
 }
 
 void dropWork(const std::string& work) {
-    os::removeEntry(work);
-    os::removeEntry(dbf::memoPathFor(work));
+    os::removeOwnWork(work);
+    os::removeOwnWork(dbf::memoPathFor(work));
 }
 
 // The records of the new table: the backup's, or the live ones with the backup's
@@ -161,10 +161,10 @@ std::uint32_t buildWork(const RestoreStep& s, const std::string& answer, dbf::Wo
             w.clearIndexes();
         } catch (...) {
             w.clearIndexes();
-            os::removeEntry(order);
+            os::removeOwnWork(order);
             throw;
         }
-        os::removeEntry(order);
+        os::removeOwnWork(order);
     }
     w.pack();
     const std::uint32_t n = w.recCount();
@@ -190,7 +190,7 @@ std::vector<std::pair<std::string, std::string>> indexesBeside(const RestoreStep
         }
     } catch (...) {
         w.close();
-        for (const auto& [besideWork, live] : built) os::removeEntry(besideWork);
+        for (const auto& [besideWork, live] : built) os::removeOwnWork(besideWork);
         throw;
     }
     w.close();
@@ -296,7 +296,7 @@ RestoreOutcome rueber(const RestoreStep& s) {
         ws.area(kNewTableArea).close();
         a.close();
         dropWork(work);
-        for (const auto& [made, live] : renames) os::removeEntry(made);
+        for (const auto& [made, live] : renames) os::removeOwnWork(made);
         out.why = std::string("nicht zurückgesichert, die aktuelle Datei ist unverändert (") + e.what() + ")";
         return out;
     }

@@ -14,8 +14,8 @@
 #include "lookup/liefsuch.h"
 #include "maintenance/backuptarget.h"
 #include "os/filetools.h"
-#include "os/listing.h"
 #include "os/path.h"
+#include "os/workfile.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
@@ -136,8 +136,8 @@ SupplierCopy copySupplier(const SupplierTable& t, const std::string& lkz, const 
         if (!workMemo.empty()) dbf::switchInFile(dbf::memoPathFor(file), workMemo);
         dbf::switchInFile(file, work);
     } catch (const std::exception& e) {
-        os::removeEntry(work);
-        os::removeEntry(dbf::memoPathFor(work));
+        os::removeOwnWork(work);
+        os::removeOwnWork(dbf::memoPathFor(work));
         const std::int64_t free = os::freeSpaceAt(target);
         out.skipped = free >= 0 && free < source.recordLength() * 2 ? std::string("zu wenig Speicherplatz auf dem Ziel")
                                                                      : std::string("nicht geschrieben (") + e.what() + ")";

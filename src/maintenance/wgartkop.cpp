@@ -23,8 +23,8 @@
 #include "maintenance/setcheck.h"
 #include "maintenance/supplierset.h"
 #include "os/filetools.h"
-#include "os/listing.h"
 #include "os/path.h"
+#include "os/workfile.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/firm.h"
@@ -84,9 +84,9 @@ void closeHeld(const std::vector<Plan>& plans) {
 void dropWork(const std::vector<Plan>& plans) {
     for (const Plan& p : plans) {
         if (p.work.empty()) continue;
-        os::removeEntry(p.work);
-        os::removeEntry(dbf::memoPathFor(p.work));
-        for (const auto& [work, live] : p.indexes) os::removeEntry(work);
+        os::removeOwnWork(p.work);
+        os::removeOwnWork(dbf::memoPathFor(p.work));
+        for (const auto& [work, live] : p.indexes) os::removeOwnWork(work);
     }
 }
 

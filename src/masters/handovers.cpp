@@ -10,8 +10,8 @@
 #include "dbf/workspace.h"
 #include "masters/sharedtable.h"
 #include "os/launcher.h"
-#include "os/listing.h"
 #include "os/path.h"
+#include "os/workfile.h"
 #include "print/pkorval.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -62,7 +62,8 @@ void handOverWithoutAccess(dbf::WorkArea& from, Uebergabe& v) {
         if (std::find(std::begin(kAccessFields), std::end(kAccessFields), f.name) == std::end(kAccessFields))
             layout.push_back(f);
     const std::string path = os::native(netpath("ADRKOPIE", g<Folders>().localpfad) + ".DBF");
-    dbf::Table::create(path, layout);
+    os::Entry made;
+    dbf::Table::create(path, layout, &made);
     {
         OpenedTables opened;
         dbf::WorkArea& copy = opened.add(area::FREE);
@@ -71,7 +72,7 @@ void handOverWithoutAccess(dbf::WorkArea& from, Uebergabe& v) {
             uebergabe("adresse", "E", g<DialogState>().wnr, v);
         }
     }
-    os::removeEntry(path);
+    os::removeSeen(path, made);
 }
 
 }  // namespace

@@ -95,29 +95,33 @@ int copyAll(int from, int to) {
 // them. 0, else the errno.
 int putInPlace(const std::string& work, const std::string& target, int error, Rights rights = Rights::OfReplaced) {
     if (error == 0 && replaceEntry(work, target, rights) != 0) error = errno;
-    if (error != 0) removeEntry(work);
+    if (error != 0) removeOwnWork(work);
     return error;
 }
 
 // Writes `content` as the whole file `target` (native) through this program's own work
 // file beside it, synced before it takes the name: 0, else the errno of the failure.
-int replaceWhole(const std::string& target, std::string_view content) {
+int replaceWhole(const std::string& target, std::string_view content, Entry* placed) {
     const std::string work = workNameBeside(target, ".new");
     const int fd = createWorkFile(work, O_WRONLY | O_CLOEXEC);
     if (fd < 0) return errno;
     int error = writeAll(fd, content);
+    struct stat written;
+    if (placed && error == 0) error = ::fstat(fd, &written) == 0 ? 0 : errno;
     if (error == 0 && fsyncCounted(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
-    return putInPlace(work, target, error);
+    error = putInPlace(work, target, error);
+    if (placed && error == 0) *placed = Entry::of(written);
+    return error;
 }
 
 }  // namespace
 
 std::string sharedWorkName(const std::string& name) { return workNameBeside(native(name), ".new"); }
 
-int writeWholeSharedFileCode(const std::string& name, std::string_view content) {
+int writeWholeSharedFileCode(const std::string& name, std::string_view content, Entry* placed) {
     const std::string target = native(name);
-    const int error = replaceWhole(target, content);
+    const int error = replaceWhole(target, content, placed);
     return error == 0 ? code::kOk : failureCode(error, target);
 }
 
@@ -152,10 +156,11 @@ void copyFileUnsynced(const std::string& from, const std::string& to) {
 namespace {
 
 // At most `limit` bytes of the file at `nativePath` from its start, or nullopt.
-std::optional<std::string> readUpTo(const std::string& nativePath, std::size_t limit) {
+std::optional<std::string> readUpTo(const std::string& nativePath, std::size_t limit, Entry* read = nullptr) {
     struct stat st;
     const int fd = openToRead(nativePath, st);
     if (fd < 0) return std::nullopt;
+    if (read) *read = Entry::of(st);
     std::string text;
     char buf[65536];
     ssize_t got = 0;
@@ -169,8 +174,8 @@ std::optional<std::string> readUpTo(const std::string& nativePath, std::size_t l
 
 }  // namespace
 
-std::optional<std::string> readWholeFile(const std::string& nativePath) {
-    return readUpTo(nativePath, std::string().max_size());
+std::optional<std::string> readWholeFile(const std::string& nativePath, Entry* read) {
+    return readUpTo(nativePath, std::string().max_size(), read);
 }
 
 std::optional<std::string> readFileStart(const std::string& nativePath, std::size_t bytes) {
@@ -184,9 +189,10 @@ int openRegularToRead(const std::string& nativePath) {
 
 int deleteFile(const std::string& name) {
     std::string path = native(name);
-    struct stat st;
-    if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return code::kAccessDenied;
-    if (removeEntry(path) != 0) return failureCode(errno, path);
+    const Entry seen = lookAt(path);
+    if (seen.found && S_ISDIR(seen.mode)) return code::kAccessDenied;
+    if (!seen.found) return failureCode(ENOENT, path);
+    if (removeSeen(path, seen) != 0) return failureCode(errno, path);
     return code::kOk;
 }
 

@@ -11,6 +11,8 @@
 
 namespace os {
 
+struct Entry;  // os/workfile.h
+
 namespace code {
 inline constexpr int kOk = 0;
 inline constexpr int kFailed = -1;           // any failure without a code of its own
@@ -22,7 +24,8 @@ inline constexpr int kDiskFull = -112;
 inline constexpr int kAlreadyExists = -183;
 }  // namespace code
 
-// Deletes a file (never a folder).
+// Deletes a file (never a folder): the entry looked at, where it still stands at the name
+// (os::removeSeen), never another that came there meanwhile.
 int deleteFile(const std::string& name);
 // Writes `content` as the whole file `name`, which other workstations may write at the
 // same moment (every file of the shared folders): into this program's own work file
@@ -30,8 +33,9 @@ int deleteFile(const std::string& name);
 // whole file at every moment, this writer's or another's, and no writer removes, takes or
 // renames another's work file. kOk when written, else the code of the failure (a full
 // disk, a folder that cannot be written, a missing folder); a failure leaves the old file
-// as it was and no work file behind.
-int writeWholeSharedFileCode(const std::string& name, std::string_view content);
+// as it was and no work file behind. `placed`, where given, takes the file written (its
+// device and inode), by which the writer removes it later (os::removeSeen).
+int writeWholeSharedFileCode(const std::string& name, std::string_view content, Entry* placed = nullptr);
 // The work file of this program (its own letters, workNameBeside) beside the file
 // `name`, native.
 std::string sharedWorkName(const std::string& name);
@@ -43,8 +47,9 @@ std::string sharedWorkName(const std::string& name);
 void copyFileUnsynced(const std::string& from, const std::string& to);
 // The whole file at `nativePath`, read only where a regular file stands there (through a
 // link, as reading the folder does): a fifo or device planted at the name is never waited
-// on. Nullopt where it is missing, is no regular file or can't be read.
-std::optional<std::string> readWholeFile(const std::string& nativePath);
+// on. Nullopt where it is missing, is no regular file or can't be read. `read`, where
+// given, takes the file read (its device and inode).
+std::optional<std::string> readWholeFile(const std::string& nativePath, Entry* read = nullptr);
 // The first `bytes` bytes of the file at `nativePath` (fewer where it is shorter), read as
 // readWholeFile reads: nullopt where it is missing, is no regular file or can't be read.
 std::optional<std::string> readFileStart(const std::string& nativePath, std::size_t bytes);

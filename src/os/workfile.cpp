@@ -117,7 +117,7 @@ int createNewFile(const std::string& path, int flags, mode_t mode) {
 }
 
 int createWorkFile(const std::string& path, int flags, mode_t mode) {
-    if (entryExists(path) && removeEntry(path) != 0 && errno != ENOENT) return -1;
+    if (const Entry stale = lookAt(path); stale.exists() && removeSeen(path, stale) != 0) return -1;
     return createNewFile(path, flags, mode);
 }
 
@@ -225,6 +225,22 @@ int removeSeen(const std::string& path, const Entry& seen) {
     placeEntry(aside, path);
     errno = EAGAIN;
     return -1;
+}
+
+int removeOpened(int fd, const std::string& path) {
+    struct stat opened;
+    if (::fstat(fd, &opened) != 0) return -1;
+    return removeSeen(path, Entry::of(opened));
+}
+
+int removeOwnWork(const std::string& path) {
+    const MadeFile made = madeHere(path);
+    if (!made.held) return 0;
+    Entry seen;
+    seen.found = true;
+    seen.device = static_cast<dev_t>(made.device);
+    seen.inode = static_cast<ino_t>(made.inode);
+    return removeSeen(path, seen);
 }
 
 namespace {

@@ -15,7 +15,10 @@
 // - a file several programs hold open at once and keep (a lock file, a journal, a log)
 //   is opened where it is a regular file, and made new as a work file is where it is
 //   missing or anything else, with the folder's access rights (openSharedFile), so
-//   that every user of the office's group opens what the first of them made.
+//   that every user of the office's group opens what the first of them made;
+// - a file goes only where its name still names the file the program opened, made or
+//   looked at (removeOpened, removeOwnWork, removeSeen): a colleague's file renamed to
+//   the name meanwhile stays.
 //
 // Every file made here gets the access rights of its folder, not those the umask of
 // this process would give (os/folderrights.h): a table, index or printout one user of
@@ -155,6 +158,14 @@ int openRegular(const std::string& path, int flags, bool& secondName);
 // EAGAIN then, the errno of the failure else (EPERM: another user's entry in a sticky
 // folder). 0 where nothing is at the name.
 int removeSeen(const std::string& path, const Entry& seen);
+// The file `fd` this program holds open removed from `path` (native) where it still
+// stands there (removeSeen): another file that came to the name stays.
+int removeOpened(int fd, const std::string& path);
+// This program's own work file at `path` (native; a name with its letters) removed where
+// the name still names the file it made there and holds as its maker (os/workclaim.h), by
+// removeSeen: what a colleague renamed to the name, and a work file this program renamed
+// into place already, stay. 0 where nothing of its own stands there.
+int removeOwnWork(const std::string& path);
 
 // Whether `st` is a regular file no other name shares. A second name (a hard link a
 // colleague made in the shared folder to a file of someone else's, where the file system

@@ -18,6 +18,7 @@
 #include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "os/path.h"
+#include "os/workfile.h"
 #include "print/belegbuch.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -188,9 +189,9 @@ std::string sofortnummernSichern(const std::string& sicherung) {
     if (warum.empty()) return {};
     // The set holds no list older than the SORECH beside it: a restore would bring that
     // list back with the newer table.
-    std::error_code fehler;
-    std::filesystem::remove(kopieInSicherung(sicherung), fehler);
-    if (fehler) return warum + ", die ältere Kopie in der Sicherung nicht entfernt";
+    const std::string kopie = kopieInSicherung(sicherung);
+    if (const os::Entry alt = os::lookAt(kopie); alt.exists() && os::removeSeen(kopie, alt) != 0)
+        return warum + ", die ältere Kopie in der Sicherung nicht entfernt";
     return warum;
 }
 

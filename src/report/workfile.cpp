@@ -17,7 +17,7 @@ WorkFile::WorkFile(std::string target, const std::string& suffix, std::string fa
 
 WorkFile::~WorkFile() {
     if (fd_ >= 0) ::close(fd_);
-    if (!placed_) os::removeEntry(work_);
+    if (!placed_) os::removeOwnWork(work_);
 }
 
 int WorkFile::release() {

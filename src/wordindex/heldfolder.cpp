@@ -86,7 +86,8 @@ int HeldFolder::readyForLibrary(bool forChanges) const {
         // A regular file of a second name is a colleague's file linked here, never one of
         // the index's: it goes too (its other name stays).
         if ((S_ISREG(st.st_mode) && st.st_nlink == 1) || S_ISDIR(st.st_mode)) return 0;
-        return ::unlinkat(fd_, name, 0) == 0 || errno == ENOENT ? 0 : errno;
+        // Only the entry looked at: a file renamed to its name meanwhile stays.
+        return os::removeSeen(path_ + "/" + name, os::Entry::of(st)) == 0 ? 0 : errno;
     });
     if (error != 0 || !forChanges) return error;
     // Made in the folder held, with its rights at once (os::createNewFile): every user of

@@ -95,4 +95,26 @@ std::string putInPlace(const HeldFolder& built, const std::string& builtName, co
     return placed && failure.empty() ? std::string() : failure;
 }
 
+int removeIndex(const std::string& target, const os::Entry& seen) {
+    if (!seen.exists()) return 0;
+    const std::string aside = os::makeOwnFolder(target, "old");
+    if (aside.empty()) return -1;
+    const std::string moved = aside + "/0";
+    if (os::renameEntry(target, moved) != 0) {
+        const int error = errno;
+        ::rmdir(aside.c_str());
+        errno = error;
+        return error == ENOENT ? 0 : -1;
+    }
+    if (os::lookAt(moved).same(seen)) {
+        std::error_code ec;
+        std::filesystem::remove_all(aside, ec);
+        return 0;
+    }
+    // Back only where nothing stands at the name (one file system: the rename needs no copy).
+    if (os::placeEntry(moved, target) == 0) ::rmdir(aside.c_str());
+    errno = EAGAIN;
+    return -1;
+}
+
 }  // namespace wordindex

@@ -8,6 +8,7 @@
 // is not put in place.
 #include <string>
 
+#include "os/workfile.h"
 #include "wordindex/heldfolder.h"
 
 namespace wordindex {
@@ -20,5 +21,12 @@ namespace wordindex {
 // `builtName`, nothing at that name is renamed); or, where only the sync failed, the new
 // index stands at `target`.
 std::string putInPlace(const HeldFolder& built, const std::string& builtName, const std::string& target);
+
+// The index `seen` that was looked at at `target` (native) removed, where it is still what
+// stands there: moved into a folder of this process's own and removed there, as
+// os::removeSeen removes a file. Anything else that came to the name meanwhile goes back
+// where nothing has taken its place; -1 with errno EAGAIN then, the errno of the failure
+// else. 0 where nothing was looked at or nothing is at the name.
+int removeIndex(const std::string& target, const os::Entry& seen);
 
 }  // namespace wordindex

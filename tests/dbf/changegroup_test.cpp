@@ -11,6 +11,7 @@
 #include "powercut.h"
 #include "dbf/changegroup.h"
 #include "dbf/error.h"
+#include "support/scopedhook.h"
 
 namespace crashtest {
 namespace {
@@ -302,6 +303,32 @@ TEST_F(ChangeGroupTest, BuildsNoIndexOfASharedTableAtTheCommit) {
     ASSERT_TRUE(wa.open(a, "", OpenMode::Shared));
     dbf::ChangeGroup group({&wa});
     EXPECT_THROW(group.buildIndexesAtCommit(wa), dbf::Error);
+}
+
+// The group's marker lies in the tables' folder, which the office shares: a colleague's
+// file renamed to its name once the commit put the marker there stays where he put it;
+// only the marker the commit made goes.
+TEST_F(ChangeGroupTest, AColleaguesFileAtTheMarkersNameStays) {
+    reset();
+    dbf::Workspace ws;
+    dbf::WorkArea& wa = ws.select(1);
+    ASSERT_TRUE(wa.open(a, "", OpenMode::Exclusive));
+    dbf::ChangeGroup group({&wa});
+    wa.appendBlank();
+    wa.fieldPut("NAME", xb::Value("NEU"));
+    static std::string marker, colleague;
+    marker = group.markerPath();
+    colleague = dir.file("KOLLEGE.TXT");
+    testsupport::writeFile(colleague, "vom Kollegen");
+    const testsupport::ScopedHook swap(dbf::testing::beforeWrite, [] {
+        if (colleague.empty() || !std::filesystem::is_regular_file(std::filesystem::symlink_status(marker))) return;
+        std::filesystem::rename(colleague, marker);
+        colleague.clear();
+    });
+    group.commit();
+    ASSERT_TRUE(colleague.empty()) << "the marker never stood at its name";
+    ASSERT_TRUE(std::filesystem::exists(marker)) << "the colleague's file was removed";
+    EXPECT_EQ(testsupport::readFile(marker), "vom Kollegen");
 }
 
 }  // namespace

@@ -232,5 +232,37 @@ TEST_F(MinutenTest, AFifoAtTheRunsNoteIsNotWaitedOn) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the run was not done as a new one";
 }
 
+// The run's note lies in the shared folder: what a colleague put at its name after the
+// run wrote its last note (a file of his, a link to one) stays when the run ends; only the
+// note the run wrote goes.
+TEST_F(MinutenTest, AColleaguesFileAtTheRunsNoteStaysAtTheEnd) {
+    article("B1", "AA");
+    const testsupport::TempDir home;
+    const std::string note = minutesRunFile();
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link to his file" : "his file renamed there");
+        const std::string colleague = link ? home.file("brief.txt") : note + ".kollege";
+        testsupport::writeFile(colleague, "vom Kollegen");
+        testsupport::writeFile(catalogue, block({{"B1", "00030"}}));
+        bool planted = false;
+        script.dialog("H4800").press("OK");
+        script.window().afterUpdates(1).check([&](ui::Dialog&) {
+            ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(note))) << "no note yet";
+            // Put in its place as `mv` and `ln -sf` do: by a rename over it.
+            if (link) testsupport::plantLink(colleague, note + ".kollege");
+            std::filesystem::rename(note + ".kollege", note);
+            planted = true;
+        });
+        script.message("H4801");
+        EXPECT_TRUE(callAction("minuten"));
+        EXPECT_TRUE(script.done()) << script.transcript();
+        ASSERT_TRUE(planted);
+        EXPECT_EQ(std::filesystem::is_symlink(note), link);
+        ASSERT_TRUE(std::filesystem::exists(note)) << "the colleague's file was removed";
+        EXPECT_EQ(testsupport::readFile(note), "vom Kollegen");
+        std::filesystem::remove(note);
+    }
+}
+
 }  // namespace
 }  // namespace veq::test

@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "data/workstation.h"
@@ -395,16 +396,17 @@ TEST_F(ArticleWordIndex, TheReorganisationBuildsItWhateverLinksStandAtItsNames) 
     EXPECT_EQ(fillArttemp({"kabelbinder"}, "  "), 1);
 }
 
-// A build that fails (the disk takes no more) is named in the summary. The limit holds
-// for the library's writes alone: from the first change of a folder after artvoll.txt is
-// there (the build's folder made) to the next (that folder taken away again); the soft
-// limit only, so that it can be put back.
-TEST_F(ArticleWordIndex, AFailedBuildIsNamedInTheSummary) {
+// The search files' run with a build that fails (the disk takes no more): its summary.
+// The limit holds for the library's writes alone: from the first change of a folder after
+// artvoll.txt is there (the build's folder made) to the next (that folder taken away
+// again); the soft limit only, so that it can be put back. `duringBuild` runs at that
+// first change.
+std::string failedBuildRun(ui::headless::Script& script, const std::function<void()>& duringBuild = {}) {
     dbf::workspace().closeAll();
     const std::string artvoll = os::native(g<Folders>().veqpfad) + "artvoll.txt";
     std::filesystem::remove(artvoll);
     rlimit before{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
     const auto signalBefore = ::signal(SIGXFSZ, SIG_IGN);
     int changes = 0;
     const testsupport::ScopedHook limit(os::testing::beforeOwnChange, [&] {
@@ -412,6 +414,7 @@ TEST_F(ArticleWordIndex, AFailedBuildIsNamedInTheSummary) {
         ++changes;
         const rlimit small{changes == 1 ? 4096 : before.rlim_cur, before.rlim_max};
         ::setrlimit(RLIMIT_FSIZE, &small);
+        if (changes == 1 && duringBuild) duringBuild();
     });
     std::string summary;
     try {
@@ -422,7 +425,33 @@ TEST_F(ArticleWordIndex, AFailedBuildIsNamedInTheSummary) {
     ::setrlimit(RLIMIT_FSIZE, &before);
     ::signal(SIGXFSZ, signalBefore);
     EXPECT_GE(changes, 2) << "the limit was lifted again";
+    return summary;
+}
+
+// A build that fails is named in the summary.
+TEST_F(ArticleWordIndex, AFailedBuildIsNamedInTheSummary) {
+    const std::string summary = failedBuildRun(script);
     EXPECT_NE(summary.find("Suchindex ARTIKEL.WRT nicht aufgebaut"), std::string::npos) << summary;
+}
+
+// A build that fails removes the index that stood at its name before it, never another:
+// a colleague's folder renamed to that name during the build stays, with what it holds.
+TEST_F(ArticleWordIndex, AFailedBuildLeavesAColleaguesFolderAtTheIndexsName) {
+    const std::filesystem::path folder = os::native(g<Folders>().veqpfad);
+    const std::filesystem::path index = folder / "artikel.WRT", colleague = folder / "kollege";
+    std::filesystem::create_directories(colleague);
+    testsupport::writeFile(colleague / "brief.txt", "unverändert");
+    bool planted = false;
+    const std::string summary = failedBuildRun(script, [&] {
+        std::error_code ec;
+        std::filesystem::rename(index, folder / "alt.WRT", ec);  // the index before, where there is one
+        std::filesystem::rename(colleague, index);
+        planted = true;
+    });
+    EXPECT_NE(summary.find("Suchindex ARTIKEL.WRT nicht aufgebaut"), std::string::npos) << summary;
+    ASSERT_TRUE(planted);
+    ASSERT_TRUE(std::filesystem::exists(index / "brief.txt")) << "the colleague's folder was removed";
+    EXPECT_EQ(testsupport::readFile(index / "brief.txt"), "unverändert");
 }
 
 }  // namespace

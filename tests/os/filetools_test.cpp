@@ -8,8 +8,10 @@
 
 #include "os/error.h"
 #include "os/filetools.h"
+#include "os/listing.h"
 #include "os/syncs.h"
 #include "os/sysinfo.h"
+#include "support/scopedhook.h"
 #include "temp_install.h"
 
 namespace {
@@ -70,6 +72,28 @@ TEST_F(FileToolsTest, DeleteFileAnswersItsCodes) {
     EXPECT_EQ(os::deleteFile("C:\\FEHLT\\TEMPO.DBF"), code::kPathNotFound);
     EXPECT_EQ(os::deleteFile("C:\\VEQ\\DATEN"), code::kAccessDenied);  // never a folder
     EXPECT_TRUE(fs::is_directory(at("veq/daten")));
+}
+
+// The file deleted is the one looked at: a colleague's file renamed to its name in the
+// moment before the removal stays, and the deletion says it did not delete.
+TEST_F(FileToolsTest, DeleteFileLeavesAFileRenamedToItsNameMeanwhile) {
+    touch("veq/daten/tempo.dbf");
+    static std::string colleague, name;
+    colleague = at("veq/daten/kollege.txt");
+    name = at("veq/daten/tempo.dbf");
+    {
+        std::ofstream(colleague) << "vom Kollegen";
+    }
+    const testsupport::ScopedHook swap(os::testing::beforeOwnChange, [] {
+        if (colleague.empty()) return;
+        fs::rename(colleague, name);
+        colleague.clear();
+    });
+    EXPECT_NE(os::deleteFile("C:\\VEQ\\DATEN\\TEMPO.DBF"), code::kOk);
+    ASSERT_TRUE(colleague.empty()) << "nothing was changed in the folder";
+    ASSERT_TRUE(fs::exists(name)) << "the colleague's file was removed";
+    std::ifstream in(name);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "vom Kollegen");
 }
 
 TEST_F(FileToolsTest, FilesAreReplacedAndCopiedWhole) {

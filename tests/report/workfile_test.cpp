@@ -17,6 +17,7 @@
 #include "report/facturx.h"
 #include "report/layout.h"
 #include "report/output.h"
+#include "report/workfile.h"
 #include "sample_data.h"
 #include "support/filerights.h"
 #include "support/files.h"
@@ -39,6 +40,22 @@ Document plantedInvoice() {
 
 const std::string kPlantedXml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rsm:CrossIndustryInvoice "
                          "xmlns:rsm=\"urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100\"/>\n";
+
+// A printout given up (its work file never put in place) takes only its own work file
+// away: a colleague's file renamed to the work file's name meanwhile stays.
+TEST(PrintoutWorkFiles, APrintoutGivenUpLeavesAColleaguesFileAtItsWorkName) {
+    testsupport::TempDir shared;
+    const std::string pdf = shared.file("RE10043.pdf"), colleague = shared.file("brief.txt");
+    testsupport::writeFile(colleague, "vom Kollegen");
+    std::string part;
+    {
+        WorkFile out(pdf, ".part", "nicht geschrieben");
+        part = out.path();
+        fs::rename(colleague, part);
+    }
+    ASSERT_TRUE(fs::exists(fs::symlink_status(part))) << "the colleague's file was removed";
+    EXPECT_EQ(testsupport::readFile(part), "vom Kollegen");
+}
 
 TEST(PrintoutWorkFiles, NoPdfIsWrittenThroughALinkPlantedAtItsNames) {
     const Document d = plantedInvoice();

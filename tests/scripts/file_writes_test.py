@@ -2,8 +2,8 @@
 """scripts/check-file-writes.sh held against small sources of its own: each way of writing
 a file by its name that its header says it refuses is refused, and the reads and the
 writes through a descriptor it says it lets pass pass; an open that would wait on a fifo or
-follow a link planted at its name is refused, one that can do neither passes; and the
-program's own tree passes."""
+follow a link planted at its name is refused, one that can do neither passes; a removal by
+the name is refused, one through the file tools passes; and the program's own tree passes."""
 import os
 import subprocess
 import tempfile
@@ -103,6 +103,23 @@ CASES = [
     ("a stream header", "#include <fstream>\n", False),
     ("a comment", "// std::ofstream would follow a link\n", False),
     ("an algorithm's copy", "std::copy(a.begin(), a.end(), out);\n", False),
+    ("a file removed through the standard library", "std::filesystem::remove(p);\n", True),
+    ("a file removed through the short namespace", "fs::remove(p, ec);\n", True),
+    ("a folder removed with all it holds", "std::filesystem::remove_all(p, ec);\n", True),
+    ("unlink(2)", "::unlink(p.c_str());\n", True),
+    ("a bare unlink(2)", "if (unlink(p.c_str()) != 0) return;\n", True),
+    ("unlinkat(2)", "unlinkat(dir, name, 0);\n", True),
+    ("the C library's remove", "::remove(p.c_str());\n", True),
+    ("the C library's remove in the standard namespace", "std::remove(p.c_str());\n", True),
+    ("a file removed by Qt by its name", "QFile::remove(name);\n", True),
+    ("a folder removed by Qt", "QDir(name).removeRecursively();\n", True),
+    ("a system call of unlink", "syscall(SYS_unlinkat, dir, name, 0);\n", True),
+    ("the bare folder change of a removal", "os::removeEntry(work);\n", True),
+    ("the algorithm remove", "v.erase(std::remove(v.begin(), v.end(), x), v.end());\n", False),
+    ("the entry looked at removed", "os::removeSeen(p, seen);\n", False),
+    ("a file held open removed", "os::removeOpened(fd, p);\n", False),
+    ("a work file of its own removed", "os::removeOwnWork(work);\n", False),
+    ("a method of the program's own named remove", "m.index.remove(key, recno);\n", False),
 ]
 
 
