@@ -163,6 +163,19 @@ protected:
         for (int k : a.review) r.key(k);
         r.key(ui::key::Enter);
     }
+    // The review left with Esc; `shown` takes the document number of each of its rows,
+    // in the browse's order, when the run comes to it.
+    void reviewLeft(std::vector<std::string>& shown) {
+        script.dialog("H3161")
+            .check([&shown](ui::Dialog& d) {
+                auto src = d.item("oBrowse")->source;
+                for (src->goTop(); !src->atEnd();) {
+                    shown.push_back(xb::rtrim(src->row(true).at(2)));
+                    if (src->skip(1) == 0) break;
+                }
+            })
+            .key(ui::key::Esc);
+    }
     // The file's stage up to its closing message, with the list's preview.
     void datei() {
         script.message("H3162");

@@ -141,19 +141,12 @@ TEST_F(Datevaus, TheRangesSelectAndACancelledReviewChangesNothing) {
         a.rechab = f.rechab.empty() ? "  .  .    " : f.rechab;
         a.rechbis = f.rechbis.empty() ? "  .  .    " : f.rechbis;
         parameter(a);
-        std::set<std::string> shown;
-        script.dialog("H3161")
-            .check([&](ui::Dialog& d) {
-                auto src = d.item("oBrowse")->source;
-                for (src->goTop(); !src->atEnd();) {
-                    shown.insert(xb::rtrim(src->row(true).at(2)));
-                    if (src->skip(1) == 0) break;
-                }
-            })
-            .key(ui::key::Esc);
+        std::vector<std::string> shown;
+        reviewLeft(shown);
         callAction("datevaus");
         script.verify();
-        EXPECT_EQ(shown, f.shown) << f.rnrab << ".." << f.rnrbis << " " << f.rechab << ".." << f.rechbis;
+        EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()), f.shown)
+            << f.rnrab << ".." << f.rnrbis << " " << f.rechab << ".." << f.rechbis;
     }
     EXPECT_EQ(marks(), "........");
     EXPECT_FALSE(std::filesystem::exists(os::native("C:\\DATEV\\opos.txt")));
@@ -618,19 +611,12 @@ TEST_F(Datevaus, ARangeTakesTheCorrectionsOfItsLastDocument) {
         a.rnrab = "10000";
         a.rnrbis = "10010";
         parameter(a);
-        std::set<std::string> shown;
-        script.dialog("H3161")
-            .check([&](ui::Dialog& d) {
-                auto src = d.item("oBrowse")->source;
-                for (src->goTop(); !src->atEnd();) {
-                    shown.insert(xb::rtrim(src->row(true).at(2)));
-                    if (src->skip(1) == 0) break;
-                }
-            })
-            .key(ui::key::Esc);
+        std::vector<std::string> shown;
+        reviewLeft(shown);
         callAction("datevaus");
         script.verify();
-        EXPECT_EQ(shown, (std::set<std::string>{"10010", "10010/K1", "10010/S"}));
+        EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()),
+                  (std::set<std::string>{"10010", "10010/K1", "10010/S"}));
     }
 }
 

@@ -237,15 +237,7 @@ TEST_F(Oposaus, TheReviewShowsEveryBookingNotBookedOff) {
     standard();
     einstellungen(";", "6");
     std::vector<std::string> shown;
-    script.dialog("H3161")
-        .check([&](ui::Dialog& d) {
-            auto src = d.item("oBrowse")->source;
-            for (src->goTop(); !src->atEnd();) {
-                shown.push_back(xb::rtrim(src->row(true).at(2)));
-                if (src->skip(1) == 0) break;
-            }
-        })
-        .key(ui::key::Esc);
+    reviewLeft(shown);
     callAction("oposaus");
     script.verify();
     EXPECT_EQ(shown, (std::vector<std::string>{"4711", "4712", "4713"}));
