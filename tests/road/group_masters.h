@@ -1,7 +1,7 @@
 #pragma once
-// The masters of the journeys around a group article: customer 1 "Hans Meier", the cable
-// KABEL1 (12,50) and the box DOSE1 (0,80), own articles, the group "STECKDOSE" of 5 cables
-// and a box with a wage of its own (20 minutes), and job 10000 for the customer.
+// The masters of the journeys around a group article: the cable KABEL1 (12,50) and the box
+// DOSE1 (0,80), own articles, the group "STECKDOSE" of 5 cables and a box with a wage of its
+// own (20 minutes), and job 10000 for customer 1 (the road's customerMeier()).
 #include <string>
 
 #include "road/road.h"
@@ -10,24 +10,13 @@ namespace veq::road {
 
 class GroupMastersRoad : public Road {
 protected:
-    void customer() {
-        user.dialog("H0500").type("persnrsuch", "1").press("OK");
-        user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").type("ADR3", "Bahnhofstraße 5")
-            .type("plzdf", "10115").type("ortdf", "Berlin").press("OK");
-        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
-    }
-    // Own articles: supplier and groups as proposed.
+    // The cable and, straight after it, the box: own articles, supplier and groups as proposed.
     void articles() {
         user.dialog("Artikelschlüssel eingeben").type("artschdf", "KABEL1").press("OK");
         user.dialog("Bearbeitung eines Artikeldatensatzes").type("ARTTEXT1", "Mantelleitung NYM 3x1,5")
             .type("LPREIS", "12.50").type("npreisdf", "12.50").press("OK");
         user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "J").key(ui::key::Enter);
-        user.dialog("Artikelschlüssel eingeben").type("artschdf", "DOSE1").press("OK");
-        user.dialog("Bearbeitung eines Artikeldatensatzes").type("ARTTEXT1", "Unterputzdose 60 mm")
-            .type("LPREIS", "0.80").type("npreisdf", "0.80").press("OK");
-        user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
+        ownArticle("DOSE1", "Unterputzdose 60 mm", "0.80");
     }
     // The group: its number, head (a second text line where `secondLine` gives one), and
     // both articles as components found by their keys, the cable's typed as `cableKey`.

@@ -36,7 +36,7 @@ TEST_F(GroupArticlesRoad, AGroupMadeTakenIntoAnOfferListedAndDeleted) {
     drive([&] {
         articles();
         group("mit Leitung und Dose", "kabel1");
-        customer();
+        customerMeier();
         offer();
         user.message("H9001");
         user.preview("Gruppenartikel").close();

@@ -59,7 +59,7 @@ protected:
 // cable: the invoice states the 190,00 of wage it bills.
 TEST_F(LabourRoad, AGroupArticlesOwnWageIsStated) {
     drive([&] {
-        customer();
+        customerMeier();
         articles();
         group();
         jobOpened();
@@ -79,7 +79,7 @@ TEST_F(LabourRoad, AGroupArticlesOwnWageIsStated) {
 // an hour each: the paper bills 125,00 of material and no wage, and states none.
 TEST_F(LabourRoad, TheWageOfALineInsideAnAlternativeTitleIsNotStated) {
     drive([&] {
-        customer();
+        customerMeier();
         articles();
         jobOpened("bDb");
         cable("10", "0", true);
@@ -101,7 +101,7 @@ TEST_F(LabourRoad, TheWageOfALineInsideAnAlternativeTitleIsNotStated) {
 // the material alone, 125,00, and states no wage.
 TEST_F(LabourRoad, AnInvoicePrintedWithoutWagesStatesNone) {
     drive([&] {
-        customer();
+        customerMeier();
         articles();
         jobOpened();
         cable("10", "15", false);
@@ -119,7 +119,7 @@ TEST_F(LabourRoad, AnInvoicePrintedWithoutWagesStatesNone) {
 // never more labour than the customer pays.
 TEST_F(LabourRoad, ADiscountOnTheWholeTakesItsShareOfTheStatedWage) {
     drive([&] {
-        customer();
+        customerMeier();
         articles();
         jobOpened();
         cable("10", "15", false);
