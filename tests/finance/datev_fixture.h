@@ -135,6 +135,17 @@ protected:
         ASSERT_FALSE(forderungVorhanden(rnr));
     }
 
+    // Every booking booked off by hand ("J"), so that the next run offers new rows only.
+    static void vonHandAusgebucht() {
+        dbf::WorkArea& d = dbf::workspace().area(area::DEBIT);
+        for (d.goTop(); !d.eof(); d.skip(1)) {
+            ASSERT_TRUE(d.lockRecord());
+            d.fieldPut(testsupport::fieldPass(), "ERL", xb::Value(std::string("J")));
+            d.unlock();
+        }
+        d.commit();
+    }
+
     // A date "dd.mm.yyyy" as a date field shows it under the century setting.
     static std::string shown(const std::string& date) {
         const xb::Date d = xb::ctod(date);
@@ -162,6 +173,28 @@ protected:
         auto& r = script.dialog("H3161");
         for (int k : a.review) r.key(k);
         r.key(ui::key::Enter);
+    }
+    // The review left with Esc; `shown` takes the document number of each of its rows,
+    // in the browse's order, when the run comes to it.
+    void reviewLeft(std::vector<std::string>& shown) {
+        script.dialog("H3161")
+            .check([&shown](ui::Dialog& d) {
+                auto src = d.item("oBrowse")->source;
+                for (src->goTop(); !src->atEnd();) {
+                    shown.push_back(xb::rtrim(src->row(true).at(2)));
+                    if (src->skip(1) == 0) break;
+                }
+            })
+            .key(ui::key::Esc);
+    }
+    // The opening of a table another workstation holds: its waits told, the retry
+    // declined, the opener giving up.
+    void gesperrtAufgegeben() {
+        script.message("H9010");
+        script.message("H9010");
+        script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+        script.message("H9010");  // the opener gives up
+        script.message("H9010");
     }
     // The file's stage up to its closing message, with the list's preview.
     void datei() {

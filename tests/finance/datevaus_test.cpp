@@ -141,19 +141,12 @@ TEST_F(Datevaus, TheRangesSelectAndACancelledReviewChangesNothing) {
         a.rechab = f.rechab.empty() ? "  .  .    " : f.rechab;
         a.rechbis = f.rechbis.empty() ? "  .  .    " : f.rechbis;
         parameter(a);
-        std::set<std::string> shown;
-        script.dialog("H3161")
-            .check([&](ui::Dialog& d) {
-                auto src = d.item("oBrowse")->source;
-                for (src->goTop(); !src->atEnd();) {
-                    shown.insert(xb::rtrim(src->row(true).at(2)));
-                    if (src->skip(1) == 0) break;
-                }
-            })
-            .key(ui::key::Esc);
+        std::vector<std::string> shown;
+        reviewLeft(shown);
         callAction("datevaus");
         script.verify();
-        EXPECT_EQ(shown, f.shown) << f.rnrab << ".." << f.rnrbis << " " << f.rechab << ".." << f.rechbis;
+        EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()), f.shown)
+            << f.rnrab << ".." << f.rnrbis << " " << f.rechab << ".." << f.rechbis;
     }
     EXPECT_EQ(marks(), "........");
     EXPECT_FALSE(std::filesystem::exists(os::native("C:\\DATEV\\opos.txt")));
@@ -257,13 +250,7 @@ TEST_F(Datevaus, ACashAccountDatevCantTakeLeavesTheCashSalesOut) {
         EXPECT_EQ(m.lines().at(3), "Barverkäufe: DATEV-Kennzahlen \"Kassenkonto Barverkäufe\" prüfen");
         EXPECT_EQ(marks().substr(marks().size() - 2), "JN") << kasse << ": the cash sales stay for the next run";
         // Booked off by hand, so that the next case's run offers its own rows only.
-        dbf::WorkArea& d = dbf::workspace().area(area::DEBIT);
-        for (d.goTop(); !d.eof(); d.skip(1)) {
-            ASSERT_TRUE(d.lockRecord());
-            d.fieldPut(testsupport::fieldPass(), "ERL", xb::Value(std::string("J")));
-            d.unlock();
-        }
-        d.commit();
+        ASSERT_NO_FATAL_FAILURE(vonHandAusgebucht());
     }
 }
 
@@ -591,10 +578,7 @@ TEST_F(Datevaus, TheOnlineFileNamesTheCustomerByNumber) {
     a.rnrab = a.rnrbis = "";
     parameter(a);
     review(a);
-    script.message("H3162");
-    script.message("H9001");
-    script.preview().close();
-    script.message("H3164");
+    datei();
     schluss(a);
     callAction("datevonaus");
     script.verify();
@@ -618,19 +602,12 @@ TEST_F(Datevaus, ARangeTakesTheCorrectionsOfItsLastDocument) {
         a.rnrab = "10000";
         a.rnrbis = "10010";
         parameter(a);
-        std::set<std::string> shown;
-        script.dialog("H3161")
-            .check([&](ui::Dialog& d) {
-                auto src = d.item("oBrowse")->source;
-                for (src->goTop(); !src->atEnd();) {
-                    shown.insert(xb::rtrim(src->row(true).at(2)));
-                    if (src->skip(1) == 0) break;
-                }
-            })
-            .key(ui::key::Esc);
+        std::vector<std::string> shown;
+        reviewLeft(shown);
         callAction("datevaus");
         script.verify();
-        EXPECT_EQ(shown, (std::set<std::string>{"10010", "10010/K1", "10010/S"}));
+        EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()),
+                  (std::set<std::string>{"10010", "10010/K1", "10010/S"}));
     }
 }
 
@@ -937,10 +914,7 @@ TEST_F(Datevaus, TheOnlineRunAsksNoConsultant) {
     };
     parameter(a);
     review(a);
-    script.message("H3162");
-    script.message("H9001");
-    script.preview().close();
-    script.message("H3164");
+    datei();
     script.dialog("H3163").type("stamja", "J").press("OK");
     auto& m = script.message("H3164");
     script.dialog("H3165").type("ausbuch", "J").press("OK");
@@ -959,11 +933,7 @@ TEST_F(Datevaus, ARunBesideAnotherWorkstationsEndsWithoutMarking) {
     OtherWorkstation other(OtherWorkstation::opens(os::native(g<Folders>().faktpfad + "DATEV.DBF"), dbf::OpenMode::Exclusive));
     ASSERT_TRUE(other.held());
     parameter({});
-    script.message("H9010");
-    script.message("H9010");
-    script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
-    script.message("H9010");  // the opener gives up
-    script.message("H9010");
+    gesperrtAufgegeben();
     auto& m = script.message("H3161");
     callAction("datevaus");
     script.verify();

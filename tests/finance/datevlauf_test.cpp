@@ -60,17 +60,22 @@ protected:
         g<Folders>().localpfad = "L:\\VEQ\\";
     }
     static std::string kennung() { return testsupport::readFile(os::native(g<Folders>().localpfad + "ARBPLATZ.ID")); }
-    // A run in a workstation of its own killed right after its marks, before its files
-    // went in place: its rows "J", its work file beside the place.
-    void nachDenMarkenGetoetet(const Antworten& a) {
-        ASSERT_TRUE(imKind(
+    // A run in a workstation of its own killed as its opos.txt is about to go in place:
+    // whether it ended there.
+    bool vorDerDateiGetoetet(const Antworten& a) {
+        return imKind(
             [&] {
                 dbf::testing::beforeReplace = [](const std::string& ziel) {
                     if (ziel.size() >= 8 && ziel.compare(ziel.size() - 8, 8, "opos.txt") == 0) ::kill(::getpid(), SIGKILL);
                 };
                 if (datopen("S")) lauf(a);
             },
-            true));
+            true);
+    }
+    // A run in a workstation of its own killed right after its marks, before its files
+    // went in place: its rows "J", its work file beside the place.
+    void nachDenMarkenGetoetet(const Antworten& a) {
+        ASSERT_TRUE(vorDerDateiGetoetet(a));
         ASSERT_NE(marks().find("JJ"), std::string::npos);
     }
     // Every message line shown so far (from the `ab`th window seen on), one a line.
@@ -299,14 +304,7 @@ TEST_F(DatevLauf, ARunKilledAfterItsBookingOffIsSettledOnlyWhereItsFilesAre) {
     Antworten a;
     a.lwziel = "D:\\DATEV\\";
     const fs::path hier = os::native("D:\\DATEV\\");
-    ASSERT_TRUE(imKind(
-        [&] {
-            dbf::testing::beforeReplace = [](const std::string& ziel) {
-                if (ziel.size() >= 8 && ziel.compare(ziel.size() - 8, 8, "opos.txt") == 0) ::kill(::getpid(), SIGKILL);
-            };
-            if (datopen("S")) lauf(a);
-        },
-        true));
+    ASSERT_TRUE(vorDerDateiGetoetet(a));
     ASSERT_EQ(marks(), "JJ");
     ASSERT_TRUE(fs::exists(hier / "opos.neu"));
     ASSERT_FALSE(fs::exists(hier / "opos.txt"));
@@ -490,11 +488,7 @@ TEST_F(DatevLauf, ADamagedJournalOfARunKilledAfterItsMarksLosesNoBooking) {
                     OtherWorkstation::opens(os::native(g<Folders>().faktpfad + "DEBIT.DBF"), dbf::OpenMode::Exclusive));
                 ASSERT_TRUE(other.held());
                 parameter({});
-                script.message("H9010");
-                script.message("H9010");
-                script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
-                script.message("H9010");  // the opener gives up
-                script.message("H9010");
+                gesperrtAufgegeben();
                 auto& gesperrt = script.message("H3161");
                 callAction("datevaus");
                 script.verify();

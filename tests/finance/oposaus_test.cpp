@@ -60,10 +60,7 @@ protected:
         auto& r = script.dialog("H3161");
         for (int k : review) r.key(k);
         r.key(ui::key::Enter);
-        script.message("H3162");
-        script.message("H9001");
-        script.preview().close();
-        script.message("H3164");
+        datei();
         script.dialog("H3163").type("stamja", stamja).press("OK");
         if (std::string(stamja) == "J") {
             script.dialog("H3164").key(ui::key::Enter);
@@ -210,24 +207,14 @@ TEST_F(Oposaus, ACashAccountTheRunCantTakeLeavesTheCashSalesOut) {
         einstellungen(";", "6");
         script.dialog("H3161").key(ui::key::Enter);
         auto& m = script.message("H3161");
-        script.message("H3162");
-        script.message("H9001");
-        script.preview().close();
-        script.message("H3164");
-        script.dialog("H3163").type("stamja", "N").press("OK");
-        script.dialog("H3165").type("ausbuch", "J").press("OK");
+        datei();
+        schluss({});
         callAction("oposaus");
         script.verify();
         EXPECT_EQ(opos(), zeile("EUR;1190,00;4401;4711;050324;10023;;;;MUELLER        ") + "\x1A") << kasse;
         EXPECT_NE(std::find(m.lines().begin(), m.lines().end(), grund), m.lines().end()) << kasse;
         EXPECT_EQ(marks().substr(marks().size() - 2), "JN") << kasse << ": the cash sales stay for the next run";
-        dbf::WorkArea& d = dbf::workspace().area(area::DEBIT);
-        for (d.goTop(); !d.eof(); d.skip(1)) {
-            ASSERT_TRUE(d.lockRecord());
-            d.fieldPut(testsupport::fieldPass(), "ERL", xb::Value(std::string("J")));
-            d.unlock();
-        }
-        d.commit();
+        ASSERT_NO_FATAL_FAILURE(vonHandAusgebucht());
     }
 }
 
@@ -237,15 +224,7 @@ TEST_F(Oposaus, TheReviewShowsEveryBookingNotBookedOff) {
     standard();
     einstellungen(";", "6");
     std::vector<std::string> shown;
-    script.dialog("H3161")
-        .check([&](ui::Dialog& d) {
-            auto src = d.item("oBrowse")->source;
-            for (src->goTop(); !src->atEnd();) {
-                shown.push_back(xb::rtrim(src->row(true).at(2)));
-                if (src->skip(1) == 0) break;
-            }
-        })
-        .key(ui::key::Esc);
+    reviewLeft(shown);
     callAction("oposaus");
     script.verify();
     EXPECT_EQ(shown, (std::vector<std::string>{"4711", "4712", "4713"}));
@@ -257,10 +236,7 @@ TEST_F(Oposaus, ACancelledConfirmationBooksNothingOff) {
     standard();
     einstellungen(";", "6");
     script.dialog("H3161").key(ui::key::Enter);
-    script.message("H3162");
-    script.message("H9001");
-    script.preview().close();
-    script.message("H3164");
+    datei();
     script.dialog("H3163").type("stamja", "J").press("Abbruch");
     callAction("oposaus");
     script.verify();
@@ -339,10 +315,7 @@ TEST_F(Oposaus, TheMasterDataReviewCancelledWritesNoFile) {
     standard();
     einstellungen(";", "6");
     script.dialog("H3161").key(ui::key::Enter);
-    script.message("H3162");
-    script.message("H9001");
-    script.preview().close();
-    script.message("H3164");
+    datei();
     script.dialog("H3163").type("stamja", "J").press("OK");
     script.dialog("H3164").key(ui::key::Esc);
     auto& told = script.message("H3164");
@@ -472,10 +445,7 @@ TEST_F(Oposaus, AHeldBookingIsNeverInTheFile) {
         script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
         auto& refused = script.message("H9010");
         auto& m = script.message("H3161");
-        script.message("H3162");
-        script.message("H9001");
-        script.preview().close();
-        script.message("H3164");
+        datei();
         script.dialog("H3163")
             .check([&](ui::Dialog&) {
                 OtherWorkstation spaeter(OtherWorkstation::locksRecord(pfad, 2));
@@ -514,12 +484,8 @@ TEST_F(Oposaus, ABookingBookedOffWhileItWasHeldIsReadAgain) {
         .type("zugriff", "J")
         .key(ui::key::Enter);
     auto& m = script.message("H3161");
-    script.message("H3162");
-    script.message("H9001");
-    script.preview().close();
-    script.message("H3164");
-    script.dialog("H3163").type("stamja", "N").press("OK");
-    script.dialog("H3165").type("ausbuch", "J").press("OK");
+    datei();
+    schluss({});
     callAction("oposaus");
     script.verify();
     EXPECT_EQ(m.lines().at(2), "Rechnung 4711: an einem anderen Arbeitsplatz gesperrt oder ausgebucht");
@@ -648,11 +614,11 @@ TEST_F(Oposaus, ABookingWithoutItsReceivableIsAskedForAndHoldsItsOffsets) {
     ohne.forderung = false;
     Buchung teil{"4731", tag(2024, 3, 2), 100.00, 19, "TR", "J", "2", 2};
     teil.vorgang = "7";
-    Buchung schluss{"4732", tag(2024, 3, 5), 300.00, 19, "AR", "", "2", 2};
-    schluss.vorgang = "7";
+    Buchung schlussrechnung{"4732", tag(2024, 3, 5), 300.00, 19, "AR", "", "2", 2};
+    schlussrechnung.vorgang = "7";
     Buchung zurueck{"4731/S", tag(2024, 3, 5), -100.00, 19, "TR", "", "2", 2};
     zurueck.vorgang = "7";
-    buchungen({{"4729", tag(2024, 3, 2), 10.00, 19, "AR", "", "2", 2}, ohne, teil, schluss, zurueck});
+    buchungen({{"4729", tag(2024, 3, 2), 10.00, 19, "AR", "", "2", 2}, ohne, teil, schlussrechnung, zurueck});
     forderungAusgebucht("4732");
     einstellungen(";", "6");
     script.dialog("H3161").key(ui::key::Enter);
@@ -664,12 +630,8 @@ TEST_F(Oposaus, ABookingWithoutItsReceivableIsAskedForAndHoldsItsOffsets) {
         .type("ohneford", "N")
         .press("OK");
     auto& m = script.message("H3161");
-    script.message("H3162");
-    script.message("H9001");
-    script.preview().close();
-    script.message("H3164");
-    script.dialog("H3163").type("stamja", "N").press("OK");
-    script.dialog("H3165").type("ausbuch", "J").press("OK");
+    datei();
+    schluss({});
     callAction("oposaus");
     script.verify();
     EXPECT_NE(gefragt.find("Beleg 4730, Beleg 4732"), std::string::npos) << gefragt;
@@ -688,16 +650,12 @@ TEST_F(Oposaus, ABookingWithoutItsReceivableIsAskedForAndHoldsItsOffsets) {
     EXPECT_EQ(opos(), zeile("EUR;10,00;4401;4729;020324;2;;;;SCHMIDT        ") + "\x1A");
     EXPECT_EQ(marks(), "J.J..");
     // The final invoice's receivable back, the other one paid: both jobs' rows go now.
-    forderung(schluss);
+    forderung(schlussrechnung);
     einstellungen(";", "6");
     script.dialog("H3161").key(ui::key::Enter);
     script.dialog("H3166").type("ohneford", "J").press("OK");
-    script.message("H3162");
-    script.message("H9001");
-    script.preview().close();
-    script.message("H3164");
-    script.dialog("H3163").type("stamja", "N").press("OK");
-    script.dialog("H3165").type("ausbuch", "J").press("OK");
+    datei();
+    schluss({});
     callAction("oposaus");
     script.verify();
     // The final invoice as its paper asks: its gross less the partial invoice it deducts,

@@ -15,6 +15,7 @@
 #include "frame/install.h"
 #include "frame/varinit.h"
 #include "os/path.h"
+#include "print_tables.h"
 #include "registration.h"
 #include "state/actions.h"
 #include "state/areas.h"
@@ -31,6 +32,8 @@
 
 namespace veq {
 namespace {
+
+using test::printed;
 
 struct Receivable { const char* rnr; int persnr; double open; int rdat, falldat; };
 
@@ -110,21 +113,6 @@ protected:
     }
     std::string ford() const {
         return testsupport::readFile(os::native(netpath("FORD", g<Folders>().faktpfad) + ".DBF"));
-    }
-    // A print work table of the list folder, each record as "FIELD=value" of `fields`.
-    std::vector<std::string> printed(const char* name, const std::vector<const char*>& fields) const {
-        auto t = dbf::Table::tryOpen(os::native(netpath(name, g<Folders>().alpfad) + ".DBF"), dbf::OpenMode::ReadOnly);
-        std::vector<std::string> out;
-        if (!t) return out;
-        std::vector<char> rec(static_cast<std::size_t>(t->recordLength()));
-        for (std::uint32_t r = 1; r <= t->recCount(); ++r) {
-            t->readRecord(r, rec.data());
-            std::string line;
-            for (const char* f : fields)
-                line += (line.empty() ? "" : " ") + xb::alltrim(std::string(t->rawField(rec.data(), t->fieldIndex(f))));
-            out.push_back(line);
-        }
-        return out;
     }
 };
 

@@ -14,6 +14,7 @@
 #include "frame/frame_support.h"
 #include "frame/varinit.h"
 #include "os/path.h"
+#include "print_tables.h"
 #include "registration.h"
 #include "state/actions.h"
 #include "state/areas.h"
@@ -31,6 +32,8 @@
 
 namespace veq {
 namespace {
+
+using test::printed;
 
 // The money rules by themselves.
 TEST(TurnoverSums, NetToTheCentAndVatTheRest) {
@@ -138,20 +141,6 @@ protected:
             a.createIndex(os::native(netpath(indexFileName(ix, ""), folder) + ".NTX"),
                           std::string(indexKey(ix, KeyOptions{})), false, ix.descending);
         a.close();
-    }
-    std::vector<std::string> printed(const char* name, const std::vector<const char*>& fields) const {
-        auto t = dbf::Table::tryOpen(os::native(netpath(name, g<Folders>().alpfad) + ".DBF"), dbf::OpenMode::ReadOnly);
-        std::vector<std::string> out;
-        if (!t) return out;
-        std::vector<char> rec(static_cast<std::size_t>(t->recordLength()));
-        for (std::uint32_t r = 1; r <= t->recCount(); ++r) {
-            t->readRecord(r, rec.data());
-            std::string line;
-            for (const char* f : fields)
-                line += (line.empty() ? "" : " ") + xb::alltrim(std::string(t->rawField(rec.data(), t->fieldIndex(f))));
-            out.push_back(line);
-        }
-        return out;
     }
     static std::string caption(ui::Dialog& d, const std::string& id) {
         const ui::Item* item = ui::headless::findItem(d, id);

@@ -59,6 +59,26 @@ protected:
         ASSERT_TRUE(netopen("FORD", "S", 6, 0, g<Folders>().faktpfad,
                             {"FORD", "FORDFA", "FORDFAL", "FORDDAT", "FORDNR", "FORDRNR"}));
     }
+    // An immediate invoice of customer 1 for 50,00 typed under the number 0990: its number
+    // drawn and, where that is granted, the invoice written back; the tables closed after.
+    GezogeneNummer immediateInvoiceUnder0990() {
+        openJobsAndReceivables();
+        s.tolerateMessages("H0001");
+        Beleg b;
+        b.trnr = "SR";
+        b.annummer = "0990";
+        b.kunde = "1";
+        b.vorgang = 0;
+        const GezogeneNummer n = belegVorbereiten(b, 50);
+        if (n.ok) {
+            g<Session>().persnrdf = 1;
+            PassVars totals;
+            totals.al_sbrutto = totals.msumme = 50;
+            belegZurueckschreiben(b, n, totals);
+        }
+        dbf::workspace().closeAll();
+        return n;
+    }
     std::string counter(const char* field) {
         dbf::Workspace ws;
         dbf::WorkArea& a = ws.select(1);
@@ -568,21 +588,7 @@ TEST_F(Numbering, AnImmediateInvoiceOfANewCustomerUnderADeletedOnesNumberNeverCo
                                {"UMSATZ", xb::Value(119.0, 2)}, {"ERL", "J"}, {"BTEXT", "Karl Schmidt"}}});
     test::makeCatalogueTable(inst_.folder("FAKT"), "FORD", {});
     g<Folders>().veqpfad = inst_.driveFolder("STAMM");
-    openJobsAndReceivables();
-    s.tolerateMessages("H0001");
-    Beleg b;
-    b.trnr = "SR";
-    b.annummer = "0990";
-    b.kunde = "1";
-    b.vorgang = 0;
-    const GezogeneNummer n = belegVorbereiten(b, 50);
-    if (n.ok) {
-        g<Session>().persnrdf = 1;
-        PassVars totals;
-        totals.al_sbrutto = totals.msumme = 50;
-        belegZurueckschreiben(b, n, totals);
-    }
-    dbf::workspace().closeAll();
+    const GezogeneNummer n = immediateInvoiceUnder0990();
     dbf::Workspace ws;
     dbf::WorkArea& debit = ws.select(1);
     ASSERT_TRUE(debit.open((inst_.folder("FAKT") / "debit.dbf").string(), "D", dbf::OpenMode::Shared));
@@ -605,21 +611,7 @@ TEST_F(Numbering, AnImmediateInvoiceNeverCorrectsABookingOfNoKnownCustomer) {
                                {"UMSATZ", xb::Value(119.0, 2)}, {"ERL", "J"}}});
     test::makeCatalogueTable(inst_.folder("FAKT"), "FORD", {});
     g<Folders>().veqpfad = inst_.driveFolder("STAMM");  // the kept numbers beside the tables
-    openJobsAndReceivables();
-    s.tolerateMessages("H0001");
-    Beleg b;
-    b.trnr = "SR";
-    b.annummer = "0990";
-    b.kunde = "1";
-    b.vorgang = 0;
-    const GezogeneNummer n = belegVorbereiten(b, 50);
-    if (n.ok) {
-        g<Session>().persnrdf = 1;
-        PassVars totals;
-        totals.al_sbrutto = totals.msumme = 50;
-        belegZurueckschreiben(b, n, totals);
-    }
-    dbf::workspace().closeAll();
+    const GezogeneNummer n = immediateInvoiceUnder0990();
     dbf::Workspace ws;
     dbf::WorkArea& debit = ws.select(1);
     ASSERT_TRUE(debit.open((inst_.folder("FAKT") / "debit.dbf").string(), "D", dbf::OpenMode::Shared));

@@ -74,11 +74,7 @@ TEST_F(AddressesRoad, SerialLettersToTheBilledCustomersAndAFolderForEachCustomer
         choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
 
         // An immediate invoice for the first customer books its turnover.
-        user.dialog("Artikelschlüssel eingeben").type("artschdf", "KABEL1").press("OK");
-        user.dialog("Bearbeitung eines Artikeldatensatzes").type("ARTTEXT1", "Mantelleitung NYM 3x1,5")
-            .type("LPREIS", "12.50").type("npreisdf", "12.50").press("OK");
-        user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
+        ownArticle("KABEL1", "Mantelleitung NYM 3x1,5", "12.50");
         user.dialog("H1500").type("persnrsuch", "1").press("OK");
         user.dialog("Bearbeitung des gewünschten Auftrags").key('n').key(ui::key::Esc);
         user.dialog("H1005").type("menge1df", "10").type("artschdf", "KABEL1").key(ui::key::Enter);

@@ -18,15 +18,8 @@ class AnalysisRoad : public Road {
 protected:
     // The customer MEIER (number 1) and the socket DOSE1 at 4.00, through their masters.
     void customerAndSocket() {
-        user.dialog("H0500").type("persnrsuch", "1").press("OK");
-        user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").press("OK");
-        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
-        user.dialog("Artikelschlüssel eingeben").type("artschdf", "DOSE1").press("OK");
-        user.dialog("Bearbeitung eines Artikeldatensatzes").type("ARTTEXT1", "Schuko-Steckdose").type("LPREIS", "4.00")
-            .type("npreisdf", "4.00").press("OK");
-        user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
+        customerMeier(false);
+        ownArticle("DOSE1", "Schuko-Steckdose", "4.00");
     }
     // Job 10000 for MEIER with a job list of ten sockets, the minutes typed when given.
     void jobListOfTenSockets(const char* minutes) {

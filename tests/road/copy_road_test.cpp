@@ -13,19 +13,6 @@ using road::Road;
 
 class CopyRoad : public Road {
 protected:
-    void customer() {
-        user.dialog("H0500").type("persnrsuch", "1").press("OK");
-        user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").press("OK");
-        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
-    }
-    void article(const std::string& key, const std::string& text, const std::string& price) {
-        user.dialog("Artikelschlüssel eingeben").type("artschdf", key).press("OK");
-        user.dialog("Bearbeitung eines Artikeldatensatzes").type("ARTTEXT1", text).type("LPREIS", price)
-            .type("npreisdf", price).press("OK");
-        user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
-    }
     // A job of customer 1; its job list gets one line of each article (quantity, key).
     void job(const std::vector<std::pair<std::string, std::string>>& lines) {
         user.dialog("H0700").press("OK");
@@ -45,9 +32,9 @@ protected:
 
 TEST_F(CopyRoad, AJobsLinesAreCopiedIntoAnotherJobsJobListAndPrinted) {
     drive([&] {
-        customer();
-        article("DOSE1", "Schuko-Steckdose weiß", "4.50");
-        article("KABEL1", "Mantelleitung NYM 3x1,5", "1.20");
+        customerMeier(false);
+        ownArticle("DOSE1", "Schuko-Steckdose weiß", "4.50");
+        ownArticle("KABEL1", "Mantelleitung NYM 3x1,5", "1.20");
         job({{"4", "DOSE1"}, {"50", "KABEL1"}});
         job({});
         user.dialog("H1080").type("nummerdf", "10001").press("OK");
@@ -73,8 +60,8 @@ TEST_F(CopyRoad, AJobsLinesAreCopiedIntoAnotherJobsJobListAndPrinted) {
 // have their own help ids, so the title block (B) shows "H10-07", not a placeholder.
 TEST_F(CopyRoad, TheEditorOfTheCopyAsFirstAfterAStartHasItsHelpIds) {
     drive([&] {
-        customer();
-        article("DOSE1", "Schuko-Steckdose weiß", "4.50");
+        customerMeier(false);
+        ownArticle("DOSE1", "Schuko-Steckdose weiß", "4.50");
         job({{"4", "DOSE1"}});
         job({});
     });
@@ -101,8 +88,8 @@ TEST_F(CopyRoad, TheCopyItemsAsFirstEditorAfterAStartHaveTheirHelpIds) {
             .key(ui::key::Esc);
     };
     drive([&] {
-        customer();
-        article("DOSE1", "Schuko-Steckdose weiß", "4.50");
+        customerMeier(false);
+        ownArticle("DOSE1", "Schuko-Steckdose weiß", "4.50");
         job({{"4", "DOSE1"}});
     });
     drive([&] {
@@ -134,8 +121,8 @@ TEST_F(CopyRoad, AJobListsIndexHoldingALineUnderAnotherKeyIsRebuiltWhenTheJobIsO
     std::vector<std::pair<std::string, std::string>> lines;
     for (int n = 1; n <= 12; ++n) lines.emplace_back(std::to_string(n), "DOSE1");
     drive([&] {
-        customer();
-        article("DOSE1", "Schuko-Steckdose weiß", "4.50");
+        customerMeier(false);
+        ownArticle("DOSE1", "Schuko-Steckdose weiß", "4.50");
         job(lines);
     });
     const auto before = rows("C:\\VEQ\\VOR\\V10000");

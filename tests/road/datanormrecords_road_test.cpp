@@ -56,11 +56,7 @@ protected:
     }
     // A customer, job 10000 with a line of 2 of the article, and its offer printed.
     void offerWith(const std::string& number) {
-        user.dialog("H0500").type("persnrsuch", "1").press("OK");
-        user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").type("ADR3", "Bahnhofstraße 5")
-            .type("plzdf", "10115").type("ortdf", "Berlin").press("OK");
-        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+        customerMeier();
         user.dialog("H0700").press("OK");
         user.dialog("H0702").type("persnrsuch", "1").press("OK");
         user.dialog("H0703").type("PROJEKT", "Neubau Meier").press("OK");

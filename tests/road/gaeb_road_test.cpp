@@ -28,12 +28,6 @@ using test::rec;
 
 class GaebRoad : public Road {
 protected:
-    void customer() {
-        user.dialog("H0500").type("persnrsuch", "1").press("OK");
-        user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").press("OK");
-        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
-    }
     // A file in the GAEB folder, as the file dialog answers it.
     void gaebFile(const std::string& name, const std::string& bytes) {
         const std::string path = g<Folders>().gaebpfad + name;
@@ -53,7 +47,7 @@ TEST_F(GaebRoad, ABillOfQuantitiesIsReadIntoAJobAndAMalformedOneChangesNothing) 
     std::vector<std::string> malformed = test::twoLevelBill();
     malformed[11] = rec("21", {{3, "01010020"}, {24, "000000zwölf"}});
     drive([&] {
-        customer();
+        customerMeier(false);
         user.dialog("H0700").press("OK");
         user.dialog("H0702").type("persnrsuch", "1").press("OK");
         user.dialog("H0703").type("PROJEKT", "Neubau Meier").press("OK");
@@ -158,7 +152,7 @@ protected:
     // and exported once.
     void exportedOffer() {
         drive([&] {
-            customer();
+            customerMeier(false);
             newJob();
             user.dialog("Neu-/Wiederanlage eines Auftrags").type("nummerdf", "10000").type("minschalter", "J").press("OK");
             user.dialog("H10712").press("OK");
@@ -176,7 +170,7 @@ protected:
 
 TEST_F(GaebExportRoad, AnOfferReadFromGaebFilesIsPricedAndExportedWithItsListAndTwin) {
     drive([&] {
-        customer();
+        customerMeier(false);
         newJob();
         user.dialog("Neu-/Wiederanlage eines Auftrags").type("nummerdf", "10000").type("minschalter", "J").press("OK");
         user.dialog("H10712").press("OK");  // the offer is not made yet
@@ -260,7 +254,7 @@ TEST_F(GaebExportRoad, AnOfferReadFromGaebFilesIsPricedAndExportedWithItsListAnd
 TEST_F(GaebExportRoad, ABidWrittenAfterThePrintStatesThePapersAnswersAndDiscount) {
     const ui::headless::MessageExpectation* told = nullptr;
     drive([&] {
-        customer();
+        customerMeier(false);
         newJob();
         user.dialog("Neu-/Wiederanlage eines Auftrags").type("nummerdf", "10000").type("minschalter", "J").press("OK");
         user.dialog("H10712").press("OK");
@@ -323,7 +317,7 @@ TEST_F(GaebExportRoad, ABidWrittenAfterThePrintStatesThePapersAnswersAndDiscount
 // of the positions with total.
 TEST_F(GaebExportRoad, WhatTheTenderKeepsOutOfItsTotalStaysOutOfTheOffers) {
     drive([&] {
-        customer();
+        customerMeier(false);
         newJob();
         user.dialog("Neu-/Wiederanlage eines Auftrags").type("nummerdf", "10000").type("minschalter", "J").press("OK");
         user.dialog("H10712").press("OK");
@@ -387,7 +381,7 @@ protected:
     std::string exportedWithAPositionOutside(bool yes) {
         const ui::headless::MessageExpectation* asked = nullptr;
         drive([&] {
-            customer();
+            customerMeier(false);
             newJob();
             user.dialog("Neu-/Wiederanlage eines Auftrags").type("nummerdf", "10000").type("minschalter", "J").press("OK");
             user.dialog("H10712").press("OK");
@@ -445,7 +439,7 @@ TEST_F(GaebOutsideRoad, APositionOutsideEveryTitleSaidNoToWritesNoBid) {
 // with an index, under the tender's own breakdown; the D84 the same under its mask.
 TEST_F(GaebExportRoad, ATenderNumberedWithoutLeadingZerosIsAnsweredUnderItsOwnNumbers) {
     drive([&] {
-        customer();
+        customerMeier(false);
         newJob();
         user.dialog("Neu-/Wiederanlage eines Auftrags").type("nummerdf", "10000").type("minschalter", "J").press("OK");
         user.dialog("H10712").press("OK");
@@ -484,7 +478,7 @@ TEST_F(GaebExportRoad, ATenderNumberedWithoutLeadingZerosIsAnsweredUnderItsOwnNu
 // under the tender's breakdown, the GAEB 90 files under a mask of the same widths.
 TEST_F(GaebExportRoad, ATenderOfMixedDepthsIsAnsweredUnderItsOwnNumbersInAllFourFiles) {
     drive([&] {
-        customer();
+        customerMeier(false);
         newJob();
         user.dialog("Neu-/Wiederanlage eines Auftrags").type("nummerdf", "10000").type("minschalter", "J").press("OK");
         user.dialog("H10712").press("OK");
@@ -538,7 +532,7 @@ TEST_F(GaebExportRoad, TheOfferPaperPrintsEveryTenderNumberWhole) {
     for (const char* end : {"0101", "01"}) tender.push_back(rec("31", {{3, end}}));
     tender.push_back(rec("99"));
     drive([&] {
-        customer();
+        customerMeier(false);
         newJob();
         user.dialog("Neu-/Wiederanlage eines Auftrags").type("nummerdf", "10000").type("minschalter", "J").press("OK");
         user.dialog("H10712").press("OK");
@@ -577,7 +571,7 @@ protected:
         }
         tender.push_back(rec("99"));
         drive([&] {
-            customer();
+            customerMeier(false);
             newJob();
             user.dialog("Neu-/Wiederanlage eines Auftrags").type("nummerdf", "10000").type("minschalter", "J").press("OK");
             user.dialog("H10712").press("OK");
@@ -649,7 +643,7 @@ TEST_F(GaebMaskRoad, TitleLevelsOfOneCharacterAreAnsweredUnderTheTendersNumbers)
 // and the message names the file to send; no GAEB 90 file is cut to fit.
 TEST_F(GaebExportRoad, ATenderOfNumbersWiderThanGaeb90GoesOutAsItsXmlFilesAlone) {
     drive([&] {
-        customer();
+        customerMeier(false);
         newJob();
         user.dialog("Neu-/Wiederanlage eines Auftrags").type("nummerdf", "10000").type("minschalter", "J").press("OK");
         user.dialog("H10712").press("OK");

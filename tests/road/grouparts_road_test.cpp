@@ -6,15 +6,15 @@
 #include <fstream>
 
 #include "frame/script_shell.h"
-#include "road/road.h"
+#include "road/group_masters.h"
 #include "state/folders.h"
 
 namespace veq {
 namespace {
 
-using road::Road;
+using road::GroupMastersRoad;
 
-class GroupArticlesRoad : public Road {
+class GroupArticlesRoad : public GroupMastersRoad {
 protected:
     const std::vector<std::string> groups = {"~Stammdaten", "~Gruppenartikel"};
     std::vector<std::string> in(std::vector<std::string> path, const char* item) const {
@@ -22,54 +22,21 @@ protected:
         return path;
     }
 
-    // Own articles: supplier and groups as proposed.
-    void articles() {
-        user.dialog("Artikelschlüssel eingeben").type("artschdf", "KABEL1").press("OK");
-        user.dialog("Bearbeitung eines Artikeldatensatzes").type("ARTTEXT1", "Mantelleitung NYM 3x1,5")
-            .type("LPREIS", "12.50").type("npreisdf", "12.50").press("OK");
-        user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "J").key(ui::key::Enter);
-        user.dialog("Artikelschlüssel eingeben").type("artschdf", "DOSE1").press("OK");
-        user.dialog("Bearbeitung eines Artikeldatensatzes").type("ARTTEXT1", "Unterputzdose 60 mm")
-            .type("LPREIS", "0.80").type("npreisdf", "0.80").press("OK");
-        user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
-    }
-    // The group: its number, head, and both articles as components found by their keys.
-    void group() {
-        user.dialog("H0100").type("artschdf", "STECKDOSE").key(ui::key::Enter);
-        user.dialog("H0101").type("arttext1df", "Steckdose komplett").type("arttext2df", "mit Leitung und Dose")
-            .type("GRMIN", "20").type("medf", "Stck").press("OK");
-        user.dialog("H0102").type("art1df", "kabel1").type("menge1df", "5").type("art2df", "DOSE1")
-            .type("menge2df", "1").press("Ende");
-        user.dialog("H0105").type("antwort", "N").key(ui::key::Enter);
-        choose(in(groups, "~Korrektur/Erfassung Gruppenartikel"));
-    }
-    void customer() {
-        user.dialog("H0500").type("persnrsuch", "1").press("OK");
-        user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").type("ADR3", "Bahnhofstraße 5")
-            .type("plzdf", "10115").type("ortdf", "Berlin").press("OK");
-        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
-    }
     // Job 10000 with the group typed into its first line, read in as a group.
     void offer() {
-        user.dialog("H0700").press("OK");
-        user.dialog("H0702").type("persnrsuch", "1").press("OK");
-        user.dialog("H0703").type("PROJEKT", "Neubau Meier").press("OK");
-        user.dialog(kEditor).key('n').key(ui::key::fn(2));
+        jobOpened();
         user.dialog("H1005").type("menge1df", "2").type("artschdf", "STECKDOSE").key(ui::key::Enter);
         user.dialog("").type("einles", "J").press("OK");
         user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
-        user.dialog(kEditor).key(ui::key::Esc);
-        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
+        jobClosed();
     }
 };
 
 TEST_F(GroupArticlesRoad, AGroupMadeTakenIntoAnOfferListedAndDeleted) {
     drive([&] {
         articles();
-        group();
-        customer();
+        group("mit Leitung und Dose", "kabel1");
+        customerMeier();
         offer();
         user.message("H9001");
         user.preview("Gruppenartikel").close();

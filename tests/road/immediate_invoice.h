@@ -17,16 +17,8 @@ protected:
     }
     // Customer 1 and the article KABEL1 entered.
     void masters() {
-        user.dialog("H0500").type("persnrsuch", "1").press("OK");
-        user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").type("ADR3", "Bahnhofstraße 5")
-            .type("plzdf", "10115").type("ortdf", "Berlin").press("OK");
-        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
-        user.dialog("Artikelschlüssel eingeben").type("artschdf", "KABEL1").press("OK");
-        user.dialog("Bearbeitung eines Artikeldatensatzes").type("ARTTEXT1", "Mantelleitung NYM 3x1,5")
-            .type("LPREIS", "12.50").type("npreisdf", "12.50").press("OK");
-        user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
+        customerMeier();
+        ownArticle("KABEL1", "Mantelleitung NYM 3x1,5", "12.50");
     }
     // The immediate invoice of customer 1, printed and booked; `atMail` runs when the
     // printout is written and its number drawn, before anything books it; `number`, where

@@ -169,11 +169,7 @@ protected:
     }
     // An own article: supplier and groups as proposed, no picker on the way.
     void article() {
-        user.dialog("Artikelschlüssel eingeben").type("artschdf", "KABEL1").press("OK");
-        user.dialog("Bearbeitung eines Artikeldatensatzes").type("ARTTEXT1", "Mantelleitung NYM 3x1,5")
-            .type("LPREIS", "12.50").type("npreisdf", "12.50").press("OK");
-        user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
+        ownArticle("KABEL1", "Mantelleitung NYM 3x1,5", "12.50");
     }
     // Job 10000 as proposed; its job list gets 10 of the article with 15 minutes of
     // wage each (or `minutes`: "0" for goods alone), and goes on to the offer (F2).

@@ -4,60 +4,19 @@
 // shows without billing it, none where the paper bills no wage ("Lohn N").
 #include <string>
 
-#include "road/road.h"
+#include "road/group_masters.h"
 #include "state/folders.h"
 
 namespace veq {
 namespace {
 
+using road::GroupMastersRoad;
 using road::Road;
 
 const char* const kStatement = "Im Rechnungsbetrag enthaltene Arbeitskosten (netto)";
 
-class LabourRoad : public Road {
+class LabourRoad : public GroupMastersRoad {
 protected:
-    void customer() {
-        user.dialog("H0500").type("persnrsuch", "1").press("OK");
-        user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").type("ADR3", "Bahnhofstraße 5")
-            .type("plzdf", "10115").type("ortdf", "Berlin").press("OK");
-        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
-    }
-    // The cable (12,50) and the box (0,80), own articles.
-    void articles() {
-        user.dialog("Artikelschlüssel eingeben").type("artschdf", "KABEL1").press("OK");
-        user.dialog("Bearbeitung eines Artikeldatensatzes").type("ARTTEXT1", "Mantelleitung NYM 3x1,5")
-            .type("LPREIS", "12.50").type("npreisdf", "12.50").press("OK");
-        user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "J").key(ui::key::Enter);
-        user.dialog("Artikelschlüssel eingeben").type("artschdf", "DOSE1").press("OK");
-        user.dialog("Bearbeitung eines Artikeldatensatzes").type("ARTTEXT1", "Unterputzdose 60 mm")
-            .type("LPREIS", "0.80").type("npreisdf", "0.80").press("OK");
-        user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
-    }
-    // The group "STECKDOSE": 5 of the cable and a box, with a wage of its own (20 minutes).
-    void group() {
-        user.dialog("H0100").type("artschdf", "STECKDOSE").key(ui::key::Enter);
-        user.dialog("H0101").type("arttext1df", "Steckdose komplett").type("GRMIN", "20").type("medf", "Stck")
-            .press("OK");
-        user.dialog("H0102").type("art1df", "KABEL1").type("menge1df", "5").type("art2df", "DOSE1")
-            .type("menge2df", "1").press("Ende");
-        user.dialog("H0105").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Stammdaten", "~Gruppenartikel", "~Korrektur/Erfassung Gruppenartikel"});
-    }
-    // Job 10000 for customer 1, its editor opened on a new line (and `keys` before F2).
-    void jobOpened(const std::string& keys = "") {
-        user.dialog("H0700").press("OK");
-        user.dialog("H0702").type("persnrsuch", "1").press("OK");
-        user.dialog("H0703").type("PROJEKT", "Neubau Meier").press("OK");
-        auto& editor = user.dialog(kEditor).key('n');
-        for (const char k : keys) editor.key(k == 'D' ? ui::key::Down : k);
-        editor.key(ui::key::fn(2));
-    }
-    void jobClosed() {
-        user.dialog(kEditor).key(ui::key::Esc);
-        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
-    }
     // A line of `quantity` cables with `minutes` of wage each; `more`: another line follows.
     void cable(const std::string& quantity, const std::string& minutes, bool more) {
         user.dialog("H1005").type("menge1df", quantity).type("artschdf", "KABEL1").key(ui::key::Enter);
@@ -100,7 +59,7 @@ protected:
 // cable: the invoice states the 190,00 of wage it bills.
 TEST_F(LabourRoad, AGroupArticlesOwnWageIsStated) {
     drive([&] {
-        customer();
+        customerMeier();
         articles();
         group();
         jobOpened();
@@ -120,7 +79,7 @@ TEST_F(LabourRoad, AGroupArticlesOwnWageIsStated) {
 // an hour each: the paper bills 125,00 of material and no wage, and states none.
 TEST_F(LabourRoad, TheWageOfALineInsideAnAlternativeTitleIsNotStated) {
     drive([&] {
-        customer();
+        customerMeier();
         articles();
         jobOpened("bDb");
         cable("10", "0", true);
@@ -142,7 +101,7 @@ TEST_F(LabourRoad, TheWageOfALineInsideAnAlternativeTitleIsNotStated) {
 // the material alone, 125,00, and states no wage.
 TEST_F(LabourRoad, AnInvoicePrintedWithoutWagesStatesNone) {
     drive([&] {
-        customer();
+        customerMeier();
         articles();
         jobOpened();
         cable("10", "15", false);
@@ -160,7 +119,7 @@ TEST_F(LabourRoad, AnInvoicePrintedWithoutWagesStatesNone) {
 // never more labour than the customer pays.
 TEST_F(LabourRoad, ADiscountOnTheWholeTakesItsShareOfTheStatedWage) {
     drive([&] {
-        customer();
+        customerMeier();
         articles();
         jobOpened();
         cable("10", "15", false);

@@ -46,10 +46,7 @@ TEST_F(MastersRoad, ACustomerEnteredThroughTheMenuIsOnFileAfterARestart) {
 // away, the customer is as he was and is corrected at the next start.
 TEST_F(MastersRoad, ACorrectionRefusedAtAFifoAtTheJournalsNameIsNeverWrittenLater) {
     drive([&] {
-        user.dialog("H0500").type("persnrsuch", "1").press("OK");
-        user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").press("OK");
-        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+        customerMeier(false);
     });
     const std::string journal = os::native(folderOf("stpfad") + "PERSDAT.JNL");
     expectLogged("PERSDAT.JNL: is a fifo");
@@ -85,10 +82,7 @@ TEST_F(MastersRoad, ACorrectionRefusedAtAFifoAtTheJournalsNameIsNeverWrittenLate
 // second name gone, the customer is corrected as before.
 TEST_F(MastersRoad, ACustomersTableWithASecondNameIsNeitherReadNorWritten) {
     drive([&] {
-        user.dialog("H0500").type("persnrsuch", "1").press("OK");
-        user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").press("OK");
-        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+        customerMeier(false);
     });
     const std::string table = os::native(folderOf("stpfad") + "PERSDAT.DBF");
     const testsupport::TempDir elsewhere;
@@ -330,10 +324,7 @@ TEST_F(MastersRoad, AJobTheIndexLacksIsNeverEnteredASecondTime) {
          "H07-99", "Die Auftragsnummer 10004 steht in VORDAT.DBF, der Index VORDAT.NTX findet sie nicht", ""},
     };
     drive([&] {
-        user.dialog("H0500").type("persnrsuch", "1").press("OK");
-        user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").press("OK");
-        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+        customerMeier(false);
         for (int job = 0; job < 12; ++job) {
             user.dialog("H0700").press("OK");
             user.dialog("H0702").type("persnrsuch", "1").press("OK");
@@ -390,10 +381,7 @@ TEST_F(MastersRoad, ARangeDeletionTouchesNoJobOutsideItsRange) {
         choose({"~Stammdaten", "~Stammdaten Auftrag", "~Löschungen Auftragsstammdaten"});
     };
     drive([&] {
-        user.dialog("H0500").type("persnrsuch", "1").press("OK");
-        user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").press("OK");
-        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+        customerMeier(false);
         for (int job = 0; job < 16; ++job) {
             user.dialog("H0700").press("OK");
             user.dialog("H0702").type("persnrsuch", "1").press("OK");

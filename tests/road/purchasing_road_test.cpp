@@ -14,13 +14,6 @@ namespace fs = std::filesystem;
 
 class PurchasingRoad : public Road {
 protected:
-    void customer() {
-        user.dialog("H0500").type("persnrsuch", "1").press("OK");
-        user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").type("ADR3", "Bahnhofstraße 5")
-            .type("plzdf", "10115").type("ortdf", "Berlin").press("OK");
-        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
-    }
     void supplier() {
         user.dialog("H0600").press("OK");
         user.dialog("H0601").type("lidf", "GR").type("kurznamedf", "GROSSO").type("ADR1", "Grosso Elektrogroßhandel")
@@ -127,7 +120,7 @@ TEST_F(PurchasingRoad, AnOrderToTheSupplierIsPrintedAndWrittenAsUgl) {
     drive([&] {
         supplier();
         article();
-        customer();
+        customerMeier();
         job();
         user.dialog("H07012").press("OK");  // the current job has no offer: its job list is typed
         user.dialog("H2750").check([](ui::Dialog& d) {
@@ -175,7 +168,7 @@ TEST_F(PurchasingRoad, APrintedOrderKeepsItsJobsNumberFromTheNextNewJob) {
     drive([&] {
         supplier();
         article();
-        customer();
+        customerMeier();
         job();
         user.dialog("H07012").press("OK");
         user.dialog("H2750").type("vor", "V").type("nummerdf", "10000").type("uglabfrage", "J").press("OK");
@@ -200,7 +193,7 @@ TEST_F(PurchasingRoad, CtrlBInTheOfferOrdersItsMaterial) {
     drive([&] {
         supplier();
         article();
-        customer();
+        customerMeier();
         offerOrderedFromTheEditor();
     });
     const std::string text = pdf("MB10000-GR");
@@ -223,7 +216,7 @@ TEST_F(PurchasingRoad, TheOrderParametersAndTheFirmsNameReachTheOrder) {
         choose({"~Stammdaten", "~Firmenkonstanten", "~Unternehmensdaten"});
         supplier();
         article();
-        customer();
+        customerMeier();
         job();
         user.dialog("H07012").press("OK");
         user.dialog("H2750").check([](ui::Dialog& d) {
@@ -269,7 +262,7 @@ TEST_F(PurchasingRoad, TheOffersMaterialBecomesAnOrderOfTheYearFile) {
     drive([&] {
         supplier();
         article();
-        customer();
+        customerMeier();
         offer();
         user.dialog("H1920").type("nummerdf", "10000").type("lieferer", "GR").type("komm", "Neubau Meier").press("OK");
         user.dialog("H2751").type("antwort", "N").key(ui::key::Enter);

@@ -15,19 +15,6 @@ const std::vector<std::string> kRepricing = {"~Bearbeitung", "~Vorgangsbearbeitu
 
 class RepricingRoad : public Road {
 protected:
-    void customer() {
-        user.dialog("H0500").type("persnrsuch", "1").press("OK");
-        user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier").press("OK");
-        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
-    }
-    void article(const std::string& key, const std::string& text, const std::string& price) {
-        user.dialog("Artikelschlüssel eingeben").type("artschdf", key).press("OK");
-        user.dialog("Bearbeitung eines Artikeldatensatzes").type("ARTTEXT1", text).type("LPREIS", price)
-            .type("npreisdf", price).press("OK");
-        user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
-    }
     void job(const std::string& quantity, const std::string& key) {
         user.dialog("H0700").press("OK");
         user.dialog("H0702").type("persnrsuch", "1").press("OK");
@@ -50,10 +37,10 @@ protected:
 
 TEST_F(RepricingRoad, AJobListTakesTheArticlesNewPriceAndAnArticleWithoutPriceIsListed) {
     drive([&] {
-        customer();
-        article("DOSE1", "Schuko-Steckdose weiß", "4.50");
+        customerMeier(false);
+        ownArticle("DOSE1", "Schuko-Steckdose weiß", "4.50");
         job("4", "DOSE1");
-        article("DOSE1", "Schuko-Steckdose weiß", "5.25");
+        ownArticle("DOSE1", "Schuko-Steckdose weiß", "5.25");
         user.dialog("H1050").type("nummerdf", "10000").press("OK");
         user.message("H1051");
         user.window();
@@ -61,7 +48,7 @@ TEST_F(RepricingRoad, AJobListTakesTheArticlesNewPriceAndAnArticleWithoutPriceIs
         choose(kRepricing);
         printJobList("10000");
 
-        article("FREI1", "Abzweigdose ohne Preis", "0");
+        ownArticle("FREI1", "Abzweigdose ohne Preis", "0");
         job("2", "FREI1");
         user.dialog("H1050").type("nummerdf", "10001").press("OK");
         user.message("H1051");
@@ -85,7 +72,7 @@ TEST_F(RepricingRoad, AJobListTakesTheArticlesNewPriceAndAnArticleWithoutPriceIs
 // menu item on the fresh installation.
 TEST_F(RepricingRoad, TheGroupsFactorAndTheLabourTimeCatalogueRunFromTheirMenuItems) {
     drive([&] {
-        article("DOSE1", "Schuko-Steckdose weiß", "4.50");
+        ownArticle("DOSE1", "Schuko-Steckdose weiß", "4.50");
         user.dialog("H0330").type("antwort", "J").press("OK");
         user.dialog("H0331").type("faktor", "1.35").press("OK");
         user.message("H0331");

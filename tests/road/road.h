@@ -137,6 +137,26 @@ protected:
         runs_ = 0;
     }
 
+    // Customer 1 "MEIER", Hans Meier, entered through the menu; `withAddress`: at
+    // Bahnhofstraße 5, 10115 Berlin.
+    void customerMeier(bool withAddress = true) {
+        user.dialog("H0500").type("persnrsuch", "1").press("OK");
+        auto& master = user.dialog("H0501").type("KURZNAME", "MEIER").type("ADR1", "Hans Meier");
+        if (withAddress) master.type("ADR3", "Bahnhofstraße 5").type("plzdf", "10115").type("ortdf", "Berlin");
+        master.press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
+    }
+    // An own article entered through the menu, supplier and groups as proposed: `price`
+    // its list and its net price.
+    void ownArticle(const std::string& key, const std::string& text, const std::string& price) {
+        user.dialog("Artikelschlüssel eingeben").type("artschdf", key).press("OK");
+        user.dialog("Bearbeitung eines Artikeldatensatzes").type("ARTTEXT1", text).type("LPREIS", price)
+            .type("npreisdf", price).press("OK");
+        user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
+    }
+
     // Chooses a menu item by the captions that lead to it; what it shows must be what
     // the journey expected before.
     void choose(const std::vector<std::string>& path) {

@@ -27,11 +27,7 @@ protected:
         choose({"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"});
     }
     void article() {
-        user.dialog("Artikelschlüssel eingeben").type("artschdf", "KABEL1").press("OK");
-        user.dialog("Bearbeitung eines Artikeldatensatzes").type("ARTTEXT1", "Mantelleitung NYM 3x1,5")
-            .type("LPREIS", "12.50").type("npreisdf", "12.50").press("OK");
-        user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
+        ownArticle("KABEL1", "Mantelleitung NYM 3x1,5", "12.50");
     }
     // Two of the article sold to customer 1 up to the header dialog.
     ui::headless::DialogExpectation& upToTheHeader() {
