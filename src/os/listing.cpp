@@ -1,6 +1,5 @@
 #include "os/listing.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -16,6 +15,7 @@
 #include <unordered_map>
 
 #include "os/foldednames.h"
+#include "os/foldernames.h"
 #include "os/folderwatch.h"
 #include "os/stamps.h"
 #include "os/workclaim.h"
@@ -278,20 +278,19 @@ private:
         return &it->second;
     }
 
-    // The folder's names read into one text, each ended by NUL, and ordered once.
+    // The folder's names read into one text and ordered once; the names with a tilde
+    // picked from the text.
     static Listing readListing(const std::string& folder) {
         Listing listing;
-        DIR* dir = ::opendir(folder.c_str());
-        if (!dir) return listing;
         std::string names;
-        while (const dirent* entry = ::readdir(dir)) {
-            const std::string_view name = entry->d_name;
-            if (name == "." || name == "..") continue;
-            names.append(name);
-            names.push_back('\0');
-            if (name.find('~') != std::string_view::npos) listing.tilde.emplace(name);
+        if (!readFolderNames(folder, names)) return listing;
+        for (std::size_t tilde = names.find('~'); tilde != std::string::npos;) {
+            const std::size_t before = names.rfind('\0', tilde);
+            const std::size_t begin = before == std::string::npos ? 0 : before + 1;
+            const std::size_t end = names.find('\0', tilde);
+            listing.tilde.insert(names.substr(begin, end - begin));
+            tilde = names.find('~', end);
         }
-        ::closedir(dir);
         listing.names = FoldedNames(std::move(names));
         return listing;
     }
