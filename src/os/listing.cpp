@@ -1,6 +1,5 @@
 #include "os/listing.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -15,6 +14,8 @@
 #include <set>
 #include <unordered_map>
 
+#include "os/foldednames.h"
+#include "os/foldernames.h"
 #include "os/folderwatch.h"
 #include "os/stamps.h"
 #include "os/workclaim.h"
@@ -112,22 +113,15 @@ struct Listing {
     bool watched = false;
     bool ownSinceRead = false;
     std::uint64_t generation = 0;
-    // Each name on disk beside its folded form, in the order of the folded forms and then
-    // of the names: the names that fold alike (two may differ only in case) lie together,
-    // the smallest first, and so do the names of one beginning. One node for each name,
-    // so that a folder of fifty thousand printouts is read in one allocation a name.
-    using Entry = std::pair<std::string, std::string>;  // folded, on disk
-    std::set<Entry> names;
+    FoldedNames names;
     std::set<std::string> tilde;  // the names with a tilde
 
-    // The first entry whose folded form is not below `folded`.
-    std::set<Entry>::const_iterator from(const std::string& folded) const { return names.lower_bound({folded, {}}); }
     void add(const std::string& name) {
-        names.emplace(foldCase(name), name);
+        names.add(name);
         if (name.find('~') != std::string::npos) tilde.insert(name);
     }
     void remove(const std::string& name) {
-        names.erase({foldCase(name), name});
+        names.remove(name);
         tilde.erase(name);
     }
 };
@@ -142,16 +136,16 @@ public:
             if (anew) forget(folder);
             const Listing* l = current(folder);
             if (!l) return {};
-            const auto hit = l->from(folded);
-            if (hit == l->names.end() || hit->first != folded) {
+            const std::string_view hit = l->names.firstFoldedAs(folded);
+            if (hit.empty()) {
                 if (anew || !l->ownSinceRead) return {};
                 continue;
             }
-            // Of several, the smallest: a std::set holds them in order. A name that is
-            // gone tells of a removal the stamp did not show (tmpfs stamps the folder
-            // with the removed file's time, which within a tick may be the folder's own):
-            // the folder is read anew.
-            if (entryExists(inFolder(folder, hit->second)) || anew) return hit->second;
+            // Of several, the smallest: the names are held in order. A name that is gone
+            // tells of a removal the stamp did not show (tmpfs stamps the folder with the
+            // removed file's time, which within a tick may be the folder's own): the
+            // folder is read anew.
+            if (entryExists(inFolder(folder, hit)) || anew) return std::string(hit);
         }
         return {};
     }
@@ -169,8 +163,8 @@ public:
             std::vector<std::string> out;
             bool gone = false;
             for (const std::string& f : folded)
-                for (auto it = l->from(f); it != l->names.end() && it->first.compare(0, f.size(), f) == 0; ++it) {
-                    if (anew || entryExists(inFolder(folder, it->second))) out.push_back(it->second);
+                for (const std::string_view name : l->names.beginningWith(f)) {
+                    if (anew || entryExists(inFolder(folder, name))) out.emplace_back(name);
                     else gone = true;
                 }
             if (anew || (!gone && (!out.empty() || !l->ownSinceRead))) return out;
@@ -284,15 +278,20 @@ private:
         return &it->second;
     }
 
+    // The folder's names read into one text and ordered once; the names with a tilde
+    // picked from the text.
     static Listing readListing(const std::string& folder) {
         Listing listing;
-        DIR* dir = ::opendir(folder.c_str());
-        if (!dir) return listing;
-        while (dirent* entry = ::readdir(dir)) {
-            std::string name = entry->d_name;
-            if (name != "." && name != "..") listing.add(name);
+        std::string names;
+        if (!readFolderNames(folder, names)) return listing;
+        for (std::size_t tilde = names.find('~'); tilde != std::string::npos;) {
+            const std::size_t before = names.rfind('\0', tilde);
+            const std::size_t begin = before == std::string::npos ? 0 : before + 1;
+            const std::size_t end = names.find('\0', tilde);
+            listing.tilde.insert(names.substr(begin, end - begin));
+            tilde = names.find('~', end);
         }
-        ::closedir(dir);
+        listing.names = FoldedNames(std::move(names));
         return listing;
     }
 
@@ -342,16 +341,7 @@ bool entryExists(const std::string& path) {
 
 std::string foldCase(std::string_view s) {
     std::string out(s);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(out[i]);
-        if (c < 0x80) {
-            out[i] = static_cast<char>(std::tolower(c));
-        } else if (c == 0xC3 && i + 1 < out.size()) {
-            unsigned char d = static_cast<unsigned char>(out[i + 1]);
-            if (d >= 0x80 && d <= 0x9E && d != 0x97) out[i + 1] = static_cast<char>(d + 0x20);
-            ++i;
-        }
-    }
+    foldBytes(out.data(), out.data() + out.size());
     return out;
 }
 

@@ -120,6 +120,22 @@ TEST_F(ListingTest, NamesOfOneFoldAndOfOneBeginning) {
     EXPECT_EQ(beginning({"ka12-"}), (std::vector<std::string>{"KA12-002.PDF", "ka12-001.PDF"}));
 }
 
+// The Latin letters of UTF-8 fold as ASCII's do: a name of umlauts in a case its stat
+// forms miss is found through the listing, after the folder's reading and after an own
+// creation, and so is every name of a beginning of umlauts.
+TEST_F(ListingTest, NamesOfUmlautsWhateverTheirCase) {
+    stopListingClock();
+    for (const char* name : {"Übersicht-Müller.PDF", "übersicht-MÜLLER.pdf", "Ubersicht.PDF"})
+        touch(std::string("daten/") + name);
+    os::forgetListings();
+    EXPECT_EQ(found("üBERSICHT-mÜLLER.pdf"), "Übersicht-Müller.PDF");
+    create("ärger-Ölig.pdf");
+    EXPECT_EQ(found("ÄRGER-öLIG.PDF"), "ärger-Ölig.pdf");
+    std::vector<std::string> names = os::namesBeginningWith(folder_, {"ÜBERSICHT"});
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Übersicht-Müller.PDF", "übersicht-MÜLLER.pdf"}));
+}
+
 // A second process that makes its changes on its parent's word, each answered once made.
 class Neighbour {
 public:
