@@ -68,6 +68,21 @@ void makeTable(const std::filesystem::path& dir, const char* name, int count,
     a.close();
 }
 
+// Table `name` in `dir` opened alone with every index file of the catalogue's for it and
+// closed, as the reorganisation leaves an office's tables: each index walked and noted as
+// matching its table (dbf/matchedindexes.h).
+void heldAloneOnce(const std::filesystem::path& dir, const char* name) {
+    const veq::TableDef& def = *veq::findTable(name);
+    dbf::Workspace ws;
+    dbf::WorkArea& a = ws.select(1);
+    a.open((dir / (xb::lower(name) + ".dbf")).string(), name, dbf::OpenMode::Exclusive);
+    for (const auto& ix : def.indexes) {
+        const std::string file = veq::indexFileName(ix, "") + ".ntx";  // as makeTable or makeJobMaster named it
+        a.addIndex((dir / (std::filesystem::exists(dir / file) ? file : xb::lower(file))).string());
+    }
+    a.close();
+}
+
 std::string code(int n) { return std::string(1, static_cast<char>('A' + n / 26 % 26)) + static_cast<char>('A' + n % 26); }
 
 template <typename F>
@@ -163,6 +178,10 @@ int main(int argc, char** argv) {
     makeTable(artikel, "BVUMSATZ", 20000, [customers](dbf::WorkArea& a, int n) {
         a.fieldPut("PERSNR", xb::Value(std::to_string(n % customers + 1)));
     });
+
+    for (const auto& [dir, name] : {std::pair{stamm, "PERSDAT"}, {stamm, "VORDAT"}, {archived, "AVORDAT"},
+                                    {archived, "APERSDAT"}, {fakt, "DEBIT"}, {fakt, "FORD"}, {artikel, "BVUMSATZ"}})
+        heldAloneOnce(dir, name);
 
     dbf::WorkArea& pers = dbf::workspace().select(area::PERSDAT);
     netopen("PERSDAT", "S", 9, 2, g<Folders>().stpfad,

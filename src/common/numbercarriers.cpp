@@ -13,9 +13,11 @@
 #include "data/netfunkt.h"
 #include "dbf/fileops.h"
 #include "dbf/matchedindexes.h"
+#include "dbf/provenindex.h"
 #include "dbf/recordscan.h"
 #include "dbf/table.h"
 #include "os/path.h"
+#include "tables/catalogue.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
@@ -159,28 +161,32 @@ std::map<std::string, KeptRead>& keptReads() {
     return kept;
 }
 
-}  // namespace
-
 // Before the read the table's written pages are put out, so that every write from then on
 // moves its change time, as the engine vouches for an index (dbf/matchedindexes.h); a
 // table whose state can't vouch (one in memory alone, or changed within the file system's
 // tick) is read anew at each question.
-CarriedNumbers carriedNumbers(const std::string& path, const char* field, int objectPlaces) {
-    const std::unique_ptr<dbf::Table> table = dbf::Table::tryOpen(path, dbf::OpenMode::ReadOnly);
-    if (!table) return nullptr;
-    const std::string key = path + '\n' + field + '\n' + std::to_string(objectPlaces);
+CarriedNumbers carriedNumbersOf(dbf::Table& table, const char* field, int objectPlaces) {
+    const std::string key = table.path() + '\n' + field + '\n' + std::to_string(objectPlaces);
     std::map<std::string, KeptRead>& kept = keptReads();
     const auto it = kept.find(key);
     if (it != kept.end()) {
-        const std::optional<dbf::IndexState> now = dbf::stateOf(table->file(), table->recCount(), false);
+        const std::optional<dbf::IndexState> now = dbf::stateOf(table.file(), table.recCount(), false);
         if (now && *now == it->second.state) return it->second.numbers;
         kept.erase(it);
     }
-    const std::optional<dbf::IndexState> before = dbf::vouchable(dbf::stateOf(table->file(), table->recCount(), true));
+    const std::optional<dbf::IndexState> before = dbf::vouchable(dbf::stateOf(table.file(), table.recCount(), true));
     auto numbers = std::make_shared<NumberSet>();
-    eachNumberIn(*table, field, objectPlaces, [&numbers](double n) { numbers->insert(n); });
+    eachNumberIn(table, field, objectPlaces, [&numbers](double n) { numbers->insert(n); });
     if (before) kept[key] = {*before, numbers};
     return numbers;
+}
+
+}  // namespace
+
+CarriedNumbers carriedNumbers(const std::string& path, const char* field, int objectPlaces) {
+    const std::unique_ptr<dbf::Table> table = dbf::Table::tryOpen(path, dbf::OpenMode::ReadOnly);
+    if (!table) return nullptr;
+    return carriedNumbersOf(*table, field, objectPlaces);
 }
 
 bool eachCarriedNumber(const std::string& path, const char* field, const std::function<void(double)>& each,
@@ -221,19 +227,101 @@ bool heldByTheOrderCapture(const std::string& table) {
     return isOrderLinesOfYear(slash == std::string::npos ? table : table.substr(slash + 1));
 }
 
+// The index of carrier `c`'s table `name` (the system's form without extension) by the
+// text of its number field alone or first ("persnr", "persnr+rnr"), as its file names
+// its key, where the engine proves it to match the table open in `table`; none where the
+// field keys an object or holds a number (its keys then are not its stored bytes).
+std::unique_ptr<dbf::ProvenIndex> provenNumberIndex(const NumberCarrier& c, const std::string& name,
+                                                    const dbf::Table& table) {
+    const int at = table.fieldIndex(c.field);
+    const TableDef* def = findTable(c.table, c.folder);
+    if (at < 0 || c.objectPlaces != 0 || table.fields()[std::size_t(at)].def.type != 'C' || !def) return nullptr;
+    const std::string folder = name.substr(0, name.find_last_of('\\') + 1);
+    const std::string field = xb::lower(c.field);
+    const auto keyedByField = [&field](std::string_view expr) {
+        std::string key = xb::lower(std::string(expr));
+        std::erase(key, ' ');
+        return key == field || key.starts_with(field + '+');
+    };
+    for (const IndexDef& ix : def->indexes) {
+        // The catalogue's key picks the file; its own header decides.
+        if (ix.file.find('#') != std::string_view::npos || !keyedByField(indexKey(ix, KeyOptions{}))) continue;
+        const std::string path = os::native(folder + indexFileName(ix, "") + ".NTX");
+        if (!dbf::fileExists(path)) continue;
+        std::unique_ptr<dbf::ProvenIndex> index = dbf::ProvenIndex::of(table, path);
+        if (index && keyedByField(index->header().keyExpr) &&
+            index->header().keyLen >= table.fields()[std::size_t(at)].def.len)
+            return index;
+    }
+    return nullptr;
+}
+
+// Whether a live record of `table` holds the whole number `number` in its text field
+// `at`, asked of `index`, proven to match it and keyed by the field's bytes first. Read
+// as the whole read reads them (wholeNumberIn), only bytes that begin below "1" (blanks,
+// a sign, leading zeros, a point) or with the number's digits followed by no digit can
+// hold it: those keys alone are looked at, each field of another number passed at once,
+// and a key that holds it confirmed by its record, live. nullopt for a number no key of
+// the field can be sought by (a fraction, one of more digits than the field holds).
+std::optional<bool> provenCarries(dbf::ProvenIndex& index, dbf::Table& table, int at, double number) {
+    const auto width = static_cast<std::size_t>(table.fields()[std::size_t(at)].def.len);
+    if (!(number >= 1 && number < 1e15) || std::floor(number) != number) return std::nullopt;
+    const std::string digits = std::to_string(static_cast<long long>(number));
+    if (digits.size() > width) return std::nullopt;
+    std::vector<char> rec(std::size_t(table.recordLength()));
+    const auto holds = [number](std::string_view field) { return wholeNumberIn(field) == number; };
+    const auto byte = [](std::string_view field, std::size_t i) { return static_cast<unsigned char>(field[i]); };
+    // The first key past every key that begins with `field`; empty where none is.
+    const auto past = [](std::string_view field) {
+        std::string next(field);
+        while (!next.empty() && static_cast<unsigned char>(next.back()) == 0xFF) next.pop_back();
+        if (!next.empty()) next.back() = static_cast<char>(static_cast<unsigned char>(next.back()) + 1);
+        return next;
+    };
+    // The entries from `lo` on while their field is `within`.
+    const auto heldFrom = [&](const std::string& lo, const auto& within) {
+        for (bool on = index.from(lo); on;) {
+            const std::string_view field = std::string_view(index.key()).substr(0, width);
+            if (!within(field)) return false;
+            if (holds(field)) {
+                if (table.readRecord(index.recno(), rec.data()) && !dbf::Table::isDeleted(rec.data()) &&
+                    holds(table.rawField(rec.data(), at)))
+                    return true;
+                on = index.next();
+                continue;
+            }
+            const std::string next = past(field);
+            on = !next.empty() && index.from(next);
+        }
+        return false;
+    };
+    const auto startsWithDigits = [&digits](std::string_view field) { return field.starts_with(digits); };
+    if (heldFrom("", [&](std::string_view field) { return byte(field, 0) < '1'; })) return true;
+    if (digits.size() == width) return heldFrom(digits, startsWithDigits);
+    const std::size_t after = digits.size();
+    return heldFrom(digits, [&](std::string_view field) { return startsWithDigits(field) && byte(field, after) < '0'; }) ||
+           heldFrom(digits + char('9' + 1), startsWithDigits);
+}
+
 }  // namespace
 
-// Each carrier read whole at the first question into the numbers it carries; held alone
+// Each carrier asked at the first question: through its index by the number where the
+// engine proves it to match its table (provenNumberIndex), else read whole into the
+// numbers it carries (carriedNumbers, kept while the table stays as it was); held alone
 // by another program (a pack of the reorganisation), it carries every number, so that
-// none is given meanwhile (a year's order lines held by the order capture aside); not there (an installation without an archive), none. A
-// whole read is asked once for each proposal or claim (the object lives as long as one;
-// carriedNumbers keeps it past that while the table stays as it was): another
+// none is given meanwhile (a year's order lines held by the order capture aside); not
+// there (an installation without an archive), none. The tables and proven indexes stay
+// open for one proposal or claim (the object lives as long as one): another
 // workstation's write of the carrier meanwhile is the claim's to meet, which asks again
 // under its own object.
 struct PersonNumberCarriers::Tables {
     struct Read {
-        const NumberCarrier* of;
-        CarriedNumbers carried;  // nullptr: held alone elsewhere
+        const NumberCarrier* of = nullptr;
+        std::string path;                       // the table file
+        std::unique_ptr<dbf::Table> table;      // open while its index is proven
+        std::unique_ptr<dbf::ProvenIndex> index;
+        CarriedNumbers carried;                 // the whole read, once asked
+        bool held = false;                      // held alone elsewhere
     };
     std::vector<Read> read;
 
@@ -241,13 +329,34 @@ struct PersonNumberCarriers::Tables {
         for (const NumberCarrier& t : numberCarriers()) {
             if (t.kind != kind) continue;
             for (const std::string& name : carrierTables(t)) {
-                const std::string table = os::native(name + ".DBF");
-                if (!dbf::fileExists(table)) continue;
-                CarriedNumbers carried = carriedNumbers(table, t.field, t.objectPlaces);
-                if (!carried && heldByTheOrderCapture(name)) continue;
-                read.push_back({&t, std::move(carried)});
+                Read r;
+                r.of = &t;
+                r.path = os::native(name + ".DBF");
+                if (!dbf::fileExists(r.path)) continue;
+                r.table = dbf::Table::tryOpen(r.path, dbf::OpenMode::ReadOnly);
+                r.held = !r.table;
+                if (r.held && heldByTheOrderCapture(name)) continue;
+                if (r.table) r.index = provenNumberIndex(t, name, *r.table);
+                if (r.table && !r.index) {
+                    r.carried = carriedNumbersOf(*r.table, t.field, t.objectPlaces);
+                    r.table.reset();
+                }
+                read.push_back(std::move(r));
             }
         }
+    }
+
+    static bool carries(Read& r, double number) {
+        if (r.held) return true;
+        if (r.index)
+            if (const std::optional<bool> proven =
+                    provenCarries(*r.index, *r.table, r.table->fieldIndex(r.of->field), number))
+                return *proven;
+        if (!r.carried) {
+            r.carried = carriedNumbers(r.path, r.of->field, r.of->objectPlaces);
+            if (!r.carried) return true;
+        }
+        return r.carried->count(number) != 0;
     }
 };
 
@@ -256,8 +365,8 @@ PersonNumberCarriers::~PersonNumberCarriers() = default;
 
 std::string PersonNumberCarriers::carrier(double number) {
     if (!tables_) tables_ = std::make_unique<Tables>(kind_);
-    for (const Tables::Read& t : tables_->read)
-        if (!t.carried || t.carried->count(number) != 0) return t.of->carrier;
+    for (Tables::Read& t : tables_->read)
+        if (Tables::carries(t, number)) return t.of->carrier;
     const std::string printout = kind_ == NumberKind::Supplier ? printoutOfSupplier(number) : printoutOfCustomer(number);
     if (!printout.empty()) return "dem gedruckten Beleg " + printout;
     if (kind_ == NumberKind::Customer)

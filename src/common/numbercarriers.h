@@ -112,7 +112,9 @@ std::optional<long> recordsCarryingCode(const std::string& path, const char* fie
 std::string indexMissTold(const std::string& under);
 
 // What carries a customer's or a supplier's number (`kind`), asked of every carrier of
-// that kind (each read whole at the first question, through carriedNumbers), of the
+// that kind (each through its index by the number where the engine proves that index to
+// match its table as both files are now, dbf/provenindex.h; else read whole at the first
+// question, through carriedNumbers), of the
 // printouts named after him and, for a customer, of the tables of his objects' customer
 // orders named after them (common/printoutnames.h).
 class PersonNumberCarriers {
