@@ -152,7 +152,9 @@ int main(int argc, char** argv) {
     makeTable(artikel, "RG", 2000, [](dbf::WorkArea& a, int n) { a.fieldPut("RG", xb::Value(code(n % 600) + "0001")); });
 
     // The archive: 99,999 jobs of the customers on file and a thousand customers kept
-    // only there, each read whole by the proposal (the read kept while the table stays).
+    // only there, each asked by the proposal through its index by the customer's number
+    // (proven by the note of the reorganisation's walk) or read whole (the read kept
+    // while the table stays).
     const auto archived = inst.folder("ASTAMM");
     g<Folders>().avstammpfad = "F:\\ASTAMM\\";
     makeTable(archived, "AVORDAT", 99999, [customers](dbf::WorkArea& a, int n) {
@@ -163,8 +165,9 @@ int main(int argc, char** argv) {
         a.fieldPut("PERSNR", xb::Value(std::to_string(customers - 2 * n)));
     });
 
-    // Ten years of an office's bookings and receivables, and its cash sales, each read
-    // whole by the proposal.
+    // Ten years of an office's bookings and receivables, and its cash sales, each asked
+    // as the archive's tables are (the bookings and cash sales have no index by the
+    // customer's number: read whole).
     const auto fakt = inst.folder("FAKT");
     g<Folders>().faktpfad = "F:\\FAKT\\";
     makeTable(fakt, "DEBIT", 100000, [customers](dbf::WorkArea& a, int n) {

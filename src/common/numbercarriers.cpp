@@ -151,11 +151,18 @@ void eachNumberIn(dbf::Table& table, const char* field, int objectPlaces, Each&&
     }
 }
 
-// A whole read kept, with the state of its table when the read began.
+// What a question of a carrier table kept for the next, with the table's state when it
+// began: the numbers its whole read found, or the answers its proven index gave (a
+// number carried or not: a fact of the table as it was, whatever becomes of the index).
 struct KeptRead {
     dbf::IndexState state;
-    CarriedNumbers numbers;
+    CarriedNumbers numbers;  // the whole read; nullptr: the index's answers
+    std::string index;       // the proven index's file
+    std::shared_ptr<std::map<double, bool>> answers;
 };
+std::string keptKey(const std::string& path, const char* field, int objectPlaces) {
+    return path + '\n' + field + '\n' + std::to_string(objectPlaces);
+}
 std::map<std::string, KeptRead>& keptReads() {
     static std::map<std::string, KeptRead> kept;
     return kept;
@@ -166,18 +173,18 @@ std::map<std::string, KeptRead>& keptReads() {
 // table whose state can't vouch (one in memory alone, or changed within the file system's
 // tick) is read anew at each question.
 CarriedNumbers carriedNumbersOf(dbf::Table& table, const char* field, int objectPlaces) {
-    const std::string key = table.path() + '\n' + field + '\n' + std::to_string(objectPlaces);
+    const std::string key = keptKey(table.path(), field, objectPlaces);
     std::map<std::string, KeptRead>& kept = keptReads();
     const auto it = kept.find(key);
     if (it != kept.end()) {
         const std::optional<dbf::IndexState> now = dbf::stateOf(table.file(), table.recCount(), false);
-        if (now && *now == it->second.state) return it->second.numbers;
+        if (now && *now == it->second.state && it->second.numbers) return it->second.numbers;
         kept.erase(it);
     }
     const std::optional<dbf::IndexState> before = dbf::vouchable(dbf::stateOf(table.file(), table.recCount(), true));
     auto numbers = std::make_shared<NumberSet>();
     eachNumberIn(table, field, objectPlaces, [&numbers](double n) { numbers->insert(n); });
-    if (before) kept[key] = {*before, numbers};
+    if (before) kept[key] = {*before, numbers, {}, nullptr};
     return numbers;
 }
 
@@ -227,31 +234,32 @@ bool heldByTheOrderCapture(const std::string& table) {
     return isOrderLinesOfYear(slash == std::string::npos ? table : table.substr(slash + 1));
 }
 
-// The index of carrier `c`'s table `name` (the system's form without extension) by the
-// text of its number field alone or first ("persnr", "persnr+rnr"), as its file names
-// its key, where the engine proves it to match the table open in `table`; none where the
-// field keys an object or holds a number (its keys then are not its stored bytes).
-std::unique_ptr<dbf::ProvenIndex> provenNumberIndex(const NumberCarrier& c, const std::string& name,
-                                                    const dbf::Table& table) {
-    const int at = table.fieldIndex(c.field);
-    const TableDef* def = findTable(c.table, c.folder);
-    if (at < 0 || c.objectPlaces != 0 || table.fields()[std::size_t(at)].def.type != 'C' || !def) return nullptr;
-    const std::string folder = name.substr(0, name.find_last_of('\\') + 1);
-    const std::string field = xb::lower(c.field);
+// The index of the table open in `table` (the catalogue's `def`) by the text of `field`
+// alone or first ("persnr", "persnr+rnr"), as its file names its key, where the engine
+// proves it to match the table; its file in `file`. None where the field keys an object
+// or holds a number (its keys then are not its stored bytes).
+std::unique_ptr<dbf::ProvenIndex> provenNumberIndex(const TableDef& def, const char* fieldName, int objectPlaces,
+                                                    const dbf::Table& table, std::string& file) {
+    const int at = table.fieldIndex(fieldName);
+    if (at < 0 || objectPlaces != 0 || table.fields()[std::size_t(at)].def.type != 'C') return nullptr;
+    const std::string folder = table.path().substr(0, table.path().find_last_of('/') + 1);
+    const std::string field = xb::lower(fieldName);
     const auto keyedByField = [&field](std::string_view expr) {
         std::string key = xb::lower(std::string(expr));
         std::erase(key, ' ');
         return key == field || key.starts_with(field + '+');
     };
-    for (const IndexDef& ix : def->indexes) {
+    for (const IndexDef& ix : def.indexes) {
         // The catalogue's key picks the file; its own header decides.
         if (ix.file.find('#') != std::string_view::npos || !keyedByField(indexKey(ix, KeyOptions{}))) continue;
-        const std::string path = os::native(folder + indexFileName(ix, "") + ".NTX");
+        const std::string path = dbf::findFile(folder + indexFileName(ix, "") + ".NTX");
         if (!dbf::fileExists(path)) continue;
         std::unique_ptr<dbf::ProvenIndex> index = dbf::ProvenIndex::of(table, path);
         if (index && keyedByField(index->header().keyExpr) &&
-            index->header().keyLen >= table.fields()[std::size_t(at)].def.len)
+            index->header().keyLen >= table.fields()[std::size_t(at)].def.len) {
+            file = path;
             return index;
+        }
     }
     return nullptr;
 }
@@ -305,23 +313,77 @@ std::optional<bool> provenCarries(dbf::ProvenIndex& index, dbf::Table& table, in
 
 }  // namespace
 
-// Each carrier asked at the first question: through its index by the number where the
-// engine proves it to match its table (provenNumberIndex), else read whole into the
-// numbers it carries (carriedNumbers, kept while the table stays as it was); held alone
-// by another program (a pack of the reorganisation), it carries every number, so that
-// none is given meanwhile (a year's order lines held by the order capture aside); not
-// there (an installation without an archive), none. The tables and proven indexes stay
-// open for one proposal or claim (the object lives as long as one): another
+TableNumbers::TableNumbers(const std::string& path, const TableDef* def, const char* field, int objectPlaces)
+    : path_(path), def_(def), field_(field), objectPlaces_(objectPlaces) {
+    if (!keptFor()) open();
+}
+
+TableNumbers::~TableNumbers() = default;
+
+bool TableNumbers::keptFor() {
+    const std::map<std::string, KeptRead>& kept = keptReads();
+    const auto it = kept.find(keptKey(path_, field_, objectPlaces_));
+    if (it == kept.end()) return false;
+    const std::optional<dbf::IndexState> now = dbf::tableStateAt(path_);
+    if (!now || *now != it->second.state) return false;
+    carried_ = it->second.numbers;
+    indexFile_ = it->second.index;
+    answers_ = it->second.answers;
+    return true;
+}
+
+void TableNumbers::open() {
+    table_ = dbf::Table::tryOpen(path_, dbf::OpenMode::ReadOnly);
+    held_ = !table_;
+    if (held_) return;
+    // Taken before the index is asked: a write from then on moves it.
+    const std::optional<dbf::IndexState> before = dbf::vouchable(dbf::stateOf(table_->file(), table_->recCount(), true));
+    if (def_) index_ = provenNumberIndex(*def_, field_, objectPlaces_, *table_, indexFile_);
+    if (!index_) {
+        carried_ = carriedNumbersOf(*table_, field_, objectPlaces_);
+        table_.reset();
+        return;
+    }
+    if (before) {
+        answers_ = std::make_shared<std::map<double, bool>>();
+        keptReads()[keptKey(path_, field_, objectPlaces_)] = {*before, nullptr, indexFile_, answers_};
+    }
+}
+
+bool TableNumbers::carries(double number) {
+    if (held_) return true;
+    if (answers_)
+        if (const auto kept = answers_->find(number); kept != answers_->end()) return kept->second;
+    if (answers_ && !table_) {
+        // Kept answers, and a number they lack: the table opened as it is now and its
+        // index proven again. (Written since, the table's state drops every kept answer
+        // at the next look.)
+        table_ = dbf::Table::tryOpen(path_, dbf::OpenMode::ReadOnly);
+        if (!table_) return true;
+        index_ = dbf::ProvenIndex::of(*table_, indexFile_);
+    }
+    if (index_)
+        if (const std::optional<bool> proven = provenCarries(*index_, *table_, table_->fieldIndex(field_), number)) {
+            if (answers_) answers_->emplace(number, *proven);
+            return *proven;
+        }
+    if (!carried_) {
+        carried_ = carriedNumbers(path_, field_, objectPlaces_);
+        if (!carried_) return true;
+    }
+    return carried_->count(number) != 0;
+}
+
+// Each carrier asked as TableNumbers asks it; held alone by another program (a pack of
+// the reorganisation), it carries every number, so that none is given meanwhile (a
+// year's order lines held by the order capture aside); not there (an installation
+// without an archive), none. The object lives as long as one proposal or claim: another
 // workstation's write of the carrier meanwhile is the claim's to meet, which asks again
 // under its own object.
 struct PersonNumberCarriers::Tables {
     struct Read {
-        const NumberCarrier* of = nullptr;
-        std::string path;                       // the table file
-        std::unique_ptr<dbf::Table> table;      // open while its index is proven
-        std::unique_ptr<dbf::ProvenIndex> index;
-        CarriedNumbers carried;                 // the whole read, once asked
-        bool held = false;                      // held alone elsewhere
+        const NumberCarrier* of;
+        std::unique_ptr<TableNumbers> numbers;
     };
     std::vector<Read> read;
 
@@ -329,34 +391,13 @@ struct PersonNumberCarriers::Tables {
         for (const NumberCarrier& t : numberCarriers()) {
             if (t.kind != kind) continue;
             for (const std::string& name : carrierTables(t)) {
-                Read r;
-                r.of = &t;
-                r.path = os::native(name + ".DBF");
-                if (!dbf::fileExists(r.path)) continue;
-                r.table = dbf::Table::tryOpen(r.path, dbf::OpenMode::ReadOnly);
-                r.held = !r.table;
-                if (r.held && heldByTheOrderCapture(name)) continue;
-                if (r.table) r.index = provenNumberIndex(t, name, *r.table);
-                if (r.table && !r.index) {
-                    r.carried = carriedNumbersOf(*r.table, t.field, t.objectPlaces);
-                    r.table.reset();
-                }
-                read.push_back(std::move(r));
+                const std::string path = os::native(name + ".DBF");
+                if (!dbf::fileExists(path)) continue;
+                auto numbers = std::make_unique<TableNumbers>(path, findTable(t.table, t.folder), t.field, t.objectPlaces);
+                if (numbers->held() && heldByTheOrderCapture(name)) continue;
+                read.push_back({&t, std::move(numbers)});
             }
         }
-    }
-
-    static bool carries(Read& r, double number) {
-        if (r.held) return true;
-        if (r.index)
-            if (const std::optional<bool> proven =
-                    provenCarries(*r.index, *r.table, r.table->fieldIndex(r.of->field), number))
-                return *proven;
-        if (!r.carried) {
-            r.carried = carriedNumbers(r.path, r.of->field, r.of->objectPlaces);
-            if (!r.carried) return true;
-        }
-        return r.carried->count(number) != 0;
     }
 };
 
@@ -366,7 +407,7 @@ PersonNumberCarriers::~PersonNumberCarriers() = default;
 std::string PersonNumberCarriers::carrier(double number) {
     if (!tables_) tables_ = std::make_unique<Tables>(kind_);
     for (Tables::Read& t : tables_->read)
-        if (Tables::carries(t, number)) return t.of->carrier;
+        if (t.numbers->carries(number)) return t.of->carrier;
     const std::string printout = kind_ == NumberKind::Supplier ? printoutOfSupplier(number) : printoutOfCustomer(number);
     if (!printout.empty()) return "dem gedruckten Beleg " + printout;
     if (kind_ == NumberKind::Customer)

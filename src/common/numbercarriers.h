@@ -22,11 +22,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
+
+namespace dbf {
+class ProvenIndex;
+class Table;
+}  // namespace dbf
 
 namespace veq {
 
@@ -97,6 +103,47 @@ private:
 // nobody writes the table; another workstation's write is met at the next question.
 using CarriedNumbers = std::shared_ptr<const NumberSet>;
 CarriedNumbers carriedNumbers(const std::string& path, const char* field, int objectPlaces);
+
+struct TableDef;
+
+// The numbers one table's live records hold in `field` (as eachCarriedNumber reads
+// them), asked number by number: through its index by the field where the engine proves
+// that index to match the table as both files are now (dbf/provenindex.h: a key it
+// lacks, no record holds; one it holds is confirmed by its live record), else read whole
+// (carriedNumbers). What either answered is kept for the next question while the table
+// stays as it was (its state looked at by name, dbf/matchedindexes.h tableStateAt), so
+// that a proposal asked again opens nothing. Where nothing proves the index (restored
+// from another day, the table written past it, a record filed under another key) the
+// table is read whole: a carrier's answer never rests on an index that isn't proven.
+class TableNumbers {
+public:
+    // The table at `path`, the catalogue's `def` (whose index files lie beside it; none:
+    // no index asked).
+    TableNumbers(const std::string& path, const TableDef* def, const char* field, int objectPlaces);
+    ~TableNumbers();
+    TableNumbers(const TableNumbers&) = delete;
+    TableNumbers& operator=(const TableNumbers&) = delete;
+
+    // Another program holds the table alone: it carries every number.
+    bool held() const { return held_; }
+    // A damaged table throws its dbf::Error.
+    bool carries(double number);
+
+private:
+    bool keptFor();
+    void open();
+
+    std::string path_;
+    const TableDef* def_;
+    const char* field_;
+    int objectPlaces_;
+    std::unique_ptr<dbf::Table> table_;  // open while asked through its index
+    std::unique_ptr<dbf::ProvenIndex> index_;
+    std::string indexFile_;
+    std::shared_ptr<std::map<double, bool>> answers_;  // the index's answers, kept
+    CarriedNumbers carried_;                          // the whole read
+    bool held_ = false;
+};
 
 // The live records of the table at `path` whose `field` begins with `code` (read in upper
 // case: the short code "AB" keys a supplier's articles and groups, "A" is another

@@ -7,8 +7,12 @@
 #include <sys/statfs.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
+#include "dbf/bytes.h"
+#include "dbf/error.h"
 #include "dbf/filelock.h"
+#include "dbf/fileops.h"
 #include "os/stamps.h"
 
 namespace dbf {
@@ -144,6 +148,30 @@ std::optional<IndexState> stateOf(const FileHandle& index, std::uint32_t records
     if (::fstat(index.fd(), &st) != 0) return std::nullopt;
     return IndexState{std::uint64_t(st.st_dev),       std::uint64_t(st.st_ino),          std::uint64_t(st.st_size),
                       std::int64_t(st.st_ctim.tv_sec), std::uint32_t(st.st_ctim.tv_nsec), records};
+}
+
+namespace {
+
+std::optional<IndexState> stateIn(const struct stat& st, std::uint32_t records) {
+    return IndexState{std::uint64_t(st.st_dev),       std::uint64_t(st.st_ino),          std::uint64_t(st.st_size),
+                      std::int64_t(st.st_ctim.tv_sec), std::uint32_t(st.st_ctim.tv_nsec), records};
+}
+
+}  // namespace
+
+std::optional<IndexState> tableStateAt(const std::string& path) {
+    FileHandle f;
+    try {
+        f = FileHandle::open(findFile(path), false);
+    } catch (const Error&) {
+        return std::nullopt;  // what the engine's open refuses has no state to compare
+    }
+    struct stat st{};
+    unsigned char count[4];
+    if (!f.tryLock(region::open, 1, false) || ::pread(f.fd(), count, 4, 4) != 4) return std::nullopt;
+    // The count before the look at the size, as a table's open reads them.
+    if (::fstat(f.fd(), &st) != 0) return std::nullopt;
+    return stateIn(st, rd32(count));
 }
 
 std::optional<IndexState> vouchable(std::optional<IndexState> state) {

@@ -31,6 +31,7 @@
 // system without extended attributes keeps no notes.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace dbf {
@@ -49,6 +50,13 @@ struct IndexState {
 // the file can't be looked at. `beforeWalk`: its changed pages written out first (see
 // above), for a state that a walk is to vouch for; nothing for a file kept in memory.
 std::optional<IndexState> stateOf(const FileHandle& index, std::uint32_t records, bool beforeWalk);
+// The table file at `path` as it stands, with the record count its header holds, looked
+// at without opening it as a table; nothing where it is not there, not a file, held
+// alone by another program, or can't be read. A reader that kept what it read of the
+// table in a state vouched for (vouchable) compares it with this one: an equal state is
+// the same file, unchanged.
+std::optional<IndexState> tableStateAt(const std::string& path);
+
 // `state` as a walk or a whole write of the index, just made, can vouch for it: nothing
 // where a write from now on could leave its change time as it is.
 std::optional<IndexState> vouchable(std::optional<IndexState> state);

@@ -27,6 +27,7 @@ public:
     static std::unique_ptr<ProvenIndex> of(const Table& table, const std::string& path);
 
     const NtxHeader& header() const { return index_->header(); }
+    const FileHandle& file() const { return index_->file(); }
     // Stands on the first entry whose key is not below `key` (a shorter key compared as
     // a prefix); false where there is none.
     bool from(std::string_view key);

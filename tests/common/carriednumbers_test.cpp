@@ -134,39 +134,40 @@ TEST_F(CarrierProof, TheProvenIndexAnswersAsTheWholeReadForEveryForm) {
     EXPECT_EQ(whole->count(140), 0u) << "a deleted record carries nothing";
 }
 
+// Each number asked before the damage too, so that what the questions keep for the
+// next proposal meets it.
 TEST_F(CarrierProof, WhereNothingProvesTheIndexTheNumberItMissesIsFound) {
+    // A record changed to carry `number`, the table then held alone again: noted.
+    const auto carrying = [](CarrierProof& f, std::uint32_t recno, const char* number) {
+        f.withIndexes([&](dbf::WorkArea& a) {
+            a.goTo(recno);
+            a.fieldPut(testsupport::fieldPass(), "PERSNR", xb::Value(std::string(number)));
+        });
+        f.withIndexes([](dbf::WorkArea&) {});  // changed in that session: walked and noted in this one
+        ASSERT_TRUE(f.proven());
+    };
+    std::string older;
     struct Case {
         const char* what;
         double carried;  // the number only the table holds
-        std::function<void(CarrierProof&)> damage;
+        std::function<void(CarrierProof&)> before, damage;
     };
     const Case cases[] = {
-        {"the table written past its index after the note", 150,
+        {"the table written past its index after the note", 150, [](CarrierProof&) {},
          [](CarrierProof& f) { testsupport::rewriteWithoutIndex(f.table, 1, "PERSNR", xb::Value(std::string("150"))); }},
         {"the index swapped for an older copy", 160,
-         [](CarrierProof& f) {
-             const std::string older = testsupport::readFile(f.index);
-             f.withIndexes([](dbf::WorkArea& a) {
-                 a.goTo(2);
-                 a.fieldPut(testsupport::fieldPass(), "PERSNR", xb::Value(std::string("160")));
-             });
-             f.withIndexes([](dbf::WorkArea&) {});  // changed in that session: walked and noted in this one
-             ASSERT_TRUE(f.proven());
-             testsupport::writeFile(f.index, older);
-         }},
-        {"a record filed under its neighbour's key", 170,
-         [](CarrierProof& f) {
-             f.withIndexes([](dbf::WorkArea& a) {
-                 a.goTo(7);
-                 a.fieldPut(testsupport::fieldPass(), "PERSNR", xb::Value(std::string("170")));
-             });
-             f.withIndexes([](dbf::WorkArea&) {});  // changed in that session: walked and noted in this one
-             ASSERT_TRUE(f.proven());
-             testsupport::fileEntryUnder(f.index, 7, 6);
-         }},
+         [&](CarrierProof& f) {
+             older = testsupport::readFile(f.index);
+             carrying(f, 2, "160");
+         },
+         [&](CarrierProof& f) { testsupport::writeFile(f.index, older); }},
+        {"a record filed under its neighbour's key", 170, [&](CarrierProof& f) { carrying(f, 7, "170"); },
+         [](CarrierProof& f) { testsupport::fileEntryUnder(f.index, 7, 6); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        c.before(*this);
+        expectAnswersAsTheWholeRead();
         c.damage(*this);
         EXPECT_FALSE(proven());
         EXPECT_EQ(PersonNumberCarriers(NumberKind::Customer).carrier(c.carried), "einer Forderung");
