@@ -95,10 +95,10 @@ private:
 // The numbers `field` holds in the live records of the table at `path`, read whole as
 // eachCarriedNumber reads them (the object places given by every caller: read as a
 // plain number, "124001" would carry customer 124001, not 124); nullptr where another
-// program holds the table alone. A
-// carrier's answer never rests on an index of it: an index restored from another day, or
-// one that files a record under its neighbour's key, would miss a number the table still
-// carries. The read is kept for the next question while the table is as it was (its
+// program holds the table alone. The
+// read rests on no index: an index restored from another day, or one that files a record
+// under its neighbour's key, would miss a number the table still carries (TableNumbers
+// below asks an index only where the engine proves it). The read is kept for the next question while the table is as it was (its
 // file, size, change time and record count), so a question costs a whole read once while
 // nobody writes the table; another workstation's write is met at the next question.
 using CarriedNumbers = std::shared_ptr<const NumberSet>;
