@@ -68,6 +68,21 @@ void makeTable(const std::filesystem::path& dir, const char* name, int count,
     a.close();
 }
 
+// Table `name` in `dir` opened alone with every index file of the catalogue's for it and
+// closed, as the reorganisation leaves an office's tables: each index walked and noted as
+// matching its table (dbf/matchedindexes.h).
+void heldAloneOnce(const std::filesystem::path& dir, const char* name) {
+    const veq::TableDef& def = *veq::findTable(name);
+    dbf::Workspace ws;
+    dbf::WorkArea& a = ws.select(1);
+    a.open((dir / (xb::lower(name) + ".dbf")).string(), name, dbf::OpenMode::Exclusive);
+    for (const auto& ix : def.indexes) {
+        const std::string file = veq::indexFileName(ix, "") + ".ntx";  // as makeTable or makeJobMaster named it
+        a.addIndex((dir / (std::filesystem::exists(dir / file) ? file : xb::lower(file))).string());
+    }
+    a.close();
+}
+
 std::string code(int n) { return std::string(1, static_cast<char>('A' + n / 26 % 26)) + static_cast<char>('A' + n % 26); }
 
 template <typename F>
@@ -137,7 +152,9 @@ int main(int argc, char** argv) {
     makeTable(artikel, "RG", 2000, [](dbf::WorkArea& a, int n) { a.fieldPut("RG", xb::Value(code(n % 600) + "0001")); });
 
     // The archive: 99,999 jobs of the customers on file and a thousand customers kept
-    // only there, each read whole by the proposal (the read kept while the table stays).
+    // only there, each asked by the proposal through its index by the customer's number
+    // (proven by the note of the reorganisation's walk) or read whole (the read kept
+    // while the table stays).
     const auto archived = inst.folder("ASTAMM");
     g<Folders>().avstammpfad = "F:\\ASTAMM\\";
     makeTable(archived, "AVORDAT", 99999, [customers](dbf::WorkArea& a, int n) {
@@ -148,8 +165,9 @@ int main(int argc, char** argv) {
         a.fieldPut("PERSNR", xb::Value(std::to_string(customers - 2 * n)));
     });
 
-    // Ten years of an office's bookings and receivables, and its cash sales, each read
-    // whole by the proposal.
+    // Ten years of an office's bookings and receivables, and its cash sales, each asked
+    // as the archive's tables are (the bookings and cash sales have no index by the
+    // customer's number: read whole).
     const auto fakt = inst.folder("FAKT");
     g<Folders>().faktpfad = "F:\\FAKT\\";
     makeTable(fakt, "DEBIT", 100000, [customers](dbf::WorkArea& a, int n) {
@@ -163,6 +181,10 @@ int main(int argc, char** argv) {
     makeTable(artikel, "BVUMSATZ", 20000, [customers](dbf::WorkArea& a, int n) {
         a.fieldPut("PERSNR", xb::Value(std::to_string(n % customers + 1)));
     });
+
+    for (const auto& [dir, name] : {std::pair{stamm, "PERSDAT"}, {stamm, "VORDAT"}, {archived, "AVORDAT"},
+                                    {archived, "APERSDAT"}, {fakt, "DEBIT"}, {fakt, "FORD"}, {artikel, "BVUMSATZ"}})
+        heldAloneOnce(dir, name);
 
     dbf::WorkArea& pers = dbf::workspace().select(area::PERSDAT);
     netopen("PERSDAT", "S", 9, 2, g<Folders>().stpfad,

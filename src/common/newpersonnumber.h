@@ -33,8 +33,9 @@ namespace veq {
 
 // The check for one proposal, claim or renumbering of a customer's number: what carries
 // `number` beside PERSDAT (common/numbercarriers.h), empty when nothing does. Each
-// carrying table is read whole at its first question (an index that misses a record
-// would free its number), the read kept while the table stays as it was: made for each
+// carrying table is asked through its index only where the engine proves the index to
+// match it, else read whole at its first question (an index that misses a record would
+// free its number), the read kept while the table stays as it was: made for each
 // action, so that another workstation's write since the last one is met.
 CarriedBeside freeForNewCustomer();
 

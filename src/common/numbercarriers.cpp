@@ -14,9 +14,11 @@
 #include "data/netfunkt.h"
 #include "dbf/fileops.h"
 #include "dbf/matchedindexes.h"
+#include "dbf/provenindex.h"
 #include "dbf/recordscan.h"
 #include "dbf/table.h"
 #include "os/path.h"
+#include "tables/catalogue.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
@@ -153,38 +155,49 @@ void eachNumberIn(dbf::Table& table, const char* field, int objectPlaces, Each&&
     }
 }
 
-// A whole read kept, with the state of its table when the read began.
+// What a question of a carrier table kept for the next, with the table's state when it
+// began: the numbers its whole read found, or the answers its proven index gave (a
+// number carried or not: a fact of the table as it was, whatever becomes of the index).
 struct KeptRead {
     dbf::IndexState state;
-    CarriedNumbers numbers;
+    CarriedNumbers numbers;  // the whole read; nullptr: the index's answers
+    std::string index;       // the proven index's file
+    std::shared_ptr<std::map<double, bool>> answers;
 };
+std::string keptKey(const std::string& path, const char* field, int objectPlaces) {
+    return path + '\n' + field + '\n' + std::to_string(objectPlaces);
+}
 std::map<std::string, KeptRead>& keptReads() {
     static std::map<std::string, KeptRead> kept;
     return kept;
 }
 
-}  // namespace
-
 // Before the read the table's written pages are put out, so that every write from then on
 // moves its change time, as the engine vouches for an index (dbf/matchedindexes.h); a
 // table whose state can't vouch (one in memory alone, or changed within the file system's
 // tick) is read anew at each question.
-CarriedNumbers carriedNumbers(const std::string& path, const char* field, int objectPlaces) {
-    const std::unique_ptr<dbf::Table> table = dbf::Table::tryOpen(path, dbf::OpenMode::ReadOnly);
-    if (!table) return nullptr;
-    const std::string key = path + '\n' + field + '\n' + std::to_string(objectPlaces);
+CarriedNumbers carriedNumbersOf(dbf::Table& table, const char* field, int objectPlaces) {
+    const std::string key = keptKey(table.path(), field, objectPlaces);
     std::map<std::string, KeptRead>& kept = keptReads();
     const auto it = kept.find(key);
     if (it != kept.end()) {
-        const std::optional<dbf::IndexState> now = dbf::stateOf(table->file(), table->recCount(), false);
-        if (now && *now == it->second.state) return it->second.numbers;
+        const std::optional<dbf::IndexState> now = dbf::stateOf(table.file(), table.recCount(), false);
+        if (now && *now == it->second.state && it->second.numbers) return it->second.numbers;
         kept.erase(it);
     }
-    const std::optional<dbf::IndexState> before = dbf::vouchable(dbf::stateOf(table->file(), table->recCount(), true));
+    const std::optional<dbf::IndexState> before = dbf::vouchable(dbf::stateOf(table.file(), table.recCount(), true));
     auto numbers = std::make_shared<NumberSet>();
-    eachNumberIn(*table, field, objectPlaces, [&numbers](double n) { numbers->insert(n); });
-    if (before) kept[key] = {*before, numbers};
+    eachNumberIn(table, field, objectPlaces, [&numbers](double n) { numbers->insert(n); });
+    if (before) kept[key] = {*before, numbers, {}, nullptr};
     return numbers;
+}
+
+}  // namespace
+
+CarriedNumbers carriedNumbers(const std::string& path, const char* field, int objectPlaces) {
+    const std::unique_ptr<dbf::Table> table = dbf::Table::tryOpen(path, dbf::OpenMode::ReadOnly);
+    if (!table) return nullptr;
+    return carriedNumbersOf(*table, field, objectPlaces);
 }
 
 bool eachCarriedNumber(const std::string& path, const char* field, const std::function<void(double)>& each,
@@ -212,18 +225,159 @@ std::string indexMissTold(const std::string& under) {
            ": er ist beschädigt, Dienstprogramme - Reorganisation Dateien baut ihn neu auf";
 }
 
-// Each carrier read whole at the first question into the numbers it carries; held alone
-// by another program (a pack of the reorganisation), it carries every number, so that
-// none is given meanwhile; a year's order lines that the order capture holds are passed
-// over (common/ordercapturehold.h); not there (an installation without an archive), none. A
-// whole read is asked once for each proposal or claim (the object lives as long as one;
-// carriedNumbers keeps it past that while the table stays as it was): another
+namespace {
+
+// The index of the table open in `table` (the catalogue's `def`) by the text of `field`
+// alone or first ("persnr", "persnr+rnr"), as its file names its key, where the engine
+// proves it to match the table; its file in `file`. None where the field keys an object
+// or holds a number (its keys then are not its stored bytes).
+std::unique_ptr<dbf::ProvenIndex> provenNumberIndex(const TableDef& def, const char* fieldName, int objectPlaces,
+                                                    const dbf::Table& table, std::string& file) {
+    const int at = table.fieldIndex(fieldName);
+    if (at < 0 || objectPlaces != 0 || table.fields()[std::size_t(at)].def.type != 'C') return nullptr;
+    const std::string folder = table.path().substr(0, table.path().find_last_of('/') + 1);
+    const std::string field = xb::lower(fieldName);
+    const auto keyedByField = [&field](std::string_view expr) {
+        std::string key = xb::lower(std::string(expr));
+        std::erase(key, ' ');
+        return key == field || key.starts_with(field + '+');
+    };
+    for (const IndexDef& ix : def.indexes) {
+        // The catalogue's key picks the file; its own header decides.
+        if (ix.file.find('#') != std::string_view::npos || !keyedByField(indexKey(ix, KeyOptions{}))) continue;
+        const std::string path = dbf::findFile(folder + indexFileName(ix, "") + ".NTX");
+        if (!dbf::fileExists(path)) continue;
+        std::unique_ptr<dbf::ProvenIndex> index = dbf::ProvenIndex::of(table, path);
+        if (index && keyedByField(index->header().keyExpr) &&
+            index->header().keyLen >= table.fields()[std::size_t(at)].def.len) {
+            file = path;
+            return index;
+        }
+    }
+    return nullptr;
+}
+
+// Whether a live record of `table` holds the whole number `number` in its text field
+// `at`, asked of `index`, proven to match it and keyed by the field's bytes first. Read
+// as the whole read reads them (wholeNumberIn), only bytes that begin below "1" (blanks,
+// a sign, leading zeros, a point) or with the number's digits followed by no digit can
+// hold it: those keys alone are looked at, each field of another number passed at once,
+// and a key that holds it confirmed by its record, live. nullopt for a number no key of
+// the field can be sought by (a fraction, one of more digits than the field holds).
+std::optional<bool> provenCarries(dbf::ProvenIndex& index, dbf::Table& table, int at, double number) {
+    const auto width = static_cast<std::size_t>(table.fields()[std::size_t(at)].def.len);
+    if (!(number >= 1 && number < 1e15) || std::floor(number) != number) return std::nullopt;
+    const std::string digits = std::to_string(static_cast<long long>(number));
+    if (digits.size() > width) return std::nullopt;
+    std::vector<char> rec(std::size_t(table.recordLength()));
+    const auto holds = [number](std::string_view field) { return wholeNumberIn(field) == number; };
+    const auto byte = [](std::string_view field, std::size_t i) { return static_cast<unsigned char>(field[i]); };
+    // The first key past every key that begins with `field`; empty where none is.
+    const auto past = [](std::string_view field) {
+        std::string next(field);
+        while (!next.empty() && static_cast<unsigned char>(next.back()) == 0xFF) next.pop_back();
+        if (!next.empty()) next.back() = static_cast<char>(static_cast<unsigned char>(next.back()) + 1);
+        return next;
+    };
+    // The entries from `lo` on while their field is `within`.
+    const auto heldFrom = [&](const std::string& lo, const auto& within) {
+        for (bool on = index.from(lo); on;) {
+            const std::string_view field = std::string_view(index.key()).substr(0, width);
+            if (!within(field)) return false;
+            if (holds(field)) {
+                if (table.readRecord(index.recno(), rec.data()) && !dbf::Table::isDeleted(rec.data()) &&
+                    holds(table.rawField(rec.data(), at)))
+                    return true;
+                on = index.next();
+                continue;
+            }
+            const std::string next = past(field);
+            on = !next.empty() && index.from(next);
+        }
+        return false;
+    };
+    const auto startsWithDigits = [&digits](std::string_view field) { return field.starts_with(digits); };
+    if (heldFrom("", [&](std::string_view field) { return byte(field, 0) < '1'; })) return true;
+    if (digits.size() == width) return heldFrom(digits, startsWithDigits);
+    const std::size_t after = digits.size();
+    return heldFrom(digits, [&](std::string_view field) { return startsWithDigits(field) && byte(field, after) < '0'; }) ||
+           heldFrom(digits + char('9' + 1), startsWithDigits);
+}
+
+}  // namespace
+
+TableNumbers::TableNumbers(const std::string& path, const TableDef* def, const char* field, int objectPlaces)
+    : path_(path), def_(def), field_(field), objectPlaces_(objectPlaces) {
+    if (!keptFor()) open();
+}
+
+TableNumbers::~TableNumbers() = default;
+
+bool TableNumbers::keptFor() {
+    const std::map<std::string, KeptRead>& kept = keptReads();
+    const auto it = kept.find(keptKey(path_, field_, objectPlaces_));
+    if (it == kept.end()) return false;
+    const std::optional<dbf::IndexState> now = dbf::tableStateAt(path_);
+    if (!now || *now != it->second.state) return false;
+    carried_ = it->second.numbers;
+    indexFile_ = it->second.index;
+    answers_ = it->second.answers;
+    return true;
+}
+
+void TableNumbers::open() {
+    table_ = dbf::Table::tryOpen(path_, dbf::OpenMode::ReadOnly);
+    held_ = !table_;
+    if (held_) return;
+    // Taken before the index is asked: a write from then on moves it.
+    const std::optional<dbf::IndexState> before = dbf::vouchable(dbf::stateOf(table_->file(), table_->recCount(), true));
+    if (def_) index_ = provenNumberIndex(*def_, field_, objectPlaces_, *table_, indexFile_);
+    if (!index_) {
+        carried_ = carriedNumbersOf(*table_, field_, objectPlaces_);
+        table_.reset();
+        return;
+    }
+    if (before) {
+        answers_ = std::make_shared<std::map<double, bool>>();
+        keptReads()[keptKey(path_, field_, objectPlaces_)] = {*before, nullptr, indexFile_, answers_};
+    }
+}
+
+bool TableNumbers::carries(double number) {
+    if (held_) return true;
+    if (answers_)
+        if (const auto kept = answers_->find(number); kept != answers_->end()) return kept->second;
+    if (answers_ && !table_) {
+        // Kept answers, and a number they lack: the table opened as it is now and its
+        // index proven again. (Written since, the table's state drops every kept answer
+        // at the next look.)
+        table_ = dbf::Table::tryOpen(path_, dbf::OpenMode::ReadOnly);
+        if (!table_) return true;
+        index_ = dbf::ProvenIndex::of(*table_, indexFile_);
+    }
+    if (index_)
+        if (const std::optional<bool> proven = provenCarries(*index_, *table_, table_->fieldIndex(field_), number)) {
+            if (answers_) answers_->emplace(number, *proven);
+            return *proven;
+        }
+    if (!carried_) {
+        carried_ = carriedNumbers(path_, field_, objectPlaces_);
+        if (!carried_) return true;
+    }
+    return carried_->count(number) != 0;
+}
+
+// Each carrier asked as TableNumbers asks it; held alone by another program (a pack of
+// the reorganisation), it carries every number, so that none is given meanwhile; a
+// year's order lines that the order capture holds are passed over
+// (common/ordercapturehold.h); not there (an installation without an archive), none.
+// The object lives as long as one proposal or claim: another
 // workstation's write of the carrier meanwhile is the claim's to meet, which asks again
 // under its own object.
 struct PersonNumberCarriers::Tables {
     struct Read {
         const NumberCarrier* of;
-        CarriedNumbers carried;  // nullptr: held alone elsewhere
+        std::unique_ptr<TableNumbers> numbers;
     };
     std::vector<Read> read;
 
@@ -231,11 +385,11 @@ struct PersonNumberCarriers::Tables {
         for (const NumberCarrier& t : numberCarriers()) {
             if (t.kind != kind) continue;
             for (const std::string& name : carrierTables(t)) {
-                const std::string table = os::native(name + ".DBF");
-                if (!dbf::fileExists(table)) continue;
-                CarriedNumbers carried = carriedNumbers(table, t.field, t.objectPlaces);
-                if (!carried && heldByTheOrderCapture(table)) continue;
-                read.push_back({&t, std::move(carried)});
+                const std::string path = os::native(name + ".DBF");
+                if (!dbf::fileExists(path)) continue;
+                auto numbers = std::make_unique<TableNumbers>(path, findTable(t.table, t.folder), t.field, t.objectPlaces);
+                if (numbers->held() && heldByTheOrderCapture(path)) continue;
+                read.push_back({&t, std::move(numbers)});
             }
         }
     }
@@ -246,8 +400,8 @@ PersonNumberCarriers::~PersonNumberCarriers() = default;
 
 std::string PersonNumberCarriers::carrier(double number) {
     if (!tables_) tables_ = std::make_unique<Tables>(kind_);
-    for (const Tables::Read& t : tables_->read)
-        if (!t.carried || t.carried->count(number) != 0) return t.of->carrier;
+    for (Tables::Read& t : tables_->read)
+        if (t.numbers->carries(number)) return t.of->carrier;
     const std::string printout = kind_ == NumberKind::Supplier ? printoutOfSupplier(number) : printoutOfCustomer(number);
     if (!printout.empty()) return "dem gedruckten Beleg " + printout;
     if (kind_ == NumberKind::Customer)

@@ -22,11 +22,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
+
+namespace dbf {
+class ProvenIndex;
+class Table;
+}  // namespace dbf
 
 namespace veq {
 
@@ -89,14 +95,55 @@ private:
 // The numbers `field` holds in the live records of the table at `path`, read whole as
 // eachCarriedNumber reads them (the object places given by every caller: read as a
 // plain number, "124001" would carry customer 124001, not 124); nullptr where another
-// program holds the table alone. A
-// carrier's answer never rests on an index of it: an index restored from another day, or
-// one that files a record under its neighbour's key, would miss a number the table still
-// carries. The read is kept for the next question while the table is as it was (its
+// program holds the table alone. The
+// read rests on no index: an index restored from another day, or one that files a record
+// under its neighbour's key, would miss a number the table still carries (TableNumbers
+// below asks an index only where the engine proves it). The read is kept for the next question while the table is as it was (its
 // file, size, change time and record count), so a question costs a whole read once while
 // nobody writes the table; another workstation's write is met at the next question.
 using CarriedNumbers = std::shared_ptr<const NumberSet>;
 CarriedNumbers carriedNumbers(const std::string& path, const char* field, int objectPlaces);
+
+struct TableDef;
+
+// The numbers one table's live records hold in `field` (as eachCarriedNumber reads
+// them), asked number by number: through its index by the field where the engine proves
+// that index to match the table as both files are now (dbf/provenindex.h: a key it
+// lacks, no record holds; one it holds is confirmed by its live record), else read whole
+// (carriedNumbers). What either answered is kept for the next question while the table
+// stays as it was (its state looked at by name, dbf/matchedindexes.h tableStateAt), so
+// that a proposal asked again opens nothing. Where nothing proves the index (restored
+// from another day, the table written past it, a record filed under another key) the
+// table is read whole: a carrier's answer never rests on an index that isn't proven.
+class TableNumbers {
+public:
+    // The table at `path`, the catalogue's `def` (whose index files lie beside it; none:
+    // no index asked).
+    TableNumbers(const std::string& path, const TableDef* def, const char* field, int objectPlaces);
+    ~TableNumbers();
+    TableNumbers(const TableNumbers&) = delete;
+    TableNumbers& operator=(const TableNumbers&) = delete;
+
+    // Another program holds the table alone: it carries every number.
+    bool held() const { return held_; }
+    // A damaged table throws its dbf::Error.
+    bool carries(double number);
+
+private:
+    bool keptFor();
+    void open();
+
+    std::string path_;
+    const TableDef* def_;
+    const char* field_;
+    int objectPlaces_;
+    std::unique_ptr<dbf::Table> table_;  // open while asked through its index
+    std::unique_ptr<dbf::ProvenIndex> index_;
+    std::string indexFile_;
+    std::shared_ptr<std::map<double, bool>> answers_;  // the index's answers, kept
+    CarriedNumbers carried_;                          // the whole read
+    bool held_ = false;
+};
 
 // The live records of the table at `path` whose `field` begins with `code` (read in upper
 // case: the short code "AB" keys a supplier's articles and groups, "A" is another
@@ -112,7 +159,9 @@ std::optional<long> recordsCarryingCode(const std::string& path, const char* fie
 std::string indexMissTold(const std::string& under);
 
 // What carries a customer's or a supplier's number (`kind`), asked of every carrier of
-// that kind (each read whole at the first question, through carriedNumbers), of the
+// that kind (each through its index by the number where the engine proves that index to
+// match its table as both files are now, dbf/provenindex.h; else read whole at the first
+// question, through carriedNumbers), of the
 // printouts named after him and, for a customer, of the tables of his objects' customer
 // orders named after them (common/printoutnames.h).
 class PersonNumberCarriers {

@@ -9,6 +9,7 @@
 #include "data/readgui.h"
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
+#include "tables/catalogue.h"
 #include "lookup/kdsuchn.h"
 #include "state/dialogstate.h"
 #include "state/jobcontext.h"
@@ -127,14 +128,15 @@ double nextFreeNumber(dbf::WorkArea& a, const CarriedBeside& beside) {
     a.goBottom();
     double next = (a.eof() ? 0 : xb::val(a.fieldGet("PERSNR").text()).value) + 1;
     // Above the highest number the index holds, a record it files under another key may
-    // still carry one: the table's numbers read whole (kept while it stays as it was, so
-    // that the next proposal costs no read), or, where another program holds it alone,
-    // each number asked of it as the claim asks it.
-    const CarriedNumbers inTable = carriedNumbers(a.path(), "PERSNR", 0);
+    // still carry one: the table's numbers asked as a carrier's are (through its index by
+    // the number where the engine proves it, else read whole; kept while it stays as it
+    // was, so that the next proposal costs no read), or, where another program holds it
+    // alone, each number asked of it as the claim asks it.
+    TableNumbers inTable(a.path(), findTable(a.alias()), "PERSNR", 0);
     const auto taken = [&a, &beside, &inTable](double n) {
-        const NumberOnFile on = !inTable ? numberOnFile(a, "PERSNR", n)
-                                : inTable->count(n) ? NumberOnFile::BesideIndex
-                                                    : NumberOnFile::Free;
+        const NumberOnFile on = inTable.held()      ? numberOnFile(a, "PERSNR", n)
+                                : inTable.carries(n) ? NumberOnFile::BesideIndex
+                                                     : NumberOnFile::Free;
         return !isFreeForNew(beside, on, n);
     };
     while (next <= kLastNumber && taken(next)) ++next;

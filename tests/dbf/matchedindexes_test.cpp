@@ -324,6 +324,52 @@ TEST_F(MatchedIndexes, ARecordChangedWhileTheIndexWasNotOpenMakesItsNoteVouchFor
     }
 }
 
+// A note vouches for the table beside its index: a later session or another program that
+// writes a record of the table in place, past the index, leaves the index unchanged and
+// the count as it was, yet the note then vouches for nothing, and the next exclusive open
+// walks the index and rebuilds it.
+TEST_F(MatchedIndexes, ATableWrittenPastItsIndexAfterTheNoteMakesItVouchForNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(MatchedIndexes&)> write;
+    } cases[] = {
+        {"a later session opened the table without the index",
+         [](MatchedIndexes& f) {
+             dbf::Workspace ws;
+             dbf::WorkArea& a = ws.select(1);
+             ASSERT_TRUE(a.open(f.table, "", OpenMode::Exclusive));
+             a.goTo(3);
+             a.fieldPut("NR", xb::Value("99"));
+             a.close();
+         }},
+        {"another program wrote a record's bytes in place",
+         [](MatchedIndexes& f) {
+             std::string t = testsupport::readFile(f.table);
+             const auto* head = reinterpret_cast<const unsigned char*>(t.data());
+             t.replace(dbf::rd16(head + 8) + 2 * std::size_t(dbf::rd16(head + 10)) + 1, 5, "99   ");
+             testsupport::writeFile(f.table, t);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prepare();
+        ASSERT_TRUE(known()) << "the engine knew the index to match at its close";
+        c.write(*this);
+        EXPECT_FALSE(known());
+        std::vector<std::string> told;
+        dbf::Workspace ws;
+        ws.setRepairReporter([&](const std::string& file, const std::string& text) { told.push_back(file + ": " + text); });
+        dbf::WorkArea& a = ws.select(1);
+        ASSERT_TRUE(a.open(table, "", OpenMode::Exclusive));
+        a.addIndex(index);
+        EXPECT_EQ(told.size(), 1u) << "the stale index was taken as it was";
+        a.setOrder(1);
+        EXPECT_TRUE(a.seek(xb::Value("99")));
+        EXPECT_FALSE(a.seek(xb::Value("30")));
+        a.close();
+    }
+}
+
 // On a file system whose stamps are coarser than the time since the index last changed,
 // a write after the walk within the same stamp could keep the change time the walk saw:
 // the walk vouches for nothing, the close notes nothing, and the next exclusive open walks

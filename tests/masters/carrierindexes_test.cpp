@@ -17,9 +17,11 @@
 #include "dbf/workspace.h"
 #include "lookup/registration.h"
 #include "masters/ldaterf.h"
+#include "masters/masterentry.h"
 #include "masters/mastersactions.h"
 #include "masters/pdaterf.h"
 #include "os/path.h"
+#include "os/stamps.h"
 #include "state/actions.h"
 #include "state/areas.h"
 #include "state/folders.h"
@@ -199,6 +201,41 @@ TEST_P(KeepingCarrierIndexes, TheDeletionOfACustomerItHoldsIsRefusedNamingTheDam
     EXPECT_TRUE(onFile(124));
     ASSERT_FALSE(refused.lines().empty());
     EXPECT_NE(refused.lines().back().find("beschädigt"), std::string::npos) << ::testing::PrintToString(refused.lines());
+}
+
+// The master's own numbers above the highest its number index holds are asked as a
+// carrier's are: through its index by the number's text where the engine proves that
+// index to match the table. A record the index holds under its old number, its table
+// written since by a program without the index, is found all the same: the proposal
+// passes the number it carries now.
+TEST(MasterProof, TheProposalPassesANumberWrittenPastTheMastersIndex) {
+    test::Installation inst;
+    ui::headless::Script script;
+    os::testing::stampGranularityNanos = 0;  // exact stamps: a walk just made is noted
+    g<Folders>().stpfad = inst.driveFolder("STAMM");
+    const std::filesystem::path stamm = os::native(g<Folders>().stpfad);
+    std::vector<test::Row> rows;
+    for (int nr = 101; nr <= 111; ++nr)
+        rows.push_back({{"PERSNR", xb::Value(std::to_string(nr))}, {"KURZNAME", xb::Value("NR" + std::to_string(nr))}});
+    test::makeCatalogueTable(stamm, "PERSDAT", rows);
+    const std::string table = test::catalogueFile(stamm, "PERSDAT").string();
+    const std::vector<testsupport::IndexFile> indexes = test::catalogueIndexFiles(*findTable("PERSDAT"));
+    {
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        ASSERT_TRUE(a.open(table, "PERSDAT", dbf::OpenMode::Exclusive));
+        for (const testsupport::IndexFile& ix : indexes) a.addIndex((stamm / ix.file).string());
+        a.close();  // each walked, noted as matching
+    }
+    // In the middle of the table, where a shared open's look does not meet it.
+    testsupport::rewriteWithoutIndex(table, 6, "PERSNR", xb::Value(std::string("112")));
+    dbf::Workspace ws;
+    dbf::WorkArea& a = ws.select(1);
+    ASSERT_TRUE(a.open(table, "PERSDAT", dbf::OpenMode::Shared));
+    for (const testsupport::IndexFile& ix : indexes) a.addIndex((stamm / ix.file).string());
+    EXPECT_EQ(nextFreeNumber(a, {}), 113);
+    a.close();
+    os::testing::stampGranularityNanos = -1;
 }
 
 INSTANTIATE_TEST_SUITE_P(Carriers, CarrierIndexes, ::testing::ValuesIn(indexedPersonCarriers()), named);
