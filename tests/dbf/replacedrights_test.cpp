@@ -1,11 +1,11 @@
 // A colleague puts another file at the name of a table's file (another file of this user's
 // renamed there, or a link to one) between the engine's open of the file it replaces and
 // the rename that puts its new file in place: a table packed, a file switched in, a table
-// renamed, a switch its journal completes after a crash. The new file gets the rights of
-// the file the engine opened (a table only the office's group reads, 0640, in the group's
-// folder under umask 077, where the group would write a file made new), never those of
-// what came to the name; the file put there keeps its own, as does one put at the name of
-// the engine's work file.
+// renamed, a table's count mended, a switch its journal completes after a crash. The new
+// file gets the rights of the file the engine opened (a table only the office's group
+// reads, 0640, in the group's folder under umask 077, where the group would write a file
+// made new), never those of what came to the name; the file put there keeps its own, as
+// does one put at the name of the engine's work file.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -15,12 +15,14 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
 
 #include "dbf/fileops.h"
 #include "dbf/filelock.h"
+#include "dbf/recordcount.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
 #include "os/listing.h"
@@ -150,6 +152,36 @@ TEST_F(ReplacedRights, ATableRenamedKeepsItsRightsWhateverCameToTheNewName) {
         EXPECT_EQ(recordsOf(to), 4u);
         expectPlantedKept(to);
         fs::remove(to);
+    }
+}
+
+// A table's record count mended from its records: another file put at the table's name
+// after the mend opened the table (here: as its work file is made) gives the mended table
+// none of its rights.
+TEST_F(ReplacedRights, ATableWhoseCountIsMendedTakesTheRightsOfTheTableItOpened) {
+    for (const Plant kind : {Plant::OwnFile, Plant::Link}) {
+        SCOPED_TRACE(testsupport::plantName(kind));
+        const std::string table = tableAt("T.DBF", 4);
+        {
+            std::fstream f(table, std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(4);
+            f.write("\2\0\0\0", 4);
+        }
+        bool planted = false;
+        {
+            const testsupport::ScopedHook hook(os::testing::beforeOwnChange, [&] {
+                if (!std::exchange(planted, true)) testsupport::plantOver(table, kind, planted_);
+            });
+            const auto mended = dbf::mendRecordCount(table);
+            ASSERT_TRUE(mended.has_value());
+            EXPECT_EQ(mended->held, 4u);
+        }
+        EXPECT_TRUE(planted);
+        EXPECT_FALSE(fs::is_symlink(table));
+        EXPECT_EQ(permissionsOf(table), kTableRights);
+        EXPECT_EQ(recordsOf(table), 4u);
+        expectPlantedKept(table);
+        fs::remove(table);
     }
 }
 
