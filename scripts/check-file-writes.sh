@@ -31,6 +31,12 @@
 #     group (chown, fchown, lchown, fchownat), an access list (acl_set_fd, acl_set_file,
 #     a setxattr of a posix_acl attribute), std::filesystem's permissions, QFile's
 #     setPermissions, anywhere but the folder rule itself (src/os/folderrights.cpp)
+#   - rights taken from another file: os::giveRights (a mode and group read off a file)
+#     anywhere but the folder rule and the one rule that reads them from the descriptor
+#     this program opened of the file (src/os/workfile.cpp: os::takeAccessRightsOfReplaced,
+#     os::takeAccessRightsOfSource); a mode read by a name (stat, lstat) is a colleague's to
+#     change between the look and the change. And os::takeAccessRights, the form that read
+#     them by the name of the file replaced, anywhere: it is gone
 #   - a folder made by its own means: mkdir(2) (::mkdir, or a bare mkdir given a mode,
 #     its path however deep in parentheses),
 #     mkdirat(2), std::filesystem's create_directory and create_directories, QDir's
@@ -167,6 +173,9 @@ algorithm='std::remove[[:space:]]*\([^,]*(begin|\.cbegin|std::begin)'
 removers=(src/os/workfile.cpp src/os/listing.cpp src/os/listing.h src/wordindex/placing.cpp src/wordindex/heldfolder.cpp)
 openers=(src/dbf/filelock.cpp src/os/listing.cpp src/os/filetools.cpp src/os/mappedfile.cpp)
 rightsRule=src/os/folderrights.cpp
+takenRights='(^|[^A-Za-z0-9_])(os::)?giveRights[[:space:]]*\('
+byName='(^|[^A-Za-z0-9_])(os::)?takeAccessRights[[:space:]]*\('
+rightsTakers=(src/os/folderrights.cpp src/os/folderrights.h src/os/workfile.cpp)
 folderChanges=src/os/listing.cpp
 folderMakers=(src/os/filetools.cpp src/os/ownfolder.cpp src/os/listing.cpp src/os/listing.h)
 
@@ -182,6 +191,10 @@ while IFS= read -r hit; do
     past=
     if [[ $code =~ $rights ]] && [ "$file" != "$rightsRule" ]; then
         past="a change of rights past the folder rule (src/os/folderrights.h)"
+    elif [[ $code =~ $byName ]]; then
+        past="rights read by the name of the file replaced (os::takeAccessRightsOfReplaced takes them from its descriptor)"
+    elif [[ $code =~ $takenRights ]] && ! [[ " ${rightsTakers[*]} " == *" $file "* ]]; then
+        past="rights taken from another file past the one rule (os::takeAccessRightsOfReplaced, src/os/workfile.h)"
     elif [[ $code =~ $madeFolder ]] && [ "$file" != "$folderChanges" ]; then
         past="a folder made past the one maker (os::makeFolder, os::makeFolderPath)"
     elif [[ $code =~ $folderEntry ]] && ! [[ " ${folderMakers[*]} " == *" $file "* ]]; then
@@ -241,6 +254,6 @@ while IFS= read -r hit; do
         failed=1
     fi
 done < <(grep -rnHE --include='*.cpp' --include='*.h' \
-    'fstream|filebuf|f(re)?open|open|creat|truncate|syscall|copy|resize_file|QSaveFile|QTemporaryFile|mknod|mkfifo|save_file|createEntry|chmod|chown|acl_set|xattr|umask|permissions|setPermissions|mkdir|mkpath|create_director|makeFolderEntry|remove|unlink' \
+    'fstream|filebuf|f(re)?open|open|creat|truncate|syscall|copy|resize_file|QSaveFile|QTemporaryFile|mknod|mkfifo|save_file|createEntry|chmod|chown|giveRights|takeAccessRights|acl_set|xattr|umask|permissions|setPermissions|mkdir|mkpath|create_director|makeFolderEntry|remove|unlink' \
     "${targets[@]}" | sort -t: -k1,1 -k2,2n)
 exit $failed

@@ -314,10 +314,13 @@ OpenClaim claimExclusive(const std::string& path) {
     return c;
 }
 
+// `from` renamed to `to`, given the rights of `replaced` first where one is given
+// (os::replaceEntry).
 void sysRename(const std::string& from, const std::string& to, NameSafe safe,
-               os::Rights rights = os::Rights::OfReplaced) {
+               const os::ReplacedFile* replaced = nullptr) {
     if (testing::beforeWrite) testing::beforeWrite();
-    if (os::replaceEntry(from, to, rights) != 0) throw Error(to, std::string("rename failed: ") + std::strerror(errno));
+    if ((replaced != nullptr ? os::replaceEntry(from, to, *replaced) : os::replaceEntry(from, to)) != 0)
+        throw Error(to, std::string("rename failed: ") + std::strerror(errno));
     if (safe == NameSafe::Now) syncFolderOf(to);
     else if (safe == NameSafe::BeforeNextChange) nameMade(to);
 }
@@ -376,11 +379,14 @@ namespace {
 
 void switchIn(const std::string& target, const std::string& fresh, NameSafe safe, os::Rights rights, bool guard) {
     std::string real = findFile(target);
+    // The rights `fresh` gets are those of the entry opened here, before it is claimed:
+    // what a colleague puts at the name later gives none.
+    const os::ReplacedFile replaced = os::ReplacedFile::openedAt(real);
     OpenClaim c;
     if (fileExists(real)) c = claimExclusive(real);
     if (guard) requireGuardedFieldsKept(fresh, real);
     if (testing::beforeReplace) testing::beforeReplace(real);
-    sysRename(fresh, real, safe, rights);
+    sysRename(fresh, real, safe, rights == os::Rights::OfReplaced ? &replaced : nullptr);
     // A journal of the table replaced must never be applied to the new one.
     if (c && isTable(real)) Journal::settle(real, false);
 }

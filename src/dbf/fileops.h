@@ -36,11 +36,11 @@ void renameFile(const std::string& from, const std::string& to);
 // Whether anyone (this process included) has the file open through the engine.
 bool inUse(const std::string& path);
 // Switches the work file `fresh` in at `target`'s name (an atomic rename), after taking
-// `target` exclusively; throws dbf::Error while `target` is in use. `fresh` gets the
-// access rights of the file it replaces where that is this user's own, else its folder's
-// (os::takeAccessRights), or keeps its own (a copy: its source's) under
-// os::Rights::AsMade. `fresh` must be on the disk already where its new name is to
-// survive a power failure.
+// `target` exclusively; throws dbf::Error while `target` is in use. `fresh` (a work file
+// this program made) gets the access rights of the file opened at `target` first where
+// that is this user's own, else its folder's (os::takeAccessRightsOfReplaced), or keeps
+// its own (a copy: its source's) under os::Rights::AsMade. `fresh` must be on the disk
+// already where its new name is to survive a power failure.
 // A table put in the place of one whose fields a gate decides gives them the values of
 // the records it replaces, or it is refused with dbf::Error, `target` as it was
 // (guardedswitch.h); with the gate's pass it may give them others.

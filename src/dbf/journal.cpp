@@ -866,8 +866,8 @@ bool Journal::openFile(bool create) {
     if (fd_) return true;
     // Never through a link planted at its name (a write there would land in somebody
     // else's file). A journal this call makes gets the table's access rights where the
-    // table is this user's own, else the folder's (os::takeAccessRights): whoever may
-    // change the table writes its journal.
+    // table is this user's own, else the folder's, taken from the table's open descriptor
+    // (os::takeAccessRightsOfReplaced): whoever may change the table writes its journal.
     // Nor waited on: a fifo planted there is refused at once, as a second name of another
     // file is (refusePlanted), instead of being read as a damaged journal.
     // Each open decides by one look at the name (os::openLookedAt): what it refuses is
@@ -880,7 +880,8 @@ bool Journal::openFile(bool create) {
     // went again before the look: a plant coming and going is met standing or passed.
     for (int round = 0; raw < 0 && create && errno == ENOENT && round < kMakeRounds; ++round) {
         raw = os::createNewFile(path_, O_RDWR | O_CLOEXEC, 0666);
-        if (const int error = raw >= 0 ? os::takeAccessRights(raw, table_) : 0) {
+        const os::ReplacedFile table = os::ReplacedFile::heldAs(lockFile_.fd());
+        if (const int error = raw >= 0 ? os::takeAccessRightsOfReplaced(raw, table, table_) : 0) {
             // Only the file made here goes, while it still stands at the name.
             struct stat made{};
             if (::fstat(raw, &made) == 0) os::removeSeen(path_, os::Entry::of(made));
@@ -1242,6 +1243,12 @@ void Journal::noteSwitch(const std::vector<std::pair<std::string, std::string>>&
         if (fs::path(work).parent_path() != fs::path(target).parent_path())
             throw Error(work, "a file switched in a change must lie in its target's folder");
         if (guard) requireGuardedFieldsKept(work, target);
+        // The work file gets its rights now, from the file opened at the target's name, by
+        // the descriptor of its making: the rename at the commit, or a recovery's, moves it
+        // as it is.
+        if (const int error = os::giveWorkFileRightsOfReplaced(work, os::ReplacedFile::openedAt(target), target))
+            throw Error(work, std::string("cannot give the work file the rights of the file it replaces: ") +
+                                  std::strerror(error));
         if (!sync || !durable()) continue;
         works.push_back(FileHandle::open(work, false));
         toSync.push_back({&works.back(), work});

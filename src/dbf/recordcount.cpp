@@ -45,13 +45,13 @@ std::optional<MendedCount> mendRecordCount(const std::string& path) {
         // The table's rights go to the work file made here, by its descriptor: at its name
         // may stand another file by the rename (a colleague's rename of another file of
         // this user's there), which keeps its own.
-        if (const int error = os::takeAccessRights(out.fd(), path))
+        if (const int error = os::takeAccessRightsOfReplaced(out.fd(), os::ReplacedFile::heldAs(in.fd()), path))
             throw Error(fresh, std::string("cannot give the work file the table's rights: ") + std::strerror(error));
         out.pwrite(bytes.data(), bytes.size(), 0, fresh);
         out.syncIfDurable(fresh);
         out.close();
         if (testing::beforeReplace) testing::beforeReplace(path);
-        if (os::replaceEntry(fresh, path, os::Rights::AsMade) != 0)
+        if (os::replaceEntry(fresh, path) != 0)
             throw Error(path, std::string("rename failed: ") + std::strerror(errno));
     } catch (...) {
         os::removeOwnWork(fresh);

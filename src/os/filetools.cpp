@@ -89,23 +89,26 @@ int copyAll(int from, int to) {
 }
 
 // The work file `work` beside `target`, its writing closed with `error` (an errno, 0 for
-// none): renamed over the target with the access rights `rights` says, or removed on
-// failure.
+// none): renamed over the target as it is, or removed on failure.
 // All three changes of the folder go through its listing, which so keeps in step with
 // them. 0, else the errno.
-int putInPlace(const std::string& work, const std::string& target, int error, Rights rights = Rights::OfReplaced) {
-    if (error == 0 && replaceEntry(work, target, rights) != 0) error = errno;
+int putInPlace(const std::string& work, const std::string& target, int error) {
+    if (error == 0 && replaceEntry(work, target) != 0) error = errno;
     if (error != 0) removeOwnWork(work);
     return error;
 }
 
 // Writes `content` as the whole file `target` (native) through this program's own work
-// file beside it, synced before it takes the name: 0, else the errno of the failure.
+// file beside it, synced before it takes the name: 0, else the errno of the failure. The
+// work file gets the rights of the file opened at the name before it was made
+// (os::takeAccessRightsOfReplaced), by the descriptor its making gave.
 int replaceWhole(const std::string& target, std::string_view content, Entry* placed) {
+    const ReplacedFile replaced = ReplacedFile::openedAt(target);
     const std::string work = workNameBeside(target, ".new");
     const int fd = createWorkFile(work, O_WRONLY | O_CLOEXEC);
     if (fd < 0) return errno;
-    int error = writeAll(fd, content);
+    int error = takeAccessRightsOfReplaced(fd, replaced, target);
+    if (error == 0) error = writeAll(fd, content);
     struct stat written;
     if (placed && error == 0) error = ::fstat(fd, &written) == 0 ? 0 : errno;
     if (error == 0 && fsyncCounted(fd) != 0) error = errno;
@@ -147,7 +150,7 @@ void copyFileUnsynced(const std::string& from, const std::string& to) {
         error = takeAccessRightsOfSource(out, in);
         if (error == 0) error = copyAll(in, out);
         if (::close(out) != 0 && error == 0) error = errno;
-        error = putInPlace(work, target, error, Rights::AsMade);
+        error = putInPlace(work, target, error);
     }
     if (in >= 0) ::close(in);
     if (error != 0) throw Error(to, "cannot copy " + from + ": " + std::strerror(error));

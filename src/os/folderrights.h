@@ -12,7 +12,7 @@
 //   change group's marker (dbf/changegroup.cpp), a table's count mended
 //   (dbf/recordcount.cpp), a whole shared file (os::writeWholeSharedFileCode), the
 //   printouts and exports (report::WorkFile); a file put in place of one of this user's
-//   own then takes that one's rights instead (os::takeAccessRights), a copy its source's;
+//   own then takes that one's rights instead (os::takeAccessRightsOfReplaced), a copy its source's;
 // - os::openSharedFile, for the files several programs hold open: the lock files
 //   (os::LockSlot), the logs and run journals (maintenance/runjournal.cpp, the error log
 //   of frame/menuframe.cpp, finance/uebergabelauf.cpp), each given them when it makes

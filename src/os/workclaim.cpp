@@ -103,6 +103,14 @@ void forgetMaker(const MadeFile& file) {
     h.files.erase(it);
 }
 
+int changeMadeFile(const std::string& path, const std::function<int(int)>& change) {
+    Held& h = held();
+    const std::lock_guard<std::mutex> hold(h.mutex);
+    struct stat st;
+    const auto it = ::lstat(path.c_str(), &st) == 0 ? h.files.find(keyOf(st)) : h.files.end();
+    return it == h.files.end() ? ESRCH : change(it->second);
+}
+
 bool makerLives(const std::string& path) {
     const int fd = openForLook(path);
     if (fd < 0) return errno != ENOENT;

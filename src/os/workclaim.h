@@ -10,6 +10,7 @@
 // it ends. A sweep removes a left work file only while it holds that lock itself
 // (LeftWorkFile), which no living maker lets it take.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace os {
@@ -36,6 +37,11 @@ struct MadeFile {
 };
 MadeFile madeHere(const std::string& path);
 void forgetMaker(const MadeFile& file);
+
+// `change` run on the maker's descriptor of the file at `path` that this program made and
+// holds, and its answer; ESRCH where `path` names no file this program holds so (another
+// came to the name). What `change` changes is the file made, wherever its name went.
+int changeMadeFile(const std::string& path, const std::function<int(int)>& change);
 
 // Whether anyone holds the maker's lock of the file at `path`: its maker lives. A file
 // that can't be looked at so (another user's this one may not read) counts as held;

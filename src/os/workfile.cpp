@@ -428,30 +428,37 @@ int openSharedFile(const std::string& path, int flags) {
     return -1;
 }
 
-int replaceEntry(const std::string& work, const std::string& target, Rights rights) {
-    if (rights == Rights::OfReplaced) {
-        if (const int fd = ::open(work.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); fd >= 0) {
-            struct stat st;
-            int error = ::fstat(fd, &st) != 0 ? errno : 0;
-            if (error == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) error = takeAccessRights(fd, target);
-            ::close(fd);
-            if (error != 0) {
-                errno = error;
-                return -1;
-            }
-        }
-    }
-    return renameEntry(work, target);
+ReplacedFile ReplacedFile::openedAt(const std::string& target) {
+    return ReplacedFile(::open(target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC), true);
 }
 
-int takeAccessRights(int fd, const std::string& from) {
-    // The entry itself: a link at the name is what gets replaced, and the file it points
-    // at (anybody's) says nothing about who may read what we put there.
-    struct stat was;
-    if (::lstat(from.c_str(), &was) != 0) return 0;
-    if (S_ISREG(was.st_mode) && was.st_uid == ::geteuid()) return giveRights(fd, was.st_mode & 0777, was.st_gid);
-    return giveFolderRights(fd, folderOf(from));
+ReplacedFile::~ReplacedFile() {
+    if (owned_ && fd_ >= 0) ::close(fd_);
 }
+
+int takeAccessRightsOfReplaced(int made, const ReplacedFile& replaced, const std::string& target) {
+    if (replaced.fd() < 0) return 0;
+    struct stat was;
+    if (::fstat(replaced.fd(), &was) != 0) return errno;
+    if (S_ISREG(was.st_mode) && was.st_uid == ::geteuid()) return giveRights(made, was.st_mode & 0777, was.st_gid);
+    return giveFolderRights(made, folderOf(target));
+}
+
+int giveWorkFileRightsOfReplaced(const std::string& work, const ReplacedFile& replaced, const std::string& target) {
+    const int error =
+        changeMadeFile(work, [&](int made) { return takeAccessRightsOfReplaced(made, replaced, target); });
+    return error == ESRCH ? 0 : error;
+}
+
+int replaceEntry(const std::string& work, const std::string& target, const ReplacedFile& replaced) {
+    if (const int error = giveWorkFileRightsOfReplaced(work, replaced, target)) {
+        errno = error;
+        return -1;
+    }
+    return replaceEntry(work, target);
+}
+
+int replaceEntry(const std::string& work, const std::string& target) { return renameEntry(work, target); }
 
 int takeAccessRightsOfSource(int fd, int source) {
     struct stat was;

@@ -32,7 +32,10 @@
 // file made writable by every account, a link) says nothing about who may read ours:
 // the file then gets its folder's rights. A copy instead takes its source's (the file it
 // copies is what says who may read it): a backup of a table only its group reads is read
-// by its group only, whatever an older backup of it allowed.
+// by its group only, whatever an older backup of it allowed. Those rights are given to
+// the file this program made, by its descriptor, and read from the file it opened at the
+// name it replaces (takeAccessRightsOfReplaced): a colleague who puts another file or a
+// link at either name meanwhile neither gets his file's rights changed nor gives ours.
 #include <cerrno>
 #include <string>
 #include <string_view>
@@ -191,30 +194,68 @@ bool soleName(int fd, const std::string& path);
 // name names it, so that whoever reads it knows which two names are one file.
 std::string otherNameBeside(const std::string& path, const Entry& file);
 
-// Whose access rights a file put in place of another gets.
-enum class Rights {
-    OfReplaced,  // those of the file it replaces, where that is a regular file
-    AsMade,      // those the work file has (a copy: its source's, given by takeAccessRights)
+// What this program opened of the file a work file of its own is to take the place of at
+// a name: a descriptor of the entry itself (a link not followed, a fifo not opened),
+// looked at once, or one the caller holds already (a table it took exclusively). The
+// work file's rights are taken from it alone (takeAccessRightsOfReplaced), whatever a
+// colleague puts at the name afterwards.
+class ReplacedFile {
+public:
+    // The entry at `target` (native) opened now; none where nothing can be opened there.
+    static ReplacedFile openedAt(const std::string& target);
+    // The open file `fd` the caller holds (-1: nothing stands there); not closed here.
+    static ReplacedFile heldAs(int fd) { return ReplacedFile(fd, false); }
+    ReplacedFile(ReplacedFile&& o) noexcept : fd_(o.fd_), owned_(o.owned_) { o.fd_ = -1; }
+    ReplacedFile& operator=(ReplacedFile&&) = delete;
+    ReplacedFile(const ReplacedFile&) = delete;
+    ~ReplacedFile();
+    int fd() const { return fd_; }
+
+private:
+    ReplacedFile(int fd, bool owned) : fd_(fd), owned_(owned) {}
+    int fd_ = -1;
+    bool owned_ = false;
 };
 
-// The work file `work` renamed over `target` (both native; renameEntry), given the
-// access rights takeAccessRights gives for the target it replaces first under
-// Rights::OfReplaced. Rights are given only to a regular file of this user's, reached
-// without following a link: anything else at the work file's name is renamed as it is.
-// A link at the target's name is replaced, never followed. 0, else -1 with errno.
-int replaceEntry(const std::string& work, const std::string& target, Rights rights = Rights::OfReplaced);
+// The one rule of the rights a file put in place of another gets. The file `made`, which
+// this program has just made itself (its descriptor from createWorkFile or createNewFile,
+// or the maker's descriptor of it, os/workclaim.h), given the permissions of `replaced`
+// (the descriptor this program opened of the file it replaces at `target`, native) where
+// that is a regular file of this user's own, and its group where this user may give it (a
+// group of theirs); where it may not, the group's permissions become those `replaced`
+// gives everybody else, so that nobody reads the file who could not read the one it
+// replaces. Anything else (another user's file, a link, a folder) gives the folder's
+// rights instead: the folder's permissions without the right to run, and its group as
+// above. Nothing is looked up or changed by a name: no file but the one made changes its
+// rights, and what stands at `target` after the open says nothing. 0 when done or nothing
+// was opened (the file keeps the rights it was made with: its folder's), else the errno of
+// the failure. Every path that puts a file in place of another passes here (a table
+// packed or switched in, a count mended, a journal made, a whole file or a printout
+// written); no file's rights are changed by its name (scripts/check-file-writes.sh).
+int takeAccessRightsOfReplaced(int made, const ReplacedFile& replaced, const std::string& target);
 
-// The file `fd`, which this process made to take the place of `from` (native), given
-// the permissions of the regular file of this user's own at `from` and its group where
-// this user may give it (a group of theirs); where it may not, the group's permissions
-// become those `from` gives everybody else, so that nobody reads the file who could not
-// read `from`. Anything else at `from` (another user's file, a link, a folder) gives the
-// folder's rights instead: the folder's permissions without the right to run, and its
-// group as above. 0 when done or nothing is at `from` (the file keeps the rights it was
-// made with: its folder's), else the errno of the failure.
-int takeAccessRights(int fd, const std::string& from);
-// The same from the open file `source` a copy is made of: the file read, however it was
-// reached.
+// The work file `work` (native) that this program made and holds as its maker's
+// (os/workclaim.h) given its rights by takeAccessRightsOfReplaced, through the maker's
+// descriptor: where `work` no longer names the file this program made there (a colleague
+// renamed another one there), no file's rights change. 0, else the errno of the failure.
+int giveWorkFileRightsOfReplaced(const std::string& work, const ReplacedFile& replaced, const std::string& target);
+
+// Whose access rights a work file put in place of another has, where its caller names the
+// choice (dbf::switchInFile).
+enum class Rights {
+    OfReplaced,  // those of the file opened at the name it replaces (takeAccessRightsOfReplaced)
+    AsMade,      // those the work file has (a copy: its source's, given by takeAccessRightsOfSource)
+};
+
+// The work file `work` renamed over `target` (both native; renameEntry), first given the
+// rights of `replaced` (giveWorkFileRightsOfReplaced); without `replaced` it is renamed as
+// it is and keeps the rights it was given (a copy its source's). A link at the target's
+// name is replaced, never followed. 0, else -1 with errno.
+int replaceEntry(const std::string& work, const std::string& target, const ReplacedFile& replaced);
+int replaceEntry(const std::string& work, const std::string& target);
+
+// The file `fd`, which this process made as a copy of the open file `source`, given the
+// source's permissions and group: the file read, however it was reached.
 int takeAccessRightsOfSource(int fd, int source);
 
 }  // namespace os

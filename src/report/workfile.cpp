@@ -11,8 +11,16 @@ namespace report {
 
 WorkFile::WorkFile(std::string target, const std::string& suffix, std::string failure)
     : target_(std::move(target)), work_(os::workNameBeside(target_, suffix)), failure_(std::move(failure)) {
+    // The rights of the printout it replaces, as it was opened before the work file was
+    // made, given by the descriptor the making returned.
+    const os::ReplacedFile replaced = os::ReplacedFile::openedAt(target_);
     fd_ = os::createWorkFile(work_, O_WRONLY | O_CLOEXEC);
     if (fd_ < 0) throw Error(failure_);
+    if (os::takeAccessRightsOfReplaced(fd_, replaced, target_) != 0) {
+        ::close(release());
+        os::removeEntry(work_);
+        throw Error(failure_);
+    }
 }
 
 WorkFile::~WorkFile() {

@@ -24,9 +24,10 @@ public:
     const std::string& path() const { return work_; }
     // The descriptor, handed to the writer that closes it (-1 once handed).
     int release();
-    // The work file, written and closed, renamed over the target, with the access rights
-    // os::takeAccessRights gives for the file it replaces; throws report::Error with
-    // `failure` when it can't.
+    // The work file, written and closed, renamed over the target; throws report::Error with
+    // `failure` when it can't. It has the access rights of the file it replaces, given at
+    // its making from the file opened at the target's name then
+    // (os::takeAccessRightsOfReplaced).
     void putInPlace();
 
 private:

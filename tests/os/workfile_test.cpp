@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "os/error.h"
 #include "os/filetools.h"
@@ -27,6 +28,7 @@
 #include "support/clones.h"
 #include "support/filerights.h"
 #include "support/files.h"
+#include "support/scopedhook.h"
 #include "temp_install.h"
 
 namespace {
@@ -281,6 +283,35 @@ TEST_F(WorkFiles, AFileKeepsTheRightsOfTheFileItReplacesAndACopyThoseOfItsSource
         EXPECT_EQ(permissionsOf(at(c.written)), c.rights);
     }
     EXPECT_EQ(permissionsOf(victim), 0600u);
+}
+
+// A colleague puts another file of this user's (0600), or a link to one, at the name of a
+// file written anew, after the program opened the file there (here: as its work file is
+// made). The file written gets the rights of the file opened (0640: only the group reads
+// it, in the group's folder under umask 077, where a file made new is the group's to
+// write), never those of what came to the name; the file put there keeps its own.
+TEST_F(WorkFiles, AFileWrittenAnewTakesTheRightsOfTheFileOpenedNotOfOnePutThereSince) {
+    const testsupport::ScopedUmask mask(077);
+    ASSERT_EQ(::chmod(at("VEQ").c_str(), 02770), 0);
+    fs::permissions(victim, fs::perms(0600));
+    for (const testsupport::Plant kind : {testsupport::Plant::OwnFile, testsupport::Plant::Link}) {
+        SCOPED_TRACE(testsupport::plantName(kind));
+        const std::string target = touch("VEQ/PFADE.TXT");
+        fs::permissions(target, fs::perms(0640));
+        bool planted = false;
+        {
+            const testsupport::ScopedHook plant(os::testing::beforeOwnChange, [&] {
+                if (!std::exchange(planted, true)) testsupport::plantOver(target, kind, victim);
+            });
+            ASSERT_EQ(os::writeWholeSharedFileCode("C:\\VEQ\\PFADE.TXT", "neu"), os::code::kOk);
+        }
+        EXPECT_TRUE(planted);
+        EXPECT_FALSE(fs::is_symlink(target));
+        EXPECT_EQ(testsupport::readFile(target), "neu");
+        EXPECT_EQ(permissionsOf(target), 0640u);
+        EXPECT_EQ(permissionsOf(victim), 0600u);
+        EXPECT_EQ(testsupport::readFile(victim), "x");
+    }
 }
 
 // A colleague's file (another account's) made writable by every account, at a name this

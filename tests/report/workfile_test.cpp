@@ -10,9 +10,11 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
+#include "os/listing.h"
 #include "os/workfile.h"
 #include "report/facturx.h"
 #include "report/layout.h"
@@ -22,6 +24,7 @@
 #include "support/filerights.h"
 #include "support/files.h"
 #include "support/pdftext.h"
+#include "support/scopedhook.h"
 #include "support/tempdir.h"
 
 namespace report {
@@ -109,6 +112,39 @@ TEST(PrintoutWorkFiles, APrintoutKeepsTheRightsOfAFileOfThisUsersOwn) {
         writePdf(d, pdf);
         EXPECT_EQ(testsupport::permissionsOf(pdf), rights);
         EXPECT_NE(testsupport::pdfText(pdf).find("Rechnung"), std::string::npos);
+    }
+}
+
+// A colleague puts another file of this user's (0600), or a link to one, at the
+// printout's name after the program opened the printout there (here: as its work file is
+// made). The printout gets the rights of the one it opened (0640 in the group's folder
+// under umask 077), never those of what came to the name; the file put there keeps its own.
+TEST(PrintoutWorkFiles, APrintoutTakesTheRightsOfTheFileOpenedNotOfOnePutThereSince) {
+    const Document d = plantedInvoice();
+    const testsupport::ScopedUmask mask(077);
+    testsupport::TempDir shared, home;
+    fs::permissions(shared.path(), fs::perms(02770));
+    const std::string victim = home.file("brief.txt");
+    testsupport::writeFile(victim, "x");
+    fs::permissions(victim, fs::perms(0600));
+    const std::string pdf = shared.file("R10005.PDF");
+    for (const testsupport::Plant kind : {testsupport::Plant::OwnFile, testsupport::Plant::Link}) {
+        SCOPED_TRACE(testsupport::plantName(kind));
+        testsupport::writeFile(pdf, "alt");
+        fs::permissions(pdf, fs::perms(0640));
+        bool planted = false;
+        {
+            const testsupport::ScopedHook plant(os::testing::beforeOwnChange, [&] {
+                if (!std::exchange(planted, true)) testsupport::plantOver(pdf, kind, victim);
+            });
+            writePdf(d, pdf);
+        }
+        EXPECT_TRUE(planted);
+        EXPECT_FALSE(fs::is_symlink(pdf));
+        EXPECT_EQ(testsupport::permissionsOf(pdf), 0640u);
+        EXPECT_NE(testsupport::pdfText(pdf).find("Rechnung"), std::string::npos);
+        EXPECT_EQ(testsupport::permissionsOf(victim), 0600u);
+        EXPECT_EQ(testsupport::readFile(victim), "x");
     }
 }
 

@@ -63,4 +63,20 @@ inline void plantLink(const std::string& target, const std::string& name) {
     std::filesystem::create_symlink(target, name);
 }
 
+// What a colleague puts at a name of the shared folder between the program's look at it
+// and its change: another file of this user's (its own rights, 0600 here), or a link to
+// one.
+enum class Plant { OwnFile, Link };
+inline const char* plantName(Plant kind) { return kind == Plant::OwnFile ? "another file of this user's" : "a link"; }
+
+// `kind` put at `name` in one step, as a colleague's rename does: a second name of the
+// file `file` (which keeps its own name elsewhere, to be looked at afterwards), or a link
+// to it.
+inline void plantOver(const std::string& name, Plant kind, const std::string& file) {
+    const std::string beside = name + ".plant";
+    if (kind == Plant::OwnFile) std::filesystem::create_hard_link(file, beside);
+    else std::filesystem::create_symlink(file, beside);
+    std::filesystem::rename(beside, name);
+}
+
 }  // namespace testsupport
