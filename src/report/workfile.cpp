@@ -17,8 +17,9 @@ WorkFile::WorkFile(std::string target, const std::string& suffix, std::string fa
     fd_ = os::createWorkFile(work_, O_WRONLY | O_CLOEXEC);
     if (fd_ < 0) throw Error(failure_);
     if (os::takeAccessRightsOfReplaced(fd_, replaced, target_) != 0) {
-        ::close(release());
-        os::removeEntry(work_);
+        const int fd = release();
+        os::removeOpened(fd, work_);
+        ::close(fd);
         throw Error(failure_);
     }
 }
