@@ -15,6 +15,8 @@
 #include <set>
 
 #include "common/printoutnames.h"
+#include "data/workstation.h"
+#include "dbf/filelock.h"
 #include "support/catalogue_tables.h"
 #include "tables/stamsatz.h"
 #include "os/path.h"
@@ -207,6 +209,45 @@ TEST_F(JobRenumberingKilled, TheRenumberedJobAndItsCustomersReceivablesNameOneNu
     const auto [job, named] = schulz();
     EXPECT_EQ(named, std::set<std::string>{job}) << "after the cut: job " << cut << ", receivables and bookings of "
                                                  << ::testing::PrintToString(namedAtCut);
+}
+
+// A colleague has the payments on account open (the payment entry) while the run
+// renumbers the later of two jobs under 10005; he leaves before the run reaches the
+// payments' own step. The renumbered job's payment on account either goes with it to its
+// new number or the job keeps 10005 and the report says why: it never stays under 10005
+// with the other customer's job, whose final invoice would deduct 500,00 it never had.
+TEST_F(JobRenumberingKilled, APaymentHeldOpenElsewhereNeverStaysWithTheOtherJob) {
+    append("TEILZAHL", "veqpfad", {{{"VORGANG", t("10005")}, {"RNR", t("R-5")}, {"BETRAG", n(500, 2)}}});
+    dbf::workspace().closeAll();
+    static OtherWorkstation* colleague = nullptr;
+    OtherWorkstation other(OtherWorkstation::opens(tablePath("TEILZAHL", "veqpfad"), dbf::OpenMode::Shared));
+    ASSERT_TRUE(other.held());
+    colleague = &other;
+    // He leaves at the first write after the job master's step (the archive's job master).
+    struct Watch : dbf::testing::FileWatch {
+        void write(int fd, std::uint64_t, const void*, std::size_t) override {
+            char buf[4096];
+            const ssize_t got = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), buf, sizeof buf);
+            const std::string name = got > 0 ? xb::upper(std::filesystem::path(std::string(buf, std::size_t(got))).filename().string()) : "";
+            if (colleague && (name.starts_with("AVORDAT") || name.starts_with("FIKONST1"))) {
+                colleague->release();
+                colleague = nullptr;
+            }
+        }
+        void resize(int, std::uint64_t) override {}
+        void synced(int) override {}
+    } watch;
+    dbf::testing::watch = &watch;
+    expectRun({}, false);
+    run();
+    dbf::testing::watch = nullptr;
+    ASSERT_TRUE(script.done()) << script.transcript();
+    const std::string job = schulz().first;
+    std::string payment;
+    for (const auto& r : live("TEILZAHL", "veqpfad", {"VORGANG", "RNR"}))
+        if (r.at("RNR") == "R-5") payment = r.at("VORGANG");
+    EXPECT_TRUE(job == "10005" || payment == job)
+        << "SCHULZ's job is " << job << ", his payment on account stays under " << payment << "\n" << summary();
 }
 
 }  // namespace
