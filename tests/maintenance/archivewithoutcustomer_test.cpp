@@ -94,7 +94,10 @@ TEST_F(ArchiveWithoutCustomer, TheCustomerOfALiveJobStaysWhateverFormItsNumberHa
         ArchivingAnswers both;
         both.aufdele = "J";
         both.persdele = "J";
+        // The deletion's refusal names the live job.
+        script.message("31503");
         const MoveSummary moved = archiveJobs({1000}, both, av);
+        script.verify();
         EXPECT_TRUE(onFile("12")) << "customer 12 deleted while a live job names him: "
                                   << ::testing::PrintToString(moved.masters);
         dbf::workspace().closeAll();
