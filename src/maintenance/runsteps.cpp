@@ -282,11 +282,9 @@ void withoutDocuments(dbf::WorkArea& a) {
 
 void jobSteps(std::vector<RunStep>& out) {
     TableStep jobs = table("VORDAT", "stpfad", jobRepairs());
-    jobs.after = renumberRepeatedNumbers({"VORGANG", "Auftragsnummer",
-                                          [](const Renumbering& r) {
-                                              return moveJobCarriers({r.was, r.now, r.customer, r.firstCustomer});
-                                          },
-                                          highestJobGivenBeside, withoutDocuments, false, jobNumberCarrier});
+    jobs.after = renumberRepeatedNumbers({"VORGANG", "Auftragsnummer", {}, highestJobGivenBeside, withoutDocuments,
+                                          false, jobNumberCarrier,
+                                          [] { return std::make_unique<JobCarrierMove>(); }});
     out.push_back(step(jobs));
     out.push_back(step(table("AVORDAT", "avstammpfad", {}, Treatment::IndexOnly, true)));
     out.push_back(taskStep("VNR", [](StepContext&, RunReport& rep) { return raiseJobNumber(rep); }));

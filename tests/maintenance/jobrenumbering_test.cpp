@@ -182,11 +182,14 @@ protected:
             if (killed) {
                 expectRun({}, false);
             } else {
-                // The next run goes on where the cut one stopped, as it offers.
+                // The next run goes on where the cut one stopped, as it offers. The renumbering
+                // was one change of the job master and the tables moved with it: cut after
+                // the bookings' writes, it had already counted, so nothing is left to do.
                 script.dialog("H3000").type("antwort", "J").type("santwort", "N").press("OK");
                 script.dialog("H3006").type("antwort", "J").press("OK");
                 script.window();
                 script.dialog("H3005").press("OK");
+                script.message("H3002");
             }
             try {
                 run();
