@@ -26,8 +26,11 @@ and each of those is a carrier of the catalogue or one of NOT_CARRIERS, with why
 writer fails until it is named there; a writer named whose file writes no more fails
 too. Where a carrier's tables are more than one name (the order lines of each year, the
 notes in each folder the notes entry keeps them), the catalogue's namer finds them; the
-property tests walk those. Not seen: a number written under another field's name, or
-through a field name held in a variable. The check's own cases:
+property tests walk those. A write whose field is a name held in a variable (a loop
+over field names, a record copied field by field) counts as a writer where its line names
+the field PERSNR or KDNR or the customer's or supplier's master (PERSDAT, LIEFDAT). Not
+seen: a number written under another field's name, or through a field name held in a
+variable that is bound on another line. The check's own cases:
 tests/scripts/person_numbers_test.py."""
 import os
 import re
@@ -86,6 +89,10 @@ CATALOGUE = "src/common/numbercarriers.cpp"
 CARRIER = re.compile(r'\{K::(?:Customer|Supplier),\s*"(\w+)"')
 WRITE = re.compile(r'\b(?:fieldPut|putField|putText|putIfThere|putIfField|put|rewriteTransferTable)\s*\('
                    r'[^;]*?"(?:PERSNR|KDNR)"\s*,')
+# A write whose field is no literal: the member's first argument, the free functions' second.
+VARIABLE_FIELD = re.compile(r'(?:\.\s*fieldPut\s*\(|\b(?:putField|putText|putIfThere|putIfField|put)\s*\(\s*[^,;()"]+,)'
+                            r'\s*(?![\s"])[^,;()]+(?:\([^()]*\))?\s*,')
+NAMES_NUMBER = re.compile(r'"(?:PERSNR|KDNR)"|\b(?:persdat|liefdat)\b', re.I)
 NOTE = re.compile(r'\bNoteRequest\s*\w*\s*\{[^;]*?"PERSNR"')
 
 # Each writer of a customer's or supplier's number, with the tables it writes it into.
@@ -97,6 +104,7 @@ WRITERS = {
     "src/frame/install.cpp": ("LIEFDAT",),
     "src/jobtools/analyse4.cpp": ("JOB_DOCUMENT",),
     "src/lookup/padatsuch.cpp": ("KANFRAGE",),
+    "src/maintenance/archivan.cpp": ("ARCHIVAN",),
     "src/maintenance/import.cpp": ("PERSDATX",),
     "src/maintenance/runsteps.cpp": ("DEBIT",),
     "src/masters/jobnotes.cpp": ("AUFMEMO",),
@@ -127,6 +135,7 @@ NOT_CARRIERS = {
     "OPOS1": "a copy handed to the accounting program, which keeps what it was given",
     "KANFRAGE": "the note pad, printed and not kept",
     "PKDMEMO": "a print work table of the notes printout",
+    "ARCHIVAN": "the archive statistics' work table of the list folder, made afresh for each list",
     "GAEB84S": "the head of a bid file written, a work table",
     "PRINT_LINES": "a print work table, made afresh for each printout",
     "PRINT_HEADER": "a print work table, made afresh for each printout",
@@ -144,7 +153,8 @@ def comments_out(text):
 def writes_number(path):
     with open(path, encoding="utf-8", errors="replace") as f:
         code = comments_out(f.read())
-    return bool(WRITE.search(code) or NOTE.search(code))
+    variable = any(VARIABLE_FIELD.search(line) and NAMES_NUMBER.search(line) for line in code.split("\n"))
+    return bool(WRITE.search(code) or NOTE.search(code) or variable)
 
 
 def carriers(root):

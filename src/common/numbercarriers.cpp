@@ -126,10 +126,6 @@ std::size_t NumberSet::count(double number) const {
     return word < marked_.size() && (marked_[word] >> (*mark % 64) & 1) != 0 ? 1 : 0;
 }
 
-namespace {
-
-// The number a field's stored bytes hold: its digits between blanks read at once, which
-// is what a customer's number looks like; anything else as the value rule reads it.
 double wholeNumberIn(std::string_view raw) {
     std::size_t i = raw.find_first_not_of(' ');
     if (i == std::string_view::npos) return 0;
@@ -138,6 +134,8 @@ double wholeNumberIn(std::string_view raw) {
     if (raw.find_first_not_of(' ', i) == std::string_view::npos) return n;
     return xb::val(raw).value;
 }
+
+namespace {
 
 template <typename Each>
 void eachNumberIn(dbf::Table& table, const char* field, int objectPlaces, Each&& each) {

@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -68,6 +69,11 @@ const std::vector<NumberCarrier>& numberCarriers();
 // (NumberCarrier::namedBy), else the table in its folder; none where its folder is not
 // set. Every question of a carrier asks its tables here.
 std::vector<std::string> carrierTables(const NumberCarrier& c);
+
+// The number a field's stored bytes hold ("   12", "00012", "12   " alike: 12): its
+// digits between blanks read at once, which is what a customer's number looks like;
+// anything else as the value rule reads it. Every reader of a carried number reads it so.
+double wholeNumberIn(std::string_view raw);
 
 // Hands `each` the number `field` holds in every live record of the table at `path` (a
 // whole read, each record's stored bytes where they lie), without its last

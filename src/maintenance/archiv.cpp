@@ -8,6 +8,7 @@
 
 #include "common/dialogkit.h"
 #include "common/format.h"
+#include "common/numbercarriers.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
@@ -508,11 +509,14 @@ private:
                                           "im Archiv: " + who(archived), "jetzt: " + who(live)},
                                "Archivierten Auftrag ersetzen J/N", "N");
     }
-    // The customer goes only when no other job of theirs is left.
+    // The customer goes only when no other job of theirs is left: a job names him in any
+    // form his number's field takes ("   12", "00012"), as every carrier is read.
     void deleteCustomer(const std::string& persnr) {
         dbf::WorkArea& jobs = dbf::workspace().select(area::VORDAT);
+        const double customer = wholeNumberIn(persnr);
         bool others = false;
-        for (jobs.goTop(); !jobs.eof() && !others; jobs.skip()) others = fieldText(jobs, "PERSNR") == persnr;
+        for (jobs.goTop(); !jobs.eof() && !others; jobs.skip())
+            others = wholeNumberIn(fieldText(jobs, "PERSNR")) == customer;
         jobs.setOrder(1);
         const std::string number = xb::alltrim(persnr);
         if (others) {

@@ -1,14 +1,9 @@
 #include "maintenance/jobcarriers.h"
 
-#include <map>
-#include <vector>
-
 #include "common/numbercarriers.h"
 #include "data/netfunkt.h"
 #include "dbf/error.h"
 #include "dbf/fileops.h"
-#include "dbf/tablechange.h"
-#include "dbf/workspace.h"
 #include "os/path.h"
 #include "xb/number.h"
 #include "xb/text.h"
@@ -16,14 +11,6 @@
 namespace veq {
 
 namespace {
-
-// The catalogue's carriers of a job's number that a renumbering moves.
-std::vector<const NumberCarrier*> jobCarrierTables() {
-    std::vector<const NumberCarrier*> out;
-    for (const NumberCarrier& c : numberCarriers())
-        if (c.kind == NumberKind::Job && c.renumbered) out.push_back(&c);
-    return out;
-}
 
 std::string heldText(const dbf::WorkArea& a, const char* field) {
     const xb::Value v = a.fieldGet(field);
@@ -53,68 +40,86 @@ std::map<std::string, std::string> customersOfInvoices() {
 
 struct Moved {
     long moved = 0, left = 0;
-    std::string unread;  // the table, where it could not be changed
 };
 
-// In the table `name` (the system's form, with extension) of carrier `t`; adds to `m`.
-void moveIn(const NumberCarrier& t, const std::string& name, const RenumberedJob& job,
+// In the carrier's table open in `a`; adds to `m`.
+void moveIn(const NumberCarrier& t, dbf::WorkArea& a, const Renumbering& job,
             const std::map<std::string, std::string>& invoices, Moved& m) {
-    const std::string path = os::native(name);
-    if (!dbf::fileExists(path)) return;
     const bool told = job.customer != job.firstCustomer;  // else the two can't be told apart
-    try {
-        dbf::Workspace ws;
-        ws.setHideDeleted(true);
-        dbf::WorkArea& a = ws.select(1);
-        if (!a.open(path, t.table, dbf::OpenMode::Exclusive)) {
-            if (m.unread.empty()) m.unread = name;
-            return;
+    // A record names its customer by PERSNR, or by its receivable's invoice number;
+    // one with neither (a fitter's hours) names none.
+    const bool byCustomer = a.hasField("PERSNR");
+    const bool byInvoice = !byCustomer && a.hasField("RNR");
+    for (a.goTop(); !a.eof(); a.skip(1)) {
+        if (xb::val(heldText(a, t.field)).value != xb::val(job.was).value) continue;
+        std::string customer;
+        if (byCustomer) {
+            customer = heldText(a, "PERSNR");
+        } else if (byInvoice) {
+            if (const auto at = invoices.find(heldText(a, "RNR")); at != invoices.end()) customer = at->second;
         }
-        // A record names its customer by PERSNR, or by its receivable's invoice number;
-        // one with neither (a fitter's hours) names none.
-        const bool byCustomer = a.hasField("PERSNR");
-        const bool byInvoice = !byCustomer && a.hasField("RNR");
-        const dbf::TableChange change(a);
-        for (a.goTop(); !a.eof(); a.skip(1)) {
-            if (xb::val(heldText(a, t.field)).value != xb::val(job.was).value) continue;
-            std::string customer;
-            if (byCustomer) {
-                customer = heldText(a, "PERSNR");
-            } else if (byInvoice) {
-                if (const auto at = invoices.find(heldText(a, "RNR")); at != invoices.end()) customer = at->second;
-            }
-            const double of = xb::val(customer).value;
-            if (told && !customer.empty() && of == xb::val(job.customer).value) {
-                const xb::Value now = a.fieldGet(t.field).isText() ? xb::Value(job.now) : xb::Value(xb::val(job.now).value, 0);
-                a.fieldPut(t.field, now);
-                ++m.moved;
-            } else if (!told || customer.empty()) {
-                ++m.left;  // another customer's stays with his job
-            }
+        const double of = xb::val(customer).value;
+        if (told && !customer.empty() && of == xb::val(job.customer).value) {
+            const xb::Value now = a.fieldGet(t.field).isText() ? xb::Value(job.now) : xb::Value(xb::val(job.now).value, 0);
+            a.fieldPut(t.field, now);
+            ++m.moved;
+        } else if (!told || customer.empty()) {
+            ++m.left;  // another customer's stays with his job
         }
-    } catch (const dbf::Error&) {
-        if (m.unread.empty()) m.unread = name;
     }
 }
 
 }  // namespace
 
-std::string moveJobCarriers(const RenumberedJob& job) {
-    const std::map<std::string, std::string> invoices = customersOfInvoices();
-    std::vector<std::string> moved, left, unread;
-    for (const NumberCarrier* t : jobCarrierTables()) {
-        Moved m;
-        for (const std::string& table : carrierTables(*t)) moveIn(*t, table + ".DBF", job, invoices, m);
-        if (m.moved > 0) moved.push_back(countedAs(m.moved, *t));
-        if (m.left > 0) left.push_back(countedAs(m.left, *t));
-        if (!m.unread.empty()) unread.push_back(std::string(t->many) + " nicht umgestellt (" + m.unread + " nicht zu öffnen)");
+JobCarrierMove::JobCarrierMove() : invoices_(customersOfInvoices()) {
+    ws_.setHideDeleted(true);
+    int next = 1;
+    for (const NumberCarrier& c : numberCarriers()) {
+        if (c.kind != NumberKind::Job || !c.renumbered) continue;
+        for (const std::string& table : carrierTables(c)) {
+            const std::string path = os::native(table + ".DBF");
+            // "TEILZAHL.DBF", as the message names it (npos + 1: the whole name).
+            const std::string name = table.substr(table.find_last_of('\\') + 1) + ".DBF";
+            if (!dbf::fileExists(path)) continue;
+            dbf::WorkArea& a = ws_.select(next++);
+            try {
+                if (!a.open(path, c.table, dbf::OpenMode::Exclusive)) {
+                    refused_ = name + " an einem anderen Arbeitsplatz geöffnet";
+                    return;
+                }
+            } catch (const dbf::Error&) {
+                refused_ = name + " beschädigt";
+                return;
+            }
+            opened_.push_back({&c, &a});
+        }
+    }
+}
+
+std::vector<dbf::WorkArea*> JobCarrierMove::areas() {
+    std::vector<dbf::WorkArea*> out;
+    for (const Opened& o : opened_) out.push_back(o.area);
+    return out;
+}
+
+std::string JobCarrierMove::move(const Renumbering& job) {
+    // Counted by carrier, over each of its tables.
+    std::map<const NumberCarrier*, Moved> counts;
+    std::vector<const NumberCarrier*> order;
+    for (const Opened& o : opened_) {
+        if (!counts.contains(o.carrier)) order.push_back(o.carrier);
+        moveIn(*o.carrier, *o.area, job, invoices_, counts[o.carrier]);
+    }
+    std::vector<std::string> moved, left;
+    for (const NumberCarrier* t : order) {
+        if (counts[t].moved > 0) moved.push_back(countedAs(counts[t].moved, *t));
+        if (counts[t].left > 0) left.push_back(countedAs(counts[t].left, *t));
     }
     std::vector<std::string> advice{"seine Positionen bitte mit Übernahme aus anderen Aufträgen aus Auftrag " + job.was +
                                     " holen"};
     if (!moved.empty()) advice.push_back("mit ihm auf " + job.now + " umgestellt: " + listed(moved));
     if (!left.empty())
         advice.push_back("unter Auftrag " + job.was + " geblieben, keinem der beiden Kunden zuzuordnen: " + listed(left));
-    for (const std::string& u : unread) advice.push_back(u);
     return listed(advice);
 }
 

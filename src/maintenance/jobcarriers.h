@@ -14,20 +14,41 @@
 // that kept it (the renumbered job takes its lines over, "Übernahme aus anderen
 // Aufträgen"); the order lines, which name a job only in the text KOMMISSION; the
 // archive's and the accounting programs' copies, which keep what they were given.
+#include <map>
 #include <string>
+#include <vector>
+
+#include "dbf/workspace.h"
+#include "maintenance/repeatednumbers.h"
 
 namespace veq {
 
-// The two jobs that carried number `was`, each by its customer (PERSNR as the job master
-// holds it), the later now under `now`.
-struct RenumberedJob {
-    std::string was, now;
-    std::string customer, firstCustomer;
-};
+struct NumberCarrier;
 
-// Moves what is the renumbered job's to its new number, each table as one change, and
-// answers what the user is told: his positions to take over, what went along and what
-// stayed. A table held by another program, or damaged, is named and keeps its records.
-std::string moveJobCarriers(const RenumberedJob& job);
+// Every carrying table there opened alone, for one renumbered job, whose moves are
+// written in the change that gives the job its new number (the caller's, over
+// areas()). Where a table can't be opened so (another workstation has it open, it is
+// damaged), nothing of the job moves: refused() names the table, and the job keeps its
+// number.
+class JobCarrierMove : public MovedAlong {
+public:
+    JobCarrierMove();
+    std::string refused() const override { return refused_; }
+    std::vector<dbf::WorkArea*> areas() override;
+    // Moves what is the renumbered job's (the job master's PERSNR of each of the two in
+    // `job.customer` and `job.firstCustomer`) and answers what the user is told: his
+    // positions to take over, what went along and what stayed.
+    std::string move(const Renumbering& job) override;
+
+private:
+    struct Opened {
+        const NumberCarrier* carrier;
+        dbf::WorkArea* area;
+    };
+    dbf::Workspace ws_;
+    std::vector<Opened> opened_;
+    std::map<std::string, std::string> invoices_;  // each receivable's invoice number: its customer
+    std::string refused_;
+};
 
 }  // namespace veq

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "data/numberintable.h"
+#include "dbf/changegroup.h"
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "xb/number.h"
@@ -104,33 +107,66 @@ std::function<void(dbf::WorkArea&, TableReport&)> renumberRepeatedNumbers(Repeat
         }
         const bool text = a.fieldGet(r.field).isText();
         long renumbered = 0;
-        {
-            const dbf::TableChange change(a);
+        // The number the record at `p` gets, with the line that names it; nullopt where
+        // none is left (named in `rep`).
+        struct Chosen {
+            double next;
+            std::string line, named;
+            Passed passed;
+        };
+        const auto choose = [&](const Repeated& p) -> std::optional<Chosen> {
+            Passed passed;
+            const double next = nextFree(a, r, highest + 1, passed);
+            a.setOrder(0);
+            a.goTo(p.recno);
+            const std::string named = recordNamed(a);
+            const std::string line = r.noun + " " + digits(p.number) + ": " + named + " wie " + p.first;
+            if (next > kLastNumber) {
+                rep.listed.push_back(line + ", keine freie Nummer mehr für " + named + passed.told());
+                return std::nullopt;
+            }
+            return Chosen{next, line, named, passed};
+        };
+        // Writes it, and what moves along with it into `along`'s areas.
+        const auto give = [&](const Repeated& p, const Chosen& c, MovedAlong* along) {
+            a.setOrder(0);
+            a.goTo(p.recno);
+            a.fieldPut(r.field, text ? xb::Value(digits(c.next)) : xb::Value(c.next, 0));
+            if (r.renumbered) r.renumbered(a);
+            highest = c.next;
+            ++renumbered;
+            const Renumbering what{digits(p.number), digits(c.next), customerBeside(a, r.field), p.firstCustomer};
+            const std::string advice = along ? along->move(what) : r.advice ? r.advice(what) : std::string();
+            rep.listed.push_back(c.line + ", " + c.named + " hat jetzt die " + r.noun + " " + digits(c.next) +
+                                 c.passed.told() + (advice.empty() ? "" : ": " + advice));
+        };
+        if (r.movedAlong) {
+            // Each record with what moves along as one change of all their tables; the
+            // number chosen before they are opened alone, as their readers find them.
             for (const Repeated& p : repeated) {
-                Passed passed;
-                const double next = nextFree(a, r, highest + 1, passed);
-                a.setOrder(0);
-                a.goTo(p.recno);
-                const std::string named = recordNamed(a);
-                const std::string line = r.noun + " " + digits(p.number) + ": " + named + " wie " + p.first;
-                if (next > kLastNumber) {
-                    rep.listed.push_back(line + ", keine freie Nummer mehr für " + named + passed.told());
+                const std::optional<Chosen> c = choose(p);
+                if (!c) continue;
+                const std::unique_ptr<MovedAlong> along = r.movedAlong();
+                if (!along->refused().empty()) {
+                    rep.listed.push_back(c->line + ", " + c->named + " behält die " + r.noun + " " + digits(p.number) +
+                                         ", nichts umgestellt: " + along->refused());
                     continue;
                 }
-                a.fieldPut(r.field, text ? xb::Value(digits(next)) : xb::Value(next, 0));
-                if (r.renumbered) r.renumbered(a);
-                highest = next;
-                ++renumbered;
-                const std::string advice =
-                    r.advice ? r.advice({digits(p.number), digits(next), customerBeside(a, r.field), p.firstCustomer})
-                             : std::string();
-                rep.listed.push_back(line + ", " + named + " hat jetzt die " + r.noun + " " + digits(next) +
-                                     passed.told() + (advice.empty() ? "" : ": " + advice));
+                std::vector<dbf::WorkArea*> areas{&a};
+                for (dbf::WorkArea* moved : along->areas()) areas.push_back(moved);
+                dbf::ChangeGroup change(areas);
+                give(p, *c, along.get());
+                change.commit();
             }
+        } else {
+            const dbf::TableChange change(a);
+            for (const Repeated& p : repeated)
+                if (const std::optional<Chosen> c = choose(p)) give(p, *c, nullptr);
         }
         if (renumbered > 0)
             rep.repairs.emplace_back(r.noun + "n doppelt vergeben, spätere Sätze umnummeriert", renumbered);
-        rep.leftToUser = static_cast<bool>(r.advice) || renumbered < static_cast<long>(repeated.size());
+        rep.leftToUser = static_cast<bool>(r.advice) || static_cast<bool>(r.movedAlong) ||
+                         renumbered < static_cast<long>(repeated.size());
     };
 }
 

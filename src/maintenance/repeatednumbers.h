@@ -8,9 +8,12 @@
 // a number) and keeps both records.
 // Each is named with its new number and with what the user finishes by the program's
 // own functions (the jobs of a customer moved to his new number in the job master); the
-// run is then not reported as done.
+// run is then not reported as done. What moves with a record (a job's money) moves in
+// the change that gives it its new number.
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "data/numberintable.h"
 #include "maintenance/runreport.h"
@@ -27,6 +30,22 @@ namespace veq {
 struct Renumbering {
     std::string was, now;
     std::string customer, firstCustomer;
+};
+
+// What moves with a renumbered record to its new number (a job's receivables and
+// payments), written in the one change that gives the record that number: a kill or a
+// failure at any write leaves the record and all of it under the old number, or all
+// under the new one.
+class MovedAlong {
+public:
+    virtual ~MovedAlong() = default;
+    // Why nothing can move (a table another workstation has open: "TEILZAHL.DBF an einem
+    // anderen Arbeitsplatz geöffnet"); the record then keeps its number. Empty: nothing.
+    virtual std::string refused() const = 0;
+    // The areas the move writes, each open alone, joined to the record's change.
+    virtual std::vector<dbf::WorkArea*> areas() = 0;
+    // Moves what is the renumbered record's; answers what the user is told.
+    virtual std::string move(const Renumbering& r) = 0;
 };
 
 struct RepeatedNumbers {
@@ -47,6 +66,8 @@ struct RepeatedNumbers {
     // does not take (a customer: a printout of a customer, common/newpersonnumber.h);
     // empty: the table alone decides.
     CarriedBeside freeForNew;
+    // What moves with each renumbered record, made afresh for each; empty: nothing.
+    std::function<std::unique_ptr<MovedAlong>()> movedAlong = {};
 };
 
 // For a table step's `after`: the records of the table open alone in `a` whose field

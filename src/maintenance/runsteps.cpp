@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "common/newpersonnumber.h"
+#include "common/numbercarriers.h"
 #include "common/orderlinenames.h"
 #include "data/netfunkt.h"
+#include "dbf/error.h"
 #include "dbf/fileops.h"
 #include "dbf/workspace.h"
 #include "jobs/jobdocuments.h"
@@ -46,18 +50,6 @@ std::string firstHolding(const std::string& file, const std::vector<std::string>
 Repair setZeroToOne(const std::string& field, const std::string& what) {
     return {what, [field](dbf::WorkArea& a) { return number(a, field) == 0; },
             [field](dbf::WorkArea& a) { a.fieldPut(field, xb::Value(1)); }};
-}
-
-// Every record after the first of its key, in record order: the run keeps the oldest.
-Repair deleteRepeated(std::function<std::string(dbf::WorkArea&)> key, const std::string& what,
-                      const std::string& question = {}) {
-    auto seen = std::make_shared<std::set<std::string>>();
-    return {what,
-            [key, seen](dbf::WorkArea& a) {
-                if (a.recno() == 1) seen->clear();
-                return !seen->insert(key(a)).second;
-            },
-            {}, question};
 }
 
 TableStep table(std::string name, std::string folder, std::vector<Repair> repairs = {},
@@ -126,13 +118,46 @@ void settingsSteps(bool full, std::vector<RunStep>& out) {
 
 // ---- master files ----
 
+// The supplier master's records under each number, read whole; nullopt where it can't be
+// read (held by another program, damaged).
+std::optional<std::map<double, long>> suppliersByNumber() {
+    const std::string path = os::native(netpath("LIEFDAT", folderOf("stpfad")) + ".DBF");
+    std::map<double, long> out;
+    try {
+        if (dbf::fileExists(path) &&
+            !eachCarriedNumber(path, "PERSNR", [&out](double n) { ++out[n]; }, 0))
+            return std::nullopt;
+    } catch (const dbf::Error&) {
+        return std::nullopt;
+    }
+    return out;
+}
+
+// A supplier's notes past the first, in record order, where no other supplier stands
+// under his number: two suppliers under one number (which the supplier step renumbers)
+// each keep theirs, and where the supplier master can't be read every note stays.
+Repair deleteNotesOverSuppliers(const std::string& what) {
+    struct Seen {
+        std::optional<std::map<double, long>> suppliers;
+        std::map<double, long> notes;
+    };
+    auto seen = std::make_shared<Seen>();
+    return {what, [seen](dbf::WorkArea& a) {
+                if (a.recno() == 1) *seen = {suppliersByNumber(), {}};
+                if (!seen->suppliers) return false;
+                const double number = wholeNumberIn(text(a, "PERSNR"));
+                const auto under = seen->suppliers->find(number);
+                const long kept = under == seen->suppliers->end() ? 1 : std::max(1L, under->second);
+                return ++seen->notes[number] > kept;
+            }};
+}
+
 void textAndGroupSteps(std::vector<RunStep>& out) {
     out.push_back(step(table("FLOSKEL", "flpfad", {deleteBlank("ARTSCH", "Textbausteine ohne Kürzel gelöscht")})));
     out.push_back(step(table("BAUST", "flpfad", {deleteBlank("ARTSCH", "Textbausteine ohne Kürzel gelöscht")})));
     out.push_back(step(table("LIMEMO", "stpfad",
                              {deleteBlank("PERSNR", "Notizen ohne Lieferantennummer gelöscht"),
-                              deleteRepeated([](dbf::WorkArea& a) { return text(a, "PERSNR"); },
-                                             "wiederholte Lieferantennotizen gelöscht")})));
+                              deleteNotesOverSuppliers("wiederholte Lieferantennotizen gelöscht")})));
     out.push_back(step(table("KDMEMO", "kdpfad", {deleteBlank("PERSNR", "Notizen ohne Kundennummer gelöscht")})));
     out.push_back(step(table("OBMEMO", "kdpfad", {deleteBlank("OBNR", "Notizen ohne Objektnummer gelöscht")})));
     out.push_back(step(table("WG", "veqpfad", {deleteBlank("WG", "Warengruppen ohne Schlüssel gelöscht")})));
@@ -257,11 +282,9 @@ void withoutDocuments(dbf::WorkArea& a) {
 
 void jobSteps(std::vector<RunStep>& out) {
     TableStep jobs = table("VORDAT", "stpfad", jobRepairs());
-    jobs.after = renumberRepeatedNumbers({"VORGANG", "Auftragsnummer",
-                                          [](const Renumbering& r) {
-                                              return moveJobCarriers({r.was, r.now, r.customer, r.firstCustomer});
-                                          },
-                                          highestJobGivenBeside, withoutDocuments, false, jobNumberCarrier});
+    jobs.after = renumberRepeatedNumbers({"VORGANG", "Auftragsnummer", {}, highestJobGivenBeside, withoutDocuments,
+                                          false, jobNumberCarrier,
+                                          [] { return std::make_unique<JobCarrierMove>(); }});
     out.push_back(step(jobs));
     out.push_back(step(table("AVORDAT", "avstammpfad", {}, Treatment::IndexOnly, true)));
     out.push_back(taskStep("VNR", [](StepContext&, RunReport& rep) { return raiseJobNumber(rep); }));

@@ -82,5 +82,29 @@ TEST_F(ArchiveWithoutCustomer, WithTheCustomerMasterClosedNoJobGoesWithoutItsCus
     EXPECT_TRUE(onFile("12")) << "customer 12 stays";
 }
 
+// Customer 12 has a second live job whose PERSNR holds his number in another form its
+// field takes ("   12", "00012"), which every reader of a customer's number reads as his:
+// the archive's deletion of the customer with his job 1000 leaves him on file, since a
+// live job still names him.
+TEST_F(ArchiveWithoutCustomer, TheCustomerOfALiveJobStaysWhateverFormItsNumberHasThere) {
+    for (const char* form : {"   12", "00012"}) {
+        SCOPED_TRACE(form);
+        job(form[0] == ' ' ? 1001 : 1002, form, "MUSTER", "V");
+        openMasters();
+        ArchivingAnswers both;
+        both.aufdele = "J";
+        both.persdele = "J";
+        // The deletion's refusal names the live job.
+        script.message("31503");
+        const MoveSummary moved = archiveJobs({1000}, both, av);
+        script.verify();
+        EXPECT_TRUE(onFile("12")) << "customer 12 deleted while a live job names him: "
+                                  << ::testing::PrintToString(moved.masters);
+        dbf::workspace().closeAll();
+        if (!onFile("12")) customer("12", "MUSTER");
+        job(1000, "12", "MUSTER", "V");
+    }
+}
+
 }  // namespace
 }  // namespace veq::test

@@ -177,5 +177,18 @@ TEST_F(CustomerCarriers, TheRenumberedSupplierGetsNoNumberANoteCarriesAndLearnsW
     for (const auto& seen : script.record()) EXPECT_NE(seen.helpId, "H3002") << "reported as all done";
 }
 
+// Two suppliers under one number, each with his note: the run renumbers the later one and
+// says his note stays under the old number; both notes are still there afterwards.
+TEST_F(CustomerCarriers, TheNotesOfTwoSuppliersUnderOneNumberBothStay) {
+    append("LIEFDAT", "stpfad", {{{"PERSNR", t("7")}, {"KURZNAME", t("GROSS")}}, {{"PERSNR", t("7")}, {"KURZNAME", t("KLEIN")}}});
+    made("LIMEMO", "stpfad");
+    append("LIMEMO", "stpfad", {{{"PERSNR", t("7")}}, {{"PERSNR", t("7")}}});
+    expectRun({}, false);
+    run();
+    ASSERT_TRUE(script.done()) << script.transcript();
+    const std::vector<std::string> notes = customerNumbers("LIMEMO", "stpfad");
+    EXPECT_EQ(std::count(notes.begin(), notes.end(), "7"), 2) << "a supplier's note was deleted: " << summary();
+}
+
 }  // namespace
 }  // namespace veq::test

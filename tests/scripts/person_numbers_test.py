@@ -56,6 +56,11 @@ WRITER_CASES = [
     ("a number written in a comment only", CATALOGUE_WITH,
      {"src/sales/neu.cpp": '// a.fieldPut("PERSNR", xb::Value(nr)) would carry it\n'}, False),
     ("another field", CATALOGUE_WITH, {"src/sales/neu.cpp": 'a.fieldPut("KURZNAME", xb::Value(k));\n'}, False),
+    ("a new writer naming the field in a loop", CATALOGUE_WITH,
+     {"src/sales/neu.cpp": 'for (const char* f : {"PERSNR", "KURZNAME"}) t.fieldPut(f, customer.fieldGet(f));\n'}, True),
+    ("a new writer copying the customer's record field by field", CATALOGUE_WITH,
+     {"src/sales/neu.cpp": 'for (const dbf::FieldDef& f : persdat.structure()) copy.fieldPut(f.name, persdat.fieldGet(f.name));\n'},
+     True),
 ]
 
 
