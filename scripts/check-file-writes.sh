@@ -30,7 +30,8 @@
 #   - a change of rights: chmod, fchmod, fchmodat, lchmod, umask, a change of owner or
 #     group (chown, fchown, lchown, fchownat), an access list (acl_set_fd, acl_set_file,
 #     a setxattr of a posix_acl attribute), std::filesystem's permissions, QFile's
-#     setPermissions, anywhere but the folder rule itself (src/os/folderrights.cpp)
+#     setPermissions, a system call of any of them (syscall(SYS_chmod…), or __NR_),
+#     anywhere but the folder rule itself (src/os/folderrights.cpp)
 #   - rights taken from another file: os::giveRights (a mode and group read off a file)
 #     anywhere but the folder rule and the one rule that reads them from the descriptor
 #     this program opened of the file (src/os/workfile.cpp: os::takeAccessRightsOfReplaced,
@@ -79,7 +80,9 @@
 #   - a removal by its name: std::filesystem's remove and remove_all, unlink(2),
 #     unlinkat(2), the C library's ::remove and std::remove of a path (std::remove over a
 #     range of iterators is the algorithm), QFile::remove, QDir's removeRecursively, a
-#     syscall(SYS_unlink…), and os::removeEntry, the bare folder change, anywhere but the
+#     syscall(SYS_unlink…) (or __NR_), a removal through any alias of std::filesystem
+#     (stdfs::remove), QFile(name).remove(), QDir's remove of a name, QFile::moveToTrash,
+#     and os::removeEntry, the bare folder change, anywhere but the
 #     files below. A file goes through the file tools (src/os/workfile.h): removeOpened (a
 #     file the program holds open), removeOwnWork (a work file it made), removeSeen (the
 #     entry it looked at, by its device and inode), and wordindex::removeIndex for the
@@ -163,12 +166,17 @@ qwrites='(WriteOnly|ReadWrite|Append|Truncate)'
 qsave='(^|[^A-Za-z0-9_])QSaveFile([^A-Za-z0-9_]|$)'
 xml='(\.|->)save_file[[:space:]]*\('
 entry='(^|[^A-Za-z0-9_])(os::)?createEntry[[:space:]]*\('
-rights='(^|[^A-Za-z0-9_])(::)?(f?chmod(at)?|lchmod|umask|(f|l)?chown(at)?|chown32|acl_set_(fd|file))[[:space:]]*\(|(^|[^A-Za-z0-9_])(f|l)?setxattr[[:space:]]*\(.*posix_acl|(^|[^A-Za-z0-9_])(std::)?((filesystem|fs)::)?permissions[[:space:]]*\([^)]|(\.|->|::)setPermissions[[:space:]]*\('
+rights='(^|[^A-Za-z0-9_])(::)?(f?chmod(at)?|lchmod|umask|(f|l)?chown(at)?|chown32|acl_set_(fd|file))[[:space:]]*\(|(^|[^A-Za-z0-9_])(f|l)?setxattr[[:space:]]*\(.*posix_acl|(^|[^A-Za-z0-9_])(std::)?((filesystem|fs)::)?permissions[[:space:]]*\([^)]|(\.|->|::)setPermissions[[:space:]]*\(|(^|[^A-Za-z0-9_])syscall[[:space:]]*\([[:space:]]*(SYS_|__NR_)(f?chmod|fchmodat2?|(f|l)?chown(at|32)?|umask|(f|l)?setxattr)'
 made='(^|[^A-Za-z0-9_])(::)?(mknod(at)?|mkfifo(at)?)[[:space:]]*\(|QFile::copy[[:space:]]*\(|(^|[^A-Za-z0-9_])QTemporaryFile([^A-Za-z0-9_]|$)'
 madeFolder='(^|[^A-Za-z0-9_.>])(::mkdir|mkdirat)[[:space:]]*\(|(^|[^A-Za-z0-9_.>:])mkdir[[:space:]]*\(.*,|(^|[^A-Za-z0-9_])create_director(y|ies)[[:space:]]*\(|(\.|->)(mkdir|mkpath)[[:space:]]*\(|QDir\(\)\.(mkdir|mkpath)'
 folderEntry='(^|[^A-Za-z0-9_])(os::)?makeFolderEntry[[:space:]]*\('
 reading='(^|[^A-Za-z0-9_])(std::)?(basic_)?w?ifstream([^A-Za-z0-9_.>]|$)|(^|[^A-Za-z0-9_])fopen(64)?[[:space:]]*\('
-removal='(^|[^A-Za-z0-9_])((std::)?(filesystem|fs)::remove(_all)?|remove_all|QFile::remove|(std)?::remove|(os::)?removeEntry)[[:space:]]*\(|(^|[^A-Za-z0-9_.>])(::)?unlink(at)?[[:space:]]*\(|(\.|->)removeRecursively[[:space:]]*\(|(^|[^A-Za-z0-9_])syscall[[:space:]]*\([[:space:]]*SYS_unlink'
+removal='(^|[^A-Za-z0-9_])((std::)?(filesystem|fs)::remove(_all)?|remove_all|QFile::remove|(std)?::remove|(os::)?removeEntry)[[:space:]]*\(|(^|[^A-Za-z0-9_.>])(::)?unlink(at)?[[:space:]]*\(|(\.|->)removeRecursively[[:space:]]*\(|(^|[^A-Za-z0-9_])syscall[[:space:]]*\([[:space:]]*(SYS_|__NR_)(unlink|rmdir)|(^|[^A-Za-z0-9_])[A-Za-z0-9_]*fs::remove(_all)?[[:space:]]*\(|QFile[[:space:]]*\([^)]*\)[[:space:]]*\.remove[[:space:]]*\(|QDir[[:space:]]*(\([^)]*\))?[[:space:]]*\.remove[[:space:]]*\(|moveToTrash[[:space:]]*\('
+# The C library's remove called bare, given a C string (the program's own functions named
+# remove take none); and a member remove() with nothing to say which, in a file that includes
+# Qt's file classes: a QFile's (the program's own members named remove take what they remove).
+bareRemove='(^|[^A-Za-z0-9_.>:])remove[[:space:]]*\([^)]*(c_str[[:space:]]*\(|")'
+memberRemove='(\.|->)remove[[:space:]]*\([[:space:]]*\)'
 algorithm='std::remove[[:space:]]*\([^,]*(begin|\.cbegin|std::begin)'
 removers=(src/os/workfile.cpp src/os/listing.cpp src/os/listing.h src/wordindex/placing.cpp src/wordindex/heldfolder.cpp)
 openers=(src/dbf/filelock.cpp src/os/listing.cpp src/os/filetools.cpp src/os/mappedfile.cpp)
@@ -201,7 +209,9 @@ while IFS= read -r hit; do
         past="the bare folder change past the one maker (os::makeFolder, os::makeFolderPath)"
     elif [[ $code =~ $reading ]]; then
         past="a read that waits on a fifo planted at the name (os::readWholeFile, os/filetools.h)"
-    elif [[ $code =~ $removal ]] && ! [[ $code =~ $algorithm ]] && ! [[ " ${removers[*]} " == *" $file "* ]]; then
+    elif { [[ $code =~ $removal ]] || [[ $code =~ $bareRemove ]] ||
+        { [[ $code =~ $memberRemove ]] && grep -qE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(QFile|QDir|QtCore|QFileDevice|QSaveFile)>' "$file"; }; } &&
+        ! [[ $code =~ $algorithm ]] && ! [[ " ${removers[*]} " == *" $file "* ]]; then
         past="a removal by the name, which removes whatever a colleague put there (os::removeOpened, os::removeOwnWork, os::removeSeen: os/workfile.h)"
     fi
     if [ -z "${opensFiles[$file]+known}" ]; then
@@ -254,6 +264,6 @@ while IFS= read -r hit; do
         failed=1
     fi
 done < <(grep -rnHE --include='*.cpp' --include='*.h' \
-    'fstream|filebuf|f(re)?open|open|creat|truncate|syscall|copy|resize_file|QSaveFile|QTemporaryFile|mknod|mkfifo|save_file|createEntry|chmod|chown|giveRights|takeAccessRights|acl_set|xattr|umask|permissions|setPermissions|mkdir|mkpath|create_director|makeFolderEntry|remove|unlink' \
+    'fstream|filebuf|f(re)?open|open|creat|truncate|syscall|copy|resize_file|QSaveFile|QTemporaryFile|mknod|mkfifo|save_file|createEntry|chmod|chown|giveRights|takeAccessRights|acl_set|xattr|umask|permissions|setPermissions|mkdir|mkpath|create_director|makeFolderEntry|remove|unlink|moveToTrash' \
     "${targets[@]}" | sort -t: -k1,1 -k2,2n)
 exit $failed

@@ -124,6 +124,18 @@ CASES = [
     ("a file held open removed", "os::removeOpened(fd, p);\n", False),
     ("a work file of its own removed", "os::removeOwnWork(work);\n", False),
     ("a method of the program's own named remove", "m.index.remove(key, recno);\n", False),
+    ("the C library's remove called bare", "#include <cstdio>\nif (remove(p.c_str()) != 0) return;\n", True),
+    ("a file removed through a namespace alias", "namespace stdfs = std::filesystem;\nstdfs::remove(p);\n", True),
+    ("a QFile removed by its own name", "#include <QFile>\nQFile f(name);\nf.remove();\n", True),
+    ("a member remove() where no Qt file class is included", "filter.remove();\n", False),
+    ("a QFile made of a name and removed", "QFile(name).remove();\n", True),
+    ("a file removed by Qt through its folder", "QDir(folder).remove(name);\n", True),
+    ("a file moved to the trash by Qt", "QFile::moveToTrash(name);\n", True),
+    ("a system call of unlink by its number", "syscall(__NR_unlink, p);\n", True),
+    ("a system call changing a path's rights", "syscall(SYS_chmod, p, 0644);\n", True),
+    ("a system call changing rights beside a folder", "syscall(SYS_fchmodat, dir, name, 0644, 0);\n", True),
+    ("a system call changing a descriptor's rights", "syscall(SYS_fchmod, fd, 0666);\n", True),
+    ("a system call changing a path's owner", "syscall(SYS_chown, p, -1, gid);\n", True),
 ]
 
 
