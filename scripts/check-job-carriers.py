@@ -9,7 +9,9 @@ The job number's fields are the job master's VORGANG and the fields of the catal
 job carriers (AUFNR of the notes): a carrier added under a field of its own adds that
 field here. Every writer it knows (a
 line that writes such a field: fieldPut, putField, putText, putIfThere, putIfField, put,
-set; a note request kept under the field) is a file of WRITERS below with the tables it
+set, the field named or its position looked up on the line; a note request kept under
+the field; the field's position looked up by its name in a file that writes fields by
+their position) is a file of WRITERS below with the tables it
 writes, and each of those is a job carrier of the catalogue or one of NOT_CARRIERS, with
 why. A new writer fails until it is named there; a writer named whose file writes no
 more fails too. Not seen: a number written under a field name held in a variable, or a
@@ -72,11 +74,14 @@ def carriers(root):
 def writes_number(path, fields):
     named = "|".join(sorted(fields))
     write = re.compile(r'\b(?:fieldPut|putField|putText|putIfThere|putIfField|put|set)\s*\([^;]*?"(?:' + named +
-                       r')"\s*,')
+                       r')"\s*\)?\s*,')
     note = re.compile(r'\bNoteRequest\s*\w*\s*\{[^;]*?"(?:' + named + r')"')
+    # A field's position looked up by its name, in a file that writes fields by their position.
+    position = re.compile(r'\b(?:fieldPos|fieldIndex|fieldIndexOrThrow)\s*\(\s*"(?:' + named + r')"')
+    by_position = re.compile(r'\b(?:fieldPut|putField)\s*\(\s*[^"\s)][^;"]*?,')
     with open(path, encoding="utf-8", errors="replace") as f:
         code = comments_out(f.read())
-    return bool(write.search(code) or note.search(code))
+    return bool(write.search(code) or note.search(code) or (position.search(code) and by_position.search(code)))
 
 
 def unclassed_writers(targets, root):

@@ -31,6 +31,10 @@ CASES = [
     ("a number written in a comment only", WITH,
      {"src/jobs/neu.cpp": '// a.fieldPut("VORGANG", xb::Value(nr)) would carry it\n'}, False),
     ("another field", WITH, {"src/jobs/neu.cpp": 'a.fieldPut("KURZNAME", xb::Value(k));\n'}, False),
+    ("a new writer by the field's position looked up on its line", WITH,
+     {"src/jobs/neu.cpp": 'hours.fieldPut(hours.fieldPos("VORGANG"), xb::Value(job));\n'}, True),
+    ("a new writer by the field's position looked up before", WITH,
+     {"src/jobs/neu.cpp": 'const int at = hours.fieldPos("VORGANG");\nhours.fieldPut(at, xb::Value(job));\n'}, True),
 ]
 
 
