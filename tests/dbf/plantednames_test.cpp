@@ -687,4 +687,48 @@ TEST_F(PlantedNames, AFifoComingAndGoingAtTheJournalsNameIsNamedOrSavedPast) {
     ::munmap(plantsLeft, sizeof(std::atomic<int>));
 }
 
+// Another table's live journal moved to a table's journal name (`mv U.JNL T.JNL`, as a
+// member may in the office's folder) while a workstation holds U open: no second name
+// stands, yet the file is U's. Saves into both tables at once: every save reported done
+// is there, and no record of NUL bytes, or the open of T is refused.
+TEST_F(PlantedNames, AnotherTablesLiveJournalMovedToTheJournalsNameIsNeverTakenAsItsOwn) {
+    ASSERT_EQ(::chmod(folder_.c_str(), 02770), 0);
+    std::string lost;
+    for (int round = 0; round < 4 && lost.empty(); ++round) {
+        for (const char* name : {"T.DBF", "T.JNL", "U.DBF", "U.JNL"}) fs::remove(at(name));
+        for (const char* name : {"T.DBF", "U.DBF"}) ASSERT_EQ(runAs(kUserA, [&] { return tableMadeAt(at(name)); }), "made");
+        Workstation holder(testsupport::kUserB, {
+            [&](dbf::WorkArea& a) {
+                if (!a.open(at("U.DBF"), "", OpenMode::Shared) || !a.appendBlank()) return std::string("not appended");
+                a.fieldPut("NAME", xb::Value("GEHALTEN"));
+                a.commit();
+                return std::string("saved");
+            },
+            [&](dbf::WorkArea& a) { return recordsSavedIn(a, "B", 150); },
+        });
+        ASSERT_EQ(holder.step(0), "saved");
+        ASSERT_TRUE(fs::exists(at("U.JNL")));
+        ASSERT_EQ(runAs(testsupport::kUserB,
+                        [&] { return std::to_string(::rename(at("U.JNL").c_str(), at("T.JNL").c_str())); }),
+                  "0");
+        Workstation writer(kUserA, {[&](dbf::WorkArea& a) {
+            if (!a.open(at("T.DBF"), "", OpenMode::Shared)) return std::string("|not opened");
+            return recordsSavedIn(a, "A", 150);
+        }});
+        writer.start(0);
+        holder.start(1);
+        const std::string answers[] = {writer.answer(), holder.answer()};
+        const std::string tables[] = {"T.DBF", "U.DBF"};
+        for (std::size_t k = 0; k < 2; ++k) {
+            const std::string names = namesIn(at(tables[k]));
+            if (names.find("(none)") != std::string::npos) lost += tables[k] + ": a record of NUL bytes; ";
+            std::istringstream saved(answers[k].substr(0, answers[k].find('|')));
+            for (std::string name; saved >> name;)
+                if ((names + " ").find(" " + name + " ") == std::string::npos)
+                    lost += tables[k] + ": " + name + " saved and lost; ";
+        }
+    }
+    EXPECT_EQ(lost, "");
+}
+
 }  // namespace
