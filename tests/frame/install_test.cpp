@@ -197,6 +197,35 @@ TEST(Install, AFolderEverybodyWritesOfRootsIsRefusedAndTheStartNamesAFolderTheMe
     EXPECT_EQ(testsupport::runAs(testsupport::kUserB, start), "opened");
 }
 
+// A member of a group of his own installs in a folder everybody writes that is not
+// sticky (0777 of root's): the tree made there gets his own group as well. Either the
+// installation refuses, or the second member of the office enters the tree and writes
+// in its master folder, under umask 022 and 077 alike.
+TEST(Install, AFolderEverybodyWritesNotStickyGivesATreeTheSecondMemberWritesIn) {
+    for (const mode_t umask : {mode_t(022), mode_t(077)}) {
+        SCOPED_TRACE("umask " + std::to_string(umask));
+        testsupport::TempDir d;
+        if (const std::string why = testsupport::whyNoOfficeUsers(d.path()); !why.empty()) GTEST_SKIP() << why;
+        ::chmod(d.path().c_str(), 0711);
+        const fs::path everybodys = d.path() / "tmp", dir = everybodys / "veq";
+        fs::create_directories(everybodys);
+        ASSERT_EQ(::chown(everybodys.c_str(), 0, 0), 0);
+        ASSERT_EQ(::chmod(everybodys.c_str(), 0777), 0);
+        const std::string made = testsupport::runAs(testsupport::kUserAOfOwnGroup, [&] {
+            const InstallResult r = createInstallation(dir.string());
+            return r.ok ? std::string("made") : r.message;
+        }, umask);
+        if (made != "made") continue;  // refused: said why
+        const std::string second = testsupport::runAs(testsupport::kUserB, [&] {
+            const std::string master = (dir / "VEQ").string();
+            if (::access(master.c_str(), X_OK) != 0) return std::string("may not enter ") + master;
+            if (::access(master.c_str(), W_OK) != 0) return std::string("may not write in ") + master;
+            return std::string("writes");
+        });
+        EXPECT_EQ(second, "writes") << "the tree was made and the second member can't work in it";
+    }
+}
+
 TEST(Install, DriveMapOfTheInstallation) {
     FrameInstallation inst(false);
     const fs::path share = inst.root() / "share";
