@@ -197,32 +197,42 @@ TEST(Install, AFolderEverybodyWritesOfRootsIsRefusedAndTheStartNamesAFolderTheMe
     EXPECT_EQ(testsupport::runAs(testsupport::kUserB, start), "opened");
 }
 
-// A member of a group of his own installs in a folder everybody writes that is not
-// sticky (0777 of root's): the tree made there gets his own group as well. Either the
-// installation refuses, or the second member of the office enters the tree and writes
-// in its master folder, under umask 022 and 077 alike.
-TEST(Install, AFolderEverybodyWritesNotStickyGivesATreeTheSecondMemberWritesIn) {
-    for (const mode_t umask : {mode_t(022), mode_t(077)}) {
-        SCOPED_TRACE("umask " + std::to_string(umask));
-        testsupport::TempDir d;
-        if (const std::string why = testsupport::whyNoOfficeUsers(d.path()); !why.empty()) GTEST_SKIP() << why;
-        ::chmod(d.path().c_str(), 0711);
-        const fs::path everybodys = d.path() / "tmp", dir = everybodys / "veq";
-        fs::create_directories(everybodys);
-        ASSERT_EQ(::chown(everybodys.c_str(), 0, 0), 0);
-        ASSERT_EQ(::chmod(everybodys.c_str(), 0777), 0);
-        const std::string made = testsupport::runAs(testsupport::kUserAOfOwnGroup, [&] {
-            const InstallResult r = createInstallation(dir.string());
-            return r.ok ? std::string("made") : r.message;
-        }, umask);
-        if (made != "made") continue;  // refused: said why
-        const std::string second = testsupport::runAs(testsupport::kUserB, [&] {
-            const std::string master = (dir / "VEQ").string();
-            if (::access(master.c_str(), X_OK) != 0) return std::string("may not enter ") + master;
-            if (::access(master.c_str(), W_OK) != 0) return std::string("may not write in ") + master;
-            return std::string("writes");
-        });
-        EXPECT_EQ(second, "writes") << "the tree was made and the second member can't work in it";
+// A member of a group of his own installs in a folder everybody writes that the refusal
+// does not meet: one not sticky (0777 of root's), or a sticky one of his own group
+// (1777 of the maker's own group, which no other member of the office is in). The tree
+// made there gets his own group as well. Either the installation refuses, or the second
+// member of the office enters the tree and writes in its master folder, under umask 022
+// and 077 alike.
+TEST(Install, AFolderEverybodyWritesGivesATreeTheSecondMemberWritesInOrIsRefused) {
+    const testsupport::OfficeUser maker = testsupport::kUserAOfOwnGroup;
+    const struct {
+        const char* what;
+        mode_t mode;
+        gid_t group;
+    } cases[] = {{"0777 of root's", 0777, 0}, {"1777 of the maker's own group", 01777, maker.own}};
+    for (const auto& c : cases) {
+        for (const mode_t umask : {mode_t(022), mode_t(077)}) {
+            SCOPED_TRACE(std::string(c.what) + ", umask " + std::to_string(umask));
+            testsupport::TempDir d;
+            if (const std::string why = testsupport::whyNoOfficeUsers(d.path()); !why.empty()) GTEST_SKIP() << why;
+            ::chmod(d.path().c_str(), 0711);
+            const fs::path everybodys = d.path() / "tmp", dir = everybodys / "veq";
+            fs::create_directories(everybodys);
+            ASSERT_EQ(::chown(everybodys.c_str(), 0, c.group), 0);
+            ASSERT_EQ(::chmod(everybodys.c_str(), c.mode), 0);
+            const std::string made = testsupport::runAs(maker, [&] {
+                const InstallResult r = createInstallation(dir.string());
+                return r.ok ? std::string("made") : r.message;
+            }, umask);
+            if (made != "made") continue;  // refused: said why
+            const std::string second = testsupport::runAs(testsupport::kUserB, [&] {
+                const std::string master = (dir / "VEQ").string();
+                if (::access(master.c_str(), X_OK) != 0) return std::string("may not enter ") + master;
+                if (::access(master.c_str(), W_OK) != 0) return std::string("may not write in ") + master;
+                return std::string("writes");
+            });
+            EXPECT_EQ(second, "writes") << "the tree was made and the second member can't work in it";
+        }
     }
 }
 
