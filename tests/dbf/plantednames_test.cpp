@@ -711,13 +711,22 @@ TEST_F(PlantedNames, AnotherTablesLiveJournalMovedToTheJournalsNameIsNeverTakenA
         ASSERT_EQ(runAs(testsupport::kUserB,
                         [&] { return std::to_string(::rename(at("U.JNL").c_str(), at("T.JNL").c_str())); }),
                   "0");
+        // An open refused is told after "|", as a save refused is: nothing was saved.
         Workstation writer(kUserA, {[&](dbf::WorkArea& a) {
-            if (!a.open(at("T.DBF"), "", OpenMode::Shared)) return std::string("|not opened");
+            try {
+                if (!a.open(at("T.DBF"), "", OpenMode::Shared)) return std::string("|not opened");
+            } catch (const dbf::Error& e) {
+                return "|" + std::string(e.what());
+            }
             return recordsSavedIn(a, "A", 150);
         }});
         writer.start(0);
         holder.start(1);
         const std::string answers[] = {writer.answer(), holder.answer()};
+        if (answers[0].starts_with("|") && answers[0] != "|")
+            for (const char* name : {"T.JNL", "U.DBF"})
+                if (answers[0].find(at(name)) == std::string::npos)
+                    lost += "the refusal does not name " + std::string(name) + ": " + answers[0] + "; ";
         const std::string tables[] = {"T.DBF", "U.DBF"};
         for (std::size_t k = 0; k < 2; ++k) {
             const std::string names = namesIn(at(tables[k]));
