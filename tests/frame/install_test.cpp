@@ -198,9 +198,10 @@ TEST(Install, AFolderEverybodyWritesOfRootsIsRefusedAndTheStartNamesAFolderTheMe
 }
 
 // A member of a group of his own installs in a folder others write in that the refusal
-// of a folder of root's does not meet: one everybody writes not sticky (0777 of root's), a
-// sticky one of his own group (1777 of the maker's own group, which no other member of
-// the office is in), one of a group he is not of (0770, his own). The tree made there
+// of a folder of root's does not meet: one everybody writes not sticky (0777 of root's or
+// of his own group), a sticky one of his own group (1777 of the maker's own group, which
+// no other member of the office is in), one of a group he is not of (0770, his own), one
+// of the office's group it may not list (0730). The tree made there
 // gets his own group as well. Either the installation refuses, saying what stands in the
 // way and what mends it, or the second member of the office enters the tree and writes in
 // its master folder, under umask 022 and 077 alike; in a folder of the office's group
@@ -216,7 +217,9 @@ TEST(Install, AFolderEverybodyWritesGivesATreeTheSecondMemberWritesInOrIsRefused
     } cases[] = {
         {"0777 of root's", 0777, 0, 0, false},
         {"1777 of the maker's own group", 01777, 0, maker.own, false},
+        {"0777 of the maker's own group", 0777, 0, maker.own, false},
         {"0770 of a group the maker is not of, his own", 0770, maker.uid, testsupport::kStranger.group, false},
+        {"0730 of the office's group, which it may not list", 0730, 0, testsupport::kOfficeGroup, false},
         {"2770 of the office's group", 02770, 0, testsupport::kOfficeGroup, true},
         {"0770 of the office's group, the maker's own", 0770, maker.uid, testsupport::kOfficeGroup, true},
     };
@@ -247,6 +250,7 @@ TEST(Install, AFolderEverybodyWritesGivesATreeTheSecondMemberWritesInOrIsRefused
                 const std::string master = (dir / "VEQ").string();
                 if (::access(master.c_str(), X_OK) != 0) return std::string("may not enter ") + master;
                 if (::access(master.c_str(), W_OK) != 0) return std::string("may not write in ") + master;
+                if (::access(master.c_str(), R_OK) != 0) return std::string("may not list ") + master;
                 return std::string("writes");
             });
             EXPECT_EQ(second, "writes") << "the tree was made and the second member can't work in it";
