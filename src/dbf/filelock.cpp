@@ -158,14 +158,19 @@ void refuseSecondName(const std::string& path, const std::string& other) {
     throw Error(path, "is a second name of the file " + other + ", not a file of its own: nothing was written into it");
 }
 
+void refuseJournalOfAnother(const std::string& path, const std::string& owner) {
+    throw Error(path, "is the journal of the table " + owner +
+                          ", not of this one: nothing was rolled back or written into it");
+}
+
 namespace {
 void refuseSecondNameOfNone(const std::string& path) { refuseSecondName(path, {}); }
 
-// The reason refuseSecondName gives around the other name it names, as it gives it.
-std::pair<std::string, std::string> secondNameOfReason() {
+// The reason `refuse` gives around the other name it names, as it gives it.
+std::pair<std::string, std::string> reasonAroundTheOther(void (*refuse)(const std::string&, const std::string&)) {
     static const std::string mark = "\x01";
     try {
-        refuseSecondName({}, mark);
+        refuse({}, mark);
     } catch (const Error& given) {
         const std::string reason = std::string(given.what()).substr(2);
         const std::size_t at = reason.find(mark);
@@ -192,10 +197,11 @@ bool refusedForWhatStandsThere(const Error& e) {
     const std::string_view what = e.what();
     if (!what.starts_with(e.file() + ": ")) return false;
     const std::string_view reason = what.substr(e.file().size() + 2);
-    static const std::pair<std::string, std::string> aroundTheOther = secondNameOfReason();
-    if (reason.size() > aroundTheOther.first.size() + aroundTheOther.second.size() &&
-        reason.starts_with(aroundTheOther.first) && reason.ends_with(aroundTheOther.second))
-        return true;
+    static const std::pair<std::string, std::string> aroundTheOthers[] = {
+        reasonAroundTheOther(refuseSecondName), reasonAroundTheOther(refuseJournalOfAnother)};
+    for (const auto& [before, after] : aroundTheOthers)
+        if (reason.size() > before.size() + after.size() && reason.starts_with(before) && reason.ends_with(after))
+            return true;
     return std::find(reasons.begin(), reasons.end(), reason) != reasons.end();
 }
 

@@ -93,12 +93,15 @@ void refusePlanted(const std::string& path, const struct stat& opened);
 // journal's name), naming the file's other name `other` where it was found (empty where
 // it lies elsewhere).
 [[noreturn]] void refuseSecondName(const std::string& path, const std::string& other);
+// The dbf::Error for a journal found at `path` that says it is the journal of the table
+// `owner` (another table's, moved to this name): nothing was rolled back or written.
+[[noreturn]] void refuseJournalOfAnother(const std::string& path, const std::string& owner);
 // The dbf::Error for a symbolic link at `path`, through which nothing is written.
 [[noreturn]] void refuseLink(const std::string& path);
 // Whether `e` is one of the refusals above: the file at its name was refused for what
-// stands there (a fifo, a device, a link, a second name), not found damaged. No
-// reorganisation mends it (it would rebuild over what stands there): whoever put it there
-// takes it away.
+// stands there (a fifo, a device, a link, a second name, another table's journal), not
+// found damaged. No reorganisation mends it (it would rebuild over what stands there):
+// whoever put it there takes it away.
 bool refusedForWhatStandsThere(const Error& e);
 
 // While one stands, a file below `folder` (a backup set's, which the program only reads

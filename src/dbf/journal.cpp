@@ -57,6 +57,14 @@ namespace {
 // is refused, though a header write torn so would have guarded nothing: a disk does not
 // tear it so.
 //
+// After the header, within the same sector and in the same write, the journal names its
+// table: a tag, the length of the table's file name (1), the name, a check (8); a done
+// mark leaves it. A journal is its own table's only where it has no other name and names
+// no other table (whoseJournal), so that another table's journal moved to its name is
+// never written through. A journal an earlier version made names no table: it is taken
+// by its only name, as that version took it, and named by the first change this version
+// makes in it (the frames of earlier formats lie there, of a change rolled back by then).
+//
 // A frame is synced, then its count in the slot the previous count is not in, then the
 // overwrites it guards begin. So every counted frame reached the disk whole, and the one
 // after the last counted never guarded an overwrite: a power failure may tear it, or lose
@@ -426,6 +434,61 @@ os::Entry entryOf(const FileHandle& fd, const std::string& path) {
     struct stat st{};
     if (::fstat(fd.fd(), &st) != 0) throw Error(path, std::string("stat failed: ") + std::strerror(errno));
     return os::Entry::of(st);
+}
+
+// The name of its table a journal holds after its header (see above).
+constexpr std::size_t kOwnerAt = kHeaderSize;
+constexpr char kOwnerTag[8] = {'V', 'E', 'Q', 'T', 'A', 'B', 'L', 'E'};
+constexpr std::size_t kOwnerMost = sizeof kOwnerTag + 1 + 255 + 8;
+std::uint64_t ownerCheck(const unsigned char* name, std::size_t len) { return check(0x4F574E4552ULL, name, len); }
+
+// The header `header` (kHeaderSize bytes) followed by the name of the table `table`.
+std::vector<unsigned char> headerNaming(const unsigned char* header, const std::string& table) {
+    const std::string name = fs::path(table).filename().string();
+    std::vector<unsigned char> out(header, header + kHeaderSize);
+    out.insert(out.end(), kOwnerTag, kOwnerTag + sizeof kOwnerTag);
+    out.push_back(static_cast<unsigned char>(name.size()));
+    out.insert(out.end(), name.begin(), name.end());
+    put64(out, ownerCheck(out.data() + kOwnerAt + sizeof kOwnerTag + 1, name.size()));
+    return out;
+}
+
+// The file name of the table the journal `fd` names; empty where it names none.
+std::string tableNamed(const FileHandle& fd, const std::string& path) {
+    unsigned char record[kOwnerMost] = {};
+    const std::size_t got = fd.preadSome(record, sizeof record, kOwnerAt, path);
+    const std::size_t len = record[sizeof kOwnerTag];
+    if (got < sizeof kOwnerTag + 1 + len + 8 || std::memcmp(record, kOwnerTag, sizeof kOwnerTag) != 0) return {};
+    const unsigned char* name = record + sizeof kOwnerTag + 1;
+    if (len == 0 || get64(name + len) != ownerCheck(name, len)) return {};
+    return std::string(reinterpret_cast<const char*>(name), len);
+}
+
+// Whose the journal `fd` found at `path`, the journal's name of the table `table`, is.
+// A journal is its own table's: a second name at its name is another file's (the journal
+// of another table, whose change lock lies on that table: written through here, each
+// opener would take the other's running change for a dead one and roll it back), or its
+// own given a name where another table's journal is looked for; and a journal naming
+// another table is that table's, moved here (as a member may in the office's folder).
+// Every look at a journal's name asks this.
+struct Whose {
+    enum { Own, SecondName, Another } is = Own;
+    std::string other;  // the file's other name, or the table it names
+};
+Whose whoseJournal(const FileHandle& fd, const std::string& path, const std::string& table) {
+    struct stat st{};
+    if (::fstat(fd.fd(), &st) != 0) throw Error(path, std::string("cannot open the journal: ") + std::strerror(errno));
+    if (!os::soleName(fd.fd(), path)) return {Whose::SecondName, os::otherNameBeside(path, os::Entry::of(st))};
+    const std::string named = tableNamed(fd, path);
+    const fs::path own(table);
+    if (named.empty() || named == own.filename().string()) return {};
+    return {Whose::Another, (own.parent_path() / named).string()};
+}
+
+// The refusal of a journal that whoseJournal finds not its table's, naming both names.
+[[noreturn]] void refuseNotOwn(const Whose& whose, const std::string& path) {
+    if (whose.is == Whose::Another) refuseJournalOfAnother(path, whose.other);
+    refuseSecondName(path, whose.other);
 }
 
 // Makes the renames of a switch of files not yet made (a work file gone was renamed).
@@ -892,23 +955,11 @@ bool Journal::openFile(bool create) {
         }
         if (raw < 0 && errno == EEXIST) raw = os::openLookedAt(path_, O_RDWR | O_CLOEXEC | O_NOFOLLOW, seen);
     }
-    if (raw >= 0) {
-        // A journal is its own table's: a second name at its name is another file's (the
-        // journal of another table, whose change lock lies on that table: written through
-        // here, each opener would take the other's running change for a dead one and roll
-        // it back), or its own given a name where another table's journal is looked for.
-        // Refused at once, whatever the file holds, naming both names.
-        struct stat st{};
-        if (::fstat(raw, &st) != 0) {
-            const int error = errno;
-            ::close(raw);
-            throw Error(path_, std::string("cannot open the journal: ") + std::strerror(error));
-        }
-        if (!os::soleName(raw, path_)) {
-            ::close(raw);
-            refuseSecondName(path_, os::otherNameBeside(path_, os::Entry::of(st)));
-        }
-    }
+    // A journal that is not its table's own (whoseJournal) is refused at once, whatever
+    // the file holds, naming both names.
+    FileHandle found(raw);
+    if (found)
+        if (const Whose whose = whoseJournal(found, path_, table_); whose.is != Whose::Own) refuseNotOwn(whose, path_);
     if (raw < 0) {
         if (!create && errno == ENOENT) return false;
         const int error = errno;
@@ -917,7 +968,7 @@ bool Journal::openFile(bool create) {
         if (seen.st_mode != 0 && !S_ISREG(seen.st_mode)) refusePlanted(path_, seen);
         throw Error(path_, std::string("cannot open the journal: ") + std::strerror(error));
     }
-    fd_ = FileHandle(raw);
+    fd_ = std::move(found);
     confirmed_ = locked_;  // opened under the change lock: no remover can be under way
     int mode = ::fcntl(raw, F_GETFL) & O_ACCMODE;
     // The file is made at its full size at once: shorter, it was cut, and what it held
@@ -1021,7 +1072,8 @@ bool Journal::putFrame() {
         // The header on its own, the frame from the start of the buffer (page-aligned for
         // a write past the page cache) at its place: a change makes as many writes
         // wherever its frame goes.
-        put(pending_.data(), kHeaderSize, 0);
+        const std::vector<unsigned char> header = headerNaming(pending_.data(), table_);
+        put(header.data(), header.size(), 0);
         pending_.erase(pending_.begin(), pending_.begin() + kHeaderSize);
         end_ = first_;
     }
@@ -1523,7 +1575,10 @@ void Journal::settle(const std::string& tablePath, bool keep) {
         const int raw = os::openLookedAt(path, O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, seen);
         if (raw >= 0) {
             const FileHandle journal(raw);
-            if (os::soleName(raw, path)) settleDone(journal, path);
+            const Whose whose = whoseJournal(journal, path, tablePath);
+            // Another table's journal moved here has no other name: it stays as it is.
+            if (whose.is == Whose::Another) return;
+            if (whose.is == Whose::Own) settleDone(journal, path);
             opened = entryOf(journal, path);
         } else if (seen.st_mode != 0) {
             opened = os::Entry::of(seen);

@@ -12,6 +12,8 @@
 // where its frame tells that it reached the files whole, and else writes the original
 // bytes back and cuts the files to their old sizes, so a change happens whole or not at
 // all. The table and index files keep their format; other tools never need the journal.
+// A journal names its table: one at the journal's name that names another table, or that
+// has a second name, is refused at once, naming both names.
 //
 // Openers sharing a table take its change lock around each change, so one change runs
 // at a time. An exclusive opener needs no lock: its change runs from its first write

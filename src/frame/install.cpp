@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -373,25 +374,50 @@ bool installationExists(const std::string& dir) {
 namespace {
 
 // Why the installation's tree is not made at `dir` (native), empty where it may be: the
-// folder its first folder would be made in (the nearest of `dir` and its parents that
-// stands) is one everybody writes and nobody clears of another's files (1777, as /tmp)
-// of a group no office works through (root's, or one the maker is not of), while the
-// office's group is untold: a folder made there gets the maker's own group
-// (os::giveFolderRights), which no other member of the office enters.
+// tree's first folder is made in the nearest of `dir` and its parents that stands, and
+// takes its rights and group from it (os::giveFolderRights). Where that folder is shared
+// (its group or everybody may write in it), the office's group must enter and work in the
+// tree, whatever the folder's mode, stickiness and group:
+// - one everybody writes (0777, 1777, as /tmp) says nothing of the office's group by its
+//   own (root's, the maker's own, anybody's): the tree is made there only where the
+//   office's group was told and the folder is sticky, so that the tree is made that
+//   group's (os::everybodyWritesSticky), and the maker is of it;
+// - one its group writes gives the tree its group with the group's rights: only where
+//   those let the group in and write, and the maker may give the tree that group.
+// A folder only its owner writes (the maker's own, as the default in his home) is a
+// single workstation's: its tree is his.
 std::string treeFolderRefusal(const std::string& dir) {
     fs::path at = dir;
     std::error_code ec;
     while (!at.empty() && at != at.parent_path() && !fs::is_directory(at, ec)) at = at.parent_path();
     struct stat st{};
-    if (::stat(at.c_str(), &st) != 0 || !os::everybodyWritesSticky(st.st_mode) || os::officeGroup() ||
-        (st.st_gid != 0 && os::memberOfGroup(st.st_gid)))
-        return {};
-    return "Ordner " + dir + " wird nicht angelegt: " + at.string() + " ist für alle beschreibbar (Rechte " +
-           os::rightsText(st.st_mode) + ") und gehört der Gruppe " + os::groupName(st.st_gid) +
-           ", keiner des Büros; die Installation bekäme die eigene Gruppe " + os::groupName(::getegid()) +
-           " des Benutzers, in deren Ordner kein anderes Mitglied des Büros hineinkommt. Zuerst den Ordner der "
-           "Gruppe des Büros geben: mkdir -m 2770 " + dir + " && chgrp GRUPPE " + dir +
-           " (GRUPPE: die Gruppe, der alle Mitglieder des Büros angehören), dann veq-install erneut aufrufen";
+    if (::stat(at.c_str(), &st) != 0) return {};
+    const std::string refused = "Ordner " + dir + " wird nicht angelegt: " + at.string();
+    const std::string rights = " (Rechte " + os::rightsText(st.st_mode) + ")";
+    if (st.st_mode & S_IWOTH) {
+        const std::optional<gid_t> office = os::officeGroup();
+        if (os::everybodyWritesSticky(st.st_mode) && office && os::memberOfGroup(*office)) return {};
+        return refused + " ist für alle beschreibbar" + rights + " und gehört der Gruppe " +
+               os::groupName(st.st_gid) +
+               "; ein solcher Ordner sagt nicht, in welcher Gruppe das Büro arbeitet: die Installation bekäme die "
+               "Gruppe " + os::groupName(st.st_gid) + " des Ordners oder die eigene Gruppe " +
+               os::groupName(::getegid()) + " des Benutzers, in deren Ordner kein anderes Mitglied des Büros sicher "
+               "hineinkommt. Zuerst den Ordner der Gruppe des Büros geben: mkdir -m 2770 " + dir + " && chgrp GRUPPE " +
+               dir + " (GRUPPE: die Gruppe, der alle Mitglieder des Büros angehören), dann veq-install erneut aufrufen";
+    }
+    if (!(st.st_mode & S_IWGRP)) return {};
+    const std::string group = os::groupName(st.st_gid);
+    if ((st.st_mode & S_IRWXG) != S_IRWXG)
+        return refused + " gehört der Gruppe " + group + ", lässt sie aber nicht hinein und schreiben" + rights +
+               ": in der Installation dort arbeitete kein anderes Mitglied des Büros. Zuerst: chmod g+rwx " +
+               at.string() + ", dann veq-install erneut aufrufen";
+    if (!(st.st_mode & S_ISGID) && !os::memberOfGroup(st.st_gid))
+        return refused + " gehört der Gruppe " + group + rights + ", der der Benutzer nicht angehört: die Installation "
+               "bekäme seine eigene Gruppe " + os::groupName(::getegid()) +
+               ", in deren Ordner kein anderes Mitglied des Büros hineinkommt. Zuerst den Benutzer in die Gruppe "
+               "aufnehmen: usermod -a -G " + group + " BENUTZER (BENUTZER: sein Anmeldename), neu anmelden und "
+               "veq-install erneut aufrufen";
+    return {};
 }
 
 }  // namespace

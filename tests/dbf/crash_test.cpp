@@ -338,6 +338,47 @@ TEST_F(CrashFixture, JournalsOfEarlierFormatsAreRolledBack) {
     }
 }
 
+// A journal the version before this one left (of this format, but naming no table after
+// its header) is its table's by its only name, as that version took it: a change a killed
+// writer left in it is rolled back by an exclusive opener and by a shared one, as one
+// naming its table is.
+TEST_F(CrashFixture, AJournalNamingNoTableAsTheVersionBeforeLeftItIsRolledBack) {
+    const Work change = [&](const Committed&) {
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        openIndexed(a, OpenMode::Shared);
+        a.goTo(3);
+        if (!a.lockRecord()) throw std::runtime_error("lock refused");
+        a.fieldPut("NAME", xb::Value(std::string("CHANGED")));
+        a.unlock();
+    };
+    for (const bool named : {true, false}) {
+        for (const OpenMode mode : {OpenMode::Exclusive, OpenMode::Shared}) {
+            const std::string what = std::string(named ? "naming its table" : "naming none") +
+                                     (mode == OpenMode::Shared ? ", shared" : ", exclusive");
+            // The writer killed at the first write after its record reached the table.
+            std::string before;
+            bool landed = false;
+            for (int n = 1; n < 40 && !landed; ++n) {
+                make(20);
+                before = testsupport::readFile(table);
+                const WriterRun r = runWriter(change, [n] { killAtWrite(n); });
+                ASSERT_TRUE(r.killed) << what << ": the change ended before its record reached the table";
+                landed = testsupport::readFile(table) != before;
+            }
+            ASSERT_TRUE(landed) << what;
+            std::string journal = testsupport::readFile(dir.file("T.JNL"));
+            const std::size_t at = journal.find("T.DBF");
+            ASSERT_TRUE(at != std::string::npos && at < 512) << what << ": the journal names its table";
+            if (!named) std::fill(journal.begin() + 64, journal.begin() + 512, '\0');
+            testsupport::writeFile(dir.file("T.JNL"), journal);
+            const std::vector<Record> recs = recoverAndRead(mode);
+            expectAgreement(recs, what);
+            EXPECT_EQ(testsupport::readFile(table), before) << what;
+        }
+    }
+}
+
 // A writer killed at any write of a change: the next opener keeps the change where its
 // files are as the change leaves them (landed and synced, the done mark not yet written),
 // and rolls it back where they are not: landed in part, or changed afterwards in one

@@ -435,20 +435,25 @@ TEST_F(PlantedNames, ASecondNameAtAJournalsNameIsRefusedNamingBothAndNoSavedReco
 }
 
 // A table erased or renamed while its journal's name is a second name of another table's
-// live journal: the settling of the journal decides by what it opened. Nothing is
-// written into the other journal (no done mark, no rollback); an erase takes only the
-// second name away, a rename (which keeps the table, and would roll back what its
-// journal holds) is refused naming both names.
+// live journal, or that journal itself moved there (`mv U.JNL T.JNL`): the settling of the
+// journal decides by what it opened. Nothing is written into the other journal (no done
+// mark, no rollback); an erase takes only a second name away and leaves the other
+// table's journal moved there standing (it has no other name), a rename (which keeps the
+// table, and would roll back what its journal holds) is refused naming both names.
 TEST_F(PlantedNames, ATableErasedOrRenamedBesideASecondNameOfAnotherJournalLeavesThatJournalAlone) {
     ASSERT_EQ(::chmod(folder_.c_str(), 02770), 0);
     const struct {
         const char* what;
         std::function<void()> settle;
+        bool moved;           // U's journal moved to T's journal name, not linked there
         const char* refused;  // in the refusal, empty where none is told
         bool tableStays;
     } cases[] = {
-        {"erased", [this] { dbf::eraseFile(at("T.DBF")); }, "", false},
-        {"renamed", [this] { dbf::renameFile(at("T.DBF"), at("V.DBF")); }, "is a second name of the file", true},
+        {"erased", [this] { dbf::eraseFile(at("T.DBF")); }, false, "", false},
+        {"renamed", [this] { dbf::renameFile(at("T.DBF"), at("V.DBF")); }, false, "is a second name of the file", true},
+        {"erased, the journal moved", [this] { dbf::eraseFile(at("T.DBF")); }, true, "", false},
+        {"renamed, the journal moved", [this] { dbf::renameFile(at("T.DBF"), at("V.DBF")); }, true,
+         "is the journal of the table", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -467,9 +472,14 @@ TEST_F(PlantedNames, ATableErasedOrRenamedBesideASecondNameOfAnotherJournalLeave
         });
         ASSERT_EQ(holder.step(0), "saved");
         ASSERT_EQ(runAs(testsupport::kUserB,
-                        [&] { return std::to_string(::link(at("U.JNL").c_str(), at("T.JNL").c_str())); }),
+                        [&] {
+                            const int done = c.moved ? ::rename(at("U.JNL").c_str(), at("T.JNL").c_str())
+                                                     : ::link(at("U.JNL").c_str(), at("T.JNL").c_str());
+                            return std::to_string(done);
+                        }),
                   "0");
-        const std::string journal = testsupport::readFile(at("U.JNL"));
+        const std::string others = at(c.moved ? "T.JNL" : "U.JNL");  // the other table's journal
+        const std::string journal = testsupport::readFile(others);
         const std::string told = runAs(kUserA, [&] {
             try {
                 c.settle();
@@ -480,14 +490,14 @@ TEST_F(PlantedNames, ATableErasedOrRenamedBesideASecondNameOfAnotherJournalLeave
         });
         if (*c.refused) {
             EXPECT_NE(told.find(c.refused), std::string::npos) << told;
-            EXPECT_NE(told.find(at("U.JNL")), std::string::npos) << told;
+            EXPECT_NE(told.find(at(c.moved ? "U.DBF" : "U.JNL")), std::string::npos) << told;
             EXPECT_NE(told.find(at("T.JNL")), std::string::npos) << told;
         } else {
             EXPECT_EQ(told, "");
-            EXPECT_FALSE(fs::exists(at("T.JNL"))) << "the second name stayed";
+            EXPECT_EQ(fs::exists(at("T.JNL")), c.moved) << "a second name stayed, or the moved journal went";
         }
         EXPECT_EQ(fs::exists(at("T.DBF")), c.tableStays);
-        EXPECT_TRUE(testsupport::readFile(at("U.JNL")) == journal) << "the other table's journal was written";
+        EXPECT_TRUE(testsupport::readFile(others) == journal) << "the other table's journal was written";
         EXPECT_EQ(holder.step(1), " B1 B2 B3|");
         fs::remove(at("T.JNL"));
         EXPECT_EQ(namesIn(at("U.DBF")), " N1 N2 N3 GEHALTEN B1 B2 B3");
@@ -685,6 +695,59 @@ TEST_F(PlantedNames, AFifoComingAndGoingAtTheJournalsNameIsNamedOrSavedPast) {
     EXPECT_EQ(answers[0], "done");
     EXPECT_EQ(answers[1], "told") << "a save refused for what no longer stood at the journal's name";
     ::munmap(plantsLeft, sizeof(std::atomic<int>));
+}
+
+// Another table's live journal moved to a table's journal name (`mv U.JNL T.JNL`, as a
+// member may in the office's folder) while a workstation holds U open: no second name
+// stands, yet the file is U's. Saves into both tables at once: every save reported done
+// is there, and no record of NUL bytes, or the open of T is refused.
+TEST_F(PlantedNames, AnotherTablesLiveJournalMovedToTheJournalsNameIsNeverTakenAsItsOwn) {
+    ASSERT_EQ(::chmod(folder_.c_str(), 02770), 0);
+    std::string lost;
+    for (int round = 0; round < 4 && lost.empty(); ++round) {
+        for (const char* name : {"T.DBF", "T.JNL", "U.DBF", "U.JNL"}) fs::remove(at(name));
+        for (const char* name : {"T.DBF", "U.DBF"}) ASSERT_EQ(runAs(kUserA, [&] { return tableMadeAt(at(name)); }), "made");
+        Workstation holder(testsupport::kUserB, {
+            [&](dbf::WorkArea& a) {
+                if (!a.open(at("U.DBF"), "", OpenMode::Shared) || !a.appendBlank()) return std::string("not appended");
+                a.fieldPut("NAME", xb::Value("GEHALTEN"));
+                a.commit();
+                return std::string("saved");
+            },
+            [&](dbf::WorkArea& a) { return recordsSavedIn(a, "B", 150); },
+        });
+        ASSERT_EQ(holder.step(0), "saved");
+        ASSERT_TRUE(fs::exists(at("U.JNL")));
+        ASSERT_EQ(runAs(testsupport::kUserB,
+                        [&] { return std::to_string(::rename(at("U.JNL").c_str(), at("T.JNL").c_str())); }),
+                  "0");
+        // An open refused is told after "|", as a save refused is: nothing was saved.
+        Workstation writer(kUserA, {[&](dbf::WorkArea& a) {
+            try {
+                if (!a.open(at("T.DBF"), "", OpenMode::Shared)) return std::string("|not opened");
+            } catch (const dbf::Error& e) {
+                return "|" + std::string(e.what());
+            }
+            return recordsSavedIn(a, "A", 150);
+        }});
+        writer.start(0);
+        holder.start(1);
+        const std::string answers[] = {writer.answer(), holder.answer()};
+        if (answers[0].starts_with("|") && answers[0] != "|")
+            for (const char* name : {"T.JNL", "U.DBF"})
+                if (answers[0].find(at(name)) == std::string::npos)
+                    lost += "the refusal does not name " + std::string(name) + ": " + answers[0] + "; ";
+        const std::string tables[] = {"T.DBF", "U.DBF"};
+        for (std::size_t k = 0; k < 2; ++k) {
+            const std::string names = namesIn(at(tables[k]));
+            if (names.find("(none)") != std::string::npos) lost += tables[k] + ": a record of NUL bytes; ";
+            std::istringstream saved(answers[k].substr(0, answers[k].find('|')));
+            for (std::string name; saved >> name;)
+                if ((names + " ").find(" " + name + " ") == std::string::npos)
+                    lost += tables[k] + ": " + name + " saved and lost; ";
+        }
+    }
+    EXPECT_EQ(lost, "");
 }
 
 }  // namespace

@@ -197,6 +197,67 @@ TEST(Install, AFolderEverybodyWritesOfRootsIsRefusedAndTheStartNamesAFolderTheMe
     EXPECT_EQ(testsupport::runAs(testsupport::kUserB, start), "opened");
 }
 
+// A member of a group of his own installs in a folder others write in that the refusal
+// of a folder of root's does not meet: one everybody writes not sticky (0777 of root's or
+// of his own group), a sticky one of his own group (1777 of the maker's own group, which
+// no other member of the office is in), one of a group he is not of (0770, his own), one
+// of the office's group it may not list (0730). The tree made there
+// gets his own group as well. Either the installation refuses, saying what stands in the
+// way and what mends it, or the second member of the office enters the tree and writes in
+// its master folder, under umask 022 and 077 alike; in a folder of the office's group
+// (2770, 0770) it is made.
+TEST(Install, AFolderEverybodyWritesGivesATreeTheSecondMemberWritesInOrIsRefused) {
+    const testsupport::OfficeUser maker = testsupport::kUserAOfOwnGroup;
+    const struct {
+        const char* what;
+        mode_t mode;
+        uid_t owner;
+        gid_t group;
+        bool made;  // in a folder of the office's group
+    } cases[] = {
+        {"0777 of root's", 0777, 0, 0, false},
+        {"1777 of the maker's own group", 01777, 0, maker.own, false},
+        {"0777 of the maker's own group", 0777, 0, maker.own, false},
+        {"0770 of a group the maker is not of, his own", 0770, maker.uid, testsupport::kStranger.group, false},
+        {"0730 of the office's group, which it may not list", 0730, 0, testsupport::kOfficeGroup, false},
+        {"2770 of the office's group", 02770, 0, testsupport::kOfficeGroup, true},
+        {"0770 of the office's group, the maker's own", 0770, maker.uid, testsupport::kOfficeGroup, true},
+    };
+    for (const auto& c : cases) {
+        for (const mode_t umask : {mode_t(022), mode_t(077)}) {
+            SCOPED_TRACE(std::string(c.what) + ", umask " + std::to_string(umask));
+            testsupport::TempDir d;
+            if (const std::string why = testsupport::whyNoOfficeUsers(d.path()); !why.empty()) GTEST_SKIP() << why;
+            ::chmod(d.path().c_str(), 0711);
+            const fs::path everybodys = d.path() / "tmp", dir = everybodys / "veq";
+            fs::create_directories(everybodys);
+            ASSERT_EQ(::chown(everybodys.c_str(), c.owner, c.group), 0);
+            ASSERT_EQ(::chmod(everybodys.c_str(), c.mode), 0);
+            const std::string made = testsupport::runAs(maker, [&] {
+                const InstallResult r = createInstallation(dir.string());
+                return r.ok ? std::string("made") : r.message;
+            }, umask);
+            if (c.made) {
+                EXPECT_EQ(made, "made");
+            }
+            if (made != "made") {  // refused: said why
+                EXPECT_NE(made.find("wird nicht angelegt: " + everybodys.string()), std::string::npos) << made;
+                EXPECT_NE(made.find("veq-install erneut aufrufen"), std::string::npos) << made;
+                EXPECT_FALSE(fs::exists(dir)) << "a tree no other member enters was made";
+                continue;
+            }
+            const std::string second = testsupport::runAs(testsupport::kUserB, [&] {
+                const std::string master = (dir / "VEQ").string();
+                if (::access(master.c_str(), X_OK) != 0) return std::string("may not enter ") + master;
+                if (::access(master.c_str(), W_OK) != 0) return std::string("may not write in ") + master;
+                if (::access(master.c_str(), R_OK) != 0) return std::string("may not list ") + master;
+                return std::string("writes");
+            });
+            EXPECT_EQ(second, "writes") << "the tree was made and the second member can't work in it";
+        }
+    }
+}
+
 TEST(Install, DriveMapOfTheInstallation) {
     FrameInstallation inst(false);
     const fs::path share = inst.root() / "share";
