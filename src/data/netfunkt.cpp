@@ -267,8 +267,21 @@ bool netopen(std::string_view dataname, std::string_view opart, int xpara, int n
 
     const std::string datname1 = netpath(dataname, dospfad, zlw);
     if (!os::isFile(datname1 + ".dbf")) {
-        zeige(8, "H9006", {"Datei " + datname1 + ".dbf existiert nicht -  Programm wird beendet"});
-        endProgram("Datei " + datname1 + ".dbf existiert nicht");
+        // A folder on the way this user may not enter hides the table: told as that, with
+        // the command that lets him in, not as a table that does not exist.
+        std::vector<std::string> lines;
+        try {
+            lines = unenteredFolderLines(os::native(datname1 + ".dbf"));
+        } catch (const std::exception&) {
+            // a name no folder of this machine holds: it does not exist here
+        }
+        if (lines.empty()) {
+            zeige(8, "H9006", {"Datei " + datname1 + ".dbf existiert nicht -  Programm wird beendet"});
+            endProgram("Datei " + datname1 + ".dbf existiert nicht");
+        }
+        lines.push_back("Datei " + datname1 + ".dbf nicht zu erreichen -  Programm wird beendet");
+        zeige(8, "H9006", lines);
+        endProgram("Datei " + datname1 + ".dbf nicht zu erreichen");
     }
 
     const std::string path = os::native(datname1 + ".dbf");

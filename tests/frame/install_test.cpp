@@ -258,6 +258,50 @@ TEST(Install, AFolderEverybodyWritesGivesATreeTheSecondMemberWritesInOrIsRefused
     }
 }
 
+// An installation in a folder of the office's group whose master data folder another
+// member (or an earlier version) made of his own group: the second member's start opens
+// the path table, then the master data. It names the folder he may not enter, with the
+// command that lets him in, not a table that does not exist.
+TEST(Install, TheStartNamesTheMasterFolderTheMemberMayNotEnter) {
+    testsupport::TempDir d;
+    if (const std::string why = testsupport::whyNoOfficeUsers(d.path()); !why.empty()) GTEST_SKIP() << why;
+    ::chmod(d.path().c_str(), 0711);
+    const fs::path dir = d.path() / "veq";
+    fs::create_directory(dir);
+    ASSERT_EQ(::chown(dir.c_str(), 0, testsupport::kOfficeGroup), 0);
+    ASSERT_EQ(::chmod(dir.c_str(), 02770), 0);
+    const testsupport::OfficeUser maker = testsupport::kUserAOfOwnGroup;
+    ASSERT_EQ(testsupport::runAs(maker, [&] {
+        const InstallResult r = createInstallation(dir.string());
+        return r.ok ? std::string("made") : r.message;
+    }), "made");
+    const fs::path stamm = dir / "VEQ" / "STAMM";
+    ASSERT_TRUE(fs::is_directory(stamm));
+    ASSERT_EQ(::chown(stamm.c_str(), maker.uid, maker.own), 0);
+    ASSERT_EQ(::chmod(stamm.c_str(), 02770), 0);
+    const std::string told = testsupport::runAs(testsupport::kUserB, [&] {
+        os::setDrives(installationDrives(dir.string()));
+        os::drives().setCurrentDrive('C');
+        ui::headless::Script s;
+        for (const char* id : {"H0000", "H9006", "H9010", "H0001"}) s.tolerateMessages(id);
+        dbf::workspace().select(area::XPFADE);
+        try {
+            if (!pfadopen()) return std::string("path table not opened");
+            pfadeinlese();
+            datopen("S");
+        } catch (const ProgramEnd&) {
+            return "ended: " + s.transcript();
+        } catch (const std::exception& e) {
+            return std::string("failed: ") + e.what() + "\n" + s.transcript();
+        }
+        dbf::workspace().closeAll();
+        return "opened: " + s.transcript();
+    });
+    EXPECT_NE(told.find(stamm.string()), std::string::npos) << told;
+    EXPECT_NE(told.find("usermod -a -G"), std::string::npos) << told;
+    EXPECT_EQ(told.find("existiert nicht"), std::string::npos) << told;
+}
+
 TEST(Install, DriveMapOfTheInstallation) {
     FrameInstallation inst(false);
     const fs::path share = inst.root() / "share";
