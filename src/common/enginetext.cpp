@@ -220,6 +220,8 @@ constexpr Grund kGruende[] = {
      "die Zugriffsrechte der kopierten Datei können nicht übernommen werden: {1}"},
     {"cannot give the work file the table's rights: {}",
      "die Arbeitsdatei kann die Zugriffsrechte der Tabelle nicht erhalten: {1}"},
+    {"cannot give the work file the rights of the file it replaces: {}",
+     "die Arbeitsdatei kann die Zugriffsrechte der Datei, die sie ersetzt, nicht erhalten: {1}"},
 };
 
 // The operating system's causes the engine quotes.
