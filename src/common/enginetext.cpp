@@ -160,6 +160,8 @@ constexpr Grund kGruende[] = {
      "die es abschließt"},
     {"the file name is too long for the journal", "der Dateiname ist zu lang für das Änderungsprotokoll"},
     {"cannot open the journal: {}", "das Änderungsprotokoll kann nicht geöffnet werden: {1}"},
+    {"is the journal of the table {}, not of this one: nothing was rolled back or written into it",
+     "ist das Änderungsprotokoll der Tabelle {1}, nicht dieser: nichts wurde zurückgesetzt oder hineingeschrieben"},
     {"a change that failed could not be taken back: the table must be closed and opened again, which takes it back",
      "eine gescheiterte Änderung ließ sich nicht zurücknehmen: die Tabelle wird beim nächsten Öffnen wiederhergestellt"},
     {"an interrupted change must be rolled back, which needs write access to the table",
