@@ -348,9 +348,10 @@ bool TableNumbers::carries(double number) {
     if (answers_ && !table_) {
         // Kept answers, and a number they lack: the table opened as it is now and its
         // index proven again. (Written since, the table's state drops every kept answer
-        // at the next look.)
+        // at the next look.) Held alone meanwhile, it is taken as at the open: the order
+        // capture's hold passes it over, any other carries every number.
         table_ = dbf::Table::tryOpen(path_, dbf::OpenMode::ReadOnly);
-        if (!table_) return true;
+        if (!table_) return !heldByTheOrderCapture(path_);
         index_ = dbf::ProvenIndex::of(*table_, indexFile_);
     }
     if (index_)
@@ -360,7 +361,7 @@ bool TableNumbers::carries(double number) {
         }
     if (!carried_) {
         carried_ = carriedNumbers(path_, field_, objectPlaces_);
-        if (!carried_) return true;
+        if (!carried_) return !heldByTheOrderCapture(path_);
     }
     return carried_->count(number) != 0;
 }
