@@ -78,7 +78,7 @@ constexpr const char* kForms[] = {"110", "  111", "00112", " 0113", "+114", "115
 constexpr std::uint32_t kDeleted = 15;  // "140"
 
 struct CarrierProof : ::testing::Test {
-    test::Installation inst;
+    test::Installation inst{"/var/tmp"};
     std::filesystem::path fakt = inst.folder("FAKT");
     std::string table = test::catalogueFile(fakt, "FORD").string(), index = (fakt / "ford.ntx").string();
 

@@ -16,7 +16,10 @@ namespace veq::test {
 
 class Installation {
 public:
-    Installation() : cwd_(std::filesystem::current_path()) {
+    Installation() : Installation(std::filesystem::temp_directory_path()) {}
+    // Under `parent`: a test of what only a disk vouches for (dbf/matchedindexes.h) puts
+    // its installation in a folder on a disk, wherever TMPDIR lies.
+    explicit Installation(const std::filesystem::path& parent) : dir_(parent), cwd_(std::filesystem::current_path()) {
         std::filesystem::create_directories(root() / "f");
         std::filesystem::create_directories(root() / "share");
         os::DriveMap map(root().string());
