@@ -44,6 +44,9 @@ bool jahresdateiOeffnen(int jahr) {
                            "Bitte dort die Materialbestellung beenden");
             return false;
         }
+        // The capture's hold marked from its first moment: its extension and its indexes
+        // below may take a while, and a colleague's customer entry meanwhile passes it over.
+        OrderCaptureMark::take(z.table());
         if (const std::string fehler = bestellzeilenErweitern(z); !fehler.empty()) {
             z.close();
             bestellMeldung(fehler, "Die Materialbestellung wird beendet");
