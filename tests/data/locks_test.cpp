@@ -57,21 +57,25 @@ protected:
                                "Datei KUNDEN von einer anderen Anwendung im Netz gesperrt", second}));
         EXPECT_EQ(front.lastQuestion(), what + " von einer anderen Anwendung im Netz gesperrt");
     }
-    // `other` holds what `take` needs and lets go after 150 ms: `take` gets it without a
-    // question, within a few milliseconds of the release (a `what` held for a moment).
+    // `other` holds what `take` needs and lets go after 300 ms: `take` gets it without a
+    // question, at the release rather than at the next try (a `what` held for a moment).
+    // The tries' doubling pauses (from about 8 ms for a record, 18 ms for a table) end
+    // near 240 and 260 ms, and the next pauses not before about 490 ms: a take that only
+    // tried at their ends would come some 200 ms after the release, one that watches
+    // during them at once. The margin between the two is the machine's load to spare.
     void expectTakenAtRelease(test::OtherWorkstation& other, const std::function<bool()>& take, const std::string& what) {
         using Clock = std::chrono::steady_clock;
         ASSERT_TRUE(other.held());
         std::atomic<Clock::time_point> lettingGo{Clock::time_point::max()};
         const std::jthread letsGo([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
             lettingGo = Clock::now();
             other.release();
         });
         EXPECT_TRUE(take());
         const auto taken = Clock::now();
         EXPECT_EQ(front.questions(), 0) << "a moment's " << what << " is no conflict to put to the user";
-        EXPECT_LT(taken - lettingGo.load(), std::chrono::milliseconds(40)) << "taken within a few ms of the release";
+        EXPECT_LT(taken - lettingGo.load(), std::chrono::milliseconds(120)) << "taken at the release, not at the next try";
     }
 };
 
@@ -100,7 +104,7 @@ TEST_F(Locks, RecordLockGrantedWhenTheOtherLetsGo) {
 
 // With the pauses as the program has them: a record another workstation writes for a
 // moment is taken as soon as it is given back, not at the next try after a pause (given
-// back after 150 ms, a pause that doubled to 125 ms would take it at about 240 ms); one
+// back after 300 ms, a pause that doubled to 250 ms would take it at about 490 ms); one
 // that stays is put to the user after the tries' two seconds, as before.
 TEST_F(Locks, ARecordHeldForAMomentIsTakenAtItsReleaseAndOneThatStaysIsPutToTheUserAfterTwoSeconds) {
     using Clock = std::chrono::steady_clock;
@@ -164,7 +168,7 @@ TEST_F(Locks, AppendRefusedWhileAnotherWorkstationLocksTheTable) {
 }
 
 // An append refused while another workstation holds the table for a moment is made as
-// soon as the table is given back (after 150 ms, not at the next one-second try); a table
+// soon as the table is given back (after 300 ms, not at the next try); a table
 // that stays held is put to the user after the nine pauses' whole time, as before.
 TEST_F(Locks, AnAppendBehindATableHeldForAMomentIsMadeAtItsReleaseAndOneThatStaysIsAskedAfterTheWholeWait) {
     using Clock = std::chrono::steady_clock;
