@@ -3,7 +3,7 @@
 Another user of the shared folder may give such a file a second name (a hard link to a
 file of his), put a link or a fifo at its name: the engine's handle (dbf::FileHandle::open
 in src/dbf/filelock.cpp) looks at what it opened, refuses a fifo, a device, a link it
-would write through and a file with a second name (os::soleName), and says so. An open
+would write through and a file with a second name (os::namesOf), and says so. An open
 of its own elsewhere would read or write what stands there. So these are refused in src/
 and app/ (or in the files and folders given as arguments):
   - an open(2) (::open, ::openat, and their 64 forms anywhere, a bare open( or openat(
@@ -22,8 +22,8 @@ The openers that decide what stands at the name themselves, each with why:
                         O_NOFOLLOW and O_NONBLOCK, looked at by its descriptor, refused
                         where it is planted or a second name (refusePlanted,
                         refuseSecondName)
-  src/os/workfile.cpp   the file tools' opens of a shared file, decided by soleName
-  src/os/filetools.cpp  the source of a copy, decided by soleName
+  src/os/workfile.cpp   the file tools' opens of a shared file, decided by namesOf
+  src/os/filetools.cpp  the source of a copy, decided by namesOf
   src/os/listing.cpp    createEntry, O_CREAT with O_EXCL: it makes the file new
 Not seen: a call whose path is built on another line under a name that says nothing of
 a table. The check's own cases: tests/scripts/table_opens_test.py."""

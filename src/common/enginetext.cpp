@@ -162,6 +162,10 @@ constexpr Grund kGruende[] = {
     {"cannot open the journal: {}", "das Änderungsprotokoll kann nicht geöffnet werden: {1}"},
     {"is the journal of the table {}, not of this one: nothing was rolled back or written into it",
      "ist das Änderungsprotokoll der Tabelle {1}, nicht dieser: nichts wurde zurückgesetzt oder hineingeschrieben"},
+    {"is the journal of a change made on another file at the table's name, not on this one: nothing was rolled back "
+     "or written into it",
+     "ist das Änderungsprotokoll einer Änderung an einer anderen Datei unter dem Namen der Tabelle, nicht an dieser: "
+     "nichts wurde zurückgesetzt oder hineingeschrieben"},
     {"a change that failed could not be taken back: the table must be closed and opened again, which takes it back",
      "eine gescheiterte Änderung ließ sich nicht zurücknehmen: die Tabelle wird beim nächsten Öffnen wiederhergestellt"},
     {"an interrupted change must be rolled back, which needs write access to the table",

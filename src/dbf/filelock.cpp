@@ -100,15 +100,19 @@ SecondNamesReadBelow::~SecondNamesReadBelow() { foldersReadWithSecondNames().pop
 namespace {
 
 // `path` opened for `flags` without waiting on what stands there, decided by one look at
-// it (os::openLookedAt); a dbf::Error naming it where it can't be, one that says so where
-// O_NOFOLLOW met a link at its name, and one that names what stands there where it is no
-// file of the program's (refusePlanted).
+// it (os::openNamed: a file that went from its name before its names were counted is
+// looked for again); a dbf::Error naming it where it can't be or has a second name, one
+// that says so where O_NOFOLLOW met a link at its name, and one that names what stands
+// there where it is no file of the program's (refusePlanted). Where second names are read
+// (SecondNamesReadBelow), the names are not counted.
 FileHandle opened(const std::string& path, int flags) {
     struct stat seen{};
-    const int fd = os::openLookedAt(path, flags | O_CLOEXEC, seen);
+    os::Names names = os::Names::Sole;
+    const int fd = secondNameRead(path, flags) ? os::openLookedAt(path, flags | O_CLOEXEC, seen)
+                                               : os::openNamed(path, flags | O_CLOEXEC, seen, names);
     if (fd >= 0) {
         FileHandle handle(fd);
-        if (!secondNameRead(path, flags) && !os::soleName(fd, path)) refuseFileWithSecondName(path);
+        if (names != os::Names::Sole) refuseFileWithSecondName(path);
         return handle;
     }
     const int error = errno;
@@ -163,6 +167,11 @@ void refuseJournalOfAnother(const std::string& path, const std::string& owner) {
                           ", not of this one: nothing was rolled back or written into it");
 }
 
+void refuseJournalOfReplaced(const std::string& path) {
+    throw Error(path, "is the journal of a change made on another file at the table's name, not on this one: nothing "
+                      "was rolled back or written into it");
+}
+
 namespace {
 void refuseSecondNameOfNone(const std::string& path) { refuseSecondName(path, {}); }
 
@@ -185,7 +194,8 @@ bool refusedForWhatStandsThere(const Error& e) {
     static const std::vector<std::string> reasons = [] {
         std::vector<std::string> out;
         for (void (*refuse)(const std::string&) :
-             {refuseFifo, refuseDevice, refuseNoFile, refuseLink, refuseFileWithSecondName, refuseSecondNameOfNone}) {
+             {refuseFifo, refuseDevice, refuseNoFile, refuseLink, refuseFileWithSecondName, refuseSecondNameOfNone,
+              refuseJournalOfReplaced}) {
             try {
                 refuse({});
             } catch (const Error& given) {

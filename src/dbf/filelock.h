@@ -85,7 +85,7 @@ std::uint64_t refusedLockTries();
 // Nothing where it is a regular file.
 void refusePlanted(const std::string& path, const struct stat& opened);
 // The dbf::Error for a table's, index's or memo's file at `path` that has a second name
-// (os::soleName): another user may have made it a name of a file of his, or given the
+// (os::namesOf): another user may have made it a name of a file of his, or given the
 // table's file a name elsewhere, and a write through it would reach that file.
 [[noreturn]] void refuseFileWithSecondName(const std::string& path);
 // The dbf::Error for a second name of another file found at `path` where a file of the
@@ -96,6 +96,9 @@ void refusePlanted(const std::string& path, const struct stat& opened);
 // The dbf::Error for a journal found at `path` that says it is the journal of the table
 // `owner` (another table's, moved to this name): nothing was rolled back or written.
 [[noreturn]] void refuseJournalOfAnother(const std::string& path, const std::string& owner);
+// The dbf::Error for a journal found at `path` whose change was made on another file that
+// stood at its table's name before the one there now: nothing was rolled back or written.
+[[noreturn]] void refuseJournalOfReplaced(const std::string& path);
 // The dbf::Error for a symbolic link at `path`, through which nothing is written.
 [[noreturn]] void refuseLink(const std::string& path);
 // Whether `e` is one of the refusals above: the file at its name was refused for what

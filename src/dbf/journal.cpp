@@ -57,13 +57,22 @@ namespace {
 // is refused, though a header write torn so would have guarded nothing: a disk does not
 // tear it so.
 //
-// After the header, within the same sector and in the same write, the journal names its
-// table: a tag, the length of the table's file name (1), the name, a check (8); a done
-// mark leaves it. A journal is its own table's only where it has no other name and names
-// no other table (whoseJournal), so that another table's journal moved to its name is
-// never written through. A journal an earlier version made names no table: it is taken
-// by its only name, as that version took it, and named by the first change this version
-// makes in it (the frames of earlier formats lie there, of a change rolled back by then).
+// After the header, in the same write, the journal names its table: a tag, the length of
+// the table's file name (1), the name, a check (8); then says what the table was before
+// the change: a tag, the change's nonce (8), a check of the table's size and of the bytes
+// at its start and its end as they stood (8: tableAsItStood), the length of the table's
+// path as its writer named it (2), the path, a check (8). A done mark leaves both; the
+// header of each change writes them anew, synced with its first frame, before any
+// overwrite. A journal is its own table's only where it has no other name and names no
+// other table (whoseJournal), so that another table's journal moved to its name is never
+// written through; and a change another process left is rolled back or kept only where
+// the table is what the journal says it was (requireTableItWasMadeOn), so that the journal
+// of a table of the same file name in another folder, moved here, writes nothing into this
+// one, while a copy of a table and its journal made together (a backup, restored anywhere)
+// is rolled back as the table it is. A journal an earlier version made names no table, or
+// says nothing of what it was: it is taken by its names, as that version took it, and the
+// first change this version makes in it writes both (the frames of earlier formats lie
+// there, of a change rolled back by then).
 //
 // A frame is synced, then its count in the slot the previous count is not in, then the
 // overwrites it guards begin. So every counted frame reached the disk whole, and the one
@@ -283,10 +292,9 @@ const unsigned char* countingSlot(const unsigned char* f, std::size_t n) {
 }
 bool countsFrames(const unsigned char* f, std::size_t n) { return countingSlot(f, n) != nullptr; }
 
-// The entries of the whole frame at `at` of `len` bytes, appended to `out`.
-void readEntries(const std::vector<unsigned char>& f, std::size_t at, std::uint32_t len, bool current,
-                 const std::string& journal, std::vector<Entry>& out) {
-    const unsigned char* p = &f[at + kFrameHead];
+// The entries of a whole frame, the `len` bytes at `p` after its head, appended to `out`.
+void readEntries(const unsigned char* p, std::uint32_t len, bool current, const std::string& journal,
+                 std::vector<Entry>& out) {
     const unsigned char* end = p + len;
     while (p < end) {
         if (end - p < 14) refuse(journal, "an entry runs past its frame");
@@ -320,7 +328,7 @@ std::vector<Entry> uncountedSmallChange(const std::vector<unsigned char>& f, con
         const std::size_t first = static_cast<std::size_t>(firstOf(slot));
         if (first < kHeaderSize || !frameAt(f, first, get64(slot), seq, len) || seq != 0) continue;
         std::vector<Entry> out;
-        readEntries(f, first, len, true, journal, out);
+        readEntries(&f[first + kFrameHead], len, true, journal, out);
         if (std::any_of(out.begin(), out.end(), [](const Entry& e) { return e.kind == After; })) return out;
     }
     return {};
@@ -381,7 +389,7 @@ std::vector<Entry> parse(const std::vector<unsigned char>& f, const std::string&
         std::uint32_t seq = 0, len = 0;
         if (!frameAt(f, at, nonce, seq, len) || seq != want)
             refuse(journal, "frame " + std::to_string(want + 1) + " of " + std::to_string(counted) + " is not whole");
-        readEntries(f, at, len, current, journal, out);
+        readEntries(&f[at + kFrameHead], len, current, journal, out);
         at = packed ? at + kFrameHead + padded8(len) : aligned(at + kFrameHead + len);
     }
     return out;
@@ -436,32 +444,132 @@ os::Entry entryOf(const FileHandle& fd, const std::string& path) {
     return os::Entry::of(st);
 }
 
-// The name of its table a journal holds after its header (see above).
+// What a journal holds of its table after its header (see above): the table's file name,
+// then what the table was before the change.
 constexpr std::size_t kOwnerAt = kHeaderSize;
 constexpr char kOwnerTag[8] = {'V', 'E', 'Q', 'T', 'A', 'B', 'L', 'E'};
 constexpr std::size_t kOwnerMost = sizeof kOwnerTag + 1 + 255 + 8;
-std::uint64_t ownerCheck(const unsigned char* name, std::size_t len) { return check(0x4F574E4552ULL, name, len); }
+constexpr char kStoodTag[8] = {'V', 'E', 'Q', 'S', 'T', 'A', 'N', 'D'};
+// What follows the tag of what the table was: the change's nonce, the check of the table
+// before it, the length of the table's path.
+constexpr std::size_t kStoodFixed = sizeof kStoodTag + 8 + 8 + 2;
+// The longest path of the table that record names; a longer one is left out of it.
+constexpr std::size_t kStoodPathMost = 1024;
+static_assert(kOwnerAt + kOwnerMost + kStoodFixed + kStoodPathMost + 8 <= kFrameAlign,
+              "what the journal holds of its table lies before the page of its first frame");
+// The bytes at each end of a table that the check of what it was reads.
+constexpr std::uint64_t kStoodEnd = 4096;
+std::uint64_t ownerCheck(const unsigned char* p, std::size_t len) { return check(0x4F574E4552ULL, p, len); }
 
-// The header `header` (kHeaderSize bytes) followed by the name of the table `table`.
-std::vector<unsigned char> headerNaming(const unsigned char* header, const std::string& table) {
+// What a journal says of its table.
+struct Owner {
+    std::string name;         // the table's file name; empty where it names none
+    bool stood = false;       // it says what the table was before a change:
+    std::uint64_t nonce = 0;  //   that change's nonce,
+    std::uint64_t was = 0;    //   the table then (tableAsItStood),
+    std::string path;         //   the table's path as its writer named it (empty: too long)
+};
+
+// What the `n` bytes at `p`, read from kOwnerAt, say of the journal's table.
+Owner ownerIn(const unsigned char* p, std::size_t n) {
+    Owner o;
+    if (n < sizeof kOwnerTag + 1 || std::memcmp(p, kOwnerTag, sizeof kOwnerTag) != 0) return o;
+    const std::size_t len = p[sizeof kOwnerTag];
+    const unsigned char* name = p + sizeof kOwnerTag + 1;
+    if (len == 0 || n < sizeof kOwnerTag + 1 + len + 8 || get64(name + len) != ownerCheck(name, len)) return o;
+    o.name.assign(reinterpret_cast<const char*>(name), len);
+    const unsigned char* stood = name + len + 8;
+    const std::size_t left = n - static_cast<std::size_t>(stood - p);
+    if (left < kStoodFixed + 8 || std::memcmp(stood, kStoodTag, sizeof kStoodTag) != 0) return o;
+    const std::size_t pathLen = rd16(stood + kStoodFixed - 2);
+    if (left < kStoodFixed + pathLen + 8 ||
+        get64(stood + kStoodFixed + pathLen) != ownerCheck(stood + sizeof kStoodTag, kStoodFixed - sizeof kStoodTag + pathLen))
+        return o;
+    o.stood = true;
+    o.nonce = get64(stood + sizeof kStoodTag);
+    o.was = get64(stood + sizeof kStoodTag + 8);
+    o.path.assign(reinterpret_cast<const char*>(stood + kStoodFixed), pathLen);
+    return o;
+}
+
+// The header `header` (kHeaderSize bytes) followed by the name of the table `table` and
+// what it was before the change of nonce `nonce`: `was` (tableAsItStood).
+std::vector<unsigned char> headerNaming(const unsigned char* header, const std::string& table, std::uint64_t nonce,
+                                        std::uint64_t was) {
     const std::string name = fs::path(table).filename().string();
     std::vector<unsigned char> out(header, header + kHeaderSize);
     out.insert(out.end(), kOwnerTag, kOwnerTag + sizeof kOwnerTag);
     out.push_back(static_cast<unsigned char>(name.size()));
     out.insert(out.end(), name.begin(), name.end());
     put64(out, ownerCheck(out.data() + kOwnerAt + sizeof kOwnerTag + 1, name.size()));
+    const std::size_t stood = out.size();
+    out.insert(out.end(), kStoodTag, kStoodTag + sizeof kStoodTag);
+    put64(out, nonce);
+    put64(out, was);
+    const std::string path = table.size() <= kStoodPathMost ? table : std::string();
+    out.push_back(static_cast<unsigned char>(path.size()));
+    out.push_back(static_cast<unsigned char>(path.size() >> 8));
+    out.insert(out.end(), path.begin(), path.end());
+    put64(out, ownerCheck(&out[stood + sizeof kStoodTag], out.size() - stood - sizeof kStoodTag));
     return out;
 }
 
 // The file name of the table the journal `fd` names; empty where it names none.
 std::string tableNamed(const FileHandle& fd, const std::string& path) {
     unsigned char record[kOwnerMost] = {};
-    const std::size_t got = fd.preadSome(record, sizeof record, kOwnerAt, path);
-    const std::size_t len = record[sizeof kOwnerTag];
-    if (got < sizeof kOwnerTag + 1 + len + 8 || std::memcmp(record, kOwnerTag, sizeof kOwnerTag) != 0) return {};
-    const unsigned char* name = record + sizeof kOwnerTag + 1;
-    if (len == 0 || get64(name + len) != ownerCheck(name, len)) return {};
-    return std::string(reinterpret_cast<const char*>(name), len);
+    return ownerIn(record, fd.preadSome(record, sizeof record, kOwnerAt, path)).name;
+}
+
+// What the table `table` (its descriptor `fd`) was before the change whose entries are
+// `entries`: a check of its size and of the bytes at its start and its end (kStoodEnd each)
+// as the change's originals put them back, read from the table where it kept none. Its
+// last byte is left out: a rollback puts the end-of-file mark there as the mark it should
+// be, whatever stood there. The same in the table the change was made on, whether or not
+// the change reached it, and in a copy of the table with its journal (a backup restored
+// anywhere); another table of the name (in another folder, or put at the name since)
+// differs from it in its size or in those bytes.
+std::uint64_t tableAsItStood(const FileHandle& fd, const std::string& table, const std::vector<Entry>& entries) {
+    const std::string name = fs::path(table).filename().string();
+    const auto sized = std::find_if(entries.begin(), entries.end(),
+                                    [&](const Entry& e) { return e.kind == Size && e.name == name; });
+    const std::uint64_t size = sized != entries.end() ? sized->off : fd.size(table);
+    const std::uint64_t end = size > 0 ? size - 1 : 0, headEnd = std::min(end, kStoodEnd);
+    std::vector<unsigned char> bytes;
+    put64(bytes, size);
+    const auto asItStood = [&](std::uint64_t from, std::uint64_t to) {
+        const std::size_t at = bytes.size();
+        bytes.resize(at + static_cast<std::size_t>(to - from), 0);
+        fd.preadSome(&bytes[at], static_cast<std::size_t>(to - from), from, table);
+        // The earliest entry of a range holds its original: the latest first, as a rollback.
+        for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+            if (it->kind != Bytes || it->name != name) continue;
+            const std::uint64_t lo = std::max(from, it->off), hi = std::min<std::uint64_t>(to, it->off + it->len);
+            if (lo < hi) std::memcpy(&bytes[at + (lo - from)], it->bytes + (lo - it->off), static_cast<std::size_t>(hi - lo));
+        }
+    };
+    asItStood(0, headEnd);
+    asItStood(std::max(headEnd, end > kStoodEnd ? end - kStoodEnd : 0), end);
+    return check(0x53544F4F44ULL, bytes.data(), bytes.size());
+}
+
+// A change another process left is rolled back, or kept, only in the table it was made
+// on: what its journal `f` says that table was (tableAsItStood) must be what the table
+// `table` (its descriptor `fd`) was, as the change's `entries` put it back. A journal
+// moved here from a table of the same file name in another folder, and one left beside a
+// table that another file took the place of since, are refused, naming both, and nothing
+// is written. A journal that says nothing of what its table was (an earlier version's), or
+// says it of an earlier change (a later one written by an earlier version), is taken by
+// its names, as that version took it.
+void requireTableItWasMadeOn(const std::vector<unsigned char>& f, const std::vector<Entry>& entries,
+                             const FileHandle& fd, const std::string& table, const std::string& journal) {
+    if (f.size() <= kOwnerAt) return;
+    const Owner owner = ownerIn(&f[kOwnerAt], f.size() - kOwnerAt);
+    const bool ofThisChange = owner.stood && std::any_of(std::begin(kSlotAt), std::end(kSlotAt), [&](std::size_t at) {
+        return get64(&f[at + 16]) == slotCheck(&f[at]) && get64(&f[at]) == owner.nonce;
+    });
+    if (!ofThisChange || tableAsItStood(fd, table, entries) == owner.was) return;
+    if (!owner.path.empty() && owner.path != table) refuseJournalOfAnother(journal, owner.path);
+    refuseJournalOfReplaced(journal);
 }
 
 // Whose the journal `fd` found at `path`, the journal's name of the table `table`, is.
@@ -470,15 +578,23 @@ std::string tableNamed(const FileHandle& fd, const std::string& path) {
 // opener would take the other's running change for a dead one and roll it back), or its
 // own given a name where another table's journal is looked for; and a journal naming
 // another table is that table's, moved here (as a member may in the office's folder).
+// One that went from its name since it was opened (the table's last opener removing it at
+// that moment, outside the change lock every later change takes) is nobody's second name:
+// Gone, and the name is looked at again. A placing of the journal in progress (a removal
+// putting it back on a share that can't rename without replacing) is its own (os::namesOf).
 // Every look at a journal's name asks this.
 struct Whose {
-    enum { Own, SecondName, Another } is = Own;
+    enum { Own, SecondName, Another, Gone } is = Own;
     std::string other;  // the file's other name, or the table it names
 };
 Whose whoseJournal(const FileHandle& fd, const std::string& path, const std::string& table) {
     struct stat st{};
     if (::fstat(fd.fd(), &st) != 0) throw Error(path, std::string("cannot open the journal: ") + std::strerror(errno));
-    if (!os::soleName(fd.fd(), path)) return {Whose::SecondName, os::otherNameBeside(path, os::Entry::of(st))};
+    switch (os::namesOf(fd.fd(), path)) {
+    case os::Names::Gone: return {Whose::Gone, {}};
+    case os::Names::Second: return {Whose::SecondName, os::otherNameBeside(path, os::Entry::of(st))};
+    case os::Names::Sole: break;
+    }
     const std::string named = tableNamed(fd, path);
     const fs::path own(table);
     if (named.empty() || named == own.filename().string()) return {};
@@ -936,30 +1052,46 @@ bool Journal::openFile(bool create) {
     // Each open decides by one look at the name (os::openLookedAt): what it refuses is
     // what it looked at, not what came to the name since.
     struct stat seen{};
-    int raw = os::openLookedAt(path_, O_RDWR | O_CLOEXEC | O_NOFOLLOW, seen);
-    if (raw < 0 && !create && errno == EACCES) raw = os::openLookedAt(path_, O_RDONLY | O_CLOEXEC | O_NOFOLLOW, seen);
-    // Made where nothing stands; where something came to the name meanwhile (another
-    // program's journal, a colleague's plant), that is looked at, and made anew where it
-    // went again before the look: a plant coming and going is met standing or passed.
-    for (int round = 0; raw < 0 && create && errno == ENOENT && round < kMakeRounds; ++round) {
-        raw = os::createNewFile(path_, O_RDWR | O_CLOEXEC, 0666);
-        const os::ReplacedFile table = os::ReplacedFile::heldAs(lockFile_.fd());
-        if (const int error = raw >= 0 ? os::takeAccessRightsOfReplaced(raw, table, table_) : 0) {
-            // Only the file made here goes, while it still stands at the name.
-            struct stat made{};
-            if (::fstat(raw, &made) == 0) os::removeSeen(path_, os::Entry::of(made));
-            ::close(raw);
-            errno = error;
-            raw = -1;
-            break;
+    const auto lookOrMake = [&] {
+        int raw = os::openLookedAt(path_, O_RDWR | O_CLOEXEC | O_NOFOLLOW, seen);
+        if (raw < 0 && !create && errno == EACCES)
+            raw = os::openLookedAt(path_, O_RDONLY | O_CLOEXEC | O_NOFOLLOW, seen);
+        // Made where nothing stands; where something came to the name meanwhile (another
+        // program's journal, a colleague's plant), that is looked at, and made anew where
+        // it went again before the look: a plant coming and going is met standing or passed.
+        for (int round = 0; raw < 0 && create && errno == ENOENT && round < kMakeRounds; ++round) {
+            raw = os::createNewFile(path_, O_RDWR | O_CLOEXEC, 0666);
+            const os::ReplacedFile table = os::ReplacedFile::heldAs(lockFile_.fd());
+            if (const int error = raw >= 0 ? os::takeAccessRightsOfReplaced(raw, table, table_) : 0) {
+                // Only the file made here goes, while it still stands at the name.
+                struct stat made{};
+                if (::fstat(raw, &made) == 0) os::removeSeen(path_, os::Entry::of(made));
+                ::close(raw);
+                errno = error;
+                return -1;
+            }
+            if (raw < 0 && errno == EEXIST) raw = os::openLookedAt(path_, O_RDWR | O_CLOEXEC | O_NOFOLLOW, seen);
         }
-        if (raw < 0 && errno == EEXIST) raw = os::openLookedAt(path_, O_RDWR | O_CLOEXEC | O_NOFOLLOW, seen);
-    }
+        return raw;
+    };
     // A journal that is not its table's own (whoseJournal) is refused at once, whatever
-    // the file holds, naming both names.
-    FileHandle found(raw);
-    if (found)
-        if (const Whose whose = whoseJournal(found, path_, table_); whose.is != Whose::Own) refuseNotOwn(whose, path_);
+    // the file holds, naming both names; one that went from its name meanwhile is looked
+    // for again (the one at the name now, or none).
+    FileHandle found;
+    int raw = -1;
+    for (int look = 0; look < kMakeRounds && !found; ++look) {
+        raw = lookOrMake();
+        if (raw < 0) break;
+        found = FileHandle(raw);
+        const Whose whose = whoseJournal(found, path_, table_);
+        if (whose.is == Whose::Gone) {
+            found.close();
+            raw = -1;
+            errno = ENOENT;
+        } else if (whose.is != Whose::Own) {
+            refuseNotOwn(whose, path_);
+        }
+    }
     if (raw < 0) {
         if (!create && errno == ENOENT) return false;
         const int error = errno;
@@ -1072,7 +1204,10 @@ bool Journal::putFrame() {
         // The header on its own, the frame from the start of the buffer (page-aligned for
         // a write past the page cache) at its place: a change makes as many writes
         // wherever its frame goes.
-        const std::vector<unsigned char> header = headerNaming(pending_.data(), table_);
+        std::vector<Entry> first;
+        readEntries(pending_.data() + room, len, true, path_, first);
+        const std::vector<unsigned char> header =
+            headerNaming(pending_.data(), table_, nonce_, tableAsItStood(lockFile_, table_, first));
         put(header.data(), header.size(), 0);
         pending_.erase(pending_.begin(), pending_.begin() + kHeaderSize);
         end_ = first_;
@@ -1440,6 +1575,7 @@ void Journal::rollback(bool mayKeep) {
         reset();
         return;
     }
+    if (mayKeep) requireTableItWasMadeOn(f, entries, lockFile_, table_, path_);
     // Every file is opened before anything is written back: a journal naming a file that
     // can't be opened leaves every file as it is.
     std::map<std::string, FileHandle> files;
@@ -1576,8 +1712,9 @@ void Journal::settle(const std::string& tablePath, bool keep) {
         if (raw >= 0) {
             const FileHandle journal(raw);
             const Whose whose = whoseJournal(journal, path, tablePath);
-            // Another table's journal moved here has no other name: it stays as it is.
-            if (whose.is == Whose::Another) return;
+            // Another table's journal moved here has no other name: it stays as it is. One
+            // gone from its name meanwhile is nothing to settle here.
+            if (whose.is == Whose::Another || whose.is == Whose::Gone) return;
             if (whose.is == Whose::Own) settleDone(journal, path);
             opened = entryOf(journal, path);
         } else if (seen.st_mode != 0) {

@@ -383,7 +383,8 @@ namespace {
 //   office's group was told and the folder is sticky, so that the tree is made that
 //   group's (os::everybodyWritesSticky), and the maker is of it;
 // - one its group writes gives the tree its group with the group's rights: only where
-//   those let the group in and write, and the maker may give the tree that group.
+//   those let the group in and write, the maker may give the tree that group, and that
+//   group is not the maker's own that nobody else is of (os::ownGroupOfNobodyElse).
 // A folder only its owner writes (the maker's own, as the default in his home) is a
 // single workstation's: its tree is his.
 std::string treeFolderRefusal(const std::string& dir) {
@@ -417,6 +418,13 @@ std::string treeFolderRefusal(const std::string& dir) {
                ", in deren Ordner kein anderes Mitglied des Büros hineinkommt. Zuerst den Benutzer in die Gruppe "
                "aufnehmen: usermod -a -G " + group + " BENUTZER (BENUTZER: sein Anmeldename), neu anmelden und "
                "veq-install erneut aufrufen";
+    // A set-group folder made without giving it the office's group (mkdir -m 2770 alone,
+    // where every user has a group of his own) gives the tree the maker's own group.
+    if (os::ownGroupOfNobodyElse(st.st_gid))
+        return refused + " gehört der Gruppe " + group + rights + ", der eigenen Gruppe des Benutzers, der kein anderes "
+               "Mitglied des Büros angehört: die Installation bekäme diese Gruppe, in deren Ordner kein anderes Mitglied "
+               "hineinkommt. Zuerst den Ordner der Gruppe des Büros geben: chgrp GRUPPE " + at.string() +
+               " (GRUPPE: die Gruppe, der alle Mitglieder des Büros angehören), dann veq-install erneut aufrufen";
     return {};
 }
 

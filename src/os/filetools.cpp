@@ -135,8 +135,9 @@ void copyFileUnsynced(const std::string& from, const std::string& to) {
     const std::string sourcePath = native(from);
     const int in = openToRead(sourcePath, source);
     // A source with a second name may be another user's file linked at the name: none of
-    // it is read into a copy that others may read.
-    if (in >= 0 && !soleName(in, sourcePath)) {
+    // it is read into a copy that others may read. One removed since it was opened is
+    // copied as it was opened there.
+    if (in >= 0 && namesOf(in, sourcePath) == Names::Second) {
         ::close(in);
         throw Error(to, "cannot copy " + from + ": it has a second name (a hard link), not a file of its own: it was not read");
     }

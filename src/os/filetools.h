@@ -43,7 +43,7 @@ std::string sharedWorkName(const std::string& name);
 // (workNameBeside), renamed over the target without a sync: a power failure soon after
 // may leave the old file, or the copy not whole. The copy has the source's access rights
 // (os/workfile.h); throws os::Error on failure, and for a source with a second name
-// (os::soleName), of which nothing is read.
+// (os::namesOf), of which nothing is read.
 void copyFileUnsynced(const std::string& from, const std::string& to);
 // The whole file at `nativePath`, read only where a regular file stands there (through a
 // link, as reading the folder does): a fifo or device planted at the name is never waited

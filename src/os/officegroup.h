@@ -16,6 +16,12 @@ std::optional<gid_t> officeGroup();
 // Whether this process is a member of `group`: its own group or one of its others.
 bool memberOfGroup(gid_t group);
 
+// Whether `group` is this user's own group and nobody else's, as a system that gives every
+// user a group of his own has it: his primary group while he is of others besides (the
+// office's group among them), which no other account has for its primary group or lists
+// as a member. A folder of that group lets no colleague in.
+bool ownGroupOfNobodyElse(gid_t group);
+
 // The office's group taken from the folder `folder` (native; a link to it is followed,
 // as the folder's path table names it): its group, where this user is a member of it.
 // False, and the group told before kept, where the folder can't be looked at or this user

@@ -23,6 +23,10 @@
 
 namespace os {
 
+namespace testing {
+std::function<void(const std::string&)> beforeNamesCounted, beforeWorkNameLooked;
+}  // namespace testing
+
 namespace {
 
 struct Letters {
@@ -147,10 +151,23 @@ int openLookedAt(const std::string& path, int flags, struct stat& seen) {
     return fd;
 }
 
+int openNamed(const std::string& path, int flags, struct stat& seen, Names& names) {
+    for (int round = 0; round < kSharedRounds; ++round) {
+        const int fd = openLookedAt(path, flags, seen);
+        if (fd < 0) return -1;
+        names = namesOf(fd, path);
+        if (names != Names::Gone) return fd;
+        ::close(fd);
+    }
+    errno = ENOENT;
+    return -1;
+}
+
 int openRegular(const std::string& path, int flags, bool& secondName) {
     struct stat seen;
-    const int fd = openLookedAt(path, flags | O_NOFOLLOW, seen);
-    if (fd >= 0) secondName = !soleName(fd, path);
+    Names names = Names::Sole;
+    const int fd = openNamed(path, flags | O_NOFOLLOW, seen, names);
+    if (fd >= 0) secondName = names != Names::Sole;
     return fd;
 }
 
@@ -356,14 +373,32 @@ std::string placingLeftBeside(const std::string& path, const Entry& file) {
 
 }  // namespace
 
-bool soleName(int fd, const std::string& path) {
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    if (st.st_nlink != 2) return soleRegularFile(st);
-    const std::string work = placingLeftBeside(path, Entry::of(st));
-    if (work.empty() || removeSeen(work, Entry::of(st)) != 0) return false;
-    return ::fstat(fd, &st) == 0 && soleRegularFile(st);
+namespace {
+
+// What the count of names in `st` says of a regular file: Sole, Gone, or Second where it
+// has more than one.
+Names namesCounted(const struct stat& st) {
+    if (!S_ISREG(st.st_mode)) return Names::Second;
+    return st.st_nlink == 1 ? Names::Sole : st.st_nlink == 0 ? Names::Gone : Names::Second;
 }
+
+}  // namespace
+
+Names namesOf(int fd, const std::string& path) {
+    struct stat st;
+    if (testing::beforeNamesCounted) testing::beforeNamesCounted(path);
+    if (::fstat(fd, &st) != 0) return Names::Second;
+    if (!S_ISREG(st.st_mode) || st.st_nlink != 2) return namesCounted(st);
+    // Its name and one more: a placing's work name beside it, taken away here where it
+    // still names this file. Where its placer took it away first, it is gone already.
+    if (testing::beforeWorkNameLooked) testing::beforeWorkNameLooked(path);
+    if (const std::string work = placingLeftBeside(path, Entry::of(st)); !work.empty()) removeSeen(work, Entry::of(st));
+    if (testing::beforeNamesCounted) testing::beforeNamesCounted(path);
+    if (::fstat(fd, &st) != 0) return Names::Second;
+    return namesCounted(st);
+}
+
+bool soleName(int fd, const std::string& path) { return namesOf(fd, path) == Names::Sole; }
 
 std::string otherNameBeside(const std::string& path, const Entry& file) {
     const std::string folder = folderOf(path), base = path.substr(path.find_last_of('/') + 1);

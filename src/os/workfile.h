@@ -37,6 +37,7 @@
 // name it replaces (takeAccessRightsOfReplaced): a colleague who puts another file or a
 // link at either name meanwhile neither gets his file's rights changed nor gives ours.
 #include <cerrno>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -145,12 +146,27 @@ bool stillAt(int fd, const std::string& path);
 // at refused it. Needs /proc (the look's descriptor is opened again through it).
 int openLookedAt(const std::string& path, int flags, struct stat& seen);
 
+// What the open regular file `fd`, opened at `path` (native), is among names (namesOf).
+enum class Names {
+    Sole,    // `path` is its one name
+    Second,  // another name shares it (a hard link somebody made), or it is no regular file
+    Gone,    // it has no name left: removed since it was opened (its last user taking it away)
+};
+
+// The entry at `path` (native) opened by one look (openLookedAt), with what it is among
+// names (namesOf, in `names`: Sole or Second): a file that went from its name between the
+// look and the count of its names (a colleague removing it at that moment) is looked for
+// again, and what stands at the name then is opened, or nothing. -1 with errno as
+// openLookedAt answers (ENOENT where the name stays empty, or the files at it keep going).
+int openNamed(const std::string& path, int flags, struct stat& seen, Names& names);
+
 // The regular file at `path` (native) opened for `flags` without following a link (a fifo
 // planted there neither blocks the open nor is taken): the descriptor, with `secondName`
 // telling whether another name shares the file; -1 with errno ELOOP for anything but a
 // regular file, decided by a look at the entry itself before the file looked at is
-// opened (openLookedAt: no other that came to the name meanwhile), with the open's errno
-// else. Every read of a file in the shared folder opens it so.
+// opened (openNamed: no other that came to the name meanwhile, and one that went from it
+// meanwhile looked for again), with the open's errno else. Every read of a file in the
+// shared folder opens it so.
 int openRegular(const std::string& path, int flags, bool& secondName);
 
 // The entry `seen` that was looked at at `path` (native) removed, where it is still what
@@ -176,16 +192,20 @@ int removeOwnWork(const std::string& path);
 // rights, would reach that file.
 bool soleRegularFile(const struct stat& st);
 
-// Whether the open regular file `fd` at `path` (native) has no other name: soleRegularFile,
-// once a second name that this program's own placing of the file left is gone. Where the
-// file system can't give a name only where none stands (placeEntry's fallback), a placing
-// gives the file its name beside its work name ("<name>.<computer>-<letters>.neu", any
-// workstation's) and then removes the work name; a placing ended in between leaves both.
-// Such a work name of the same file is removed here (removeSeen: only where it is still
-// that file), so that the next open settles what the ended placing left instead of
-// refusing it for ever. Any other second name stays, and the answer is false: every open
-// of a file in the shared folder that must be its own (a lock file, a table, its index and
-// memo files) decides by this.
+// What the open regular file `fd` at `path` (native) is among names. Where the file system
+// can't give a name only where none stands (placeEntry's fallback), a placing gives the
+// file its name beside its work name ("<name>.<computer>-<letters>.neu", or ".weg" where a
+// removal puts it back; any workstation's) and then removes the work name: while it runs,
+// and where it ended in between, the file has both. Such a work name of the same file is
+// removed here (removeSeen: only where it is still that file), and the names are counted
+// again: whichever takes the work name away first, the placer or this look, the file is
+// then Sole, and the next open settles what an ended placing left instead of refusing it
+// for ever. Any other second name stays: Second. A file removed from its name since it was
+// opened (the last opener of a table taking its journal away at that moment) is Gone,
+// never a second name of anything. Every open of a file in the shared folder that must be
+// its own (a lock file, a table, its index and memo files, a journal) decides by this.
+Names namesOf(int fd, const std::string& path);
+// Whether namesOf finds `path` the one name of `fd`.
 bool soleName(int fd, const std::string& path);
 
 // Another name of the file `file` in the folder of `path` (native) than `path` itself:
@@ -257,5 +277,12 @@ int replaceEntry(const std::string& work, const std::string& target);
 // The file `fd`, which this process made as a copy of the open file `source`, given the
 // source's permissions and group: the file read, however it was reached.
 int takeAccessRightsOfSource(int fd, int source);
+
+namespace testing {
+// Called in namesOf with the file's path before each count of its names, and between the
+// count that finds a second name and the look for a placing's work name beside it: lets a
+// test have another process remove or place the file just then.
+extern std::function<void(const std::string&)> beforeNamesCounted, beforeWorkNameLooked;
+}  // namespace testing
 
 }  // namespace os

@@ -201,7 +201,8 @@ TEST(Install, AFolderEverybodyWritesOfRootsIsRefusedAndTheStartNamesAFolderTheMe
 // of a folder of root's does not meet: one everybody writes not sticky (0777 of root's or
 // of his own group), a sticky one of his own group (1777 of the maker's own group, which
 // no other member of the office is in), one of a group he is not of (0770, his own), one
-// of the office's group it may not list (0730). The tree made there
+// of the office's group it may not list (0730), a set-group one of his own group (2770, made
+// without giving it the office's group) or one not set-group (0770). The tree made there
 // gets his own group as well. Either the installation refuses, saying what stands in the
 // way and what mends it, or the second member of the office enters the tree and writes in
 // its master folder, under umask 022 and 077 alike; in a folder of the office's group
@@ -220,6 +221,8 @@ TEST(Install, AFolderEverybodyWritesGivesATreeTheSecondMemberWritesInOrIsRefused
         {"0777 of the maker's own group", 0777, 0, maker.own, false},
         {"0770 of a group the maker is not of, his own", 0770, maker.uid, testsupport::kStranger.group, false},
         {"0730 of the office's group, which it may not list", 0730, 0, testsupport::kOfficeGroup, false},
+        {"2770 of the maker's own group (made without chgrp)", 02770, maker.uid, maker.own, false},
+        {"0770 of the maker's own group", 0770, maker.uid, maker.own, false},
         {"2770 of the office's group", 02770, 0, testsupport::kOfficeGroup, true},
         {"0770 of the office's group, the maker's own", 0770, maker.uid, testsupport::kOfficeGroup, true},
     };

@@ -192,6 +192,133 @@ TEST_F(WorkFiles, APlacingEndedAtEachStepLeavesAFileTheNextOpenTakes) {
     EXPECT_TRUE(bothNamesMet) << "no placing was ended between its two names";
 }
 
+// A colleague's process placing a file where the file system can't give a name only where
+// none stands (its work name linked to the name, then taken away), and a look at the
+// name's count of names meanwhile: at each step of the look the placer takes its work
+// name away, or the look does first. Either way the file has its name alone: never a
+// second name, the file the placer made, with one name, and the placer's open succeeds.
+// A second name of somebody else's stays one.
+TEST_F(WorkFiles, ALookAtANameWhileAColleaguePlacesTheFileFindsItsOneName) {
+    const std::string file = at("VEQ/T.JNL");
+    bool lastStep = false;
+    for (int releaseAt = 0; !lastStep; ++releaseAt) {
+        SCOPED_TRACE("the placer ends its placing at step " + std::to_string(releaseAt) + " of the look");
+        fs::remove(file);
+        int ready[2], go[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        ASSERT_EQ(::pipe(go), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(ready[0]);
+            ::close(go[1]);
+            os::testing::withoutNoReplace = true;
+            os::testing::beforeOwnChange = [&] {
+                char c = 'c';
+                if (::write(ready[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1) ::_exit(4);
+            };
+            ::_exit(os::openSharedFile(file, O_RDWR | O_CLOEXEC) >= 0 ? 0 : 1);
+        }
+        ::close(ready[1]);
+        ::close(go[0]);
+        char c = 0;
+        // The placer goes on to the change that takes its work name away.
+        struct stat placed{};
+        for (;;) {
+            ASSERT_EQ(::read(ready[0], &c, 1), 1) << "the placer ended before its file had both names";
+            if (::lstat(file.c_str(), &placed) == 0 && placed.st_nlink == 2) break;
+            ASSERT_EQ(::write(go[1], "g", 1), 1);
+        }
+        // Let go once: it takes its work name away and ends.
+        bool released = false;
+        const auto release = [&] {
+            if (released) return;
+            released = true;
+            EXPECT_EQ(::write(go[1], "g", 1), 1);
+            while (::read(ready[0], &c, 1) == 1) EXPECT_EQ(::write(go[1], "g", 1), 1);
+        };
+        int step = 0;
+        const auto atStep = [&] {
+            if (step++ == releaseAt) release();
+        };
+        struct stat seen{};
+        const int fd = os::openLookedAt(file, O_RDWR | O_CLOEXEC, seen);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        os::Names names = os::Names::Second;
+        {
+            const testsupport::ScopedHook counted(os::testing::beforeNamesCounted,
+                                                  std::function<void(const std::string&)>([&](const std::string&) { atStep(); }));
+            const testsupport::ScopedHook looked(os::testing::beforeWorkNameLooked,
+                                                 std::function<void(const std::string&)>([&](const std::string&) { atStep(); }));
+            const testsupport::ScopedHook changed(os::testing::beforeOwnChange, std::function<void()>(atStep));
+            names = os::namesOf(fd, file);
+        }
+        lastStep = !released;
+        release();
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ::close(ready[0]);
+        ::close(go[1]);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the placer's open failed";
+        EXPECT_EQ(names, os::Names::Sole) << "the file being placed was taken for a second name";
+        struct stat now{};
+        ASSERT_EQ(::fstat(fd, &now), 0);
+        EXPECT_EQ(now.st_nlink, 1u);
+        EXPECT_EQ(now.st_ino, placed.st_ino) << "the placed file was made anew";
+        EXPECT_TRUE(os::stillAt(fd, file));
+        ::close(fd);
+    }
+    // A second name of another file at the name stays one, and stays.
+    const std::string other = touch("VEQ/U.JNL");
+    fs::remove(file);
+    fs::create_hard_link(other, file);
+    struct stat seen{};
+    const int fd = os::openLookedAt(file, O_RDWR | O_CLOEXEC, seen);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(os::namesOf(fd, file), os::Names::Second);
+    EXPECT_TRUE(fs::exists(other));
+    ::close(fd);
+}
+
+// A file a colleague removes from its name at the moment its names are counted (the last
+// opener of a table taking its journal away) is gone, never a second name: an open of
+// the name looks again and finds nothing there.
+TEST_F(WorkFiles, AFileRemovedAtTheLookIsGoneNotASecondName) {
+    const std::string file = touch("VEQ/T.JNL");
+    struct stat seen{};
+    const int fd = os::openLookedAt(file, O_RDWR | O_CLOEXEC, seen);
+    ASSERT_GE(fd, 0);
+    const auto removeByAColleague = [&] {
+        const pid_t child = ::fork();
+        if (child == 0) ::_exit(os::removeSeen(file, os::Entry::of(seen)) == 0 ? 0 : 1);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    };
+    {
+        bool once = false;
+        const testsupport::ScopedHook counted(os::testing::beforeNamesCounted,
+                                              std::function<void(const std::string&)>([&](const std::string&) {
+                                                  if (!std::exchange(once, true)) removeByAColleague();
+                                              }));
+        EXPECT_EQ(os::namesOf(fd, file), os::Names::Gone);
+    }
+    ::close(fd);
+    // Removed between the look and the count of an open: nothing at the name.
+    touch("VEQ/T.JNL");
+    bool removed = false;
+    const testsupport::ScopedHook counted(os::testing::beforeNamesCounted,
+                                          std::function<void(const std::string&)>([&](const std::string&) {
+                                              if (std::exchange(removed, true)) return;
+                                              seen = {};
+                                              ASSERT_EQ(::lstat(file.c_str(), &seen), 0);
+                                              removeByAColleague();
+                                          }));
+    bool secondName = false;
+    EXPECT_EQ(os::openRegular(file, O_RDONLY | O_CLOEXEC, secondName), -1);
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_FALSE(secondName);
+}
+
 // A second name planted at a lock file's name for a file of the office that another
 // workstation holds open (a table, with the engine's lock on it) is never taken for the
 // lock file: the slot is refused as held, and nothing is written into the table.
