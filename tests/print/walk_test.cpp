@@ -850,6 +850,53 @@ TEST(PrintWalkLines, GroupInTheFullLayoutAndAsAlternative) {
     EXPECT_EQ(a.c.gruppe(), 0u);
 }
 
+// Under every rounding of the firm a group states only parts of what it bills: 10 groups
+// of a member at 0,10 with the head's own wage of 0,30, beside 2 x 50,00. To the cent or
+// the ten cents the group is 0,40 a unit, 4,00 in all, 3,00 of it wage; in whole euros,
+// tens or hundreds its unit is 0 and it bills nothing, so neither its breakdown nor the
+// carried total nor the labour statement holds its wage. Under "H" the 50,00 is 100 a unit.
+TEST(PrintWalkLines, AGroupStatesThePartsOfWhatItBillsUnderEveryRounding) {
+    const struct {
+        const char* rounding;
+        double group, wage, net;
+    } cases[] = {{"N", 4.00, 3.00, 104.00}, {"J", 4.00, 3.00, 104.00}, {"E", 0, 0, 100.00},
+                 {"0", 0, 0, 100.00},       {"Z", 0, 0, 100.00},       {"H", 0, 0, 200.00}};
+    for (const auto& k : cases) {
+        for (const char* kurz : {"N", "E", "J"}) {
+            SCOPED_TRACE(std::string("rounding ") + k.rounding + ", layout " + kurz);
+            Walk w;
+            w.c.kurz = kurz;
+            w.c.runddf = k.rounding;
+            DocLine head = pos(1, "G", 10, 0, 0.30, "GRUPPENARTIKEL");
+            head.ARTTEXT1 = "Verteiler";
+            w.doc.lines = {head, pos(2, "J", 1, 0.10), pos(3, "N", 2, 50.00)};
+            const PassVars& c = w.run();
+            EXPECT_DOUBLE_EQ(c.netsumme, k.net);
+            double carried = 0, stated = 0, groupCarried = 0, parts = 0;
+            bool inGroup = false;
+            const PrintLine* priced = nullptr;
+            for (const PrintLine& l : w.sink.lines) {
+                if (l.continuation || l.deleted) continue;
+                carried += carriedAmount(l);
+                if (l.ISTLOHN == "J") stated += l.LOHN;
+                if (Walk::xb_text(l.ARTTEXT) == "Verteiler") inGroup = true;
+                if (Walk::xb_text(l.ARTTEXT) == "bestehend aus je:") inGroup = false;
+                if (!inGroup) continue;
+                groupCarried += carriedAmount(l);
+                parts += l.ZWPREIS;
+                if (l.EPREIS != 0 || l.GPREIS != 0) priced = &l;
+            }
+            EXPECT_NEAR(carried, k.net, 0.005) << "the carried total is the paper's net";
+            EXPECT_NEAR(groupCarried, k.group, 0.005) << "the group carries what it bills";
+            EXPECT_NEAR(stated, k.wage, 0.005) << "the labour statement";
+            if (priced != nullptr && parts != 0) {
+                EXPECT_NEAR(parts, priced->EPREIS, 0.005) << "the breakdown adds up to the unit";
+            }
+            EXPECT_NEAR(priced != nullptr ? priced->GPREIS : 0, k.group, 0.005);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace veq
 
