@@ -226,6 +226,27 @@ TEST(PrintWalk, TheWageStatedIsLessTheTargetSumsShareOfIt) {
     }
 }
 
+// A target sum that takes the balancing line below nothing takes the rest from the other
+// lines as a discount on them: 10 units of 60,00 wage and a balancing line of 100,00
+// material balanced to 300,00 bill 600,00 and -300,00; the labour costs are the wage's
+// share of the 300,00 the customer pays, never the 600,00.
+TEST(PrintWalk, TheWageStatedIsNeverMoreThanATargetSumLeaves) {
+    for (const char* kurz : {"N", "E"}) {
+        Walk w;
+        w.c.kurz = kurz;
+        w.c.sumsatz = 300.00;
+        w.c.sdopp = 2;
+        w.c.m_diff = -400.00;
+        w.doc.lines = {pos(1, "N", 10, 0, 60.00), pos(2, "R", 1, 100.00)};
+        w.run();
+        ASSERT_DOUBLE_EQ(w.c.netsumme, 300.00);
+        double stated = 0;
+        for (const PrintLine& l : w.sink.lines)
+            if (l.ISTLOHN == "J") stated += l.LOHN;
+        EXPECT_DOUBLE_EQ(stated, 300.00) << kurz;
+    }
+}
+
 // A group article's members carry their copper surcharge per unit, added to the member's
 // price at the job's factor and not itself factored, each member as its article has it:
 // 2 heads of 5 cables (12,50 at 1,10 and 1,02 of copper: 14,77) and a box (0,80 at 1,10,
