@@ -244,6 +244,12 @@ LineAmount positionAmount(const WalkInput& in, const DocLine& l, const std::stri
     a.wage = w != 0 ? runde(w * f, in.runddf) : 0;
     a.unit = in.kurz != "E" && in.kurz != "J" ? a.material + a.wage
                                                : runde((runde(p + cu, in.runddf) + runde(w, in.runddf)) * f, in.runddf);
+    // The short layouts round the sum of the rounded price and wage at the factor once: the
+    // parts of that unit are the wage so factored and rounded, and the material the rest.
+    if (in.kurz == "E" || in.kurz == "J") {
+        a.wage = w != 0 ? runde(runde(w, in.runddf) * f, in.runddf) : 0;
+        a.material = grunde(a.unit - a.wage);
+    }
     a.amount = grunde(q * a.unit);
     // The balancing line of a target sum carries the difference its first pass found:
     // the net total meets the target to the cent.

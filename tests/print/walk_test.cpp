@@ -135,6 +135,8 @@ TEST(PrintWalk, GroupArticlesPriceTheirMembersPerGroup) {
     EXPECT_DOUBLE_EQ(h.c.summe, 3 * (2 * 15.00 + 12.00));
 }
 
+// The short layout bills (1,00 + 12,35) x 1,10 = 14,69 a unit: of it the wage 12,35 x 1,10
+// = 13,59, 40,77 for three, and the material the rest, 1,10.
 TEST(PrintWalk, WageOfAPrintLineCarriesTheFactorsRoundedPerUnit) {
     Walk w;
     w.c.kurz = "E";
@@ -142,16 +144,19 @@ TEST(PrintWalk, WageOfAPrintLineCarriesTheFactorsRoundedPerUnit) {
     w.doc.lines = {pos(1, "N", 3, 1.00, 12.345)};
     w.run();
     ASSERT_FALSE(w.sink.lines.empty());
-    EXPECT_DOUBLE_EQ(w.sink.lines[0].LOHN, 40.74);
+    EXPECT_DOUBLE_EQ(w.sink.lines[0].GPREIS, 44.07);
+    EXPECT_DOUBLE_EQ(w.sink.lines[0].LOHN, 40.77);
     EXPECT_EQ(w.sink.lines[0].ISTLOHN, "J");
 }
 
 // The wage the print lines state (the labour costs an invoice states apart sum them) is
 // the wage the paper bills, by the firm's rounding, in the full layout and the short one:
-// 3 x 12,345 of wage at the job's factor 1,10 is 14 a unit in whole euros, 42,00; a
-// surcharge of 10 % of the range's wage adds 4,20, factored once.
+// 3 x 12,345 of wage at the job's factor 1,10 is 14 a unit in whole euros in the full
+// layout, 42,00; a surcharge of 10 % of the range's wage adds 4,20, factored once. The
+// short layout rounds the wage before the factor, as its unit does ((10 + 12) x 1,10 = 24):
+// 12 x 1,10 = 13 a unit, 39,00, and the surcharge 3,90.
 TEST(PrintWalk, TheWageStatedIsTheWageBilledByTheFirmsRounding) {
-    for (const char* kurz : {"N", "E"}) {
+    for (const auto& [kurz, wage] : {std::pair{"N", 46.20}, std::pair{"E", 42.90}}) {
         SCOPED_TRACE(kurz);
         Walk w;
         DocLine z = key(600, "ZULAGE", 0, "Lohnzuschlag");
@@ -166,7 +171,7 @@ TEST(PrintWalk, TheWageStatedIsTheWageBilledByTheFirmsRounding) {
         double stated = 0;
         for (const PrintLine& l : w.sink.lines)
             if (l.ISTLOHN == "J") stated += l.LOHN;
-        EXPECT_DOUBLE_EQ(stated, 46.20);
+        EXPECT_DOUBLE_EQ(stated, wage);
     }
 }
 
