@@ -486,6 +486,8 @@ TEST(BillingProperty, EveryFieldOfTheJobMasterIsDrawnOrNamed) {
         {"FAKTOR1", drawn}, {"FAKTOR2", drawn}, {"SUMSATZ", drawn},
         {"AKURZ", drawn + ": the layout the offer was printed with (kurz)"},
         {"ALOHN", drawn + ": the wage answer the offer was printed with (lz)"},
+        {"ARUND", drawn + ": the rounding the offer was printed with (runddf)"},
+        {"AKUPFER", drawn + ": the copper surcharges the offer was printed with (kupfer)"},
         {"UMSATZ", written}, {"OUMSATZ", written}, {"A", written}, {"ANR", written}, {"ADAT", written},
         {"V", written}, {"VNR", written}, {"VDAT", written}, {"L", written}, {"LNR", written}, {"LDAT", written},
         {"R", written}, {"RNR", written}, {"RDAT", written}, {"G", written}, {"GNR", written}, {"GDAT", written},
