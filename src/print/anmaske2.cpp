@@ -246,20 +246,21 @@ void anmaske11(PassVars& c) {
         c.skip();
         dimensionTextLines(c);
         c.back();
+        // The breakdown states the parts of the unit the group bills (groupAmount): a wage
+        // alone is the priced line, else the material line carries the unit and the total.
         if (c.grlohn != 0) {
             if (c.grmat == 0)
-                ppaus(c, {.text = c.masktext2, .ep = c.grlohn, .gp = c.grlohn * qh, .valuta = c.valuta, .alt = "S",
-                          .lpreis = lp});
+                ppaus(c, {.text = c.masktext2, .ep = u, .gp = v, .valuta = c.valuta, .alt = "S", .lpreis = lp});
             else
                 ppaus(c, {.text = c.masktext2, .zw = c.grlohn, .valuta = c.valuta, .alt = "S", .lpreis = lp});
         }
-        const double shown = c.grmat + c.grlohn == 0 ? 0 : printed;
+        const double shown = u == 0 ? 0 : printed;
         if (c.grlohn != 0) {
             if (c.grmat != 0)
-                ppaus(c, {.text = c.masktext1, .zw = c.grmat, .ep = c.grmat + c.grlohn, .gp = shown,
-                          .valuta = c.valuta, .alt = "S", .lpreis = lp});
+                ppaus(c, {.text = c.masktext1, .zw = c.grmat, .ep = u, .gp = shown, .valuta = c.valuta, .alt = "S",
+                          .lpreis = lp});
         } else {
-            ppaus(c, {.text = c.masktext1, .ep = c.grmat, .gp = shown, .valuta = c.valuta, .alt = "S", .lpreis = lp});
+            ppaus(c, {.text = c.masktext1, .ep = u, .gp = shown, .valuta = c.valuta, .alt = "S", .lpreis = lp});
         }
     }
     sumLine(c, headPos, !alternative);

@@ -13,8 +13,10 @@ namespace veq {
 // article's head its own wage or else its members', the members none of their own), a
 // surcharge on a range of lines its percentage of the wages the paper bills of the range
 // (surchargeRange), once; a balancing line, where its target sum takes from the total,
-// its wage less the difference's share of it. A line the paper does not sum bills none: one the title model
-// does not bill (inside an alternative title, an eventual position, outside every
+// its wage less the difference's share of it, and where the target takes it below nothing
+// the rest's share of the other lines' wages (a negative wage), so that the labour costs
+// are never more than the lines bill. A line the paper does not sum bills none: one the
+// title model does not bill (inside an alternative title, an eventual position, outside every
 // title), a lump sum, a line the mark filter leaves out; with wages not shown ("Lohn N")
 // no line bills one. The print walk states each line's on its first print line (PDRUCK's
 // LOHN with ISTLOHN "J"), which the statement of the labour costs sums: the line writer

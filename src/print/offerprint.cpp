@@ -21,6 +21,7 @@
 #include "print/anmaske1.h"
 #include "print/anmaske30.h"
 #include "print/aufbest.h"
+#include "print/offerreadings.h"
 #include "print/belegdruck.h"
 #include "print/pkorval.h"
 #include "print/printkit.h"
@@ -127,6 +128,19 @@ std::string printedAnswer(const char* field, const std::string& proposed) {
     return printed.empty() ? proposed : printed;
 }
 
+// What the job's offer print read beside its answers (VORDAT's ARUND and AKUPFER), when
+// its offer was printed since the job master keeps them.
+std::optional<OfferReadings> printedReadings() {
+    const dbf::WorkArea& job = dbf::workspace().area(area::VORDAT);
+    if (!job.used() || job.eof() || !job.hasField("ARUND") || !job.hasField("AKUPFER") ||
+        fieldNumber(job, "VORGANG") != g<Session>().nummerdf || xb::alltrim(fieldText(job, "AKURZ")).empty())
+        return std::nullopt;
+    OfferReadings r;
+    r.runddf = fieldText(job, "ARUND");
+    r.copper = copperOfText(fieldText(job, "AKUPFER"));
+    return r;
+}
+
 }  // namespace
 
 std::optional<PassVars> offerWalkInput() {
@@ -135,6 +149,7 @@ std::optional<PassVars> offerWalkInput() {
     PassVars c = jobWalkInput();
     c.kurz = printedAnswer("AKURZ", offerLayout(dbf::workspace().area(area::FIKONST3)));
     c.lz = printedAnswer("ALOHN", offerWageAnswer());
+    if (const std::optional<OfferReadings> read = printedReadings()) priceAsRead(c, *read);
     dbf::workspace().area(area::FIKONST3).close();
     return c;
 }
@@ -208,6 +223,8 @@ public:
 private:
     const OfferKind& kind_;
     OfferVars v_;
+    // What the print run read beside the document, which its bids price by.
+    std::shared_ptr<OfferReadings> read_ = std::make_shared<OfferReadings>();
 
     bool jobDialog();
     void takeJob();
@@ -484,6 +501,10 @@ void OfferSteps::writeBack() {
     if (kind_.offer && job.hasField("AKURZ") && job.hasField("ALOHN")) {
         job.fieldPut("AKURZ", xb::Value(xb::upper(xb::left(v_.o.kurz, 1))));
         job.fieldPut("ALOHN", xb::Value(xb::upper(xb::left(v_.o.lz, 1))));
+        if (job.hasField("ARUND") && job.hasField("AKUPFER")) {
+            job.fieldPut("ARUND", xb::Value(xb::left(read_->runddf, 1)));
+            job.fieldPut("AKUPFER", xb::Value(copperText(read_->copper)));
+        }
     }
     job.commit();
 }
@@ -528,6 +549,7 @@ bool OfferSteps::print() {
     g<DocumentContext>().mitust = v.o.mitust;
 
     PassVars c = documentPass(kind_.road.vor, v.o);
+    noteReadings(c, read_);
     if (!balanceToTarget(v.sumsatz, c)) return false;
     positionCustomer();
     if (!writeHeader()) return false;

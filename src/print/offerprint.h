@@ -78,7 +78,9 @@ std::string offerWageAnswer();
 // The inputs the offer paper of the open job's document walks with: the job's
 // (jobWalkInput) with the layout and wage answer its offer was printed with (VORDAT's
 // AKURZ and ALOHN, which the offer print writes back), as its dialog proposes them for a
-// job whose offer is not printed yet. A bid of the offer prices its lines with these.
+// job whose offer is not printed yet; priced as that print read (its rounding and copper
+// surcharges, ARUND and AKUPFER: print/offerreadings.h). A bid of the offer prices its
+// lines with these.
 // None when the firm's settings could not be read.
 std::optional<PassVars> offerWalkInput();
 

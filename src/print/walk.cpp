@@ -244,6 +244,12 @@ LineAmount positionAmount(const WalkInput& in, const DocLine& l, const std::stri
     a.wage = w != 0 ? runde(w * f, in.runddf) : 0;
     a.unit = in.kurz != "E" && in.kurz != "J" ? a.material + a.wage
                                                : runde((runde(p + cu, in.runddf) + runde(w, in.runddf)) * f, in.runddf);
+    // The short layouts round the sum of the rounded price and wage at the factor once: the
+    // parts of that unit are the wage so factored and rounded, and the material the rest.
+    if (in.kurz == "E" || in.kurz == "J") {
+        a.wage = w != 0 ? runde(runde(w, in.runddf) * f, in.runddf) : 0;
+        a.material = grunde(a.unit - a.wage);
+    }
     a.amount = grunde(q * a.unit);
     // The balancing line of a target sum carries the difference its first pass found:
     // the net total meets the target to the cent.
@@ -256,18 +262,24 @@ LineAmount positionAmount(const WalkInput& in, const DocLine& l, const std::stri
 
 // A group article's head: its members' material and wages per unit of the head (the
 // head's own wage in place of the members'), the members the lines of kind "J" after it.
+// The unit is their sum rounded once by the firm's rounding; the parts the paper states
+// of it (the breakdown's wage and material, the wage the labour costs state) are the wage
+// rounded so and the material the rest of the unit: they add up to what the group bills,
+// in whole euros as to the cent.
 LineAmount groupAmount(const WalkInput& in, const Document& d, std::size_t head) {
     LineAmount a;
     const DocLine& h = d.lines[head];
     const double f = factorOf(in, xb::upper(h.GA));
     const double ownWage = wageOf(in, h.LOHN);
-    a.wage = ownWage;
+    double material = 0, wage = ownWage;
     for (std::size_t i = head + 1; i < d.lines.size() && xb::upper(d.lines[i].GA) == "J"; ++i) {
         const DocLine& m = d.lines[i];
-        if (ownWage == 0) a.wage += runde(wageOf(in, m.LOHN), in.runddf) * f * m.MENGE;
-        a.material += runde(m.BPREIS * f + copperOf(in, m), in.runddf) * m.MENGE;
+        if (ownWage == 0) wage += runde(wageOf(in, m.LOHN), in.runddf) * f * m.MENGE;
+        material += runde(m.BPREIS * f + copperOf(in, m), in.runddf) * m.MENGE;
     }
-    a.unit = runde(a.material + a.wage, in.runddf);
+    a.unit = runde(material + wage, in.runddf);
+    a.wage = runde(wage, in.runddf);
+    a.material = grunde(a.unit - a.wage);
     a.amount = grunde(h.MENGE * a.unit);
     return a;
 }

@@ -83,8 +83,10 @@ TitleModel titleModel(const Document& d);
 // by the line's kind (0 none, 1 the first, 2 the second, every other both); its total
 // is the quantity times that, to the cent, and the balancing line of a target sum
 // carries the difference found. A group article's head costs the sum of its members'
-// material and wages per unit of the head (its own wage in place of theirs), the
-// members none of their own. A lump sum ("PAUSCHALE") is printed, not summed. A
+// material and wages per unit of the head (its own wage in place of theirs), rounded
+// once; the parts it states of that unit are its wage by the firm's rounding and the
+// material the rest, so that they add up to what it bills under every rounding. The
+// members cost none of their own. A lump sum ("PAUSCHALE") is printed, not summed. A
 // surcharge on a range of lines ("ZULAGE") costs its share of the range (surchargeRange),
 // once. Every
 // other line (texts, titles, markers, a line without article number) costs nothing.

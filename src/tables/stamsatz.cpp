@@ -282,6 +282,11 @@ dbf::Structure st3() {
         // was printed with, which its bids price by; blank before one.
         {"AKURZ", 'C', 1, 0},
         {"ALOHN", 'C', 1, 0},
+        // What that print read beside them, which the bids price by too: the firm's
+        // rounding ("Ausdruck gerundet") and each article's copper surcharge per unit
+        // (print/offerreadings.h).
+        {"ARUND", 'C', 1, 0},
+        {"AKUPFER", 'M', 10, 0},
     });
 }
 

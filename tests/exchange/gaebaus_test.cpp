@@ -449,20 +449,28 @@ TEST_F(GaebausTest, EveryBidMeetsTheTargetSumThePaperMeets) {
 // A bid written after the offer's print prices by the answers that paper was printed
 // with (the job's AKURZ and ALOHN, which the print writes back), not by the firm's
 // proposals (the full layout with wages): 2 x (1,25 + 1,25) at factor 1,10 is 5,52 in the
-// full layout, 5,50 in the short ones, which round the sum once, 2,76 without wages.
+// full layout, 5,50 in the short ones, which round the sum once, 2,76 without wages. So
+// it prices by what that print read (ARUND and AKUPFER): a copper surcharge of 0,375
+// today's articles no longer carry makes 2 x (1,79 + 1,38) = 6,34, in whole euros
+// 2 x (2 + 1) = 6,00 where the firm rounds to the cent today.
 TEST_F(GaebausTest, EveryBidPricesByTheAnswersTheOfferWasPrintedWith) {
     struct Case {
         const char* kurz;
         const char* lohn;
+        const char* rund;
+        const char* kupfer;
         std::string offered;
     };
-    for (const Case& c : {Case{"", "", "1 Positionen, Summe 5.52"}, Case{"E", "J", "1 Positionen, Summe 5.50"},
-                          Case{"J", "J", "1 Positionen, Summe 5.50"}, Case{"N", "N", "1 Positionen, Summe 2.76"}}) {
-        SCOPED_TRACE(std::string("printed ") + c.kurz + "/" + c.lohn);
+    for (const Case& c : {Case{"", "", "", "", "1 Positionen, Summe 5.52"}, Case{"E", "J", "", "", "1 Positionen, Summe 5.50"},
+                          Case{"J", "J", "", "", "1 Positionen, Summe 5.50"},
+                          Case{"N", "N", "", "", "1 Positionen, Summe 2.76"},
+                          Case{"N", "J", "N", "4711\t0.375\n", "1 Positionen, Summe 6.34"},
+                          Case{"N", "J", "E", "4711\t0.375\n", "1 Positionen, Summe 6.00"}}) {
+        SCOPED_TRACE(std::string("printed ") + c.kurz + "/" + c.lohn + "/" + c.rund);
         document({docRow(100, "TITELANFANG", "01", "Rohbau"), docRow(200, "4711", "01.001", "Kabel", 2, 1.25, 1.25),
                   docRow(300, "TITELENDE", "01", "")});
         job({{"FAKTOR1", xb::Value(1.10, 2)}, {"FAKTOR2", xb::Value(1.0, 2)}, {"AKURZ", xb::Value(c.kurz)},
-             {"ALOHN", xb::Value(c.lohn)}});
+             {"ALOHN", xb::Value(c.lohn)}, {"ARUND", xb::Value(c.rund)}, {"AKUPFER", xb::Value(c.kupfer)}});
         exportBoth();
         EXPECT_EQ(offered90("A1234.d84"), c.offered);
         EXPECT_EQ(offered90("A1234.d82"), c.offered);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "exchange/gaebxml.h"
 #include "finance/sample_parties.h"
 #include "finance/xrechnung.h"
+#include "print/billedwage.h"
 #include "print/documentamounts.h"
 #include "print/printedinvoice.h"
 #include "print/walk.h"
@@ -51,6 +53,9 @@ public:
         r.pricing.faktor2 = pick<double>({1, 1.05, 1.2});
         r.pricing.kurz = pick<std::string>({"N", "N", "E", "J"});
         r.pricing.lz = pick<std::string>({"J", "J", "N"});
+        // Every rounding of the firm constants ("Ausdruck gerundet"), blank as a firm
+        // that never set it.
+        r.pricing.runddf = pick<std::string>({"N", "2", "J", "1", "0", "E", "Z", "H", " "});
         r.pricing.kupfer = [](std::string_view artsch) { return artsch.substr(0, 2) == "CU" ? 0.375 : 0.0; };
         if (chance(0.5)) lines(r.doc, "");  // lines no title holds, before the first
         const int titles = 1 + below(3);
@@ -77,7 +82,7 @@ public:
             r.shape += "Zielsumme " + std::to_string(r.pricing.sumsatz) + ", ";
         }
         r.shape += "Faktor " + std::to_string(r.pricing.faktor1) + " x " + std::to_string(r.pricing.faktor2) +
-                  ", Layout " + r.pricing.kurz + ", Lohn " + r.pricing.lz + ", " +
+                  ", Layout " + r.pricing.kurz + ", Lohn " + r.pricing.lz + ", Rundung " + r.pricing.runddf + ", " +
                   std::to_string(r.doc.lines.size()) + " Zeilen";
         return r;
     }
@@ -158,15 +163,18 @@ private:
                     break;
                 }
                 case 3: case 4: {
+                    // A group with its head's own wage or its members', the members by the
+                    // piece or in decimals, some so cheap that a firm rounding to whole
+                    // euros or more takes them to nothing.
                     DocLine head = line("GRUPPENARTIKEL", chance(0.3) ? "A" : "G", menge, number(n));
-                    if (chance(0.3)) head.LOHN = price(40);
+                    if (chance(0.4)) head.LOHN = chance(0.5) ? price(40) : price(1);
                     d.lines.push_back(head);
                     const int members = 1 + below(3);
                     for (int m = 0; m < members; ++m) {
-                        DocLine member = line(chance(0.3) ? "CU9" : "M" + std::to_string(m), "J", 1 + below(3),
-                                              number(n));
-                        member.BPREIS = price(30);
-                        if (chance(0.5)) member.LOHN = price(20);
+                        DocLine member = line(chance(0.3) ? "CU9" : "M" + std::to_string(m), "J",
+                                              pick<double>({1, 2, 3, 0.5, 1.25, 2.75, 0.01}), number(n));
+                        member.BPREIS = chance(0.6) ? price(30) : price(1);
+                        if (chance(0.5)) member.LOHN = chance(0.5) ? price(20) : price(1);
                         d.lines.push_back(member);
                     }
                     break;
@@ -217,6 +225,58 @@ Paper paperOf(const RandomDocument& r, const WalkInput& pricing) {
         if (!l.continuation) p.carried += carriedAmount(l);
     }
     return p;
+}
+
+// Where a line states a part that is not a part of what it bills: a group article's or a
+// position's material and wage (the breakdown of the full layout) that don't make its
+// unit, or a wage the labour costs state beyond what the line bills. A balancing line's
+// unit carries the target sum's difference beside its parts; a lump sum and a surcharge
+// state none.
+std::string partsFaults(const Document& d, const DocumentAmounts& document) {
+    const std::vector<double> wages = billedWages(d, document.lines, document.pricing);
+    std::string faults;
+    for (std::size_t i = 0; i < d.lines.size(); ++i) {
+        const DocLine& l = d.lines[i];
+        const LineAmount& a = document.lines[i];
+        const std::string name = xb::alltrim(l.EPOS) + " (" + xb::alltrim(l.ARTSCH) + ")";
+        const bool group = kindIsGroupHead(l.ARTSCH);
+        const bool position = !group && l.GA != "J" && l.GA != "R" && l.ARTSCH != "PAUSCHALE" && l.ARTSCH != "ZULAGE" &&
+                              document.pricing.kurz == "N";
+        if ((group || position) && std::abs(a.material + a.wage - a.unit) >= 0.005)
+            faults += " " + name + ": " + std::to_string(a.material) + " + " + std::to_string(a.wage) + " statt " +
+                      std::to_string(a.unit);
+        if (a.amount >= 0 && wages[i] > a.amount + 0.005)
+            faults += " " + name + ": Lohn " + std::to_string(wages[i]) + " über " + std::to_string(a.amount);
+    }
+    return faults;
+}
+
+// Where a group article's breakdown on paper (its lines from its head to "bestehend aus
+// je:") states parts that don't add up to its unit, or a total other than it bills.
+std::string breakdownFaults(const Document& d, const DocumentAmounts& document, const std::vector<PrintLine>& lines) {
+    std::map<std::string, double> billed;  // per head's text: the amount it bills
+    for (std::size_t i = 0; i < d.lines.size(); ++i)
+        if (kindIsGroupHead(d.lines[i].ARTSCH)) billed[xb::alltrim(d.lines[i].ARTTEXT1)] = document.lines[i].amount;
+    std::string faults, head;
+    double parts = 0, unit = 0, total = 0;
+    for (const PrintLine& l : lines) {
+        if (l.continuation) continue;
+        const std::string text = xb::alltrim(l.ARTTEXT);
+        if (billed.count(text) && l.MENGE != 0) {
+            // The short layouts price the head's own line.
+            head = text, parts = 0, unit = l.EPREIS, total = carriedAmount(l);
+        } else if (!head.empty() && text == "bestehend aus je:") {
+            if (parts != 0 && std::abs(parts - unit) >= 0.005)
+                faults += " " + head + ": Teile " + std::to_string(parts) + " statt " + std::to_string(unit);
+            if (!l.alternative && std::abs(total - billed[head]) >= 0.005)
+                faults += " " + head + ": " + std::to_string(total) + " statt " + std::to_string(billed[head]);
+            head.clear();
+        } else if (!head.empty()) {
+            parts += l.ZWPREIS;
+            if (l.EPREIS != 0 || l.GPREIS != 0) unit = l.EPREIS, total = carriedAmount(l);
+        }
+    }
+    return faults;
 }
 
 // What the paper bills, line by line: the model's amounts of the billed lines.
@@ -305,7 +365,8 @@ TEST(BillingProperty, EveryOutputBillsThePapersLinesAtThePapersAmounts) {
     head.bidder = "Elektro Muster GmbH";
     head.firmAddress = {"Elektro Muster GmbH", "Hauptstraße 1", "12345", "Musterstadt"};
     int withOutside = 0, withLumpSums = 0, withGroups = 0, withEndBlock = 0, withTarget = 0, withoutWages = 0,
-        targetsMet = 0;
+        targetsMet = 0, coarseGroupsWithWage = 0;
+    std::set<std::string> roundings;
     for (unsigned seed = 1; seed <= 60; ++seed) {
         const RandomDocument r = Generator(seed).draw();
         SCOPED_TRACE("seed " + std::to_string(seed) + ": " + r.shape);
@@ -315,6 +376,10 @@ TEST(BillingProperty, EveryOutputBillsThePapersLinesAtThePapersAmounts) {
             withGroups += l.ARTSCH == "GRUPPENARTIKEL";
         }
         withoutWages += r.pricing.lz == "N";
+        roundings.insert(r.pricing.runddf);
+        const bool coarse = r.pricing.runddf == "0" || r.pricing.runddf == "E" || r.pricing.runddf == "Z" ||
+                            r.pricing.runddf == "H";
+        for (const DocLine& l : r.doc.lines) coarseGroupsWithWage += coarse && l.ARTSCH == "GRUPPENARTIKEL" && l.LOHN != 0;
         // The bids' lines as the export reads them, and every amount of the paper.
         const std::vector<gaeb::DocLine> lines = gaeb::numbered(bidLinesOf(r.doc));
         const DocumentAmounts document = documentAmounts(gaeb::documentOf(lines), r.pricing);
@@ -325,6 +390,10 @@ TEST(BillingProperty, EveryOutputBillsThePapersLinesAtThePapersAmounts) {
         EXPECT_NEAR(document.net, net, 0.005);
         EXPECT_NEAR(document.positions, positions, 0.005);
         EXPECT_NEAR(paper.carried, net, 0.005);
+        EXPECT_NEAR(paper.walk.umsatz, net, 0.005) << "the turnover the job keeps";
+        // Every part a line states is a part of what it bills, whatever the rounding.
+        EXPECT_EQ(partsFaults(r.doc, document), "");
+        EXPECT_EQ(breakdownFaults(r.doc, document, paper.lines), "");
         double endBlock = 0;
         for (const EndBlockLine& e : document.endBlock) endBlock += e.amount;
         EXPECT_NEAR(positions + endBlock, net, 0.005);
@@ -394,6 +463,8 @@ TEST(BillingProperty, EveryOutputBillsThePapersLinesAtThePapersAmounts) {
     EXPECT_GE(withTarget, 5);
     EXPECT_GE(targetsMet, 3);
     EXPECT_GE(withoutWages, 5);
+    EXPECT_EQ(roundings.size(), 9u) << "every rounding of the firm constants";
+    EXPECT_GE(coarseGroupsWithWage, 3) << "a group's own wage under a rounding to whole euros or more";
     std::string error;
     const auto verdicts = batch.check(error);
     ASSERT_TRUE(error.empty()) << error;
@@ -415,6 +486,8 @@ TEST(BillingProperty, EveryFieldOfTheJobMasterIsDrawnOrNamed) {
         {"FAKTOR1", drawn}, {"FAKTOR2", drawn}, {"SUMSATZ", drawn},
         {"AKURZ", drawn + ": the layout the offer was printed with (kurz)"},
         {"ALOHN", drawn + ": the wage answer the offer was printed with (lz)"},
+        {"ARUND", drawn + ": the rounding the offer was printed with (runddf)"},
+        {"AKUPFER", drawn + ": the copper surcharges the offer was printed with (kupfer)"},
         {"UMSATZ", written}, {"OUMSATZ", written}, {"A", written}, {"ANR", written}, {"ADAT", written},
         {"V", written}, {"VNR", written}, {"VDAT", written}, {"L", written}, {"LNR", written}, {"LDAT", written},
         {"R", written}, {"RNR", written}, {"RDAT", written}, {"G", written}, {"GNR", written}, {"GDAT", written},

@@ -1,7 +1,10 @@
 // The offer and the bill of quantities of one job, printed end to end to PDF on a new
 // installation, and the ways they stop without writing anything.
 #include "offer_fixture.h"
+#include "print/anmaske1.h"
 #include "print/aufbest.h"
+#include "print/documentamounts.h"
+#include "print/offerreadings.h"
 
 namespace veq {
 namespace {
@@ -87,6 +90,70 @@ TEST_F(Offers, TheTitleSummaryListsATitleByItsKindNotItsNumber) {
     EXPECT_EQ(text.find("Alternativtitel A1"), std::string::npos) << text;
     EXPECT_NE(text.find("Summe Alternativtitel 2"), std::string::npos) << text;
     EXPECT_NE(text.find("20,00"), std::string::npos) << text;
+}
+
+// The offer's bids price as its paper was printed: the copper surcharge each article had
+// at the print (12 kg per 100 at 850,00 per 100 kg: 1,02 per unit) is kept with the job's
+// answers, so that a copper price or a copper weight changed since leaves the bid's net
+// at the paper's 3 x 11,02 = 33,06.
+TEST_F(Offers, TheBidsPriceTheCopperAsTheOfferWasPrinted) {
+    struct Case {
+        const char* change;
+        double cupreis, cug;
+    } cases[] = {{"the copper price", 1000, 12}, {"the article's copper weight", 850, 24}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.change);
+        dbf::WorkArea& copper = dbf::workspace().area(area::ARTIKELB);
+        ASSERT_TRUE(copper.used());
+        const auto weigh = [&](double cug) {
+            copper.goTop();
+            if (copper.eof()) {
+                copper.appendBlank();
+                copper.fieldPut("ARTSCH", xb::Value("4711"));
+                copper.fieldPut("CUM", xb::Value(100.0, 2));
+                copper.fieldPut("CUK", xb::Value(100.0, 2));
+            } else {
+                ASSERT_TRUE(copper.lockRecord());
+            }
+            copper.fieldPut("CUG", xb::Value(cug, 3));
+            copper.commit();
+            copper.unlock();
+        };
+        weigh(12);
+        g<Session>().cu = "J";
+        g<Session>().cupreis = 850;
+        document("A", {key(1, "TITELANFANG", "Elektro", "1"), position(2, 3, 10.00), key(3, "TITELENDE", "Elektro", "1")});
+        confirmPass("Ausdruck Angebot");
+        angebot();
+        ASSERT_TRUE(s.done()) << s.transcript();
+        EXPECT_NE(pdf("A42").find("33,06"), std::string::npos);
+        EXPECT_EQ(job("AKUPFER").text(), "4711\t1.02\n");
+
+        g<Session>().cupreis = k.cupreis;
+        weigh(k.cug);
+        g<Session>().nummerdf = 42;
+        dbf::WorkArea& jobs = dbf::workspace().area(area::VORDAT);
+        jobs.goTop();
+        dbf::WorkArea& doc = dbf::workspace().area(252);
+        const std::filesystem::path folder = os::native(g<Folders>().angpfad);
+        ASSERT_TRUE(doc.open((folder / "A42.dbf").string(), "A42", dbf::OpenMode::ReadOnly));
+        doc.addIndex((folder / "A42.ntx").string());
+        const Document offer = readDocument(doc);
+        doc.close();
+        const std::optional<PassVars> bid = offerWalkInput();
+        ASSERT_TRUE(bid.has_value());
+        EXPECT_NEAR(documentAmounts(offer, *bid).net, 33.06, 0.001);
+        EXPECT_NEAR(documentAmounts(offer, walkInput()).net, k.cupreis == 1000 ? 33.60 : 36.12, 0.001)
+            << "today's copper";
+    }
+}
+
+// The copper readings read back as the job master keeps them, each figure exactly; a
+// line that holds none is none.
+TEST(OfferReadings, TheCopperReadingsReadBackAsWritten) {
+    const std::map<std::string, double> copper = {{"4711", 1.02}, {"NYM3X1.5", 9.0 / 10 * 17}, {"SCHALTER", 0}};
+    EXPECT_EQ(copperOfText(copperText(copper)), copper);
+    EXPECT_EQ(copperOfText("4711\t1.5\r\nkaputt\nX\tzwei\n\n"), (std::map<std::string, double>{{"4711", 1.5}}));
 }
 
 class BillOfQuantities : public OfferInstallation {};

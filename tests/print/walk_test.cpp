@@ -135,6 +135,8 @@ TEST(PrintWalk, GroupArticlesPriceTheirMembersPerGroup) {
     EXPECT_DOUBLE_EQ(h.c.summe, 3 * (2 * 15.00 + 12.00));
 }
 
+// The short layout bills (1,00 + 12,35) x 1,10 = 14,69 a unit: of it the wage 12,35 x 1,10
+// = 13,59, 40,77 for three, and the material the rest, 1,10.
 TEST(PrintWalk, WageOfAPrintLineCarriesTheFactorsRoundedPerUnit) {
     Walk w;
     w.c.kurz = "E";
@@ -142,16 +144,19 @@ TEST(PrintWalk, WageOfAPrintLineCarriesTheFactorsRoundedPerUnit) {
     w.doc.lines = {pos(1, "N", 3, 1.00, 12.345)};
     w.run();
     ASSERT_FALSE(w.sink.lines.empty());
-    EXPECT_DOUBLE_EQ(w.sink.lines[0].LOHN, 40.74);
+    EXPECT_DOUBLE_EQ(w.sink.lines[0].GPREIS, 44.07);
+    EXPECT_DOUBLE_EQ(w.sink.lines[0].LOHN, 40.77);
     EXPECT_EQ(w.sink.lines[0].ISTLOHN, "J");
 }
 
 // The wage the print lines state (the labour costs an invoice states apart sum them) is
 // the wage the paper bills, by the firm's rounding, in the full layout and the short one:
-// 3 x 12,345 of wage at the job's factor 1,10 is 14 a unit in whole euros, 42,00; a
-// surcharge of 10 % of the range's wage adds 4,20, factored once.
+// 3 x 12,345 of wage at the job's factor 1,10 is 14 a unit in whole euros in the full
+// layout, 42,00; a surcharge of 10 % of the range's wage adds 4,20, factored once. The
+// short layout rounds the wage before the factor, as its unit does ((10 + 12) x 1,10 = 24):
+// 12 x 1,10 = 13 a unit, 39,00, and the surcharge 3,90.
 TEST(PrintWalk, TheWageStatedIsTheWageBilledByTheFirmsRounding) {
-    for (const char* kurz : {"N", "E"}) {
+    for (const auto& [kurz, wage] : {std::pair{"N", 46.20}, std::pair{"E", 42.90}}) {
         SCOPED_TRACE(kurz);
         Walk w;
         DocLine z = key(600, "ZULAGE", 0, "Lohnzuschlag");
@@ -166,7 +171,7 @@ TEST(PrintWalk, TheWageStatedIsTheWageBilledByTheFirmsRounding) {
         double stated = 0;
         for (const PrintLine& l : w.sink.lines)
             if (l.ISTLOHN == "J") stated += l.LOHN;
-        EXPECT_DOUBLE_EQ(stated, 46.20);
+        EXPECT_DOUBLE_EQ(stated, wage);
     }
 }
 
@@ -223,6 +228,27 @@ TEST(PrintWalk, TheWageStatedIsLessTheTargetSumsShareOfIt) {
                 if (l.ISTLOHN == "J") stated += l.LOHN;
             EXPECT_DOUBLE_EQ(stated, k.stated) << kurz << " target " << k.target;
         }
+    }
+}
+
+// A target sum that takes the balancing line below nothing takes the rest from the other
+// lines as a discount on them: 10 units of 60,00 wage and a balancing line of 100,00
+// material balanced to 300,00 bill 600,00 and -300,00; the labour costs are the wage's
+// share of the 300,00 the customer pays, never the 600,00.
+TEST(PrintWalk, TheWageStatedIsNeverMoreThanATargetSumLeaves) {
+    for (const char* kurz : {"N", "E"}) {
+        Walk w;
+        w.c.kurz = kurz;
+        w.c.sumsatz = 300.00;
+        w.c.sdopp = 2;
+        w.c.m_diff = -400.00;
+        w.doc.lines = {pos(1, "N", 10, 0, 60.00), pos(2, "R", 1, 100.00)};
+        w.run();
+        ASSERT_DOUBLE_EQ(w.c.netsumme, 300.00);
+        double stated = 0;
+        for (const PrintLine& l : w.sink.lines)
+            if (l.ISTLOHN == "J") stated += l.LOHN;
+        EXPECT_DOUBLE_EQ(stated, 300.00) << kurz;
     }
 }
 
@@ -848,6 +874,53 @@ TEST(PrintWalkLines, GroupInTheFullLayoutAndAsAlternative) {
     EXPECT_DOUBLE_EQ(a.sink.lines[1].GPREIS, 0);
     EXPECT_DOUBLE_EQ(a.c.summe, 9.00) << "only the line after the group counts";
     EXPECT_EQ(a.c.gruppe(), 0u);
+}
+
+// Under every rounding of the firm a group states only parts of what it bills: 10 groups
+// of a member at 0,10 with the head's own wage of 0,30, beside 2 x 50,00. To the cent or
+// the ten cents the group is 0,40 a unit, 4,00 in all, 3,00 of it wage; in whole euros,
+// tens or hundreds its unit is 0 and it bills nothing, so neither its breakdown nor the
+// carried total nor the labour statement holds its wage. Under "H" the 50,00 is 100 a unit.
+TEST(PrintWalkLines, AGroupStatesThePartsOfWhatItBillsUnderEveryRounding) {
+    const struct {
+        const char* rounding;
+        double group, wage, net;
+    } cases[] = {{"N", 4.00, 3.00, 104.00}, {"J", 4.00, 3.00, 104.00}, {"E", 0, 0, 100.00},
+                 {"0", 0, 0, 100.00},       {"Z", 0, 0, 100.00},       {"H", 0, 0, 200.00}};
+    for (const auto& k : cases) {
+        for (const char* kurz : {"N", "E", "J"}) {
+            SCOPED_TRACE(std::string("rounding ") + k.rounding + ", layout " + kurz);
+            Walk w;
+            w.c.kurz = kurz;
+            w.c.runddf = k.rounding;
+            DocLine head = pos(1, "G", 10, 0, 0.30, "GRUPPENARTIKEL");
+            head.ARTTEXT1 = "Verteiler";
+            w.doc.lines = {head, pos(2, "J", 1, 0.10), pos(3, "N", 2, 50.00)};
+            const PassVars& c = w.run();
+            EXPECT_DOUBLE_EQ(c.netsumme, k.net);
+            double carried = 0, stated = 0, groupCarried = 0, parts = 0;
+            bool inGroup = false;
+            const PrintLine* priced = nullptr;
+            for (const PrintLine& l : w.sink.lines) {
+                if (l.continuation || l.deleted) continue;
+                carried += carriedAmount(l);
+                if (l.ISTLOHN == "J") stated += l.LOHN;
+                if (Walk::xb_text(l.ARTTEXT) == "Verteiler") inGroup = true;
+                if (Walk::xb_text(l.ARTTEXT) == "bestehend aus je:") inGroup = false;
+                if (!inGroup) continue;
+                groupCarried += carriedAmount(l);
+                parts += l.ZWPREIS;
+                if (l.EPREIS != 0 || l.GPREIS != 0) priced = &l;
+            }
+            EXPECT_NEAR(carried, k.net, 0.005) << "the carried total is the paper's net";
+            EXPECT_NEAR(groupCarried, k.group, 0.005) << "the group carries what it bills";
+            EXPECT_NEAR(stated, k.wage, 0.005) << "the labour statement";
+            if (priced != nullptr && parts != 0) {
+                EXPECT_NEAR(parts, priced->EPREIS, 0.005) << "the breakdown adds up to the unit";
+            }
+            EXPECT_NEAR(priced != nullptr ? priced->GPREIS : 0, k.group, 0.005);
+        }
+    }
 }
 
 }  // namespace

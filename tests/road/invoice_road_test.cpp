@@ -1329,6 +1329,71 @@ TEST_F(InvoiceRoad, ThePrintedInvoiceWritesItsEInvoice) {
     EXPECT_EQ(std::system(("xmllint --noout " + xml.string() + " 2>/dev/null").c_str()), 0) << "well formed";
 }
 
+// A firm that prints rounded prices in whole euros ("Ausdruck gerundet" E) invoices 10
+// wall plug sets (a plug at 0,10, the set's own wage of 0,30 for its 0,3 minutes) beside 2
+// lamps at 50,00, in the full layout with the labour costs stated: the set is 0 a unit and
+// bills nothing, so no line of the paper states its 3,00 of wage. The paper, the turnover,
+// the receivable and the e-invoice's lines all say 100,00 net, 119,00 gross, and the
+// published checks pass the e-invoice.
+TEST_F(InvoiceRoad, AGroupTheFirmsRoundingTakesToNothingStatesNothingItDoesNotBill) {
+    drive([&] {
+        customer(kMeierMail);
+        ownArticle("DUEBEL", "Dübel 6 mm", "0.10");
+        ownArticle("LEUCHTE", "Leuchte", "50.00");
+        user.dialog("H0100").type("artschdf", "DUEBELSET").key(ui::key::Enter);
+        user.dialog("H0101").type("arttext1df", "Dübelset").type("GRMIN", "0.3").type("medf", "Stck").press("OK");
+        user.dialog("H0102").type("art1df", "DUEBEL").type("menge1df", "1").press("Ende");
+        user.dialog("H0105").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Gruppenartikel", "~Korrektur/Erfassung Gruppenartikel"});
+        user.dialog("H0700").press("OK");
+        user.dialog("H0702").type("persnrsuch", "1").press("OK");
+        user.dialog("H0703").type("PROJEKT", "Neubau Meier").press("OK");
+        user.dialog(kEditor).key('n').key(ui::key::fn(2));
+        user.dialog("H1005").type("menge1df", "10").type("artschdf", "DUEBELSET").key(ui::key::Enter);
+        user.dialog("").type("einles", "J").press("OK");
+        user.dialog("H1008").type("antwort", "J").key(ui::key::Enter);
+        user.dialog("H1005").type("menge1df", "2").type("artschdf", "LEUCHTE").key(ui::key::Enter);
+        user.dialog("H0706").type("mindf", "0").press("OK");
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        user.dialog(kEditor).key(ui::key::Esc);
+        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
+        user.dialog("H0460").type("rund", "E").press("OK");
+        choose({"~Stammdaten", "~Firmenkonstanten", "~Schalterstellungen"});
+        invoiceFromOffer();
+        einvoiceOn();
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").type("kurz", "N").type("lz", "J").type("alohn", "J").press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        user.message("H9001");
+        user.preview().close();
+        afterThePrint(true);
+        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Rechnung"});
+    });
+    const std::string invoice = pdf("R10000");
+    expectIn(invoice, {"Dübelset", "Leuchte", "100,00", "119,00"});
+    EXPECT_EQ(invoice.find("3,00"), std::string::npos) << "no line states the wage the set does not bill:\n" << invoice;
+    const std::string flat = Road::flat(invoice);
+    const std::string statement = "Im Rechnungsbetrag enthaltene Arbeitskosten (netto)";
+    const std::size_t stated = flat.find(statement);
+    if (stated != std::string::npos) {
+        EXPECT_EQ(flat.substr(stated + statement.size() + 1, 4), "0,00") << flat;
+    }
+    EXPECT_EQ(rows("VORDAT").at(0).at("UMSATZ"), "100.00");
+    EXPECT_EQ(rows("FORD").at(0).at("RBETRAG"), "119.00");
+    const fs::path xml = einvoice("10000");
+    ASSERT_FALSE(xml.empty());
+    pugi::xml_document d;
+    ASSERT_TRUE(d.load_file(xml.c_str()));
+    double lines = 0;
+    for (const auto& n : d.select_nodes("//ram:SpecifiedTradeSettlementLineMonetarySummation/ram:LineTotalAmount"))
+        lines += std::stod(n.node().text().get());
+    EXPECT_NEAR(lines, 100.00, 0.005) << "the e-invoice's lines";
+    const std::string sums = "//ram:SpecifiedTradeSettlementHeaderMonetarySummation/";
+    EXPECT_EQ(einvoiceValue(xml, sums + "ram:LineTotalAmount"), "100.00");
+    EXPECT_EQ(einvoiceValue(xml, sums + "ram:GrandTotalAmount"), "119.00");
+}
+
 // A business at home known by its tax number, typed into his VAT id field: the invoice
 // with VAT leaves its e-invoice, which the published checks pass, without a buyer VAT
 // id (the tax number is none); the master keeps what was typed.

@@ -63,7 +63,7 @@ inline constexpr LayoutExpectation kLayoutExpectations[] = {
     {"teilzahlstruct", 6, "VORGANG", "RNR", 93},
     {"st1", 43, "PERSNR", "REVCHARGE", 709},
     {"st2", 34, "PERSNR", "SERIEN", 580},
-    {"st3", 69, "VORGANG", "ALOHN", 791},
+    {"st3", 71, "VORGANG", "AKUPFER", 802},
     {"st4", 5, "DRUCKNAME", "PDFMAIL", 98},
     {"st5", 12, "FIRMA1", "FAX", 600},
     {"st6", 44, "PMIN", "GNUMMERAB", 404},
