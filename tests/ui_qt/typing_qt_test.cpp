@@ -3,7 +3,6 @@
 // date that is no day bring a message box, and the field keeps the focus and its value.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
@@ -34,6 +33,12 @@ ui::GetList priceDayQuantity(Typed& t) {
     return gl;
 }
 
+// The bound name of the entry that has the focus.
+std::string focused(uiqt::DialogView& v) {
+    const ui::Item* it = v.dialog().focus();
+    return it && it->anchor ? it->anchor->name() : std::string();
+}
+
 // The text of the message box that comes next, which is then confirmed.
 void answerMessage(std::string& text) {
     whenModal([&text](QWidget& w) {
@@ -54,18 +59,18 @@ TEST(QtTyping, TheDecimalCommaIsReadAndWhatCantBeMeantIsRefusedWithAMessage) {
         QTest::keyClicks(price, "12a5");
         answerMessage(refusedNumber);
         QTest::keyClick(price, Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), price) << "the field waits for a new typing";
+        EXPECT_EQ(focused(v), "price") << "the field waits for a new typing";
         EXPECT_EQ(qobject_cast<QLineEdit*>(price)->text().trimmed(), "12a5") << "it shows what was typed";
         QTest::keyClicks(price, "1.234,56");
         QTest::keyClick(price, Qt::Key_Tab);
-        EXPECT_EQ(qobject_cast<QLineEdit*>(price)->text().trimmed(), "1.234,56") << "shown as typed";
+        EXPECT_EQ(qobject_cast<QLineEdit*>(price)->text().trimmed(), "1234,56") << "the number typed, as the picture shows it";
 
         QWidget* day = v.widgetOf("DAY");
-        EXPECT_EQ(QApplication::focusWidget(), day);
+        EXPECT_EQ(focused(v), "day");
         QTest::keyClicks(day, "310227");
         answerMessage(refusedDay);
         QTest::keyClick(day, Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), day) << "a date that is no day is not taken";
+        EXPECT_EQ(focused(v), "day") << "a date that is no day is not taken";
         QTest::keyClicks(day, "280227");
         QTest::keyClick(day, Qt::Key_Tab);
 
