@@ -88,10 +88,12 @@ bool emahnung() {
     DunningEntry e;
     e.m_fa = "Exakt oder Auswahl RG-Nummer oder Kunde";
     std::string mahnform = xb::padr("Mahnung1", 8);
-    ds.wnr = "H2960";
-    ds.titelzeile = "Druck Einzelmahnung";
-    ds.esca = false;
-    {
+    // The letter is dated, names the day up to which payments count and the day to pay
+    // by: it does not go out without them.
+    for (bool dated = false; !dated;) {
+        ds.wnr = "H2960";
+        ds.titelzeile = "Druck Einzelmahnung";
+        ds.esca = false;
         ui::GetList gl;
         frameTop(gl);
         const double hz = w.hz;
@@ -121,6 +123,11 @@ bool emahnung() {
             ds.esca = true;
             return false;
         }
+        dated = !d.m_mahndat.empty() && !d.m_zahlbis.empty() && !d.m_buchbis.empty();
+        if (!dated)
+            nbox(g<Messages>().wz, "H2960", 2,
+                 {"Die Mahnung ist nicht vollständig datiert:",
+                  "bitte Mahndatum, \"Zahlung bis\" und \"Zahlungseingang geb. bis\" eingeben"});
     }
     // The letter dunns the number in the field, whatever the picker last showed.
     const std::string rnr = xb::alltrim(e.m_rnr);

@@ -12,6 +12,7 @@
 #include "data/guards.h"
 #include "data/readgui.h"
 #include "frame/fikohelp.h"
+#include "frame/firmswitches.h"
 #include "os/filetools.h"
 #include "os/launcher.h"
 #include "print/belegnummer.h"
@@ -383,10 +384,6 @@ void writeSwitches(const Vars& v, std::vector<std::string>& refused) {
         a.fieldPut("BN", v.bn);
         a.fieldPut("GN", v.gn);
         a.unlock();
-        g<Session>().cu = v.cu;
-        g<FirmSettings>().rn = v.rn;
-        g<FirmSettings>().bn = v.bn;
-        g<FirmSettings>().gn = v.gn;
     } else {
         refused.push_back("Kupferschalter und Nummernvorgaben nicht gespeichert");
     }
@@ -403,11 +400,10 @@ void writeSwitches(const Vars& v, std::vector<std::string>& refused) {
     } else {
         refused.push_back("Optionen (Bild, Langtext, Listenpreis, Map) nicht gespeichert");
     }
-    g<FirmSettings>().bildart = fieldText(k7, "V704");
+    // What the records hold is in force, as after the next start.
+    readFirmSwitches(dbf::workspace().area(area::FIKONST2));
+    readOptionFlags(k7);
     g<DocumentContext>().lpvkdf = fieldText(k7, "V706");
-    g<FirmSettings>().nvendor = fieldNumber(k7, "V820");
-    if (k7.hasField("GOSTADT")) g<FirmSettings>().ganzortStadt = xb::alltrim(fieldText(k7, "GOSTADT"));
-    if (k7.hasField("GOKFZ")) g<FirmSettings>().ganzortKfz = xb::alltrim(fieldText(k7, "GOKFZ"));
     if (fiko::lockRecordOf(area::VALUTA)) {
         dbf::WorkArea& a = dbf::workspace().area(area::VALUTA);
         a.fieldPut("VALUTA", "EUR");

@@ -16,6 +16,7 @@
 #include "dbf/filelock.h"
 #include "dbf/limits.h"
 #include "frame/fikohelp.h"
+#include "frame/firmswitches.h"
 #include "frame/install.h"
 #include "frame/menubar.h"
 #include "data/netfunkt.h"
@@ -32,6 +33,7 @@
 #include "state/session.h"
 #include "state/workstation.h"
 #include "tables/catalogue.h"
+#include "tables/startvalues.h"
 #include "ui/read.h"
 #include "xb/number.h"
 
@@ -107,27 +109,13 @@ struct SwitchVars {
     std::map<std::string, bool> shown;          // rows left out keep their value
     std::string v722;                            // marking character, eight positions
     std::string fitext;
-    double aufstart = 10001;
+    double aufstart = kFirstJobNumber;
     bool suchstart = false;
     bool hasV850 = false, hasV814 = false, hasTest = false, user = false;
     std::string matchalt;
 };
 
 bool userSwitchesInstalled() { return os::isFile("C:\\VEQ\\user.dbf") && os::isFile("C:\\VEQ\\setres.exe"); }
-
-// Whether a table of the catalogue has a field: asked of the open area, or of the file.
-bool tableHasField(const char* name, std::string_view field) {
-    const TableDef* def = findTable(name);
-    if (!def) return false;
-    dbf::Workspace& ws = dbf::workspace();
-    if (def->area && ws.used(def->area)) return ws.area(def->area).hasField(field);
-    const std::string folder = folderOf(def->folder);
-    if (!os::isFile(netpath(xb::lower(name), folder) + ".dbf")) return false;
-    const KeepSelected keep;
-    OpenedTables opened;
-    dbf::WorkArea& a = opened.add(area::FREE);
-    return netopen(xb::lower(name), "S", 0, 0, folder) && a.used() && a.hasField(field);
-}
 
 bool openShared(int areaNo, const char* name, const std::string& folder) {
     dbf::WorkArea& a = dbf::workspace().select(areaNo);
@@ -178,7 +166,9 @@ bool loadSwitches(SwitchVars& v) {
     v.opened = v.value;
     v.v722 = xb::padr(fieldText(k7, "V722"), 8);
     v.aufstart = xb::val(v.hasV814 ? fieldText(k7, "V814") : g<FirmSettings>().v814).value;
-    if (v.aufstart < 10001) v.aufstart = 10001;
+    // A start below the first job number would propose no job at all; the first job of
+    // a new installation is the first job number itself.
+    if (v.aufstart < kFirstJobNumber) v.aufstart = kFirstJobNumber;
     v.suchstart = v.value["neuende"] == "N";
     v.fitext = fieldText(k2, "FITEXT");
     v.matchalt = xb::upper(v.value["match"]);
@@ -255,32 +245,7 @@ bool writeFikonst2(const SwitchVars& v) {
     return true;
 }
 
-void refreshFikonst2() {
-    dbf::WorkArea& a = dbf::workspace().area(area::FIKONST2);
-    auto f = [&a](const char* name) { return a.hasField(name) ? fieldText(a, name) : std::string(" "); };
-    g<FrameState>().istest = a.hasField("TEST") && xb::alltrim(fieldText(a, "TEST")) == "X";
-    g<FirmSettings>().fiko10df = f("FIKO10");
-    g<FirmSettings>().res = f("SICHCOPY");
-    g<FirmSettings>().hilftext = f("HILFEN");
-    g<FirmSettings>().dt = f("DT");
-    g<Session>().cu = f("CU");
-    g<Session>().firma = f("FDRUCK");
-    g<FirmSettings>().firmtext = f("FITEXT");
-    g<FirmSettings>().runddf = f("RUND");
-    g<FirmSettings>().minart = f("FIKO1");
-    g<FirmSettings>().lohnmit = f("FIKO2");
-    g<FirmSettings>().rrkopie = f("FIKO8");
-    g<FirmSettings>().minschalter = f("FIKO9");
-    g<FirmSettings>().adrfont = "1" + f("FIKO3");
-    g<FirmSettings>().pman = f("FIKO4");
-    g<FirmSettings>().uebrech = f("FIKO6");
-    g<FirmSettings>().uebweis = "N";
-    if (g<FirmSettings>().minart == " ") g<FirmSettings>().minart = "N";
-    g<FirmSettings>().lqdf = f("LQ");
-    g<Network>().match = f("MATCH");
-}
-
-// The FIKONST7 record under its lock, and the globals that follow it.
+// The FIKONST7 record under its lock.
 bool writeFikonst7(const SwitchVars& v) {
     if (!fiko::lockRecordOf(area::FIKONST7)) return false;
     dbf::WorkArea& a = dbf::workspace().area(area::FIKONST7);
@@ -294,22 +259,6 @@ bool writeFikonst7(const SwitchVars& v) {
     putSwitch(a, "V722", mark.empty() ? " " : mark);
     if (v.hasV814) a.fieldPut("V814", xb::alltrim(xb::str(v.aufstart, 5, 0)));
     a.unlock();
-
-    auto f = [&a](const char* name) { return a.hasField(name) ? fieldText(a, name) : std::string(); };
-    g<RunState>().chrex = f("V810");
-    g<Network>().massneu = g<FirmSettings>().massneu1 = xb::alltrim(f("V707")) == "J";
-    // A blank marking character would count every unmarked line as marked.
-    if (!xb::alltrim(f("V722")).empty()) g<FirmSettings>().markzeichen = xb::alltrim(f("V722"));
-    g<FirmSettings>().ttrennen = xb::alltrim(f("V812")) == "J";
-    g<FirmSettings>().xbestand = f("V833");
-    g<FirmSettings>().debkrex = xb::alltrim(f("V835")) == "J" && tableHasField("DEBIT", "PERSNR") ? "J" : "N";
-    g<Network>().ispe2 = xb::alltrim(f("V832")) == "J" && tableHasField("ARTIKEL", "PE2");
-    g<FirmSettings>().auffiltern = f("V813");
-    g<FirmSettings>().artt2les = xb::alltrim(f("V811")) == "J";
-    // Without syncs a power failure can lose or tear the changes of the last seconds.
-    g<FirmSettings>().syncaus = xb::alltrim(f("SYNCAUS")) == "J";
-    g<FirmSettings>().grosstab = xb::alltrim(f("GROSSTAB")) == "J";
-    applyEngineSwitches();
     return true;
 }
 
@@ -340,7 +289,7 @@ void offerDebtorAccounts(const SwitchVars& v) {
 void save(SwitchVars& v) {
     std::vector<std::string> refused;
     if (!writeFikonst2(v)) refused.push_back("Schalter der Firmenkonstanten (FIKONST2)");
-    refreshFikonst2();
+    readFirmSwitches(dbf::workspace().area(area::FIKONST2));
     // The match-code indexes were not kept while the search was off: rebuilt now, and
     // the switch goes back to off when the rebuild cannot take the table.
     if (xb::upper(xb::alltrim(g<Network>().match)) == "J" && v.matchalt == "N" && !matchneu()) {
@@ -353,12 +302,9 @@ void save(SwitchVars& v) {
     }
     if (!writeFikonst7(v)) refused.push_back("Optionen (FIKONST7)");
     else offerDebtorAccounts(v);
-    g<FirmSettings>().isxpform = xb::alltrim(v.value.at("v831")) == "J";
-    g<FirmSettings>().docvor = v.value.at("docvor");
-    g<RunState>().mitname = v.value.at("mitname");
-    g<Messages>().v803 = v.value.at("v803");
-    g<FirmSettings>().v811 = v.value.at("v811");
-    g<FirmSettings>().v832 = v.value.at("v832");
+    // What the records hold is in force, as after the next start; a switch that could
+    // not be stored is not.
+    readOptionFlags(dbf::workspace().area(area::FIKONST7));
     if (v.user) {
         if (fiko::lockRecordOf(area::USER)) {
             dbf::WorkArea& u = dbf::workspace().area(area::USER);

@@ -10,6 +10,7 @@
 #include "dbf/workspace.h"
 #include "common/savedvars.h"
 #include "frame/fikosch.h"
+#include "frame/firmswitches.h"
 #include "frame/vorgaben.h"
 #include "os/filetools.h"
 #include "os/path.h"
@@ -36,10 +37,6 @@ namespace veq::start {
 
 namespace {
 
-// A one-letter flag compared as exact comparison does: the letter, then blanks only.
-bool is(dbf::WorkArea& a, std::string_view f, std::string_view letter) {
-    return a.hasField(f) && xb::rtrim(fieldText(a, f)) == letter;
-}
 std::string textOr(dbf::WorkArea& a, std::string_view f, std::string_view fallback) {
     return a.hasField(f) ? fieldText(a, f) : std::string(fallback);
 }
@@ -87,42 +84,7 @@ bool optionFlags() {
         dbf::workspace().closeAll();
         throw ProgramEnd("fikonst7 gesperrt");
     }
-    g<Network>().ispe2 = g<Network>().ispe2 && !(a.hasField("V832") ? is(a, "V832", "N") : xb::eq(g<FirmSettings>().v832, "N"));
-    g<FirmSettings>().eurofaktor = 1;
-    g<FirmSettings>().eurosumme = fieldText(a, "V701");
-    g<RunState>().mitname = g<RunState>().nameex ? fieldText(a, "V806") : "N";
-    g<RunState>().chrex = fieldText(a, "V810");
-    g<FirmSettings>().docvor = fieldText(a, "V754");
-    g<FirmSettings>().bs1280 = is(a, "V801", "J") || is(a, "V801", "X");
-    if (a.hasField("V801")) g<FirmSettings>().nvendor = fieldNumber(a, "V820");
-    g<FirmSettings>().ttrennen = is(a, "V812", "J");
-    if (is(a, "V813", "N")) g<FirmSettings>().auffiltern = "N";
-    if (fieldText(a, "V722") != " ") g<FirmSettings>().markzeichen = xb::alltrim(fieldText(a, "V722"));
-    g<Network>().massneu = is(a, "V707", "J");
-    g<FirmSettings>().massneu1 = g<Network>().massneu;
-    g<FrameState>().v802 = is(a, "V802", "J") ? "J" : "X";
-    if (is(a, "V803", "N")) g<Messages>().v803 = "N";
-    if (a.hasField("V834")) g<DocumentContext>().leistdat = xb::upper(xb::rtrim(fieldText(a, "V834"))) == "J" ? "J" : "N";
-    if (a.hasField("V835") && fieldText(a, "V835") == "J") g<FirmSettings>().debkrex = "J";
-    if (a.hasField("V833")) g<FirmSettings>().xbestand = fieldText(a, "V833");
-    if (a.hasField("GOSTADT")) g<FirmSettings>().ganzortStadt = xb::alltrim(fieldText(a, "GOSTADT"));
-    if (a.hasField("GOKFZ")) g<FirmSettings>().ganzortKfz = xb::alltrim(fieldText(a, "GOKFZ"));
-    g<FirmSettings>().syncaus = is(a, "SYNCAUS", "J");
-    g<FirmSettings>().grosstab = is(a, "GROSSTAB", "J");
-    applyEngineSwitches();
-    if (a.hasField("V814")) g<FirmSettings>().aufstart = xb::val(fieldText(a, "V814")).value;
-    g<FirmSettings>().schleifenzahl = 3;
-    g<DocumentContext>().lskexist = fieldText(a, "V844") != "   ";
-    g<FirmSettings>().bildart = fieldText(a, "V704");
-    if (xb::alltrim(g<FirmSettings>().bildart).empty()) g<FirmSettings>().bildart = "N";
-    g<DocumentContext>().skmerkkenn = fieldText(a, "V844");
-    g<PrintOptions>().alz = fieldText(a, "V750");
-    g<PrintOptions>().rlz = fieldText(a, "V751");
-    g<PrintOptions>().amitlang = fieldText(a, "V752");
-    g<PrintOptions>().rmitlang = fieldText(a, "V753");
-    g<FirmSettings>().v811 = fieldText(a, "V811");
-    g<FirmSettings>().artt2les = is(a, "V811", "J");
-    g<FirmSettings>().isxpform = is(a, "V831", "J");
+    readOptionFlags(a);
     a.close();
     return true;
 }
@@ -131,7 +93,6 @@ void debtorAccounts() {
     dbf::WorkArea& a = selectArea(area::DEBIT);
     if (!a.used() && os::isFile(g<Folders>().faktpfad + "debit.dbf"))
         netopen("debit", "S", 4, g<Network>().netdf, g<Folders>().faktpfad, {"debitd", "debitz", "debita", "debitk"});
-    if (!a.used() || !a.hasField("PERSNR")) g<FirmSettings>().debkrex = "N";
 }
 
 bool printerSettings() {
@@ -160,24 +121,13 @@ bool printerSettings() {
 }
 
 bool testSwitches() {
-    dbf::WorkArea& a = selectArea(area::FIKONST2);
+    selectArea(area::FIKONST2);
     g<FrameState>().istest = g<FrameState>().istest1 = g<FrameState>().istest2 = g<FrameState>().istest3 = g<FrameState>().istest4 = false;
     if (!netopen("fikonst2", "S", 0, g<Network>().netdf, g<Folders>().stpfad)) {
         zuneu(16, 31);
         return false;
     }
-    const std::string fiko6 = textOr(a, "FIKO6", "N");
-    if (a.hasField("TEST")) {
-        const std::string t = xb::upperTrim(fieldText(a, "TEST"));
-        if (t == "X") g<FrameState>().istest = g<FrameState>().istest1 = g<FrameState>().istest2 = g<FrameState>().istest3 = g<FrameState>().istest4 = true;
-        else if (t == "1") g<FrameState>().istest1 = true;
-        else if (t == "2") g<FrameState>().istest2 = true;
-        else if (t == "3") g<FrameState>().istest3 = true;
-        else if (t == "4") g<FrameState>().istest4 = true;
-    }
-    const std::string f6 = xb::upperTrim(fiko6);
-    g<FirmSettings>().prozfarbe = (f6.empty() || f6 == "N") ? 7 : xb::val(fiko6).value;
-    return true;
+    return true;  // read with the firm's switches, firmSwitches()
 }
 
 void layoutConstants() {
@@ -243,34 +193,7 @@ bool firmSwitches() {
     g<DocumentContext>().vor = "N";
     dbf::WorkArea& a = selectArea(area::FIKONST2);
     if (a.used()) {
-        g<Session>().cu = fieldText(a, "CU");
-        g<FirmSettings>().res = fieldText(a, "SICHCOPY");
-        g<FirmSettings>().hilftext = fieldText(a, "HILFEN");
-        g<FirmSettings>().dt = fieldText(a, "DT");
-        g<Session>().firma = fieldText(a, "FDRUCK");
-        g<Session>().firma1 = g<Session>().firma;
-        g<FirmSettings>().minschalter = textOr(a, "FIKO9", "J");
-        g<FirmSettings>().firmtext = fieldText(a, "FITEXT");
-        g<FirmSettings>().runddf = textOr(a, "RUND", "N");
-        g<FirmSettings>().minart = textOr(a, "FIKO1", "N");
-        if (xb::alltrim(g<FirmSettings>().minart).empty()) g<FirmSettings>().minart = "N";
-        g<FirmSettings>().lohnmit = fieldText(a, "FIKO2");
-        g<FirmSettings>().adrfont = "1" + fieldText(a, "FIKO3");
-        g<FirmSettings>().pman = textOr(a, "FIKO4", "N");
-        g<FirmSettings>().rrkopie = fieldText(a, "FIKO8");
-        if (xb::alltrim(g<FirmSettings>().rrkopie).empty()) g<FirmSettings>().rrkopie = "J";
-        g<FirmSettings>().uebrech = textOr(a, "FIKO6", "N");
-        g<FirmSettings>().anrep = xb::upper(textOr(a, "FIKO7", "N"));
-        g<FirmSettings>().uebweis = "N";
-        g<FirmSettings>().lqdf = fieldText(a, "LQ");
-        g<Network>().match = fieldText(a, "MATCH");
-        g<Session>().vorart = textOr(a, "VOR", g<DocumentContext>().vor);
-        g<FirmSettings>().skzeige = xb::upper(fieldText(a, "SK"));
-        g<FirmSettings>().rn = xb::upper(fieldText(a, "RN"));
-        g<FirmSettings>().bn = xb::upper(fieldText(a, "BN"));
-        g<FirmSettings>().gn = xb::upper(fieldText(a, "GN"));
-        g<FirmSettings>().fiko11df = xb::val(fieldText(a, "FIKO11")).value;
-        g<FirmSettings>().fiko10df = fieldText(a, "FIKO10");
+        readFirmSwitches(a);
         a.close();
     } else {
         complete = false;

@@ -28,11 +28,11 @@ bool customerAndEinvoice();    // PERSDAT order 1, isxrechnung
 bool optionFlags();            // FIKONST7
 void debtorAccounts();         // DEBIT
 bool printerSettings();        // FIKONST8
-bool testSwitches();           // FIKONST2 (stays open in area 32)
+bool testSwitches();           // FIKONST2 opened (stays open in area 32)
 void layoutConstants();        // sp, meldezeile
 void labelTexts();             // MASKTEXT.XBM, LISTE.XBM, ausschluss
 bool firmConstants();          // FIKONST1
-bool firmSwitches();           // the rest of FIKONST2, match index, currency ...
+bool firmSwitches();           // FIKONST2 read (firmswitches.h), match index, currency ...
 }  // namespace start
 
 // The key-help texts of `mtext`.

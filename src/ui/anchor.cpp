@@ -47,6 +47,8 @@ public:
     xb::Value get() const override { return xb::Value(v_); }
     void set(const xb::Value& v) override { v_ = v.isNumber() ? static_cast<int>(v.number()) : 0; }
     char type() const override { return 'N'; }
+    // Nine places: every number the field takes fits the variable.
+    int width() const override { return 9; }
 
 private:
     int& v_;

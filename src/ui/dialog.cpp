@@ -56,6 +56,16 @@ void Dialog::refresh() {
     if (hasBackend()) backend().update(*this);
 }
 
+void Dialog::tellRefused(const std::vector<std::string>& why) {
+    if (!hasBackend()) return;
+    MessageBox box;
+    box.title = "Nachrichtenfenster";
+    box.helpId = kRefusedEntry;
+    box.lines.push_back(std::string(80, ' ') + kRefusedEntry + std::string(3, ' '));
+    box.lines.insert(box.lines.end(), why.begin(), why.end());
+    backend().messageBox(box);
+}
+
 void Dialog::commit(Item& it) {
     if (!it.anchor || !it.changed) return;
     if (it.kind == ItemKind::Get || it.kind == ItemKind::Memo || it.kind == ItemKind::ComboBox) {
@@ -68,6 +78,16 @@ void Dialog::commit(Item& it) {
 bool Dialog::leaveFocus() {
     Item* f = focus();
     if (!f) return true;
+    if (f->changed) {
+        if (const std::vector<std::string> why = entry::refusal(*f); !why.empty()) {
+            // Not a value the field can take: it keeps what was typed, and the next key
+            // begins a new typing.
+            f->cursor = 0;
+            f->fresh = true;
+            tellRefused(why);
+            return false;
+        }
+    }
     f->typedWhenLeft = f->changed;
     commit(*f);
     if (f->valid && !f->valid()) {
@@ -378,6 +398,18 @@ bool Dialog::editCell(Item& browse, int column, const xb::Value& v) {
     if (column < 1 || column > static_cast<int>(browse.source->columns.size())) return false;
     const Column& c = browse.source->columns[static_cast<std::size_t>(column) - 1];
     if (!c.put || !setFocus(browse)) return false;
+    // A number typed into a cell of a number is read as in an entry field.
+    const xb::Value now = c.value ? c.value() : xb::Value();
+    if (v.isText() && now.isNumber()) {
+        const xb::Number n = now.num();
+        const entry::NumberReading r = entry::readNumber(v.text(), entry::storedPlaces(n.width, n.scale));
+        if (!r.refusal.empty()) {
+            tellRefused(entry::refusalLines(r));
+            return false;
+        }
+        c.put(xb::Value(xb::Number{r.value, n.scale, n.width}));
+        return true;
+    }
     c.put(v);
     return true;
 }

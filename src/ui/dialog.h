@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/getlist.h"
 
@@ -20,6 +21,10 @@ constexpr int Default = 1;    // the dialog handles the event as usual
 constexpr int Previous = 7;   // focus to the previous entry item
 constexpr int Next = 8;       // focus to the next entry item
 constexpr int Swallow = 12;   // the event ends here: no move, no end, nothing typed
+
+// The help id of the message that refuses an entry: a number or date the field can't
+// take as typed.
+inline constexpr const char* kRefusedEntry = "H9030";
 
 // Kinds of events a key handler is told about.
 constexpr int KeyboardEvent = 1;
@@ -144,10 +149,9 @@ private:
     Item* okButton();  // the enabled button captioned "OK", when the dialog has one
     int handle(int result);  // follows a handler answer; answers whether to go on (1)
     void defaultKey(int code);
-    void typeChar(Item& it, char32_t c);
-    void eraseChar(Item& it, bool before);
-    void moveCursor(Item& it, int dir);
     void commit(Item& it);
+    // The message that a typing was not taken, and why.
+    void tellRefused(const std::vector<std::string>& why);
     bool enterable(const Item& it) const;
 
     GetList items_;

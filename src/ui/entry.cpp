@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "xb/date.h"
 #include "xb/number.h"
 #include "xb/picture.h"
 #include "xb/text.h"
@@ -37,18 +38,62 @@ bool isTemplateChar(char32_t t) {
     }
 }
 
-// Text fields of no fixed width grow as they are typed into.
+// Text fields of no fixed width grow as they are typed into; so does a number, whose
+// typing may be longer than it shows ("1.234,50" in "9999.99"), and is read whole.
 bool unlimited(const Item& it) {
     const char t = typeOf(it);
-    if (t == 'M') return true;
+    if (t == 'M' || t == 'N') return true;
     return t == 'C' && it.anchor && it.anchor->width() == 0 && xb::Picture::parse(it.picture).mask.empty();
 }
 
-bool numberChar(char32_t c, const std::string& mask) {
-    if (c >= U'0' && c <= U'9') return true;
-    if (c == U'-' || c == U'+' || c == U' ') return true;
-    if (c == U'.' || c == U',') return mask.empty() || mask.find_first_of(".,") != std::string::npos;
-    return false;
+// A number's text under its picture as the field shows it: with the decimal comma and
+// points between thousands, as it is typed. A template without decimals shows no
+// thousands points: "1.234" would read as a decimal point.
+std::string germanNumber(std::string s, const xb::Picture& pic) {
+    if (!pic.european)
+        for (char& c : s) c = c == '.' ? ',' : c == ',' ? '.' : c;
+    if (pic.mask.find('.') == std::string::npos && s.find('.') != std::string::npos) {
+        const std::size_t width = s.size();
+        s.erase(std::remove(s.begin(), s.end(), '.'), s.end());
+        s.insert(0, width - s.size(), ' ');
+    }
+    return s;
+}
+
+std::string quoted(const std::string& typed) { return "\"" + xb::alltrim(typed) + "\""; }
+
+bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+// Why a text is no number, before its places are counted.
+std::string malformed(const std::u32string& t) {
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const char32_t c = t[i];
+        if (isDigit(c) || c == U',' || c == U'.') continue;
+        if (c == U' ') return "steht ein Leerzeichen in der Zahl";
+        if (c == U'-' || c == U'+') return i == 0 ? "stehen zwei Vorzeichen" : "steht das Vorzeichen nicht vorn";
+        return "steht \"" + fromU32(std::u32string(1, c)) + "\", das in keine Zahl gehört";
+    }
+    const auto commas = std::count(t.begin(), t.end(), U',');
+    const auto points = std::count(t.begin(), t.end(), U'.');
+    const std::size_t comma = t.find(U',');
+    if (commas > 1 || (commas == 0 && points > 1) || (commas == 1 && t.find(U'.', comma) != std::u32string::npos))
+        return "stehen zwei Dezimalzeichen";
+    if (std::none_of(t.begin(), t.end(), isDigit)) return "steht keine Ziffer";
+    if (commas == 1 && points > 0) {
+        // Thousands points: one to three digits, then groups of three up to the comma.
+        std::size_t group = 0, groups = 0;
+        for (std::size_t i = 0; i <= comma; ++i) {
+            if (i < comma && isDigit(t[i])) {
+                ++group;
+                continue;
+            }
+            if (groups == 0 ? group < 1 || group > 3 : group != 3)
+                return "stehen die Tausenderpunkte nicht zwischen Gruppen von drei Ziffern";
+            group = 0;
+            ++groups;
+        }
+    }
+    return {};
 }
 
 }  // namespace
@@ -63,10 +108,9 @@ std::string format(const Item& it) {
         case 'N': {
             xb::Number n = v.isNumber() ? v.num() : xb::Number{};
             const int dec = it.anchor->decimals() ? it.anchor->decimals() : n.scale;
-            if (!pic.mask.empty()) return xb::transform(xb::Value(n), it.picture);
+            if (!pic.mask.empty()) return germanNumber(xb::transform(xb::Value(n), it.picture), pic);
             const int w = it.anchor->width() > 0 ? it.anchor->width() : (dec > 0 ? 11 + dec : 10);
-            const std::string s = xb::str(n.value, w, dec);
-            return pic.european ? xb::strtran(s, ".", ",") : s;
+            return xb::strtran(xb::str(n.value, w, dec), ".", ",");
         }
         case 'D': {
             // A picture may ask for the four-digit year ("99.99.9999") or the short one ("@E").
@@ -92,22 +136,13 @@ xb::Value parse(const Item& it) {
         case 'M':
             return b;
         case 'N': {
-            std::string s;
-            for (char c : b) {
-                if (pic.european) {
-                    if (c == '.') continue;
-                    s.push_back(c == ',' ? '.' : c);
-                } else if (c != ',') {
-                    s.push_back(c);
-                }
-            }
-            const double x = xb::val(s).value;
+            const double x = readNumber(b, numberPlaces(it)).value;
             const int dec = it.anchor ? it.anchor->decimals() : 0;
             const int width = it.anchor ? it.anchor->width() : 0;
             return xb::Number{width > 0 ? xb::round(x, dec) : x, dec, width};
         }
         case 'D':
-            return xb::ctod(b);
+            return xb::readDate(b).value_or(xb::Date());
         case 'L': {
             const std::string t = xb::upper(xb::alltrim(b));
             return !t.empty() && (t[0] == 'T' || t[0] == 'J' || t[0] == 'Y');
@@ -127,6 +162,74 @@ xb::Value parse(const Item& it) {
             return s;
         }
     }
+}
+
+NumberPlaces storedPlaces(int width, int decimals) {
+    if (width <= 0) return {10, decimals};
+    return {width - decimals - (decimals > 0 ? 1 : 0), decimals};
+}
+
+NumberPlaces numberPlaces(const Item& it) {
+    const xb::TemplatePlaces t = xb::templatePlaces(xb::Picture::parse(it.picture).mask);
+    const int width = it.anchor ? it.anchor->width() : 0;
+    const NumberPlaces stored = storedPlaces(width, it.anchor ? it.anchor->decimals() : 0);
+    if (!t.any()) return stored;
+    if (width <= 0) return {t.integers, t.decimals};
+    return {std::min(t.integers, stored.integers), std::min(t.decimals, stored.decimals)};
+}
+
+NumberReading readNumber(std::string_view typed, NumberPlaces places) {
+    NumberReading r;
+    const std::u32string t = toU32(xb::alltrim(typed));
+    if (t.empty()) return r;
+    const bool negative = t[0] == U'-';
+    const std::u32string body = t[0] == U'-' || t[0] == U'+' ? t.substr(1) : t;
+    if (std::string why = malformed(body); !why.empty()) {
+        r.refusal = "In " + quoted(std::string(typed)) + " " + why;
+        return r;
+    }
+    // The decimal mark: the comma, else a point standing alone.
+    std::size_t mark = body.find(U',');
+    if (mark == std::u32string::npos) mark = body.find(U'.');
+    std::string whole, fraction;
+    for (std::size_t i = 0; i < body.size(); ++i)
+        if (isDigit(body[i])) (mark != std::u32string::npos && i > mark ? fraction : whole).push_back(static_cast<char>(body[i]));
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+    fraction.erase(fraction.find_last_not_of('0') + 1);
+    const bool zero = whole.empty() && fraction.empty();
+    if (static_cast<int>(fraction.size()) > places.decimals) {
+        r.refusal = quoted(std::string(typed)) + " hat mehr Nachkommastellen, als das Feld hält: " +
+                    (places.decimals == 0 ? std::string("es nimmt nur ganze Zahlen")
+                                          : "höchstens " + std::to_string(places.decimals));
+        return r;
+    }
+    const int needed = static_cast<int>(whole.size()) + (negative && !zero ? 1 : 0);
+    if (needed > places.integers) {
+        r.refusal = quoted(std::string(typed)) + " hat mehr Stellen vor dem Komma, als das Feld hält: höchstens " +
+                    std::to_string(places.integers) + (negative ? ", das Minus mitgezählt" : "");
+        return r;
+    }
+    const xb::Number n = xb::val((negative ? "-" : "") + (whole.empty() ? std::string("0") : whole) + "." + fraction);
+    r.value = zero ? 0.0 : n.value;
+    return r;
+}
+
+std::vector<std::string> refusalLines(const NumberReading& r) {
+    if (r.refusal.empty()) return {};
+    return {r.refusal, "Dezimalzeichen ist das Komma; Punkte vor dem Komma trennen die Tausender (1.234,56)",
+            "Bitte die Zahl neu eingeben"};
+}
+
+std::vector<std::string> refusal(const Item& it) {
+    if (!it.anchor || it.kind != ItemKind::Get) return {};
+    const char t = typeOf(it);
+    if (t == 'N') {
+        return refusalLines(readNumber(it.buffer, numberPlaces(it)));
+    }
+    const bool date = t == 'D' || (t == 'C' && xb::Picture::parse(it.picture).dateFormat);
+    if (!date || xb::readDate(it.buffer)) return {};
+    return {"Das Datum " + quoted(it.buffer) + " gibt es nicht",
+            "Bitte einen Tag als TT.MM.JJ eingeben oder das Feld leeren"};
 }
 
 bool editable(const Item& it, int pos) {
@@ -177,8 +280,7 @@ bool type(Item& it, char32_t c) {
 
     switch (t) {
         case 'N':
-            if (!numberChar(c, pic.mask)) return false;
-            break;
+            break;  // taken as typed: the reading refuses what is no number, and says why
         case 'D':
             if (c < U'0' || c > U'9') return false;
             break;
@@ -214,7 +316,8 @@ void erase(Item& it, bool before) {
         while (pos >= 0 && !editable(it, pos)) --pos;
     if (pos < 0 || pos >= static_cast<int>(u.size()) || !editable(it, pos)) return;
     it.fresh = false;
-    const bool literals = typeOf(it) == 'D' || !xb::Picture::parse(it.picture).mask.empty();
+    const char t = typeOf(it);
+    const bool literals = t == 'D' || (t == 'C' && !xb::Picture::parse(it.picture).mask.empty());
     if (literals) {
         u[static_cast<std::size_t>(pos)] = U' ';
     } else {

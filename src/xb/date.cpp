@@ -104,23 +104,56 @@ std::string dtoc(Date d, bool century) {
     return out;
 }
 
-Date ctod(std::string_view s) {
-    // Day, month and year are runs of digits, separated by anything else.
+namespace {
+
+// Day, month and year of a date text: up to three runs of digits, separated by anything
+// else; `runs` says how many were found and `end` where the third one ended.
+struct DateDigits {
     int parts[3] = {0, 0, 0};
     int digits[3] = {0, 0, 0};
+    int runs = 0;
+    std::size_t end = 0;
+};
+
+DateDigits dateDigits(std::string_view s) {
+    DateDigits r;
     std::size_t i = 0;
     for (int k = 0; k < 3; ++k) {
         while (i < s.size() && !isDigit(s[i])) ++i;
+        if (i == s.size()) break;
         while (i < s.size() && isDigit(s[i])) {
-            if (digits[k] < 5) parts[k] = parts[k] * 10 + (s[i] - '0');
-            ++digits[k];
+            if (r.digits[k] < 5) r.parts[k] = r.parts[k] * 10 + (s[i] - '0');
+            ++r.digits[k];
             ++i;
         }
-        if (digits[k] == 0) return Date();
+        r.runs = k + 1;
     }
-    int year = parts[2];
-    if (digits[2] <= 2) year += year < 50 ? 2000 : 1900;
-    return Date::fromYmd(year, parts[1], parts[0]);
+    r.end = i;
+    return r;
+}
+
+Date dateOf(const DateDigits& r) {
+    int year = r.parts[2];
+    if (r.digits[2] <= 2) year += year < 50 ? 2000 : 1900;
+    return Date::fromYmd(year, r.parts[1], r.parts[0]);
+}
+
+}  // namespace
+
+Date ctod(std::string_view s) {
+    const DateDigits r = dateDigits(s);
+    return r.runs < 3 ? Date() : dateOf(r);
+}
+
+std::optional<Date> readDate(std::string_view s) {
+    const DateDigits r = dateDigits(s);
+    if (r.runs == 0) return Date();
+    if (r.runs < 3 || r.digits[0] > 2 || r.digits[1] > 2 || (r.digits[2] != 2 && r.digits[2] != 4)) return std::nullopt;
+    for (std::size_t i = r.end; i < s.size(); ++i)
+        if (s[i] != ' ') return std::nullopt;
+    const Date d = dateOf(r);
+    if (d.empty()) return std::nullopt;
+    return d;
 }
 
 std::string cdow(Date d) { return d.empty() ? std::string() : kDayNames[d.dow() - 1]; }

@@ -1,6 +1,7 @@
 #pragma once
 // Calendar dates as the old runtime knew them: a day number with an empty value.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,11 @@ std::string dtoc(Date d, bool century = centurySetting());
 // Day, month and year are runs of digits with anything between them ("1.2.24" reads).
 // Blanks or an invalid date give the empty date.
 Date ctod(std::string_view s);
+// A date as typed into a date field: the empty date for a text without a digit (the
+// field emptied on purpose); nothing for a text whose digits name no day: a day that
+// is not in its month ("31.02.27"), a part missing ("12.03.  "), a year of other than
+// two or four digits, more after the year. Otherwise the day, read as ctod reads it.
+std::optional<Date> readDate(std::string_view s);
 // German names: "Sonntag" … "Samstag", "Januar" … "Dezember"; "" for the empty date.
 std::string cdow(Date d);
 std::string cmonth(Date d);

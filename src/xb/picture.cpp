@@ -37,16 +37,23 @@ bool isTextTemplate(char32_t c) {
 // The blank of a digit place that holds no digit: "*" and "$" templates fill with themselves.
 char32_t fillOf(char32_t place) { return place == U'*' || place == U'$' ? place : U' '; }
 
+TemplatePlaces placesOf(std::u32string_view mask) {
+    const std::size_t point = mask.find(U'.');
+    TemplatePlaces t;
+    for (std::size_t i = 0; i < mask.size(); ++i) {
+        if (!isDigitPlace(mask[i])) continue;
+        if (point == std::u32string_view::npos || i < point) ++t.integers;
+        else ++t.decimals;
+    }
+    return t;
+}
+
 std::string numberThroughTemplate(double x, std::u32string_view mask, bool european) {
     const std::size_t point = mask.find(U'.');
     const std::size_t intEnd = point == std::u32string_view::npos ? mask.size() : point;
-    int decimals = 0;
-    std::size_t intPlaces = 0;
-    for (std::size_t i = 0; i < mask.size(); ++i) {
-        if (!isDigitPlace(mask[i])) continue;
-        if (i < intEnd) ++intPlaces;
-        else ++decimals;
-    }
+    const TemplatePlaces places = placesOf(mask);
+    const int decimals = places.decimals;
+    const auto intPlaces = static_cast<std::size_t>(places.integers);
     const char32_t thousands = european ? U'.' : U',';
     const char32_t decimalMark = european ? U',' : U'.';
 
@@ -197,6 +204,8 @@ Picture Picture::parse(std::string_view picture) {
     p.mask = std::string(picture.substr(i));
     return p;
 }
+
+TemplatePlaces templatePlaces(std::string_view mask) { return placesOf(decodeAll(mask)); }
 
 std::string transform(const Value& v, std::string_view picture) { return transform(v, Picture::parse(picture)); }
 

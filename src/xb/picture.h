@@ -34,6 +34,15 @@ struct Picture {
 std::string transform(const Value& v, std::string_view picture);
 std::string transform(const Value& v, const Picture& picture);
 
+// The digit places of a number's template ("9", "#", "*", "$") before its point and
+// after it: "9,999.99" has 4 and 2. A template without digit places has none.
+struct TemplatePlaces {
+    int integers = 0;
+    int decimals = 0;
+    bool any() const { return integers + decimals > 0; }
+};
+TemplatePlaces templatePlaces(std::string_view mask);
+
 // Entry through a template: whether character `c` may stand at template character `t`
 // ("9" digits and sign, "A" letters, "N" letters and digits, "X" and other anything,
 // "!" anything, upper-cased), and what it becomes there.

@@ -30,12 +30,12 @@ TEST_F(ValueMask, MaterialLineShowsItsRowsAndItsRulesRecompute) {
             for (const char* f : {"ME", "mindf", "pmindf", "npreisdf", "kgsatzdf", "arttext1", "arttext2", "bpreisdf"})
                 EXPECT_NE(entry(d, f), nullptr) << f;
             EXPECT_EQ(entry(d, "lpreis"), nullptr);  // the line's own article: its list price as text
-            EXPECT_EQ(xb::alltrim(entry(d, "bpreisdf")->buffer), "90.00");
+            EXPECT_EQ(xb::alltrim(entry(d, "bpreisdf")->buffer), "90,00");
         })
         .type("npreisdf", "50")
         .focus("kgsatzdf")
         .check([](ui::Dialog& d) {
-            EXPECT_EQ(xb::alltrim(entry(d, "bpreisdf")->buffer), "75.00");
+            EXPECT_EQ(xb::alltrim(entry(d, "bpreisdf")->buffer), "75,00");
             EXPECT_TRUE(shows(d, "75.00")) << d.dump();    // Gesamt-VK, a display rule
             EXPECT_TRUE(shows(d, "150.00")) << d.dump();   // VK*Menge
         })
@@ -92,7 +92,7 @@ TEST_F(ValueMask, StockCatalogueCopperAndNormalValues) {
             EXPECT_TRUE(shows(d, "CU-Basis"));
             EXPECT_TRUE(shows(d, "[ 60.00 ]"));  // the article's net price
             EXPECT_TRUE(shows(d, "Zahlen in [ ] sind Werte aus Artikeldaten, Firmenkonstanten oder Auftragsstammdaten"));
-            EXPECT_EQ(xb::alltrim(entry(d, "bpreisdf")->buffer), "70.00");
+            EXPECT_EQ(xb::alltrim(entry(d, "bpreisdf")->buffer), "70,00");
         })
         .press("OK");
     run();
@@ -103,7 +103,7 @@ TEST_F(ValueMask, StockCatalogueCopperAndNormalValues) {
 TEST_F(ValueMask, SalesPriceTypedGivesTheFactor) {
     lineFor("NYM3X1.5", false);
     mask().type("bpreisdf", "120").focus("arttext1").check([](ui::Dialog& d) {
-        EXPECT_EQ(xb::alltrim(entry(d, "kgsatzdf")->buffer), "2.0000");
+        EXPECT_EQ(xb::alltrim(entry(d, "kgsatzdf")->buffer), "2,0000");
     }).press("OK");
     run();
     EXPECT_DOUBLE_EQ(lineNumber("BPREIS"), 120);

@@ -203,7 +203,7 @@ TEST_F(AnzahlTest, ARecordLockedElsewhereKeepsTheTypedRowsForTheNextOk) {
         .check([&](ui::Dialog& d) {
             EXPECT_EQ(testsupport::readFile(file), bytes);
             EXPECT_EQ(rows(), before);
-            EXPECT_EQ(shownIn(d, "tbetrag1"), "238.00");
+            EXPECT_EQ(shownIn(d, "tbetrag1"), "238,00");
             EXPECT_EQ(shownIn(d, "ttext2").substr(0, 11), "2. Abschlag");
             other.reset();
         })
@@ -235,7 +235,7 @@ TEST_F(AnzahlTest, ARecordChangedElsewhereSinceTheListIsNotOverwrittenUnseen) {
     });
     list.type("tbetrag1", "238").press("OK");
     auto& m = script.message("");
-    script.dialog(kList).check([](ui::Dialog& d) { EXPECT_EQ(shownIn(d, "tbetrag1"), "238.00"); }).press("OK");
+    script.dialog(kList).check([](ui::Dialog& d) { EXPECT_EQ(shownIn(d, "tbetrag1"), "238,00"); }).press("OK");
     letter("keyR");
     EXPECT_NE(said(m).find("wurde inzwischen an einem anderen Arbeitsplatz geändert"), std::string::npos) << said(m);
     EXPECT_EQ(stored(), (std::vector<Payment>{{"1234", "1. Abschlag", 238}}));
@@ -304,8 +304,8 @@ TEST_F(DownPaymentTest, TheJobsDownPaymentsAreProposedAtTheFirmsRateAndWrittenAs
     open({line(1280, "A")});
     script.dialog(kList)
         .check([](ui::Dialog& d) {
-            EXPECT_EQ(shownIn(d, "inssatz"), "219.00");
-            EXPECT_EQ(shownIn(d, "lohndf"), "19.0");
+            EXPECT_EQ(shownIn(d, "inssatz"), "219,00");
+            EXPECT_EQ(shownIn(d, "lohndf"), "19,0");
         })
         .press("OK");
     letter("keyR");
@@ -341,7 +341,7 @@ TEST_F(DownPaymentTest, SmallAmountsAreCheckedButTheTypedRateIsKept) {
 TEST_F(DownPaymentTest, WithoutThePaymentsTableNothingIsProposed) {
     open({});
     script.dialog(kList)
-        .check([](ui::Dialog& d) { EXPECT_EQ(shownIn(d, "inssatz"), "0.00"); })
+        .check([](ui::Dialog& d) { EXPECT_EQ(shownIn(d, "inssatz"), "0,00"); })
         .type("inssatz", "10")
         .press("OK");
     letter("keyR");

@@ -530,7 +530,7 @@ TEST_F(KfaktkorTest, OneFactorForAllWithinItsRangeAndNothingWhenCancelled) {
     g<FirmSettings>().kgfiko = 1.4;
     script.dialog("H0330").type("antwort", "J").press("OK");
     script.dialog("H0331")
-        .check([](ui::Dialog& d) { EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "faktor")->buffer), "1.40"); })
+        .check([](ui::Dialog& d) { EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "faktor")->buffer), "1,40"); })
         .type("faktor", "0.99")
         .key(ui::key::Tab)
         .expectFocus("faktor")

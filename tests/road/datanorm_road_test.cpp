@@ -89,9 +89,9 @@ TEST_F(DatanormRoad, FilesOfBothVersionsReadAndTheProtocolPrinted) {
     // The articles as the article entry shows them, and their net prices by the discount
     // group the first file made (factor 1).
     EXPECT_EQ(found4, (std::map<std::string, std::string>{
-                          {"ARTTEXT1", "Schalter"}, {"ARTTEXT2", "weiss"}, {"LPREIS", "12.50"}, {"ME", "St"}}));
+                          {"ARTTEXT1", "Schalter"}, {"ARTTEXT2", "weiss"}, {"LPREIS", "12,50"}, {"ME", "St"}}));
     EXPECT_EQ(found5, (std::map<std::string, std::string>{
-                          {"ARTTEXT1", "Dose"}, {"ARTTEXT2", ""}, {"LPREIS", "9.90"}, {"ME", "St"}}));
+                          {"ARTTEXT1", "Dose"}, {"ARTTEXT2", ""}, {"LPREIS", "9,90"}, {"ME", "St"}}));
     std::map<std::string, std::string> net;
     for (const auto& r : rows("ARTIKEL")) net[r.at("ARTSCH")] = r.at("NPREIS");
     EXPECT_EQ(net, (std::map<std::string, std::string>{{"4711", "12.50"}, {"4712", "9.90"}}));

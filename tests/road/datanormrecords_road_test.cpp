@@ -104,13 +104,13 @@ TEST_F(DatanormRecordsRoad, TheSuppliersFilesIntoArticlesPricesAndAnOffer) {
     });
     ASSERT_TRUE(user.done());
     // The list price of the price file, the net price by the group's 30 percent.
-    EXPECT_EQ(shown4, (std::map<std::string, std::string>{{"ARTTEXT1", "Wechselschalter"}, {"LPREIS", "15.00"}}));
+    EXPECT_EQ(shown4, (std::map<std::string, std::string>{{"ARTTEXT1", "Wechselschalter"}, {"LPREIS", "15,00"}}));
     const auto a4 = article("4711");
     EXPECT_EQ(a4.at("NPREIS"), "10.50");
     EXPECT_EQ(a4.at("RG"), "EIRG1");
     EXPECT_EQ(a4.at("WG"), "WG1");
     EXPECT_EQ(a4.at("LTNR"), "LT4711");
-    EXPECT_EQ(shown5, (std::map<std::string, std::string>{{"ARTTEXT1", "Steckdose"}, {"LPREIS", "9.90"}}));
+    EXPECT_EQ(shown5, (std::map<std::string, std::string>{{"ARTTEXT1", "Steckdose"}, {"LPREIS", "9,90"}}));
     EXPECT_EQ(article("4712").at("NPREIS"), "6.93");
     std::vector<std::string> texts;
     for (const auto& r : rows("LANGTEXT")) texts.push_back(r.at("LTNR") + " " + r.at("ZNR") + " " + r.at("LTEXT"));

@@ -29,8 +29,8 @@ TEST_F(DunningRoad, TheUnpaidInvoiceDunnedAndTheCustomersStatement) {
     const xb::Date dunned = due + 30;
     drive([&] {
         user.dialog("H2960").check([this](ui::Dialog& d) {
-            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "m_vzins")->buffer), "9.0") << "the firm's default rate";
-            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "m_mahngeb")->buffer), "5.00") << "the default fee";
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "m_vzins")->buffer), "9,0") << "the firm's default rate";
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "m_mahngeb")->buffer), "5,00") << "the default fee";
             EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "m_zahlbis")->buffer), xb::dtoc(xb::Date::today() + 14, false));
         }).type("m_rnr", "10000").key(ui::key::Tab).type("m_mahndat", xb::dtoc(dunned, false))
             .type("m_zahlbis", xb::dtoc(dunned + 14, false)).press("OK");

@@ -4,6 +4,7 @@
 
 #include "ui/dialog.h"
 #include "ui/entry.h"
+#include "ui/headless/script.h"
 #include "ui/keys.h"
 #include "xb/date.h"
 #include "xb/number.h"
@@ -101,21 +102,34 @@ TEST(EntryKeys, BackspaceAndCursorKeysEdit) {
     EXPECT_EQ(var, "xC  ");
 }
 
-TEST(EntryNumbers, FirstKeyReplacesTheNumberAndRefusesLetters) {
+TEST(EntryNumbers, FirstKeyReplacesTheNumberAndALetterKeepsTheField) {
+    ui::headless::Script user;
     double amount = 17.5;
     int count = 3;
     GetList gl;
     gl.get(1, 10, ui::anchor(amount, "amount", 2));
     gl.get(2, 10, ui::anchor(count, "count"), "999");
     Dialog d(std::move(gl), "T", {});
+    user.message(ui::kRefusedEntry);
+    user.message(ui::kRefusedEntry);
     d.open();
-    EXPECT_EQ(d.focus()->buffer, "        17.50");  // ten integer places, point, decimals
-    for (char c : std::string("12x.25")) d.key(c);
-    d.next();
+    EXPECT_EQ(d.focus()->buffer, "        17,50");  // ten integer places, comma, decimals
+    for (char c : std::string("12x,25")) d.key(c);
+    EXPECT_FALSE(d.next()) << "a letter is no part of a number";
+    EXPECT_EQ(d.focus()->buffer, "12x,25       ") << "the field keeps what was typed";
+    EXPECT_DOUBLE_EQ(amount, 17.5);
+    for (char c : std::string("12,25")) d.key(c);  // the next key begins a new typing
+    EXPECT_TRUE(d.next());
     for (char c : std::string("4a2")) d.key(c);
     d.end(ui::Confirmed);
+    EXPECT_FALSE(d.ended());
+    EXPECT_EQ(count, 3);
+    for (char c : std::string("42")) d.key(c);
+    d.end(ui::Confirmed);
+    EXPECT_TRUE(d.confirmed());
     EXPECT_DOUBLE_EQ(amount, 12.25);
     EXPECT_EQ(count, 42);
+    user.verify();
 }
 
 TEST(EntryNumbers, EuropeanPictureReadsTheDecimalComma) {

@@ -1,0 +1,146 @@
+#include "frame/firmswitches.h"
+
+#include "common/workareas.h"
+#include "data/guards.h"
+#include "data/netfunkt.h"
+#include "dbf/workspace.h"
+#include "frame/fikosch.h"
+#include "os/filetools.h"
+#include "state/areas.h"
+#include "state/document.h"
+#include "state/firm.h"
+#include "state/framestate.h"
+#include "state/messages.h"
+#include "state/network.h"
+#include "state/printoptions.h"
+#include "state/runstate.h"
+#include "state/session.h"
+#include "tables/catalogue.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq {
+
+namespace {
+
+// A one-letter flag compared as exact comparison does: the letter, then blanks only.
+bool is(const dbf::WorkArea& a, std::string_view f, std::string_view letter) {
+    return a.hasField(f) && xb::rtrim(fieldText(a, f)) == letter;
+}
+std::string textOr(const dbf::WorkArea& a, std::string_view f, std::string_view fallback) {
+    return a.hasField(f) ? fieldText(a, f) : std::string(fallback);
+}
+
+// Whether a table of the catalogue has a field: asked of the open area, or of the file.
+bool tableHasField(const char* name, std::string_view field) {
+    const TableDef* def = findTable(name);
+    if (!def) return false;
+    dbf::Workspace& ws = dbf::workspace();
+    if (def->area && ws.used(def->area)) return ws.area(def->area).hasField(field);
+    const std::string folder = folderOf(def->folder);
+    if (!os::isFile(netpath(xb::lower(name), folder) + ".dbf")) return false;
+    const KeepSelected keep;
+    OpenedTables opened;
+    dbf::WorkArea& a = opened.add(area::FREE);
+    return netopen(xb::lower(name), "S", 0, 0, folder) && a.used() && a.hasField(field);
+}
+
+}  // namespace
+
+void readFirmSwitches(dbf::WorkArea& a) {
+    FrameState& frame = g<FrameState>();
+    FirmSettings& firm = g<FirmSettings>();
+    Session& session = g<Session>();
+    frame.istest = frame.istest1 = frame.istest2 = frame.istest3 = frame.istest4 = false;
+    if (a.hasField("TEST")) {
+        const std::string t = xb::upperTrim(fieldText(a, "TEST"));
+        if (t == "X") frame.istest = frame.istest1 = frame.istest2 = frame.istest3 = frame.istest4 = true;
+        else if (t == "1") frame.istest1 = true;
+        else if (t == "2") frame.istest2 = true;
+        else if (t == "3") frame.istest3 = true;
+        else if (t == "4") frame.istest4 = true;
+    }
+    const std::string fiko6 = textOr(a, "FIKO6", "N");
+    const std::string f6 = xb::upperTrim(fiko6);
+    firm.prozfarbe = (f6.empty() || f6 == "N") ? 7 : xb::val(fiko6).value;
+
+    session.cu = fieldText(a, "CU");
+    firm.res = fieldText(a, "SICHCOPY");
+    firm.hilftext = fieldText(a, "HILFEN");
+    firm.dt = fieldText(a, "DT");
+    session.firma = fieldText(a, "FDRUCK");
+    session.firma1 = session.firma;
+    firm.minschalter = textOr(a, "FIKO9", "J");
+    firm.firmtext = fieldText(a, "FITEXT");
+    firm.runddf = textOr(a, "RUND", "N");
+    firm.minart = textOr(a, "FIKO1", "N");
+    if (xb::alltrim(firm.minart).empty()) firm.minart = "N";
+    firm.lohnmit = fieldText(a, "FIKO2");
+    firm.adrfont = "1" + fieldText(a, "FIKO3");
+    firm.pman = textOr(a, "FIKO4", "N");
+    firm.rrkopie = fieldText(a, "FIKO8");
+    if (xb::alltrim(firm.rrkopie).empty()) firm.rrkopie = "J";
+    firm.uebrech = fiko6;
+    firm.anrep = xb::upper(textOr(a, "FIKO7", "N"));
+    firm.uebweis = "N";
+    firm.lqdf = fieldText(a, "LQ");
+    g<Network>().match = fieldText(a, "MATCH");
+    session.vorart = textOr(a, "VOR", "N");
+    firm.skzeige = xb::upper(fieldText(a, "SK"));
+    firm.rn = xb::upper(fieldText(a, "RN"));
+    firm.bn = xb::upper(fieldText(a, "BN"));
+    firm.gn = xb::upper(fieldText(a, "GN"));
+    firm.fiko11df = xb::val(fieldText(a, "FIKO11")).value;
+    firm.fiko10df = fieldText(a, "FIKO10");
+}
+
+void readOptionFlags(dbf::WorkArea& a) {
+    FirmSettings& firm = g<FirmSettings>();
+    DocumentContext& doc = g<DocumentContext>();
+    PrintOptions& print = g<PrintOptions>();
+    RunState& run = g<RunState>();
+    // Divisible delivery units need the field of the article table; without the switch's
+    // field the program-wide default decides.
+    const bool divisible = a.hasField("V832") ? !is(a, "V832", "N") : !xb::eq(firm.v832, "N");
+    g<Network>().ispe2 = divisible && tableHasField("ARTIKEL", "PE2");
+    firm.eurofaktor = 1;
+    firm.eurosumme = fieldText(a, "V701");
+    run.mitname = run.nameex ? fieldText(a, "V806") : "N";
+    run.chrex = fieldText(a, "V810");
+    firm.docvor = fieldText(a, "V754");
+    firm.bs1280 = is(a, "V801", "J") || is(a, "V801", "X");
+    if (a.hasField("V801")) firm.nvendor = fieldNumber(a, "V820");
+    firm.ttrennen = is(a, "V812", "J");
+    firm.auffiltern = is(a, "V813", "N") ? "N" : "J";
+    // A blank marking character would count every unmarked line as marked.
+    const std::string mark = a.hasField("V722") ? xb::alltrim(fieldText(a, "V722")) : std::string();
+    firm.markzeichen = mark.empty() ? "\x11" : mark;
+    g<Network>().massneu = is(a, "V707", "J");
+    firm.massneu1 = g<Network>().massneu;
+    g<FrameState>().v802 = is(a, "V802", "J") ? "J" : "X";
+    g<Messages>().v803 = is(a, "V803", "N") ? "N" : "J";
+    if (a.hasField("V834")) doc.leistdat = xb::upper(xb::rtrim(fieldText(a, "V834"))) == "J" ? "J" : "N";
+    firm.debkrex = is(a, "V835", "J") && tableHasField("DEBIT", "PERSNR") ? "J" : "N";
+    firm.xbestand = a.hasField("V833") ? fieldText(a, "V833") : "N";
+    firm.ganzortStadt = a.hasField("GOSTADT") ? xb::alltrim(fieldText(a, "GOSTADT")) : std::string();
+    firm.ganzortKfz = a.hasField("GOKFZ") ? xb::alltrim(fieldText(a, "GOKFZ")) : std::string();
+    // Without syncs a power failure can lose or tear the changes of the last seconds.
+    firm.syncaus = is(a, "SYNCAUS", "J");
+    firm.grosstab = is(a, "GROSSTAB", "J");
+    applyEngineSwitches();
+    firm.aufstart = xb::val(a.hasField("V814") ? fieldText(a, "V814") : firm.v814).value;
+    firm.schleifenzahl = 3;
+    doc.lskexist = fieldText(a, "V844") != "   ";
+    doc.skmerkkenn = fieldText(a, "V844");
+    firm.bildart = fieldText(a, "V704");
+    if (xb::alltrim(firm.bildart).empty()) firm.bildart = "N";
+    print.alz = fieldText(a, "V750");
+    print.rlz = fieldText(a, "V751");
+    print.amitlang = fieldText(a, "V752");
+    print.rmitlang = fieldText(a, "V753");
+    firm.v811 = fieldText(a, "V811");
+    firm.artt2les = is(a, "V811", "J");
+    firm.isxpform = is(a, "V831", "J");
+}
+
+}  // namespace veq

@@ -1,0 +1,105 @@
+// What a new office types on its first day is what it meant: an article's price typed
+// with the decimal comma is stored as that price, a letter in a number and a dunning
+// date that is no day are refused with a message while the field waits, a switch saved
+// in "Schalterstellungen" is in force for the next customer of the same session, and
+// the first job of a new installation has the counter's first number.
+#include <string>
+
+#include "road/immediate_invoice.h"
+#include "ui/dialog.h"
+
+namespace veq {
+namespace {
+
+class TypingRoad : public road::ImmediateInvoiceRoad {
+protected:
+    const std::vector<std::string> articles = {"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"};
+    const std::vector<std::string> customers = {"~Stammdaten", "~Kundenstammdaten", "~Korrektur/Erfassung Kunden"};
+    const std::vector<std::string> jobs = {"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"};
+    const std::vector<std::string> counters = {"~Stammdaten", "~Firmenkonstanten", "~Laufende Nummern und Faktoren"};
+    const std::vector<std::string> switches = {"~Stammdaten", "~Firmenkonstanten", "~Schalterstellungen"};
+
+    // The number the job master proposes for a new job, its window left with Esc.
+    std::string proposedJob() {
+        std::string proposed;
+        user.dialog("H0700").check([&proposed](ui::Dialog& d) {
+            proposed = xb::alltrim(ui::headless::findItem(d, "vordf")->buffer);
+        }).key(ui::key::Esc);
+        choose(jobs);
+        return proposed;
+    }
+};
+
+TEST_F(TypingRoad, AnArticlesPriceTypedWithTheDecimalCommaIsThatPrice) {
+    const ui::headless::MessageExpectation* letter = nullptr;
+    drive([&] {
+        user.dialog("Artikelschlüssel eingeben").type("artschdf", "KABEL1").press("OK");
+        auto& master = user.dialog("Bearbeitung eines Artikeldatensatzes");
+        master.type("ARTTEXT1", "Mantelleitung NYM 3x1,5").type("LPREIS", "12a5").key(ui::key::Enter);
+        letter = &user.message(ui::kRefusedEntry);
+        master.expectFocus("LPREIS").type("LPREIS", "12,50").type("npreisdf", "1.234,56").press("OK");
+        user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
+        choose(articles);
+    });
+    ASSERT_NE(letter, nullptr);
+    if (user.done()) {
+        EXPECT_EQ(letter->lines().at(1), "In \"12a5\" steht \"a\", das in keine Zahl gehört");
+    }
+    const auto stored = rows("ARTIKEL");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].at("LPREIS"), "12.50") << "typed 12,50";
+    EXPECT_EQ(stored[0].at("NPREIS"), "1234.56") << "typed 1.234,56";
+}
+
+TEST_F(TypingRoad, ADunningDateThatIsNoDayIsRefusedAndTheLetterGoesOutDated) {
+    drive([&] { invoice(); });
+    const xb::Date dunned = xb::Date::today() + 1;
+    const ui::headless::MessageExpectation* refused = nullptr;
+    drive([&] {
+        auto& d = user.dialog("H2960").type("m_rnr", "10000").key(ui::key::Tab).type("m_mahndat", "31.02.27")
+                      .key(ui::key::Enter);
+        refused = &user.message(ui::kRefusedEntry);
+        d.expectFocus("m_mahndat").type("m_mahndat", xb::dtoc(dunned, false))
+            .type("m_zahlbis", xb::dtoc(dunned + 14, false)).press("OK");
+        printed("Mahnung 1 vom " + today());
+        choose({"~Ausdrucke", "~Hauptauswahl Formulare", "Einzel~mahnung"});
+    });
+    ASSERT_NE(refused, nullptr);
+    if (user.done()) {
+        EXPECT_EQ(refused->lines().at(1), "Das Datum \"31.02.27\" gibt es nicht");
+    }
+    const std::string letter = pdf("Mahnung1");
+    expectIn(letter, {"Mahnung zur Rechnung 10000", "Bitte zahlen Sie bis zum " + xb::dtoc(dunned + 14, true)});
+    EXPECT_EQ(letter.find("Datum: . ."), std::string::npos) << letter;
+}
+
+TEST_F(TypingRoad, CashDiscountSwitchedOnIsProposedForTheNextCustomerAtOnce) {
+    drive([&] {
+        user.dialog("H0460").type("sk", "J").press("OK");
+        choose(switches);
+        customerMeier();
+    });
+    const auto stored = rows("PERSDAT");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].at("SK"), "J") << "saved in the same session";
+}
+
+TEST_F(TypingRoad, TheFirstJobOfANewInstallationIsTheCountersFirst) {
+    std::string first, afterCounters, afterSwitches;
+    drive([&] {
+        first = proposedJob();
+        user.dialog("H0400").press("OK");
+        user.dialog("H0401").press("OK");
+        choose(counters);
+        afterCounters = proposedJob();
+        user.dialog("H0460").press("OK");
+        choose(switches);
+        afterSwitches = proposedJob();
+    });
+    EXPECT_EQ(first, "10000");
+    EXPECT_EQ(afterCounters, "10000") << "the counters confirmed unchanged";
+    EXPECT_EQ(afterSwitches, "10000") << "the switches confirmed unchanged";
+}
+
+}  // namespace
+}  // namespace veq
