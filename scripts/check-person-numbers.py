@@ -30,8 +30,18 @@ property tests walk those. A write whose field is a name held in a variable (a l
 over field names, a record copied field by field) counts as a writer where its line names
 the field PERSNR or KDNR or the customer's or supplier's master (PERSDAT, LIEFDAT). Not
 seen: a number written under another field's name, or through a field name held in a
-variable that is bound on another line. The check's own cases:
-tests/scripts/person_numbers_test.py."""
+variable that is bound on another line.
+
+It fails too where a customer's or supplier's number is compared as text: "00001",
+"    1" and "1    " are one customer, and a text comparison tells them apart, so that a
+record goes to another (the renumbering of a job moved one customer's payment on account
+to his other job so). Every such decision asks sameWholeNumber (common/numbercarriers.h).
+Refused: a read of the field PERSNR (fieldText, lineText, heldText, trimmed, text, feld,
+fieldGet("PERSNR").text(), each bare or in xb::alltrim, rtrim, ltrim, trim, upper) beside
+== or !=, or handed to xb::eq or xb::compare; an expression's text (a filter, a key)
+comparing persnr, trimmed or not, with a quoted text. Allowed where TEXT_COMPARED says why.
+Not seen: a number read into a variable first and compared on another line. The check's
+own cases: tests/scripts/person_numbers_test.py."""
 import os
 import re
 import sys
@@ -187,6 +197,78 @@ def unclassed_writers(targets, root):
     return found
 
 
+# The reads of a customer's or supplier's number as its text.
+PERSNR_READ = re.compile(r'\b(?:fieldText|lineText|heldText|trimmed|text|feld)\s*\(\s*(?:[\w.>\-\[\]]+\s*,\s*)?"PERSNR"\s*\)'
+                         r'|\bfieldGet\s*\(\s*"PERSNR"\s*\)\s*\.\s*text\s*\(\s*\)')
+TEXT_WRAPPERS = re.compile(r'(?:xb::)?(?:alltrim|rtrim|ltrim|trim|upper)\s*\($')
+TEXT_COMPARES = re.compile(r'(?:xb::)?(?:eq|compare)\s*\($')
+# The record a member read is of ("f.", "dbf::workspace().area(area::FORD).").
+RECEIVER = re.compile(r'(?:[\w:]+(?:\([^()]*\))?\s*(?:\.|->)\s*)+$')
+# An expression's text comparing the field with a quoted text ("alltrim(persnr) == '1'").
+EXPRESSION = re.compile(r'\b(?:(?:alltrim|rtrim|ltrim|trim|upper)\(\s*)?persnr\s*\)?\s*(?:==|=|!=|<>|\$)\s*[\'"\\]',
+                        re.I)
+
+# The files that compare the field as text, each with why that is no customer's number.
+TEXT_COMPARED = {
+    "src/sales/bvumsatztable.cpp": "the marker STORN of a cancelled cash sale, which is no number",
+}
+
+
+def closing(code, start):
+    """The index after the ")" that closes the bracket opened just before `start`."""
+    depth = 1
+    for i in range(start, len(code)):
+        if code[i] == "(":
+            depth += 1
+        elif code[i] == ")":
+            depth -= 1
+            if depth == 0:
+                return i + 1
+    return len(code)
+
+
+def compared_as_text(code, match):
+    """Whether the read `match` is compared as text: its text wrappers taken off, an ==
+    or != beside it, or it is an argument of a text comparison."""
+    begin, end = match.start(), match.end()
+    near = max(0, begin - 200)
+    receiver = RECEIVER.search(code[near:begin])
+    if receiver:
+        begin = near + receiver.start()
+    while True:
+        before = code[:begin].rstrip()
+        wrapper = TEXT_WRAPPERS.search(before)
+        if not wrapper:
+            break
+        begin, end = wrapper.start(), closing(code, end)
+    before = code[:begin].rstrip()
+    after = code[end:].lstrip()
+    if after.startswith(("==", "!=")) or before.endswith(("==", "!=")):
+        return True
+    # An argument: of a text comparison it is compared as text.
+    for call in TEXT_COMPARES.finditer(before):
+        if call.end() == len(before) or before[call.end():].lstrip().startswith(","):
+            return True
+    if before.endswith(","):
+        opener = before.rfind("(")
+        return opener >= 0 and bool(TEXT_COMPARES.search(before[:opener + 1]))
+    return False
+
+
+def text_comparisons(path):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        text = comments_out(f.read())
+    strings_emptied = re.sub(r'"(?:[^"\\\n]|\\.)*"', lambda m: '"PERSNR"' if m.group(0) == '"PERSNR"' else '""', text)
+    found = []
+    for m in PERSNR_READ.finditer(strings_emptied):
+        if compared_as_text(strings_emptied, m):
+            found.append(strings_emptied.count("\n", 0, m.start()) + 1)
+    for literal in re.finditer(r'"(?:[^"\\\n]|\\.)*"', text):
+        if EXPRESSION.search(literal.group(0)[1:-1]):
+            found.append(text.count("\n", 0, literal.start()) + 1)
+    return sorted(set(found))
+
+
 def main(argv):
     args = argv[1:]
     # --root DIR: the tree the writers' names and the catalogue are read in (its own cases).
@@ -207,6 +289,13 @@ def main(argv):
     for complaint in unclassed_writers(targets, root):
         print(complaint, file=sys.stderr)
         failed = True
+    for path in sorted(sources(targets)):
+        if os.path.relpath(path, root) in TEXT_COMPARED:
+            continue
+        for line in text_comparisons(path):
+            print(f"{path}:{line}: compares a customer's or supplier's number (PERSNR) as text: \"00001\" and \"1\" "
+                  f"are one customer; ask sameWholeNumber (common/numbercarriers.h)", file=sys.stderr)
+            failed = True
     return 1 if failed else 0
 
 

@@ -126,13 +126,31 @@ std::size_t NumberSet::count(double number) const {
     return word < marked_.size() && (marked_[word] >> (*mark % 64) & 1) != 0 ? 1 : 0;
 }
 
-double wholeNumberIn(std::string_view raw) {
+namespace {
+
+// The number of digits between blanks ("   12", "00012", "12   "); none for anything
+// else, a blank field among them.
+std::optional<double> digitsBetweenBlanks(std::string_view raw) {
     std::size_t i = raw.find_first_not_of(' ');
-    if (i == std::string_view::npos) return 0;
+    if (i == std::string_view::npos) return std::nullopt;
+    const std::size_t first = i;
     double n = 0;
     for (; i < raw.size() && raw[i] >= '0' && raw[i] <= '9'; ++i) n = n * 10 + (raw[i] - '0');
-    if (raw.find_first_not_of(' ', i) == std::string_view::npos) return n;
-    return xb::val(raw).value;
+    if (i == first || raw.find_first_not_of(' ', i) != std::string_view::npos) return std::nullopt;
+    return n;
+}
+
+}  // namespace
+
+double wholeNumberIn(std::string_view raw) {
+    if (const std::optional<double> n = digitsBetweenBlanks(raw)) return *n;
+    return raw.find_first_not_of(' ') == std::string_view::npos ? 0 : xb::val(raw).value;
+}
+
+bool sameWholeNumber(std::string_view a, std::string_view b) {
+    const std::optional<double> x = digitsBetweenBlanks(a), y = digitsBetweenBlanks(b);
+    if (x && y) return *x == *y;
+    return !x && !y && xb::alltrim(a) == xb::alltrim(b);
 }
 
 namespace {

@@ -75,6 +75,13 @@ std::vector<std::string> carrierTables(const NumberCarrier& c);
 // anything else as the value rule reads it. Every reader of a carried number reads it so.
 double wholeNumberIn(std::string_view raw);
 
+// Whether two stored numbers are one customer's or supplier's ("00001", "    1" and
+// "1    " alike): digits between blanks by their value; anything else ("2X", a blank
+// field) only as the same text, never as a number's ("2X" is not customer 2): the one
+// comparison wherever a number decides whose a record is.
+// scripts/check-person-numbers.py warns of a PERSNR compared as text.
+bool sameWholeNumber(std::string_view a, std::string_view b);
+
 // Hands `each` the number `field` holds in every live record of the table at `path` (a
 // whole read, each record's stored bytes where they lie), without its last
 // `objectPlaces` places where the field keys an object of the number's record

@@ -5,6 +5,7 @@
 
 #include "common/dialogkit.h"
 #include "common/format.h"
+#include "common/numbercarriers.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
@@ -167,7 +168,7 @@ void customerLink(OpenedTables& opened) {
     const std::string kunde = xb::alltrim(lineText(dbf::workspace().area(area::VORDAT), "PERSNR"));
     const std::string nummer = kunde.empty() ? wholeNumberRounded(g<Session>().persnrdf) : kunde;
     for (links.goTop(); !links.eof(); links.skip())
-        if (xb::alltrim(lineText(links, "PERSNR")) == nummer) return;
+        if (sameWholeNumber(lineText(links, "PERSNR"), nummer)) return;
 }
 
 void customerArticle(Eingabe& e) {

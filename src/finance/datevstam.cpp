@@ -11,6 +11,7 @@
 #include "common/dialogkit.h"
 #include "common/help.h"
 #include "common/nbox.h"
+#include "common/numbercarriers.h"
 #include "common/vatcase.h"
 #include "common/workareas.h"
 #include "data/netfunkt.h"
@@ -82,7 +83,7 @@ void stammAuswahl(dbf::WorkArea& cont, dbf::WorkArea& opos2, const char* schlues
     for (cont.goTop(); !cont.eof(); cont.skip(1)) {
         const std::string key = xb::alltrim(fieldText(cont, schluessel));
         if (key.empty() || !recordOfNumber(kunden, kCustomerNumber, xb::val(key).value)) continue;
-        if (xb::alltrim(fieldText(kunden, "PERSNR")) != key) continue;
+        if (!sameWholeNumber(fieldText(kunden, "PERSNR"), key)) continue;
         const std::string konto = cont.hasField("KONTO") ? xb::alltrim(fieldText(cont, "KONTO")) : key;
         kunde[fieldText(kunden, "PERSNR")] = {static_cast<std::uint32_t>(kunden.recno()), konto.empty() ? key : konto};
     }

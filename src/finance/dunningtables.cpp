@@ -1,5 +1,6 @@
 #include "finance/dunningtables.h"
 
+#include "common/numbercarriers.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/recordofnumber.h"
@@ -64,7 +65,7 @@ bool seekCustomer(const std::string& persnr) {
     const double wanted = xb::val(persnr).value;
     const int order = pers.order();
     pers.setOrder(1);
-    const bool found = recordOfNumber(pers, kCustomerNumber, wanted) && xb::val(pers.fieldGet("PERSNR").text()).value == wanted;
+    const bool found = recordOfNumber(pers, kCustomerNumber, wanted) && wholeNumberIn(pers.fieldGet("PERSNR").text()) == wanted;
     const std::uint32_t at = static_cast<std::uint32_t>(pers.recno());
     pers.setOrder(order);
     if (found) pers.goTo(at);

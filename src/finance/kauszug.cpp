@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "common/numbercarriers.h"
 #include "common/printoutnames.h"
 #include "common/dialogkit.h"
 #include "common/nbox.h"
@@ -79,7 +80,10 @@ long fillStatement(const dbf::WorkArea& pers, bool dueOnly, xb::Date on) {
     const std::string persstr = pers.fieldGet("PERSNR").text();
     std::int64_t open = 0, overdue = 0, credits = 0;
     long lines = 0;
-    for (ford.seek(xb::Value(persstr)); !ford.eof() && ford.fieldGet("PERSNR").text() == persstr; ford.skip(1)) {
+    // Read through: a receivable that writes his number in another form ("00001" beside
+    // "1") lies elsewhere in the order by its text.
+    for (ford.goTop(); !ford.eof(); ford.skip(1)) {
+        if (!sameWholeNumber(ford.fieldGet("PERSNR").text(), persstr)) continue;
         const double amount = ford.fieldGet("OPSUMME").number();
         const xb::Date due = ford.fieldGet("FALLDAT").date();
         const bool isDue = !due.empty() && due <= on;

@@ -21,6 +21,7 @@
 #include "common/drives.h"
 #include "common/help.h"
 #include "common/nbox.h"
+#include "common/numbercarriers.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/readgui.h"
@@ -148,7 +149,7 @@ std::string kurzname(const std::string& persnr) {
     const int order = kunden.order();
     kunden.setOrder(1);
     const double wanted = xb::val(persnr).value;
-    const bool found = recordOfNumber(kunden, kCustomerNumber, wanted) && xb::val(fieldText(kunden, "PERSNR")).value == wanted;
+    const bool found = recordOfNumber(kunden, kCustomerNumber, wanted) && wholeNumberIn(fieldText(kunden, "PERSNR")) == wanted;
     const std::string name = found ? fieldText(kunden, "KURZNAME") : std::string(15, ' ');
     kunden.setOrder(order);
     return name;

@@ -10,6 +10,7 @@
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/lockedchange.h"
+#include "data/netfunkt.h"
 #include "dbf/fieldguard.h"
 #include "dbf/fileops.h"
 #include "dbf/tablechange.h"
@@ -19,6 +20,8 @@
 #include "print/sorech3.h"
 #include "state/areas.h"
 #include "state/folders.h"
+#include "state/network.h"
+#include "tables/catalogue.h"
 #include "xb/picture.h"
 #include "xb/text.h"
 
@@ -286,8 +289,92 @@ std::optional<std::vector<Zeile>> satzZeilen(const std::string& ordner, const ch
 
 }  // namespace
 
-UebergabenVorher uebergebeneBuchungen(const std::vector<Belegeintrag>& belege, const std::string& satzOrdner) {
+namespace {
+
+// The tables beside FORD and DEBIT whose rows the restore keeps, each by the field whose
+// value names a row's document, and how the summary names one.
+struct Behalten {
+    std::string_view name, ordner;  // the catalogue's entry ("BESTEL#": each year's order lines)
+    const char* feld;
+    const char* was;                // "Barverkauf" (and the key: "Barverkauf 2")
+};
+constexpr Behalten kBehalten[] = {
+    {"BVUMSATZ", "veqpfad", "BVNR", "Barverkauf"},
+    {"TEILZAHL", "veqpfad", "VORGANG", "Teilzahlungen von Auftrag"},
+    {"BESTELL", "stpfad", "BESTNR", "Bestellung"},
+    {"BESTELLS", "stpfad", "BESTNR", "Bestellung"},
+    {"BESTELL", "veqpfad", "BESTNR", "Bestellpositionen der Bestellung"},
+    {"BESTEL#", "veqpfad", "BESTNR", "Bestellpositionen der Bestellung"},
+};
+
+// Of a table by its file name ("BESTEL26") or by the catalogue's entry ("BESTEL#").
+const Behalten* behalten(std::string_view name, std::string_view ordner) {
+    const TableDef* def = findTable(name, ordner);
+    const std::string eintrag = def ? std::string(def->name) : xb::upper(xb::alltrim(name));
+    for (const Behalten& b : kBehalten)
+        if (b.name == eintrag && b.ordner == ordner) return &b;
+    return nullptr;
+}
+
+// The document a kept row is of: its key field's value, a number as its digits, a text
+// trimmed and in upper case.
+Schluessel zeilenschluessel(const Behalten& b, const Felder& felder) {
+    for (const auto& [name, wert] : felder)
+        if (name == b.feld)
+            return {wert.isText() ? xb::upper(xb::alltrim(wert.text())) : xb::alltrim(xb::str(wert.number(), 20, 0)), ""};
+    return {};
+}
+
+std::string zeilenText(const Behalten& b, const Schluessel& k) {
+    return std::string(b.was) + (k.first.empty() ? " ohne Nummer" : " " + k.first);
+}
+
+// The live table's path, as its writers name it.
+std::string livePfad(const std::string& name, const std::string& ordner) {
+    return dbf::findFile(os::native(netpath(name, folderOf(ordner)) + ".DBF"));
+}
+
+// The rows of the table at `pfad`, read whole; none where it can't be read.
+std::optional<std::vector<Tabellenzeile>> zeilenIn(const std::string& pfad, const std::string& name) {
+    if (!dbf::fileExists(pfad)) return std::nullopt;
+    try {
+        dbf::Workspace ws;
+        dbf::WorkArea& a = ws.select(1);
+        if (!a.open(pfad, name, dbf::OpenMode::ReadOnly)) return std::nullopt;
+        std::vector<Tabellenzeile> out;
+        for (a.goTop(); !a.eof(); a.skip())
+            if (!a.deleted()) out.push_back({felderVon(a)});
+        return out;
+    } catch (const dbf::Error&) {
+        return std::nullopt;
+    }
+}
+
+BehalteneTabelle tabelleVorher(const Satztabelle& t, const std::string& satzOrdner) {
+    BehalteneTabelle out{t.name, t.ordner, false, false, {}, std::nullopt};
+    const std::string pfad = livePfad(t.name, t.ordner);
+    out.da = dbf::fileExists(pfad);
+    if (auto zeilen = zeilenIn(pfad, t.name)) {
+        out.gelesen = true;
+        out.zeilen = std::move(*zeilen);
+    }
+    out.satz = zeilenIn(dbf::findFile(satzOrdner + "/" + t.satzName + ".DBF"), t.name);
+    return out;
+}
+
+}  // namespace
+
+bool zeilenBehalten(std::string_view name, std::string_view ordner) {
+    const std::string n = xb::upper(name);
+    if ((n == "FORD" || n == "DEBIT") && ordner == "faktpfad") return true;
+    return behalten(name, ordner) != nullptr;
+}
+
+UebergabenVorher uebergebeneBuchungen(const std::vector<Belegeintrag>& belege, const std::string& satzOrdner,
+                                      const std::vector<Satztabelle>& satz) {
     UebergabenVorher vorher;
+    for (const Satztabelle& t : satz)
+        if (behalten(t.name, t.ordner)) vorher.tabellen.push_back(tabelleVorher(t, satzOrdner));
     vorher.buchungen = buchungenVorher(belege, vorher.buchungenGelesen);
     vorher.satzBuchungen = satzZeilen<UebergebeneBuchung>(satzOrdner, "DEBIT", [](const dbf::WorkArea& d) {
         return UebergebeneBuchung{feld(d, "RNR"), feld(d, "ART"), felderVon(d), {}, false};
@@ -469,10 +556,66 @@ std::vector<std::string> buchungenBehalten(const UebergabenVorher& alles, bool& 
 
 }  // namespace
 
+namespace {
+
+// A kept table's rows of every key it held before the restore as they stood, as one
+// change of it; the summary's lines naming them. A table that was there and could not be
+// read before is named: what was entered in it since the set is not in the set's rows.
+std::vector<std::string> tabelleBehalten(const BehalteneTabelle& t, bool& ganz) {
+    const Behalten* b = behalten(t.name, t.ordner);
+    const std::string datei = xb::upper(t.name) + ".DBF";
+    if (!b) return {};
+    if (!t.gelesen)
+        return t.da ? std::vector<std::string>{datei + " war vor der Rücksicherung nicht lesbar: sie steht wie in der",
+                                               "Sicherung, was seither darin erfasst wurde, fehlt"}
+                    : std::vector<std::string>{};
+    const TableDef* def = findTable(t.name, t.ordner);
+    const std::string ordner = folderOf(t.ordner);
+    if (!def || !os::isFile(netpath(t.name, ordner) + ".DBF")) return {};
+    const KeepSelected keep;
+    OpenedTables tables;
+    dbf::WorkArea& a = tables.add(area::FREE);
+    const std::vector<std::string> indexes = openIndexFiles(*def, t.name);
+    if (!netopen(t.name, "S", static_cast<int>(indexes.size()), g<Network>().netdf, ordner, indexes) || !a.used()) {
+        ganz = false;
+        return {datei + " ist nicht zu öffnen: ihre Sätze, wie sie vor der Rücksicherung standen, sind noch",
+                "nicht wiederhergestellt; " + kNachholen};
+    }
+    const auto von = [b](const Tabellenzeile& z) { return zeilenschluessel(*b, z.felder); };
+    const Angeglichen<Tabellenzeile> getan = angleichen(
+        a,
+        angleichung(a, nachBeleg(t.zeilen, von), {}, t.satz ? std::optional(nachBeleg(*t.satz, von)) : std::nullopt,
+                    [b](const dbf::WorkArea& row) { return zeilenschluessel(*b, felderVon(row)); }),
+        datei.c_str());
+    // Each document once, in the order of its first row changed.
+    std::vector<std::string> behaltene, entfernte;
+    const auto nennen = [](std::vector<std::string>& in, const std::string& text) {
+        if (std::find(in.begin(), in.end(), text) == in.end()) in.push_back(text);
+    };
+    for (const auto& [z, satz] : getan.umgeschrieben) nennen(behaltene, "  " + zeilenText(*b, von(*z)));
+    for (const Tabellenzeile* z : getan.angefuegt) nennen(behaltene, "  " + zeilenText(*b, von(*z)));
+    for (const Felder& satz : getan.entfernt) nennen(entfernte, "  " + zeilenText(*b, zeilenschluessel(*b, satz)));
+    std::vector<std::string> zeilen;
+    if (!behaltene.empty()) zeilen.push_back("Seit der Sicherung erfasst oder geändert, bleibt wie vor der Rücksicherung (" + datei + "):");
+    zeilen.insert(zeilen.end(), behaltene.begin(), behaltene.end());
+    if (!entfernte.empty()) zeilen.push_back("Seit der Sicherung entfernt, bleibt entfernt (" + datei + "):");
+    zeilen.insert(zeilen.end(), entfernte.begin(), entfernte.end());
+    if (getan.gesperrt) {
+        ganz = false;
+        zeilen.push_back(std::to_string(getan.gesperrt) + " Sätze von " + datei +
+                         " sind gesperrt und stehen wie in der Sicherung: " + kNachholen);
+    }
+    return zeilen;
+}
+
+}  // namespace
+
 UebergabenBehalten uebergabenBehalten(const UebergabenVorher& alles) {
     UebergabenBehalten out;
     out.zeilen = buchungenBehalten(alles, out.ganz);
     for (std::string& z : forderungenBehalten(alles, out.ganz)) out.zeilen.push_back(std::move(z));
+    for (const BehalteneTabelle& t : alles.tabellen)
+        for (std::string& z : tabelleBehalten(t, out.ganz)) out.zeilen.push_back(std::move(z));
     return out;
 }
 

@@ -14,8 +14,16 @@
 // back (by the accounting program while a killed restore waited) stays. Where DEBIT or
 // FORD could not be read before, the set's rows stand, and what they hold open is named
 // for the office to match with the accountant.
+//
+// So do the other tables of the set that hold what the customer, the accountant or a
+// supplier holds papers of (zeilenBehalten): the cash sales' turnover (a receipt's number
+// and the month's posting), the partial payments (what the final invoice deducts), the
+// order registers and the order lines (an order's number at the supplier). Their rows of
+// every key (a sale's number, a job, an order's number) they held before stand as they
+// stood; only keys they held nothing of come back as the set has them.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -41,6 +49,34 @@ struct Forderungsstand {
     std::vector<std::pair<std::string, xb::Value>> felder;
 };
 
+// A row of a table whose rows the restore keeps, every field as it stood.
+struct Tabellenzeile {
+    std::vector<std::pair<std::string, xb::Value>> felder;
+};
+
+// A table beside FORD and DEBIT whose rows the restore keeps: what it held before the
+// restore, and the set's rows of it.
+struct BehalteneTabelle {
+    std::string name;      // its file name ("BVUMSATZ", "BESTEL26")
+    std::string ordner;    // its folder variable ("veqpfad")
+    bool da = false;       // there before the restore
+    bool gelesen = false;  // and read whole
+    std::vector<Tabellenzeile> zeilen;
+    // The set's rows, where the set holds the table and it could be read.
+    std::optional<std::vector<Tabellenzeile>> satz;
+};
+
+// A table of the set: its file name and folder variable live, and its copy's name in the
+// set ("BESTELL_VEQ" for the order lines, whose name the order register shares).
+struct Satztabelle {
+    std::string name, ordner, satzName;
+};
+
+// Whether the restore keeps the rows of the table `name` ("BVUMSATZ", "BESTEL26") of the
+// folder variable `ordner` that stood before it: FORD, DEBIT and the tables named at the
+// top. The one list of them.
+bool zeilenBehalten(std::string_view name, std::string_view ordner);
+
 // What DEBIT and FORD held before the restore, and what the restore's end needs besides.
 struct UebergabenVorher {
     std::vector<UebergebeneBuchung> buchungen;
@@ -54,13 +90,16 @@ struct UebergabenVorher {
     std::optional<std::vector<Forderungsstand>> satzForderungen;
     std::vector<Zaehlerstand> zaehler;  // the document counters, which the restore keeps from falling below
     std::vector<Belegeintrag> auftraege;  // each job's invoice and credit note number as VORDAT held it
+    std::vector<BehalteneTabelle> tabellen;  // the other tables whose rows the restore keeps
 };
 
 // Every booking of DEBIT and every receivable of FORD, read before the restore changes
 // anything, and the rows of both in the set in `satzOrdner` (native); `belege` (the
 // ledger's entries read before it) names the documents' own bookings and tells a
-// correction.
-UebergabenVorher uebergebeneBuchungen(const std::vector<Belegeintrag>& belege, const std::string& satzOrdner);
+// correction. So are the rows of every other table of `satz` (the set's tables) whose
+// rows the restore keeps, live and in the set.
+UebergabenVorher uebergebeneBuchungen(const std::vector<Belegeintrag>& belege, const std::string& satzOrdner,
+                                      const std::vector<Satztabelle>& satz);
 
 // What uebergabenBehalten did: the summary's lines naming what it put back (none where
 // nothing was handed over since the set), and whether every booking stands as it went
@@ -74,8 +113,8 @@ struct UebergabenBehalten {
 // put back as they stood, as one change; then, as one change of FORD, FORD's rows of
 // every document it held before put back as they stood, and the set's receivable taken
 // out where FORD held none while DEBIT held the document. Rows of a document neither
-// held stand as the set has them. Done again over tables it has done, it changes
-// nothing.
+// held stand as the set has them. Then each other table's rows of every key it held
+// before, as one change of it. Done again over tables it has done, it changes nothing.
 UebergabenBehalten uebergabenBehalten(const UebergabenVorher& vorher);
 
 }  // namespace veq

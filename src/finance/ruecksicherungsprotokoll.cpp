@@ -1,5 +1,6 @@
 #include "finance/ruecksicherungsprotokoll.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -180,6 +181,19 @@ std::string protokollEinlesen(const std::string& text, UebergabenVorher& out) {
             const double nr = auftrag ? std::strtod(auftrag->c_str(), &ende) : 0;
             if (!nummer || !art || !auftrag || auftrag->empty() || *ende) return "ein Auftrag ist nicht lesbar";
             out.auftraege.push_back({*nummer, {"VORDAT", *art, nr, {}, {}, Belegstand::Gezogen, false}, {}});
+        } else if (w.size() == 4 && w[0] == "TABELLE") {
+            const auto name = ausHexText(w[1]), ordner = ausHexText(w[2]);
+            if (!name || !ordner || (w[3] != "N" && w[3] != "J" && w[3] != "JJ")) return "eine Tabelle ist nicht lesbar";
+            out.tabellen.push_back({*name, *ordner, w[3] != "N", w[3] == "JJ", {}, std::nullopt});
+        } else if (w.size() == 1 && w[0] == "SATZTABELLE") {
+            if (out.tabellen.empty()) return "eine Tabelle ist nicht lesbar";
+            out.tabellen.back().satz.emplace();
+        } else if (!w.empty() && (w[0] == "ZEILE" || w[0] == "SATZZEILE")) {
+            Tabellenzeile z;
+            if (out.tabellen.empty() || !felderLesen(w, 1, z.felder)) return "eine Tabellenzeile ist nicht lesbar";
+            BehalteneTabelle& t = out.tabellen.back();
+            if (w[0] == "SATZZEILE" && !t.satz) return "eine Tabellenzeile ist nicht lesbar";
+            (w[0] == "SATZZEILE" ? *t.satz : t.zeilen).push_back(std::move(z));
         } else if (w.size() == 4 && w[0] == "ZAEHLER") {
             const auto feld = ausHexText(w[1]), stand = ausHexText(w[2]), beginn = ausHexText(w[3]);
             if (!feld || !stand || !beginn) return "ein Nummernzähler ist nicht lesbar";
@@ -204,7 +218,10 @@ std::string protokollBeiseite() {
 }  // namespace
 
 void ruecksicherungVormerken(const UebergabenVorher& vorher) {
-    if (vorher.buchungen.empty() && vorher.forderungen.empty() && vorher.zaehler.empty() && vorher.auftraege.empty())
+    const bool zeilen = std::any_of(vorher.tabellen.begin(), vorher.tabellen.end(),
+                                    [](const BehalteneTabelle& t) { return !t.zeilen.empty(); });
+    if (vorher.buchungen.empty() && vorher.forderungen.empty() && vorher.zaehler.empty() && vorher.auftraege.empty() &&
+        !zeilen)
         return;
     std::string inhalt = std::string(kRueckKopf) + " am Arbeitsplatz " + os::computerName() + " (" + os::userName() +
                          "), seit " + xb::dtoc(xb::Date::today(), true) + "\n";
@@ -231,6 +248,15 @@ void ruecksicherungVormerken(const UebergabenVorher& vorher) {
         char nr[32];
         std::snprintf(nr, sizeof nr, "%.17g", e.traeger.auftrag);
         inhalt += "AUFTRAG\t" + xb::hexDigits(e.nummer) + "\t" + xb::hexDigits(e.traeger.art) + "\t" + xb::hexDigits(nr) + "\n";
+    }
+    // Each table's rows after its head, the set's after the mark that it was read.
+    for (const BehalteneTabelle& t : vorher.tabellen) {
+        inhalt += "TABELLE\t" + xb::hexDigits(t.name) + "\t" + xb::hexDigits(t.ordner) + "\t" +
+                  (t.gelesen ? "JJ" : t.da ? "J" : "N") + "\n";
+        for (const Tabellenzeile& z : t.zeilen) inhalt += "ZEILE" + felderText(z.felder) + "\n";
+        if (!t.satz) continue;
+        inhalt += "SATZTABELLE\n";
+        for (const Tabellenzeile& z : *t.satz) inhalt += "SATZZEILE" + felderText(z.felder) + "\n";
     }
     for (const Zaehlerstand& z : vorher.zaehler)
         inhalt += "ZAEHLER\t" + xb::hexDigits(z.feld) + "\t" + xb::hexDigits(z.stand) + "\t" + xb::hexDigits(z.beginn) + "\n";

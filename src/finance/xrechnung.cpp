@@ -5,6 +5,7 @@
 
 #include "common/leitwegid.h"
 #include "common/nbox.h"
+#include "common/numbercarriers.h"
 #include "common/vatcase.h"
 #include "common/workareas.h"
 #include "dbf/workspace.h"
@@ -70,7 +71,7 @@ CiiParty buyer(const std::string& kdnr, const std::string& reverseCharge) {
     dbf::WorkArea& a = dbf::workspace().area(area::PERSDAT);
     if (xb::alltrim(kdnr).empty() || !a.used()) return b;
     kundeDesBelegs(kdnr);
-    if (a.eof() || xb::alltrim(fieldText(a, "PERSNR")) != xb::alltrim(kdnr)) return b;
+    if (a.eof() || !sameWholeNumber(fieldText(a, "PERSNR"), kdnr)) return b;
     b.name = trimmed(a, "ADR1");
     if (b.name.empty()) b.name = joined(trimmed(a, "VORNAME"), trimmed(a, "NAME"));
     b.street = trimmed(a, "ADR3");

@@ -11,6 +11,7 @@
 #include "common/dialogkit.h"
 #include "common/format.h"
 #include "common/nbox.h"
+#include "common/numbercarriers.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
@@ -353,7 +354,7 @@ double downPaymentProposal(const std::string& job) {
     if (!open || !f.used()) return -1;
     double sum = 0;
     for (f.goTop(); !f.eof(); f.skip())
-        if (xb::alltrim(f.fieldGet("PERSNR").text()) == customer && xb::alltrim(f.fieldGet("VORGANG").text()) == job &&
+        if (sameWholeNumber(f.fieldGet("PERSNR").text(), customer) && xb::alltrim(f.fieldGet("VORGANG").text()) == job &&
             xb::alltrim(fieldText(f, "ZAHLART")) == "AZ")
             sum += fieldNumber(f, "BETRAG");
     return sum;

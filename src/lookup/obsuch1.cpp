@@ -32,7 +32,7 @@ std::shared_ptr<ui::WorkAreaSource> objektzeilen(dbf::WorkArea& objekte, const s
     std::string filter;
     if (!kunde.empty()) {
         scope.top = scope.bottom = xb::Value(kunde);
-        filter = "alltrim(persnr) == \"" + kunde + "\"";
+        filter = "val(persnr) == " + kunde;
     }
     return std::make_shared<ui::WorkAreaSource>(objekte, -1, scope, filter);
 }

@@ -387,14 +387,15 @@ private:
     void writeMasters() {
         dbf::Workspace& ws = dbf::workspace();
         std::vector<Job*> withCustomer;
-        std::set<std::string> seen;
+        // Each customer once, whatever form each of his jobs writes his number in.
+        std::set<double> seen;
         for (Job& j : jobs_)
-            if (j.moving && j.withCustomer && seen.insert(j.persnr).second) withCustomer.push_back(&j);
+            if (j.moving && j.withCustomer && seen.insert(wholeNumberIn(j.persnr)).second) withCustomer.push_back(&j);
         writeAll(ws.area(area::APERSDAT), ws.area(area::PERSDAT), kCustomerNumber, withCustomer, [](const Job& j) {
             return std::pair(xb::val(j.persnr).value, j.customerArchived);
         }, [this](const Job& refused, const std::string& why) {
             for (Job& j : jobs_)
-                if (j.withCustomer && j.persnr == refused.persnr) skip(j, why.empty() ? "Kunde im Archiv an einem anderen Arbeitsplatz gesperrt" : why);
+                if (j.withCustomer && sameWholeNumber(j.persnr, refused.persnr)) skip(j, why.empty() ? "Kunde im Archiv an einem anderen Arbeitsplatz gesperrt" : why);
         });
         std::vector<Job*> moving;
         for (Job& j : jobs_)
@@ -497,7 +498,7 @@ private:
         return "Index des Archivs beschädigt";
     }
     static bool sameJob(const dbf::WorkArea& live, const dbf::WorkArea& archived) {
-        return fieldText(live, "PERSNR") == fieldText(archived, "PERSNR") &&
+        return sameWholeNumber(fieldText(live, "PERSNR"), fieldText(archived, "PERSNR")) &&
                live.fieldGet("DATUM").date() == archived.fieldGet("DATUM").date();
     }
     static bool replaceAsked(const std::string& name, const dbf::WorkArea& live, const dbf::WorkArea& archived) {
@@ -581,7 +582,7 @@ std::vector<double> jobsOfCustomer(const std::string& persnr) {
     dbf::WorkArea& jobs = dbf::workspace().select(area::VORDAT);
     jobs.setOrder(1);
     for (jobs.goTop(); !jobs.eof(); jobs.skip())
-        if (!persnr.empty() && xb::rtrim(fieldText(jobs, "PERSNR")) == persnr) out.push_back(fieldNumber(jobs, "VORGANG"));
+        if (!persnr.empty() && sameWholeNumber(fieldText(jobs, "PERSNR"), persnr)) out.push_back(fieldNumber(jobs, "VORGANG"));
     return out;
 }
 

@@ -1,9 +1,11 @@
 #include "maintenance/archivan.h"
 
 #include <algorithm>
+#include <map>
 
 #include "common/dialogkit.h"
 #include "common/nbox.h"
+#include "common/numbercarriers.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
@@ -86,21 +88,22 @@ bool fillStatistics(const StatisticsSpan& span) {
     // Walking the jobs must not move the customers: the job master's relation into them
     // is set aside while the statistics counts, and set again after.
     jobs.clearRelations();
-    // The jobs by customer number through the job master's own order VORDATK, which
-    // every later function finds as it was.
-    jobs.setOrder(5);
+    // Each customer's jobs of each year of the span, in one pass over the job master: by
+    // the customer's number, whatever form a job writes it in.
+    std::map<double, std::map<std::string, double>> jobsPerYear;
+    for (jobs.goTop(); !jobs.eof(); jobs.skip()) {
+        const xb::Date d = jobs.fieldGet("DATUM").date();
+        if (d.empty() || d.year() < span.from || d.year() > span.to) continue;
+        const std::string field = "A" + xb::right(xb::strzero(d.year(), 4), 2);
+        double& n = jobsPerYear[wholeNumberIn(fieldText(jobs, "PERSNR"))][field];
+        n = std::min(999.0, n + 1);
+    }
     customers.setOrder(span.byNumber ? 3 : 2);
     bool complete = true;
     for (customers.goTop(); !customers.eof(); customers.skip()) {
-        const std::string persnr = fieldText(customers, "PERSNR");
-        std::map<std::string, double> perYear;
-        positionBrowse(jobs, xb::Value(persnr));
-        for (; !jobs.eof() && fieldText(jobs, "PERSNR") == persnr; jobs.skip()) {
-            const xb::Date d = jobs.fieldGet("DATUM").date();
-            if (d.empty() || d.year() < span.from || d.year() > span.to) continue;
-            const std::string field = "A" + xb::right(xb::strzero(d.year(), 4), 2);
-            perYear[field] = std::min(999.0, perYear[field] + 1);
-        }
+        const auto found = jobsPerYear.find(wholeNumberIn(fieldText(customers, "PERSNR")));
+        const std::map<std::string, double> perYear =
+            found == jobsPerYear.end() ? std::map<std::string, double>() : found->second;
         dbf::WorkArea& t = perYear.empty() ? without : counts;
         if (!t.appendBlank()) {
             complete = false;

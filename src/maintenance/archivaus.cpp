@@ -3,6 +3,7 @@
 #include "common/dialogkit.h"
 #include "common/format.h"
 #include "common/nbox.h"
+#include "common/numbercarriers.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/numberintable.h"
@@ -191,7 +192,7 @@ MoveSummary srueberJob(double job, const TakeOutAnswers& answers, const ArchiveF
     if (on == NumberOnFile::BesideIndex || on == NumberOnFile::UnderOther) return damaged(on);
     const bool live = on == NumberOnFile::Indexed;
     if (live) {
-        const bool same = fieldText(jobs, "PERSNR") == fieldText(archived, "PERSNR") &&
+        const bool same = sameWholeNumber(fieldText(jobs, "PERSNR"), fieldText(archived, "PERSNR")) &&
                           jobs.fieldGet("DATUM").date() == archived.fieldGet("DATUM").date();
         if (!same && !askArchiveYesNo("H31503",
                                       {"Die Auftragsnummer " + name + " gehört jetzt einem anderen Auftrag:",

@@ -1,5 +1,6 @@
 #include "maintenance/archivedcustomer.h"
 
+#include "common/numbercarriers.h"
 #include "common/workareas.h"
 #include "dbf/workspace.h"
 #include "maintenance/archivdialogs.h"
@@ -36,7 +37,7 @@ CustomerFields fieldsOf(const dbf::WorkArea& a) {
 }
 
 Likeness likeness(const CustomerFields& one, const CustomerFields& other) {
-    if (xb::val(one("PERSNR")).value != xb::val(other("PERSNR")).value) return Likeness::Other;
+    if (!sameWholeNumber(one("PERSNR"), other("PERSNR"))) return Likeness::Other;
     const bool names = agree(one, other, kNames), address = agree(one, other, kAddress);
     if (names && address) return Likeness::Same;
     if (names && namedBeyondShortName(one)) return Likeness::Moved;

@@ -45,7 +45,8 @@ struct Moved {
 // In the carrier's table open in `a`; adds to `m`.
 void moveIn(const NumberCarrier& t, dbf::WorkArea& a, const Renumbering& job,
             const std::map<std::string, std::string>& invoices, Moved& m) {
-    const bool told = job.customer != job.firstCustomer;  // else the two can't be told apart
+    // One customer's two jobs can't be told apart, whatever form each master writes his number in.
+    const bool told = !sameWholeNumber(job.customer, job.firstCustomer);
     // A record names its customer by PERSNR, or by its receivable's invoice number;
     // one with neither (a fitter's hours) names none.
     const bool byCustomer = a.hasField("PERSNR");
@@ -58,8 +59,7 @@ void moveIn(const NumberCarrier& t, dbf::WorkArea& a, const Renumbering& job,
         } else if (byInvoice) {
             if (const auto at = invoices.find(heldText(a, "RNR")); at != invoices.end()) customer = at->second;
         }
-        const double of = xb::val(customer).value;
-        if (told && !customer.empty() && of == xb::val(job.customer).value) {
+        if (told && !customer.empty() && sameWholeNumber(customer, job.customer)) {
             const xb::Value now = a.fieldGet(t.field).isText() ? xb::Value(job.now) : xb::Value(xb::val(job.now).value, 0);
             a.fieldPut(t.field, now);
             ++m.moved;

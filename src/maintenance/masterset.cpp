@@ -11,6 +11,7 @@
 #include "dbf/filelock.h"
 #include "dbf/fileops.h"
 #include "dbf/workspace.h"
+#include "finance/restoredhandovers.h"
 #include "os/filetools.h"
 #include "os/path.h"
 #include "print/sofortnummer.h"
@@ -175,6 +176,50 @@ const std::vector<MasterTable>& masterTables() {
         return out;
     }();
     return tables;
+}
+
+std::optional<SinceTheSet> sinceTheSet(const MasterTable& t) {
+    using enum SinceTheSet;
+    if (zeilenBehalten(t.name, t.folder)) return Kept;
+    static const struct {
+        SinceTheSet kind;
+        std::vector<std::string_view> names;
+    } classes[] = {
+        // The invoice, credit-note and cash-sale counters a customer holds numbers of.
+        // The job counter comes back as the set has it: a job number something still
+        // carries is given to no new job (common/numbercarriers.h).
+        {CountersKept, {"FIKONST1"}},
+        // The work tables of the accounting hand-over runs, written afresh by each.
+        {MadeAfresh, {"DATEV", "OPOS", "OPOS1", "OPOS2", "OPOSSTAM", "OPOSCONT", "IDSDATA"}},
+        // What the restore is asked for: the masters, groups, texts, settings and notes
+        // as the set holds them. The job masters with them, each job given back the
+        // invoice a receivable or booking carries for it (finance/restoredjobnumbers.h).
+        // The order counter (FIKONST9) too: the order register, kept, refuses a number
+        // it holds. The immediate invoice's table with the numbers its invoices keep for
+        // their reprint: both as the set holds them.
+        {Replaced,
+         {"WG", "RG", "KG", "VORDAT", "PERSDAT", "LIEFDAT", "GRUPPART", "FIKONST2", "FIKONST3", "FIKONST4",
+          "FIKONST5", "FIKONST6", "FIKONST7", "FIKONST8", "FIKONST9", "FAKTFIK1", "EFIRMA", "VALUTA", "FLOSKEL",
+          "BAUST", "SUCHART", "PLZ", "LTSCHL", "GISART", "ARTIKEL", "ARTIKELB", "DIMTEXT", "LANGTEXT", "DATPROT",
+          "LIMEMO", "KDMEMO", "OBMEMO", "AUFMEMO", "DEBKR", "FAKTFIK3", "DATEVFIK", "DRUCKTAB", "RRWFORM",
+          "PROGRAMM", "VORLAGEN", "WFENSTER", "FARBEN", "WHELP", "DATWAHL", "SORECH"}},
+    };
+    const TableDef* def = findTable(t.name, t.folder);
+    const std::string_view name = def ? def->name : std::string_view(t.name);
+    for (const auto& c : classes)
+        if (std::find(c.names.begin(), c.names.end(), name) != c.names.end()) return c.kind;
+    return std::nullopt;
+}
+
+std::vector<std::string> replacedLines(const std::vector<MasterTable>& done) {
+    std::vector<std::string> replaced;
+    for (const MasterTable& t : done)
+        if (sinceTheSet(t) == SinceTheSet::Replaced && std::find(replaced.begin(), replaced.end(), t.title) == replaced.end())
+            replaced.push_back(t.title);
+    if (replaced.empty()) return {};
+    std::vector<std::string> lines{"Wie in der Sicherung, was seither darin erfasst oder geändert wurde, ist ersetzt:"};
+    for (std::string& l : contentLines("  ", replaced)) lines.push_back(std::move(l));
+    return lines;
 }
 
 bool keepsImmediateNumbers(const MasterTable& t) { return t.name == "SORECH" && t.folder == "veqpfad"; }

@@ -5,6 +5,7 @@
 // keeps in the master backup (receivables, bookings, payments on account, cash
 // turnover, orders, the counters' tables ...), then the article data.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,27 @@ std::string liveFolder(const std::string& folderVar);
 // their order, each once.
 std::string groupOf(const MasterTable& t);
 std::vector<std::string> groupsOf(const std::vector<MasterTable>& tables);
+
+// What a restore of the set makes of what a table was given since the set was written.
+// Each table of the set is in one class, said in masterset.cpp with why.
+enum class SinceTheSet {
+    Kept,          // its rows of every key it held before stand as they stood
+                   // (finance/restoredhandovers.h: zeilenBehalten)
+    CountersKept,  // as the set holds it, its counters never below where they stood
+                   // (print/belegnummer.h: belegzaehlerHalten)
+    Replaced,      // as the set holds it: what was entered or changed in it since is
+                   // gone, which the restore's summary names
+    MadeAfresh,    // made afresh by each run that uses it: nothing since the set lives in it
+};
+
+// The class of `t`; none for a table nobody classed (a test walks the set's tables, so
+// that a table the catalogue adds is classed before a restore meets it).
+std::optional<SinceTheSet> sinceTheSet(const MasterTable& t);
+
+// The restore's summary lines naming the tables of `done` (those it brought back) that
+// stand as the set holds them, what was entered since gone; none where it brought back
+// none of them.
+std::vector<std::string> replacedLines(const std::vector<MasterTable>& done);
 
 // `lead` and the titles, joined by commas into lines of at most 80 characters, for a
 // message that says what a backup or restore holds.

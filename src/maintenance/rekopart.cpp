@@ -9,6 +9,7 @@
 #include "common/drives.h"
 #include "common/nbox.h"
 #include "data/guards.h"
+#include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/error.h"
 #include "dbf/filelock.h"
@@ -23,9 +24,11 @@
 #include "maintenance/restorednumbers.h"
 #include "maintenance/rueber.h"
 #include "maintenance/setcheck.h"
+#include "os/filetools.h"
 #include "os/path.h"
 #include "print/sofortnummer.h"
 #include "print/sorech3.h"
+#include "sales/bvumsatztable.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/firm.h"
@@ -150,9 +153,14 @@ void rekopart() {
         tell("H3121", {"Es wurde nichts zurückgesichert."});
         return;
     }
+    // A cash sale a workstation ended before its booking is settled first, as its next
+    // opener would: booked where its receipt was put out, so that it is kept.
+    if (os::isFile(netpath("BVUMSATZ", g<Folders>().veqpfad) + ".DBF")) openBvumsatz();
     // The documents put out since the set, asked of every store before anything changes.
     const NummernVorDerRuecksicherung numbersBefore = nummernVorDerRuecksicherung();
-    UebergabenVorher handedOverBefore = uebergebeneBuchungen(numbersBefore.belege, native);
+    std::vector<Satztabelle> setTables;
+    for (const MasterTable& t : tables) setTables.push_back({t.name, t.folder, t.setName});
+    UebergabenVorher handedOverBefore = uebergebeneBuchungen(numbersBefore.belege, native, setTables);
     handedOverBefore.zaehler = numbersBefore.zaehler;
     for (const Belegeintrag& e : numbersBefore.belege)
         if (e.traeger.quelle == "VORDAT") handedOverBefore.auftraege.push_back(e);
@@ -191,6 +199,7 @@ void rekopart() {
     std::vector<std::string> lines{std::to_string(done.size()) + " Dateien zurückgesichert aus " + name};
     for (std::string& l : contentLines("Zurückgesichert: ", groupsOf(done))) lines.push_back(std::move(l));
     lines.insert(lines.end(), olderCopies.begin(), olderCopies.end());
+    for (std::string& l : replacedLines(done)) lines.push_back(std::move(l));
     // What the jobs keep is said first: the next print of each depends on it.
     for (std::string& l : ende.auftraege) lines.push_back(std::move(l));
     if (skipped.empty()) lines.push_back("Alle Rücksicherungen durchgeführt");

@@ -312,7 +312,7 @@ void supplierAndLedgerSteps(std::vector<RunStep>& out) {
     debit.repairs.push_back({"Gegenkonto aus der Kundennummer eingetragen",
                              [](dbf::WorkArea& a) {
                                  return g<FirmSettings>().debkrex != "J" && a.hasField("PERSNR") && !blank(a, "PERSNR") &&
-                                        number(a, "GEGEN") != xb::val(text(a, "PERSNR")).value;
+                                        number(a, "GEGEN") != wholeNumberIn(text(a, "PERSNR"));
                              },
                              [](dbf::WorkArea& a) { a.fieldPut("GEGEN", xb::Value(xb::val(text(a, "PERSNR")))); },
                              {}, true});

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/format.h"
+#include "common/numbercarriers.h"
 #include "common/workareas.h"
 #include "state/areas.h"
 #include "data/netfunkt.h"
@@ -26,8 +27,6 @@ namespace veq {
 namespace {
 
 constexpr std::size_t kMaxShown = 30;
-// VORDAT's order by customer number (newest job first within one customer).
-constexpr int kByCustomer = 5;
 
 struct JobRow {
     double vorgang;
@@ -37,28 +36,20 @@ struct JobRow {
     double umsatz;
 };
 
-// The customer's jobs in ascending job number: their order by customer number holds
-// them newest first.
+// The customer's jobs in ascending job number, whatever form a job master writes his
+// number in: the order by the customer's number text would hold another form elsewhere.
 std::vector<JobRow> jobsOf(dbf::WorkArea& jobs, const std::string& persnr) {
     std::vector<JobRow> rows;
     if (xb::alltrim(persnr).empty()) return rows;
-    const bool byCustomer = jobs.orderCount() >= kByCustomer;
-    jobs.setOrder(byCustomer ? kByCustomer : 1);
-    if (byCustomer) positionBrowse(jobs, xb::Value(persnr));
-    else jobs.goTop();
-    for (; !jobs.eof(); jobs.skip(1)) {
-        if (fieldText(jobs, "PERSNR") != persnr) {
-            if (byCustomer) break;
-            continue;
-        }
+    jobs.setOrder(1);
+    for (jobs.goTop(); !jobs.eof(); jobs.skip(1)) {
+        if (!sameWholeNumber(fieldText(jobs, "PERSNR"), persnr)) continue;
         JobRow r{jobs.fieldGet("VORGANG").number(), fieldText(jobs, "PROJEKT"), jobs.fieldGet("DATUM").date(), {},
                  jobs.fieldGet("UMSATZ").number()};
         const char* fields[] = {"V", "A", "L", "R", "G"};
         for (int k = 0; k < 5; ++k) r.letters[k] = fieldText(jobs, fields[k]);
         rows.push_back(std::move(r));
     }
-    if (byCustomer) std::reverse(rows.begin(), rows.end());
-    jobs.setOrder(1);
     return rows;
 }
 

@@ -115,7 +115,7 @@ std::optional<double> lowestJob(const std::string& persnr, bool& besideIndex) {
     const auto lowestFrom = [&jobs, &persnr](bool ordered) {
         std::optional<double> lowest;
         for (; !jobs.eof(); jobs.skip(1)) {
-            if (xb::val(jobs.fieldGet("PERSNR").text()).value != xb::val(persnr).value) {
+            if (!sameWholeNumber(jobs.fieldGet("PERSNR").text(), persnr)) {
                 if (ordered) break;
                 continue;
             }
@@ -155,7 +155,7 @@ void refuse(const std::string& helpId, const std::string& ganzzeile, const std::
 bool carriesCustomer(dbf::WorkArea& a, const std::string& persnr, bool& besideIndex) {
     a.setOrder(1);
     besideIndex = false;
-    if (a.seek(xb::Value(xb::padr(persnr, 5))) && xb::val(a.fieldGet("PERSNR").text()).value == xb::val(persnr).value)
+    if (a.seek(xb::Value(xb::padr(persnr, 5))) && sameWholeNumber(a.fieldGet("PERSNR").text(), persnr))
         return true;
     besideIndex = carriedBesideIndex(a, persnr);
     return besideIndex;
@@ -184,7 +184,7 @@ ArchivedJobs archivedJobsOf(const std::string& persnr) {
         }
         std::optional<double> lowest;
         for (jobs.goTop(); !jobs.eof(); jobs.skip(1)) {
-            if (xb::val(fieldText(jobs, "PERSNR")).value != number) continue;
+            if (wholeNumberIn(fieldText(jobs, "PERSNR")) != number) continue;
             const double job = jobs.fieldGet("VORGANG").number();
             if (!lowest || job < *lowest) lowest = job;
         }

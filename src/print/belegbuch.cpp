@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "common/format.h"
+#include "common/numbercarriers.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
@@ -187,7 +188,7 @@ bool ausdruckDerArt(const std::string& ausdruckArt, const std::string& art) {
 bool eigenerBeleg(const Belegtraeger& t, const Belegfrage& f) {
     if (t.art != xb::alltrim(f.art)) return false;
     if (t.art != "SR") return t.auftrag >= 0 && t.auftrag == f.auftrag;
-    if (t.kunde.empty() || t.kunde != xb::alltrim(f.kunde)) return false;
+    if (t.kunde.empty() || !sameWholeNumber(t.kunde, f.kunde)) return false;
     const std::string kept = xb::upper(xb::alltrim(t.kundenname));
     std::string asked = xb::upper(xb::alltrim(f.kundenname));
     // A booking keeps the name in fewer places than the address line has: compared as far
@@ -292,13 +293,13 @@ std::string kundenkennung(std::string_view kunde) {
     }
     const Stelle stelle(pers);
     if (pers.orderCount() >= 1) {  // its first order is the one by number
-        return recordOfNumber(pers, kCustomerNumber, xb::val(nummer).value) && kundennummer(pers) == nummer
+        return recordOfNumber(pers, kCustomerNumber, wholeNumberIn(nummer)) && sameWholeNumber(kundennummer(pers), nummer)
                    ? xb::alltrim(fieldText(pers, "ADR1"))
                    : std::string();
     }
     pers.setOrder(0);
     for (pers.goTop(); !pers.eof(); pers.skip())
-        if (kundennummer(pers) == nummer) return xb::alltrim(fieldText(pers, "ADR1"));
+        if (sameWholeNumber(kundennummer(pers), nummer)) return xb::alltrim(fieldText(pers, "ADR1"));
     return {};
 }
 

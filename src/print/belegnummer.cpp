@@ -98,6 +98,10 @@ private:
     dbf::WorkArea* area_ = nullptr;
 };
 
+// The cash sales' counter, and its number as the sale carries it ("3").
+constexpr const char* kBarverkaufszaehler = "BVNR";
+std::string barverkaufsnummer(double n) { return xb::alltrim(xb::str(n, 7, 0)); }
+
 // The highest number a turnover row of the cash sales carries (a row written before
 // its counter, by a workstation killed between the two, counts too); 0 when none.
 double hoechsteBarverkaufsnummer() {
@@ -120,7 +124,7 @@ double hoechsteBarverkaufsnummer() {
 GezogeneNummer barverkaufZiehen(dbf::WorkArea& satz, std::string_view vorschlag, bool vorschlagBehalten,
                                 const Vormerkung& vormerken, GezogeneNummer n) {
     const double zaehler = satz.fieldGet(n.feld).number();
-    n.zaehlerVorher = xb::alltrim(xb::str(zaehler, 7, 0));
+    n.zaehlerVorher = barverkaufsnummer(zaehler);
     const double vergeben = std::max(zaehler, hoechsteBarverkaufsnummer());
     const std::string getippt = xb::alltrim(vorschlag);
     const bool ziffern = !getippt.empty() && getippt.find_first_not_of("0123456789") == std::string::npos;
@@ -130,10 +134,10 @@ GezogeneNummer barverkaufZiehen(dbf::WorkArea& satz, std::string_view vorschlag,
               "Bitte eine andere Nummer wählen");
         return n;
     }
-    n.nummer = xb::alltrim(xb::str(nummer, 7, 0));
+    n.nummer = barverkaufsnummer(nummer);
     if (nummer <= vergeben) {
         melde("Die Barverkaufsnummer " + n.nummer + " ist schon vergeben",
-              "Die nächste freie Nummer ist " + xb::alltrim(xb::str(vergeben + 1, 7, 0)));
+              "Die nächste freie Nummer ist " + barverkaufsnummer(vergeben + 1));
         return n;
     }
     if (vormerken && !vormerken(n.nummer)) return n;
@@ -314,7 +318,7 @@ bool istGutschrift(std::string_view trnr) { return xb::alltrim(trnr) == "GR"; }
 
 std::string zaehlerfeld(Belegart art, int rkreis) {
     if (art == Belegart::Gutschrift) return "GNUMMER";
-    if (art == Belegart::Barverkauf) return "BVNR";
+    if (art == Belegart::Barverkauf) return kBarverkaufszaehler;
     return rkreis == 2 ? "RNUMMER1" : rkreis == 3 ? "RNUMMER2" : "RNUMMER";
 }
 
@@ -513,6 +517,8 @@ std::vector<Zaehlerstand> belegzaehler() {
         const std::string beginn = counterBeginField(feld);
         out.push_back({feld, zaehlerstand(a, feld), a.hasField(beginn) ? xb::alltrim(fieldText(a, beginn)) : ""});
     }
+    if (a.hasField(kBarverkaufszaehler))
+        out.push_back({kBarverkaufszaehler, barverkaufsnummer(a.fieldGet(kBarverkaufszaehler).number()), ""});
     return out;
 }
 
@@ -568,6 +574,17 @@ std::vector<Zaehlerhebung> belegzaehlerHalten(const std::vector<Zaehlerstand>& v
             beginn = alsNummer(kreis->stand.vorn, *erste, kreis->stand.breite);
         }
         satz->fieldPut(dbf::gate::Numbering::pass(), beginnFeld, xb::Value(beginn));
+    }
+    // The cash sales' counter holds the last number issued: never below where it stood.
+    if (satz->hasField(kBarverkaufszaehler)) {
+        const double stand = satz->fieldGet(kBarverkaufszaehler).number();
+        double auf = stand;
+        for (const Zaehlerstand& v : vorher)
+            if (v.feld == kBarverkaufszaehler) auf = std::max(auf, xb::val(v.stand).value);
+        if (auf > stand) {
+            satz->fieldPut(dbf::gate::Numbering::pass(), kBarverkaufszaehler, xb::Value(auf, 0));
+            out.push_back({kBarverkaufszaehler, barverkaufsnummer(stand), barverkaufsnummer(auf)});
+        }
     }
     if (!out.empty()) satz->commit();
     return out;

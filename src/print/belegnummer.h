@@ -114,14 +114,16 @@ std::string belegzaehlerSetzen(dbf::WorkArea& fikonst1, const std::string& feld,
 // carrier. Opens FIKONST1 and closes what it opened; none when FORD can't be read.
 std::vector<Nummernluecke> ungebuchteNummern();
 
-// An invoice or credit-note counter of FIKONST1 as it stands ("RNUMMER", "10000") and
-// where its drawing began (its begin field; blank where the record keeps none).
+// A counter of FIKONST1 as it stands ("RNUMMER", "10000") and, for an invoice or
+// credit-note counter, where its drawing began (its begin field; blank where the record
+// keeps none).
 struct Zaehlerstand {
     std::string feld, stand, beginn;
 };
 
 // The invoice and credit-note counters of FIKONST1 (RNUMMER, RNUMMER1, RNUMMER2, GNUMMER)
-// as they stand; none when FIKONST1 can't be read. Opens it and closes what it opened.
+// and the cash sales' BVNR as they stand; none when FIKONST1 can't be read. Opens it and
+// closes what it opened.
 std::vector<Zaehlerstand> belegzaehler();
 
 // A number put out (`gutschrift`: a credit note's), which the counters of its kind keep below them.
@@ -138,7 +140,8 @@ struct Zaehlerhebung {
 // Each invoice and credit-note counter of FIKONST1 moved, under its record's lock, past
 // what it must not fall below: its stand in `vorher` (the counters before a restore,
 // where they could be read) and every number of `ausgegeben` of its kind in its range at
-// or above the counter. A counter is never lowered. Where it moves, its drawing begins
+// or above the counter; the cash sales' BVNR to its stand in `vorher` (the turnover rows
+// above it count as issued at every draw). A counter is never lowered. Where it moves, its drawing begins
 // where it began before the restore when it takes that stand and `vorher` keeps its
 // beginning; else where the numbers put out show it began after a setting by hand: at
 // the lowest number of its range any store carries or `ausgegeben` names, where that lies

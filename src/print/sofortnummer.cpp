@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/nbox.h"
+#include "common/numbercarriers.h"
 #include "data/guards.h"
 #include "dbf/error.h"
 #include "dbf/fileops.h"
@@ -142,7 +143,7 @@ std::string offeneSofortrechnung(const std::string& kunde, const std::string& ku
     }
     const KeepSelected keep;
     for (auto v = liste->rbegin(); v != liste->rend(); ++v)
-        if (v->kunde == xb::alltrim(kunde) &&
+        if (sameWholeNumber(v->kunde, kunde) &&
             (v->kundenname.empty() || xb::upper(v->kundenname) == xb::upper(alsFeld(kundenname))) &&
             !belegVerbucht(v->nummer))
             return v->nummer;

@@ -5,6 +5,7 @@
 
 #include "common/dialogkit.h"
 #include "common/nbox.h"
+#include "common/numbercarriers.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
@@ -156,7 +157,7 @@ void takeCustomer(SofortVars& v) {
     dbf::WorkArea& job = ws.area(area::VORDAT);
     if (typed > 0 && job.used()) {
         job.setOrder(1);
-        if (recordOfNumber(job, kJobNumber, typed) && xb::val(fieldText(job, "PERSNR")).value == kunde) v.beleg.vorgang = typed;
+        if (recordOfNumber(job, kJobNumber, typed) && wholeNumberIn(fieldText(job, "PERSNR")) == kunde) v.beleg.vorgang = typed;
     }
     g<DocumentContext>().lpvkdf = v.lpvkdf;
 }

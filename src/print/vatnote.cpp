@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "common/numbercarriers.h"
 #include "common/vatcase.h"
 #include "common/workareas.h"
 #include "data/guards.h"
@@ -89,7 +90,7 @@ namespace {
 const dbf::WorkArea* customerOf(const std::string& kdnr) {
     kundeDesBelegs(kdnr);
     const dbf::WorkArea& k = dbf::workspace().area(area::PERSDAT);
-    const bool known = k.used() && !k.eof() && xb::alltrim(fieldText(k, "PERSNR")) == xb::alltrim(kdnr);
+    const bool known = k.used() && !k.eof() && sameWholeNumber(fieldText(k, "PERSNR"), kdnr);
     return known ? &k : nullptr;
 }
 

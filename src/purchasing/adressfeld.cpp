@@ -2,6 +2,7 @@
 
 #include "common/dialogkit.h"
 #include "common/format.h"
+#include "common/numbercarriers.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/readgui.h"
@@ -140,7 +141,7 @@ void objektadresse(BestellVars& v, bool serviceauftrag) {
     v.obnrdf = p.obnrdf;
     // The object counts when it is the one asked for: of this customer, by this number.
     const std::string obnr = xb::rtrim(fieldText(objekte, "OBNR"));
-    const bool passt = !objekte.eof() && xb::alltrim(fieldText(objekte, "PERSNR")) == wholeNumberRounded(g<Session>().persnrdf) &&
+    const bool passt = !objekte.eof() && wholeNumberIn(fieldText(objekte, "PERSNR")) == g<Session>().persnrdf &&
                        xb::right(obnr, 3) == p.obnrdf;
     if (bestaetigt && !ds.esca && k.gefunden && passt && auftragOk) objekt(objekte);
 }

@@ -2,6 +2,7 @@
 
 #include "common/format.h"
 #include "common/nbox.h"
+#include "common/numbercarriers.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
@@ -117,13 +118,13 @@ ObjektWahl xobsuch1(double p_persnrdf, std::string p_obnrdf, int folge) {
     objekte.setOrder(1);
     const bool direkt = objekte.seek(xb::Value(persnrstr + p_obnrdf)) && zahl(p_obnrdf) != 0;
     if (!direkt) {
-        if (!objekte.seek(xb::Value(persnrstr), true) || xb::alltrim(fieldText(objekte, "PERSNR")) != persnrstr) {
+        if (!objekte.seek(xb::Value(persnrstr), true) || !sameWholeNumber(fieldText(objekte, "PERSNR"), persnrstr)) {
             w.msg1 = "Kein Objekt für diesen Kunden in den Objektstammdaten vorhanden";
             g<DialogState>().esca = true;
             w.antwort = 5;
             return w;
         }
-        objekte.setFilter("alltrim(persnr) == '" + persnrstr + "'");
+        objekte.setFilter("val(persnr) == " + persnrstr);
         obwahl22(g<DialogState>().titelzeile);
         objekte.clearFilter();
         p_obnrdf = xb::right(xb::rtrim(fieldText(objekte, "OBNR")), 3);

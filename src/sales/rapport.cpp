@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "common/dialogkit.h"
+#include "common/format.h"
 #include "common/help.h"
 #include "common/nbox.h"
+#include "common/numbercarriers.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
@@ -60,12 +62,6 @@ void meldeRapport(const std::vector<std::string>& zeilen) {
 }
 
 void zurVorauswahl() { dbf::workspace().select(static_cast<int>(g<DocumentContext>().vorselect)); }
-
-// A text as a literal of a filter expression.
-std::string literal(const std::string& text) {
-    const char quote = text.find('\'') == std::string::npos ? '\'' : '"';
-    return quote + text + quote;
-}
 
 // An empty value of a field of the table, as a new record holds it.
 xb::Value leer(const dbf::FieldDef& f) {
@@ -220,7 +216,8 @@ bool actaltR() {
         }
     }
     const std::string vorher = a.filterText();
-    const std::string kunde = "persnr == " + literal(xb::rtrim(lauf.xpersnr));
+    // His reports whatever form each writes his number in ("00001", "1").
+    const std::string kunde = "val(persnr) == " + wholeNumberRounded(wholeNumberIn(lauf.xpersnr));
     a.setFilter(xb::alltrim(vorher).empty() ? kunde : "(" + vorher + ") .and. " + kunde);
     a.goTop();
 

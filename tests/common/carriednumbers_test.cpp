@@ -39,6 +39,28 @@ constexpr Stored kStored[] = {{1048575}, {1},     {63},   {64},      {65},  {127
                               {99999},   {1048576}, {5000000}, {12.5}, {-3},  {77, true}};
 constexpr double kNotStored[] = {0, 2, 3, 12, 13, 62, 66, 77, 126, 129, 100000, 1048574, 1048577, 4999999, -2};
 
+// Two stored numbers are one customer's in every form of his digits, never where one
+// is no number: "2X" is not customer 2, a blank field no customer 0.
+TEST(CarriedNumbers, OneCustomersNumberIsTheSameInEveryFormItsDigitsAreWrittenIn) {
+    struct Case {
+        const char *a, *b;
+        bool same;
+    };
+    for (const Case& c : std::vector<Case>{{"1", "00001", true},
+                                           {"    1", "1    ", true},
+                                           {" 0001", "1", true},
+                                           {"12345", "12345", true},
+                                           {"1", "10", false},
+                                           {"00010", "1", false},
+                                           {"2X", "2", false},
+                                           {"2X", " 2X  ", true},
+                                           {"", "0", false},
+                                           {"     ", "", true}}) {
+        EXPECT_EQ(sameWholeNumber(c.a, c.b), c.same) << '"' << c.a << "\" and \"" << c.b << '"';
+        EXPECT_EQ(sameWholeNumber(c.b, c.a), c.same) << '"' << c.b << "\" and \"" << c.a << '"';
+    }
+}
+
 TEST(CarriedNumbers, EveryNumberALiveRecordHoldsAndNoOther) {
     testsupport::TempDir dir;
     const std::string path = dir.file("CARRIER.DBF");

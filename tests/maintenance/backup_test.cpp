@@ -8,9 +8,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include "dbf/filelock.h"
+#include "finance/restoredhandovers.h"
 #include "dbf/limits.h"
 #include "dbf/table.h"
 #include "data/backupmark.h"
@@ -180,6 +182,46 @@ TEST_F(BackupTest, EveryTableTheProgramKeepsIsInOneBackup) {
              {"FIKONST1", "stpfad"}, {"DATEVFIK", "faktpfad"}})
         EXPECT_EQ(findTable(name, folder)->kept, Kept::Masters) << name << " in " << folder;
     EXPECT_EQ(findTable("M1")->kept, Kept::Jobs);
+}
+
+// Every table of the master set is in one class of what its restore makes of the records
+// it was given since the set: its rows kept, its counters kept, as the set holds it (and
+// named in the restore's summary), or made afresh by the runs that use it. A table the
+// catalogue adds has no class until it is given one. The tables of what a customer, the
+// accountant or a supplier holds papers of keep their rows: the receivables and bookings,
+// the cash sales, the payments on account, the order registers and each year's order lines.
+TEST_F(BackupTest, EveryTableOfTheMasterSetIsClassedForWhatARestoreMakesOfItsRecordsSinceTheSet) {
+    for (const MasterTable& t : masterTables()) {
+        SCOPED_TRACE(t.name + " in " + t.folder);
+        const std::optional<SinceTheSet> since = sinceTheSet(t);
+        EXPECT_TRUE(since.has_value()) << "no class of what a restore makes of its records since the set";
+        EXPECT_EQ(since == SinceTheSet::Kept, zeilenBehalten(t.name, t.folder));
+    }
+    const auto table = [](const std::string& name, const std::string& title, const std::string& folder) {
+        MasterTable t;
+        t.name = name;
+        t.title = title;
+        t.folder = folder;
+        t.setName = name;
+        return t;
+    };
+    const auto of = [&table](const std::string& name, const std::string& folder) {
+        return sinceTheSet(table(name, name, folder));
+    };
+    for (const auto& [name, folder] : std::vector<std::pair<std::string, std::string>>{
+             {"FORD", "faktpfad"}, {"DEBIT", "faktpfad"}, {"BVUMSATZ", "veqpfad"}, {"TEILZAHL", "veqpfad"},
+             {"BESTELL", "stpfad"}, {"BESTELLS", "stpfad"}, {"BESTELL", "veqpfad"}, {"BESTEL26", "veqpfad"}})
+        EXPECT_EQ(of(name, folder), SinceTheSet::Kept) << name << " in " << folder;
+    EXPECT_EQ(of("FIKONST1", "stpfad"), SinceTheSet::CountersKept);
+    EXPECT_EQ(of("PERSDAT", "stpfad"), SinceTheSet::Replaced);
+    EXPECT_EQ(of("DATEV", "faktpfad"), SinceTheSet::MadeAfresh);
+    EXPECT_EQ(of("NEU", "stpfad"), std::nullopt);
+    // The summary names what stands as the set holds it, each once, and nothing kept.
+    std::string said;
+    for (const std::string& line : replacedLines(masterTables())) said += line + "\n";
+    for (const MasterTable& t : masterTables())
+        EXPECT_EQ(said.find(t.title) != std::string::npos, sinceTheSet(t) == SinceTheSet::Replaced) << t.title << "\n" << said;
+    EXPECT_EQ(replacedLines({table("BVUMSATZ", "Barverkaufsumsätze", "veqpfad")}), std::vector<std::string>{});
 }
 
 TEST_F(BackupTest, TargetsInsideOrAboveALiveFolderAreRefusedWhateverTheirSpelling) {

@@ -1,6 +1,7 @@
 // The master backup of a new office: written to a mapped drive with its manifest,
 // brought back after a change through the menu, and refused when the set is damaged;
 // a month's work backed up and restored onto a second office, which carries it on.
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -309,6 +310,110 @@ TEST_F(BackupRoad, AMasterSetKeptInVersionsByHardLinksIsRestored) {
     EXPECT_EQ(rows("PERSDAT").at(0).at("KURZNAME"), "MEIER") << ::testing::PrintToString(summary->lines());
 }
 
+// The office's cash sales around a master backup: customer 1 and the article KABEL1 at
+// 12,50.
+class CashSalesRoad : public BackupRoad {
+protected:
+    // "BV-Umsätze einbuchen" for this month.
+    void postTheMonth() {
+        const xb::Date today = xb::Date::today();
+        user.dialog("H3170").type("bvmonat", xb::padl(std::to_string(today.month()), 2, '0'))
+            .type("bvjahr", xb::padl(std::to_string(today.year() % 100), 2, '0')).press("OK");
+        user.message("H3171");
+        choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~BV-Umsätze einbuchen "});
+    }
+    void backUp(bool first) {
+        drive([&] {
+            user.dialog("H3110").type("lwziel", "E").type("auchart", "N").press("OK");
+            if (first) user.dialog("Verzeichnis anlegen").type("mantw", "J").press("OK");
+            user.message("H3111");
+            user.tolerateMessages("H3111");
+            choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Stammdateien Sicherung"});
+        });
+        ASSERT_TRUE(user.done());
+    }
+    // "Rücksicherung Stammdateien" J for every table of the set: its summary's lines, page
+    // after page.
+    std::vector<std::string> restoreEverything() {
+        const std::vector<std::string> tables = setTables();
+        const std::size_t before = user.record().size();
+        drive([&] {
+            user.dialog("H3120").type("antwort", "J").press("OK");
+            user.dialog("H3121").type("lwziel", "E").press("OK");
+            for (std::size_t n = 0; n < tables.size(); ++n) user.dialog("H3122").type("antwort", "J").press("OK");
+            user.message("H3123");
+            user.tolerateMessages("H3123");
+            choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Rücksicherung Stammdateien"});
+        });
+        EXPECT_TRUE(user.done());
+        std::vector<std::string> said;
+        for (std::size_t i = before; i < user.record().size(); ++i)
+            if (const ui::headless::Seen& seen = user.record()[i];
+                seen.kind == ui::headless::SeenKind::Message && seen.helpId == "H3123")
+                for (const std::string& l : seen.lines)
+                    if (!l.starts_with("Seite ") && xb::alltrim(l) != "H3123") said.push_back(l);
+        return said;
+    }
+    // Each sale of BVUMSATZ: "number amount".
+    std::vector<std::string> turnover() {
+        std::vector<std::string> out;
+        for (const auto& r : rows("BVUMSATZ")) out.push_back(r.at("BVNR") + " " + r.at("UMSATZ"));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    // What the month's postings of the cash sales booked, in cents.
+    long long posted() {
+        long long cents = 0;
+        for (const auto& b : rows("DEBIT"))
+            if (b.at("ART") == "BV") cents += std::llround(std::stod(b.at("UMSATZ")) * 100);
+        return cents;
+    }
+};
+
+// Cash sale 1 posted, a master backup, cash sales 2 and 3, then "Rücksicherung
+// Stammdateien" J for every table. The customers hold receipts 1 to 3: each stays in
+// BVUMSATZ under its number, the counter stays at the last number issued, the summary
+// names what it kept, the next sale is number 4 (receipt 2's PDF stays sale 2's), and the
+// month's posting books what the four receipts say.
+TEST_F(CashSalesRoad, AMasterRestoreKeepsEveryCashSaleSinceTheSetAndGivesNoNumberAgain) {
+    mapStick();
+    drive([&] {
+        enterCustomer("MEIER");
+        ownArticle("KABEL1", "Mantelleitung NYM 3x1,5", "12.50");
+        cashSale("1", "1");
+        postTheMonth();
+    });
+    ASSERT_TRUE(user.done());
+    backUp(true);
+    drive([&] {
+        cashSale("2", "2");
+        cashSale("3", "3");
+    });
+    ASSERT_TRUE(user.done());
+    const std::vector<std::string> sold{"1 14.88", "2 29.75", "3 44.63"};
+    ASSERT_EQ(turnover(), sold);
+    const std::string receipt2 = pdf("BV2");
+    expectIn(receipt2, {"Barverkauf Nr. 2", "29,75 EUR"});
+
+    const std::vector<std::string> said = restoreEverything();
+    const std::string text = ::testing::PrintToString(said);
+    EXPECT_EQ(turnover(), sold) << "every receipt a customer holds\n" << text;
+    EXPECT_EQ(rows("FIKONST1").at(0).at("BVNR"), "3") << "the last number issued\n" << text;
+    for (const char* line : {"  Barverkauf 2", "  Barverkauf 3",
+                             "Nummernzähler BVNR auf 3 gehalten (Sicherung: 1), damit keine Nummer zweimal vergeben wird"})
+        EXPECT_NE(std::find(said.begin(), said.end(), line), said.end()) << line << " in\n" << text;
+
+    drive([&] {
+        cashSale("4", "4");
+        postTheMonth();
+    });
+    ASSERT_TRUE(user.done());
+    EXPECT_EQ(turnover(), (std::vector<std::string>{"1 14.88", "2 29.75", "3 44.63", "4 59.50"}));
+    EXPECT_EQ(pdf("BV2"), receipt2) << "receipt 2 is still sale 2's";
+    expectIn(pdf("BV4"), {"Barverkauf Nr. 4", "59,50 EUR"});
+    EXPECT_EQ(posted(), 1488 + 2975 + 4463 + 5950) << "the month's posting books what the receipts say";
+}
+
 // A month of a new office, on its own installation: the supplier and article, a
 // customer, a job with its offer, the invoice with a payment on account booked in it, a
 // cash sale and a material order.
@@ -373,19 +478,6 @@ protected:
         user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
         choose({"~Ausdrucke", "~Rechnung"});
         return numberOf(shown);
-    }
-    void cashSale() {
-        user.dialog("H1600").type("persnrsuch", "1").press("OK");
-        user.dialog(kEditor).key('n').press("OK");
-        user.dialog("H1005").type("menge1df", "2").type("artschdf", "KABEL1").key(ui::key::Enter);
-        user.dialog("H1005").press("OK");
-        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
-        user.dialog("H1601").press("OK");
-        user.message("H9001");
-        user.preview().close();
-        user.dialog("H9111").type("mailversand", "N").press("OK");
-        user.dialog("H1603").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Bearbeitung", "~Direktverkauf (Barverkauf)"});
     }
     // Material of the supplier ordered through the capture window; answers the number
     // the order printed.

@@ -3451,6 +3451,70 @@ TEST_F(InvoiceRoad, AReorganisationKeepsCustomerJobAndInvoice) {
     expectDocument(pdf("R10000"), "10000");
 }
 
+// Job 10000 of customer 1 with its partial invoice (327,25), and a second job master
+// record under 10000 of the same customer, his number written as another program writes
+// it (`GetParam()`: "00001", " 0001"), as a job master written past its index holds it.
+// The reorganisation gives the later job a number of its own: both jobs are one
+// customer's, so the partial invoice, its receivable and its booking can't be told to be
+// the later job's, stay under 10000 and are named, and the final invoice of 10000
+// deducts the partial invoice.
+class RenumberedJobOfOneCustomerRoad : public InvoiceRoad, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RenumberedJobOfOneCustomerRoad, KeepsThePaymentOnAccountWithItsJob) {
+    drive([&] {
+        customer();
+        article();
+        job();
+        partialInvoice();
+    });
+    ASSERT_TRUE(user.done());
+    {
+        dbf::WorkArea& a = openedToPlant("VORDAT");
+        a.goTop();
+        std::vector<std::pair<std::string, xb::Value>> values;
+        for (const auto& f : a.structure()) values.emplace_back(f.name, a.fieldGet(f.name));
+        ASSERT_TRUE(a.appendBlank());
+        for (const auto& [field, v] : values)
+            a.fieldPut(testsupport::fieldPass(), field,
+                       field == "PERSNR" ? xb::Value(std::string(GetParam())) : field == "PROJEKT" ? xb::Value(std::string("Anbau")) : v);
+        a.unlock();
+        a.close();
+    }
+    std::string summary;
+    drive([&] {
+        user.dialog("H3000").type("antwort", "J").type("santwort", "N").press("OK");
+        user.window();
+        user.dialog("H3005").check([&summary](ui::Dialog& d) {
+            summary = ui::headless::findItem(d, "bericht")->buffer;
+        }).press("OK");
+        choose({"~Dienstprogramme", "~Reorganistaion Dateien"});
+    });
+    ASSERT_TRUE(user.done());
+    const std::string flatSummary = flat(summary);
+    EXPECT_NE(flatSummary.find("unter Auftrag 10000 geblieben, keinem der beiden Kunden zuzuordnen: 1 Anzahlung, "
+                               "1 Forderung, 1 Buchung"),
+              std::string::npos)
+        << summary;
+    EXPECT_EQ(flatSummary.find("umgestellt: 1 Anzahlung"), std::string::npos) << summary;
+    std::vector<std::string> jobs;
+    for (const auto& j : rows("VORDAT")) jobs.push_back(j.at("VORGANG") + " " + j.at("PROJEKT"));
+    EXPECT_EQ(jobs, (std::vector<std::string>{"10000 Neubau Meier", "10001 Anbau"})) << summary;
+    for (const char* table : {"TEILZAHL", "FORD", "DEBIT"})
+        for (const auto& r : rows(table)) EXPECT_EQ(r.at("VORGANG"), "10000") << table << " " << r.at("RNR");
+
+    drive([&] {
+        finalInvoiceCopied();
+        printInvoice("", "10001");
+    });
+    ASSERT_TRUE(user.done());
+    expectIn(pdf("R10001"), {"Gesamtbetrag 327,25 EUR", "abzüglich Abschlagszahlungen 327,25"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, RenumberedJobOfOneCustomerRoad, ::testing::Values("00001", " 0001"),
+                         [](const ::testing::TestParamInfo<const char*>& i) {
+                             return std::string(i.param[0] == ' ' ? "Blank" : "Zeros");
+                         });
+
 // After the invoice, an article that came in twice (an older copy, as an older program
 // version left it) and a line the invoice's editor left marked deleted (a new line given
 // up), the reorganisation with "J" throughout and the job range: the summary names the
@@ -5110,10 +5174,12 @@ int RestoreBase::killedRestore(int killAt, const std::function<bool(const Master
 // the restore J for the job masters and the counters: the set's job 10001 carries no
 // invoice from its switch on. The same with an immediate invoice printed since the set
 // whose hand-over was refused (its number kept in SORECH.NR), and the restore J for the
-// immediate invoice's table and the counters. After each: what was handed over stays
+// immediate invoice's table and the counters. The same with a cash sale since the set,
+// and the restore J for the cash sales' turnover and the counters. After each: what was handed over stays
 // handed over with its receivables, the next run hands nothing over a second time, each
 // job carries its invoice, the immediate invoice's table and its kept numbers stand both
-// as before or both as the set's, the invoice counter stays where it stood, nothing of
+// as before or both as the set's, the cash sales and their counter stand as they stood,
+// the invoice counter stays where it stood, nothing of
 // the restore's is left, and where the restore left its journal the user is told what
 // was set again, and the receivable stands as the accounting program left it.
 // The kills are shared out over eight tests by the write's place (n modulo 8), so that
@@ -5121,7 +5187,8 @@ int RestoreBase::killedRestore(int killAt, const std::function<bool(const Master
 constexpr int kRestoreKillShares = 8;
 struct KilledRestoreCase {
     const char* tables;  // "DEBIT": the bookings restored; "VORDAT": invoice 10001 printed since the
-                         // set, the job masters restored; "SORECH": an immediate invoice kept since
+                         // set, the job masters restored; "SORECH": an immediate invoice kept since;
+                         // "BVUMSATZ": a cash sale since the set, the cash sales' turnover restored
     int share;
 };
 void PrintTo(const KilledRestoreCase& c, std::ostream* os) { *os << c.tables << ", share " << c.share; }
@@ -5131,7 +5198,10 @@ TEST_P(RestoreKilledAtAnyWrite, HandsNothingOverTwice) {
     const KilledRestoreCase c = GetParam();
     const std::string tables = c.tables;
     invoiceBooked();
-    drive([&] { job("10001"); });
+    drive([&] {
+        job("10001");
+        if (tables == "BVUMSATZ") cashSale();
+    });
     ASSERT_TRUE(user.done());
     masterBackupOntoE(set());
     ASSERT_TRUE(user.done());
@@ -5142,6 +5212,7 @@ TEST_P(RestoreKilledAtAnyWrite, HandsNothingOverTwice) {
             printInvoice("", "10001", "10001");
         }
         if (tables == "SORECH") immediateRefusedAfterItsPdf("DEBIT", refused);
+        if (tables == "BVUMSATZ") cashSale();
         datevRun(true);
     });
     ASSERT_TRUE(user.done());
@@ -5174,7 +5245,18 @@ TEST_P(RestoreKilledAtAnyWrite, HandsNothingOverTwice) {
     const std::vector<std::string> invoiced = jobsInvoices();
     ASSERT_EQ(invoiced.size(), 2u);
     const std::string counter = rows("FIKONST1").at(0).at("RNUMMER");
-    ASSERT_EQ(counter, tables == "DEBIT" ? "10001" : "10002");
+    ASSERT_EQ(counter, tables == "VORDAT" || tables == "SORECH" ? "10002" : "10001");
+    const auto cashSales = [&] {
+        std::vector<std::string> out;
+        if (tables == "BVUMSATZ")
+            for (const auto& r : rows("BVUMSATZ")) out.push_back(r.at("BVNR") + " " + r.at("UMSATZ"));
+        return out;
+    };
+    const std::vector<std::string> sold = cashSales();
+    const std::string saleCounter = rows("FIKONST1").at(0).at("BVNR");
+    if (tables == "BVUMSATZ") {
+        ASSERT_EQ(sold, (std::vector<std::string>{"1 29.75", "2 29.75"}));
+    }
     // The immediate invoice's table and its kept numbers, as they stand: the table read
     // first, since its open finishes a switch a kill left half done.
     const auto immediate = [&] {
@@ -5231,6 +5313,8 @@ TEST_P(RestoreKilledAtAnyWrite, HandsNothingOverTwice) {
             << "the immediate invoice's table and its kept numbers of one side:\n" << immediateNow;
         EXPECT_EQ(jobsInvoices(), invoiced) << "each job carries its invoice";
         EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), counter) << "no number given twice";
+        EXPECT_EQ(cashSales(), sold) << "every receipt a customer holds";
+        EXPECT_EQ(rows("FIKONST1").at(0).at("BVNR"), saleCounter) << "no receipt's number given twice";
         EXPECT_FALSE(fs::exists(fs::symlink_status(journal))) << "the journal settled";
         const std::string next = readBytes("C:\\DATEV\\opos.txt");
         EXPECT_TRUE(next == first || handedOver(next).empty()) << "handed over a second time:\n" << next;
@@ -5250,7 +5334,7 @@ TEST_P(RestoreKilledAtAnyWrite, HandsNothingOverTwice) {
 
 INSTANTIATE_TEST_SUITE_P(Shares, RestoreKilledAtAnyWrite, ::testing::ValuesIn([] {
                              std::vector<KilledRestoreCase> cases;
-                             for (const char* tables : {"DEBIT", "VORDAT", "SORECH"})
+                             for (const char* tables : {"DEBIT", "VORDAT", "SORECH", "BVUMSATZ"})
                                  for (int share = 0; share < kRestoreKillShares; ++share)
                                      cases.push_back({tables, share});
                              return cases;

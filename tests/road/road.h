@@ -157,6 +157,27 @@ protected:
         choose({"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
     }
 
+    // `quantity` of the article KABEL1 sold over the counter to customer 1, the receipt
+    // put out under the number its header dialog proposes; `proposed`, where given, is
+    // what that number must be.
+    void cashSale(const std::string& quantity = "2", const std::string& proposed = "") {
+        user.dialog("H1600").type("persnrsuch", "1").press("OK");
+        user.dialog(kEditor).key('n').press("OK");
+        user.dialog("H1005").type("menge1df", quantity).type("artschdf", "KABEL1").key(ui::key::Enter);
+        user.dialog("H1005").press("OK");  // the value mask of the line
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        user.dialog("H1601").check([proposed](ui::Dialog& d) {
+            if (!proposed.empty()) {
+                EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "bvnr")->buffer), proposed) << "the sale's number";
+            }
+        }).press("OK");
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.dialog("H1603").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Direktverkauf (Barverkauf)"});
+    }
+
     // Chooses a menu item by the captions that lead to it; what it shows must be what
     // the journey expected before.
     void choose(const std::vector<std::string>& path) {

@@ -124,6 +124,26 @@ TEST_F(Rapport, AnEmptyListEditsNothingAndAnUnknownJobIsTold) {
     EXPECT_EQ(dbf::workspace().selected(), area::DOCUMENT);
 }
 
+// A customer's reports whatever form each writes his number in; a longer number
+// beginning alike is another customer's.
+TEST_F(Rapport, TheCustomersReportsAreListedWhateverFormTheirNumberIsWrittenIn) {
+    const std::string folder = os::native(g<Folders>().kdpfad);
+    std::vector<testsupport::NamedRow> reports;
+    double lfd = 0;
+    for (const char* persnr : {"777", "00777", "  777", "7770"})
+        reports.push_back({{"LFD", xb::Value(++lfd, 0)}, {"PERSNR", xb::Value(persnr)}, {"AUFTRAG", xb::Value("A1")}});
+    testsupport::makeTableByName(fs::path(folder) / "RAPPORT.DBF",
+                                 {{"LFD", 'N', 5, 0}, {"PERSNR", 'C', 5, 0}, {"AUFTRAG", 'C', 10, 0},
+                                  {"DATUM", 'D', 8, 0}, {"MATERIAL", 'C', 30, 0}, {"TEXT", 'C', 60, 0}},
+                                 reports, {{"RAPPORT.NTX", "persnr+dtos(datum)"}});
+    g<JobContext>().cnummerdf = "10001";
+    script.dialog("Bearbeitung des Rapports für den Kunden 777     ")
+        .check([](ui::Dialog& d) { EXPECT_EQ(zeilen(d), 3) << "777, 00777 and 777 after blanks, not 7770"; })
+        .key(ui::key::Esc);
+    actaltR();
+    script.verify();
+}
+
 TEST_F(Rapport, AReportHeldElsewhereIsLeftAlone) {
     test::OtherWorkstation other(
         test::OtherWorkstation::locksRecord(os::native(g<Folders>().kdpfad + "RAPPORT.DBF"), 1));

@@ -2,6 +2,7 @@
 """scripts/check-person-numbers.py held against small sources of its own: each proposal
 or claim of a customer's or supplier's number that hands over no check of what carries
 it is refused; calls that hand one over, directly or through a name bound to it, pass.
+A customer's number compared as text is refused; compared as a number it passes.
 A writer of such a number into a table the catalogue of carriers misses, or a writer
 nobody classed, is refused; the program's own writers all pass."""
 import os
@@ -28,6 +29,19 @@ CASES = [
      "double number = nextFreeNumber(lief, beside);\nfindOrClaim(lief, own, number, \"L\", fill, beside);\n", False),
     ("a declaration", "double nextFreeNumber(dbf::WorkArea& a, const CarriedBeside& beside);\n", False),
     ("a comment", "// nextFreeNumber(lief) would give a carried number\n", False),
+    # A customer's number compared as text tells "00001" and "1" apart.
+    ("a customer compared as text", 'if (xb::alltrim(fieldText(a, "PERSNR")) == kunde) return;\n', True),
+    ("a member read compared as text", 'if (xb::alltrim(f.fieldGet("PERSNR").text()) != persstr) continue;\n', True),
+    ("two records' customers compared as text", 'return fieldText(live, "PERSNR") == fieldText(archived, "PERSNR");\n',
+     True),
+    ("the text on the left", 'if (nummer == xb::rtrim(lineText(links, "PERSNR"))) return;\n', True),
+    ("the text handed to a text comparison", 'if (xb::eq(fieldText(a, "PERSNR"), kunde)) return;\n', True),
+    ("a filter comparing the text", 'a.setFilter("alltrim(persnr) == \'" + nr + "\'");\n', True),
+    ("compared as a number", 'if (sameWholeNumber(fieldText(a, "PERSNR"), kunde)) return;\n', False),
+    ("read as a number", 'if (wholeNumberIn(fieldText(a, "PERSNR")) == wanted) return;\n', False),
+    ("a filter by the value", 'a.setFilter("val(persnr) == " + nr);\n', False),
+    ("the field named beside another comparison", 'if (x == "J" && tableHasField("DEBIT", "PERSNR")) return;\n', False),
+    ("a text compared in a comment", '// fieldText(a, "PERSNR") == kunde would tell them apart\n', False),
 ]
 
 
