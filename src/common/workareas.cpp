@@ -30,6 +30,10 @@ bool zu(int) { return true; }
 
 std::string fieldText(const dbf::WorkArea& a, std::string_view field) { return a.fieldGet(field).text(); }
 
+std::string fieldTextOr(const dbf::WorkArea& a, std::string_view field, std::string_view fallback) {
+    return a.hasField(field) ? fieldText(a, field) : std::string(fallback);
+}
+
 double fieldNumber(const dbf::WorkArea& a, std::string_view field) { return a.fieldGet(field).number(); }
 
 int fieldWidth(const dbf::WorkArea& a, std::string_view field) {

@@ -37,6 +37,8 @@ bool zu(int z1);
 bool fieldex(std::string_view feldname);
 // The text of a field of the area's current record (blank-padded to its width).
 std::string fieldText(const dbf::WorkArea& a, std::string_view field);
+// The text of `field` where the area's table has it; `fallback` for a table without it.
+std::string fieldTextOr(const dbf::WorkArea& a, std::string_view field, std::string_view fallback);
 // The number in `field` of the current record.
 double fieldNumber(const dbf::WorkArea& a, std::string_view field);
 // The width of a field of the area's table as the open table has it; 0 without it.

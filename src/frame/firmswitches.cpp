@@ -27,9 +27,6 @@ namespace {
 bool is(const dbf::WorkArea& a, std::string_view f, std::string_view letter) {
     return a.hasField(f) && xb::rtrim(fieldText(a, f)) == letter;
 }
-std::string textOr(const dbf::WorkArea& a, std::string_view f, std::string_view fallback) {
-    return a.hasField(f) ? fieldText(a, f) : std::string(fallback);
-}
 
 // Whether a table of the catalogue has a field: asked of the open area, or of the file.
 bool tableHasField(const char* name, std::string_view field) {
@@ -60,7 +57,7 @@ void readFirmSwitches(dbf::WorkArea& a) {
         else if (t == "3") frame.istest3 = true;
         else if (t == "4") frame.istest4 = true;
     }
-    const std::string fiko6 = textOr(a, "FIKO6", "N");
+    const std::string fiko6 = fieldTextOr(a, "FIKO6", "N");
     const std::string f6 = xb::upperTrim(fiko6);
     firm.prozfarbe = (f6.empty() || f6 == "N") ? 7 : xb::val(fiko6).value;
 
@@ -70,22 +67,22 @@ void readFirmSwitches(dbf::WorkArea& a) {
     firm.dt = fieldText(a, "DT");
     session.firma = fieldText(a, "FDRUCK");
     session.firma1 = session.firma;
-    firm.minschalter = textOr(a, "FIKO9", "J");
+    firm.minschalter = fieldTextOr(a, "FIKO9", "J");
     firm.firmtext = fieldText(a, "FITEXT");
-    firm.runddf = textOr(a, "RUND", "N");
-    firm.minart = textOr(a, "FIKO1", "N");
+    firm.runddf = fieldTextOr(a, "RUND", "N");
+    firm.minart = fieldTextOr(a, "FIKO1", "N");
     if (xb::alltrim(firm.minart).empty()) firm.minart = "N";
     firm.lohnmit = fieldText(a, "FIKO2");
     firm.adrfont = "1" + fieldText(a, "FIKO3");
-    firm.pman = textOr(a, "FIKO4", "N");
+    firm.pman = fieldTextOr(a, "FIKO4", "N");
     firm.rrkopie = fieldText(a, "FIKO8");
     if (xb::alltrim(firm.rrkopie).empty()) firm.rrkopie = "J";
     firm.uebrech = fiko6;
-    firm.anrep = xb::upper(textOr(a, "FIKO7", "N"));
+    firm.anrep = xb::upper(fieldTextOr(a, "FIKO7", "N"));
     firm.uebweis = "N";
     firm.lqdf = fieldText(a, "LQ");
     g<Network>().match = fieldText(a, "MATCH");
-    session.vorart = textOr(a, "VOR", "N");
+    session.vorart = fieldTextOr(a, "VOR", "N");
     firm.skzeige = xb::upper(fieldText(a, "SK"));
     firm.rn = xb::upper(fieldText(a, "RN"));
     firm.bn = xb::upper(fieldText(a, "BN"));

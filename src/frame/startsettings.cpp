@@ -37,10 +37,6 @@ namespace veq::start {
 
 namespace {
 
-std::string textOr(dbf::WorkArea& a, std::string_view f, std::string_view fallback) {
-    return a.hasField(f) ? fieldText(a, f) : std::string(fallback);
-}
-
 // Builds the missing index files of a catalogue table under an exclusive open, so that
 // two workstations never build one file at once. The table is then open shared with
 // its orders. False when the table could not be had exclusively or shared.
@@ -98,7 +94,7 @@ void debtorAccounts() {
 bool printerSettings() {
     dbf::WorkArea& a = selectArea(area::FIKONST8);
     if (!netopen("fikonst8", "S", 0, g<Network>().netdf, g<Folders>().stpfad)) return false;
-    g<PrintOptions>().testf = textOr(a, "TEST", "N");
+    g<PrintOptions>().testf = fieldTextOr(a, "TEST", "N");
     g<PrintOptions>().fieldtest = xb::rtrim(g<PrintOptions>().testf) == "J";
     g<PrintOptions>().schacht = g<PrintOptions>().schachtdf = fieldText(a, "SCHACHT");
     g<PrintOptions>().drucker1 = g<PrintOptions>().rdrucker1 = fieldText(a, "DRUCKER1");
@@ -168,20 +164,20 @@ bool firmConstants() {
     g<FirmSettings>().xlwdf = var02 == "  " ? g<Network>().plwdf : xb::upper(xb::alltrim(var02));
     g<Session>().cupreis = fieldNumber(a, "CUPREIS");
     if (g<Session>().cupreis < 100) g<Session>().cupreis = 0;
-    const double width = xb::val(textOr(a, "VAR04", "40")).value;
+    const double width = xb::val(fieldTextOr(a, "VAR04", "40")).value;
     g<Network>().artlaenge = width > 40 ? static_cast<int>(width) : 40;
     g<DocumentContext>().lwdf = g<Network>().plwdf;
     g<DocumentContext>().num = false;
     g<DocumentContext>().numdf = 0;
     g<FirmSettings>().rand = fieldNumber(a, "LRAND");
     g<FirmSettings>().zpzdf = fieldText(a, "ZPZ");
-    g<FirmSettings>().lpzdf = textOr(a, "LPZ", "6");
+    g<FirmSettings>().lpzdf = fieldTextOr(a, "LPZ", "6");
     g<PrintOptions>().drucker = fieldText(a, "DRUCKER");
     g<RunState>().lesepause = fieldNumber(a, "R5") / 100;
     g<FirmSettings>().r3 = fieldNumber(a, "R3");
     g<FirmSettings>().lkfiko = fieldNumber(a, "R2");
-    g<FirmSettings>().var_03 = textOr(a, "VAR03", "N");
-    g<FirmSettings>().sperrfs = xb::alltrim(textOr(a, "SPERRFS", ""));
+    g<FirmSettings>().var_03 = fieldTextOr(a, "VAR03", "N");
+    g<FirmSettings>().sperrfs = xb::alltrim(fieldTextOr(a, "SPERRFS", ""));
     g<FirmSettings>().schnitt = "N";
     g<PrintOptions>().ausgabe = xb::padr(fieldText(a, "SCHNITT"), 8);
     a.close();
