@@ -113,7 +113,7 @@ bool vormask4a() {
     m.npreisdf = lineOr(l, "NPREIS", m.npreis) != 0 ? lineOr(l, "NPREIS", m.npreis) : m.artnpreis;
     m.mindf = l.number("MIN");
 
-    m.bpreisdf = l.number("BPREIS") == 0 && l.number("LOHN") == 0 ? rundePreis(m.npreisdf * factor)
+    m.bpreisdf = l.number("BPREIS") == 0 && l.number("LOHN") == 0 ? rundePreis(m.npreisdf * factor, 1)
                                                                    : l.number("BPREIS");
     // The list price is the price of `pedf1` units.
     if (xb::eq(doc.lpvkdf, "J") && articleText("ARTSCH") == doc.artschdf)

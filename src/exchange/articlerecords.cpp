@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/priceunit.h"
 #include "dbf/workspace.h"
 #include "exchange/dataeinlese.h"
 #include "exchange/datanormrun.h"
@@ -68,12 +69,9 @@ void netPriceOnly(DatanormRun& run, const ArticleLayout& l, dbf::WorkArea& a, co
     const double pe = oneIfZero(a.fieldGet(f.pe).number());
     a.fieldPut(f.pe, xb::Value(pe, 0));
     if (!l.version5) a.fieldPut(f.lieferer, xb::Value(run.lkz));
-    if (!l.version5 && g<Network>().ispe2) {
-        a.fieldPut(f.npreis2, money(price / pe));
-        a.fieldPut(f.npreis, money(price / oneIfZero(a.fieldGet(f.pe2).number())));
-    } else {
-        a.fieldPut(f.npreis, money(price / pe));
-    }
+    // Under the second price unit the price is that of PE2 units.
+    if (!l.version5 && g<Network>().ispe2) putArticleNet(a, f, oneIfZero(a.fieldGet(f.pe2).number()), price / pe);
+    else putArticleNet(a, f, pe, price);
     run.dispzeile1 = "Aktualisierung:  Nettopreis" + xb::str(price, 9, 2);
 }
 
@@ -136,7 +134,7 @@ void writeArticle(DatanormRun& run, const ArticleLayout& l, const std::vector<st
     a.fieldPut(f.pkz, xb::Value(b[l.priceMark]));
     if (f.ltnr) a.fieldPut(f.ltnr, xb::Value(textNumber(run, b[l.longText])));
     if (f.waehrung) a.fieldPut(f.waehrung, xb::Value(run.header.waehrungdf));
-    double pe = priceUnit(l, b[l.priceUnit]);
+    const double pe = priceUnit(l, b[l.priceUnit]);
     if (pe2) {
         if (a.fieldGet(f.pe2).number() == 0) a.fieldPut(f.pe2, xb::Value(1.0, 2));
         if (!found) a.fieldPut(f.pe2, xb::Value(pe, 2));
@@ -145,30 +143,8 @@ void writeArticle(DatanormRun& run, const ArticleLayout& l, const std::vector<st
     a.fieldPut(f.me, xb::Value(unit));
 
     const std::string rg = xb::alltrim(xb::upper(rgdf));
-    if (xb::alltrim(b[l.priceMark]) == "1") {
-        double list = price;
-        if (pe2) {
-            a.fieldPut(f.lpreis2, money(list));
-            list /= oneIfZero(a.fieldGet(f.pe2).number());
-            pe = 1;
-        }
-        a.fieldPut(f.lpreis, money(list));
-        const double factor = discountGroupFactor(run, rgdf, !l.version5);
-        a.fieldPut(f.npreis, money(list * factor / pe));
-        if (pe2) a.fieldPut(f.npreis2, money(list * factor / pe));
-    } else {
-        double net = price / pe;
-        if (pe2) {
-            if (a.fieldGet(f.pe2).number() == 0) a.fieldPut(f.pe2, xb::Value(1.0, 2));
-            a.fieldPut(f.npreis2, money(net));
-            net /= oneIfZero(a.fieldGet(f.pe2).number());
-            a.fieldPut(f.lpreis2, money(0));
-            pe = 1;
-        }
-        a.fieldPut(f.npreis, money(net));
-        a.fieldPut(f.lpreis, money(0));
-    }
-    a.fieldPut(f.pe, xb::Value(pe, 0));
+    const bool list = xb::alltrim(b[l.priceMark]) == "1";
+    putDatanormPrice(a, f, list, price, pe, list ? discountGroupFactor(run, rgdf, !l.version5) : 1, pe2);
     a.fieldPut(f.rg, xb::Value(rg));
     if (!l.version5 && f.rgres) a.fieldPut(f.rgres, xb::Value(rg));
     a.fieldPut(f.wg, xb::Value(storedGroup));
@@ -199,6 +175,32 @@ double priceUnitOfCode(const std::string& field) {
     if (code == "2") return 100;
     if (code == "3") return 1000;
     return oneIfZero(fieldNumber(code));
+}
+
+void putArticleNet(dbf::WorkArea& a, const ArticleFields& f, double per, double net) {
+    const ArticleNet stored = articleNet(per, net);
+    if (f.npreis2) a.fieldPut(f.npreis2, money(stored.npreis2));
+    a.fieldPut(f.npreis, money(stored.npreis));
+}
+
+void putDatanormPrice(dbf::WorkArea& a, const ArticleFields& f, bool list, double price, double pe, double factor,
+                      bool pe2) {
+    double per = pe;
+    if (pe2) {
+        if (a.fieldGet(f.pe2).number() == 0) a.fieldPut(f.pe2, xb::Value(1.0, 2));
+        per = oneIfZero(a.fieldGet(f.pe2).number());
+    }
+    if (list) {
+        // Under the second price unit LPREIS2 takes the price and LPREIS that of one unit.
+        if (pe2) a.fieldPut(f.lpreis2, money(price));
+        a.fieldPut(f.lpreis, money(pe2 ? price / per : price));
+        putArticleNet(a, f, per, price * factor);
+    } else {
+        if (pe2) a.fieldPut(f.lpreis2, money(0));
+        a.fieldPut(f.lpreis, money(0));
+        putArticleNet(a, f, per, pe2 ? price / pe * per : price);
+    }
+    a.fieldPut(f.pe, xb::Value(pe2 ? 1.0 : pe, 0));
 }
 
 void netPriceOnly4(DatanormRun& run, dbf::WorkArea& a, const std::string& priceField) {

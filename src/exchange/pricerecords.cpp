@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dbf/workspace.h"
+#include "exchange/articlerecords.h"
 #include "exchange/datanormrun.h"
 #include "exchange/datein.h"
 #include "exchange/discountrecords.h"
@@ -44,7 +45,7 @@ void netPrice(DatanormRun& run, dbf::WorkArea& a, double price, double pe) {
         a.fieldPut("SPREISDAT", a.fieldGet("DATUM"));
         ++run.counts.sprersatz;
     } else {
-        a.fieldPut("NPREIS", money(price / pe));
+        putArticleNet(a, run.articleFields, pe, price);
         ++run.counts.prersatz;
     }
 }
@@ -84,7 +85,7 @@ void d4tpreisEntry(DatanormRun& run, const std::vector<std::string>& b, int at, 
             a->fieldPut("RG", xb::Value(run.lkz));
             if (kind != "3") factor = discountFactor(kind, fieldNumber(value));
         }
-        a->fieldPut("NPREIS", money(price * factor / pe));
+        putArticleNet(*a, run.articleFields, pe, price * factor);
     } else {
         if (a->fieldPos("RGRES")) a->fieldPut("RGRES", a->fieldGet("RG"));
         netPrice(run, *a, price, pe);
@@ -132,14 +133,14 @@ void datpreis(DatanormRun& run, const std::vector<std::string>& b) {
         ++run.counts.prersatz;
         if (!group.empty()) {
             const std::string rg = run.lkz + xb::upper(group);
-            a->fieldPut("NPREIS", money(price * groupFactor(rg) / pe));
+            putArticleNet(*a, run.articleFields, pe, price * groupFactor(rg));
             setGroup(*a, rg, false);
         } else if (kind == "1") {
-            a->fieldPut("NPREIS", money(price * (100 - value) / 100 / pe));
+            putArticleNet(*a, run.articleFields, pe, price * (100 - value) / 100);
         } else if (kind == "2") {
-            a->fieldPut("NPREIS", money(price * value / pe));
+            putArticleNet(*a, run.articleFields, pe, price * value);
         }
-        if (kind == "3") a->fieldPut("NPREIS", money(price * (1 + value / 100) / pe));
+        if (kind == "3") putArticleNet(*a, run.articleFields, pe, price * (1 + value / 100));
     } else if (mark == "2") {
         netPrice(run, *a, price, pe);
     }

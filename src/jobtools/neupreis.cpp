@@ -152,7 +152,7 @@ Repricing repriceLines(dbf::WorkArea& doc) {
         else if (rgsatz != 0) r.fehlart.push_back(unpricedEntry(doc));
         net = xb::round(net, 2);
         double kf = xb::round(factor, 4);
-        double bpreis = rundePreis(net * kf);
+        double bpreis = rundePreis(net * kf, 1);
         if (terms.listIsSales) {
             bpreis = xb::round(a.lpreis, 2);
             const double base = doc.hasField("NPREIS") ? net : a.npreis;
