@@ -20,6 +20,16 @@ double number(const dbf::WorkArea& a, std::string_view field) {
     return a.hasField(field) ? fieldNumber(a, field) : 0;
 }
 
+// What a table stores of a price of `per` units (above 1): that price to four places and
+// the price of one unit to the cent.
+struct StoredPrice {
+    double precise = 0, ofOne = 0;
+};
+StoredPrice priceToStore(double per, double price) {
+    const double precise = xb::round(price, 4);
+    return {precise, cent(precise / per)};
+}
+
 }  // namespace
 
 UnitPrice storedPrice(double per, double precise, double ofOne) {
@@ -27,30 +37,20 @@ UnitPrice storedPrice(double per, double precise, double ofOne) {
     return {1, ofOne};
 }
 
-StoredPrice priceToStore(double per, double price) {
-    if (per <= 1) return {0, cent(price)};
-    const double precise = xb::round(price, 4);
-    return {precise, cent(precise / per)};
-}
 
-ArticlePrice articlePrice(const dbf::WorkArea& art) {
+ArticlePrice articlePrice(const dbf::WorkArea& art, double discount) {
     const double pe = number(art, "PE"), pe2 = number(art, "PE2");
-    const double list = number(art, "LPREIS"), net = number(art, "NPREIS");
+    const double list = number(art, "LPREIS"), list2 = number(art, "LPREIS2");
+    const double net = number(art, "NPREIS"), net2 = number(art, "NPREIS2");
     ArticlePrice p;
-    if (pe2 > 1 && pe <= 1 && roundsTo(pe2, number(art, "LPREIS2"), list)) {
-        p.per = pe2;
-        p.list = number(art, "LPREIS2");
-    } else {
-        p.per = pe > 1 ? pe : 1;
-        p.list = list;
-    }
-    p.net = storedPrice(p.per, number(art, "NPREIS2"), net).ofOne() * p.per;
+    const bool pieces = pe2 > 1 && pe <= 1 && roundsTo(pe2, list2, list);
+    p.per = pieces ? pe2 : (pe > 1 ? pe : 1);
+    p.list = pieces ? list2 : list;
+    const double byDiscount = xb::round(p.list * discount, 4);
+    if (p.per > 1 && p.list != 0 && roundsTo(p.per, byDiscount, net)) p.net = byDiscount;
+    else if (pieces && roundsTo(pe2, net2, net)) p.net = net2;
+    else p.net = net * p.per;
     return p;
-}
-
-ArticleNet articleNet(double per, double net) {
-    const double ofPer = cent(net);
-    return {ofPer, cent(ofPer / (per > 1 ? per : 1))};
 }
 
 namespace {
@@ -59,29 +59,25 @@ UnitPrice linePrice(const MaskLine& l, const char* precise, const char* ofOne) {
     return storedPrice(l.number("PE2"), l.number(precise), l.number(ofOne));
 }
 
-UnitPrice linePrice(const dbf::WorkArea& doc, const char* precise, const char* ofOne) {
-    return storedPrice(number(doc, "PE2"), number(doc, precise), number(doc, ofOne));
-}
-
 }  // namespace
 
 UnitPrice lineSalePrice(const MaskLine& line) { return linePrice(line, "BPREIS2", "BPREIS"); }
 UnitPrice lineNetPrice(const MaskLine& line) { return linePrice(line, "NPREIS2", "NPREIS"); }
-UnitPrice lineSalePrice(const dbf::WorkArea& doc) { return linePrice(doc, "BPREIS2", "BPREIS"); }
-UnitPrice lineNetPrice(const dbf::WorkArea& doc) { return linePrice(doc, "NPREIS2", "NPREIS"); }
+
+LinePrices linePrices(double per, double netOfOne, double saleOfOne) {
+    if (per <= 1) return {0, cent(netOfOne), cent(saleOfOne), 0, 0};
+    const StoredPrice net = priceToStore(per, netOfOne * per), sale = priceToStore(per, saleOfOne * per);
+    return {per, net.ofOne, sale.ofOne, net.precise, sale.precise};
+}
 
 void putLinePrices(MaskLine& line, double per, double netOfOne, double saleOfOne) {
     if (!line.has("PE2") || !line.has("BPREIS2") || !line.has("NPREIS2")) per = 1;
-    const StoredPrice net = priceToStore(per, netOfOne * per), sale = priceToStore(per, saleOfOne * per);
-    line.put("NPREIS", xb::Value(net.ofOne, 2));
-    line.put("BPREIS", xb::Value(sale.ofOne, 2));
-    line.put("PE2", xb::Value(per > 1 ? per : 0.0, 2));
-    line.put("NPREIS2", xb::Value(net.precise, 4));
-    line.put("BPREIS2", xb::Value(sale.precise, 4));
-}
-
-void putLineSalePrice(MaskLine& line, double per, double saleOfOne) {
-    putLinePrices(line, per, lineNetPrice(line).ofOne(), saleOfOne);
+    const LinePrices p = linePrices(per, netOfOne, saleOfOne);
+    line.put("NPREIS", xb::Value(p.npreis, 2));
+    line.put("BPREIS", xb::Value(p.bpreis, 2));
+    line.put("PE2", xb::Value(p.pe2, 2));
+    line.put("NPREIS2", xb::Value(p.npreis2, 4));
+    line.put("BPREIS2", xb::Value(p.bpreis2, 4));
 }
 
 }  // namespace veq

@@ -5,10 +5,11 @@
 // place that reads and writes such a price of an article or of a document line.
 //
 // An article (ARTIKEL) states its list price LPREIS for PE units. Where the second price
-// unit is in use (PE2 above 1 beside a PE of 1), its list price of PE2 units is LPREIS2
-// and LPREIS the price of one unit. Its net price NPREIS is the price of one unit to the
-// cent, as other programs read it; NPREIS2 holds the net price of the article's price
-// unit (PE2 where that is the article's, else PE).
+// unit is in use (PE2 above 1 beside a PE of 1), LPREIS2 is the list price of PE2 pieces
+// and LPREIS that of one. NPREIS is the net price of one unit to the cent; NPREIS2, where
+// the article master or a net price wrote it, the net price of PE2 pieces, and after a
+// list price the DATANORM import stored the same as NPREIS. Other programs read them as
+// they are: the net price of the price unit is worked out from them, never stored.
 //
 // A document line (SATZAUF) keeps NPREIS and BPREIS as the net and sales price of one
 // unit to the cent, as other programs read them. A line priced for more than one unit
@@ -39,37 +40,28 @@ struct UnitPrice {
 // the cent: the precise one where it counts, else the price of one unit.
 UnitPrice storedPrice(double per, double precise, double ofOne);
 
-// What a table stores of a price of `per` units: the price of those units to four
-// places and the price of one unit to the cent.
-struct StoredPrice {
-    double precise = 0, ofOne = 0;
-};
-StoredPrice priceToStore(double per, double price);
-
-// An article's prices for its price unit: the list and the net price of `per` units.
+// An article's prices for its price unit: the list and the net price of `per` units. The
+// net price is the list price by `discount`, the factor of the article's discount group,
+// where NPREIS is still the cent of that over the units; else NPREIS2 of PE2 pieces where
+// NPREIS is still its cent; else NPREIS, the price of one unit.
 struct ArticlePrice {
     double per = 1, list = 0, net = 0;
 };
-ArticlePrice articlePrice(const dbf::WorkArea& art);
-// What an article stores of its net price `net` of `per` units: NPREIS2 to the cent of
-// that price, NPREIS the cent of one unit.
-struct ArticleNet {
-    double npreis2 = 0, npreis = 0;
-};
-ArticleNet articleNet(double per, double net);
+ArticlePrice articlePrice(const dbf::WorkArea& art, double discount);
 
-// A document line's sales price (BPREIS) and net price (NPREIS) as it stores them: the
-// line the value mask prices, or the current record of a document's work area.
+// A document line's sales price (BPREIS) and net price (NPREIS) as it stores them.
 UnitPrice lineSalePrice(const MaskLine& line);
 UnitPrice lineNetPrice(const MaskLine& line);
-UnitPrice lineSalePrice(const dbf::WorkArea& doc);
-UnitPrice lineNetPrice(const dbf::WorkArea& doc);
-// The line's prices: a net and a sales price of one unit, `netOfOne` and `saleOfOne` at
-// the precision they were worked out with, for a line priced per `per` units (1 a line
-// priced per unit). A document of an older layout without the fields of a price unit
-// keeps the prices of one unit to the cent.
+// What a document line stores of a net and a sales price of one unit, `netOfOne` and
+// `saleOfOne` at the precision they were worked out with, for a line priced per `per`
+// units: NPREIS and BPREIS to the cent, and above one unit PE2 and the prices of PE2
+// units to four places (a line priced per unit stores PE2 0 and none).
+struct LinePrices {
+    double pe2 = 0, npreis = 0, bpreis = 0, npreis2 = 0, bpreis2 = 0;
+};
+LinePrices linePrices(double per, double netOfOne, double saleOfOne);
+// The line's prices as linePrices has them. A document of an older layout without the
+// fields of a price unit keeps the prices of one unit to the cent.
 void putLinePrices(MaskLine& line, double per, double netOfOne, double saleOfOne);
-// The sales price alone, the net price staying as the line holds it.
-void putLineSalePrice(MaskLine& line, double per, double saleOfOne);
 
 }  // namespace veq

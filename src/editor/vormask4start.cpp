@@ -113,7 +113,7 @@ void freeLine(MaskRun& r) {
 // The net price of one unit of the current article, as precise as the article keeps the
 // price of its price unit, which becomes the line's.
 void takeArticleNet(Wertmaske& m) {
-    const ArticlePrice p = articlePrice(articleArea());
+    const ArticlePrice p = articleUnitPrice();
     m.preisje = p.per;
     m.npreis = p.net / p.per;
 }

@@ -38,7 +38,7 @@ void groups(MaskRun& r) {
 void articleNetPrice(MaskRun& r) {
     Wertmaske& m = r.m;
     if (xb::eq(r.line.text("ARTSCH"), articleText("ARTSCH"))) {
-        const ArticlePrice p = articlePrice(articleArea());
+        const ArticlePrice p = articleUnitPrice();
         m.artnpreis = p.net / p.per;
         if (m.artnpreis == 0) m.artnpreis = p.list * m.rgsatzdf / p.per;
     } else {
@@ -63,7 +63,7 @@ void newArticle(MaskRun& r) {
         } else {
             // The list price is the price of `pedf1` units, or of the article's second
             // price unit where that is the line's.
-            const ArticlePrice p = articlePrice(articleArea());
+            const ArticlePrice p = articleUnitPrice();
             const double listOfOne = m.preisje > 1 && p.per == m.preisje ? p.list / p.per : m.lpreis / m.pedf1;
             m.bpreisdf = listOfOne * m.rgsatzdf * m.kgsatz;
             vkkor(m);
@@ -146,8 +146,10 @@ void salesPrice(MaskRun& r) {
         if (m.bpreisdf == 0 && !xb::eq(doc.artschdf, kFreeKey)) m.kgsatzdf = 1;
     }
     if (xb::eq(doc.lpvkdf, "J") && !doc.voreinkor) {
-        if (articleText("ARTSCH") == doc.artschdf && !xb::eq(m.tkz1, "L"))
-            m.bpreisdf = articlePrice(articleArea()).list / articlePrice(articleArea()).per;
+        if (articleText("ARTSCH") == doc.artschdf && !xb::eq(m.tkz1, "L")) {
+            const ArticlePrice p = articleUnitPrice();
+            m.bpreisdf = p.list / p.per;
+        }
         m.kgsatzdf = m.bpreisdf == 0 || m.bpreisdf < m.npreisdf ? 1 : divided(m.bpreisdf, m.npreisdf);
     }
     if (m.kgsatzdf < 0.5) m.kgsatzdf = 1;

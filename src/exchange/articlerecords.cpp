@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "common/priceunit.h"
 #include "dbf/workspace.h"
 #include "exchange/dataeinlese.h"
 #include "exchange/datanormrun.h"
@@ -69,9 +68,12 @@ void netPriceOnly(DatanormRun& run, const ArticleLayout& l, dbf::WorkArea& a, co
     const double pe = oneIfZero(a.fieldGet(f.pe).number());
     a.fieldPut(f.pe, xb::Value(pe, 0));
     if (!l.version5) a.fieldPut(f.lieferer, xb::Value(run.lkz));
-    // Under the second price unit the price is that of PE2 units.
-    if (!l.version5 && g<Network>().ispe2) putArticleNet(a, f, oneIfZero(a.fieldGet(f.pe2).number()), price / pe);
-    else putArticleNet(a, f, pe, price);
+    if (!l.version5 && g<Network>().ispe2) {
+        a.fieldPut(f.npreis2, money(price / pe));
+        a.fieldPut(f.npreis, money(price / oneIfZero(a.fieldGet(f.pe2).number())));
+    } else {
+        a.fieldPut(f.npreis, money(price / pe));
+    }
     run.dispzeile1 = "Aktualisierung:  Nettopreis" + xb::str(price, 9, 2);
 }
 
@@ -177,30 +179,30 @@ double priceUnitOfCode(const std::string& field) {
     return oneIfZero(fieldNumber(code));
 }
 
-void putArticleNet(dbf::WorkArea& a, const ArticleFields& f, double per, double net) {
-    const ArticleNet stored = articleNet(per, net);
-    if (f.npreis2) a.fieldPut(f.npreis2, money(stored.npreis2));
-    a.fieldPut(f.npreis, money(stored.npreis));
-}
-
 void putDatanormPrice(dbf::WorkArea& a, const ArticleFields& f, bool list, double price, double pe, double factor,
                       bool pe2) {
-    double per = pe;
-    if (pe2) {
-        if (a.fieldGet(f.pe2).number() == 0) a.fieldPut(f.pe2, xb::Value(1.0, 2));
-        per = oneIfZero(a.fieldGet(f.pe2).number());
-    }
+    if (pe2 && a.fieldGet(f.pe2).number() == 0) a.fieldPut(f.pe2, xb::Value(1.0, 2));
+    const double pieces = pe2 ? oneIfZero(a.fieldGet(f.pe2).number()) : 1;
     if (list) {
-        // Under the second price unit LPREIS2 takes the price and LPREIS that of one unit.
+        // Under the second price unit LPREIS2 keeps the price and LPREIS is that of one piece.
         if (pe2) a.fieldPut(f.lpreis2, money(price));
-        a.fieldPut(f.lpreis, money(pe2 ? price / per : price));
-        putArticleNet(a, f, per, price * factor);
+        const double one = pe2 ? price / pieces : price;
+        if (pe2) pe = 1;
+        a.fieldPut(f.lpreis, money(one));
+        a.fieldPut(f.npreis, money(one * factor / pe));
+        if (pe2) a.fieldPut(f.npreis2, money(one * factor / pe));
     } else {
-        if (pe2) a.fieldPut(f.lpreis2, money(0));
+        double net = price / pe;
+        if (pe2) {
+            a.fieldPut(f.npreis2, money(net));
+            net /= pieces;
+            a.fieldPut(f.lpreis2, money(0));
+            pe = 1;
+        }
+        a.fieldPut(f.npreis, money(net));
         a.fieldPut(f.lpreis, money(0));
-        putArticleNet(a, f, per, pe2 ? price / pe * per : price);
     }
-    a.fieldPut(f.pe, xb::Value(pe2 ? 1.0 : pe, 0));
+    a.fieldPut(f.pe, xb::Value(pe, 0));
 }
 
 void netPriceOnly4(DatanormRun& run, dbf::WorkArea& a, const std::string& priceField) {

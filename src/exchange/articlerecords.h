@@ -22,13 +22,11 @@ double priceUnitOfCode(const std::string& code);
 // Only the net price of the stored article `a` stands on, by the version 4 rules; a
 // blank price changes nothing.
 void netPriceOnly4(DatanormRun& run, dbf::WorkArea& a, const std::string& priceField);
-// The net price `net` of `per` units into the stored article `a` stands on: NPREIS2 that
-// of the article's price unit, NPREIS that of one unit (common/priceunit.h).
-void putArticleNet(dbf::WorkArea& a, const ArticleFields& f, double per, double net);
-// The prices of the stored article `a` stands on from a price of `pe` units: a list price
-// (its net price by the discount `factor`) or, not `list`, a net price. Under the second
-// price unit (`pe2`) they are the prices of PE2 units and PE is 1. NPREIS2 takes the net
-// price of the article's price unit, NPREIS that of one unit (common/priceunit.h).
+// The prices of the stored article `a` stands on from a DATANORM price of `pe` units: a
+// list price (its net price by the discount `factor`) or, not `list`, a net price. Under
+// the second price unit (`pe2`) PE becomes 1 and a PE2 of 0 becomes 1: LPREIS2 keeps a
+// list price and LPREIS, NPREIS and NPREIS2 are the prices of one piece; of a net price
+// NPREIS2 is the price over PE and NPREIS that over PE2 as well.
 void putDatanormPrice(dbf::WorkArea& a, const ArticleFields& f, bool list, double price, double pe, double factor,
                       bool pe2);
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "dbf/workspace.h"
-#include "exchange/articlerecords.h"
 #include "exchange/datanormrun.h"
 #include "exchange/datein.h"
 #include "exchange/discountrecords.h"
@@ -45,7 +44,7 @@ void netPrice(DatanormRun& run, dbf::WorkArea& a, double price, double pe) {
         a.fieldPut("SPREISDAT", a.fieldGet("DATUM"));
         ++run.counts.sprersatz;
     } else {
-        putArticleNet(a, run.articleFields, pe, price);
+        a.fieldPut("NPREIS", money(price / pe));
         ++run.counts.prersatz;
     }
 }
@@ -85,7 +84,7 @@ void d4tpreisEntry(DatanormRun& run, const std::vector<std::string>& b, int at, 
             a->fieldPut("RG", xb::Value(run.lkz));
             if (kind != "3") factor = discountFactor(kind, fieldNumber(value));
         }
-        putArticleNet(*a, run.articleFields, pe, price * factor);
+        a->fieldPut("NPREIS", money(price * factor / pe));
     } else {
         if (a->fieldPos("RGRES")) a->fieldPut("RGRES", a->fieldGet("RG"));
         netPrice(run, *a, price, pe);
@@ -133,14 +132,14 @@ void datpreis(DatanormRun& run, const std::vector<std::string>& b) {
         ++run.counts.prersatz;
         if (!group.empty()) {
             const std::string rg = run.lkz + xb::upper(group);
-            putArticleNet(*a, run.articleFields, pe, price * groupFactor(rg));
+            a->fieldPut("NPREIS", money(price * groupFactor(rg) / pe));
             setGroup(*a, rg, false);
         } else if (kind == "1") {
-            putArticleNet(*a, run.articleFields, pe, price * (100 - value) / 100);
+            a->fieldPut("NPREIS", money(price * (100 - value) / 100 / pe));
         } else if (kind == "2") {
-            putArticleNet(*a, run.articleFields, pe, price * value);
+            a->fieldPut("NPREIS", money(price * value / pe));
         }
-        if (kind == "3") putArticleNet(*a, run.articleFields, pe, price * (1 + value / 100));
+        if (kind == "3") a->fieldPut("NPREIS", money(price * (1 + value / 100) / pe));
     } else if (mark == "2") {
         netPrice(run, *a, price, pe);
     }

@@ -1,6 +1,5 @@
 #include "purchasing/bestellwahl.h"
 
-#include "common/priceunit.h"
 #include "common/workareas.h"
 #include "dbf/workspace.h"
 #include "editor/titlelines.h"
@@ -51,14 +50,6 @@ Quellzeile lesen(const dbf::WorkArea& a, const BestellVars& v) {
     if (a.hasField("BPREIS")) z.bpreis = fieldNumber(a, "BPREIS");
     if (a.hasField("LPREIS")) z.lpreis = fieldNumber(a, "LPREIS");
     if (a.hasField("PE") && fieldNumber(a, "PE") != 0) z.pe = fieldNumber(a, "PE");
-    if (a.hasField("PE2")) {
-        // A document's line: its net price for its own price unit, the sales price for the same.
-        const UnitPrice net = lineNetPrice(a);
-        z.pe = net.per;
-        z.npreis = net.price;
-        z.bpreis = lineSalePrice(a).ofOne() * net.per;
-    }
-    z.peGegeben = a.hasField("PE2") || z.pe != 1;
     z.apos = fieldNumber(a, "APOS");
     return z;
 }
@@ -69,7 +60,7 @@ bool markiert(const Quellzeile& z) {
 
 // The article of a line in ARTIKEL (order 1: article number and supplier): a line
 // without a supplier is the list supplier's when he carries the article; the price
-// unit of the line's article where the line states none. The area stays as it stood.
+// unit of the line's article. The area stays as it stood.
 void artikelSuchen(Quellzeile& z, const std::string& lkz) {
     dbf::WorkArea& art = dbf::workspace().area(area::ARTIKEL);
     if (!art.used() || xb::alltrim(z.artsch).empty()) return;
@@ -77,7 +68,7 @@ void artikelSuchen(Quellzeile& z, const std::string& lkz) {
     art.setOrder(1);
     const std::string key = xb::upper(z.artsch);
     if (z.lieferer == "  " && lkz != "  " && art.seek(xb::Value(key + lkz))) z.lieferer = lkz;
-    if (!z.peGegeben && art.seek(xb::Value(key + z.lieferer)) && fieldNumber(art, "PE") != 0) z.pe = fieldNumber(art, "PE");
+    if (z.pe == 1 && art.seek(xb::Value(key + z.lieferer)) && fieldNumber(art, "PE") != 0) z.pe = fieldNumber(art, "PE");
     art.setOrder(order);
 }
 

@@ -19,7 +19,6 @@ namespace veq {
 struct Quellzeile {
     std::string lieferer, ga, m, teil, artsch, arttext1, arttext2, me;
     double menge = 0, npreis = 0, bpreis = 0, lpreis = 0, pe = 1, apos = 0;
-    bool peGegeben = false;  // the line states the unit its prices are for (`pe`)
 };
 
 // What the walk hands on, line by line.

@@ -80,7 +80,7 @@ protected:
     // The document line of `quantity` of the article as the value mask stores it: the
     // article's net price times the factor, for the article's price unit.
     DocLine lineOf(double quantity) {
-        const ArticlePrice p = articlePrice(articles);
+        const ArticlePrice p = articlePrice(articles, kDiscount);
         lines.goTop();
         MaskLine l(lines);
         putLinePrices(l, p.per, p.net / p.per, p.net * kFactor / p.per);
@@ -109,7 +109,7 @@ Document inOneTitle(const DocLine& l) {
 struct Paper {
     PassVars walk;
     std::vector<PrintLine> lines;
-    double billed = 0;  // what the position's line bills
+    double billed = 0;  // what the paper's lines carry: the position's alone
 };
 Paper paperOf(const Document& d, const std::string& mode) {
     Paper p;
@@ -122,7 +122,7 @@ Paper paperOf(const Document& d, const std::string& mode) {
     for (const PrintLine& l : sink.lines) {
         if (l.deleted) continue;
         p.lines.push_back(l);
-        if (xb::alltrim(l.POS) == "1.100") p.billed += l.GPREIS;
+        if (!l.continuation) p.billed += carriedAmount(l);
     }
     return p;
 }
@@ -167,10 +167,12 @@ TEST_F(PriceUnits, EveryUnitAndRoundingBillsThePriceOfItsUnitRoundedOnce) {
                             EXPECT_EQ(fieldNumber(articles, "LPREIS"), list);
                         }
                         const DocLine line = lineOf(quantity);
-                        EXPECT_EQ(line.BPREIS, cents(cents(list * kDiscount) * kFactor / pe));
+                        // The net price of a price unit is its list price by the discount, kept
+                        // to four places; a price of one unit is stored to the cent.
+                        const double net = pe > 1 ? xb::round(list * kDiscount, 4) : cents(list * kDiscount);
+                        const double sale = net * kFactor;
+                        EXPECT_EQ(line.BPREIS, cents(sale / pe));
 
-                        // A price of one unit is stored to the cent, then rounded by the setting.
-                        const double sale = cents(list * kDiscount) * kFactor;
                         const double priced = xb::round(pe > 1 ? sale : cents(sale), placesOf(mode, pe));
                         const double expected = cents(quantity * priced / pe);
                         const Paper paper = paperOf(inOneTitle(line), mode);
@@ -212,7 +214,7 @@ TEST_F(PriceUnits, TheCableAndTheScrewsBillTheirPriceToTheCent) {
     };
     const Case cases[] = {
         {85.00, 100, 33, 24.54},   {85.00, 100, 1000, 743.75}, {12.34, 1000, 1000, 10.80},
-        {4.99, 1000, 1000, 4.36},  {4.99, 1000, 100, 0.44},
+        {4.99, 1000, 1000, 4.37},  {4.99, 1000, 100, 0.44},
     };
     for (const bool secondUnit : {false, true})
         for (const Case& c : cases) {
