@@ -165,13 +165,26 @@ bool artakt(Vormaske& v) {
     doc.fieldPut("LOHN", xb::Value(xb::round(lineNumber(doc, "MIN") * dc.pmindf, 2), 2));
     // The list price is the price of the article's price unit; the value mask's rule
     // then takes a sales price near the line's list price as that list price.
+    // An article priced per 10, 100 or 1000 keeps the precision of its price unit where
+    // the line has the fields for it.
+    const ArticlePrice unit = articleUnitPrice();
+    const bool precise = unit.per > 1 && npreis != 0 && doc.hasField("PE2");
     Wertmaske rule;
-    rule.bpreisdf = dc.lpvkdf == "J" ? lpreis / repairedPriceUnit() : npreis * factor;
+    rule.preisje = precise ? unit.per : 1;
+    const double netOfOne = precise ? unit.net / unit.per : npreis;
+    const double listOfOne = precise ? unit.list / unit.per : lpreis / repairedPriceUnit();
+    rule.bpreisdf = dc.lpvkdf == "J" ? listOfOne : netOfOne * factor;
     vkkor1(rule);
     const double vk = rule.bpreisdf;
     if (vk != 0 && npreis != 0) {
-        doc.fieldPut("BPREIS", xb::Value(xb::round(vk, 2), 2));
-        if (doc.hasField("KF")) doc.fieldPut("KF", xb::Value(rereadFactor(vk, npreis), 4));
+        const LinePrices prices = linePrices(rule.preisje, netOfOne, vk);
+        doc.fieldPut("BPREIS", xb::Value(prices.bpreis, 2));
+        if (doc.hasField("KF")) doc.fieldPut("KF", xb::Value(rereadFactor(vk, netOfOne), 4));
+        if (doc.hasField("PE2")) {
+            doc.fieldPut("PE2", xb::Value(prices.pe2, 2));
+            doc.fieldPut("BPREIS2", xb::Value(prices.bpreis2, 4));
+            doc.fieldPut("NPREIS2", xb::Value(prices.npreis2, 4));
+        }
     }
     doc.commit();
     v.satzneu = true;

@@ -27,6 +27,12 @@ double articleNumber(std::string_view field) {
 
 bool articleIsWage() { return xb::alltrim(articleText("TKZ1")) == "L"; }
 
+ArticlePrice articleUnitPrice() {
+    const double discount =
+        seekIn(area::RG, articleText("RG")) ? fieldNumber(dbf::workspace().area(area::RG), "RGSATZ") : 0;
+    return articlePrice(articleArea(), discount);
+}
+
 double storedFactor(double bpreis, double npreis) {
     if (npreis == 0) return 1;
     const double q = bpreis / npreis;

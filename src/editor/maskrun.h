@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/maskline.h"
+#include "common/priceunit.h"
 #include "data/guards.h"
 #include "state/wertmaske.h"
 #include "ui/getlist.h"
@@ -34,6 +35,9 @@ dbf::WorkArea& articleArea();
 std::string articleText(std::string_view field);
 double articleNumber(std::string_view field);
 bool articleIsWage();  // its TKZ1 is "L"
+// The current article's list and net price of its price unit (articlePrice), the net
+// price by the factor of the article's discount group.
+ArticlePrice articleUnitPrice();
 
 // A factor 0 of the calculation group the table stands on becomes 1 (under a record
 // lock released right after the write); answers the factor as it then stands.

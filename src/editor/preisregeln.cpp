@@ -36,7 +36,12 @@ bool listPriceIsSalesPrice() { return xb::rtrim(g<DocumentContext>().lpvkdf) == 
 
 }  // namespace
 
-double rundePreis(double x) { return runde(x, g<FirmSettings>().runddf); }
+// A line priced for more than one unit keeps the price of one unit as precise as the
+// price of its price unit is.
+double rundePreis(double x, double per) {
+    if (per <= 1) return runde(x, g<FirmSettings>().runddf);
+    return rundeJe(x * per, per, g<FirmSettings>().runddf) / per;
+}
 
 std::string maskNumber(double x, int dec, int art, int places) {
     return zahlstr(xb::Value(x, 10), dec, art, places, g<Session>().dz);
@@ -44,7 +49,7 @@ std::string maskNumber(double x, int dec, int art, int places) {
 
 bool npreisneu(Wertmaske& m) {
     if (m.npreisdf != 0 && !listPriceIsSalesPrice()) {
-        m.bpreisdf = rundePreis(m.npreisdf * m.kgsatzdf);
+        m.bpreisdf = rundePreis(m.npreisdf * m.kgsatzdf, m.preisje);
         vkkor(m);
     }
     m.gesmenge = lineValue(m);
@@ -56,10 +61,10 @@ bool suchkalkfakt(Wertmaske& m, bool* asNormal) {
     // The list price is the price of `pedf1` units.
     m.bpnormal = m.lpreis * m.rgsatzdf * m.kgsatzdf / m.pedf1;
     if ((m.npreisdf != 0 && !listPriceIsSalesPrice()) || xb::alltrim(doc.artschdf) == "E")
-        m.bpreisdf = rundePreis(m.npreisdf * m.kgsatzdf);
+        m.bpreisdf = rundePreis(m.npreisdf * m.kgsatzdf, m.preisje);
     else
         m.bpreisdf = m.lpreis / m.pedf1;
-    if (m.lpreis == 0) m.bpreisdf = rundePreis(m.npreisdf * m.kgsatzdf);
+    if (m.lpreis == 0) m.bpreisdf = rundePreis(m.npreisdf * m.kgsatzdf, m.preisje);
     m.gesmenge = lineValue(m);
     m.kgsatz = groupFactor();
     const bool normal = m.kgsatzdf == m.kgsatz || m.kgsatzdf == doc.kg1df || m.bpnormal == 0;
@@ -101,7 +106,9 @@ bool vkkor(Wertmaske& m) {
 }
 
 bool vkkor1(Wertmaske& m) {
-    if (!lineHas("LPREIS")) return true;
+    // A line priced for more than one unit keeps its price: the list price of one unit to
+    // the cent is no measure of it.
+    if (!lineHas("LPREIS") || m.preisje > 1) return true;
     const double list = lineNumber("LPREIS");
     if (list == 0) return true;
     const double d = std::abs(priceDifference(m.bpreisdf, list));

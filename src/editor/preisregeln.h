@@ -9,8 +9,9 @@
 
 namespace veq {
 
-// A price by the firm's rounding setting.
-double rundePreis(double x);
+// A price of one unit by the firm's rounding setting; of a line priced for `per` units
+// (a price per 100 m) as precise as the price of those units is kept (rundeJe).
+double rundePreis(double x, double per);
 // A number as the mask shows it (zahlstr with the decimal separator of the session).
 std::string maskNumber(double x, int dec, int art, int places);
 

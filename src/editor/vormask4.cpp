@@ -1,6 +1,7 @@
 #include "editor/vormask4.h"
 
 #include "common/maskline.h"
+#include "common/priceunit.h"
 #include "common/workareas.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
@@ -34,7 +35,7 @@ void store(MaskRun& r) {
     const DocumentContext& doc = g<DocumentContext>();
     m.rg = m.rgdf;
     m.kg = m.kgdf;
-    l.put("BPREIS", xb::Value(m.bpreisdf, 2));
+    if (doc.dateialt) l.put("BPREIS", xb::Value(m.bpreisdf, 2));
     if (articleIsWage()) {
         // The wage per unit: the article's, which the mask shows (the line keeps no list
         // price of a wage article).
@@ -48,7 +49,7 @@ void store(MaskRun& r) {
     }
     if (!doc.dateialt) {
         l.put("KF", xb::Value(storedFactor(m.bpreisdf, m.npreisdf), 4));
-        l.put("NPREIS", xb::Value(m.npreisdf, 2));
+        putLinePrices(l, articleIsWage() ? 1 : m.preisje, m.npreisdf, m.bpreisdf);
     }
     l.flush();
     documentChanged();

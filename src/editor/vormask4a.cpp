@@ -34,12 +34,16 @@ void groupsAndDiscount(Wertmaske& m, bool found) {
             m.kg = articleText("KG");
         }
         m.lpreis = articleNumber("LPREIS");
-        m.npreis = articleNumber("NPREIS");
+        // The net price of one unit as precise as the article's price unit keeps it.
+        const ArticlePrice p = articleUnitPrice();
+        m.preisje = p.per;
+        m.npreis = p.net / p.per;
         m.pedf1 = repairedPriceUnit();
         m.rgsatz = m.lpreis == 0 || m.npreis == 0 ? 1 : m.npreis * m.pedf1 / m.lpreis;
     } else {
         m.rg = m.kg = "    ";
         m.npreis = 0;
+        m.preisje = 1;
         m.pedf1 = 1;
     }
     if (seekIn(area::RG, m.rg)) m.rgsatz = fieldNumber(dbf::workspace().area(area::RG), "RGSATZ");
@@ -108,22 +112,26 @@ bool vormask4a() {
     if (l.number("MENGE") == 0) l.put("MENGE", xb::Value(1.0, 2));
 
     const double factor = priceFactor(m, l);
-    m.artnpreis = found ? articleNumber("NPREIS") : 0;
+    m.artnpreis = found ? m.npreis : 0;
     if (m.artnpreis == 0 && found) m.artnpreis = articleNumber("LPREIS") * m.rgsatzdf / m.pedf1;
-    m.npreisdf = lineOr(l, "NPREIS", m.npreis) != 0 ? lineOr(l, "NPREIS", m.npreis) : m.artnpreis;
+    const double lineNet = l.has("NPREIS") ? lineNetPrice(l).ofOne() : m.npreis;
+    m.npreisdf = lineNet != 0 ? lineNet : m.artnpreis;
     m.mindf = l.number("MIN");
 
-    m.bpreisdf = l.number("BPREIS") == 0 && l.number("LOHN") == 0 ? rundePreis(m.npreisdf * factor)
-                                                                   : l.number("BPREIS");
-    // The list price is the price of `pedf1` units.
-    if (xb::eq(doc.lpvkdf, "J") && articleText("ARTSCH") == doc.artschdf)
-        m.bpreisdf = articleNumber("LPREIS") / m.pedf1;
+    m.bpreisdf = l.number("BPREIS") == 0 && l.number("LOHN") == 0 ? rundePreis(m.npreisdf * factor, m.preisje)
+                                                                   : lineSalePrice(l).ofOne();
+    // The list price is the price of the article's price unit.
+    if (xb::eq(doc.lpvkdf, "J") && articleText("ARTSCH") == doc.artschdf) {
+        const ArticlePrice p = articleUnitPrice();
+        m.bpreisdf = p.list / p.per;
+    }
 
-    l.put("BPREIS", xb::Value(m.bpreisdf, 2));
     minutesAndWage(m, l);
-    if (!doc.dateialt) {
+    if (doc.dateialt) {
+        l.put("BPREIS", xb::Value(m.bpreisdf, 2));
+    } else {
         l.put("KF", xb::Value(storedFactor(m.bpreisdf, m.npreisdf), 4));
-        l.put("NPREIS", xb::Value(m.npreisdf, 2));
+        putLinePrices(l, articleIsWage() ? 1 : m.preisje, m.npreisdf, m.bpreisdf);
     }
     l.flush();
     documentChanged();

@@ -1,5 +1,6 @@
 // The set-up of the value mask: where each starting value of a line comes from.
 #include "common/nbox.h"
+#include "common/priceunit.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
@@ -109,6 +110,21 @@ void freeLine(MaskRun& r) {
     l.put("SKMERKER", xb::Value("J"));
 }
 
+// The net price of one unit of the current article, as precise as the article keeps the
+// price of its price unit, which becomes the line's.
+void takeArticleNet(Wertmaske& m) {
+    const ArticlePrice p = articleUnitPrice();
+    m.preisje = p.per;
+    m.npreis = p.net / p.per;
+}
+
+// The net price of one unit of a line that is corrected, as precise as the line keeps
+// it; the line's price unit stays.
+void takeLinePrices(Wertmaske& m, const MaskLine& l) {
+    m.preisje = lineSalePrice(l).per;
+    m.npreis = lineNetPrice(l).ofOne();
+}
+
 // What a new line takes from its article: texts, supplier and price units.
 void articleIdentity(Wertmaske& m) {
     m.arttext1 = articleText("ARTTEXT1");
@@ -146,7 +162,8 @@ void foundArticle(MaskRun& r) {
     }
     if (!articleIsWage()) {
         m.lpreis = neu ? articleNumber("LPREIS") : (l.has("LPREIS") ? l.number("LPREIS") : m.lpreis);
-        m.npreis = neu ? articleNumber("NPREIS") : (l.has("NPREIS") ? l.number("NPREIS") : m.npreis);
+        if (neu) takeArticleNet(m);
+        else if (l.has("NPREIS")) takeLinePrices(m, l);
         if (seekIn(area::KG, m.kg)) {
             m.kgsatz = m.kgsatzdf = fieldNumber(dbf::workspace().area(area::KG), "KGSATZ");
             m.kf = m.kgsatzdf;
@@ -156,7 +173,7 @@ void foundArticle(MaskRun& r) {
         }
         m.rgsatz = seekIn(area::RG, m.rg) ? fieldNumber(dbf::workspace().area(area::RG), "RGSATZ")
                                           : divided(m.npreis, m.lpreis);
-        m.bpreisdf = neu ? m.npreis * m.kf : l.number("BPREIS");
+        m.bpreisdf = neu ? m.npreis * m.kf : lineSalePrice(l).ofOne();
     } else {
         m.npreis = 0;
         m.bpreisdf = 0;
@@ -205,7 +222,7 @@ void searchedArticle(MaskRun& r) {
     if (neu) {
         if (picked && !articleIsWage()) {
             m.lpreis = articleNumber("LPREIS");
-            m.npreis = articleNumber("NPREIS");
+            takeArticleNet(m);
         } else {
             m.lpreis = articleNumber("LPREIS");
             m.npreis = 0;
@@ -213,7 +230,7 @@ void searchedArticle(MaskRun& r) {
         }
     } else {
         if (l.has("LPREIS")) m.lpreis = l.number("LPREIS");
-        if (l.has("NPREIS")) m.npreis = l.number("NPREIS");
+        if (l.has("NPREIS")) takeLinePrices(m, l);
     }
     // A customer-service article without groups of its own comes with this one.
     if (m.rg == "KD9999") m.rg = m.kg = "    ";
@@ -264,6 +281,7 @@ bool maskSetUp(MaskRun& r) {
     Wertmaske& m = r.m;
     DocumentContext& doc = g<DocumentContext>();
     m.bpreisdf = 0;
+    m.preisje = 1;
     if (!optionsOpen()) return false;
     jobCurrencyAndPictures(r);
 

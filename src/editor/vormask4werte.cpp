@@ -1,5 +1,6 @@
 // The values of the value mask computed while its fields are built: factors, normal
 // values, a new article written into the line, copper, sales price, sums and stock.
+#include "common/priceunit.h"
 #include "common/vormask4.h"
 #include "common/workareas.h"
 #include "data/guards.h"
@@ -37,8 +38,9 @@ void groups(MaskRun& r) {
 void articleNetPrice(MaskRun& r) {
     Wertmaske& m = r.m;
     if (xb::eq(r.line.text("ARTSCH"), articleText("ARTSCH"))) {
-        m.artnpreis = articleNumber("NPREIS");
-        if (m.artnpreis == 0) m.artnpreis = articleNumber("LPREIS") * m.rgsatzdf / m.pedf1;
+        const ArticlePrice p = articleUnitPrice();
+        m.artnpreis = p.net / p.per;
+        if (m.artnpreis == 0) m.artnpreis = p.list * m.rgsatzdf / p.per;
     } else {
         m.artnpreis = lineOr(r.line, "NPREIS", m.npreis);
     }
@@ -59,8 +61,11 @@ void newArticle(MaskRun& r) {
         if (m.kgsatz == 0 || m.pe == 0 || !l.has("LPREIS")) {
             m.bpreisdf = 0;
         } else {
-            // The list price is the price of `pedf1` units.
-            m.bpreisdf = m.lpreis * m.rgsatzdf * m.kgsatz / m.pedf1;
+            // The list price is the price of `pedf1` units, or of the article's second
+            // price unit where that is the line's.
+            const ArticlePrice p = articleUnitPrice();
+            const double listOfOne = m.preisje > 1 && p.per == m.preisje ? p.list / p.per : m.lpreis / m.pedf1;
+            m.bpreisdf = listOfOne * m.rgsatzdf * m.kgsatz;
             vkkor(m);
         }
         l.put("BPREIS", xb::Value(m.bpreisdf, 2));
@@ -107,7 +112,7 @@ void calculationFactor(MaskRun& r) {
     if (m.rgsatzdf == 0) m.rgsatzdf = 1;
     if (doc.kg1df != 0) m.kgsatzdf = doc.kg1df;
     m.normpreis = m.artnpreis;
-    const double lineNet = lineOr(r.line, "NPREIS", m.npreis);
+    const double lineNet = r.line.has("NPREIS") ? lineNetPrice(r.line).ofOne() : m.npreis;
     m.npreisdf = lineNet != 0 ? lineNet : m.normpreis;
 }
 
@@ -137,12 +142,14 @@ void salesPrice(MaskRun& r) {
     const DocumentContext& doc = g<DocumentContext>();
     if (m.kgsatzdf < 1) m.kgsatzdf = 1;
     if (l.number("BPREIS") == 0) {
-        m.bpreisdf = rundePreis(m.npreisdf * m.kgsatzdf);
+        m.bpreisdf = rundePreis(m.npreisdf * m.kgsatzdf, m.preisje);
         if (m.bpreisdf == 0 && !xb::eq(doc.artschdf, kFreeKey)) m.kgsatzdf = 1;
     }
     if (xb::eq(doc.lpvkdf, "J") && !doc.voreinkor) {
-        if (articleText("ARTSCH") == doc.artschdf && !xb::eq(m.tkz1, "L"))
-            m.bpreisdf = articleNumber("LPREIS") / m.pedf1;
+        if (articleText("ARTSCH") == doc.artschdf && !xb::eq(m.tkz1, "L")) {
+            const ArticlePrice p = articleUnitPrice();
+            m.bpreisdf = p.list / p.per;
+        }
         m.kgsatzdf = m.bpreisdf == 0 || m.bpreisdf < m.npreisdf ? 1 : divided(m.bpreisdf, m.npreisdf);
     }
     if (m.kgsatzdf < 0.5) m.kgsatzdf = 1;

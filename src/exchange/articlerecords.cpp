@@ -136,7 +136,7 @@ void writeArticle(DatanormRun& run, const ArticleLayout& l, const std::vector<st
     a.fieldPut(f.pkz, xb::Value(b[l.priceMark]));
     if (f.ltnr) a.fieldPut(f.ltnr, xb::Value(textNumber(run, b[l.longText])));
     if (f.waehrung) a.fieldPut(f.waehrung, xb::Value(run.header.waehrungdf));
-    double pe = priceUnit(l, b[l.priceUnit]);
+    const double pe = priceUnit(l, b[l.priceUnit]);
     if (pe2) {
         if (a.fieldGet(f.pe2).number() == 0) a.fieldPut(f.pe2, xb::Value(1.0, 2));
         if (!found) a.fieldPut(f.pe2, xb::Value(pe, 2));
@@ -145,30 +145,8 @@ void writeArticle(DatanormRun& run, const ArticleLayout& l, const std::vector<st
     a.fieldPut(f.me, xb::Value(unit));
 
     const std::string rg = xb::alltrim(xb::upper(rgdf));
-    if (xb::alltrim(b[l.priceMark]) == "1") {
-        double list = price;
-        if (pe2) {
-            a.fieldPut(f.lpreis2, money(list));
-            list /= oneIfZero(a.fieldGet(f.pe2).number());
-            pe = 1;
-        }
-        a.fieldPut(f.lpreis, money(list));
-        const double factor = discountGroupFactor(run, rgdf, !l.version5);
-        a.fieldPut(f.npreis, money(list * factor / pe));
-        if (pe2) a.fieldPut(f.npreis2, money(list * factor / pe));
-    } else {
-        double net = price / pe;
-        if (pe2) {
-            if (a.fieldGet(f.pe2).number() == 0) a.fieldPut(f.pe2, xb::Value(1.0, 2));
-            a.fieldPut(f.npreis2, money(net));
-            net /= oneIfZero(a.fieldGet(f.pe2).number());
-            a.fieldPut(f.lpreis2, money(0));
-            pe = 1;
-        }
-        a.fieldPut(f.npreis, money(net));
-        a.fieldPut(f.lpreis, money(0));
-    }
-    a.fieldPut(f.pe, xb::Value(pe, 0));
+    const bool list = xb::alltrim(b[l.priceMark]) == "1";
+    putDatanormPrice(a, f, list, price, pe, list ? discountGroupFactor(run, rgdf, !l.version5) : 1, pe2);
     a.fieldPut(f.rg, xb::Value(rg));
     if (!l.version5 && f.rgres) a.fieldPut(f.rgres, xb::Value(rg));
     a.fieldPut(f.wg, xb::Value(storedGroup));
@@ -199,6 +177,32 @@ double priceUnitOfCode(const std::string& field) {
     if (code == "2") return 100;
     if (code == "3") return 1000;
     return oneIfZero(fieldNumber(code));
+}
+
+void putDatanormPrice(dbf::WorkArea& a, const ArticleFields& f, bool list, double price, double pe, double factor,
+                      bool pe2) {
+    if (pe2 && a.fieldGet(f.pe2).number() == 0) a.fieldPut(f.pe2, xb::Value(1.0, 2));
+    const double pieces = pe2 ? oneIfZero(a.fieldGet(f.pe2).number()) : 1;
+    if (list) {
+        // Under the second price unit LPREIS2 keeps the price and LPREIS is that of one piece.
+        if (pe2) a.fieldPut(f.lpreis2, money(price));
+        const double one = pe2 ? price / pieces : price;
+        if (pe2) pe = 1;
+        a.fieldPut(f.lpreis, money(one));
+        a.fieldPut(f.npreis, money(one * factor / pe));
+        if (pe2) a.fieldPut(f.npreis2, money(one * factor / pe));
+    } else {
+        double net = price / pe;
+        if (pe2) {
+            a.fieldPut(f.npreis2, money(net));
+            net /= pieces;
+            a.fieldPut(f.lpreis2, money(0));
+            pe = 1;
+        }
+        a.fieldPut(f.npreis, money(net));
+        a.fieldPut(f.lpreis, money(0));
+    }
+    a.fieldPut(f.pe, xb::Value(pe, 0));
 }
 
 void netPriceOnly4(DatanormRun& run, dbf::WorkArea& a, const std::string& priceField) {

@@ -27,36 +27,16 @@ constexpr int kDimByText = 3;      // DIMTEXT1: long-text number
 // The price of a partial change by the stored price mark; a missing discount group is
 // priced with the factor 1 and said once per group.
 void partialPrice(DatanormRun& run, dbf::WorkArea& a, double price, const std::string& rgdf) {
-    const bool pe2 = g<Network>().ispe2;
-    double pe = oneIfZero(a.fieldGet("PE").number());
-    if (pe2 && a.fieldGet("PE2").number() == 0) a.fieldPut("PE2", xb::Value(1.0, 2));
-    if (xb::alltrim(a.fieldGet("PKZ").text()) == "1") {
-        double list = price;
-        if (pe2) {
-            a.fieldPut("LPREIS2", money(list));
-            list /= oneIfZero(a.fieldGet("PE2").number());
-            pe = 1;
-        }
-        a.fieldPut("LPREIS", money(list));
+    const bool list = xb::alltrim(a.fieldGet("PKZ").text()) == "1";
+    double factor = 1;
+    if (list) {
         dbf::WorkArea& groups = dbf::workspace().area(area::RG);
         const std::string rg = xb::alltrim(rgdf);
-        double factor = 1;
         if (seekGroup(groups, "RG", rg)) factor = groups.fieldGet("RGSATZ").number();
         else protocolLine(run, "R" + rg, "RG - " + rg + " fehlt ", "R", true);
-        a.fieldPut("NPREIS", money(list * factor / pe));
-        if (pe2) a.fieldPut("NPREIS2", money(list * factor / pe));
-    } else {
-        double net = price / pe;
-        if (pe2) {
-            a.fieldPut("NPREIS2", money(net));
-            net /= oneIfZero(a.fieldGet("PE2").number());
-            a.fieldPut("LPREIS2", money(0));
-            pe = 1;
-        }
-        a.fieldPut("NPREIS", money(net));
-        a.fieldPut("LPREIS", money(0));
     }
-    a.fieldPut("PE", xb::Value(pe, 0));
+    putDatanormPrice(a, run.articleFields, list, price, oneIfZero(a.fieldGet("PE").number()), factor,
+                     g<Network>().ispe2);
 }
 
 // Version 4 correction: the fields of an article record, each given one overwriting.

@@ -122,6 +122,8 @@ Document documentOf(const std::vector<DocLine>& lines) {
         line.LOHN = l.lohn;
         line.MIN = l.min;
         line.MIN2 = l.min2;
+        line.PE2 = l.pe2;
+        line.BPREIS2 = l.bpreis2;
         d.lines.push_back(std::move(line));
     }
     return d;
@@ -182,6 +184,8 @@ std::vector<DocLine> docLines(dbf::WorkArea& doc) {
         if (doc.hasField("LOHN")) l.lohn = fieldNumber(doc, "LOHN");
         if (doc.hasField("MIN")) l.min = fieldNumber(doc, "MIN");
         if (doc.hasField("MIN2")) l.min2 = fieldNumber(doc, "MIN2");
+        if (doc.hasField("PE2")) l.pe2 = fieldNumber(doc, "PE2");
+        if (doc.hasField("BPREIS2")) l.bpreis2 = fieldNumber(doc, "BPREIS2");
         out.push_back(std::move(l));
     }
     return out;

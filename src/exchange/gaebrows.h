@@ -30,6 +30,7 @@ struct DocLine {
     std::string artsch, text1, text2, ga, me;
     double menge = 0, bpreis = 0, lohn = 0;
     double min = 0, min2 = 0;  // a surcharge's percentages of the wages and the material
+    double pe2 = 0, bpreis2 = 0;  // a price unit and the sales price of it (common/priceunit.h)
 };
 // The document's lines in line order.
 std::vector<DocLine> docLines(dbf::WorkArea& doc);

@@ -157,6 +157,8 @@ void line(pugi::xml_node transaction, const CiiInvoice& inv, const CiiLine& l) {
     text(product, "ram:Name", l.name.empty() ? "Position " + l.id : l.name);
     pugi::xml_node price = item.append_child("ram:SpecifiedLineTradeAgreement").append_child("ram:NetPriceProductTradePrice");
     text(price, "ram:ChargeAmount", decimal(l.netPrice));
+    if (l.baseQuantity != 1)
+        text(price, "ram:BasisQuantity", decimal(l.baseQuantity)).append_attribute("unitCode") = unitCode(l.unit).c_str();
     text(item.append_child("ram:SpecifiedLineTradeDelivery"), "ram:BilledQuantity", decimal(l.quantity))
         .append_attribute("unitCode") = unitCode(l.unit).c_str();
     pugi::xml_node settlement = item.append_child("ram:SpecifiedLineTradeSettlement");

@@ -28,6 +28,7 @@ struct CiiParty {
 struct CiiLine {
     std::string id, articleId, name, unit;  // `unit` as the document stores it ("St", "m")
     double quantity = 0, netPrice = 0, lineNet = 0;
+    double baseQuantity = 1;  // the number of units `netPrice` is the price of (a price per 100 m)
 };
 
 // A surcharge (charge) or discount (allowance) on the whole document; `amount` > 0.

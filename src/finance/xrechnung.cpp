@@ -94,7 +94,8 @@ bool priced(const PrintLine& l) { return l.EPREIS != 0 || l.GPREIS != 0 || l.ZWP
 // layout the prices stand on the breakdown lines below it (wage, material or both,
 // marked "S"), the unit price and total on the last of them; the position's texts may
 // stand between.
-// A negative price is written as a negative quantity at the positive price.
+// A negative price is written as a negative quantity at the positive price; a price of
+// more units than one (a price per 100 m) with its base quantity.
 std::vector<CiiLine> pricedLines(const std::vector<PrintLine>& printed) {
     std::vector<CiiLine> lines;
     for (std::size_t i = 0; i < printed.size(); ++i) {
@@ -109,6 +110,7 @@ std::vector<CiiLine> pricedLines(const std::vector<PrintLine>& printed) {
         c.unit = l.ME;
         c.quantity = l.MENGE;
         c.netPrice = l.EPREIS;
+        c.baseQuantity = l.PE;
         c.lineNet = l.GPREIS;
         // The breakdown ends with its total; the spacer, the next position or a line
         // priced otherwise (a surcharge, a title's sum) ends the search before one.
@@ -119,7 +121,7 @@ std::vector<CiiLine> pricedLines(const std::vector<PrintLine>& printed) {
             if (b.MENGE != 0) break;
             if (priced(b) && b.ALT == "S") {
                 breakdown = true;
-                if (b.EPREIS != 0 || b.GPREIS != 0) c.netPrice = b.EPREIS, c.lineNet = b.GPREIS;
+                if (b.EPREIS != 0 || b.GPREIS != 0) c.netPrice = b.EPREIS, c.baseQuantity = b.PE, c.lineNet = b.GPREIS;
                 if (b.GPREIS != 0) break;
                 continue;
             }

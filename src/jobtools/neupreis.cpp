@@ -3,6 +3,7 @@
 #include "common/dialogkit.h"
 #include "common/format.h"
 #include "common/nbox.h"
+#include "common/priceunit.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/readgui.h"
@@ -151,19 +152,31 @@ Repricing repriceLines(dbf::WorkArea& doc) {
         else if (rgsatz != 0 && a.lpreis != 0) net = a.lpreis * rgsatz / (a.pe == 0 ? 1 : a.pe);
         else if (rgsatz != 0) r.fehlart.push_back(unpricedEntry(doc));
         net = xb::round(net, 2);
+        // An article priced per 10, 100 or 1000 keeps the precision of its price unit
+        // where the line has the fields for it and the article's net price stands.
+        const ArticlePrice unit = articlePrice(dbf::workspace().area(area::ARTIKEL), rgsatz);
+        const bool precise = unit.per > 1 && a.npreis != 0 && doc.hasField("PE2");
+        const double per = precise ? unit.per : 1;
+        const double netOfOne = precise ? unit.net / per : net;
         double kf = xb::round(factor, 4);
-        double bpreis = rundePreis(net * kf);
+        double bpreis = rundePreis(netOfOne * kf, per);
         if (terms.listIsSales) {
-            bpreis = xb::round(a.lpreis, 2);
-            const double base = doc.hasField("NPREIS") ? net : a.npreis;
+            bpreis = precise ? unit.list / per : xb::round(a.lpreis, 2);
+            const double base = doc.hasField("NPREIS") ? netOfOne : a.npreis;
             const double k = base == 0 ? 0 : bpreis / base;
             if (k <= 5 && doc.hasField("KF")) kf = xb::round(k, 4);
         }
         const double minutes = lineMin == 0 ? a.min : lineMin;
         c.put("LPREIS", xb::Value(xb::round(a.lpreis, 2), 2));
-        c.put("NPREIS", xb::Value(net, 2));
+        const LinePrices prices = linePrices(per, netOfOne, bpreis);
+        c.put("NPREIS", xb::Value(prices.npreis, 2));
         c.put("KF", xb::Value(kf, 4));
-        c.put("BPREIS", xb::Value(bpreis, 2));
+        c.put("BPREIS", xb::Value(prices.bpreis, 2));
+        if (doc.hasField("PE2")) {
+            c.put("PE2", xb::Value(prices.pe2, 2));
+            c.put("NPREIS2", xb::Value(prices.npreis2, 4));
+            c.put("BPREIS2", xb::Value(prices.bpreis2, 4));
+        }
         c.put("MIN", xb::Value(minutes, 3));
         c.put("LOHN", xb::Value(xb::round(xb::round(minutes, 3) * terms.pmin, 2), 2));
         r.changes.push_back(std::move(c));

@@ -47,13 +47,15 @@ namespace {
 constexpr double kTurnoverLimit = 9999999.99;  // the widths of UMSATZ and OUMSATZ
 
 struct DocFields {
-    int apos, epos, teil, artsch, ga, me, t1, t2, bild, bildtext, m, sk, menge, min, min2, lohn, bpreis, lpreis;
+    int apos, epos, teil, artsch, ga, me, t1, t2, bild, bildtext, m, sk, menge, min, min2, lohn, bpreis, lpreis, pe2,
+        bpreis2;
     explicit DocFields(const dbf::WorkArea& a)
         : apos(a.fieldPos("APOS")), epos(a.fieldPos("EPOS")), teil(a.fieldPos("TEIL")), artsch(a.fieldPos("ARTSCH")),
           ga(a.fieldPos("GA")), me(a.fieldPos("ME")), t1(a.fieldPos("ARTTEXT1")), t2(a.fieldPos("ARTTEXT2")),
           bild(a.fieldPos("BILD")), bildtext(a.fieldPos("BILDTEXT")), m(a.fieldPos("M")),
           sk(a.fieldPos("SKMERKER")), menge(a.fieldPos("MENGE")), min(a.fieldPos("MIN")), min2(a.fieldPos("MIN2")),
-          lohn(a.fieldPos("LOHN")), bpreis(a.fieldPos("BPREIS")), lpreis(a.fieldPos("LPREIS")) {}
+          lohn(a.fieldPos("LOHN")), bpreis(a.fieldPos("BPREIS")), lpreis(a.fieldPos("LPREIS")), pe2(a.fieldPos("PE2")),
+          bpreis2(a.fieldPos("BPREIS2")) {}
 };
 
 std::string text(const dbf::WorkArea& a, int pos, xb::Value& v) {
@@ -273,6 +275,8 @@ Document readDocument(dbf::WorkArea& a) {
         l.LOHN = number(a, f.lohn, v);
         l.BPREIS = number(a, f.bpreis, v);
         l.LPREIS = number(a, f.lpreis, v);
+        l.PE2 = number(a, f.pe2, v);
+        l.BPREIS2 = number(a, f.bpreis2, v);
     }
     if (keep >= 1) a.goTo(keep);
     return d;
@@ -284,11 +288,11 @@ namespace {
 enum PrintField {
     kPOS, kARTTEXT, kMENGE, kME, kARTSCH, kTITEL, kTTITEL, kZWPREIS, kEPREIS, kLPREIS, kGPREIS, kAGPREIS,
     kUEBPREIS, kLOHN, kLOHN0, kISTLOHN, kUMBRUCH, kVALUTA, kALT, kPH, kGF, kLVTEXT, kSKMERKER, kBILD, kBILDTEXT, kBILDEX,
-    kPrintFields
+    kPE, kPrintFields
 };
 constexpr std::array<std::string_view, kPrintFields> kPrintFieldNames = {
     "POS", "ARTTEXT", "MENGE", "ME", "ARTSCH", "TITEL", "TTITEL", "ZWPREIS", "EPREIS", "LPREIS", "GPREIS", "AGPREIS",
-    "UEBPREIS", "LOHN", "LOHN0", "ISTLOHN", "UMBRUCH", "VALUTA", "ALT", "PH", "GF", "LVTEXT", "SKMERKER", "BILD", "BILDTEXT", "BILDEX"};
+    "UEBPREIS", "LOHN", "LOHN0", "ISTLOHN", "UMBRUCH", "VALUTA", "ALT", "PH", "GF", "LVTEXT", "SKMERKER", "BILD", "BILDTEXT", "BILDEX", "PE"};
 
 }  // namespace
 
@@ -315,8 +319,10 @@ void writePrintLines(dbf::WorkArea& a, const LineSink& s) {
         put(kARTSCH, xb::Value(l.ARTSCH));
         put(kTITEL, xb::Value(l.TITEL));
         put(kTTITEL, xb::Value(l.TTITEL));
-        put(kZWPREIS, xb::Value(l.ZWPREIS, 2));
-        put(kEPREIS, xb::Value(l.EPREIS, 2));
+        // A price of a price unit keeps four places, every other price two.
+        const int places = l.PE > 1 ? 4 : 2;
+        put(kZWPREIS, xb::Value(xb::round(l.ZWPREIS, places), places));
+        put(kEPREIS, xb::Value(xb::round(l.EPREIS, places), places));
         put(kLPREIS, xb::Value(l.LPREIS, 2));
         put(kGPREIS, xb::Value(l.GPREIS, 2));
         put(kAGPREIS, xb::Value(l.AGPREIS));
@@ -334,6 +340,7 @@ void writePrintLines(dbf::WorkArea& a, const LineSink& s) {
         put(kBILD, xb::Value(l.BILD));
         put(kBILDTEXT, xb::Value(l.BILDTEXT));
         put(kBILDEX, xb::Value(l.BILDEX));
+        put(kPE, xb::Value(l.PE, 2));
     }
     a.commit();
 }

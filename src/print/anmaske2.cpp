@@ -1,7 +1,9 @@
 // Position lines, group article heads and the article-number line of the print walk.
 #include <cstdint>
 
+#include "print/walk.h"
 #include "print/walkroutines.h"
+#include "xb/number.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -45,6 +47,14 @@ struct Price {
     double u = 0, v = 0;
 };
 
+// Under the prices of a line priced for more than one unit: what they are the price of.
+void priceUnitLine(PassVars& c, const DocLine& l, const LineAmount& amount) {
+    if (amount.per <= 1) return;
+    const std::string unit = xb::alltrim(l.ME);
+    textLine(c, "Preis je " + xb::alltrim(xb::str(amount.per, 10, amount.per == xb::round(amount.per, 0) ? 0 : 2)) +
+                    (unit.empty() ? "" : " " + unit));
+}
+
 }  // namespace
 
 void artausgabe(PassVars& c) {
@@ -64,7 +74,7 @@ void anmaske22(PassVars& c) {
         c.F7menge += l.MENGE;
     }
     if (xb::alltrim(l.ARTSCH).empty() || !c.intitel) return;
-    const double q = l.MENGE, p = l.BPREIS;
+    const double q = l.MENGE, p = salePrice(l).price;
     if (ga != "J" && ga != "A") c.lst += q * l.MIN;
     else if (ga == "J" && (!c.gminex || c.f7gr)) c.lst += l.MIN * c.quantity[own];
     c.lohndf = l.LOHN;
@@ -110,8 +120,8 @@ void anmaske22(PassVars& c) {
         Price r;
         if (p + cu + w != 0) r = compute();
         const double printed = c.alter || p + cu + w == 0 ? 0 : r.v;
-        ppaus(c,
-              positionOut({.ep = r.u, .gp = printed, .valuta = c.valuta, .alt = c.p_alt, .lpreis = listPrice(c, l)}));
+        ppaus(c, positionOut({.ep = r.u, .gp = printed, .valuta = c.valuta, .alt = c.p_alt, .lpreis = listPrice(c, l),
+                              .pe = amount.per}));
         picture(c, l);
     };
     auto secondText = [&]() {
@@ -121,6 +131,7 @@ void anmaske22(PassVars& c) {
     if (c.kurz == "E") {
         if (priced(ga)) {
             priceLine();
+            priceUnitLine(c, l, amount);
             spacerIfWanted(c);
         } else {
             c.gaplus = true;
@@ -135,6 +146,7 @@ void anmaske22(PassVars& c) {
         if (priced(ga)) priceLine();
         else c.gaplus = true;
         secondText();
+        if (priced(ga)) priceUnitLine(c, l, amount);
         if (!articleNumberSuppressed(c, l, ga) && !c.dimtextja) artausgabe(c);
         if (ga != "J") {
             spacerIfWanted(c);
@@ -168,11 +180,11 @@ void anmaske22(PassVars& c) {
     if (w != 0) {
         c.lauswert = amount.wage;
         if (p != 0)
-            ppaus(c,
-                  {.text = c.masktext2, .zw = c.lauswert, .valuta = c.valuta, .alt = "S", .lpreis = listPrice(c, l)});
+            ppaus(c, {.text = c.masktext2, .zw = c.lauswert, .valuta = c.valuta, .alt = "S", .lpreis = listPrice(c, l),
+                      .pe = amount.per});
         else
             ppaus(c, {.text = c.masktext2, .ep = amount.unit, .gp = amount.amount, .valuta = c.valuta, .alt = "S",
-                      .lpreis = listPrice(c, l)});
+                      .lpreis = listPrice(c, l), .pe = amount.per});
     }
     c.mauswert = 0;
     if (p != 0 && w != 0 && !balancing) c.mauswert = amount.material;
@@ -181,7 +193,8 @@ void anmaske22(PassVars& c) {
         const double printed = c.alter ? 0 : r.v;
         if (p != 0 || l.LOHN == 0)
             ppaus(c, {.text = c.masktext1, .zw = c.mauswert, .ep = r.u, .gp = printed, .valuta = c.valuta,
-                      .alt = c.p_alt, .lpreis = listPrice(c, l)});
+                      .alt = c.p_alt, .lpreis = listPrice(c, l), .pe = amount.per});
+        priceUnitLine(c, l, amount);
     }
     spacerIfWanted(c);
 }

@@ -33,7 +33,7 @@ std::vector<double> billedWages(const Document& d, const std::vector<LineAmount>
         if (!a.billed || !markPass(in, l)) continue;
         wages[i] = l.APOS != 0 && isKey(l.ARTSCH, "ZULAGE")
                        ? grunde(surchargeRange(d, titles, amounts, i, in).wage * l.MIN / 100)
-                       : grunde(a.quantity * a.wage * balancedShare(l, a, in));
+                       : grunde(a.quantity * a.wage / a.per * balancedShare(l, a, in));
         wage += wages[i];
         amount += a.amount;
     }

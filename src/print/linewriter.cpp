@@ -18,17 +18,28 @@ const DocLine kEmptyLine{};
 
 const DocLine& PassVars::cur() const { return eof() ? kEmptyLine : doc->lines[pos]; }
 
-double runde(double rundzahl, std::string_view runddf) {
-    const std::string r(runddf);
-    int dec = 2;
-    if (r == "J" || r == "1") dec = 1;
-    else if (r == "0" || r == "E") dec = 0;
-    else if (r == "Z") dec = -1;
-    else if (r == "H") dec = -2;
-    return xb::round(rundzahl, dec);
+namespace {
+
+// The places the firm's setting rounds a price to.
+int places(std::string_view runddf) {
+    if (runddf == "J" || runddf == "1") return 1;
+    if (runddf == "0" || runddf == "E") return 0;
+    if (runddf == "Z") return -1;
+    if (runddf == "H") return -2;
+    return 2;
 }
 
+}  // namespace
+
+double runde(double rundzahl, std::string_view runddf) { return xb::round(rundzahl, places(runddf)); }
+
 double grunde(double rundzahl) { return xb::round(rundzahl, 2); }
+
+double rundeJe(double price, double per, std::string_view runddf) {
+    if (per <= 1) return runde(price, runddf);
+    const int dec = places(runddf);
+    return xb::round(price, dec < 2 ? dec : 4);
+}
 
 std::string belegBetrag(double amount) {
     return xb::alltrim(xb::transform(xb::Value(xb::round(amount, 2), 2), "@E 999,999,999,999.99"));
@@ -51,7 +62,7 @@ bool markPass(const WalkInput& c, const DocLine& l) { return c.mfilter != "J" ||
 double endBlockWage(const PassVars& c, double satz) { return satz < 0 ? grunde(satz * c.wageStated / 100) : 0; }
 
 void ppaus(PassVars& c, const Out& o) {
-    const double ep = xb::round(o.ep, 2), gp = xb::round(o.gp, 2);
+    const double ep = xb::round(o.ep, o.pe > 1 ? 4 : 2), gp = xb::round(o.gp, 2);
     const DocLine& d = c.cur();
     if (!markPass(c, d) || c.sink == nullptr) return;
     LineSink& s = *c.sink;
@@ -77,6 +88,7 @@ void ppaus(PassVars& c, const Out& o) {
         if (o.ttext && s.hasTTITEL && c.gz) l.TTITEL = *o.ttext;
         l.ZWPREIS = o.zw;
         l.EPREIS = ep;
+        l.PE = o.pe;
         // A member of a group article the paper shows without billing it (its head an
         // alternative position) is shown as its head is.
         const bool memberShown = ga == "J" && !c.eof() && c.pos < c.amounts.size() && !c.amounts[c.pos].billed;
@@ -85,7 +97,7 @@ void ppaus(PassVars& c, const Out& o) {
         if (ga != "A") {
             l.GPREIS = gp;
         } else if (s.hasAGPREIS && l.EPREIS != 0) {
-            const double amount = d.MENGE * l.EPREIS;
+            const double amount = d.MENGE * l.EPREIS / l.PE;
             if (amount != 0)
                 l.AGPREIS = "(" + belegBetrag(amount) + ")";
         }

@@ -19,6 +19,9 @@ struct DocLine {
     double APOS = 0;
     std::string EPOS, TEIL, ARTSCH, GA, ME, ARTTEXT1, ARTTEXT2, BILD, BILDTEXT, M, SKMERKER;
     double MENGE = 0, MIN = 0, MIN2 = 0, LOHN = 0, BPREIS = 0, LPREIS = 0;
+    // A line priced for more than one unit: its price unit and sales price of that many
+    // units (common/priceunit.h; salePrice in print/walk.h reads them).
+    double PE2 = 0, BPREIS2 = 0;
     std::uint32_t recno = 0;  // record number in the document table
 };
 
@@ -36,6 +39,7 @@ struct LineAmount {
     bool billed = false;
     bool outside = false;  // a position no title holds: neither printed nor summed
     double quantity = 0, unit = 0, amount = 0, material = 0, wage = 0;
+    double per = 1;  // the number of units `unit`, `material` and `wage` are the prices of
 };
 
 // One print line (a record of PDRUCK).
@@ -43,6 +47,7 @@ struct PrintLine {
     std::string POS, ME, ARTSCH, ARTTEXT, TITEL, TTITEL, AGPREIS, ISTLOHN, VALUTA, ALT, LVTEXT, SKMERKER,
         BILD, BILDTEXT;
     double MENGE = 0, ZWPREIS = 0, EPREIS = 0, LPREIS = 0, GPREIS = 0, LOHN = 0, LOHN0 = 0;
+    double PE = 1;  // the number of units ZWPREIS and EPREIS are the prices of
     bool UMBRUCH = false, PH = false, GF = false, BILDEX = false;
     bool continuation = false;  // a "T2" line: only POS and ARTTEXT are set
     bool deleted = false;       // the spacer that dimension texts replace

@@ -77,9 +77,10 @@ void pageBreakLine(PassVars& c) {
 void position(PassVars& c) {
     anmaske22(c);
     const DocLine& l = c.cur();
-    if (c.doc->hasSKMERKER && l.SKMERKER == "N") c.xsksumme += l.BPREIS * l.MENGE;
+    const double material = salePrice(l).ofOne() * l.MENGE;
+    if (c.doc->hasSKMERKER && l.SKMERKER == "N") c.xsksumme += material;
     if (!c.intitel) {
-        c.artohne += l.BPREIS * l.MENGE;
+        c.artohne += material;
         c.artohnemin += l.MIN * l.MENGE;
         c.artohnelohn += l.MENGE * l.LOHN;
     }
@@ -236,25 +237,30 @@ double factorOf(const WalkInput& in, const std::string& ga) {
 double copperOf(const WalkInput& in, const DocLine& l) { return in.kupfer ? in.kupfer(l.ARTSCH) : 0; }
 double wageOf(const WalkInput& in, double lohn) { return in.lz == "N" ? 0 : lohn; }
 
+// A line priced for more than one unit states its prices for that many units (a price
+// per 100 m) and bills its quantity times that price over the units, rounded once.
 LineAmount positionAmount(const WalkInput& in, const DocLine& l, const std::string& ga) {
     LineAmount a;
-    const double p = l.BPREIS, cu = copperOf(in, l), w = wageOf(in, l.LOHN), f = factorOf(in, ga), q = l.MENGE;
+    const UnitPrice price = salePrice(l);
+    const double per = price.per, p = price.price, cu = copperOf(in, l) * per, w = wageOf(in, l.LOHN) * per;
+    const double f = factorOf(in, ga), q = l.MENGE;
     if (p + cu + w == 0) return a;
-    a.material = runde(runde(p + cu, in.runddf) * f, in.runddf);
-    a.wage = w != 0 ? runde(w * f, in.runddf) : 0;
-    a.unit = in.kurz != "E" && in.kurz != "J" ? a.material + a.wage
-                                               : runde((runde(p + cu, in.runddf) + runde(w, in.runddf)) * f, in.runddf);
+    const auto rounded = [&](double x) { return rundeJe(x, per, in.runddf); };
+    a.per = per;
+    a.material = rounded(rounded(p + cu) * f);
+    a.wage = w != 0 ? rounded(w * f) : 0;
+    a.unit = in.kurz != "E" && in.kurz != "J" ? a.material + a.wage : rounded((rounded(p + cu) + rounded(w)) * f);
     // The short layouts round the sum of the rounded price and wage at the factor once: the
     // parts of that unit are the wage so factored and rounded, and the material the rest.
     if (in.kurz == "E" || in.kurz == "J") {
-        a.wage = w != 0 ? runde(runde(w, in.runddf) * f, in.runddf) : 0;
-        a.material = grunde(a.unit - a.wage);
+        a.wage = w != 0 ? rounded(rounded(w) * f) : 0;
+        a.material = rounded(a.unit - a.wage);
     }
-    a.amount = grunde(q * a.unit);
+    a.amount = grunde(q * a.unit / per);
     // The balancing line of a target sum carries the difference its first pass found:
     // the net total meets the target to the cent.
     if (ga == "R" && in.sumsatz != 0 && in.sdopp == 2) {
-        a.unit += q != 0 ? runde(in.m_diff / q, in.runddf) : 0;
+        a.unit += q != 0 ? rounded(in.m_diff / q * per) : 0;
         a.amount = grunde(a.amount + in.m_diff);
     }
     return a;
@@ -275,7 +281,8 @@ LineAmount groupAmount(const WalkInput& in, const Document& d, std::size_t head)
     for (std::size_t i = head + 1; i < d.lines.size() && xb::upper(d.lines[i].GA) == "J"; ++i) {
         const DocLine& m = d.lines[i];
         if (ownWage == 0) wage += runde(wageOf(in, m.LOHN), in.runddf) * f * m.MENGE;
-        material += runde(m.BPREIS * f + copperOf(in, m), in.runddf) * m.MENGE;
+        const UnitPrice price = salePrice(m);
+        material += rundeJe(price.price * f + copperOf(in, m) * price.per, price.per, in.runddf) * m.MENGE / price.per;
     }
     a.unit = runde(material + wage, in.runddf);
     a.wage = runde(wage, in.runddf);
@@ -319,8 +326,8 @@ SurchargeRange surchargeRange(const Document& d, const TitleModel& titles, const
         const std::string ga = xb::upper(l.GA);
         const bool counted = ga == "G" ? kindIsGroupHead(l.ARTSCH) : ga == "N" || ga == "L";
         if (!counted || !markPass(in, l)) continue;
-        r.wage += amounts[k].wage * l.MENGE;
-        r.material += amounts[k].material * l.MENGE;
+        r.wage += amounts[k].wage * l.MENGE / amounts[k].per;
+        r.material += amounts[k].material * l.MENGE / amounts[k].per;
     }
     r.last = k > 0 ? k - 1 : 0;
     while (r.last > 0 && xb::upper(d.lines[r.last].GA) == "J" && xb::alltrim(d.lines[r.last].EPOS).empty()) --r.last;
@@ -367,6 +374,8 @@ void walkDocument(PassVars& c, const Document& d) {
     walkLines(c, closed, titleModel(closed));
     c.doc = &d;
 }
+
+UnitPrice salePrice(const DocLine& l) { return storedPrice(l.PE2, l.BPREIS2, l.BPREIS); }
 
 bool kindStartsTitle(std::string_view artsch) { return isKey(artsch, "TITELANFANG"); }
 bool kindEndsTitle(std::string_view artsch) { return isKey(artsch, "TITELENDE"); }
@@ -436,7 +445,7 @@ std::vector<BidLine> bidLines(const Document& d, const WalkInput& pricing) {
         b.billed = amounts[i].billed;
         b.outside = amounts[i].outside;
         b.quantity = amounts[i].quantity;
-        b.unit = amounts[i].unit;
+        b.unit = amounts[i].unit / amounts[i].per;
         b.amount = amounts[i].amount;
         const bool titleLine = kindIsTitleLine(l.ARTSCH);
         const bool starts = l.APOS != 0 && kindStartsTitle(l.ARTSCH);

@@ -7,9 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "common/priceunit.h"
 #include "print/passvars.h"
 
 namespace veq {
+
+// A document line's sales price as it stores it: of one unit, or of its price unit
+// (common/priceunit.h). Every walk reads a line's price here.
+UnitPrice salePrice(const DocLine& l);
 
 // Walks the document: every line to the routine of its type, the blocks after the
 // lines and the end block. The results and the title table are set anew; print lines
@@ -82,10 +87,12 @@ TitleModel titleModel(const Document& d);
 // round((round(price + copper) + round(wage)) x factor) in the short ones, the factor
 // by the line's kind (0 none, 1 the first, 2 the second, every other both); its total
 // is the quantity times that, to the cent, and the balancing line of a target sum
-// carries the difference found. A group article's head costs the sum of its members'
-// material and wages per unit of the head (its own wage in place of theirs), rounded
-// once; the parts it states of that unit are its wage by the firm's rounding and the
-// material the rest, so that they add up to what it bills under every rounding. The
+// carries the difference found. A line priced for more than one unit (`per`) costs so
+// for that many units, each rounding as rundeJe rounds, and its total is the quantity
+// times that over the units, to the cent. A group article's head costs the sum of its
+// members' material and wages per unit of the head (its own wage in place of theirs),
+// rounded once; the parts it states of that unit are its wage by the firm's rounding and
+// the material the rest, so that they add up to what it bills under every rounding. The
 // members cost none of their own. A lump sum ("PAUSCHALE") is printed, not summed. A
 // surcharge on a range of lines ("ZULAGE") costs its share of the range (surchargeRange),
 // once. Every
@@ -125,7 +132,9 @@ struct BidLine {
     bool billed = true;
     // A position no title holds: neither printed nor summed, no row of any bid.
     bool outside = false;
-    // The line's quantity, unit price and total as the paper bills them (lineAmounts).
+    // The line's quantity, price of one unit and total as the paper bills them
+    // (lineAmounts; the paper states the price of a price unit, the unit price here is
+    // that over the units).
     double quantity = 0, unit = 0, amount = 0;
 };
 std::vector<BidLine> bidLines(const Document& d, const WalkInput& pricing = WalkInput{});

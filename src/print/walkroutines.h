@@ -19,6 +19,10 @@ namespace veq {
 // units, "Z" tens, "H" hundreds, anything else cents), and amounts to cents.
 double runde(double rundzahl, std::string_view runddf);
 double grunde(double rundzahl);
+// A price of `per` units as the firm's setting rounds it: the price of one unit by runde;
+// the price of more units (a price per 100 m) keeps four places, rounded further only by a
+// setting coarser than the cent: to the cent it would be a price per metre cut first.
+double rundeJe(double price, double per, std::string_view runddf);
 // An amount as a document prints it, German with two decimals: "1.500,00", "-3,50".
 std::string belegBetrag(double amount);
 // The text of a document line on its way to the print tables: unchanged.
@@ -42,6 +46,7 @@ struct Out {
     std::optional<double> lpreis = 0.0;
     std::optional<std::string> ttext;
     double lohn = 0;  // the wage a line of the end block takes from the wage stated (never adds)
+    double pe = 1;    // the number of units zw and ep are the prices of (four places above 1)
 };
 void ppaus(PassVars& c, const Out& o);
 // The wage share of an end block's line of `satz` percent: a line taking from the total

@@ -43,6 +43,7 @@ struct Wertmaske {
     double stdlohn = 0;            // hourly rate of a wage article
     double pe = 1, pe2 = 1;        // price units of the article
     double pedf1 = 1;              // price unit of the net price, never 0
+    double preisje = 1;            // units the line's prices are stated for (a price per 100 m)
     std::string rg, rgdf, kg, kgdf;  // discount and calculation group, and as shown
     std::string wg;                // product group
     std::string tkz1;              // type code of the article

@@ -73,8 +73,8 @@ dbf::Structure pdruckstruct() {
     add(s, "ARTTEXT", 'C', 120);
     add(s, "TITEL", 'C', 120);
     add(s, "TTITEL", 'C', 30);
-    add(s, "ZWPREIS", 'N', 13, 2);
-    add(s, "EPREIS", 'N', 13, 2);
+    add(s, "ZWPREIS", 'N', 15, 4);
+    add(s, "EPREIS", 'N', 15, 4);
     add(s, "LPREIS", 'N', 13, 2);
     add(s, "GPREIS", 'N', 14, 2);
     add(s, "AGPREIS", 'C', 18);
@@ -93,6 +93,7 @@ dbf::Structure pdruckstruct() {
     add(s, "BILD", 'C', 120);
     add(s, "BILDTEXT", 'C', 50);
     add(s, "BILDEX", 'L', 1);
+    add(s, "PE", 'N', 7, 2);  // the number of units ZWPREIS and EPREIS are the prices of
     return s;
 }
 

@@ -65,6 +65,11 @@ dbf::Structure SATZAUF(int artlaenge) {
         {"WAEHRUNG", 'C', 3, 0},
         {"DATUM", 'D', 8, 0},
         {"SKMERKER", 'C', 1, 0},
+        // A line priced for more than one unit: its price unit and its net and sales
+        // price of that many units (common/priceunit.h); older documents lack them.
+        {"PE2", 'N', 7, 2},
+        {"NPREIS2", 'N', 14, 4},
+        {"BPREIS2", 'N', 14, 4},
     });
 }
 

@@ -14,7 +14,7 @@ struct LayoutExpectation {
 };
 
 inline constexpr LayoutExpectation kLayoutExpectations[] = {
-    {"SATZAUF", 26, "APOS", "SKMERKER", 330},
+    {"SATZAUF", 29, "APOS", "BPREIS2", 365},
     {"MSATZAUF", 8, "APOS", "DATUM", 145},
     {"veq28", 18, "M", "PE", 220},
     {"datwahlstruct", 1, "DATNAMEN", "DATNAMEN", 20},
@@ -104,7 +104,7 @@ inline constexpr LayoutExpectation kLayoutExpectations[] = {
     {"gaeb84sstruct", 7, "LINK", "PREISE", 164},
     {"gaeb84struct", 12, "GAEB", "GB", 205},
     {"gaeb84vstruct", 1, "GAEB", "GAEB", 80},
-    {"pdruckstruct", 28, "LINK", "BILDEX", 637},
+    {"pdruckstruct", 29, "LINK", "PE", 648},
     {"psmemostruct", 141, "LINK", "RVAR20", 2041},
     {"psliefdrstruct", 35, "LINK", "NT4", 2468},
     {"pliefdrustruct", 9, "LINK", "FREITEXT", 177},

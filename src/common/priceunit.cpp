@@ -1,0 +1,83 @@
+#include "common/priceunit.h"
+
+#include <cmath>
+
+#include "common/maskline.h"
+#include "common/workareas.h"
+#include "dbf/workspace.h"
+#include "xb/number.h"
+
+namespace veq {
+
+namespace {
+
+double cent(double x) { return xb::round(x, 2); }
+
+// The stored price of one unit is the cent rounding of the precise one.
+bool roundsTo(double per, double precise, double ofOne) { return std::abs(cent(precise / per) - ofOne) < 0.001; }
+
+double number(const dbf::WorkArea& a, std::string_view field) {
+    return a.hasField(field) ? fieldNumber(a, field) : 0;
+}
+
+// What a table stores of a price of `per` units (above 1): that price to four places and
+// the price of one unit to the cent.
+struct StoredPrice {
+    double precise = 0, ofOne = 0;
+};
+StoredPrice priceToStore(double per, double price) {
+    const double precise = xb::round(price, 4);
+    return {precise, cent(precise / per)};
+}
+
+}  // namespace
+
+UnitPrice storedPrice(double per, double precise, double ofOne) {
+    if (per > 1 && roundsTo(per, precise, ofOne)) return {per, precise};
+    return {1, ofOne};
+}
+
+
+ArticlePrice articlePrice(const dbf::WorkArea& art, double discount) {
+    const double pe = number(art, "PE"), pe2 = number(art, "PE2");
+    const double list = number(art, "LPREIS"), list2 = number(art, "LPREIS2");
+    const double net = number(art, "NPREIS"), net2 = number(art, "NPREIS2");
+    ArticlePrice p;
+    const bool pieces = pe2 > 1 && pe <= 1 && roundsTo(pe2, list2, list);
+    p.per = pieces ? pe2 : (pe > 1 ? pe : 1);
+    p.list = pieces ? list2 : list;
+    const double byDiscount = xb::round(p.list * discount, 4);
+    if (p.per > 1 && p.list != 0 && roundsTo(p.per, byDiscount, net)) p.net = byDiscount;
+    else if (pieces && roundsTo(pe2, net2, net)) p.net = net2;
+    else p.net = net * p.per;
+    return p;
+}
+
+namespace {
+
+UnitPrice linePrice(const MaskLine& l, const char* precise, const char* ofOne) {
+    return storedPrice(l.number("PE2"), l.number(precise), l.number(ofOne));
+}
+
+}  // namespace
+
+UnitPrice lineSalePrice(const MaskLine& line) { return linePrice(line, "BPREIS2", "BPREIS"); }
+UnitPrice lineNetPrice(const MaskLine& line) { return linePrice(line, "NPREIS2", "NPREIS"); }
+
+LinePrices linePrices(double per, double netOfOne, double saleOfOne) {
+    if (per <= 1) return {0, cent(netOfOne), cent(saleOfOne), 0, 0};
+    const StoredPrice net = priceToStore(per, netOfOne * per), sale = priceToStore(per, saleOfOne * per);
+    return {per, net.ofOne, sale.ofOne, net.precise, sale.precise};
+}
+
+void putLinePrices(MaskLine& line, double per, double netOfOne, double saleOfOne) {
+    if (!line.has("PE2") || !line.has("BPREIS2") || !line.has("NPREIS2")) per = 1;
+    const LinePrices p = linePrices(per, netOfOne, saleOfOne);
+    line.put("NPREIS", xb::Value(p.npreis, 2));
+    line.put("BPREIS", xb::Value(p.bpreis, 2));
+    line.put("PE2", xb::Value(p.pe2, 2));
+    line.put("NPREIS2", xb::Value(p.npreis2, 4));
+    line.put("BPREIS2", xb::Value(p.bpreis2, 4));
+}
+
+}  // namespace veq

@@ -1,0 +1,67 @@
+#pragma once
+// Prices stated for a number of units (a wholesaler's price per 100 m of cable or per
+// 1000 screws, the price unit of its article data): each keeps its precision until a
+// line's amount is rounded, once, never cut to the cent of one unit first. The one
+// place that reads and writes such a price of an article or of a document line.
+//
+// An article (ARTIKEL) states its list price LPREIS for PE units. Where the second price
+// unit is in use (PE2 above 1 beside a PE of 1), LPREIS2 is the list price of PE2 pieces
+// and LPREIS that of one. NPREIS is the net price of one unit to the cent; NPREIS2, where
+// the article master or a net price wrote it, the net price of PE2 pieces, and after a
+// list price the DATANORM import stored the same as NPREIS. Other programs read them as
+// they are: the net price of the price unit is worked out from them, never stored.
+//
+// A document line (SATZAUF) keeps NPREIS and BPREIS as the net and sales price of one
+// unit to the cent, as other programs read them. A line priced for more than one unit
+// holds beside them its price unit PE2 and its net and sales price of PE2 units, NPREIS2
+// and BPREIS2, to four places.
+//
+// A price of a price unit stands only while the price of one unit stored beside it is
+// still its cent rounding: a program that changed the price of one unit alone made it a
+// price of one unit again, and that is what is read.
+#include <string_view>
+
+namespace dbf {
+class WorkArea;
+}
+
+namespace veq {
+
+class MaskLine;
+
+// A price of `per` units (at least 1).
+struct UnitPrice {
+    double per = 1;
+    double price = 0;
+    double ofOne() const { return price / per; }
+};
+
+// The price stored as `precise` for `per` units beside `ofOne`, the price of one unit to
+// the cent: the precise one where it counts, else the price of one unit.
+UnitPrice storedPrice(double per, double precise, double ofOne);
+
+// An article's prices for its price unit: the list and the net price of `per` units. The
+// net price is the list price by `discount`, the factor of the article's discount group,
+// where NPREIS is still the cent of that over the units; else NPREIS2 of PE2 pieces where
+// NPREIS is still its cent; else NPREIS, the price of one unit.
+struct ArticlePrice {
+    double per = 1, list = 0, net = 0;
+};
+ArticlePrice articlePrice(const dbf::WorkArea& art, double discount);
+
+// A document line's sales price (BPREIS) and net price (NPREIS) as it stores them.
+UnitPrice lineSalePrice(const MaskLine& line);
+UnitPrice lineNetPrice(const MaskLine& line);
+// What a document line stores of a net and a sales price of one unit, `netOfOne` and
+// `saleOfOne` at the precision they were worked out with, for a line priced per `per`
+// units: NPREIS and BPREIS to the cent, and above one unit PE2 and the prices of PE2
+// units to four places (a line priced per unit stores PE2 0 and none).
+struct LinePrices {
+    double pe2 = 0, npreis = 0, bpreis = 0, npreis2 = 0, bpreis2 = 0;
+};
+LinePrices linePrices(double per, double netOfOne, double saleOfOne);
+// The line's prices as linePrices has them. A document of an older layout without the
+// fields of a price unit keeps the prices of one unit to the cent.
+void putLinePrices(MaskLine& line, double per, double netOfOne, double saleOfOne);
+
+}  // namespace veq

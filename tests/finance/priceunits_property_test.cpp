@@ -1,0 +1,231 @@
+// Articles a wholesaler prices per 1, 10, 100 or 1000 units, stored as the DATANORM
+// import stores them with the second price unit switched on and off, taken into a
+// document line as the value mask stores it, and billed under every rounding of the
+// firm: the paper's line and net, and the e-invoice of the same walk (passing the schema
+// and both rule sets), bill the quantity times the price of the price unit over its
+// units, rounded once; a price whose unit would round to 0,00 never bills nothing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/maskline.h"
+#include "common/priceunit.h"
+#include "common/workareas.h"
+#include "dbf/workspace.h"
+#include "exchange/articlerecords.h"
+#include "exchange/fieldplaces.h"
+#include "finance/ciiinvoice.h"
+#include "finance/sample_parties.h"
+#include "finance/xrechnung.h"
+#include "print/printedinvoice.h"
+#include "print/walk.h"
+#include "state/network.h"
+#include "support/cii_validator.h"
+#include "support/tables.h"
+#include "support/tempdir.h"
+#include "tables/artikellayouts.h"
+#include "tables/stamsatz.h"
+#include "xb/number.h"
+#include "xb/text.h"
+
+namespace veq::priceunits {
+namespace {
+
+constexpr double kDiscount = 0.7;  // the discount group's 30 %
+constexpr double kFactor = 1.25;   // the calculation factor
+
+// The places a rounding setting keeps of a price of `per` units: the cent setting keeps
+// four of a price of more units than one, a coarser one its own.
+int placesOf(const std::string& mode, double per) {
+    if (mode == "J") return 1;
+    if (mode == "E") return 0;
+    if (mode == "Z") return -1;
+    if (mode == "H") return -2;
+    return per > 1 ? 4 : 2;
+}
+
+double cents(double x) { return xb::round(x, 2); }
+
+class PriceUnits : public ::testing::Test {
+protected:
+    testsupport::TempDir dir;
+    dbf::WorkArea& articles = dbf::workspace().area(240);
+    dbf::WorkArea& lines = dbf::workspace().area(241);
+
+    void SetUp() override {
+        testsupport::makeTableByName(dir.path() / "ARTIKEL.DBF", artikelstruct(40),
+                                     {{{"ARTSCH", xb::Value("KABEL")}, {"LIEFERER", xb::Value("EI")}}});
+        testsupport::makeTableByName(dir.path() / "A1.DBF", SATZAUF(40), {{{"APOS", xb::Value(1)}}});
+        ASSERT_TRUE(articles.open((dir.path() / "ARTIKEL.DBF").string(), "ARTIKEL", dbf::OpenMode::Exclusive));
+        ASSERT_TRUE(lines.open((dir.path() / "A1.DBF").string(), "A1", dbf::OpenMode::Exclusive));
+    }
+    void TearDown() override {
+        articles.close();
+        lines.close();
+        g<Network>().ispe2 = false;
+    }
+
+    // The article of list price `list` for `pe` units as the import stores a new one.
+    void importArticle(double list, double pe, bool secondUnit) {
+        g<Network>().ispe2 = secondUnit;
+        articles.goTop();
+        const ArticleFields f = articleFields(articles);
+        articles.fieldPut(f.pe2, xb::Value(secondUnit ? pe : 0.0, 2));
+        putDatanormPrice(articles, f, true, list, pe, kDiscount, secondUnit);
+        articles.commit();
+    }
+
+    // The document line of `quantity` of the article as the value mask stores it: the
+    // article's net price times the factor, for the article's price unit.
+    DocLine lineOf(double quantity) {
+        const ArticlePrice p = articlePrice(articles, kDiscount);
+        lines.goTop();
+        MaskLine l(lines);
+        putLinePrices(l, p.per, p.net / p.per, p.net * kFactor / p.per);
+        l.flush();
+        lines.commit();
+        DocLine d;
+        d.APOS = 20, d.EPOS = "1.100", d.ARTSCH = "KABEL", d.GA = "N", d.ME = "m", d.MENGE = quantity;
+        d.ARTTEXT1 = "Mantelleitung";
+        d.BPREIS = fieldNumber(lines, "BPREIS");
+        d.PE2 = fieldNumber(lines, "PE2");
+        d.BPREIS2 = fieldNumber(lines, "BPREIS2");
+        return d;
+    }
+};
+
+Document inOneTitle(const DocLine& l) {
+    Document d;
+    DocLine start;
+    start.APOS = 10, start.ARTSCH = "TITELANFANG", start.GA = "N", start.EPOS = "1", start.ARTTEXT1 = "Titel 1";
+    DocLine end = start;
+    end.APOS = 30, end.ARTSCH = "TITELENDE";
+    d.lines = {start, l, end};
+    return d;
+}
+
+struct Paper {
+    PassVars walk;
+    std::vector<PrintLine> lines;
+    double billed = 0;  // what the paper's lines carry: the position's alone
+};
+Paper paperOf(const Document& d, const std::string& mode) {
+    Paper p;
+    p.walk.runddf = mode;
+    p.walk.kurz = "N", p.walk.lz = "J", p.walk.faktor1 = 1, p.walk.faktor2 = 1;
+    LineSink sink;
+    p.walk.sink = &sink;
+    walkDocument(p.walk, d);
+    p.walk.sink = nullptr;
+    for (const PrintLine& l : sink.lines) {
+        if (l.deleted) continue;
+        p.lines.push_back(l);
+        if (!l.continuation) p.billed += carriedAmount(l);
+    }
+    return p;
+}
+
+PrintedInvoice invoiceOf(const Paper& paper, int n) {
+    PrintedInvoice p;
+    p.number = std::to_string(10000 + n), p.kdnr = "1";
+    p.date = xb::Date::fromYmd(2026, 12, 19);
+    p.walk = paper.walk;
+    p.walk.mitust = "J";
+    p.walk.al_mwst = 19;
+    p.walk.al_snetto = paper.walk.netsumme;
+    p.walk.al_sust = cents(paper.walk.netsumme * 0.19);
+    p.walk.al_sbrutto = p.walk.al_snetto + p.walk.al_sust;
+    p.walk.al_skdat3 = xb::Date::fromYmd(2027, 1, 2);
+    p.lines = paper.lines;
+    return p;
+}
+
+TEST_F(PriceUnits, EveryUnitAndRoundingBillsThePriceOfItsUnitRoundedOnce) {
+    testsupport::TempDir checks;
+    testsupport::CiiBatch batch(checks.path());
+    std::vector<std::string> names;
+    int n = 0;
+    for (const double pe : {1.0, 10.0, 100.0, 1000.0})
+        for (const bool secondUnit : {false, true})
+            for (const std::string mode : {"N", "J", "E", "Z", "H"})
+                for (const double list : {85.00, 12.34, 4.99, 1234.56})
+                    for (const double quantity : {1.0, 33.0, 1000.0, 7.5}) {
+                        SCOPED_TRACE("PE " + std::to_string(pe) + (secondUnit ? " mit" : " ohne") + " PE2, Rundung " +
+                                     mode + ", Liste " + std::to_string(list) + ", Menge " + std::to_string(quantity));
+                        importArticle(list, pe, secondUnit);
+                        // What other programs read stays as it was: the list price of PE
+                        // units, or under the second unit LPREIS2 that and LPREIS one unit's.
+                        if (secondUnit) {
+                            EXPECT_EQ(fieldNumber(articles, "PE"), 1);
+                            EXPECT_EQ(fieldNumber(articles, "PE2"), pe);
+                            EXPECT_EQ(fieldNumber(articles, "LPREIS2"), list);
+                            EXPECT_EQ(fieldNumber(articles, "LPREIS"), cents(list / pe));
+                        } else {
+                            EXPECT_EQ(fieldNumber(articles, "PE"), pe);
+                            EXPECT_EQ(fieldNumber(articles, "LPREIS"), list);
+                        }
+                        const DocLine line = lineOf(quantity);
+                        // The net price of a price unit is its list price by the discount, kept
+                        // to four places; a price of one unit is stored to the cent.
+                        const double net = pe > 1 ? xb::round(list * kDiscount, 4) : cents(list * kDiscount);
+                        const double sale = net * kFactor;
+                        EXPECT_EQ(line.BPREIS, cents(sale / pe));
+
+                        const double priced = xb::round(pe > 1 ? sale : cents(sale), placesOf(mode, pe));
+                        const double expected = cents(quantity * priced / pe);
+                        const Paper paper = paperOf(inOneTitle(line), mode);
+                        EXPECT_NEAR(paper.billed, expected, 0.001);
+                        EXPECT_NEAR(paper.walk.netsumme, expected, 0.001);
+                        // The price never bills nothing where its quantity is worth a cent.
+                        if (mode == "N" && quantity * list * kDiscount * kFactor / pe >= 0.01) {
+                            EXPECT_NE(paper.billed, 0);
+                        }
+                        if (expected <= 0) continue;  // nothing billed: no invoice
+                        const CiiInvoice inv = einvoiceOf(invoiceOf(paper, ++n), test::sampleParties());
+                        ASSERT_EQ(inv.lines.size(), 1u);
+                        const CiiLine& l = inv.lines[0];
+                        EXPECT_NEAR(l.lineNet, expected, 0.001);
+                        EXPECT_NEAR(cents(l.quantity * l.netPrice / l.baseQuantity), l.lineNet, 0.001);
+                        EXPECT_NEAR(inv.net, expected, 0.001);
+                        // Each rounding and unit once to the validators, not every price.
+                        if (list == 85.00 && quantity == 33.0) {
+                            const std::string name = "pe" + std::to_string(static_cast<int>(pe)) +
+                                                     (secondUnit ? "-pe2-" : "-") + mode;
+                            batch.add(name, ciiXml(inv));
+                            names.push_back(name);
+                        }
+                    }
+    std::string error;
+    const auto verdicts = batch.check(error);
+    ASSERT_TRUE(error.empty()) << error;
+    for (const std::string& name : names) {
+        ASSERT_TRUE(verdicts.count(name)) << name;
+        EXPECT_EQ(verdicts.at(name), "") << name;
+    }
+}
+
+// The cases an office meets first: a cable at 85,00 per 100 m and screws per 1000, both of
+// the discount group of 30 % under the factor 1,25.
+TEST_F(PriceUnits, TheCableAndTheScrewsBillTheirPriceToTheCent) {
+    struct Case {
+        double list, pe, quantity, billed;
+    };
+    const Case cases[] = {
+        {85.00, 100, 33, 24.54},   {85.00, 100, 1000, 743.75}, {12.34, 1000, 1000, 10.80},
+        {4.99, 1000, 1000, 4.37},  {4.99, 1000, 100, 0.44},
+    };
+    for (const bool secondUnit : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.list) + " je " + std::to_string(c.pe) + ", Menge " +
+                         std::to_string(c.quantity) + (secondUnit ? " mit PE2" : ""));
+            importArticle(c.list, c.pe, secondUnit);
+            const Paper paper = paperOf(inOneTitle(lineOf(c.quantity)), "N");
+            EXPECT_NEAR(paper.billed, c.billed, 0.001);
+            EXPECT_NEAR(paper.walk.netsumme, c.billed, 0.001);
+        }
+}
+
+}  // namespace
+}  // namespace veq::priceunits
