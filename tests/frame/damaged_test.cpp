@@ -137,8 +137,8 @@ TEST_F(DamagedAtStart, ATableWhoseHeaderCountsMoreRecordsThanItHoldsIsNamedAndRe
               (std::vector<std::string>{"Die Datei C:\\VEQ\\STAMM\\PERSDAT.DBF ist beschädigt: der Tabellenkopf zählt "
                                         "5000 Sätze, die Datei enthält 0",
                                         "Die Tabelle PERSDAT bleibt geschlossen. Abhilfe:"}));
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[1].lines.back(), "Alle Rücksicherungen durchgeführt");
+    ASSERT_GE(messages.size(), 2u) << "the damage named, then the restore's summary, page after page";
+    EXPECT_EQ(messages.back().lines.back(), "Alle Rücksicherungen durchgeführt");
     EXPECT_TRUE(start({}, startPage).empty()) << "the next start is as ever";
 }
 

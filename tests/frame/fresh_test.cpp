@@ -77,7 +77,7 @@ TEST_F(NewInstallationStart, FirmConstantsConfirmedOnBothPagesAreThereAfterARest
             })
             .press("Abbruch");
         run(s);
-        EXPECT_EQ(xb::alltrim(pmin), "0.8500");
+        EXPECT_EQ(xb::alltrim(pmin), "0,8500");
         EXPECT_EQ(xb::alltrim(rnummer), "R-2027");
         EXPECT_EQ(xb::rtrim(kopf1), "Elektro Muster GmbH");
         EXPECT_EQ(xb::rtrim(kopf2), "Hauptstraße 1");

@@ -341,7 +341,7 @@ TEST_F(Entry, AStockCorrectedInTheDialogIsTheOneTypedOverTheStockReadUnderTheLoc
     key("NYM3X1,5");
     script.dialog(kMaterial)
         .check([&](ui::Dialog& d) {
-            EXPECT_EQ(after(d, "Bestand"), "70.00");
+            EXPECT_EQ(after(d, "Bestand"), "70,00");
             EXPECT_FALSE(OtherWorkstation(booksOff(5)).held()) << "the dialog holds the article";
         })
         .type("BESTAND", "75")

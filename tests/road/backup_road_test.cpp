@@ -346,13 +346,7 @@ protected:
             choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Rücksicherung Stammdateien"});
         });
         EXPECT_TRUE(user.done());
-        std::vector<std::string> said;
-        for (std::size_t i = before; i < user.record().size(); ++i)
-            if (const ui::headless::Seen& seen = user.record()[i];
-                seen.kind == ui::headless::SeenKind::Message && seen.helpId == "H3123")
-                for (const std::string& l : seen.lines)
-                    if (!l.starts_with("Seite ") && xb::alltrim(l) != "H3123") said.push_back(l);
-        return said;
+        return messageLinesSince(before, "H3123");
     }
     // Each sale of BVUMSATZ: "number amount".
     std::vector<std::string> turnover() {
@@ -641,18 +635,19 @@ TEST_F(MonthRoad, TheMonthBackedUpAndRestoredOntoANewOfficeCarriesOnExactly) {
     second.startHere();  // with its drive map
     moveTo(second);
     const std::vector<std::string> tables = setTables();
-    const ui::headless::MessageExpectation* restored = nullptr;
+    const std::size_t before = user.record().size();
     drive([&] {
         user.dialog("H3120").type("antwort", "J").press("OK");
         user.dialog("H3121").type("lwziel", "E").press("OK");
         for (std::size_t n = 0; n < tables.size(); ++n) user.dialog("H3122").type("antwort", "J").press("OK");
-        restored = &user.message("H3123");
+        user.message("H3123");
+        user.tolerateMessages("H3123");
         choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Rücksicherung Stammdateien"});
     });
     ASSERT_TRUE(user.done());
-    ASSERT_NE(restored, nullptr);
-    EXPECT_EQ(restored->lines().back(), "Alle Rücksicherungen durchgeführt")
-        << ::testing::PrintToString(restored->lines());
+    const std::vector<std::string> restored = messageLinesSince(before, "H3123");
+    ASSERT_FALSE(restored.empty());
+    EXPECT_EQ(restored.back(), "Alle Rücksicherungen durchgeführt") << ::testing::PrintToString(restored);
     for (const char* table : {"FORD", "DEBIT", "TEILZAHL", "BVUMSATZ"}) EXPECT_FALSE(rows(table).empty()) << table;
 
     const CarriedOn there = carryOn(invoice);

@@ -4306,14 +4306,15 @@ TEST_F(InvoiceRoad, TheKeptNumberOfAnImmediateInvoiceGoesWithTheMasterBackupAndI
         });
         ASSERT_TRUE(user.done());
     };
-    const ui::headless::MessageExpectation* restored = nullptr;
+    const std::size_t before = user.record().size();
     restore([&] {
         for (std::size_t n = 0; n < tables; ++n) user.dialog("H3122").type("antwort", "J").press("OK");
-        restored = &user.message("H3123");
+        user.message("H3123");
+        user.tolerateMessages("H3123");
     });
-    ASSERT_NE(restored, nullptr);
-    EXPECT_EQ(restored->lines().back(), "Alle Rücksicherungen durchgeführt")
-        << ::testing::PrintToString(restored->lines());
+    const std::vector<std::string> restored = messageLinesSince(before, "H3123");
+    ASSERT_FALSE(restored.empty());
+    EXPECT_EQ(restored.back(), "Alle Rücksicherungen durchgeführt") << ::testing::PrintToString(restored);
     fs::path live;
     drive([&] {
         EXPECT_EQ(sofortrechnungBehalten("10000").value_or(SofortrechnungBehalten{}).kunde, "1") << "kept again after the restore";
@@ -4748,12 +4749,7 @@ TEST_F(InvoiceRoad, ARestoreOfAnOlderMasterBackupGivesNoNumberPutOutSinceAgain) 
         choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Rücksicherung Stammdateien"});
     });
     ASSERT_TRUE(user.done());
-    std::vector<std::string> said;
-    for (std::size_t i = before; i < user.record().size(); ++i)
-        if (const ui::headless::Seen& s = user.record()[i]; s.kind == ui::headless::SeenKind::Message &&
-                                                             s.helpId == "H3123")
-            for (const std::string& l : s.lines)
-                if (!l.starts_with("Seite ")) said.push_back(l);
+    const std::vector<std::string> said = messageLinesSince(before, "H3123");
     const std::string text = ::testing::PrintToString(said);
     EXPECT_NE(std::find(said.begin(), said.end(), "Auftrag 10000 behält Rechnung 10000 (gebucht)"), said.end()) << text;
     EXPECT_NE(std::find(said.begin(), said.end(), "Seit der Sicherung übergeben, bleibt als übergeben markiert:"),
@@ -4935,13 +4931,7 @@ protected:
             choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Rücksicherung Stammdateien"});
         });
         EXPECT_TRUE(user.done());
-        std::vector<std::string> said;
-        for (std::size_t i = before; i < user.record().size(); ++i)
-            if (const ui::headless::Seen& s = user.record()[i];
-                s.kind == ui::headless::SeenKind::Message && s.helpId == "H3123")
-                for (const std::string& l : s.lines)
-                    if (!l.starts_with("Seite ") && xb::alltrim(l) != "H3123") said.push_back(l);  // not the page's head
-        return said;
+        return messageLinesSince(before, "H3123");
     }
     std::vector<std::string> bookings() {
         std::vector<std::string> out;

@@ -213,6 +213,18 @@ protected:
         return out;
     }
 
+    // The lines of every page of the messages `helpId` shown from the `from`th thing on,
+    // without the pages' heads: a message too long for one window, read as one.
+    std::vector<std::string> messageLinesSince(std::size_t from, std::string_view helpId) const {
+        std::vector<std::string> said;
+        for (std::size_t n = from; n < user.record().size(); ++n)
+            if (const ui::headless::Seen& seen = user.record()[n];
+                seen.kind == ui::headless::SeenKind::Message && seen.helpId == helpId)
+                for (const std::string& l : seen.lines)
+                    if (!l.starts_with("Seite ") && xb::alltrim(l) != helpId) said.push_back(l);
+        return said;
+    }
+
     // The records of a table of the catalogue ("PERSDAT"), or of a table by its name in
     // the system's form ("C:\VEQ\VORGANG\V10000"), deleted ones left out.
     std::vector<Record> rows(const std::string& table) const {
