@@ -27,6 +27,8 @@
 // alone (data/numberintable.h): the archive's take-out and move (which compare the
 // customer with the one the archive keeps, maintenance/archivedcustomer.h), a restore of
 // a master backup.
+#include <optional>
+
 #include "data/numberintable.h"
 
 namespace veq {
@@ -41,5 +43,12 @@ CarriedBeside freeForNewCustomer();
 
 // The same check of a supplier's number beside LIEFDAT.
 CarriedBeside freeForNewSupplier();
+
+// Whether a new record may be given `number`, which its table holds as `onTable`: Free
+// there, and nothing `beside` names carries it. A carrier table another program holds
+// alone a moment is waited for (common/numbercarriers.h, heldCarrierWaitedFor) and the
+// number asked again; nullopt where the user stopped waiting (told). Asked where no
+// change of a table others share stands open: the wait may put its question to the user.
+std::optional<bool> isFreeForNew(const CarriedBeside& beside, NumberOnFile onTable, double number);
 
 }  // namespace veq

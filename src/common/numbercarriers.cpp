@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "common/orderlinenames.h"
 #include "common/printoutnames.h"
 #include "data/netfunkt.h"
+#include "dbf/filelock.h"
 #include "dbf/fileops.h"
 #include "dbf/matchedindexes.h"
 #include "dbf/provenindex.h"
@@ -359,17 +361,20 @@ void TableNumbers::open() {
     }
 }
 
-bool TableNumbers::carries(double number) {
-    if (held_) return true;
+std::optional<bool> TableNumbers::carries(double number) {
+    if (held_) {
+        // Held alone at the open or at the last question: opened again, as it is now.
+        open();
+        if (held_) return std::nullopt;
+    }
     if (answers_)
         if (const auto kept = answers_->find(number); kept != answers_->end()) return kept->second;
     if (answers_ && !table_) {
         // Kept answers, and a number they lack: the table opened as it is now and its
         // index proven again. (Written since, the table's state drops every kept answer
-        // at the next look.) Held alone meanwhile, it is taken as at the open: the order
-        // capture's hold passes it over, any other carries every number.
+        // at the next look.)
         table_ = dbf::Table::tryOpen(path_, dbf::OpenMode::ReadOnly);
-        if (!table_) return !heldByTheOrderCapture(path_);
+        if (!table_) return std::nullopt;
         index_ = dbf::ProvenIndex::of(*table_, indexFile_);
     }
     if (index_)
@@ -379,22 +384,23 @@ bool TableNumbers::carries(double number) {
         }
     if (!carried_) {
         carried_ = carriedNumbers(path_, field_, objectPlaces_);
-        if (!carried_) return !heldByTheOrderCapture(path_);
+        if (!carried_) return std::nullopt;
     }
     return carried_->count(number) != 0;
 }
 
-// Each carrier asked as TableNumbers asks it; held alone by another program (a pack of
-// the reorganisation), it carries every number, so that none is given meanwhile; a
-// year's order lines that the order capture holds are passed over
-// (common/ordercapturehold.h); not there (an installation without an archive), none.
-// The object lives as long as one proposal or claim: another
+// Each carrier asked as TableNumbers asks it; a year's order lines that the order
+// capture holds are passed over (common/ordercapturehold.h); held alone by anything else
+// (a colleague's open of it alone, a pack of the reorganisation), it is named held, so
+// that nothing is given meanwhile and the asker waits for it; not there (an installation
+// without an archive), none. The object lives as long as one proposal or claim: another
 // workstation's write of the carrier meanwhile is the claim's to meet, which asks again
 // under its own object.
 struct PersonNumberCarriers::Tables {
     struct Read {
         const NumberCarrier* of;
-        std::unique_ptr<TableNumbers> numbers;
+        std::string path;
+        std::unique_ptr<TableNumbers> numbers;  // none: passed over, the order capture holds it
     };
     std::vector<Read> read;
 
@@ -406,7 +412,7 @@ struct PersonNumberCarriers::Tables {
                 if (!dbf::fileExists(path)) continue;
                 auto numbers = std::make_unique<TableNumbers>(path, findTable(t.table, t.folder), t.field, t.objectPlaces);
                 if (numbers->held() && heldByTheOrderCapture(path)) continue;
-                read.push_back({&t, std::move(numbers)});
+                read.push_back({&t, path, std::move(numbers)});
             }
         }
     }
@@ -415,16 +421,32 @@ struct PersonNumberCarriers::Tables {
 PersonNumberCarriers::PersonNumberCarriers(NumberKind kind) : kind_(kind) {}
 PersonNumberCarriers::~PersonNumberCarriers() = default;
 
-std::string PersonNumberCarriers::carrier(double number) {
+CarriedBy PersonNumberCarriers::carrier(double number) {
     if (!tables_) tables_ = std::make_unique<Tables>(kind_);
-    for (Tables::Read& t : tables_->read)
-        if (t.numbers->carries(number)) return t.of->carrier;
+    for (Tables::Read& t : tables_->read) {
+        if (!t.numbers) continue;
+        const std::optional<bool> carries = t.numbers->carries(number);
+        if (!carries) {
+            // Held alone since its open: a capture's hold is passed over from now on.
+            if (!heldByTheOrderCapture(t.path)) return {{}, t.path};
+            t.numbers.reset();
+            continue;
+        }
+        if (*carries) return {t.of->carrier, {}};
+    }
     const std::string printout = kind_ == NumberKind::Supplier ? printoutOfSupplier(number) : printoutOfCustomer(number);
-    if (!printout.empty()) return "dem gedruckten Beleg " + printout;
+    if (!printout.empty()) return {"dem gedruckten Beleg " + printout, {}};
     if (kind_ == NumberKind::Customer)
         if (const std::string table = orderTableOfCustomer(number); !table.empty())
-            return "der Kundendienstauftragstabelle " + table;
+            return {"der Kundendienstauftragstabelle " + table, {}};
     return {};
+}
+
+bool heldCarrierWaitedFor(const std::string& table) {
+    const auto free = [&table] {
+        return !dbf::fileExists(table) || dbf::OpenClaim::tryClaim(table, false) || heldByTheOrderCapture(table);
+    };
+    return heldTableWaitedFor(free, xb::upper(std::filesystem::path(table).stem().string()));
 }
 
 }  // namespace veq

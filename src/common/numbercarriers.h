@@ -30,6 +30,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "data/numberintable.h"
+
 namespace dbf {
 class ProvenIndex;
 class Table;
@@ -137,10 +139,12 @@ public:
     TableNumbers(const TableNumbers&) = delete;
     TableNumbers& operator=(const TableNumbers&) = delete;
 
-    // Another program holds the table alone: it carries every number.
+    // Another program held the table alone at its last open.
     bool held() const { return held_; }
-    // A damaged table throws its dbf::Error.
-    bool carries(double number);
+    // Whether a live record holds `number`; nullopt while another program holds the table
+    // alone, at the open or since (the next question opens it again). A damaged table
+    // throws its dbf::Error.
+    std::optional<bool> carries(double number);
 
 private:
     bool keptFor();
@@ -177,6 +181,12 @@ std::string indexMissTold(const std::string& under);
 // question, through carriedNumbers), of the
 // printouts named after him and, for a customer, of the tables of his objects' customer
 // orders named after them (common/printoutnames.h).
+// A carrier table another program holds alone can't be read: held by a colleague's
+// order capture (common/ordercapturehold.h), a hold that lasts its whole dialog, it is
+// passed over; held by anything else (a colleague's open of it alone a moment, a pack,
+// a backup), the number is not told until it is let go (CarriedBy::held), and the asker
+// waits for it as for a table lock (heldCarrierWaitedFor). A proposal so never answers
+// that no number is free while a colleague's ordinary work holds a carrier a moment.
 class PersonNumberCarriers {
 public:
     explicit PersonNumberCarriers(NumberKind kind);
@@ -185,15 +195,22 @@ public:
     PersonNumberCarriers& operator=(const PersonNumberCarriers&) = delete;
 
     // What carries `number` ("einem archivierten Kunden", "einer Lieferernotiz", "dem
-    // gedruckten Beleg KA12.PDF" …), as a message names it; empty when nothing does. A
-    // carrying table that is there but damaged throws its dbf::Error: the action ends
-    // with its name.
-    std::string carrier(double number);
+    // gedruckten Beleg KA12.PDF" …), as a message names it, or the carrier table held
+    // alone that keeps it from being told. A carrying table that is there but damaged
+    // throws its dbf::Error: the action ends with its name.
+    CarriedBy carrier(double number);
 
 private:
     NumberKind kind_;
     struct Tables;
     std::unique_ptr<Tables> tables_;
 };
+
+// Waits for the carrier table `table` (native) that another program holds alone, as a
+// table lock is waited for (data/netfunkt.h, heldTableWaitedFor: the question after the
+// usual wait, naming the table): until it can be read, it is gone, or a colleague's order
+// capture holds it (then passed over). False when the user gave up (told). Asked outside
+// any change of the asker's: the question must not keep others from its table.
+bool heldCarrierWaitedFor(const std::string& table);
 
 }  // namespace veq

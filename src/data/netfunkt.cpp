@@ -126,27 +126,33 @@ std::chrono::microseconds pauseForARecord(int failed) {
 
 enum class Pause { Record, Table };
 
-// The retry loop of the lock functions: `attempt` until it succeeds; after the ninth
-// failure in a row the user is asked; `pause` between failed tries.
-template <class Attempt>
-bool retryLock(Attempt attempt, std::string_view what, Pause pause) {
-    dbf::WorkArea& area = dbf::workspace().current();
-    const std::string alias = area.alias();
+// The retry loop of every wait for what another workstation holds: `attempt` until it
+// succeeds; after the ninth failure in a row the user is asked (netmelde, `netart` and
+// `locked` as there, `abbart` deciding a refusal); `pause` between failed tries.
+bool retried(const std::function<bool()>& attempt, const std::string& netart, const std::string& locked,
+             std::string_view abbart, Pause pause) {
     int netzahl = 0;
     const int bound = std::max(g<Network>().locktime, kTriesBeforeQuestion);
     while (netzahl < bound) {
-        if (attempt(area)) return true;
-        if (pause == Pause::Table && pauseForTheTable([&] { return attempt(area); }, netzahl)) return true;
+        if (attempt()) return true;
+        if (pause == Pause::Table && pauseForTheTable(attempt, netzahl)) return true;
         ++netzahl;
         if (netzahl == kTriesBeforeQuestion) {
-            if (!netmelde("J", std::string(what) + alias, alias, g<Network>().abbart)) return false;
+            if (!netmelde("J", netart, locked, abbart)) return false;
             netzahl = 0;
-        } else if (pause == Pause::Record &&
-                   watchedPause([&] { return attempt(area); }, pauseForARecord(netzahl - 1))) {
+        } else if (pause == Pause::Record && watchedPause(attempt, pauseForARecord(netzahl - 1))) {
             return true;
         }
     }
     return false;
+}
+
+// The retry loop of the lock functions over the current work area, named by its alias.
+template <class Attempt>
+bool retryLock(Attempt attempt, std::string_view what, Pause pause) {
+    dbf::WorkArea& area = dbf::workspace().current();
+    const std::string alias = area.alias();
+    return retried([&] { return attempt(area); }, std::string(what) + alias, alias, g<Network>().abbart, pause);
 }
 
 }  // namespace
@@ -421,6 +427,16 @@ bool addrec() {
 bool fillock() {
     if (!g<Network>().netz) return true;
     return retryLock([](dbf::WorkArea& a) { return a.lockTable(); }, "Datei ", Pause::Table);
+}
+
+bool heldTableWaitedFor(const std::function<bool()>& free, const std::string& table) {
+    // The question's title and help id go back: the dialog the wait came in keeps its own.
+    DialogState& ds = g<DialogState>();
+    const std::string titelzeile = ds.titelzeile, wnr = ds.wnr;
+    const bool waited = retried(free, "Datei " + table, table, "H", Pause::Table);
+    ds.titelzeile = titelzeile;
+    ds.wnr = wnr;
+    return waited;
 }
 
 std::string folderOf(std::string_view variable) {

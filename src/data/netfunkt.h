@@ -89,6 +89,14 @@ bool reclockHeld();
 bool addrec();
 bool fillock();
 
+// A table another program holds alone a moment (a colleague's open of it alone, a backup
+// copying it), waited for as a table lock is: `free` tried again through the pauses of
+// fillock, the question naming `table` ("BESTEL26") after the ninth failure in a row.
+// True once `free` answered true; false when the user gave up, told that the action
+// ends ("Zurück zum Grundmenü"). Waits with or without `netz`: a table held alone is
+// held whatever the settings say. The dialog's title and help id stay as they were.
+bool heldTableWaitedFor(const std::function<bool()>& free, const std::string& table);
+
 // The master table set, each table in its fixed work area with its orders and relations.
 // Opens only what is not open yet. Answers whether the whole set is open; on failure
 // `failed` names the table at which it stopped. A table whose file or index the engine

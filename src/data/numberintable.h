@@ -45,18 +45,22 @@ enum class NumberOnFile {
     UnderOther,   // the index holds it for a record that carries another number
 };
 
+// What carries a number beside its table: `carrier` as a message names it ("dem
+// gedruckten Beleg KA12.PDF"), empty when nothing does; `held` a table that may carry it
+// (native) that another program holds alone this moment, so that nothing can be told of
+// the number yet: it is not given, and the asker waits for that table outside any change
+// of its own (common/numbercarriers.h, heldCarrierWaitedFor) and asks again.
+struct CarriedBy {
+    std::string carrier;
+    std::string held;
+    bool nothing() const { return carrier.empty() && held.empty(); }
+};
+
 // What carries `number` beside its table, asked before a new record is given it (a
 // proposal, a move-on past a number taken, a number typed, a renumbering): a customer's
-// or a supplier's printouts and notes (common/newpersonnumber.h), as a message names
-// it ("dem gedruckten Beleg KA12.PDF"); empty when nothing does. An empty function: the
+// or a supplier's printouts and notes (common/newpersonnumber.h). An empty function: the
 // table alone decides, Free is free.
-using CarriedBeside = std::function<std::string(double number)>;
-
-// Whether a new record may be given `number`, which its table holds as `onTable`: Free
-// there, and `beside` names nothing that carries it.
-inline bool isFreeForNew(const CarriedBeside& beside, NumberOnFile onTable, double number) {
-    return onTable == NumberOnFile::Free && (!beside || beside(number).empty());
-}
+using CarriedBeside = std::function<CarriedBy(double number)>;
 
 // `number` sought through the area's order 1 (its number index, keyed on the number):
 // Indexed, UnderOther (the engine names the index damaged), or Free where the index

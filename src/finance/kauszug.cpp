@@ -23,6 +23,7 @@
 #include "state/dialogstate.h"
 #include "state/folders.h"
 #include "state/jobcontext.h"
+#include "state/lookup.h"
 #include "state/messages.h"
 #include "state/printoptions.h"
 #include "state/session.h"
@@ -50,6 +51,8 @@ bool statementDialog(StatementEntry& v) {
     frameTop(gl);
     gl.text(10, 5, "Kundennummer");
     gl.get(10 + w.hz, 40, ui::anchor(v.persnrsuch, "persnrsuch"), "!!!!!").withValid([&v] {
+        // A customer's number, whatever the last lookup before looked among.
+        g<LookupState>().foart = "K";
         kdsuchn(v.persnrsuch, "Q", false);
         // A customer picker left with Esc cancels the picker, not the statement.
         g<DialogState>().esca = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "common/dialogkit.h"
@@ -180,7 +181,9 @@ void nameOwnSupplier(const FirmData& before, const FirmData& after) {
     // Under the next free number, claimed as the supplier entry claims one (from the
     // first on where the last is taken).
     const CarriedBeside beside = freeForNewSupplier();
-    double number = std::max(1.0, nextFreeNumber(lief, beside));
+    const std::optional<double> next = nextFreeNumber(lief, beside);
+    if (!next) return;  // the user stopped waiting for a carrier table: added at the next save
+    double number = std::max(1.0, *next);
     const Claim claim = findOrClaim(
         lief, ownSupplier, number, "Lieferernummer",
         [&named](dbf::WorkArea& a) {

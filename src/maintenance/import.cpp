@@ -11,6 +11,7 @@
 #include "common/drives.h"
 #include "common/format.h"
 #include "common/newpersonnumber.h"
+#include "common/numbercarriers.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
@@ -417,8 +418,9 @@ void tellBesideIndex(const MasterNumber& m, double number, NumberOnFile how, con
 }
 
 // What carries `number`, new in the table of `m`, beside it (an archived customer, a
-// deleted one's notes, jobs or papers); empty when nothing does.
-std::string carrierBeside(const MasterNumber& m, double number) { return m.beside ? m.beside()(number) : std::string(); }
+// deleted one's notes, jobs or papers), or the carrier table held alone elsewhere that
+// keeps it from being told; nothing when nothing does.
+CarriedBy carrierBeside(const MasterNumber& m, double number) { return m.beside ? m.beside()(number) : CarriedBy{}; }
 
 // A number new in its table that something else carries: told, with what the import
 // leaves undone.
@@ -435,9 +437,11 @@ bool numberWritable(const MasterNumber& m, double number, NumberOnFile& on) {
     on = numberOnFile(dbf::workspace().select(m.area), m.field, number);
     if (on == NumberOnFile::Indexed) return true;
     if (on == NumberOnFile::Free) {
-        const std::string carrier = carrierBeside(m, number);
-        if (carrier.empty()) return true;
-        tellCarried(m, number, carrier, "Es wurde nichts eingelesen.");
+        // A carrier table held alone elsewhere a moment is waited for (told where the user
+        // stopped waiting).
+        const std::optional<bool> free = isFreeForNew(m.beside ? m.beside() : CarriedBeside{}, on, number);
+        if (!free || *free) return free.value_or(false);
+        tellCarried(m, number, carrierBeside(m, number).carrier, "Es wurde nichts eingelesen.");
         return false;
     }
     tellBesideIndex(m, number, on, "Es wurde nichts eingelesen.");
@@ -451,17 +455,27 @@ enum class Written { Done, Locked, BesideIndex, Carried };
 // that no other workstation appends it meanwhile and a damaged index makes no second
 // record of it (`on` then says how the index fails); a new record only where nothing
 // else carries the number (Carried: `carrier` names it). Locked where another
-// workstation holds the record or the table. Nothing is written but on Done.
+// workstation holds the record or the table. A carrier table held alone elsewhere a
+// moment ends the change, nothing written, and is waited for outside it before the
+// number is asked again. Nothing is written but on Done.
 Written writeMaster(const MasterNumber& m, const Record& r, NumberOnFile& on, std::string& carrier) {
     KeepSelected keep;
     dbf::WorkArea& a = dbf::workspace().select(m.area);
-    {
-        const dbf::TableChange change(a);
-        on = numberOnFile(a, m.field, numberOf(r, m));
-        if (on == NumberOnFile::BesideIndex || on == NumberOnFile::UnderOther) return Written::BesideIndex;
-        if (on == NumberOnFile::Free && !(carrier = carrierBeside(m, numberOf(r, m))).empty()) return Written::Carried;
-        if (!(on == NumberOnFile::Indexed ? a.lockRecord() : a.appendBlank())) return Written::Locked;
-        putRecord(a, r);
+    for (;;) {
+        CarriedBy beside;
+        {
+            const dbf::TableChange change(a);
+            on = numberOnFile(a, m.field, numberOf(r, m));
+            if (on == NumberOnFile::BesideIndex || on == NumberOnFile::UnderOther) return Written::BesideIndex;
+            if (on == NumberOnFile::Free) beside = carrierBeside(m, numberOf(r, m));
+            if (!(carrier = beside.carrier).empty()) return Written::Carried;
+            if (beside.held.empty()) {
+                if (!(on == NumberOnFile::Indexed ? a.lockRecord() : a.appendBlank())) return Written::Locked;
+                putRecord(a, r);
+                break;
+            }
+        }
+        if (!heldCarrierWaitedFor(beside.held)) return Written::Locked;
     }
     a.unlock();
     return Written::Done;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/newpersonnumber.h"
 #include "data/numberintable.h"
 #include "dbf/changegroup.h"
 #include "dbf/tablechange.h"
@@ -69,13 +70,16 @@ struct Passed {
 
 // The first number from `from` on that a new record of the table open in `a` may take
 // (isFreeForNew), or one past kLastNumber; each passed over because something beside
-// the table carries it noted in `passed`.
-double nextFree(dbf::WorkArea& a, const RepeatedNumbers& r, double from, Passed& passed) {
+// the table carries it noted in `passed`. nullopt where the user stopped waiting for a
+// carrier table another workstation holds (told).
+std::optional<double> nextFree(dbf::WorkArea& a, const RepeatedNumbers& r, double from, Passed& passed) {
     double next = from;
     for (; next <= kLastNumber; ++next) {
         const NumberOnFile on = numberOnFile(a, r.field, next);
-        if (isFreeForNew(r.freeForNew, on, next)) break;
-        if (on == NumberOnFile::Free) passed.add(next, "(gehört " + r.freeForNew(next) + ")");
+        const std::optional<bool> free = isFreeForNew(r.freeForNew, on, next);
+        if (!free) return std::nullopt;
+        if (*free) break;
+        if (on == NumberOnFile::Free) passed.add(next, "(gehört " + r.freeForNew(next).carrier + ")");
     }
     return next;
 }
@@ -116,16 +120,22 @@ std::function<void(dbf::WorkArea&, TableReport&)> renumberRepeatedNumbers(Repeat
         };
         const auto choose = [&](const Repeated& p) -> std::optional<Chosen> {
             Passed passed;
-            const double next = nextFree(a, r, highest + 1, passed);
+            const std::optional<double> next = nextFree(a, r, highest + 1, passed);
             a.setOrder(0);
             a.goTo(p.recno);
             const std::string named = recordNamed(a);
             const std::string line = r.noun + " " + digits(p.number) + ": " + named + " wie " + p.first;
-            if (next > kLastNumber) {
+            if (!next) {
+                rep.listed.push_back(line + ", " + named + " behält die " + r.noun + " " + digits(p.number) +
+                                     ", nicht geprüft: eine Tabelle, die Nummern trägt, war an einem anderen "
+                                     "Arbeitsplatz allein geöffnet");
+                return std::nullopt;
+            }
+            if (*next > kLastNumber) {
                 rep.listed.push_back(line + ", keine freie Nummer mehr für " + named + passed.told());
                 return std::nullopt;
             }
-            return Chosen{next, line, named, passed};
+            return Chosen{*next, line, named, passed};
         };
         // Writes it, and what moves along with it into `along`'s areas.
         const auto give = [&](const Repeated& p, const Chosen& c, MovedAlong* along) {

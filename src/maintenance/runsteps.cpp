@@ -283,7 +283,7 @@ void withoutDocuments(dbf::WorkArea& a) {
 void jobSteps(std::vector<RunStep>& out) {
     TableStep jobs = table("VORDAT", "stpfad", jobRepairs());
     jobs.after = renumberRepeatedNumbers({"VORGANG", "Auftragsnummer", {}, highestJobGivenBeside, withoutDocuments,
-                                          false, jobNumberCarrier,
+                                          false, [](double number) { return CarriedBy{jobNumberCarrier(number), {}}; },
                                           [] { return std::make_unique<JobCarrierMove>(); }});
     out.push_back(step(jobs));
     out.push_back(step(table("AVORDAT", "avstammpfad", {}, Treatment::IndexOnly, true)));

@@ -1,5 +1,7 @@
 #include "masters/ldaterf.h"
 
+#include <optional>
+
 #include "common/dialogkit.h"
 #include "common/nbox.h"
 #include "common/newpersonnumber.h"
@@ -33,7 +35,8 @@ const std::string kSupplierEntryTitle = "Erfassung und Korrektur von Lieferersta
 const std::vector<std::string> kSupplierIndexes = {"LIEFDAT", "LIEFKURZ", "LIEFDAT2", "LKZ",
                                                    "LIEFORT", "LIEFADR1", "LIEFTEL"};
 
-std::string startSupplierPass(dbf::WorkArea& lief) {
+// The proposal of the supplier's key entry, as the customer's (masters/pdaterf.cpp).
+std::optional<std::string> startSupplierPass(dbf::WorkArea& lief) {
     DialogState& ds = g<DialogState>();
     ds.wnr = "H0600";
     g<DocumentContext>().wnr1 = "H0603";
@@ -42,13 +45,14 @@ std::string startSupplierPass(dbf::WorkArea& lief) {
     ds.titelzeile = kSupplierEntryTitle;
     lief.setOrder(1);
     // A number a deleted supplier's notes or printouts carry is not given again.
-    const double next = nextFreeNumber(lief, freeForNewSupplier());
-    g<Session>().persnrdf = next;
-    if (next == 0) {
+    const std::optional<double> next = nextFreeNumber(lief, freeForNewSupplier());
+    if (!next) return std::nullopt;
+    g<Session>().persnrdf = *next;
+    if (*next == 0) {
         nbox(g<Messages>().wz, ds.wnr, 1, {"Keine freie Lieferernummer"});
         return std::string(5, ' ');
     }
-    return numberField(next);
+    return numberField(*next);
 }
 
 EntryPass onePass(SupplierEntry& e, bool oneOnly, std::string& antwort) {
@@ -56,7 +60,9 @@ EntryPass onePass(SupplierEntry& e, bool oneOnly, std::string& antwort) {
     DialogState& ds = g<DialogState>();
     Session& ses = g<Session>();
     dbf::WorkArea& lief = ws.select(area::LIEFDAT);
-    const std::string proposal = startSupplierPass(lief);
+    const std::optional<std::string> proposed = startSupplierPass(lief);
+    if (!proposed) return EntryPass::End;
+    const std::string& proposal = *proposed;
     std::string persnrsuch = proposal, typed;
     if (keyEntry(persnrsuch, {"Lieferernummer", "Eingabe Lieferernummer/Suchbegriff", 8, true}, &typed) != KeyEntry::Confirmed)
         return EntryPass::End;

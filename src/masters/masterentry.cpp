@@ -1,6 +1,7 @@
 #include "masters/masterentry.h"
 
 #include "common/dialogkit.h"
+#include "common/newpersonnumber.h"
 #include "common/numbercarriers.h"
 #include "common/nbox.h"
 #include "data/guards.h"
@@ -29,7 +30,7 @@ constexpr double kLastNumber = 99999;
 
 struct Claimed {
     NumberOnFile on = NumberOnFile::Free;  // the number as the table holds it
-    std::string carrier;                   // Free on the table, what carries it beside: not given
+    CarriedBy beside;                      // Free on the table, what carries it beside: not given
     std::uint32_t recno = 0;               // the new record, locked; 0 when the table is held
     std::uint32_t found = 0;               // the record the look for an existing one found
 };
@@ -44,7 +45,8 @@ using Existing = std::function<std::uint32_t(dbf::WorkArea&)>;
 // A number `beside` names carried elsewhere (a customer's: the archive or a printout
 // carries it; a supplier's: his notes or a printout) is not given, typed or proposed.
 // With `movesOn` a number taken moves on, in the same change, to the next one free as
-// `beside` says; the number moved from is asked too.
+// `beside` says; the number moved from is asked too. A carrier table held alone elsewhere
+// a moment ends the change there, nothing appended: it is waited for outside it.
 // The number is looked for in the table itself where the index does not find it, and an
 // index that holds it for another record is damaged (numberintable.h): a damaged index
 // never makes a second record of one number. With `existing`, the record it finds in the
@@ -58,12 +60,12 @@ Claimed claimInOneChange(dbf::WorkArea& a, double& number, bool movesOn,
     {
         const AllRecords all(a);
         for (c.on = numberOnFile(a, "PERSNR", number);; c.on = numberOnFile(a, "PERSNR", ++number)) {
-            c.carrier = c.on == NumberOnFile::Free && beside ? beside(number) : std::string();
-            const bool given = c.on == NumberOnFile::Indexed || !c.carrier.empty();
+            c.beside = c.on == NumberOnFile::Free && beside ? beside(number) : CarriedBy{};
+            const bool given = c.on == NumberOnFile::Indexed || !c.beside.carrier.empty();
             if (!movesOn || !given || number >= kLastNumber) break;
         }
     }
-    if (c.on != NumberOnFile::Free || !c.carrier.empty() || !a.appendBlank()) return c;
+    if (c.on != NumberOnFile::Free || !c.beside.nothing() || !a.appendBlank()) return c;
     a.fieldPut("PERSNR", xb::Value(numberField(number)));
     if (fill) fill(a);
     c.recno = static_cast<std::uint32_t>(a.recno());
@@ -87,11 +89,17 @@ Claim claim(dbf::WorkArea& a, double& number, bool movesOn, const std::string& n
             a.goTo(c.found);
             return Claim::Found;
         }
-        if (c.on == NumberOnFile::Indexed || !c.carrier.empty()) {
+        if (c.on == NumberOnFile::Indexed || !c.beside.carrier.empty()) {
             const std::string taken = noun + " " + xb::alltrim(xb::str(number, 5, 0)) + " ist bereits vergeben";
-            if (c.carrier.empty()) nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {taken});
-            else nbox(g<Messages>().wz, g<DialogState>().wnr, 2, {taken, "Sie gehört " + c.carrier});
+            if (c.beside.carrier.empty()) nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {taken});
+            else nbox(g<Messages>().wz, g<DialogState>().wnr, 2, {taken, "Sie gehört " + c.beside.carrier});
             return Claim::Taken;
+        }
+        // A carrier table another workstation holds alone a moment: waited for outside the
+        // change, and the number claimed again.
+        if (!c.beside.held.empty()) {
+            if (!heldCarrierWaitedFor(c.beside.held)) return Claim::Refused;
+            continue;
         }
         if (c.on != NumberOnFile::Free) return refusedBesideIndex(a, number, noun, c.on);
         if (c.recno) {
@@ -122,7 +130,7 @@ Claim openOrClaim(dbf::WorkArea& a, double& number, bool asProposed, const std::
     return claimNumber(a, number, asProposed, noun, fill, beside);
 }
 
-double nextFreeNumber(dbf::WorkArea& a, const CarriedBeside& beside) {
+std::optional<double> nextFreeNumber(dbf::WorkArea& a, const CarriedBeside& beside) {
     const AllRecords all(a);
     a.setOrder(1);
     a.goBottom();
@@ -133,14 +141,16 @@ double nextFreeNumber(dbf::WorkArea& a, const CarriedBeside& beside) {
     // was, so that the next proposal costs no read), or, where another program holds it
     // alone, each number asked of it as the claim asks it.
     TableNumbers inTable(a.path(), findTable(a.alias()), "PERSNR", 0);
-    const auto taken = [&a, &beside, &inTable](double n) {
-        const NumberOnFile on = inTable.held()      ? numberOnFile(a, "PERSNR", n)
-                                : inTable.carries(n) ? NumberOnFile::BesideIndex
-                                                     : NumberOnFile::Free;
-        return !isFreeForNew(beside, on, n);
-    };
-    while (next <= kLastNumber && taken(next)) ++next;
-    return next > kLastNumber ? 0 : next;
+    for (; next <= kLastNumber; ++next) {
+        const std::optional<bool> carried = inTable.held() ? std::nullopt : inTable.carries(next);
+        const NumberOnFile on = !carried ? numberOnFile(a, "PERSNR", next)
+                                : *carried ? NumberOnFile::BesideIndex
+                                           : NumberOnFile::Free;
+        const std::optional<bool> free = isFreeForNew(beside, on, next);
+        if (!free) return std::nullopt;
+        if (*free) return next;
+    }
+    return 0;
 }
 
 Claim claimNumber(dbf::WorkArea& a, double& number, bool movesOn, const std::string& noun,

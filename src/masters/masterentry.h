@@ -4,6 +4,7 @@
 // and the payment terms made consistent at the save.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,10 @@ std::string numberField(double n);
 // number), passing every number `beside` names carried (a customer's or a supplier's
 // printouts or notes carry it, common/newpersonnumber.h) and every number a record of
 // the table carries that a damaged index files under another key (data/numberintable.h);
-// 0 when 99999 is taken.
-double nextFreeNumber(dbf::WorkArea& a, const CarriedBeside& beside);
+// 0 when 99999 is taken. A carrier table another program holds alone a moment is waited
+// for as a table lock is (common/newpersonnumber.h, isFreeForNew); nullopt where the user
+// stopped waiting (told).
+std::optional<double> nextFreeNumber(dbf::WorkArea& a, const CarriedBeside& beside);
 
 enum class Claim { Appended, Opened, Found, Taken, Refused };
 // Appends a record under `number` and locks it. The number is sought and the record
@@ -34,7 +37,9 @@ enum class Claim { Appended, Opened, Found, Taken, Refused };
 // bereits vergeben" (and, where `beside` names what carries it, "Sie gehört einer
 // Lieferernotiz"), or, with `movesOn`, moves on to the next number that is free as
 // `beside` says (`number` then holds it), the number moved from asked too: a number it
-// names as carried beside the table is passed as one taken. A number the index does not
+// names as carried beside the table is passed as one taken. A carrier table another
+// program holds alone a moment is waited for as a table lock is, outside the change, and
+// the number claimed again (Refused where the user stopped waiting). A number the index does not
 // find while a record of the table carries it, or one the index holds for a record of
 // another number, is Taken too: the index is named as damaged, and no second record is
 // made (data/numberintable.h). Refused: the table held by another workstation, or the

@@ -1,5 +1,7 @@
 #include "masters/pdaterf.h"
 
+#include <optional>
+
 #include "common/dialogkit.h"
 #include "common/nbox.h"
 #include "common/newpersonnumber.h"
@@ -114,8 +116,9 @@ void writeCopies(dbf::WorkArea& pers, const CustomerEntry& e) {
     if (pers.hasField("XRECHNUNG")) pers.fieldPut("XRECHNUNG", xb::Value(e.xrechnungdf));
 }
 
-// The key entry's proposal and the values each pass starts from.
-std::string startPass(dbf::WorkArea& pers) {
+// The key entry's proposal and the values each pass starts from; nullopt where the user
+// stopped waiting for a carrier table another workstation holds (told): the entry ends.
+std::optional<std::string> startPass(dbf::WorkArea& pers) {
     DialogState& ds = g<DialogState>();
     ds.wnr = "H0500";
     g<DocumentContext>().wnr1 = "H0502";
@@ -127,13 +130,14 @@ std::string startPass(dbf::WorkArea& pers) {
     g<StartUp>().ovar = "ostatic1";
     pers.setOrder(1);
     // A number a deleted customer's printouts carry is not given again.
-    const double next = nextFreeNumber(pers, freeForNewCustomer());
-    g<Session>().persnrdf = next;
-    if (next == 0) {
+    const std::optional<double> next = nextFreeNumber(pers, freeForNewCustomer());
+    if (!next) return std::nullopt;
+    g<Session>().persnrdf = *next;
+    if (*next == 0) {
         nbox(g<Messages>().wz, ds.wnr, 1, {"Keine freie Kundennummer"});
         return std::string(5, ' ');
     }
-    return numberField(next);
+    return numberField(*next);
 }
 
 EntryPass onePass(CustomerEntry& e, const FirmDefaults& firm, std::string& antwort) {
@@ -141,7 +145,9 @@ EntryPass onePass(CustomerEntry& e, const FirmDefaults& firm, std::string& antwo
     DialogState& ds = g<DialogState>();
     Session& ses = g<Session>();
     dbf::WorkArea& pers = ws.select(area::PERSDAT);
-    const std::string proposal = startPass(pers);
+    const std::optional<std::string> proposed = startPass(pers);
+    if (!proposed) return EntryPass::End;
+    const std::string& proposal = *proposed;
     std::string persnrsuch = proposal, typed;
     if (keyEntry(persnrsuch, {"Kundennummer", "Eingabe Kundennummer/Suchbegriff", 8, true}, &typed) != KeyEntry::Confirmed)
         return EntryPass::End;

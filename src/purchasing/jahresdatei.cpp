@@ -23,6 +23,22 @@ namespace veq {
 
 namespace {
 
+// The year file `datei` (native) opened alone into `z` for the capture. A colleague's
+// capture that holds it refuses at once, named; anything else that has it open a moment
+// (a colleague's customer entry reading its lines for the numbers they carry, a backup
+// copying it) is waited for as a table lock is, with the question after the usual wait.
+bool alleinGeoeffnet(dbf::WorkArea& z, const std::string& datei, const std::string& name) {
+    bool erfasst = false;
+    const bool frei = heldTableWaitedFor(
+        [&] { return z.open(datei, name, dbf::OpenMode::Exclusive) || (erfasst = heldByTheOrderCapture(datei)); },
+        name);
+    if (frei && !erfasst) return true;
+    if (erfasst)
+        bestellMeldung("Die Bestelldatei " + name + " ist an einem anderen Arbeitsplatz geöffnet",
+                       "Bitte dort die Materialbestellung beenden");
+    return false;
+}
+
 }  // namespace
 
 std::string jahresdateiName(int jahr) { return orderLinesOfYear(jahr); }
@@ -36,14 +52,11 @@ bool jahresdateiOeffnen(int jahr) {
     dbf::WorkArea& z = selectArea(area::ORDER_LINES);
     z.close();
     try {
-        // A new file stays open exclusive as it was made: no second open.
+        // A new file stays open exclusive as it was made: no second open. One a colleague
+        // made meanwhile, or opened as soon as it was made, is opened as any other.
         const bool neu = !os::isFile(netpath(name, ordner) + ".DBF");
-        if (neu && (!neudat(name, ordner, "apos", "veq28") || !z.used())) return false;
-        if (!neu && !z.open(os::native(netpath(name, ordner) + ".DBF"), name, dbf::OpenMode::Exclusive)) {
-            bestellMeldung("Die Bestelldatei " + name + " ist an einem anderen Arbeitsplatz geöffnet",
-                           "Bitte dort die Materialbestellung beenden");
-            return false;
-        }
+        if (neu && !neudat(name, ordner, "apos", "veq28")) return false;
+        if (!z.used() && !alleinGeoeffnet(z, os::native(netpath(name, ordner) + ".DBF"), name)) return false;
         // The capture's hold marked from its first moment: its extension and its indexes
         // below may take a while, and a colleague's customer entry meanwhile passes it over.
         OrderCaptureMark::take(z.table());

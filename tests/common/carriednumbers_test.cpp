@@ -143,7 +143,7 @@ struct CarrierProof : ::testing::Test {
         for (int n = 1; n <= 200; ++n) asked.push_back(n);
         for (double n : {1240.0, 1241.0, 12410.0, 99998.0, 99999.0, 100000.0}) asked.push_back(n);
         for (double n : asked)
-            EXPECT_EQ(carriers.carrier(n), whole->count(n) ? "einer Forderung" : "") << "number " << n;
+            EXPECT_EQ(carriers.carrier(n).carrier, whole->count(n) ? "einer Forderung" : "") << "number " << n;
     }
 };
 
@@ -192,7 +192,7 @@ TEST_F(CarrierProof, WhereNothingProvesTheIndexTheNumberItMissesIsFound) {
         expectAnswersAsTheWholeRead();
         c.damage(*this);
         EXPECT_FALSE(proven());
-        EXPECT_EQ(PersonNumberCarriers(NumberKind::Customer).carrier(c.carried), "einer Forderung");
+        EXPECT_EQ(PersonNumberCarriers(NumberKind::Customer).carrier(c.carried).carrier, "einer Forderung");
         expectAnswersAsTheWholeRead();
         withIndexes([](dbf::WorkArea&) {});  // walked, mended where it must be, noted again
         ASSERT_TRUE(proven());

@@ -152,7 +152,7 @@ protected:
     void claimedCustomer() {
         dbf::WorkArea& customers = dbf::workspace().select(area::PERSDAT);
         const CarriedBeside beside = freeForNewCustomer();
-        double number = nextFreeNumber(customers, beside);
+        double number = nextFreeNumber(customers, beside).value_or(0);
         const std::map<std::string, std::string> id = newIdentity();
         ASSERT_EQ(claimNumber(customers, number, true, "Kundennummer", [&id](dbf::WorkArea& a) { write(a, id); }, beside),
                   Claim::Appended);
@@ -275,7 +275,7 @@ protected:
         for (const std::vector<Text>& of : {customers, archivedCustomers, rows(g<Folders>().kdpfad + "KDMEMO")})
             for (const Text& r : of) numbersHere.push_back(r.at("PERSNR"));
         numbersHere.push_back(xb::alltrim(
-            xb::str(nextFreeNumber(dbf::workspace().select(area::PERSDAT), freeForNewCustomer()), 5, 0)));
+            xb::str(nextFreeNumber(dbf::workspace().select(area::PERSDAT), freeForNewCustomer()).value_or(0), 5, 0)));
         const std::string persnr = pick(numbersHere);
         std::map<std::string, std::string> id;
         const std::vector<Text>& holder = personOf(customers, persnr).empty() ? archivedCustomers : customers;
@@ -356,7 +356,7 @@ protected:
         };
         ownCustomer(live("VORDAT"), customers, "live");
         ownCustomer(archived("AVORDAT"), archivedCustomers, "archived");
-        const double proposed = nextFreeNumber(dbf::workspace().select(area::PERSDAT), freeForNewCustomer());
+        const double proposed = nextFreeNumber(dbf::workspace().select(area::PERSDAT), freeForNewCustomer()).value_or(0);
         const std::string p = xb::alltrim(xb::str(proposed, 5, 0));
         for (const auto& [records, field] :
              {std::pair{customers, "PERSNR"}, std::pair{archivedCustomers, "PERSNR"}, std::pair{live("VORDAT"), "PERSNR"},

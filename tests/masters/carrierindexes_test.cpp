@@ -233,7 +233,7 @@ TEST(MasterProof, TheProposalPassesANumberWrittenPastTheMastersIndex) {
     dbf::WorkArea& a = ws.select(1);
     ASSERT_TRUE(a.open(table, "PERSDAT", dbf::OpenMode::Shared));
     for (const testsupport::IndexFile& ix : indexes) a.addIndex((stamm / ix.file).string());
-    EXPECT_EQ(nextFreeNumber(a, {}), 113);
+    EXPECT_EQ(nextFreeNumber(a, {}), std::optional<double>(113));
     a.close();
     os::testing::stampGranularityNanos = -1;
 }

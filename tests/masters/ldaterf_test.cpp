@@ -30,6 +30,7 @@
 #include "support/damagedindex.h"
 #include "tables/catalogue.h"
 #include "support/installation.h"
+#include "support/scopedhook.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
 #include "xb/number.h"
@@ -217,6 +218,29 @@ TEST_F(Suppliers, ANumberASuppliersNoteOrPrintoutCarriesIsRefusedTypedNamingIt) 
         EXPECT_EQ(dbf::workspace().area(area::LIEFDAT).recCount(), 2u);
         dbf::workspace().closeAll();
     }
+}
+
+// A supplier's notes (LIMEMO) held alone by a colleague's program a moment: the proposal
+// waits for them as for a table lock, the question after the usual wait, and proposes
+// the number free once they are let go, past the deleted supplier 3 they carry, never
+// "Keine freie Lieferernummer"; given up, the entry ends, told.
+TEST_F(Suppliers, TheirNotesAColleagueHoldsAloneAreWaitedForAsATableLock) {
+    const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
+    test::makeCatalogueTable(stamm, "LIMEMO", {{{"PERSNR", xb::Value("3    ")}, {"PAPER", xb::Value("Skonto")}}});
+    auto colleague = std::make_unique<test::OtherWorkstation>(
+        test::OtherWorkstation::opens((stamm / "LIMEMO.DBF").string(), dbf::OpenMode::Exclusive));
+    ASSERT_TRUE(colleague->held());
+    script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+    auto& gaveUp = script.message("H9010");
+    ldaterf();
+    script.verify();
+    EXPECT_EQ(gaveUp.lines().at(1), "Datei LIMEMO von einer anderen Anwendung im Netz gesperrt");
+    script.dialog("Netzzugriff gesperrt")
+        .check([&colleague](ui::Dialog&) { colleague.reset(); })
+        .type("zugriff", "J")
+        .key(ui::key::Enter);
+    EXPECT_EQ(proposal(), "4");
+    script.verify();
 }
 
 // A supplier the index does not find under his number (his entry under another's

@@ -16,6 +16,7 @@
 #include "common/printoutnames.h"
 #include "data/netfunkt.h"
 #include "data/workstation.h"
+#include "dbf/filelock.h"
 #include "dbf/workspace.h"
 #include "lookup/registration.h"
 #include "masters/customerfolder.h"
@@ -40,6 +41,7 @@
 #include "support/damagedindex.h"
 #include "tables/catalogue.h"
 #include "support/installation.h"
+#include "support/scopedhook.h"
 #include "support/tempdir.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
@@ -395,6 +397,65 @@ TEST_F(CustomerEntry, ANumberATableBesideTheMasterCarriesIsNotTakenTyped) {
     }
 }
 
+// A table beside the master that carries customers' numbers, held alone by a colleague's
+// program (as the order capture opens this year's lines before it marks its hold, as a
+// colleague opens any of them alone a moment): the proposal waits for it as for a table
+// lock, the question after the usual wait, and proposes the number that is free once it
+// is let go, never "Keine freie Kundennummer"; given up, the entry ends, told. A number
+// typed while it is held is claimed once it is let go, the question standing outside the
+// customer table's change, and refused naming what carries it.
+TEST_F(CustomerEntry, ACarrierAColleagueHoldsAloneIsWaitedForAsATableLock) {
+    const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
+    g<Folders>().kdpfad = inst.driveFolder("KD");
+    g<Folders>().veqpfad = inst.driveFolder("VEQ");
+    const auto waitedFor = [this](const char* answer, std::function<void()> meanwhile = {}) {
+        script.dialog("Netzzugriff gesperrt")
+            .check([meanwhile](ui::Dialog&) {
+                if (meanwhile) meanwhile();
+            })
+            .type("zugriff", answer)
+            .key(ui::key::Enter);
+    };
+    const auto inAChange = [this] {
+        return dbf::FileHandle::open(test::catalogueFile(stamm, "PERSDAT").string(), false)
+            .lockedElsewhere(dbf::region::change, 1);
+    };
+    for (const CarryingTable& c : carryingTables()) {
+        SCOPED_TRACE(c.table + " in " + c.folder);
+        test::makeCatalogueTable(inst.folder(c.folder), c.table, {{{"PERSNR", xb::Value(std::string("124  "))}}}, c.indexed);
+        customers({termsCustomer("1", "A"), termsCustomer("123", "B")});  // 124 reorganised away
+        const std::string table = test::catalogueFile(inst.folder(c.folder), c.table).string();
+        const auto holdsIt = [&table] { return test::OtherWorkstation::opens(table, dbf::OpenMode::Exclusive); };
+        auto colleague = std::make_unique<test::OtherWorkstation>(holdsIt());
+        ASSERT_TRUE(colleague->held());
+        waitedFor("N");
+        auto& gaveUp = script.message("H9010");
+        pdaterfneu();
+        script.verify();
+        EXPECT_EQ(gaveUp.lines().back(), "Zurück zum Grundmenü");
+        waitedFor("J", [&colleague] { colleague.reset(); });
+        EXPECT_EQ(proposal(), "125");
+        script.dialog("H0500")
+            .check([&colleague, &holdsIt](ui::Dialog&) { colleague = std::make_unique<test::OtherWorkstation>(holdsIt()); })
+            .type("persnrsuch", "124")
+            .press("OK");
+        waitedFor("J", [&colleague, &inAChange] {
+            EXPECT_TRUE(colleague->held());
+            EXPECT_FALSE(inAChange()) << "the question stands outside the customer table's change";
+            colleague.reset();
+        });
+        auto& refused = script.message("H0500");
+        script.dialog("H0500").key(ui::key::Esc);
+        pdaterfneu();
+        script.verify();
+        EXPECT_EQ(std::vector<std::string>(refused.lines().begin() + 1, refused.lines().end()),
+                  (std::vector<std::string>{"Kundennummer 124 ist bereits vergeben", std::string("Sie gehört ") + c.carrier}));
+        EXPECT_EQ(field("124", "KURZNAME"), "-");
+        dbf::workspace().closeAll();
+        std::filesystem::remove(table);
+    }
+}
+
 // Typed by hand, a number a customer's printout carries is refused as the proposal passes
 // it, the message naming the printout: the dunning letter of the customer who had it stays his.
 TEST_F(CustomerEntry, ANumberACustomersPrintoutCarriesIsNotTakenTyped) {
@@ -519,7 +580,7 @@ TEST_F(CustomerEntry, ATakenNumberIsToldAndAtTheTopNoNumberIsProposed) {
 TEST_F(CustomerEntry, ANumberAnotherWorkstationTookMeanwhileIsRefused) {
     customers({termsCustomer("1", "MEIER")});
     dbf::WorkArea& pers = dbf::workspace().select(area::PERSDAT);
-    double proposed = nextFreeNumber(pers, freeForNewCustomer());
+    double proposed = nextFreeNumber(pers, freeForNewCustomer()).value_or(0);
     const std::filesystem::path dir = stamm;
     // After the proposal, before the append: another workstation saves customer 2.
     test::OtherWorkstation other([dir] {

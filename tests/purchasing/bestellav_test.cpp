@@ -123,9 +123,12 @@ TEST_F(MaterialCapture, AYearFileOrCounterHeldElsewhereIsToldAndNothingIsCapture
     run();
     ASSERT_TRUE(fs::exists(jahresdatei())) << "made before the dialog";
     {
+        // Open elsewhere: waited for as a table lock is, and given up at the question.
+        const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
         OtherWorkstation other(OtherWorkstation::opens(jahresdatei(), dbf::OpenMode::Shared));
         ASSERT_TRUE(other.held());
-        auto& meldung = script.message("");  // held by another workstation
+        script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
+        auto& meldung = script.message("H9010");
         run();
         std::string text;
         for (const auto& z : meldung.lines()) text += z + "\n";

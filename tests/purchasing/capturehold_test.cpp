@@ -1,9 +1,12 @@
 // A customer entered while a colleague holds this year's order lines (BESTEL<yy>) alone:
 // the order capture's hold is passed over, so that the customer entry goes on while
-// material is ordered; any other holder's (a plain exclusive open, as the reorganisation's
-// pack takes it) carries every number, so that a number only the year's lines carry is
-// not given meanwhile; and the capture's hold counts only while its program holds the
-// table: once the capture ended or its program was killed, a holder after it is any holder.
+// material is ordered; any other holder's (a plain exclusive open, as the capture's own
+// open takes it before it marks its hold, or the reorganisation's pack) is waited for as a
+// table lock is, so that a number only the year's lines carry is not given meanwhile and
+// no entry is told that no number is free; and the capture's hold counts only while its
+// program holds the table: once the capture ended or its program was killed, a holder
+// after it is any holder. The capture, the other way round, waits for a colleague's read
+// of the year's lines, and is refused only by a colleague's capture.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,10 +20,13 @@
 
 #include "common/ordercapturehold.h"
 #include "common/orderlinenames.h"
+#include "data/netfunkt.h"
+#include "dbf/filelock.h"
 #include "data/workstation.h"
 #include "masters/pdaterf.h"
 #include "purchasing/bestell3n.h"
 #include "purchasing_fixture.h"
+#include "support/scopedhook.h"
 #include "ui/keys.h"
 
 namespace veq::test {
@@ -110,11 +116,9 @@ protected:
         a.commit();
     }
 
-    // The number the customer entry proposes, left with Esc; empty where it has none
-    // ("Keine freie Kundennummer" told before).
-    std::string proposal(bool noneFree) {
+    // The number the customer entry proposes, left with Esc.
+    std::string proposal() {
         std::string shown;
-        if (noneFree) script.message("H0500");
         script.dialog("H0500")
             .check([&shown](ui::Dialog& d) { shown = xb::alltrim(ui::headless::findItem(d, "persnrsuch")->buffer); })
             .key(Esc);
@@ -122,37 +126,50 @@ protected:
         EXPECT_TRUE(script.done()) << script.transcript();
         return shown;
     }
-    // What the refusal of customer 1 typed for a new customer says.
-    std::vector<std::string> typedOneRefused() {
-        script.message("H0500");  // no number proposed
-        script.dialog("H0500").type("persnrsuch", "1").press("OK");
-        auto& refused = script.message("H0500");
-        script.message("H0500");  // and none proposed again
-        script.dialog("H0500").key(Esc);
-        pdaterfneu();
-        EXPECT_TRUE(script.done()) << script.transcript();
-        return refused.lines();
+    // The question after the usual wait for a table another workstation holds alone,
+    // answered `answer` once `meanwhile` (the colleague letting go) ran.
+    void waitedFor(const char* answer, std::function<void()> meanwhile = {}) {
+        script.dialog("Netzzugriff gesperrt")
+            .check([meanwhile](ui::Dialog&) {
+                if (meanwhile) meanwhile();
+            })
+            .type("zugriff", answer)
+            .key(ui::key::Enter);
+    }
+    // The lines a message window said, under its help id's line.
+    static std::vector<std::string> said(const ui::headless::MessageExpectation& shown) {
+        const std::vector<std::string>& lines = shown.lines();
+        return lines.empty() ? lines : std::vector<std::string>(lines.begin() + 1, lines.end());
+    }
+    // Whether this program is inside a change of the customer table (its change lock, as
+    // another opener sees it).
+    bool customerTableInAChange() const {
+        const dbf::FileHandle customers = dbf::FileHandle::open(os::native(g<Folders>().stpfad + "PERSDAT.DBF"), false);
+        return customers.lockedElsewhere(dbf::region::change, 1);
     }
 };
 
 // Held by the capture, the year's table is passed over: the entry proposes customer 1,
 // whose line there it meets again after the capture.
 TEST_F(CustomerBesideTheYearsOrders, TheOrderCapturesHoldIsPassedOver) {
-    EXPECT_EQ(proposal(false), "2");
+    EXPECT_EQ(proposal(), "2");
     CapturingColleague colleague(script);
     ASSERT_TRUE(colleague.capturing());
     EXPECT_TRUE(heldByTheOrderCapture(yearFile));
-    EXPECT_EQ(proposal(false), "1");
+    EXPECT_EQ(proposal(), "1");
     colleague.letGo();
     EXPECT_FALSE(heldByTheOrderCapture(yearFile));
-    EXPECT_EQ(proposal(false), "2");
+    EXPECT_EQ(proposal(), "2");
 }
 
 // Held alone by anything but the capture, or after the capture: before another holder
-// the capture ended in this program, or its program was killed in its window. The
-// table then carries every number: none is proposed, and customer 1 typed is refused
-// naming the order line that may carry him.
-TEST_F(CustomerBesideTheYearsOrders, AnyOtherHoldOfTheYearsTableCarriesEveryNumber) {
+// the capture ended in this program, or its program was killed in its window. The table
+// is then waited for as a table lock is, the question after the usual wait: given up,
+// the entry ends, told, with no number and never "no free number"; let go, the proposal
+// reads it. Customer 1 typed while it is held is claimed once it is let go, outside the
+// change of the customer table meanwhile, and refused, naming the order line.
+TEST_F(CustomerBesideTheYearsOrders, AnyOtherHoldOfTheYearsTableIsWaitedForAsATableLock) {
+    const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
     const std::string file = yearFile;
     const struct {
         const char* before;
@@ -180,16 +197,71 @@ TEST_F(CustomerBesideTheYearsOrders, AnyOtherHoldOfTheYearsTableCarriesEveryNumb
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("before the holder: ") + c.before);
         c.capture();
-        OtherWorkstation pack(OtherWorkstation::opens(file, dbf::OpenMode::Exclusive));
-        ASSERT_TRUE(pack.held());
+        auto pack = std::make_unique<OtherWorkstation>(OtherWorkstation::opens(file, dbf::OpenMode::Exclusive));
+        ASSERT_TRUE(pack->held());
         EXPECT_FALSE(heldByTheOrderCapture(file));
-        EXPECT_EQ(proposal(true), "");
-        const std::vector<std::string> told = typedOneRefused();
-        EXPECT_NE(std::find(told.begin(), told.end(), "Sie gehört einer Bestellposition"), told.end())
-            << ::testing::PrintToString(told);
-        pack.release();
-        EXPECT_EQ(proposal(false), "2");
+        waitedFor("N");
+        auto& gaveUp = script.message("H9010");
+        pdaterfneu();
+        EXPECT_TRUE(script.done()) << script.transcript();
+        EXPECT_EQ(said(gaveUp), (std::vector<std::string>{"Datei BESTEL25 von einer anderen Anwendung im Netz gesperrt",
+                                                          "Zurück zum Grundmenü"}));
+        waitedFor("J", [&pack] { pack.reset(); });
+        EXPECT_EQ(proposal(), "2");
+        // Held again after the proposal, while customer 1 is typed for a new customer.
+        script.dialog("H0500")
+            .check([&pack, &file](ui::Dialog&) {
+                pack = std::make_unique<OtherWorkstation>(OtherWorkstation::opens(file, dbf::OpenMode::Exclusive));
+            })
+            .type("persnrsuch", "1")
+            .press("OK");
+        waitedFor("J", [this, &pack] {
+            EXPECT_TRUE(pack->held());
+            EXPECT_FALSE(customerTableInAChange()) << "the question stands outside the customer table's change";
+            pack.reset();
+        });
+        auto& refused = script.message("H0500");
+        script.dialog("H0500").key(Esc);
+        pdaterfneu();
+        EXPECT_TRUE(script.done()) << script.transcript();
+        EXPECT_EQ(said(refused),
+                  (std::vector<std::string>{"Kundennummer 1 ist bereits vergeben", "Sie gehört einer Bestellposition"}));
     }
+}
+
+// The capture opens the year's table alone. A colleague's customer entry reading its
+// lines at that moment (a shared open) is waited for, as is any other hold that is not a
+// capture's, the question after the usual wait: let go, the capture goes on; given up,
+// the capture ends, told that the table is held. Only a colleague's capture refuses it
+// at once, named as such.
+TEST_F(CustomerBesideTheYearsOrders, TheCaptureWaitsForAColleaguesReadAndIsRefusedOnlyByACapture) {
+    const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
+    for (const dbf::OpenMode held : {dbf::OpenMode::ReadOnly, dbf::OpenMode::Shared, dbf::OpenMode::Exclusive}) {
+        SCOPED_TRACE(int(held));
+        auto colleague = std::make_unique<OtherWorkstation>(OtherWorkstation::opens(yearFile, held));
+        ASSERT_TRUE(colleague->held());
+        waitedFor("J", [&colleague] { colleague.reset(); });
+        script.dialog("H1900").type("lieferer", "GR").press("OK");
+        script.dialog("Bestellerfassung")
+            .check([this](ui::Dialog&) { EXPECT_TRUE(heldByTheOrderCapture(yearFile)); })
+            .key(Esc);
+        bestell3(dayOfTheCapture);
+        EXPECT_TRUE(script.done()) << script.transcript();
+
+        colleague = std::make_unique<OtherWorkstation>(OtherWorkstation::opens(yearFile, held));
+        waitedFor("N");
+        auto& gaveUp = script.message("H9010");
+        bestell3(dayOfTheCapture);
+        EXPECT_TRUE(script.done()) << script.transcript();
+        EXPECT_EQ(said(gaveUp).at(0), "Datei BESTEL25 von einer anderen Anwendung im Netz gesperrt");
+    }
+    CapturingColleague colleague(script);
+    ASSERT_TRUE(colleague.capturing());
+    auto& refused = script.message("");
+    bestell3(dayOfTheCapture);
+    EXPECT_TRUE(script.done()) << script.transcript();
+    EXPECT_EQ(said(refused), (std::vector<std::string>{"Die Bestelldatei BESTEL25 ist an einem anderen Arbeitsplatz geöffnet",
+                                                       "Bitte dort die Materialbestellung beenden"}));
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 // customer and one shared article at times), jobs entered with their lines typed and
 // their material ordered, offers, invoices (a payment on account booked in some),
 // partial invoices and credit notes printed, invoices dunned, customers' statements,
-// cash sales, material orders captured, the month handed to DATEV, articles looked up,
-// the customers, articles and jobs browsed. Each writes down what it confirmed as it
+// cash sales, material orders captured, suppliers entered, finished jobs archived, the
+// month handed to DATEV, articles looked up, the customers, articles and jobs browsed. Each writes down what it confirmed as it
 // goes, a synced line each, so that a workstation killed during the day is checked too.
 // When all have left, the month's last DATEV hand-over, the DATANORM update and the
 // backup of the master data run, as an office runs them at the day's end. Afterwards the
@@ -21,7 +21,8 @@
 // so that the number it drew is spent.
 //
 // The road tests run a short day with two workstations killed at random moments and one
-// inside a print; bench/office_day a long one and prints its figures.
+// inside a print, and the day at twenty workstations over several seeds;
+// bench/office_day a long one and prints its figures.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -85,6 +86,7 @@ protected:
         mapDrive(inst.root(), 'E', inst.root() / "usb");
         drive([&] { prepare(); });
         customersConfirmed.insert(kSharedCustomer);
+        for (const auto& r : rows("LIEFDAT")) suppliersConfirmed.insert(r.at("PERSNR"));
         const fs::path out = inst.root() / "day";
         fs::create_directories(out);
         int go[2];
@@ -132,7 +134,7 @@ protected:
 
     // What the workstations confirmed and what the day cost, once runDay() ended.
     std::multiset<std::string> customersConfirmed, jobsConfirmed, invoicesConfirmed, partialsConfirmed,
-        creditsConfirmed, receiptsConfirmed, ordersConfirmed, paymentsConfirmed;
+        creditsConfirmed, receiptsConfirmed, ordersConfirmed, paymentsConfirmed, suppliersConfirmed, jobsArchived;
     std::multiset<std::string> datevFiles;  // the batches of the DATEV runs that booked off what they handed over
     std::multiset<std::string> spentInPrints;  // the invoice numbers of prints killed inside
     std::multiset<std::string> customerNames;  // "number=short name" as each customer's maker typed it
@@ -163,6 +165,14 @@ protected:
         for (const auto& r : rows("BESTELL")) orders.insert(r.at("BESTNR"));
         expectConfirmedOnFile(customersConfirmed, customers, "customer");
         expectOnce(customers, "customer");
+        std::multiset<std::string> suppliers, archived;
+        for (const auto& r : rows("LIEFDAT")) suppliers.insert(r.at("PERSNR"));
+        expectConfirmedOnFile(suppliersConfirmed, suppliers, "supplier");
+        // A job the archive took is there once, and live as well (its master kept).
+        if (!jobsArchived.empty())
+            for (const auto& r : rows("AVORDAT")) archived.insert(r.at("VORGANG"));
+        expectOnce(archived, "archived job");
+        for (const std::string& j : jobsArchived) EXPECT_EQ(archived.count(j), 1u) << "job " << j << " archived and lost";
         // Workstations take the proposed numbers from one counter: each new customer is
         // its maker's, never one another workstation made under the same number.
         std::map<std::string, std::string> shortNames;
@@ -452,6 +462,10 @@ private:
             day_.user.tolerate("H1601").press("OK");
             tolerateDatevRun();
             day_.user.tolerateMessages("H1013");  // the payments another workstation has open
+            // The archive's summary (a job holding an open receivable stays, told) and its
+            // note that nothing was left to move.
+            day_.user.tolerateMessages("H31599");
+            day_.user.tolerateMessages("H3199");
             tolerateLockQuestions();
         }
 
@@ -460,15 +474,19 @@ private:
         // or an invoice (a payment on account booked in it), its dunning letter, a
         // credit note and the customer's statement, as drawn; customers entered and
         // changed, the shared article changed, cash sales, an article looked up, the
-        // customers, articles and jobs browsed, an order captured; in the last round
-        // the DATEV export.
+        // customers, articles and jobs browsed, an order captured, a supplier entered,
+        // the last round's job archived; in the last round the DATEV export.
         void work(int rounds) {
             std::bernoulli_distribution often(0.7), sometimes(0.35);
+            std::string lastJob;
             for (int r = 0; r < rounds; ++r) {
                 std::vector<std::function<void()>> steps;
                 const std::string customer = enterCustomer(std::to_string(1000 * (no_ + 1) + r));
-                steps.push_back([this, customer, &often, &sometimes] {
+                // The last round's job, its work done, moved to the archive.
+                if (!lastJob.empty() && sometimes(draw_)) steps.push_back([this, lastJob] { archive(lastJob); });
+                steps.push_back([this, customer, &often, &sometimes, &lastJob] {
                     const std::string job = enterJob(customer, often(draw_));
+                    lastJob = job;
                     if (job.empty()) return;
                     if (often(draw_)) printOffer(job);
                     if (sometimes(draw_)) {
@@ -490,6 +508,7 @@ private:
                 if (sometimes(draw_)) steps.push_back([this] { browseArticles(); });
                 if (sometimes(draw_)) steps.push_back([this] { browseJobs(); });
                 if (sometimes(draw_)) steps.push_back([this] { captureOrder(); });
+                if (sometimes(draw_)) steps.push_back([this, r] { enterSupplier(std::to_string(1000 * (no_ + 1) + r)); });
                 // The month handed over at the end of the day, by a few of them.
                 if (r == rounds - 1 && sometimes(draw_)) steps.push_back([this] { datevExport(); });
                 std::shuffle(steps.begin(), steps.end(), draw_);
@@ -737,6 +756,36 @@ private:
             confirmed("receipt", numberOfPrintout(shown));
         }
 
+        // A new supplier under the number proposed, beside his colleagues' proposals
+        // (notes and printouts carry numbers too); `tag` names him.
+        void enterSupplier(const std::string& tag) {
+            auto& u = day_.user;
+            auto number = std::make_shared<std::string>();
+            u.dialog("H0600").press("OK");
+            u.dialog("H0601").type("kurznamedf", "LIEF" + tag).type("ADR1", "Lieferer " + tag)
+                .type("adr3df", "Hafenweg 2").type("plzdf", "20095").type("ortdf", "Hamburg")
+                .check([number](ui::Dialog&) { *number = xb::alltrim(xb::str(g<Session>().persnrdf, 10, 0)); })
+                .press("OK");
+            u.dialog("H0604").type("antwort", "N").key(ui::key::Enter);
+            day_.timedAction(note_, "lieferer", {"~Stammdaten", "~Liefererstammdaten", "~Korrektur/Erfassung Lieferer"});
+            confirmed("supplier", *number);
+        }
+
+        // A job whose work is done moved into the archive on the archive's turn, its
+        // master and its customer kept live. One that still holds an open receivable
+        // stays, told; one the archive took is written down.
+        void archive(const std::string& job) {
+            auto& u = day_.user;
+            const Turn turn(note_, "archiv");
+            const std::size_t from = u.record().size();
+            u.dialog("H31500").type("filter", "A").press("OK");
+            u.dialog("H31501").type("cnummerdf", job).type("cnummer1df", job).type("aufdele", "N")
+                .type("persdele", "N").press("OK");
+            u.dialog("31502").type("antwort", "N").key(ui::key::Enter);
+            day_.timedAction(note_, "archivierung", {"~Dienstprogramme", "Archi~vierung", "~Einlagerung in Archiv "});
+            if (saidSince(from, "1 Auftrag archiviert")) note_.line("archived " + job);
+        }
+
         // The customer picker over the whole customer table, opened at a short name
         // every workstation's customers begin with, and its first row taken and left.
         void browseCustomers() {
@@ -758,7 +807,7 @@ private:
             auto paying = std::make_shared<Mark>();
             const std::size_t from = u.record().size();
             u.dialog(kEditor).key('r').check([this, job, paying, from](ui::Dialog&) {
-                if (refusedSince(from, "an einem anderen Arbeitsplatz")) {
+                if (saidSince(from, "an einem anderen Arbeitsplatz")) {
                     note_.line("refusedpayment " + job);
                     return;
                 }
@@ -770,7 +819,7 @@ private:
         }
 
         // Whether something shown since the `from`th thing says `text`.
-        bool refusedSince(std::size_t from, const std::string& text) const {
+        bool saidSince(std::size_t from, const std::string& text) const {
             const auto& shown = day_.user.record();
             for (std::size_t n = from; n < shown.size(); ++n)
                 for (const std::string& l : shown[n].lines)
@@ -902,10 +951,13 @@ private:
         // user answers "J" and waits on. A lock that is still held after
         // kLockQuestions questions is one nobody gives back: the day fails.
         void tolerateLockQuestions() {
-            day_.user.tolerate("Netzzugriff gesperrt").check([this](ui::Dialog&) {
+            day_.user.tolerate("Netzzugriff gesperrt").check([this](ui::Dialog& d) {
                 if (++lockQuestions_ < kLockQuestions) return;
+                std::string said;  // what the question names as held
+                for (std::size_t i = 0; i < d.items().size(); ++i)
+                    if (d.items()[i].kind == ui::ItemKind::Text) said += " " + xb::alltrim(d.items()[i].caption);
                 ADD_FAILURE() << "workstation " << no_ << ": a lock still held after " << kLockQuestions
-                              << " questions";
+                              << " questions:" << said;
                 std::fflush(nullptr);
                 std::_Exit(1);
             }).type("zugriff", "J").key(ui::key::Enter);
@@ -941,7 +993,8 @@ private:
             {"customer", &customersConfirmed}, {"job", &jobsConfirmed},       {"invoice", &invoicesConfirmed},
             {"partial", &partialsConfirmed},   {"credit", &creditsConfirmed}, {"receipt", &receiptsConfirmed},
             {"order", &ordersConfirmed},       {"payment", &paymentsConfirmed}, {"datev", &datevFiles},
-            {"spent", &spentInPrints},         {"customername", &customerNames}};
+            {"spent", &spentInPrints},         {"customername", &customerNames},
+            {"supplier", &suppliersConfirmed}, {"archived", &jobsArchived}};
         for (const fs::path& file : files) {
             std::ifstream in(file);
             std::string what, a;
