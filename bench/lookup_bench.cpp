@@ -24,6 +24,7 @@
 #include "state/workstation.h"
 #include "support/catalogue_tables.h"
 #include "support/installation.h"
+#include "support/seekpass.h"
 #include "ui/browse.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
@@ -143,7 +144,7 @@ int main(int argc, char** argv) {
             if (found != static_cast<int>(numbers.size())) std::printf("# %s found %d of %zu\n", name, found, numbers.size());
         };
         // The engine's seek itself, with the pass its guarded number order asks of the lookup.
-        perLookup("seek_number_warm", [&a](double n) { return a.seek(dbf::NumberSeekPass{}, xb::Value(n, 0)); });
+        perLookup("seek_number_warm", [&a](double n) { return a.seek(testsupport::seekPass(), xb::Value(n, 0)); });
         perLookup("record_of_number_warm", [&a](double n) { return recordOfNumber(a, kCustomerNumber, n); });
     }
     dbf::workspace().closeAll();

@@ -13,11 +13,14 @@ endfunction()
 #   benchmarks: the paths of the checkout (VEQ_SOURCE_DIR, VEQ_FIXTURES, VEQ_BUILD_DIR of
 #   tests/support/sourcepaths.h, included in each of their sources), held in one
 #   generated source per build, since a path in every compile line would keep ccache from
-#   serving one clone's objects to another; and the patterns of support/pdftext.h.
+#   serving one clone's objects to another; the patterns of support/pdftext.h; and the
+#   tests' passes of guarded fields and number orders (support/fieldpass.h, seekpass.h),
+#   made here so that no program links them.
 #   Tests and benchmarks take the header through veq_sourcepaths_included.
 configure_file(${PROJECT_SOURCE_DIR}/cmake/sourcepaths.cpp.in ${PROJECT_BINARY_DIR}/sourcepaths.cpp @ONLY)
-add_library(veq_testsupport STATIC ${PROJECT_BINARY_DIR}/sourcepaths.cpp ${PROJECT_SOURCE_DIR}/tests/support/pdftext.cpp)
-target_include_directories(veq_testsupport PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+add_library(veq_testsupport STATIC ${PROJECT_BINARY_DIR}/sourcepaths.cpp ${PROJECT_SOURCE_DIR}/tests/support/pdftext.cpp
+            ${PROJECT_SOURCE_DIR}/tests/support/fieldpass.cpp ${PROJECT_SOURCE_DIR}/tests/support/seekpass.cpp)
+target_include_directories(veq_testsupport PUBLIC ${PROJECT_SOURCE_DIR}/tests PRIVATE ${PROJECT_SOURCE_DIR}/src)
 add_library(veq_sourcepaths_included INTERFACE)
 target_link_libraries(veq_sourcepaths_included INTERFACE veq_testsupport)
 target_compile_options(veq_sourcepaths_included INTERFACE -include support/sourcepaths.h)

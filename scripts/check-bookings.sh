@@ -53,7 +53,7 @@ import re
 import sys
 
 sys.path.insert(0, "scripts")  # run from the repository's root
-from gatecheck import sources  # noqa: E402
+from gatecheck import INCLUDE, code_lines, field_name, sources, texts_emptied  # noqa: E402
 
 STOCK_WRITER = "src/data/stockbooking.cpp"
 HAND_OVER = "src/print/sorech3.cpp"
@@ -63,13 +63,7 @@ def is_file(rel, name):
     return rel == name or rel.endswith(os.sep + name)
 
 
-STRING = re.compile(r'"(?:[^"\\]|\\.)*"')
-
-
-def code_of(line, kept):
-    """The line without its comment, texts blanked but for those `kept` matches."""
-    line = STRING.sub(lambda m: m.group(0) if kept.fullmatch(m.group(0)) else '""', line)
-    return line.split("//", 1)[0]
+STOCK = field_name("BESTAND")
 
 
 NAME_BEFORE = re.compile(r'([A-Za-z_][A-Za-z0-9_]*)\s*$')
@@ -112,9 +106,9 @@ def stock(rel, codes):
     write = re.compile(r'(?:\.|->)\s*write\s*\(\s*(?:' + "|".join(sorted(map(re.escape, articles))) + r')\s*\)')
     books = any(re.search(r'\bbookStockChange\s*\(', c) for c in codes)
     for n, c in enumerate(codes, 1):
-        if re.search(r'\bfieldPut\s*\(\s*(?:[A-Za-z_][A-Za-z0-9_.>-]*(?:\.|->)\s*)?(?:fieldPos\s*\(\s*)?"(?i:BESTAND)"', c):
+        if re.search(r'\bfieldPut\s*\(\s*(?:[A-Za-z_][A-Za-z0-9_.>-]*(?:\.|->)\s*)?(?:fieldPos\s*\(\s*)?' + STOCK, c):
             found.append((n, "writes an article's stock"))
-        elif re.search(r'(?:\.|->)\s*set\s*\(\s*"(?i:BESTAND)"|\[\s*"(?i:BESTAND)"\s*\]\s*=(?!=)', c):
+        elif re.search(r'(?:\.|->)\s*set\s*\(\s*' + STOCK + r'|\[\s*' + STOCK + r'\s*\]\s*=(?!=)', c):
             found.append((n, "sets an article's stock in a record buffer"))
         elif write.search(c) and not books:
             found.append((n, "writes a record buffer into an article without booking its stock through"))
@@ -178,14 +172,13 @@ def batch_files(rel, codes):
     return [(n, why + " past the run (src/finance/uebergabelauf.h)") for n, why in found]
 
 
-KEPT = re.compile(r'"(?:BESTAND|BUCHFIKO|BUCHDATEI|OPNUMMER)(?:\.DBF)?"|"[^"]*opos\.txt"', re.I)
+KEPT = re.compile(r'" *(?:BESTAND|BUCHFIKO|BUCHDATEI|OPNUMMER)(?:\.DBF)? *"|"[^"]*opos\.txt"', re.I)
 
 
 def check(path):
     rel = os.path.normpath(path)
     lines = open(path, encoding="utf-8", errors="replace").read().split("\n")
-    codes = [code_of(l, KEPT) for l in lines]
-    codes = ["" if re.match(r'\s*#', c) else c for c in codes]
+    codes = ["" if INCLUDE.match(c) else texts_emptied(c, KEPT) for c in code_lines(path)]
     found = []
     if not is_file(rel, STOCK_WRITER):
         found += stock(rel, codes)

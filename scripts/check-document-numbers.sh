@@ -94,9 +94,8 @@ classify() {
 
 status=0
 refuseHits classify "decides a document number's owner past the ledger (src/print/belegbuch.h)" < <(
-    grep -rniHE --include='*.cpp' --include='*.h' \
-        'sofortrechnung|teilrechnungsauftrag|forderungVorhanden|buchungVorhanden|kSofortnummernName|sofortnummerndatei|SORECH\.NR|seekText|setOrder|FORDRNR|RNR|GNR' \
-        "${targets[@]}" | sort -t: -k1,1 -k2,2n) || status=1
+    codeLines "${targets[@]}" | grep -iE \
+        'sofortrechnung|teilrechnungsauftrag|forderungVorhanden|buchungVorhanden|kSofortnummernName|sofortnummerndatei|SORECH\.NR|seekText|setOrder|FORDRNR|RNR|GNR') || status=1
 
 allowed=(src/print/buchungsnummer.cpp)
 ending='"/(S|K[0-9]*)"'
@@ -119,6 +118,5 @@ classifyDerived() {
 }
 
 refuseHits classifyDerived "past the one function that makes booking numbers (src/print/buchungsnummer.h)" < <(
-    grep -rnHE --include='*.cpp' --include='*.h' '"/[SK]|left|substr|resize|erase' "${targets[@]}" |
-        sort -t: -k1,1 -k2,2n) || status=1
+    codeLines "${targets[@]}" | grep -E '"/[SK]|left|substr|resize|erase') || status=1
 exit $status

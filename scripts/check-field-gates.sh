@@ -11,7 +11,11 @@
 # and app/ (or in the files and folders given) is the pass named anywhere but in the
 # files below: made, declared, taken as a parameter or aliased. So is a gate's key
 # (dbf::gate::…, which alone makes the pass: its constructor is private, so that a pass
-# made anywhere else does not compile): defined or called past the gates.
+# made anywhere else does not compile) and its namespace however it is reached: called,
+# defined again, the namespace opened, used or aliased (using namespace dbf::gate,
+# namespace g = dbf::gate), in a macro's definition too. Lines are read as the compiler
+# reads them (scripts/gatecheck.py): a comment says nothing, a line after a text holding
+# "//" or a preprocessor line is code.
 #
 # The allow-list, each with why it needs the pass:
 #   src/dbf/                      the table engine: the pass and its refusal
@@ -63,12 +67,15 @@ allowed=(src/common/recordbuffer.h src/common/recordbuffer.cpp src/jobs/jobnumbe
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(src app)
 
+# The namespace of the keys named: followed by ::, opened, used or aliased.
+keys='(^|[^A-Za-z0-9_])gate[[:space:]]*(::|\{|;|,|\)|$)|namespace[[:space:]]+([A-Za-z0-9_:[:space:]]*::[[:space:]]*)?gate([^A-Za-z0-9_]|$)'
+
 passNamed() {
-    [[ $code =~ (^|[^A-Za-z0-9_])gate::[A-Za-z] ]] && why="a gate's key to the pass of a guarded field"
+    [[ $code =~ $keys ]] && why="a gate's key to the pass of a guarded field"
     [[ $code =~ (^|[^A-Za-z0-9_])FieldWritePass([^A-Za-z0-9_]|$) ]] && why="the pass of a guarded field"
     return 0
 }
 
-{ grep -rnE --include='*.cpp' --include='*.h' 'FieldWritePass|gate::' "${targets[@]}" || true; } |
-    { grep -v '^src/dbf/' || true; } | sort -t: -k1,1 -k2,2n |
+{ codeLines "${targets[@]}" | grep -E 'FieldWritePass|gate' || true; } |
+    { grep -v '^src/dbf/' || true; } |
     refuseHits passNamed "past its gate (src/dbf/fieldguard.h)"

@@ -6,7 +6,8 @@
 # file. A stream or open(2) of a path elsewhere would follow the link, so each of these
 # is refused in src/ and app/ (or in the files and folders given as arguments):
 #   - std::ofstream, std::fstream (a read-write stream writes too), std::filebuf and
-#     std::basic_filebuf (whose open takes a path and any mode)
+#     std::basic_filebuf (whose open takes a path and any mode), and their wide forms
+#     (std::wofstream, std::wfstream, std::wfilebuf)
 #   - fopen, freopen
 #   - open(2), openat(2), creat(2) (and their 64 forms) of a path, unless it only reads:
 #     a call with O_RDONLY and none of O_WRONLY, O_RDWR, O_CREAT, O_TRUNC, O_APPEND on
@@ -83,7 +84,9 @@
 #     syscall(SYS_unlink…) (or __NR_), a removal through any alias of std::filesystem
 #     (stdfs::remove), QFile(name).remove(), QDir's remove of a name, QFile::moveToTrash,
 #     and os::removeEntry, the bare folder change, anywhere but the
-#     files below. A file goes through the file tools (src/os/workfile.h): removeOpened (a
+#     files below; unlink and unlinkat named at all (taken into a function pointer, an
+#     std::function), and the C library's remove or std::filesystem's taken as a value
+#     (&std::filesystem::remove, = ::remove; a bare remove is too many other things). A file goes through the file tools (src/os/workfile.h): removeOpened (a
 #     file the program holds open), removeOwnWork (a work file it made), removeSeen (the
 #     entry it looked at, by its device and inode), and wordindex::removeIndex for the
 #     folder of a word index.
@@ -99,6 +102,18 @@
 #                                os::makeOwnFolder, entered by nobody else
 #   Not covered: a rename of a shared file and a second name given it (link(2)), and
 #   the removal of an empty folder (rmdir(2), os::removeFolderEntry), which holds nothing.
+# and, since an outside program changes the folder past every rule above (and a shell
+# reads its command line as it likes):
+#   - a shell started: system(), popen(), anywhere. An outside program gets an argument
+#     list (os::launcher(), src/os/launcher.h);
+#   - a file tool started by its name (rm, unlink, rmdir, mv, cp, ln, chmod, chown, chgrp,
+#     setfacl, install, truncate, shred, dd, tee, touch, mkdir, mkfifo, mknod, with its
+#     folder or not) by any starter (QProcess, exec…, posix_spawn, the launcher), anywhere;
+#   - a system call whose number is not named (syscall(91, …), syscall(n, …)): what it
+#     changes can't be told, fchmod's as well as unlink's.
+# Lines are read as the compiler reads them (scripts/gatecheck.py): a comment says
+# nothing, a line after a text holding "//" or a preprocessor line is code (an #include
+# line names a header, which opens nothing).
 # An open(2) with O_RDONLY is not refused as a write: it writes nothing.
 #
 # Writers it cannot see, each with where it is made safe instead:
@@ -118,7 +133,8 @@
 #     descriptor of a work file (src/report/output.cpp); the program writes through none
 #     of the others.
 #   - a writing call spread over lines so that its name is not on the line of its path,
-#     and a call through a function pointer: the rule above holds them for the reader.
+#     and a call through a function pointer (but for the removals': below): the rule
+#     above holds them for the reader.
 #
 # The allow-list, each with why it needs what it does:
 #   src/os/workfile.cpp    the file tools themselves
@@ -151,7 +167,7 @@ allowed=(
 
 . scripts/gatecheck.sh
 
-streams='(^|[^A-Za-z0-9_])(std::)?(basic_)?(o?fstream|filebuf)([^A-Za-z0-9_.>]|$)'
+streams='(^|[^A-Za-z0-9_])(std::)?(basic_)?w?(o?fstream|filebuf)([^A-Za-z0-9_.>]|$)'
 stdio='(^|[^A-Za-z0-9_])f(re)?open(64)?[[:space:]]*\('
 posix='(^|[^A-Za-z0-9_.>:])(open|openat|creat)(64)?[[:space:]]*\('
 global='(^|[^A-Za-z0-9_.>:])::(open|openat|creat)(64)?[[:space:]]*\('
@@ -171,13 +187,18 @@ made='(^|[^A-Za-z0-9_])(::)?(mknod(at)?|mkfifo(at)?)[[:space:]]*\(|QFile::copy[[
 madeFolder='(^|[^A-Za-z0-9_.>])(::mkdir|mkdirat)[[:space:]]*\(|(^|[^A-Za-z0-9_.>:])mkdir[[:space:]]*\(.*,|(^|[^A-Za-z0-9_])create_director(y|ies)[[:space:]]*\(|(\.|->)(mkdir|mkpath)[[:space:]]*\(|QDir\(\)\.(mkdir|mkpath)'
 folderEntry='(^|[^A-Za-z0-9_])(os::)?makeFolderEntry[[:space:]]*\('
 reading='(^|[^A-Za-z0-9_])(std::)?(basic_)?w?ifstream([^A-Za-z0-9_.>]|$)|(^|[^A-Za-z0-9_])fopen(64)?[[:space:]]*\('
-removal='(^|[^A-Za-z0-9_])((std::)?(filesystem|fs)::remove(_all)?|remove_all|QFile::remove|(std)?::remove|(os::)?removeEntry)[[:space:]]*\(|(^|[^A-Za-z0-9_.>])(::)?unlink(at)?[[:space:]]*\(|(\.|->)removeRecursively[[:space:]]*\(|(^|[^A-Za-z0-9_])syscall[[:space:]]*\([[:space:]]*(SYS_|__NR_)(unlink|rmdir)|(^|[^A-Za-z0-9_])[A-Za-z0-9_]*fs::remove(_all)?[[:space:]]*\(|QFile[[:space:]]*\([^)]*\)[[:space:]]*\.remove[[:space:]]*\(|QDir[[:space:]]*(\([^)]*\))?[[:space:]]*\.remove[[:space:]]*\(|moveToTrash[[:space:]]*\('
+removal='(^|[^A-Za-z0-9_])((std::)?(filesystem|fs)::remove(_all)?|remove_all|QFile::remove|(std)?::remove|(os::)?removeEntry)[[:space:]]*\(|(^|[^A-Za-z0-9_.>])(::)?unlink(at)?[[:space:]]*\(|(\.|->)removeRecursively[[:space:]]*\(|(^|[^A-Za-z0-9_])syscall[[:space:]]*\([[:space:]]*(SYS_|__NR_)(unlink|rmdir)|(^|[^A-Za-z0-9_])[A-Za-z0-9_]*fs::remove(_all)?[[:space:]]*\(|QFile[[:space:]]*\([^)]*\)[[:space:]]*\.remove[[:space:]]*\(|QDir[[:space:]]*(\([^)]*\))?[[:space:]]*\.remove[[:space:]]*\(|moveToTrash[[:space:]]*\(|(^|[^A-Za-z0-9_.>])(::)?unlink(at)?([^A-Za-z0-9_]|$)|(^|[^A-Za-z0-9_:])(::|std::)remove[[:space:]]*([^A-Za-z0-9_([:space:]]|$)|(^|[^A-Za-z0-9_])(std::)?(filesystem|fs)::remove(_all)?[[:space:]]*([,;)]|$)'
 # The C library's remove called bare, given a C string (the program's own functions named
 # remove take none); and a member remove() with nothing to say which, in a file that includes
 # Qt's file classes: a QFile's (the program's own members named remove take what they remove).
 bareRemove='(^|[^A-Za-z0-9_.>:])remove[[:space:]]*\([^)]*(c_str[[:space:]]*\(|")'
 memberRemove='(\.|->)remove[[:space:]]*\([[:space:]]*\)'
 algorithm='std::remove[[:space:]]*\([^,]*(begin|\.cbegin|std::begin)'
+shell='(^|[^A-Za-z0-9_.>])(std::|::)?(system|popen)[[:space:]]*\('
+starter='(^|[^A-Za-z0-9_])(QProcess|exec[lv]p?e?|posix_spawnp?|execute|startDetached|start|setProgram)([^A-Za-z0-9_]|$)'
+fileTool='"(/usr)?(/s?bin/)?(rm|unlink|rmdir|mv|cp|ln|chmod|chown|chgrp|setfacl|install|truncate|shred|dd|tee|touch|mkdir|mkfifo|mknod)([[:space:]][^"]*)?"'
+unnamedCall='(^|[^A-Za-z0-9_])syscall[[:space:]]*\('
+namedCall='(^|[^A-Za-z0-9_])syscall[[:space:]]*\([[:space:]]*(SYS_|__NR_)[A-Za-z0-9_]+[[:space:]]*[,)]'
 removers=(src/os/workfile.cpp src/os/listing.cpp src/os/listing.h src/wordindex/placing.cpp src/wordindex/heldfolder.cpp)
 openers=(src/dbf/filelock.cpp src/os/listing.cpp src/os/filetools.cpp src/os/mappedfile.cpp)
 rightsRule=src/os/folderrights.cpp
@@ -195,9 +216,15 @@ declare -A opensFiles=()
 # The lines that name any of them, then each looked at closely.
 while IFS= read -r hit; do
     takeHit "$hit"
-    [[ $code =~ ^[[:space:]]*# ]] && continue  # an #include <fstream> opens nothing
+    [[ $code =~ ^[[:space:]]*#[[:space:]]*include([^A-Za-z0-9_]|$) ]] && continue  # an #include <fstream> opens nothing
     past=
-    if [[ $code =~ $rights ]] && [ "$file" != "$rightsRule" ]; then
+    if [[ $code =~ $shell ]]; then
+        past="a shell started (an outside program gets an argument list: os::launcher(), os/launcher.h)"
+    elif [[ $code =~ $starter ]] && [[ $code =~ $fileTool ]]; then
+        past="a file changed by an outside program (the file tools: os/workfile.h, the folder rule: os/folderrights.h)"
+    elif [[ $code =~ $unnamedCall ]] && ! [[ $code =~ $namedCall ]]; then
+        past="a system call whose number is not named (a change of rights or a removal by its number: os/folderrights.h, os/workfile.h)"
+    elif [[ $code =~ $rights ]] && [ "$file" != "$rightsRule" ]; then
         past="a change of rights past the folder rule (src/os/folderrights.h)"
     elif [[ $code =~ $byName ]]; then
         past="rights read by the name of the file replaced (os::takeAccessRightsOfReplaced takes them from its descriptor)"
@@ -263,7 +290,6 @@ while IFS= read -r hit; do
         echo "$file:$lineNo: $why opens a path outside the file tools (src/os/workfile.h): ${line#"${line%%[![:space:]]*}"}" >&2
         failed=1
     fi
-done < <(grep -rnHE --include='*.cpp' --include='*.h' \
-    'fstream|filebuf|f(re)?open|open|creat|truncate|syscall|copy|resize_file|QSaveFile|QTemporaryFile|mknod|mkfifo|save_file|createEntry|chmod|chown|giveRights|takeAccessRights|acl_set|xattr|umask|permissions|setPermissions|mkdir|mkpath|create_director|makeFolderEntry|remove|unlink|moveToTrash' \
-    "${targets[@]}" | sort -t: -k1,1 -k2,2n)
+done < <(codeLines "${targets[@]}" | grep -E \
+    'fstream|filebuf|f(re)?open|open|creat|truncate|syscall|copy|resize_file|QSaveFile|QTemporaryFile|mknod|mkfifo|save_file|createEntry|chmod|chown|giveRights|takeAccessRights|acl_set|xattr|umask|permissions|setPermissions|mkdir|mkpath|create_director|makeFolderEntry|remove|unlink|moveToTrash|system|popen|QProcess|exec|spawn|start|setProgram')
 exit $failed

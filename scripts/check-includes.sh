@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Fails on an #include that reaches against the order of the folders in src/README.md:
 # a file may include its own folder and the folders below it, never one above it. A
-# folder the order does not name is an error too, so that a new one gets its place.
+# folder the order does not name is an error too, so that a new one gets its place. An
+# include is read as the compiler reads it: blanks around its #, and a folder of src/ in
+# angle brackets too (src/ is on the include path; other folders in angle brackets are
+# the system's).
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
@@ -25,13 +28,15 @@ for dir in */; do
         failed=1
         continue
     fi
-    while IFS=: read -r file line target; do
+    while IFS=: read -r file line quote target; do
         [ -n "$file" ] || continue
         other=${rank[$target]:--1}
+        [ "$quote" = "<" ] && [ "$other" -lt 0 ] && continue
         if [ "$other" -lt 0 ] || [ "$other" -gt "$own" ]; then
             echo "src/$file:$line: includes \"$target/...\" against the order of src/README.md" >&2
             failed=1
         fi
-    done < <(grep -rnoE '^#include "[a-z_]+/' "$folder" | sed -E 's/#include "([a-z_]+)\//\1/')
+    done < <(grep -rnoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][a-z_]+/' "$folder" |
+                 sed -E 's/[[:space:]]*#[[:space:]]*include[[:space:]]*(["<])([a-z_]+)\//\1:\2/')
 done
 exit $failed

@@ -23,7 +23,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gatecheck import sources  # noqa: E402
+from gatecheck import code_text, field_name, sources  # noqa: E402
 
 CATALOGUE = "src/common/numbercarriers.cpp"
 CARRIER = re.compile(r'\{K::Job,\s*"(\w+)",\s*"\w*",\s*"(\w+)"')
@@ -58,12 +58,6 @@ NOT_CARRIERS = {
 }
 
 
-def comments_out(text):
-    """The text with its comments emptied, string literals and lines kept."""
-    token = re.compile(r'"(?:[^"\\\n]|\\.)*"|/\*.*?\*/|//[^\n]*', re.S)
-    return token.sub(lambda m: m.group(0) if m.group(0).startswith('"') else "\n" * m.group(0).count("\n"), text)
-
-
 def carriers(root):
     """The catalogue's job carriers and the fields they hold a job's number in."""
     with open(os.path.join(root, CATALOGUE), encoding="utf-8") as f:
@@ -72,15 +66,15 @@ def carriers(root):
 
 
 def writes_number(path, fields):
-    named = "|".join(sorted(fields))
-    write = re.compile(r'\b(?:fieldPut|putField|putText|putIfThere|putIfField|put|set)\s*\([^;]*?"(?:' + named +
-                       r')"\s*\)?\s*,')
-    note = re.compile(r'\bNoteRequest\s*\w*\s*\{[^;]*?"(?:' + named + r')"')
+    named = field_name(*sorted(fields))
+    write = re.compile(r'\b(?:fieldPut|putField|putText|putIfThere|putIfField|put|set)\s*\([^;]*?' + named +
+                       r'\s*\)?\s*,')
+    note = re.compile(r'\bNoteRequest\s*\w*\s*\{[^;]*?' + named)
     # A field's position looked up by its name, in a file that writes fields by their position.
-    position = re.compile(r'\b(?:fieldPos|fieldIndex|fieldIndexOrThrow)\s*\(\s*"(?:' + named + r')"')
+    position = re.compile(r'\b(?:fieldPos|fieldIndex|fieldIndexOrThrow)\s*\(\s*' + named)
     by_position = re.compile(r'\b(?:fieldPut|putField)\s*\(\s*[^"\s)][^;"]*?,')
     with open(path, encoding="utf-8", errors="replace") as f:
-        code = comments_out(f.read())
+        code = code_text(f.read())
     return bool(write.search(code) or note.search(code) or (position.search(code) and by_position.search(code)))
 
 

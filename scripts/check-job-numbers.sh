@@ -65,7 +65,7 @@ import re
 import sys
 
 sys.path.insert(0, "scripts")  # run from the repository's root
-from gatecheck import sources  # noqa: E402
+from gatecheck import INCLUDE, code_lines, field_name, sources, texts_emptied  # noqa: E402
 
 ALLOWED = {
     "src/jobs/jobnumberwriter.cpp",
@@ -76,7 +76,7 @@ ALLOWED = {
     "src/print/offerprint.cpp",
 }
 # The engine finds a field by its name in any case, and by its position as fieldPos finds it.
-NAME = r'"(?i:RNR|RDAT|GNR|GDAT)"'
+NAME = field_name("RNR", "RDAT", "GNR", "GDAT")
 FIELD = (r'(?:' + NAME + r'|[A-Za-z_][A-Za-z0-9_.>-]*(?:\.|->)(?:numberField|dateField|nummerFeld|datumFeld)'
          r'|(?:[A-Za-z_][A-Za-z0-9_.>-]*(?:\.|->)\s*)?fieldPos\s*\(\s*' + NAME + r'\s*\))')
 BOUND = re.compile(r'([A-Za-z_][A-Za-z0-9_]*)\s*(?:=|\{|\()[^;]*(?:area::VORDAT\b|jobsInNumberOrder\s*\()')
@@ -87,18 +87,13 @@ STEP = re.compile(r'\btable\s*\(\s*"VORDAT"\s*,[^;]*?,\s*([A-Za-z_][A-Za-z0-9_]*
 DELETES = re.compile(r'"[^"]*gelöscht"')
 
 
-def code_of(line):
-    line = re.sub(r'"(?:[^"\\]|\\.)*"', lambda m: m.group(0) if re.fullmatch(NAME, m.group(0)) else '""', line)
-    return line.split("//", 1)[0]
-
-
 def reorganisation_deletions(lines):
     """The reorganisation's repairs of the job master (the function named in its step,
     `table("VORDAT", "stpfad", jobRepairs())`) that delete a record past the writer: a
     repair made in place whose summary says "gelöscht" deletes by the step's default, so
     each must be made by jobDeletion, which asks the writer."""
     found = []
-    for m in (STEP.search(l.split("//", 1)[0]) for l in lines):
+    for m in (STEP.search(l) for l in lines):
         if not m:
             continue
         start = next((n for n, l in enumerate(lines) if re.match(r'\S.*\b' + re.escape(m.group(1)) + r'\s*\([^;]*\{\s*$', l)), None)
@@ -107,15 +102,14 @@ def reorganisation_deletions(lines):
         for n in range(start + 1, len(lines)):
             if lines[n].startswith("}"):
                 break
-            code = lines[n].split("//", 1)[0]
-            if DELETES.search(code) and not re.search(r'\bjobDeletion\s*\(\s*"', code):
+            if DELETES.search(lines[n]) and not re.search(r'\bjobDeletion\s*\(\s*"', lines[n]):
                 found.append((n + 1, "deletes a job's record in the reorganisation without the writer (jobDeletion)"))
     return found
 
 
 def check(path):
-    lines = open(path, encoding="utf-8", errors="replace").read().split("\n")
-    codes = [code_of(l) for l in lines]
+    lines = code_lines(path)
+    codes = [texts_emptied(l, re.compile(NAME)) for l in lines]
     handles = {"jobs", "job", "vordat"}
     for c in codes:
         for m in BOUND.finditer(c):
@@ -134,7 +128,7 @@ def check(path):
     asks = any(ASKS.search(c) for c in codes)
     found = reorganisation_deletions(lines)
     for n, c in enumerate(codes, 1):
-        if re.match(r'\s*#', c):
+        if INCLUDE.match(c):
             continue
         for rule, why in rules:
             if rule.search(c):

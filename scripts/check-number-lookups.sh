@@ -14,6 +14,8 @@
 # given) are
 #   - the pass named anywhere but in the gate's files below (made, declared, taken as a
 #     parameter, aliased): a path that had it would seek a number order past the gate;
+#     so are its keys' namespace (dbf::seekgate, which alone makes the pass) named,
+#     opened, used or aliased;
 #   - a walk from a number: positionBrowse() by a number with a skip() on its line or
 #     the three after it; NumberRange walks a range;
 #   - a seek in a work area named as a customer, supplier or job master by a number
@@ -40,6 +42,8 @@
 #     no upper bound in it) whose area is put on its first record (goTop) within the
 #     three lines after with no skip() on the six after the filter. A loop that compares
 #     each record with the number (==) passes, as does a range filter walked whole.
+# Lines are read as the compiler reads them (scripts/gatecheck.py): a comment says
+# nothing, a line after a text holding "//" or a preprocessor line is code.
 # A seek by a text key (a supplier's letters, a name) is not refused: it seeks no number.
 #
 # The allow-list, each with why it needs what it does:
@@ -63,7 +67,7 @@ areas='area::(PERSDAT|APERSDAT|VORDAT|AVORDAT|LIEFDAT)[[:space:]]*\)'
 seek="(^|[^A-Za-z0-9_])(${masters})[[:space:]]*(\\.|->)[[:space:]]*seek[[:space:]]*\\(|${areas}[[:space:]]*(\\.|->)[[:space:]]*seek[[:space:]]*\\("
 byNumber='xb::Value[[:space:]]*\(.*,[[:space:]]*0[[:space:]]*\)|numberValue[[:space:]]*\(|,[[:space:]]*(true|false)[[:space:]]*\)'
 walkFrom='positionBrowse[[:space:]]*\(.*xb::Value[[:space:]]*\(.*,[[:space:]]*0[[:space:]]*\)'
-pass='(^|[^A-Za-z0-9_])NumberSeekPass([^A-Za-z0-9_]|$)'
+pass='(^|[^A-Za-z0-9_])(NumberSeekPass([^A-Za-z0-9_]|$)|seekgate[[:space:]]*(::|[{;,)]|$))|namespace[[:space:]]+([A-Za-z0-9_:[:space:]]*::[[:space:]]*)?seekgate([^A-Za-z0-9_]|$)'
 softText='(\\.|->)[[:space:]]*seek[[:space:]]*\\([[:space:]]*xb::Value[[:space:]]*\\([[:space:]]*xb::padr[[:space:]]*\\([[:space:]]*[A-Za-z0-9_.>-]+[[:space:]]*,[[:space:]]*5[[:space:]]*\\)[[:space:]]*\\)[[:space:]]*,[[:space:]]*true[[:space:]]*\\)'
 landing='^[[:space:]]*positionBrowse[[:space:]]*\\([[:space:]]*[A-Za-z0-9_]+[[:space:]]*,.*xb::Value[[:space:]]*\\(.*,[[:space:]]*0[[:space:]]*\\)[[:space:]]*\\)[[:space:]]*;'
 
@@ -71,57 +75,63 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(src app)
 
 failed=0
-while IFS= read -r file; do
+# Each file's lines as the compiler reads them (codeLines), walked whole once the file
+# ends: a walk's skip() looked for on the line of its start and the three after it.
+while IFS=$'\t' read -r file lineNo why line; do
     case "$file" in src/dbf/*) continue ;; esac
     isAllowed "$file" && continue
-    # Each line with the code of its comments cut, numbered; a walk's skip() looked for
-    # on the line of its start and the three after it.
-    while IFS=$'\t' read -r lineNo why line; do
-        echo "$file:$lineNo: $why: $line" >&2
-        failed=1
-    done < <(awk -v seek="$seek" -v byNumber="$byNumber" -v walkFrom="$walkFrom" -v pass="$pass" \
-            -v softText="$softText" -v landing="$landing" '
-        { code = $0; sub(/\/\/.*/, "", code); lines[NR] = code; raw[NR] = $0 }
-        END {
-            for (n = 1; n <= NR; n++) {
-                c = lines[n]
-                t = raw[n]; sub(/^[ \t]+/, "", t)
-                if (c ~ pass)
-                    printf "%d\tthe pass of a number order past the gate (src/dbf/numberseek.h, src/data/recordofnumber.h)\t%s\n", n, t
-                if (c ~ seek && c ~ byNumber)
-                    printf "%d\ta seek of a master by a number past recordOfNumber/positionBrowse (src/data/recordofnumber.h)\t%s\n", n, t
-                if (c ~ softText)
-                    printf "%d\ta soft seek by a number'"'"'s text past recordOfNumber/positionBrowse (src/data/recordofnumber.h)\t%s\n", n, t
-                if (c ~ landing) {
-                    a = c; sub(/^[ \t]*positionBrowse[ \t]*\([ \t]*/, "", a); sub(/[^A-Za-z0-9_].*/, "", a)
-                    read = "(fieldText|text|fieldNumber)[ \t]*\\([ \t]*" a "[ \t]*,|(^|[^A-Za-z0-9_])" a "[ \t]*(\\.|->)[ \t]*fieldGet[ \t]*\\("
-                    for (k = n; k <= n + 3 && k <= NR; k++)
-                        if (lines[k] ~ read) {
-                            printf "%d\ta browse'"'"'s landing taken as the record of a number past recordOfNumber (src/data/recordofnumber.h)\t%s\n", n, t
-                            break
-                        }
-                }
-                if (c ~ /(^|[^A-Za-z0-9_])(while|for)[ \t]*\(/ && c ~ /"(PERSNR|VORGANG)"/ && c ~ /[ \t]<=?[ \t]/)
-                    printf "%d\ta scan to the first record past a number past recordOfNumber/NumberRange (src/data/recordofnumber.h)\t%s\n", n, t
-                if (c ~ /(^|[^A-Za-z0-9_])if[ \t]*\(/ && c ~ /"(PERSNR|VORGANG)"/ && c ~ /[ \t]>=?[ \t]/ &&
-                    (c ~ /break[ \t]*;/ || lines[n + 1] ~ /^[ \t]*break[ \t]*;/))
-                    printf "%d\ta scan left at the first record past a number past recordOfNumber/NumberRange (src/data/recordofnumber.h)\t%s\n", n, t
-                lc = tolower(c)
-                if (lc ~ /setfilter[ \t]*\(/ && lc ~ /(persnr|vorgang)[ \t)]*>/ && lc !~ /(persnr|vorgang)[ \t)]*</) {
-                    top = 0; walked = 0
-                    for (k = n + 1; k <= n + 3 && k <= NR; k++) if (lines[k] ~ /goTop[ \t]*\(/) top = 1
-                    for (k = n + 1; k <= n + 6 && k <= NR; k++) if (lines[k] ~ /(\.|->)[ \t]*skip[ \t]*\(/) walked = 1
-                    if (top && !walked)
-                        printf "%d\ta filter whose first record past a number is taken past recordOfNumber/NumberRange (src/data/recordofnumber.h)\t%s\n", n, t
-                }
-                if (c ~ walkFrom) {
-                    for (k = n; k <= n + 3 && k <= NR; k++)
-                        if (lines[k] ~ /(\.|->)[ \t]*skip[ \t]*\(/) {
-                            printf "%d\ta walk from a number past NumberRange (src/data/numberrange.h)\t%s\n", n, t
-                            break
-                        }
-                }
+    echo "$file:$lineNo: $why: $line" >&2
+    failed=1
+done < <(codeLines "${targets[@]}" | awk -v seek="$seek" -v byNumber="$byNumber" -v walkFrom="$walkFrom" -v pass="$pass" \
+        -v softText="$softText" -v landing="$landing" '
+    function walk(   n, c, t, a, read, k, lc, top, walked) {
+        for (n = 1; n <= count; n++) {
+            c = lines[n]
+            t = c; sub(/^[ \t]+/, "", t)
+            if (c ~ pass)
+                printf "%s\t%d\tthe pass of a number order past the gate (src/dbf/numberseek.h, src/data/recordofnumber.h)\t%s\n", name, n, t
+            if (c ~ seek && c ~ byNumber)
+                printf "%s\t%d\ta seek of a master by a number past recordOfNumber/positionBrowse (src/data/recordofnumber.h)\t%s\n", name, n, t
+            if (c ~ softText)
+                printf "%s\t%d\ta soft seek by a number'"'"'s text past recordOfNumber/positionBrowse (src/data/recordofnumber.h)\t%s\n", name, n, t
+            if (c ~ landing) {
+                a = c; sub(/^[ \t]*positionBrowse[ \t]*\([ \t]*/, "", a); sub(/[^A-Za-z0-9_].*/, "", a)
+                read = "(fieldText|text|fieldNumber)[ \t]*\\([ \t]*" a "[ \t]*,|(^|[^A-Za-z0-9_])" a "[ \t]*(\\.|->)[ \t]*fieldGet[ \t]*\\("
+                for (k = n; k <= n + 3 && k <= count; k++)
+                    if (lines[k] ~ read) {
+                        printf "%s\t%d\ta browse'"'"'s landing taken as the record of a number past recordOfNumber (src/data/recordofnumber.h)\t%s\n", name, n, t
+                        break
+                    }
             }
-        }' "$file")
-done < <(grep -rlE --include='*.cpp' --include='*.h' 'seek|positionBrowse|NumberSeekPass|PERSNR|VORGANG|persnr|vorgang' "${targets[@]}" | sort)
+            if (c ~ /(^|[^A-Za-z0-9_])(while|for)[ \t]*\(/ && c ~ /"(PERSNR|VORGANG)"/ && c ~ /[ \t]<=?[ \t]/)
+                printf "%s\t%d\ta scan to the first record past a number past recordOfNumber/NumberRange (src/data/recordofnumber.h)\t%s\n", name, n, t
+            if (c ~ /(^|[^A-Za-z0-9_])if[ \t]*\(/ && c ~ /"(PERSNR|VORGANG)"/ && c ~ /[ \t]>=?[ \t]/ &&
+                (c ~ /break[ \t]*;/ || lines[n + 1] ~ /^[ \t]*break[ \t]*;/))
+                printf "%s\t%d\ta scan left at the first record past a number past recordOfNumber/NumberRange (src/data/recordofnumber.h)\t%s\n", name, n, t
+            lc = tolower(c)
+            if (lc ~ /setfilter[ \t]*\(/ && lc ~ /(persnr|vorgang)[ \t)]*>/ && lc !~ /(persnr|vorgang)[ \t)]*</) {
+                top = 0; walked = 0
+                for (k = n + 1; k <= n + 3 && k <= count; k++) if (lines[k] ~ /goTop[ \t]*\(/) top = 1
+                for (k = n + 1; k <= n + 6 && k <= count; k++) if (lines[k] ~ /(\.|->)[ \t]*skip[ \t]*\(/) walked = 1
+                if (top && !walked)
+                    printf "%s\t%d\ta filter whose first record past a number is taken past recordOfNumber/NumberRange (src/data/recordofnumber.h)\t%s\n", name, n, t
+            }
+            if (c ~ walkFrom) {
+                for (k = n; k <= n + 3 && k <= count; k++)
+                    if (lines[k] ~ /(\.|->)[ \t]*skip[ \t]*\(/) {
+                        printf "%s\t%d\ta walk from a number past NumberRange (src/data/numberrange.h)\t%s\n", name, n, t
+                        break
+                    }
+            }
+        }
+        delete lines
+        count = 0
+    }
+    {
+        i = index($0, ":"); file = substr($0, 1, i - 1); rest = substr($0, i + 1)
+        i = index(rest, ":")
+        if (file != name) { if (count) walk(); name = file }
+        lines[++count] = substr(rest, i + 1)
+    }
+    END { if (count) walk() }')
 exit $failed

@@ -54,5 +54,4 @@ classify() {
 }
 
 refuseHits classify "decides a counter's range past the numbering (src/print/belegnummer.h)" < <(
-    grep -rnHE --include='*.cpp' --include='*.h' 'counterBeginField|NUMMER[12]?AB|"AB"|NUMMER[12]?"' "${targets[@]}" |
-        sort -t: -k1,1 -k2,2n)
+    codeLines "${targets[@]}" | grep -E 'counterBeginField|NUMMER[12]?AB|"AB"|NUMMER[12]?"')

@@ -27,7 +27,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gatecheck import code_of, sources  # noqa: E402
+from gatecheck import code_lines, sources  # noqa: E402
 
 NUMBERED = r"(?:PERSDAT|VORDAT|LIEFDAT|AVORDAT|APERSDAT)"
 BINDING = re.compile(r"(\w+)\s*=\s*[^;]*?\b(?:select|area)\(\s*area::" + NUMBERED + r"\s*\)")
@@ -51,8 +51,7 @@ def functions(lines):
 
 
 def appends_past_claim(path):
-    with open(path, encoding="utf-8", errors="replace") as f:
-        lines = [code_of(l.rstrip("\n")) for l in f]
+    lines = code_lines(path)
     found = []
     for start, body in functions(lines):
         names, selected, claimed = set(), False, False

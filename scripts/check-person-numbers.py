@@ -47,7 +47,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gatecheck import sources  # noqa: E402
+from gatecheck import code_text, field_name, sources, texts_emptied  # noqa: E402
 
 ALLOWED = ("src/masters/masterentry.cpp", "src/masters/masterentry.h")
 CALL = re.compile(r"\b(nextFreeNumber|claimNumber|openOrClaim|findOrClaim)\s*\(")
@@ -56,10 +56,8 @@ BOUND = re.compile(r"\b([A-Za-z_]\w*)\s*(?:=|\{|\()\s*" + GATE)
 
 
 def code_of(text):
-    """The text with its comments and string literals emptied, lines kept."""
-    text = re.sub(r'"(?:[^"\\\n]|\\.)*"', '""', text)
-    text = re.sub(r"/\*.*?\*/", lambda m: "\n" * m.group(0).count("\n"), text, flags=re.S)
-    return re.sub(r"//[^\n]*", "", text)
+    """The text as the compiler reads it, its texts emptied, lines kept."""
+    return texts_emptied(code_text(text))
 
 
 def statement(code, start):
@@ -97,13 +95,14 @@ def past_gate(path):
 
 CATALOGUE = "src/common/numbercarriers.cpp"
 CARRIER = re.compile(r'\{K::(?:Customer|Supplier),\s*"(\w+)"')
+NUMBER_FIELD = field_name("PERSNR", "KDNR")
 WRITE = re.compile(r'\b(?:fieldPut|putField|putText|putIfThere|putIfField|put|rewriteTransferTable)\s*\('
-                   r'[^;]*?"(?:PERSNR|KDNR)"\s*,')
+                   r'[^;]*?' + NUMBER_FIELD + r'\s*,')
 # A write whose field is no literal: the member's first argument, the free functions' second.
 VARIABLE_FIELD = re.compile(r'(?:\.\s*fieldPut\s*\(|\b(?:putField|putText|putIfThere|putIfField|put)\s*\(\s*[^,;()"]+,)'
                             r'\s*(?![\s"])[^,;()]+(?:\([^()]*\))?\s*,')
-NAMES_NUMBER = re.compile(r'"(?:PERSNR|KDNR)"|\b(?:persdat|liefdat)\b', re.I)
-NOTE = re.compile(r'\bNoteRequest\s*\w*\s*\{[^;]*?"PERSNR"')
+NAMES_NUMBER = re.compile(NUMBER_FIELD + r'|\b(?i:persdat|liefdat)\b')
+NOTE = re.compile(r'\bNoteRequest\s*\w*\s*\{[^;]*?' + field_name("PERSNR"))
 
 # Each writer of a customer's or supplier's number, with the tables it writes it into.
 WRITERS = {
@@ -154,15 +153,9 @@ NOT_CARRIERS = {
 }
 
 
-def comments_out(text):
-    """The text with its comments emptied, string literals and lines kept."""
-    token = re.compile(r'"(?:[^"\\\n]|\\.)*"|/\*.*?\*/|//[^\n]*', re.S)
-    return token.sub(lambda m: m.group(0) if m.group(0).startswith('"') else "\n" * m.group(0).count("\n"), text)
-
-
 def writes_number(path):
     with open(path, encoding="utf-8", errors="replace") as f:
-        code = comments_out(f.read())
+        code = code_text(f.read())
     variable = any(VARIABLE_FIELD.search(line) and NAMES_NUMBER.search(line) for line in code.split("\n"))
     return bool(WRITE.search(code) or NOTE.search(code) or variable)
 

@@ -32,7 +32,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gatecheck import code_of, sources  # noqa: E402
+from gatecheck import INCLUDE, code_lines, sources  # noqa: E402
 
 TARGET = re.compile(r"\b(?:ctarget2?|dokname1)\s*=(?!=)|\bsetTarget\s*\(")
 EXTENSION = re.compile(r'"\.(?:pdf|PDF|[dxDX](?:8\d)?)"')
@@ -62,18 +62,16 @@ def outside_strings(line):
 
 def names_past_namer(path, stems):
     found = []
-    with open(path, encoding="utf-8", errors="replace") as f:
-        for number, raw in enumerate(f, 1):
-            line = code_of(raw.rstrip("\n"))
-            if line.lstrip().startswith("#") or NAMER.search(line):
-                continue
-            target = TARGET.search(line)
-            if target and any(text in stems for text in LITERAL.findall(line[target.start():])):
-                found.append((number, line.strip()))
-                continue
-            names = target or EXTENSION.search(line)
-            if "+" in line and names and '"' in line and NUMBER.search(outside_strings(line)):
-                found.append((number, line.strip()))
+    for number, line in enumerate(code_lines(path), 1):
+        if INCLUDE.match(line) or NAMER.search(line):
+            continue
+        target = TARGET.search(line)
+        if target and any(text in stems for text in LITERAL.findall(line[target.start():])):
+            found.append((number, line.strip()))
+            continue
+        names = target or EXTENSION.search(line)
+        if "+" in line and names and '"' in line and NUMBER.search(outside_strings(line)):
+            found.append((number, line.strip()))
     return found
 
 

@@ -32,7 +32,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gatecheck import code_of, sources  # noqa: E402
+from gatecheck import INCLUDE, code_lines, sources  # noqa: E402
 
 ALLOWED = (
     "src/dbf/filelock.cpp",
@@ -74,16 +74,14 @@ def table_opens(path):
     """The lines of `path` that open a table's file by its name, with their numbers."""
     in_engine = under(path, ENGINE)
     found = []
-    with open(path, encoding="utf-8", errors="replace") as f:
-        for number, raw in enumerate(f, 1):
-            line = code_of(raw.rstrip("\n"))
-            if line.lstrip().startswith(("#", "*")):
-                continue
-            call = opening(line)
-            if call is None or "O_DIRECTORY" in call:
-                continue
-            if in_engine or KIND.search(call) or ENGINE_PATH.search(call):
-                found.append((number, line.strip()))
+    for number, line in enumerate(code_lines(path), 1):
+        if INCLUDE.match(line):
+            continue
+        call = opening(line)
+        if call is None or "O_DIRECTORY" in call:
+            continue
+        if in_engine or KIND.search(call) or ENGINE_PATH.search(call):
+            found.append((number, line.strip()))
     return found
 
 

@@ -50,7 +50,9 @@
 #     too is the same in two steps: the factors held in a variable (double f = … faktor1 …) and
 #     a price or wage read with that variable on one of the five lines after.
 # Naming the words otherwise passes: writing a title's lines (an import, the title block
-# in the editor), the lists of key words that are no articles.
+# in the editor), the lists of key words that are no articles. Lines are read as the
+# compiler reads them (scripts/gatecheck.py): a comment says nothing, a line after a text
+# holding "//" or a preprocessor line is code.
 #
 # Reads it cannot see: a kind word held in a variable or put together. The rule above
 # holds them for the reader.
@@ -115,10 +117,10 @@ labelMark="${label}.*(==|!=)[[:space:]]*${aMark}|${aMark}[[:space:]]*(==|!=).*${
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(src app)
 
-# The lines of the files named as grep -n gives them ("file:line:code"), each with its
-# // comment cut and read with the line before it where that one goes on (it ends in an
-# operator, an open call or a comma) and with the line after it where this one goes on
-# or the next begins with an operator or a member call.
+# The lines of codeLines on standard input ("file:line:code"), each read with the line
+# before it where that one goes on (it ends in an operator, an open call or a comma) and
+# with the line after it where this one goes on or the next begins with an operator or a
+# member call.
 joinedLines() {
     awk '
         function goesOn(c) { return c ~ /(==|!=|&&|\|\||[(,])[[:space:]]*$/ }
@@ -132,10 +134,13 @@ joinedLines() {
             }
             n = 0
         }
-        FNR == 1 { if (n) flush(); name = FILENAME }
-        { c = $0; sub(/\/\/.*/, "", c); code[++n] = c }
+        {
+            i = index($0, ":"); file = substr($0, 1, i - 1); rest = substr($0, i + 1)
+            if (file != name) { if (n) flush(); name = file }
+            code[++n] = substr(rest, index(rest, ":") + 1)
+        }
         END { if (n) flush() }
-    ' "$@"
+    '
 }
 
 failed=0
@@ -160,9 +165,7 @@ while IFS= read -r hit; do
         echo "$file:$lineNo: $why outside the title model (src/print/walk.h): ${line#"${line%%[![:space:]]*}"}" >&2
         failed=1
     fi
-done < <(grep -rlE --include='*.cpp' --include='*.h' "$hint" "${targets[@]}" | sort | while IFS= read -r f; do
-             joinedLines "$f"
-         done | grep -E "$hint")
+done < <(codeLines "${targets[@]}" | joinedLines | grep -E "$hint")
 
 # The job's factors held in a variable and a line's price read with it on one of the
 # five lines after: the same amount computed in two steps.
@@ -171,17 +174,18 @@ while IFS=$'\t' read -r file lineNo line; do
     isCosting "$file" && continue
     echo "$file:$lineNo: computes a line's amount with the factors held in a variable outside the title model (src/print/walk.h): $line" >&2
     failed=1
-done < <(grep -rlE --include='*.cpp' --include='*.h' 'FAKTOR[12]|faktor[12]|fdf[12]|f[12]alt' "${targets[@]}" | sort |
-             while IFS= read -r f; do
-                 awk -v factor="$factor" -v price="$priceRead" '
-                     { c = $0; sub(/\/\/.*/, "", c) }
-                     c ~ factor && match(c, /(double|float|auto)[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*=/) {
-                         v = substr(c, RSTART, RLENGTH); sub(/^(double|float|auto)[ \t]+/, "", v); sub(/[ \t]*=$/, "", v)
-                         held = v; until = FNR + 5; next
-                     }
-                     held != "" && FNR <= until && c ~ price && c ~ ("(^|[^A-Za-z0-9_])" held "([^A-Za-z0-9_]|$)") {
-                         t = $0; sub(/^[ \t]+/, "", t); printf "%s\t%d\t%s\n", FILENAME, FNR, t; held = ""
-                     }
-                 ' "$f"
-             done)
+done < <(codeLines "${targets[@]}" | awk -v factor="$factor" -v price="$priceRead" '
+             {
+                 i = index($0, ":"); file = substr($0, 1, i - 1); rest = substr($0, i + 1)
+                 i = index(rest, ":"); no = substr(rest, 1, i - 1) + 0; c = substr(rest, i + 1)
+                 if (file != name) { name = file; held = "" }
+             }
+             c ~ factor && match(c, /(double|float|auto)[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*=/) {
+                 v = substr(c, RSTART, RLENGTH); sub(/^(double|float|auto)[ \t]+/, "", v); sub(/[ \t]*=$/, "", v)
+                 held = v; until = no + 5; next
+             }
+             held != "" && no <= until && c ~ price && c ~ ("(^|[^A-Za-z0-9_])" held "([^A-Za-z0-9_]|$)") {
+                 t = c; sub(/^[ \t]+/, "", t); printf "%s\t%d\t%s\n", name, no, t; held = ""
+             }
+         ')
 exit $failed

@@ -72,11 +72,11 @@ constant='(^|[^A-Za-z0-9_])(vatCategory|reverseCharge|reverseChargeProposal|miss
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(src app)
 
-# Each statement of the sources as "file:line:text", the line its first and its // comments
-# cut, led by the conditions of the blocks it lies in (an else's block by the condition
-# of its if).
+# Each statement of the sources as "file:line:text", the line its first, read as the
+# compiler reads it (codeLines), led by the conditions of the blocks it lies in (an else's
+# block by the condition of its if).
 statements() {
-    find "$@" -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z | xargs -0 -r awk '
+    codeLines "$@" | awk '
         # The statement without its texts and characters, whose braces are none of a block.
         function bare(s) {
             gsub(/"([^"\\]|\\.)*"/, "\"\"", s)
@@ -92,7 +92,7 @@ statements() {
         }
         function flush(   t, n, i, c, header, after, head) {
             if (text == "") return
-            print FILENAME ":" first ":" leads() text
+            print name ":" first ":" leads() text
             head = text
             sub(/\{[[:space:]]*$/, "", head)
             t = bare(text)
@@ -116,16 +116,17 @@ statements() {
             text = ""
             parts = 0
         }
-        FNR == 1 { text = ""; parts = 0; depth = 0; delete cond; delete closed }
         {
-            code = $0
-            sub(/\/\/.*/, "", code)
+            i = index($0, ":"); file = substr($0, 1, i - 1); rest = substr($0, i + 1)
+            i = index(rest, ":"); no = substr(rest, 1, i - 1) + 0; code = substr(rest, i + 1)
+            if (file != name) { flush(); name = file; text = ""; parts = 0; depth = 0; delete cond; delete closed }
             if (text == "" && code ~ /^[[:space:]]*$/) next
-            if (text == "") first = FNR
+            if (text == "") first = no
             text = text (parts ? " " : "") code
             parts++
             if (code ~ /[;{},:][[:space:]]*$/ || code ~ /^[[:space:]]*#/ || parts >= 30) flush()
-        }'
+        }
+        END { flush() }'
 }
 
 failed=0

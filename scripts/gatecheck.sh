@@ -1,7 +1,15 @@
 # What the gate checks in this folder share, sourced by each after it changed to the
-# repository's root: whether a file is on the check's list of the gate's own files (the
-# array `allowed`), a hit of grep -n ("file:line:text") taken apart, and the walk over
-# the hits that reports each one a check's own rule finds.
+# repository's root: the sources' lines as the compiler reads them, whether a file is on
+# the check's list of the gate's own files (the array `allowed`), a line taken apart, and
+# the walk over the lines that reports each one a check's own rule finds.
+
+# Prints each line of the C++ sources under the targets $@ (files or folders) as the
+# compiler reads it, as grep -rnH prints a line ("file:line:code"): its comments blanked
+# (a // inside a text is none), preprocessor lines and texts kept (scripts/gatecheck.py).
+# A check filters them with grep -E, never reading the files itself.
+codeLines() {
+    python3 scripts/gatecheck.py lines "$@"
+}
 
 isAllowed() {
     local f
@@ -9,25 +17,25 @@ isAllowed() {
     return 1
 }
 
-# Sets `file`, `lineNo`, `line` and `code` (the line with its // comment cut) from the hit $1.
+# Sets `file`, `lineNo` and `line` from the line $1 of codeLines ("file:line:code"), and
+# `code` to the same code.
 takeHit() {
     file=${1%%:*}
     local rest=${1#*:}
     lineNo=${rest%%:*}
     line=${rest#*:}
-    code=${line%%//*}
+    code=$line
 }
 
-# Reads grep hits ("file:line:text", in the order to report them) on standard input and,
-# for each in a file off the allow-list and not on a comment's line, calls the function
-# named $1, which sets `why` from `code` (empty: nothing found). Prints each finding, its
-# `why` followed by the words $2 and the line, and answers 1 where it printed one.
+# Reads lines of codeLines (in the order to report them) on standard input and, for each
+# in a file off the allow-list, calls the function named $1, which sets `why` from
+# `code` (empty: nothing found). Prints each finding, its `why` followed by the words $2
+# and the line, and answers 1 where it printed one.
 refuseHits() {
     local classify=$1 past=$2 found=0
     while IFS= read -r hit; do
         takeHit "$hit"
         isAllowed "$file" && continue
-        [[ $code =~ ^[[:space:]]*(#|\*) ]] && continue
         why=
         "$classify"
         if [ -n "$why" ]; then

@@ -4,10 +4,9 @@
 #include "dbf/fieldguard.h"
 #include "dbf/workspace.h"
 
-// The one writer of a booking's mark: its key to the pass of the guarded field ERL.
-struct dbf::gate::BookingMark {
-    static FieldWritePass pass() { return FieldWritePass(); }
-};
+// The one writer of a booking's mark: its pass of the guarded field ERL (its key:
+// dbf/fieldguard.h), made here alone.
+auto dbf::gate::BookingMark::pass() { return FieldWritePass(); }
 
 namespace veq {
 

@@ -10,6 +10,9 @@
 #include "xb/number.h"
 #include "xb/text.h"
 
+// This gate's pass of a number order (its key: dbf/numberseek.h), made here alone.
+auto dbf::seekgate::NumberClaim::pass() { return NumberSeekPass(); }
+
 namespace veq {
 
 namespace {
@@ -21,7 +24,7 @@ std::string fileName(const std::string& path) { return xb::upper(std::filesystem
 NumberOnFile seekNumber(dbf::WorkArea& a, double number) {
     a.setOrder(1);
     try {
-        return a.seek(dbf::NumberSeekPass(), xb::Value(number, 0)) ? NumberOnFile::Indexed : NumberOnFile::Free;
+        return a.seek(dbf::seekgate::NumberClaim::pass(), xb::Value(number, 0)) ? NumberOnFile::Indexed : NumberOnFile::Free;
     } catch (const dbf::Error& e) {
         // Only the index's own damage is an answer here; anything else ends the action.
         const std::string what = e.what();

@@ -7,6 +7,9 @@
 #include "state/messages.h"
 #include "xb/number.h"
 
+// This gate's pass of a number order (its key: dbf/numberseek.h), made here alone.
+auto dbf::seekgate::NumberLookup::pass() { return NumberSeekPass(); }
+
 namespace veq {
 
 bool recordOfNumber(dbf::WorkArea& a, const NumberedKind& kind, double number) {
@@ -19,7 +22,7 @@ bool recordOfNumber(dbf::WorkArea& a, const NumberedKind& kind, double number) {
             if (order != 1) a.setOrder(order);
         }
     } putBack{a, order};
-    if (!a.seek(dbf::NumberSeekPass(), xb::Value(number, 0))) return false;
+    if (!a.seek(dbf::seekgate::NumberLookup::pass(), xb::Value(number, 0))) return false;
     const xb::Value carried = a.fieldGet(kind.field);
     if ((carried.isText() ? xb::val(carried.text()).value : carried.number()) == number) return true;
     a.goTo(a.recCount() + 1);
@@ -39,6 +42,6 @@ void tellNotOnFile(dbf::WorkArea& a, const NumberedKind& kind, double number, co
 
 // The landing carries the key of the entry it lands on (seekLanding), met or the next:
 // a damaged entry is thrown as the index's damage, never shown as the record there.
-bool positionBrowse(dbf::WorkArea& a, const xb::Value& key) { return a.seekLanding(dbf::NumberSeekPass(), key); }
+bool positionBrowse(dbf::WorkArea& a, const xb::Value& key) { return a.seekLanding(dbf::seekgate::NumberLookup::pass(), key); }
 
 }  // namespace veq

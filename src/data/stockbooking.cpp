@@ -3,10 +3,8 @@
 #include "dbf/workspace.h"
 #include "xb/number.h"
 
-// This gate's key to the pass of guarded fields (dbf/fieldguard.h), defined here alone.
-struct dbf::gate::Stock {
-    static FieldWritePass pass() { return FieldWritePass(); }
-};
+// This gate's pass of guarded fields (its key: dbf/fieldguard.h), made here alone.
+auto dbf::gate::Stock::pass() { return FieldWritePass(); }
 
 namespace veq {
 

@@ -14,4 +14,6 @@ void setGuardedFieldRule(GuardedFieldRule r) { fieldRule.store(r); }
 
 GuardedFieldRule guardedFieldRule() { return fieldRule.load(); }
 
+FieldWritePass gate::Engine::pass() { return FieldWritePass(); }
+
 }  // namespace dbf

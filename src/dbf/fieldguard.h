@@ -20,35 +20,120 @@
 // hand-over's receivable, the writer of a partial payment's amount, the moves that carry a job's record
 // whole: the archive, its take-out, the import; the restores of the master tables, of
 // the bookings and receivables handed over since the set and of a supplier's articles,
-// and the backup's copy of a table): its constructor is private,
-// open only to the keys below, each defined in its gate's file alone, so that a pass made
-// anywhere else does not compile (tests/dbf/fieldpass_bypass.cpp shows it refused). A
-// helper that writes guarded fields takes the pass from its caller.
-// scripts/check-field-gates.sh fails where code names the pass or a key past the gates.
+// and the backup's copy of a table). Its constructor is private, open to the keys below
+// alone. Each key is complete here, so that a file defining it again does not compile,
+// and its one function pass() has its return type deduced from its definition, which
+// stands, not inline, in its gate's file alone: a file without that definition can't call
+// it (its type is not known there), and one that defines it again does not link (two
+// definitions of one function; tests/dbf/fieldpass_bypass.cpp shows both refused, and
+// the test gate_functions_defined_once finds a second one where the linker does not:
+// between two shared libraries of the test build). A helper that writes guarded fields
+// takes the pass from its caller. scripts/check-field-gates.sh fails where code names the
+// pass or a key past the gates.
 #include <string_view>
 
 namespace dbf {
 
-// The keys of the gates: each makes the pass in its gate's file, where alone it is defined.
+class FieldWritePass;
+class RewriteBatch;
+class Table;
+class WorkArea;
+
+// The keys of the gates: each makes the pass in its gate's file, where alone its pass() is
+// defined.
 namespace gate {
-struct Engine;          // the engine's own moves of whole records and files (dbf/enginepass.h)
-struct JobNumbers;      // the one writer of a job's numbers (jobs/jobnumberwriter.cpp)
-struct Draw;            // the print's draw and its write-back (print/belegdruck.cpp)
-struct HandOver;        // the hand-over's invoice date and its receivable's open sum (print/sorech3.cpp)
-struct Numbering;       // the counters and their ranges (print/belegnummer.cpp)
-struct Install;         // a new installation's counters (frame/install.cpp)
-struct Stock;           // the one writer of an article's stock (data/stockbooking.cpp)
-struct BookingMark;     // the one writer of a booking's mark (data/erlmarks.cpp)
-struct Instalment;      // the one writer of a partial payment's amount (print/teilzahl.cpp)
-struct RestoredBookings;  // the bookings and receivables the restore puts back whole
-                          // (finance/restoredhandovers.cpp)
-struct Archive;         // a job moved into the archive whole (maintenance/archiv.cpp)
-struct TakeOut;         // a job or customer taken out of the archive whole (maintenance/archivaus.cpp)
-struct Import;          // the import of jobs (maintenance/import.cpp)
-struct MasterRestore;   // the master restore's tables switched in (maintenance/rueber.cpp)
-struct ArticleRestore;  // a supplier's articles switched in (maintenance/wgartkop.cpp)
-struct Backup;          // a table copied whole into the set (maintenance/masterset.cpp)
-struct Tests;           // the test programs' fixtures (tests/support/fieldpass.h)
+
+// The engine's own moves of whole records and files, with the pass its caller gave: open
+// to the engine's classes that make them alone (its pass() in dbf/fieldguard.cpp).
+class Engine {
+    Engine() = delete;
+    static FieldWritePass pass();
+    friend class dbf::RewriteBatch;
+    friend class dbf::Table;
+    friend class dbf::WorkArea;
+};
+
+// The one writer of a job's numbers (jobs/jobnumberwriter.cpp).
+struct JobNumbers {
+    JobNumbers() = delete;
+    static auto pass();
+};
+// The print's draw and its write-back (print/belegdruck.cpp).
+struct Draw {
+    Draw() = delete;
+    static auto pass();
+};
+// The hand-over's invoice date and its receivable's open sum (print/sorech3.cpp).
+struct HandOver {
+    HandOver() = delete;
+    static auto pass();
+};
+// The counters and their ranges (print/belegnummer.cpp).
+struct Numbering {
+    Numbering() = delete;
+    static auto pass();
+};
+// A new installation's counters (frame/install.cpp).
+struct Install {
+    Install() = delete;
+    static auto pass();
+};
+// The one writer of an article's stock (data/stockbooking.cpp).
+struct Stock {
+    Stock() = delete;
+    static auto pass();
+};
+// The one writer of a booking's mark (data/erlmarks.cpp).
+struct BookingMark {
+    BookingMark() = delete;
+    static auto pass();
+};
+// The one writer of a partial payment's amount (print/teilzahl.cpp).
+struct Instalment {
+    Instalment() = delete;
+    static auto pass();
+};
+// The bookings and receivables the restore puts back whole (finance/restoredhandovers.cpp).
+struct RestoredBookings {
+    RestoredBookings() = delete;
+    static auto pass();
+};
+// A job moved into the archive whole (maintenance/archiv.cpp).
+struct Archive {
+    Archive() = delete;
+    static auto pass();
+};
+// A job or customer taken out of the archive whole (maintenance/archivaus.cpp).
+struct TakeOut {
+    TakeOut() = delete;
+    static auto pass();
+};
+// The import of jobs (maintenance/import.cpp).
+struct Import {
+    Import() = delete;
+    static auto pass();
+};
+// The master restore's tables switched in (maintenance/rueber.cpp).
+struct MasterRestore {
+    MasterRestore() = delete;
+    static auto pass();
+};
+// A supplier's articles switched in (maintenance/wgartkop.cpp).
+struct ArticleRestore {
+    ArticleRestore() = delete;
+    static auto pass();
+};
+// A table copied whole into the set (maintenance/masterset.cpp).
+struct Backup {
+    Backup() = delete;
+    static auto pass();
+};
+// The test programs' fixtures (tests/support/fieldpass.cpp), linked into no program.
+struct Tests {
+    Tests() = delete;
+    static auto pass();
+};
+
 }  // namespace gate
 
 class FieldWritePass {
@@ -57,7 +142,7 @@ public:
 
 private:
     FieldWritePass() = default;
-    friend struct gate::Engine;
+    friend class gate::Engine;
     friend struct gate::JobNumbers;
     friend struct gate::Draw;
     friend struct gate::HandOver;

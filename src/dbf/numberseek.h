@@ -13,14 +13,61 @@
 //
 // The pass is made only by the gate functions of the lookup (the record of a number, a
 // browse's positioning and a browse's scope, the claim's look at a number, the range
-// walk); scripts/check-number-lookups.sh fails where code makes it anywhere else.
+// walk) and by the relation: its constructor is private, open to the work area and to
+// the keys below alone, each complete here and its pass() defined, not inline, in its
+// gate's file alone, as the keys of guarded fields are (dbf/fieldguard.h: a file without
+// that definition can't call it, one that defines it again does not link);
+// scripts/check-number-lookups.sh fails where code names the pass or a key anywhere else.
 #include <string_view>
 
 namespace dbf {
 
+class NumberSeekPass;
+class WorkArea;
+
+// The keys of the lookup's gates.
+namespace seekgate {
+
+// The record of a number and a browse's positioning (data/recordofnumber.cpp).
+struct NumberLookup {
+    NumberLookup() = delete;
+    static auto pass();
+};
+// The claim's look at a number (data/numberintable.cpp).
+struct NumberClaim {
+    NumberClaim() = delete;
+    static auto pass();
+};
+// The range walk (data/numberrange.cpp).
+struct RangeWalk {
+    RangeWalk() = delete;
+    static auto pass();
+};
+// A browse's scope, landing at its bound (ui/workarea_source.cpp).
+struct BrowseScope {
+    BrowseScope() = delete;
+    static auto pass();
+};
+// The test programs (tests/support/seekpass.cpp), linked into no program.
+struct Tests {
+    Tests() = delete;
+    static auto pass();
+};
+
+}  // namespace seekgate
+
 class NumberSeekPass {
 public:
-    explicit NumberSeekPass() = default;
+    NumberSeekPass(const NumberSeekPass&) = default;
+
+private:
+    NumberSeekPass() = default;
+    friend class WorkArea;  // a relation's exact seek
+    friend struct seekgate::NumberLookup;
+    friend struct seekgate::NumberClaim;
+    friend struct seekgate::RangeWalk;
+    friend struct seekgate::BrowseScope;
+    friend struct seekgate::Tests;
 };
 
 // Whether an index of the table at `tableFile` (a path, its name without regard to

@@ -1,6 +1,5 @@
 #include "dbf/rewritebatch.h"
 
-#include "dbf/enginepass.h"
 #include "dbf/fieldguard.h"
 #include "dbf/fileops.h"
 #include "dbf/journal.h"

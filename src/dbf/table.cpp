@@ -13,7 +13,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "dbf/enginepass.h"
 #include "dbf/bytes.h"
 #include "dbf/fieldguard.h"
 #include "dbf/fieldview.h"

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "dbf/enginepass.h"
 #include "dbf/error.h"
 #include "dbf/fileops.h"
 #include "dbf/filelock.h"

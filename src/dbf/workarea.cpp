@@ -8,7 +8,6 @@
 #include <tuple>
 #include <utility>
 
-#include "dbf/enginepass.h"
 #include "dbf/directkey.h"
 #include "dbf/fileops.h"
 #include "dbf/indexkey.h"

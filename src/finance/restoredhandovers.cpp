@@ -26,10 +26,9 @@
 #include "xb/text.h"
 
 // The restore's putting back of the bookings and receivables handed over since the set,
-// each row whole as it stood: its key to the pass of their guarded fields.
-struct dbf::gate::RestoredBookings {
-    static FieldWritePass pass() { return FieldWritePass(); }
-};
+// each row whole as it stood: its pass of their guarded fields (its key: dbf/fieldguard.h),
+// made here alone.
+auto dbf::gate::RestoredBookings::pass() { return FieldWritePass(); }
 
 namespace veq {
 

@@ -36,10 +36,8 @@
 #include "tables/startvalues.h"
 #include "xb/text.h"
 
-// This gate's key to the pass of guarded fields (dbf/fieldguard.h), defined here alone.
-struct dbf::gate::Install {
-    static FieldWritePass pass() { return FieldWritePass(); }
-};
+// This gate's pass of guarded fields (its key: dbf/fieldguard.h), made here alone.
+auto dbf::gate::Install::pass() { return FieldWritePass(); }
 
 namespace veq {
 

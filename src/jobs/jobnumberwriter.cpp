@@ -19,10 +19,8 @@
 #include "state/messages.h"
 #include "xb/text.h"
 
-// This gate's key to the pass of guarded fields (dbf/fieldguard.h), defined here alone.
-struct dbf::gate::JobNumbers {
-    static FieldWritePass pass() { return FieldWritePass(); }
-};
+// This gate's pass of guarded fields (its key: dbf/fieldguard.h), made here alone.
+auto dbf::gate::JobNumbers::pass() { return FieldWritePass(); }
 
 namespace veq {
 

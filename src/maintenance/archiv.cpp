@@ -42,10 +42,8 @@
 #include "xb/number.h"
 #include "xb/text.h"
 
-// This gate's key to the pass of guarded fields (dbf/fieldguard.h), defined here alone.
-struct dbf::gate::Archive {
-    static FieldWritePass pass() { return FieldWritePass(); }
-};
+// This gate's pass of guarded fields (its key: dbf/fieldguard.h), made here alone.
+auto dbf::gate::Archive::pass() { return FieldWritePass(); }
 
 namespace veq {
 

@@ -29,10 +29,8 @@
 #include "xb/number.h"
 #include "xb/text.h"
 
-// This gate's key to the pass of guarded fields (dbf/fieldguard.h), defined here alone.
-struct dbf::gate::TakeOut {
-    static FieldWritePass pass() { return FieldWritePass(); }
-};
+// This gate's pass of guarded fields (its key: dbf/fieldguard.h), made here alone.
+auto dbf::gate::TakeOut::pass() { return FieldWritePass(); }
 
 namespace veq {
 

@@ -19,10 +19,8 @@
 #include "tables/catalogue.h"
 #include "xb/text.h"
 
-// This gate's key to the pass of guarded fields (dbf/fieldguard.h), defined here alone.
-struct dbf::gate::Backup {
-    static FieldWritePass pass() { return FieldWritePass(); }
-};
+// This gate's pass of guarded fields (its key: dbf/fieldguard.h), made here alone.
+auto dbf::gate::Backup::pass() { return FieldWritePass(); }
 
 namespace veq {
 

@@ -34,10 +34,8 @@
 #include "xb/date.h"
 #include "xb/text.h"
 
-// This gate's key to the pass of guarded fields (dbf/fieldguard.h), defined here alone.
-struct dbf::gate::ArticleRestore {
-    static FieldWritePass pass() { return FieldWritePass(); }
-};
+// This gate's pass of guarded fields (its key: dbf/fieldguard.h), made here alone.
+auto dbf::gate::ArticleRestore::pass() { return FieldWritePass(); }
 
 namespace veq {
 

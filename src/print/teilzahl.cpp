@@ -38,10 +38,9 @@
 #include "xb/number.h"
 #include "xb/text.h"
 
-// The one writer of a partial payment's amount: its key to the pass of the guarded field.
-struct dbf::gate::Instalment {
-    static FieldWritePass pass() { return FieldWritePass(); }
-};
+// The one writer of a partial payment's amount: its pass of the guarded field (its key:
+// dbf/fieldguard.h), made here alone.
+auto dbf::gate::Instalment::pass() { return FieldWritePass(); }
 
 namespace veq {
 

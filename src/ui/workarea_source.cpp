@@ -5,6 +5,9 @@
 #include "dbf/workspace.h"
 #include "xb/text.h"
 
+// This gate's pass of a number order (its key: dbf/numberseek.h), made here alone.
+auto dbf::seekgate::BrowseScope::pass() { return NumberSeekPass(); }
+
 namespace ui {
 
 WorkAreaSource::WorkAreaSource(dbf::WorkArea& area, int order, WorkAreaScope scope, std::string_view filter)
@@ -52,7 +55,7 @@ bool WorkAreaSource::step(int dir) {
 // record it shows compared with the bounds (inScope), never taken as the record of the
 // bound's key. So a scope passes a guarded number order as a browse's positioning does
 // (dbf/numberseek.h), and lands only on a record that carries its entry's key.
-void WorkAreaSource::landAt(const xb::Value& bound) { area_.seekLanding(dbf::NumberSeekPass(), bound); }
+void WorkAreaSource::landAt(const xb::Value& bound) { area_.seekLanding(dbf::seekgate::BrowseScope::pass(), bound); }
 
 void WorkAreaSource::goTop() {
     if (hasKey_ && scope_.top)

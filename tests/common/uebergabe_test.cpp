@@ -11,6 +11,7 @@
 #include "state/messages.h"
 #include "state/session.h"
 #include "support/killpoints.h"
+#include "support/seekpass.h"
 #include "utility_support.h"
 #include "xb/codepage.h"
 #include "xb/text.h"
@@ -101,7 +102,7 @@ protected:
 };
 
 TEST_F(Uebergabe, OneAddressConvertedInTheTableAndBothTextCopies) {
-    ws.current().seek(dbf::NumberSeekPass(), xb::Value(2, 0));
+    ws.current().seek(testsupport::seekPass(), xb::Value(2, 0));
     script.message("H0100");
     script.message("H0100");
     EXPECT_TRUE(uebergabe("brief", "E", "H0100", v));
@@ -144,7 +145,7 @@ TEST_F(Uebergabe, OneAddressConvertedInTheTableAndBothTextCopies) {
 
 TEST_F(Uebergabe, WithoutConversionEverythingStaysInCodePage850) {
     g<Session>().progansi = "N";
-    ws.current().seek(dbf::NumberSeekPass(), xb::Value(3, 0));
+    ws.current().seek(testsupport::seekPass(), xb::Value(3, 0));
     script.message("H0100");
     script.message("H0100");
     uebergabe("brief", "E", "H0100", v);
@@ -156,7 +157,7 @@ TEST_F(Uebergabe, WithoutConversionEverythingStaysInCodePage850) {
 TEST_F(Uebergabe, TheCallersConversionHoldsWhateverTheOfficeProgramSays) {
     g<Session>().progansi = "N";
     g<Session>().ansi = "J";
-    ws.current().seek(dbf::NumberSeekPass(), xb::Value(3, 0));
+    ws.current().seek(testsupport::seekPass(), xb::Value(3, 0));
     script.message("H0100");
     script.message("H0100");
     uebergabe("brief", "E", "H0100", v);
@@ -167,7 +168,7 @@ TEST_F(Uebergabe, TheCallersConversionHoldsWhateverTheOfficeProgramSays) {
 TEST_F(Uebergabe, TheTableWrittenIsTheOneConverted) {
     v.dokdatei = " kunde7 ";
     std::ofstream(local / "adresse.dbf") << "not a table";  // an older file of the default name stays alone
-    ws.current().seek(dbf::NumberSeekPass(), xb::Value(2, 0));
+    ws.current().seek(testsupport::seekPass(), xb::Value(2, 0));
     script.message("H0100");
     script.message("H0100");
     uebergabe("brief", "E", "H0100", v);

@@ -11,6 +11,7 @@
 #include "dbf/numberseek.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
+#include "support/seekpass.h"
 #include "support/tempdir.h"
 #include "xb/text.h"
 
@@ -90,11 +91,11 @@ TEST_F(NumberSeek, AGuardedOrderRefusesASeekWithoutThePassAndTheRecordStays) {
 
 TEST_F(NumberSeek, WithThePassTheGuardedOrderSeeksAsAnyOrder) {
     dbf::WorkArea& a = opened();
-    EXPECT_TRUE(a.seek(dbf::NumberSeekPass(), xb::Value(20.0, 0)));
+    EXPECT_TRUE(a.seek(testsupport::seekPass(), xb::Value(20.0, 0)));
     EXPECT_EQ(a.recno(), 2);
-    EXPECT_FALSE(a.seek(dbf::NumberSeekPass(), xb::Value(25.0, 0)));
+    EXPECT_FALSE(a.seek(testsupport::seekPass(), xb::Value(25.0, 0)));
     EXPECT_TRUE(a.eof());
-    a.seekLanding(dbf::NumberSeekPass(), xb::Value(25.0, 0));
+    a.seekLanding(testsupport::seekPass(), xb::Value(25.0, 0));
     EXPECT_EQ(a.recno(), 3);
 }
 

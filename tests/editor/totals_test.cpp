@@ -13,6 +13,7 @@
 #include "data/workstation.h"
 #include "state/network.h"
 #include "state/session.h"
+#include "support/seekpass.h"
 #include "support/titleshapes.h"
 #include "xb/number.h"
 
@@ -298,7 +299,7 @@ TEST_F(TotalsTest, TargetSumWritesFactorsVolumeAndSum) {
 TEST_F(TotalsTest, ARefusedJobLockIsReportedAndWritesNothing) {
     dbf::WorkArea& job = ws.area(area::VORDAT);
     job.setOrder(1);
-    ASSERT_TRUE(job.seek(dbf::NumberSeekPass(), xb::Value(g<Session>().nummerdf, 0)));
+    ASSERT_TRUE(job.seek(testsupport::seekPass(), xb::Value(g<Session>().nummerdf, 0)));
     const double before = job.fieldGet("FAKTOR1").number();
     test::OtherWorkstation other(test::OtherWorkstation::locksRecord(job.path(), static_cast<std::uint32_t>(job.recno())));
     ASSERT_TRUE(other.held());
@@ -323,7 +324,7 @@ TEST_F(TotalsTest, TheTargetSumFactorsStayWithinTheirRange) {
     const EditorScope scope(v);
     dbf::WorkArea& job = ws.area(area::VORDAT);
     job.setOrder(1);
-    ASSERT_TRUE(job.seek(dbf::NumberSeekPass(), xb::Value(g<Session>().nummerdf, 0)));
+    ASSERT_TRUE(job.seek(testsupport::seekPass(), xb::Value(g<Session>().nummerdf, 0)));
     ASSERT_TRUE(job.lockRecord());
     job.fieldPut("FAKTOR1", xb::Value(1.0, 2));
     job.fieldPut("FAKTOR2", xb::Value(1.0, 4));
@@ -350,7 +351,7 @@ TEST_F(TotalsTest, TheTakeOverWritesTheVolumeOfAWalkAtTheFactorsConfirmed) {
     const EditorScope scope(v);
     dbf::WorkArea& job = ws.area(area::VORDAT);
     job.setOrder(1);
-    ASSERT_TRUE(job.seek(dbf::NumberSeekPass(), xb::Value(g<Session>().nummerdf, 0)));
+    ASSERT_TRUE(job.seek(testsupport::seekPass(), xb::Value(g<Session>().nummerdf, 0)));
     ASSERT_TRUE(job.lockRecord());
     job.fieldPut("FAKTOR1", xb::Value(1.0, 2));
     job.fieldPut("FAKTOR2", xb::Value(1.0, 4));
@@ -360,7 +361,7 @@ TEST_F(TotalsTest, TheTakeOverWritesTheVolumeOfAWalkAtTheFactorsConfirmed) {
     script.dialog("Ermittlung Zielauftragssumme").type("f1sich", "J").key(ui::key::Enter);
     EXPECT_TRUE(vzielsumme1(v));
     EXPECT_TRUE(script.done()) << script.transcript();
-    job.seek(dbf::NumberSeekPass(), xb::Value(g<Session>().nummerdf, 0));
+    job.seek(testsupport::seekPass(), xb::Value(g<Session>().nummerdf, 0));
     EXPECT_DOUBLE_EQ(job.fieldGet("FAKTOR1").number(), 1.13);
     EXPECT_DOUBLE_EQ(job.fieldGet("UMSATZ").number(), 37.00);
 }

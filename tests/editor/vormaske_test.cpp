@@ -8,6 +8,7 @@
 #include "editor_fixture.h"
 #include "os/syncs.h"
 #include "ui/browse.h"
+#include "support/seekpass.h"
 
 namespace veq::test {
 namespace {
@@ -195,7 +196,7 @@ TEST_F(EditorTest, LineCorrectionPreparesTheEntryAndMarksTheDocumentChanged) {
     EXPECT_EQ(xb::rtrim(teil), "1");
     // The job got the processing date as its last change.
     ws.select(area::VORDAT);
-    ws.current().seek(dbf::NumberSeekPass(), xb::Value(1234.0, 0));
+    ws.current().seek(testsupport::seekPass(), xb::Value(1234.0, 0));
     EXPECT_EQ(ws.current().fieldGet("UPDATE").date(), g<Session>().arbdatum);
 }
 
@@ -368,14 +369,14 @@ TEST_F(EditorTest, LastChangeGoesToTheJobEvenWhenCommandsMovedTheJobMaster) {
     offer({line(100, "A")});
     registerAction("keyS", [this] {
         dbf::WorkArea& v = ws.select(area::VORDAT);
-        v.seek(dbf::NumberSeekPass(), xb::Value(99.0, 0));
+        v.seek(testsupport::seekPass(), xb::Value(99.0, 0));
     });
     editor().key('s').press("OK");
     vormaske(area::DOCUMENT);
     dbf::WorkArea& v = ws.area(area::VORDAT);
-    v.seek(dbf::NumberSeekPass(), xb::Value(99.0, 0));
+    v.seek(testsupport::seekPass(), xb::Value(99.0, 0));
     EXPECT_TRUE(v.fieldGet("UPDATE").date().empty());
-    v.seek(dbf::NumberSeekPass(), xb::Value(1234.0, 0));
+    v.seek(testsupport::seekPass(), xb::Value(1234.0, 0));
     EXPECT_EQ(v.fieldGet("UPDATE").date(), g<Session>().arbdatum);
     EXPECT_EQ(ws.area(area::PERSDAT).fieldGet("KURZNAME").text().substr(0, 7), "MUELLER");
 }
@@ -385,7 +386,7 @@ TEST_F(EditorTest, BrowsingAloneKeepsTheLastChange) {
     editor().key(Down).key(PgDn).key(withCtrl(PgUp)).key(fn(6)).press("OK");
     vormaske(area::DOCUMENT);
     dbf::WorkArea& v = ws.area(area::VORDAT);
-    v.seek(dbf::NumberSeekPass(), xb::Value(1234.0, 0));
+    v.seek(testsupport::seekPass(), xb::Value(1234.0, 0));
     EXPECT_EQ(v.fieldGet("UPDATE").date(), xb::ctod("02.03.2024"));
 }
 
@@ -487,7 +488,7 @@ TEST_F(EditorTest, HotKeysRunOnceAndAKeyWithoutHotKeyInThisKindDoesNothing) {
     EXPECT_EQ(lineNumbers(), (std::vector<double>{300, 302, 400}));
     // The empty line changed the document: the job records the day.
     dbf::WorkArea& v = ws.area(area::VORDAT);
-    v.seek(dbf::NumberSeekPass(), xb::Value(1234.0, 0));
+    v.seek(testsupport::seekPass(), xb::Value(1234.0, 0));
     EXPECT_EQ(v.fieldGet("UPDATE").date(), g<Session>().arbdatum);
 }
 

@@ -18,6 +18,7 @@
 #include "print/walk.h"
 #include "xb/number.h"
 #include "support/catalogue_tables.h"
+#include "support/seekpass.h"
 
 namespace veq::test {
 namespace {
@@ -74,7 +75,7 @@ protected:
     void job(const std::vector<std::pair<std::string, xb::Value>>& fields) {
         dbf::WorkArea& j = ws.area(area::VORDAT);
         j.setOrder(1);
-        ASSERT_TRUE(j.seek(dbf::NumberSeekPass(), xb::Value(1234.0, 0)));
+        ASSERT_TRUE(j.seek(testsupport::seekPass(), xb::Value(1234.0, 0)));
         ASSERT_TRUE(j.lockRecord());
         for (const auto& [k, v] : fields) j.fieldPut(k, v);
         j.commit();

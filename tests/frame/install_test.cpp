@@ -29,6 +29,7 @@
 #include "support/earlierforms.h"
 #include "support/files.h"
 #include "support/officeusers.h"
+#include "support/seekpass.h"
 #include "support/tempdir.h"
 #include "os/filetools.h"
 #include "os/launcher.h"
@@ -502,7 +503,7 @@ TEST(Install, TheUpgradeGivesTheCustomerMasterTheVatIdAndTheLeitwegId) {
         EXPECT_TRUE(a.hasField("USTID"));
         EXPECT_TRUE(a.hasField("LEITWEGID"));
         EXPECT_TRUE(a.hasField("REVCHARGE"));
-        ASSERT_TRUE(a.seek(dbf::NumberSeekPass(), xb::Value(42.0, 0)));
+        ASSERT_TRUE(a.seek(testsupport::seekPass(), xb::Value(42.0, 0)));
         EXPECT_EQ(xb::alltrim(a.fieldGet("ADR1").text()), "Huber Bau GmbH");
         a.close();
         EXPECT_TRUE(upgradeInstallation(inst.root().string()).tables.empty()) << "today's layout is left alone";

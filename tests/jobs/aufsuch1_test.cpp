@@ -8,6 +8,7 @@
 #include "state/document.h"
 #include "state/firm.h"
 #include "state/session.h"
+#include "support/seekpass.h"
 
 namespace veq {
 namespace {
@@ -150,7 +151,7 @@ TEST_F(Caufsuch, StartsFromTheTypedTextInShortNameOrder) {
     // A number the picker did not find: where the picker's soft seek left the jobs.
     g<JobContext>().cnummerdf = "10002";
     jobs().setOrder(1);
-    jobs().seek(dbf::NumberSeekPass(), xb::Value(10002), true);
+    jobs().seek(testsupport::seekPass(), xb::Value(10002), true);
     window().check([&](ui::Dialog&) {
         EXPECT_EQ(current(), 10003);
         EXPECT_EQ(jobs().order(), 1);

@@ -13,6 +13,7 @@
 #include "state/firm.h"
 #include "state/network.h"
 #include "state/session.h"
+#include "support/seekpass.h"
 
 namespace veq {
 namespace {
@@ -93,7 +94,7 @@ TEST_F(Aufsuch, OpensAtTheShortNameTopOrWhereTheCallerLeftTheJobs) {
 
     // The caller sought 11000 in vain, softly: the list opens at the next job.
     jobs().setOrder(1);
-    jobs().seek(dbf::NumberSeekPass(), xb::Value(11000), true);
+    jobs().seek(testsupport::seekPass(), xb::Value(11000), true);
     window().check([&](ui::Dialog&) {
         EXPECT_EQ(jobs().order(), 1);
         EXPECT_EQ(current(), 12000);
@@ -103,7 +104,7 @@ TEST_F(Aufsuch, OpensAtTheShortNameTopOrWhereTheCallerLeftTheJobs) {
     // With the filter on, a start on a job without an offer moves to the next listed one.
     g<FirmSettings>().auffiltern = "J";
     jobs().setOrder(1);
-    jobs().seek(dbf::NumberSeekPass(), xb::Value(10002));
+    jobs().seek(testsupport::seekPass(), xb::Value(10002));
     window().check([&](ui::Dialog&) { EXPECT_EQ(current(), 10003); }).key(ui::key::Esc);
     aufsuch();
     EXPECT_TRUE(g<DialogState>().esca);

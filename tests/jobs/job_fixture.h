@@ -18,6 +18,7 @@
 #include "jobs/jobsactions.h"
 #include "support/catalogue_tables.h"
 #include "support/installation.h"
+#include "support/seekpass.h"
 #include "ui/browse.h"
 #include "ui/headless/script.h"
 #include "xb/number.h"
@@ -96,7 +97,7 @@ protected:
     }
     std::string letter(int nr, const char* field) {
         jobs().setOrder(1);
-        jobs().seek(dbf::NumberSeekPass(), xb::Value(nr));
+        jobs().seek(testsupport::seekPass(), xb::Value(nr));
         return jobs().fieldGet(field).text();
     }
     dbf::WorkArea& jobs() { return ws.area(area::VORDAT); }

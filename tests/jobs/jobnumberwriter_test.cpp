@@ -10,6 +10,7 @@
 #include "jobs/jobnumberwriter.h"
 #include "os/path.h"
 #include "state/dialogstate.h"
+#include "support/seekpass.h"
 
 namespace veq {
 namespace {
@@ -34,7 +35,7 @@ protected:
     dbf::WorkArea& lockedJob() {
         dbf::WorkArea& j = jobs();
         j.setOrder(1);
-        EXPECT_TRUE(j.seek(dbf::NumberSeekPass(), xb::Value(10000, 0)));
+        EXPECT_TRUE(j.seek(testsupport::seekPass(), xb::Value(10000, 0)));
         EXPECT_TRUE(j.lockRecord());
         return j;
     }
@@ -58,7 +59,7 @@ TEST_F(JobNumberWriter, EachWayKeepsAnUnbookedInvoiceNumberAndOnlyTheDialogABook
         {"the deletion", "gelöscht", [](dbf::WorkArea& j) { return auftragssatzLoeschen(j, "H1"); },
          [this] {
              jobs().setOrder(1);
-             return jobs().seek(dbf::NumberSeekPass(), xb::Value(10000, 0));
+             return jobs().seek(testsupport::seekPass(), xb::Value(10000, 0));
          }},
         {"the replacement", "ersetzt", [](dbf::WorkArea& j) { return auftragssatzErsetzbar(j, "H1"); }, [] { return true; }},
         {"the job master dialog", "in Rechnungs- oder Gutschriftnummer geändert",
@@ -110,7 +111,7 @@ TEST_F(JobNumberWriter, ReceivablesThatCannotBeReadKeepTheJob) {
     j.unlock();
     script.verify();
     jobs().setOrder(1);
-    EXPECT_TRUE(jobs().seek(dbf::NumberSeekPass(), xb::Value(10000, 0)));
+    EXPECT_TRUE(jobs().seek(testsupport::seekPass(), xb::Value(10000, 0)));
     ASSERT_GE(told.lines().size(), 2u);
     EXPECT_EQ(told.lines().at(1), "Die Forderungen sind nicht lesbar: Auftrag 10000 wird nicht gelöscht");
 }

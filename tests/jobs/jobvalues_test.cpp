@@ -4,6 +4,7 @@
 
 #include "jobs/jobvalues.h"
 #include "jobs/vorsuch.h"
+#include "support/seekpass.h"
 
 namespace veq {
 namespace {
@@ -21,7 +22,7 @@ public:
         customers({customer});
         openMasters();
         ws.area(area::VORDAT).setOrder(1);
-        ws.area(area::VORDAT).seek(dbf::NumberSeekPass(), xb::Value(1234.0, 0));
+        ws.area(area::VORDAT).seek(testsupport::seekPass(), xb::Value(1234.0, 0));
     }
 };
 

@@ -17,6 +17,7 @@
 #include "ui_qt/qt_fixture.h"
 #include "state/dialogstate.h"
 #include "state/session.h"
+#include "support/seekpass.h"
 
 namespace veq {
 namespace {
@@ -101,7 +102,7 @@ TEST_F(QtAufsuch, TheJobMasterEntryRunsThroughItsWindows) {
     EXPECT_EQ(editorJob, "V10002");
     EXPECT_FALSE(g<DialogState>().esca);
     jobs().setOrder(1);
-    EXPECT_TRUE(jobs().seek(dbf::NumberSeekPass(), xb::Value(10002)));
+    EXPECT_TRUE(jobs().seek(testsupport::seekPass(), xb::Value(10002)));
     EXPECT_EQ(xb::rtrim(jobs().fieldGet("KURZNAME").text()), "MEIER");
 }
 

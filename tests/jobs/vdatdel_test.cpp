@@ -13,6 +13,7 @@
 #include "tables/catalogue.h"
 #include "ui/keys.h"
 #include "state/dialogstate.h"
+#include "support/seekpass.h"
 
 namespace veq {
 namespace {
@@ -38,7 +39,7 @@ protected:
     }
     bool present(int nr) {
         jobs().setOrder(1);
-        return jobs().seek(dbf::NumberSeekPass(), xb::Value(nr));
+        return jobs().seek(testsupport::seekPass(), xb::Value(nr));
     }
     bool file(const std::string& rel) { return std::filesystem::exists(inst.folder("") / rel); }
 };
@@ -76,7 +77,7 @@ TEST_F(Vdatdel, ADocumentInUseElsewhereKeepsItsJob) {
     document("VORGANG", "V", 145);
     document("ANGEBOT", "A", 145);
     jobs().setOrder(1);
-    ASSERT_TRUE(jobs().seek(dbf::NumberSeekPass(), xb::Value(145)));
+    ASSERT_TRUE(jobs().seek(testsupport::seekPass(), xb::Value(145)));
     ASSERT_TRUE(jobs().lockRecord());
     jobs().fieldPut("V", xb::Value("J"));
     jobs().fieldPut("A", xb::Value("J"));
@@ -148,7 +149,7 @@ TEST_F(Vdatdel, EveryTableKeptPerJobIsDeletedWithIt) {
 
 TEST_F(Vdatdel, GapsInTheRangeCostNoQuestion) {
     jobs().setOrder(1);
-    jobs().seek(dbf::NumberSeekPass(), xb::Value(146));
+    jobs().seek(testsupport::seekPass(), xb::Value(146));
     jobs().lockRecord();
     jobs().deleteRecord();
     jobs().unlock();

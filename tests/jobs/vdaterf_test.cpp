@@ -23,6 +23,7 @@
 #include "common/printoutnames.h"
 #include "support/damagedindex.h"
 #include "support/officeusers.h"
+#include "support/seekpass.h"
 #include "support/tables.h"
 #include "tables/stamsatz.h"
 #include "os/sysinfo.h"
@@ -713,7 +714,7 @@ TEST_F(JobEntry, MinutePriceAndUniformFactorHelpers) {
     // The uniform factor's window offers the firm's factor for a job without one and
     // keeps what it shows, also when it is left with Esc.
     ws.select(area::VORDAT).setOrder(1);
-    jobs().seek(dbf::NumberSeekPass(), xb::Value(10005));
+    jobs().seek(testsupport::seekPass(), xb::Value(10005));
     d.rec.load(jobs());
     d.rec.set("EF", "J");
     d.rec.set("KG", 0.0);

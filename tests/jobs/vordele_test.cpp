@@ -6,6 +6,7 @@
 #include "jobs/vordele.h"
 #include "ui/keys.h"
 #include "state/dialogstate.h"
+#include "support/seekpass.h"
 
 namespace veq {
 namespace {
@@ -56,10 +57,10 @@ TEST_F(Vordele, ErasesTheTickedKindsAndOffersTheEmptiedJobs) {
     EXPECT_TRUE(file("ANGEBOT/A146.DBF"));
     EXPECT_EQ(test::shownLines(kept).at(2), "F:\\ANGEBOT\\A146.DBF");
     jobs().setOrder(1);
-    EXPECT_FALSE(jobs().seek(dbf::NumberSeekPass(), xb::Value(145)));
+    EXPECT_FALSE(jobs().seek(testsupport::seekPass(), xb::Value(145)));
     EXPECT_EQ(letter(146, "A"), "J");
     EXPECT_EQ(letter(147, "LS"), "J");
-    EXPECT_TRUE(jobs().seek(dbf::NumberSeekPass(), xb::Value(147)));
+    EXPECT_TRUE(jobs().seek(testsupport::seekPass(), xb::Value(147)));
 }
 
 TEST_F(Vordele, ResetsNumberAndDateOfAChosenKind) {

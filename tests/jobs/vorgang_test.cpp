@@ -6,6 +6,7 @@
 #include "print/print_fixture.h"
 #include "report/run.h"
 #include "support/pdftext.h"
+#include "support/seekpass.h"
 
 namespace veq {
 namespace {
@@ -86,7 +87,7 @@ TEST_F(Positionsliste, TheSkipListTakesOutEachKindSlotBySlot) {
 }
 
 TEST_F(Positionsliste, HeadingsNameTheKindTheJobAndItsDates) {
-    ws.select(area::VORDAT).seek(dbf::NumberSeekPass(), xb::Value(1234.0, 0));
+    ws.select(area::VORDAT).seek(testsupport::seekPass(), xb::Value(1234.0, 0));
     const Headings a = headings("Auftrag", "A", 1234);
     EXPECT_EQ(a.bild, "Auftrag A1234 vom: 01.03.2024");
     EXPECT_EQ(a.liste, "Angebotsliste - Auftrag A1234 vom: 01.03.2024 / letzte Änderung: 02.03.2024");

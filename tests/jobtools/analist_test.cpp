@@ -12,6 +12,7 @@
 #include "ui/browse.h"
 #include "xb/number.h"
 #include "xb/text.h"
+#include "support/seekpass.h"
 
 namespace veq::test {
 namespace {
@@ -42,7 +43,7 @@ protected:
     void job(double lkfiko, const std::string& ef, double kg, double f1) {
         dbf::WorkArea& j = ws.area(area::VORDAT);
         j.setOrder(1);
-        ASSERT_TRUE(j.seek(dbf::NumberSeekPass(), xb::Value(1234.0, 0)));
+        ASSERT_TRUE(j.seek(testsupport::seekPass(), xb::Value(1234.0, 0)));
         ASSERT_TRUE(j.lockRecord());
         j.fieldPut("LKFIKO", xb::Value(lkfiko, 2));
         j.fieldPut("EF", xb::Value(ef));

@@ -12,6 +12,7 @@
 #include "state/firm.h"
 #include "support/files.h"
 #include "support/mounted.h"
+#include "support/seekpass.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
@@ -51,7 +52,7 @@ protected:
     void jobWageCost(double job, double lkfiko) {
         dbf::WorkArea& j = ws.area(area::VORDAT);
         j.setOrder(1);
-        ASSERT_TRUE(j.seek(dbf::NumberSeekPass(), xb::Value(job, 0)));
+        ASSERT_TRUE(j.seek(testsupport::seekPass(), xb::Value(job, 0)));
         ASSERT_TRUE(j.lockRecord());
         j.fieldPut("LKFIKO", xb::Value(lkfiko, 2));
         j.commit();

@@ -10,6 +10,7 @@
 #include "state/folders.h"
 #include "xb/number.h"
 #include "xb/text.h"
+#include "support/seekpass.h"
 
 namespace veq::test {
 namespace {
@@ -34,7 +35,7 @@ protected:
     void jobDate(double job, const char* date) {
         dbf::WorkArea& j = ws.area(area::VORDAT);
         j.setOrder(1);
-        ASSERT_TRUE(j.seek(dbf::NumberSeekPass(), xb::Value(job, 0)));
+        ASSERT_TRUE(j.seek(testsupport::seekPass(), xb::Value(job, 0)));
         ASSERT_TRUE(j.lockRecord());
         j.fieldPut("VDAT", xb::Value(xb::ctod(date)));
         j.commit();

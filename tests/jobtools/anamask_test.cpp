@@ -9,6 +9,7 @@
 #include "jobtools/anamask.h"
 #include "jobtools/pricechange.h"
 #include "jobtools/repricing.h"
+#include "support/seekpass.h"
 #include "support/titleshapes.h"
 #include "state/document.h"
 #include "state/firm.h"
@@ -39,7 +40,7 @@ protected:
     void job(const Fields& f) {
         dbf::WorkArea& j = ws.area(area::VORDAT);
         j.setOrder(1);
-        ASSERT_TRUE(j.seek(dbf::NumberSeekPass(), xb::Value(1234.0, 0)));
+        ASSERT_TRUE(j.seek(testsupport::seekPass(), xb::Value(1234.0, 0)));
         ASSERT_TRUE(j.lockRecord());
         for (const auto& [k, v] : f) j.fieldPut(k, v);
         j.commit();

@@ -19,6 +19,7 @@
 #include "state/firm.h"
 #include "support/files.h"
 #include "support/scopedhook.h"
+#include "support/seekpass.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
@@ -62,7 +63,7 @@ protected:
     void jobTerms(double kg, const std::string& ef, double pmin, const std::string& lpvk = "N") {
         dbf::WorkArea& job = ws.area(area::VORDAT);
         job.setOrder(1);
-        ASSERT_TRUE(job.seek(dbf::NumberSeekPass(), xb::Value(1234.0, 0)));
+        ASSERT_TRUE(job.seek(testsupport::seekPass(), xb::Value(1234.0, 0)));
         ASSERT_TRUE(job.lockRecord());
         job.fieldPut("KG", xb::Value(kg, 2));
         job.fieldPut("EF", xb::Value(ef));
@@ -162,13 +163,13 @@ TEST_F(RepricingTest, TheJobsFactorMinutePriceAndListPriceSwitch) {
         jobTerms(c.jobKg, c.ef, c.jobPmin, c.lpvk);
         dbf::WorkArea& customer = ws.area(area::PERSDAT);
         customer.setOrder(1);
-        ASSERT_TRUE(customer.seek(dbf::NumberSeekPass(), xb::Value(17.0, 0)));
+        ASSERT_TRUE(customer.seek(testsupport::seekPass(), xb::Value(17.0, 0)));
         ASSERT_TRUE(customer.lockRecord());
         customer.fieldPut("PMIN", xb::Value(c.customerPmin, 4));
         customer.commit();
         customer.unlock();
         offer({priced(10, "A1", {{"MIN", xb::Value(10.0, 3)}}), priced(20, "A2", {{"MIN", xb::Value(10.0, 3)}})});
-        ws.area(area::VORDAT).seek(dbf::NumberSeekPass(), xb::Value(1234.0, 0));
+        ws.area(area::VORDAT).seek(testsupport::seekPass(), xb::Value(1234.0, 0));
         const Repricing r = repriceLines(doc());
         auto a1 = valuesOf(doc(), r.changes, 10), a2 = valuesOf(doc(), r.changes, 20);
         SCOPED_TRACE(c.ef + c.lpvk + std::to_string(c.jobKg));
@@ -490,7 +491,7 @@ TEST_F(RepricingTest, ARunFromItsMenuItemRepricesTheDocument) {
     EXPECT_DOUBLE_EQ(d.fieldGet("BPREIS").number(), 13.20);
     EXPECT_DOUBLE_EQ(d.fieldGet("LOHN").number(), 9.50);
     dbf::WorkArea& job = ws.area(area::VORDAT);
-    ASSERT_TRUE(job.seek(dbf::NumberSeekPass(), xb::Value(1234.0, 0)));
+    ASSERT_TRUE(job.seek(testsupport::seekPass(), xb::Value(1234.0, 0)));
     EXPECT_EQ(job.fieldGet("UPDATE").date(), g<Session>().arbdatum);
     EXPECT_TRUE(g<DocumentContext>().num);
     EXPECT_EQ(g<DocumentContext>().numdf, 1234);

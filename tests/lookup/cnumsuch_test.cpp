@@ -2,6 +2,7 @@
 
 #include "lookup/cnumsuch.h"
 #include "picker_fixture.h"
+#include "support/seekpass.h"
 
 namespace veq {
 namespace {
@@ -86,7 +87,7 @@ TEST_F(Cnumsuch, AJobChosenInTheBrowseIsPickedWithItsDocument) {
     document(1400, {20, 10});
     browse = [](dbf::WorkArea& vordat) {
         vordat.setOrder(1);
-        vordat.seek(dbf::NumberSeekPass(), xb::Value(1400, 0));
+        vordat.seek(testsupport::seekPass(), xb::Value(1400, 0));
     };
     JobPick pick = cnumsuch1("MEIER");
     EXPECT_EQ(pick.outcome, JobOutcome::Picked);

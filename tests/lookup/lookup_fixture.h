@@ -19,6 +19,7 @@
 #include "state/runstate.h"
 #include "support/catalogue_tables.h"
 #include "support/installation.h"
+#include "support/seekpass.h"
 #include "tables/catalogue.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
@@ -93,7 +94,7 @@ protected:
     std::string persnr(dbf::WorkArea& a) { return a.eof() ? std::string() : a.fieldGet("PERSNR").text(); }
     void at(dbf::WorkArea& a, double number) {
         a.setOrder(1);
-        ASSERT_TRUE(a.seek(dbf::NumberSeekPass(), num(number)));
+        ASSERT_TRUE(a.seek(testsupport::seekPass(), num(number)));
     }
 };
 

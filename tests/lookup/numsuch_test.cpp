@@ -3,6 +3,7 @@
 #include "data/workstation.h"
 #include "lookup/numsuch.h"
 #include "picker_fixture.h"
+#include "support/seekpass.h"
 #include "support/tables.h"
 #include "ui/keys.h"
 
@@ -103,7 +104,7 @@ TEST_F(Numsuch, EmptyAndUnknownNumbersOpenTheBrowse) {
         EXPECT_EQ(vordat.order(), 2);
         EXPECT_EQ(field(7, "KURZNAME"), "MEIER");
         vordat.setOrder(1);
-        vordat.seek(dbf::NumberSeekPass(), xb::Value(1300, 0));
+        vordat.seek(testsupport::seekPass(), xb::Value(1300, 0));
     };
     JobPick pick = numsuch(0);
     EXPECT_EQ(pick.outcome, Outcome::Picked);

@@ -13,6 +13,7 @@
 #include "state/framestate.h"
 #include "support/filerights.h"
 #include "support/scopedhook.h"
+#include "support/seekpass.h"
 
 namespace veq::test {
 namespace {
@@ -157,7 +158,7 @@ TEST_F(Archiving, AnArchivedCustomerIsRewrittenOnlyWhenItChanged) {
     EXPECT_EQ(customer12().size(), 1u) << "archived once, left as it was for the second job";
     dbf::WorkArea& customers = dbf::workspace().select(area::PERSDAT);
     customers.setOrder(1);
-    ASSERT_TRUE(customers.seek(dbf::NumberSeekPass(), xb::Value(12.0, 0)));
+    ASSERT_TRUE(customers.seek(testsupport::seekPass(), xb::Value(12.0, 0)));
     ASSERT_TRUE(customers.lockRecord());
     customers.fieldPut("TELEFON", xb::Value(std::string("030 123456")));
     customers.unlock();

@@ -8,6 +8,7 @@
 #include "maintenance/archiv.h"
 #include "maintenance/archivaus.h"
 #include "state/areas.h"
+#include "support/seekpass.h"
 
 namespace veq::test {
 namespace {
@@ -70,7 +71,7 @@ TEST_F(TakeOut, ANumberNowAnotherJobsIsAskedFirst) {
     // Job 1000 was deleted and its number given to another customer's job.
     dbf::WorkArea& jobs = dbf::workspace().select(area::VORDAT);
     jobs.setOrder(1);
-    ASSERT_TRUE(jobs.seek(dbf::NumberSeekPass(), n(1000), false));
+    ASSERT_TRUE(jobs.seek(testsupport::seekPass(), n(1000), false));
     ASSERT_TRUE(jobs.lockRecord());
     jobs.fieldPut("PERSNR", t("77"));
     jobs.fieldPut("KURZNAME", t("NEUKUNDE"));
@@ -91,7 +92,7 @@ TEST_F(TakeOut, ANumberNowAnotherJobsIsAskedFirst) {
 TEST_F(TakeOut, ANumberGivenMeanwhileAtAnotherWorkstationMakesNoSecondJob) {
     dbf::WorkArea& jobs = dbf::workspace().select(area::VORDAT);
     jobs.setOrder(1);
-    ASSERT_TRUE(jobs.seek(dbf::NumberSeekPass(), n(1000), false));
+    ASSERT_TRUE(jobs.seek(testsupport::seekPass(), n(1000), false));
     ASSERT_TRUE(jobs.lockRecord());
     jobs.fieldPut("VORGANG", n(1001));  // the live job renumbered: 1000 is free when asked
     jobs.unlock();

@@ -31,6 +31,7 @@
 #include "tables/catalogue.h"
 #include "support/installation.h"
 #include "support/scopedhook.h"
+#include "support/seekpass.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
 #include "xb/number.h"
@@ -100,7 +101,7 @@ protected:
     std::string field(const char* nr, const char* name) {
         dbf::WorkArea& a = dbf::workspace().area(area::LIEFDAT);
         a.setOrder(1);
-        if (!a.seek(dbf::NumberSeekPass(), xb::Value(xb::val(nr).value, 0))) return "-";
+        if (!a.seek(testsupport::seekPass(), xb::Value(xb::val(nr).value, 0))) return "-";
         const xb::Value v = a.fieldGet(name);
         return v.isText() ? xb::rtrim(v.text()) : xb::alltrim(xb::str(v.number(), 10, 1));
     }

@@ -42,6 +42,7 @@
 #include "tables/catalogue.h"
 #include "support/installation.h"
 #include "support/scopedhook.h"
+#include "support/seekpass.h"
 #include "support/tempdir.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
@@ -92,7 +93,7 @@ protected:
                              "PERSVOR"}));
         for (const char* nr : deleted) {
             p.setOrder(1);
-            ASSERT_TRUE(p.seek(dbf::NumberSeekPass(), xb::Value(xb::val(nr).value, 0)));
+            ASSERT_TRUE(p.seek(testsupport::seekPass(), xb::Value(xb::val(nr).value, 0)));
             ASSERT_TRUE(p.lockRecord());
             p.deleteRecord();
         }
@@ -105,7 +106,7 @@ protected:
     std::string field(const char* nr, const char* name) {
         dbf::WorkArea& p = dbf::workspace().area(area::PERSDAT);
         p.setOrder(1);
-        if (!p.seek(dbf::NumberSeekPass(), xb::Value(xb::val(nr).value, 0))) return "-";
+        if (!p.seek(testsupport::seekPass(), xb::Value(xb::val(nr).value, 0))) return "-";
         const xb::Value v = p.fieldGet(name);
         return v.isText() ? xb::rtrim(v.text()) : xb::alltrim(xb::str(v.number(), 10, 1));
     }

@@ -23,6 +23,13 @@ CASES = [
     ("the job master itself", WITH, {"src/jobs/vdaterf1.cpp": 'r.set("VORGANG", vordf);\n'}, False),
     ("a new writer nobody classed", WITH, {"src/jobs/neu.cpp": 'hours.fieldPut("VORGANG", xb::Value(job));\n'}, True),
     ("a new writer through putIfThere", WITH, {"src/jobs/neu.cpp": 'putIfThere(t, "AUFNR", xb::Value(job));\n'}, True),
+    # The field's name as the engine takes it: any case, blanks around it.
+    ("a new writer of the notes' field in mixed case", WITH,
+     {"src/jobs/neu.cpp": 'hours.fieldPut("AufNr", xb::Value(job));\n'}, True),
+    ("a new writer of the job's field with blanks", WITH,
+     {"src/jobs/neu.cpp": 'hours.fieldPut(" vorgang ", xb::Value(job));\n'}, True),
+    ("a new writer after a text holding //", WITH,
+     {"src/jobs/neu.cpp": 'log("a//b"); hours.fieldPut("VORGANG", xb::Value(job));\n'}, True),
     ("a new note kept under the number", WITH,
      {"src/masters/neu.cpp": 'NoteRequest r{area::AUFMEMO, "AUFNR", key, title};\n'}, True),
     ("a field a new carrier holds the number in", WITH_VORNR,

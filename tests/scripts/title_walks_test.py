@@ -13,6 +13,11 @@ SCRIPT = os.path.join(ROOT, "scripts", "check-title-walks.sh")
 # what, source, refused
 CASES = [
     ("a start compared", 'if (word == "TITELANFANG") continue;\n', True),
+    # Lines read as the compiler reads them.
+    ("a start compared inside a macro", '#define OPENS(w) ((w) == "TITELANFANG")\n', True),
+    ("a start compared after a text holding //", 'log("http://x"); if (word == "TITELANFANG") continue;\n', True),
+    ("a start compared on a line that begins with *", 'bool b =\n    *word == "TITELANFANG";\n', True),
+    ("a start compared in a comment over lines", '/* if (word == "TITELANFANG")\n   continue; */\n', False),
     ("an end compared the other way round", 'if ("TITELENDE" != word) return;\n', True),
     ("a padded end compared", 'if (artsch == "TITELENDE     ") return;\n', True),
     ("the title summary's line tested", 'if (startsWith(o.artsch, "XTITELENDE")) l.GPREIS = gp;\n', True),
