@@ -191,6 +191,7 @@ def unclassed_writers(targets, root):
 
 
 # The reads of a customer's or supplier's number as its text.
+PERSNR_NAME = re.compile(field_name("PERSNR"))
 PERSNR_READ = re.compile(r'\b(?:fieldText|lineText|heldText|trimmed|text|feld)\s*\(\s*(?:[\w.>\-\[\]]+\s*,\s*)?"PERSNR"\s*\)'
                          r'|\bfieldGet\s*\(\s*"PERSNR"\s*\)\s*\.\s*text\s*\(\s*\)')
 TEXT_WRAPPERS = re.compile(r'(?:xb::)?(?:alltrim|rtrim|ltrim|trim|upper)\s*\($')
@@ -250,8 +251,9 @@ def compared_as_text(code, match):
 
 def text_comparisons(path):
     with open(path, encoding="utf-8", errors="replace") as f:
-        text = comments_out(f.read())
-    strings_emptied = re.sub(r'"(?:[^"\\\n]|\\.)*"', lambda m: '"PERSNR"' if m.group(0) == '"PERSNR"' else '""', text)
+        text = code_text(f.read())
+    # The field's name as the engine takes it ("persnr", "PERSNR "), its other texts emptied.
+    strings_emptied = re.sub(PERSNR_NAME, '"PERSNR"', texts_emptied(text, PERSNR_NAME))
     found = []
     for m in PERSNR_READ.finditer(strings_emptied):
         if compared_as_text(strings_emptied, m):
