@@ -4306,13 +4306,13 @@ TEST_F(InvoiceRoad, TheKeptNumberOfAnImmediateInvoiceGoesWithTheMasterBackupAndI
         });
         ASSERT_TRUE(user.done());
     };
-    const std::size_t before = user.record().size();
+    const std::size_t shownBefore = user.record().size();
     restore([&] {
         for (std::size_t n = 0; n < tables; ++n) user.dialog("H3122").type("antwort", "J").press("OK");
         user.message("H3123");
         user.tolerateMessages("H3123");
     });
-    const std::vector<std::string> restored = messageLinesSince(before, "H3123");
+    const std::vector<std::string> restored = messageLinesSince(shownBefore, "H3123");
     ASSERT_FALSE(restored.empty());
     EXPECT_EQ(restored.back(), "Alle Rücksicherungen durchgeführt") << ::testing::PrintToString(restored);
     fs::path live;
