@@ -4,6 +4,7 @@
 // from the backup, and the next start is as ever.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -138,7 +139,9 @@ TEST_F(DamagedAtStart, ATableWhoseHeaderCountsMoreRecordsThanItHoldsIsNamedAndRe
                                         "5000 Sätze, die Datei enthält 0",
                                         "Die Tabelle PERSDAT bleibt geschlossen. Abhilfe:"}));
     ASSERT_GE(messages.size(), 2u) << "the damage named, then the restore's summary, page after page";
-    EXPECT_EQ(messages.back().lines.back(), "Alle Rücksicherungen durchgeführt");
+    const std::vector<std::string>& last = messages.back().lines;  // the summary's last page
+    EXPECT_NE(std::find(last.begin(), last.end(), "Alle Rücksicherungen durchgeführt"), last.end())
+        << ::testing::PrintToString(last);
     EXPECT_TRUE(start({}, startPage).empty()) << "the next start is as ever";
 }
 

@@ -165,7 +165,8 @@ TEST_F(ZulageTest, AProposalThatDoesNotFitIsRefusedAtOK) {
 
 TEST_F(ZulageTest, AMaterialPercentageThatDoesNotFitIsRefusedAtItsField) {
     open({line(1000, "A"), line(1100, "B")});
-    surcharge("1000", "1000", "1000").key(Tab).expectFocus("zumat").type("zumat", "999.9").press("OK");
+    // 999,99 fits the field's picture, but not MIN2's one decimal (1000,0).
+    surcharge("1000", "1000", "999,99").key(Tab).expectFocus("zumat").type("zumat", "999,9").press("OK");
     script.message("H10-17");
     letter("keyZ");
     EXPECT_EQ(number(1004, "MIN2"), 999.9);
