@@ -6041,6 +6041,144 @@ TEST_F(InvoiceRoad, AFinalInvoiceDeductsEveryPartialInvoiceBookedWhateverThePaym
     EXPECT_EQ(bookings, (std::vector<std::string>{"10000 327.25 J", "10001 327.25 ", "10000/S -327.25 J"}));
 }
 
+
+// How a final invoice's lines come into its document: copied ("Kopieren aus
+// Auftragsdatei") from the offer or from the job list, with its payments on account taken
+// over after them by R or without.
+enum class LinesBy { OfferWithR, OfferWithoutR, JobListWithoutR };
+void PrintTo(LinesBy by, std::ostream* os) {
+    *os << (by == LinesBy::OfferWithR ? "offer with R" : by == LinesBy::OfferWithoutR ? "offer without R" : "job list without R");
+}
+
+struct FinalPrints {
+    LinesBy first, again;  // the lines of its first print, and of its print again
+};
+void PrintTo(const FinalPrints& f, std::ostream* os) {
+    PrintTo(f.first, os);
+    *os << ", then ";
+    PrintTo(f.again, os);
+}
+
+class FinalInvoiceLinesRoad : public PartialReprintRoad, public ::testing::WithParamInterface<FinalPrints> {
+protected:
+    // The lines of job 10000 copied into its invoice as `by` says, `percent` % added when
+    // given (a discount of minus that), replacing an invoice printed before.
+    void linesCopied(LinesBy by, const std::string& percent = "") {
+        user.dialog("Kopiervorgang").type("vor", by == LinesBy::JobListWithoutR ? "V" : "A").type("nummerdf", "10000")
+            .press("OK");
+        auto& editor = user.dialog(kEditor);
+        if (!percent.empty()) editor.key('o');
+        if (by == LinesBy::OfferWithR) editor.key('r');
+        editor.key(ui::key::Esc);
+        if (!percent.empty())
+            user.dialog("Eingabe Nachlass").type("nachsatz", "-" + percent).type("arttext1df", "Mehraufwand").press("OK");
+        if (by == LinesBy::OfferWithR) user.dialog("Anzeige Teilzahlungen").press("OK");
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+    }
+};
+
+// Job 10000 (327,25): its partial invoice handed over by a DATEV run; its final invoice
+// 10001 printed (covered: 0,00 due) and handed over too; then the job's lines copied again
+// with 5 % added and printed again under 10001, each time by one of the ways the lines
+// come. Every paper of the final invoice deducts the partial invoice once, at its amount:
+// the first asks nothing, the second the 16,36 the job grew by, which the books take as
+// 10001's correction. So the customer's papers ask 327,25 + 16,36 = 343,61, the job's
+// amount, as FORD and DEBIT hold it.
+TEST_P(FinalInvoiceLinesRoad, EveryPrintOfTheFinalInvoiceDeductsItsPartialInvoiceOnce) {
+    user.tolerate("H1019").type("antwort2", "J").key(ui::key::Enter);  // the printed invoice replaced
+    drive([&] {
+        customer();
+        article();
+        job();
+        partialInvoice();
+        datevRun(true);
+        linesCopied(GetParam().first);
+        printInvoice("", "10001");
+        datevRun(false);
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    expectIn(pdf("R10001"), {"Gesamtbetrag 327,25 EUR", "abzüglich Abschlagszahlungen 327,25",
+                             "1. Abschlag 275,00 19,0 % 52,25 327,25", "verbleibende Umsatzsteuer 0,00 0,00"});
+    std::vector<std::string> receivables;
+    for (const auto& f : rows("FORD")) receivables.push_back(f.at("RNR") + " " + f.at("RBETRAG") + " " + f.at("OPSUMME"));
+    EXPECT_EQ(receivables, (std::vector<std::string>{"10000 327.25 327.25", "10001 327.25 0.00"}));
+
+    drive([&] {
+        linesCopied(GetParam().again, "5");
+        printedUnder("10001", "10000", Corrected::Invoice, true);
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    const std::string again = pdf("R10001");
+    expectIn(again, {"Gesamtbetrag 343,61 EUR", "abzüglich Abschlagszahlungen 327,25", "Zahlbetrag 16,36",
+                     "1. Abschlag 275,00 19,0 % 52,25 327,25"});
+    EXPECT_EQ(again.find("ohne Abzug", again.find("Zahlbetrag")), again.find("ohne Abzug")) << again;
+    receivables.clear();
+    for (const auto& f : rows("FORD")) receivables.push_back(f.at("RNR") + " " + f.at("RBETRAG") + " " + f.at("OPSUMME"));
+    EXPECT_EQ(receivables, (std::vector<std::string>{"10000 327.25 327.25", "10001 343.61 16.36"}));
+    std::vector<std::string> bookings;
+    long long job = 0;
+    for (const auto& b : rows("DEBIT")) {
+        bookings.push_back(b.at("RNR") + " " + b.at("UMSATZ"));
+        job += std::llround(std::stod(b.at("UMSATZ")) * 100);
+    }
+    EXPECT_EQ(bookings, (std::vector<std::string>{"10000 327.25", "10001 327.25", "10000/S -327.25", "10001/K1 16.36"}));
+    EXPECT_EQ(job, 34361) << "the job's amount once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FinalInvoiceLinesRoad,
+                         ::testing::Values(FinalPrints{LinesBy::OfferWithR, LinesBy::OfferWithoutR},
+                                           FinalPrints{LinesBy::OfferWithoutR, LinesBy::OfferWithR},
+                                           FinalPrints{LinesBy::OfferWithoutR, LinesBy::OfferWithoutR},
+                                           FinalPrints{LinesBy::JobListWithoutR, LinesBy::JobListWithoutR}));
+
+// Two partial invoices of job 10000, then its final invoice copied (its payments come with
+// the lines) and its two payment lines taken out in the editor: its print is refused before
+// its number, naming both partial invoices with their amounts and what settles it, and
+// nothing goes out or is booked. Taken over again by R, it deducts both (its customer's
+// credit 327,25).
+TEST_F(PartialReprintRoad, AFinalInvoiceWithoutItsPaymentLinesIsRefusedNamingItsPartialInvoices) {
+    const ui::headless::MessageExpectation* refused = nullptr;
+    drive([&] {
+        customer();
+        article();
+        job();
+        partialInvoice();
+        partialInvoice();
+        invoiceFromOffer();
+        user.dialog("Bearbeitung eines Auftrages").type("cnummerdf", "10000").press("OK");
+        user.dialog(kEditor).key(ui::key::Down).key('l').key(ui::key::Down).key('l').key('*').key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Bearbeiten bestehende Rechnung"});
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    EXPECT_EQ(rows("R10000").size(), 1u) << "the article's line alone";
+    drive([&] {
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        refused = &user.message("");
+        choose({"~Ausdrucke", "~Rechnung"});
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    ASSERT_NE(refused, nullptr);
+    ASSERT_GE(refused->lines().size(), 3u) << ::testing::PrintToString(refused->lines());
+    EXPECT_EQ(refused->lines().at(1), "Die Teilrechnungen 10000 (327,25) und 10001 (327,25) stehen nicht mit ihren "
+                                      "Beträgen in den Abschlagszahlungen der Rechnung; die Rechnung des Auftrags "
+                                      "10000 wird nicht gedruckt");
+    EXPECT_EQ(refused->lines().at(2), "Bitte im Beleg die Teilzahlungen übernehmen (R)");
+    EXPECT_TRUE(pdfFile("R10002").empty()) << "no final invoice went out";
+    EXPECT_EQ(books(), (std::vector<std::string>{"10000 1. Abschlag 327.25", "10001 1. Abschlag 327.25",
+                                                 "FORD 10000 327.25", "FORD 10001 327.25", "DEBIT 10000 327.25",
+                                                 "DEBIT 10001 327.25", "RNUMMER 10002"}));
+    drive([&] {
+        user.dialog("Bearbeitung eines Auftrages").type("cnummerdf", "10000").press("OK");
+        user.dialog(kEditor).key('r').key(ui::key::Esc);
+        user.dialog("Anzeige Teilzahlungen").press("OK");
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Bearbeiten bestehende Rechnung"});
+        printInvoice("", "10002");
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    expectIn(pdf("R10002"), {"Gesamtbetrag 327,25 EUR", "abzüglich Abschlagszahlungen 654,50", "Guthaben 327,25"});
+}
 // The partial invoice's reservation: the number a partial invoice took in TEILZAHL at its
 // draw, without an amount, while its hand-over did not come.
 class PartialReservationRoad : public InvoiceRoad {
@@ -8377,17 +8515,19 @@ protected:
         choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
         invoice([](ui::Dialog&) {}, j, number);
     }
-    // The final invoice of the partial invoices' job copied from the offer, less
-    // `percent` %, its partial invoices deducted after its lines; printed under the
-    // number proposed, or again under its `number`.
-    void finalInvoice(const std::string& percent, const std::string& number) {
-        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", kPartialJob).press("OK");
+    // The final invoice of the partial invoices' job copied from the offer (or from the job
+    // list where `fromOffer` is false), less `percent` %, its partial invoices deducted
+    // after its lines (taken over by R where `withR`, else as the copy brings them);
+    // printed under the number proposed, or again under its `number`.
+    void finalInvoice(const std::string& percent, const std::string& number, bool fromOffer, bool withR) {
+        user.dialog("Kopiervorgang").type("vor", fromOffer ? "A" : "V").type("nummerdf", kPartialJob).press("OK");
         user.tolerate("H1019").type("antwort2", "J").key(ui::key::Enter);
         auto& editor = user.dialog(kEditor);
         if (!percent.empty()) editor.key('o');
-        editor.key('r').key(ui::key::Esc);
+        if (withR) editor.key('r');
+        editor.key(ui::key::Esc);
         discountDialog(percent);
-        user.dialog("Anzeige Teilzahlungen").press("OK");
+        if (withR) user.dialog("Anzeige Teilzahlungen").press("OK");
         choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
         invoice([](ui::Dialog&) {}, kPartialJob, number);
     }
@@ -8505,14 +8645,16 @@ protected:
                 // or short of them.
                 if (partialsOfPartialJob() == 0) return step();
                 const std::string number = finalOfPartialJob(), percent = somePercent();
+                const bool fromOffer = pick(2), withR = pick(2);
                 steps_.push_back((number.empty() ? "final invoice of job " + std::string(kPartialJob)
                                                  : "final invoice " + number + " of job " + kPartialJob + " printed again") +
                                  " after " + std::to_string(partialsOfPartialJob()) + " partial invoices" +
-                                 (percent.empty() ? "" : ", " + percent + " % off"));
+                                 (percent.empty() ? "" : ", " + percent + " % off") + ", copied from the " +
+                                 (fromOffer ? "offer" : "job list") + (withR ? " with R" : " without R"));
                 std::set<std::string> sent;
                 for (const auto& b : rows("DEBIT"))
                     if (b.at("ERL") == "J") sent.insert(b.at("RNR"));
-                drive([&] { finalInvoice(percent, number); });
+                drive([&] { finalInvoice(percent, number, fromOffer, withR); });
                 for (const auto& b : rows("DEBIT"))
                     if (b.at("ERL") == "J" && !sent.count(b.at("RNR"))) settledUnsent_[b.at("RNR")] = cents(b.at("UMSATZ"));
                 break;
@@ -8907,6 +9049,77 @@ TEST_P(DocumentNumbersRoad, EachDocumentKeepsItsNumberAndIsBookedOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DocumentNumbersRoad, ::testing::Range(1u, 31u));
+
+
+// The amounts in cents of the overview's line that holds `label` ("1.234,56" each, a
+// minus before one below zero), in the order they stand after it.
+std::vector<long long> amountsOfLine(const std::string& text, const std::string& label) {
+    std::vector<long long> out;
+    std::istringstream in(text);
+    static const std::regex amount("(-?)([0-9.]+),([0-9]{2})");
+    for (std::string line; std::getline(in, line);) {
+        if (line.find(label) == std::string::npos) continue;
+        const std::string rest = line.substr(line.find(label) + label.size());
+        for (auto m = std::sregex_iterator(rest.begin(), rest.end(), amount); m != std::sregex_iterator(); ++m) {
+            std::string euros = (*m)[2];
+            std::erase(euros, '.');
+            const long long c = std::stoll(euros) * 100 + std::stoll((*m)[3]);
+            out.push_back((*m)[1].length() ? -c : c);
+        }
+    }
+    return out;
+}
+
+// A month of a partial invoice, its final invoice, a credit note of that and an immediate
+// invoice: "Übersicht Forderungen/Umsatz" in both modes sums each column of its sums row
+// over the same lines, so that net and VAT come to the gross: the invoice amounts without
+// the partial invoice (its final invoice carries the job's amount), the open amounts with
+// it (each open with what its paper asks), as FORD and DEBIT hold them.
+TEST_F(InvoiceRoad, EverySumsRowOfTheOverviewAddsUp) {
+    const auto overview = [&](const char* mode) {
+        drive([&] {
+            user.dialog("H2850").type("rechart", mode).press("OK");
+            user.message("H9001");
+            user.preview("Rechnungsübersicht").close();
+            user.dialog("H9111").type("mailversand", "N").press("OK");
+            choose({"~Ausdrucke", "~Übersicht Forderungen/Umsatz"});
+        });
+        EXPECT_TRUE(user.done()) << user.transcript();
+        return pdf("Rechnungsübersicht");
+    };
+    drive([&] {
+        customer();
+        article();
+        job();
+        partialThenFinalInvoice();
+        printInvoice("", "10001");
+        creditNote();
+        immediateInvoice();
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    long long invoiced = 0, open = 0, booked = 0;
+    for (const auto& f : rows("FORD")) {
+        if (f.at("TRNR") != "TR") invoiced += std::llround(std::stod(f.at("RBETRAG")) * 100);
+        open += std::llround(std::stod(f.at("OPSUMME")) * 100);
+    }
+    for (const auto& b : rows("DEBIT"))
+        if (b.at("ART") != "TR") booked += std::llround(std::stod(b.at("UMSATZ")) * 100);
+
+    const std::string receivables = overview("F");
+    const std::vector<long long> sums = amountsOfLine(receivables, "Summen ohne Teilrechnungen (*)");
+    ASSERT_EQ(sums.size(), 6u) << receivables;
+    EXPECT_EQ(sums[0] + sums[1], sums[2]) << "net and VAT of the invoices\n" << receivables;
+    EXPECT_EQ(sums[2], invoiced) << receivables;
+    EXPECT_EQ(sums[3] + sums[4], sums[5]) << "net and VAT of what is open\n" << receivables;
+    EXPECT_EQ(sums[5], open) << receivables;
+
+    const std::string turnover = overview("U");
+    const std::vector<long long> turned = amountsOfLine(turnover, "Summen ohne Teilrechnungen (*)");
+    ASSERT_EQ(turned.size(), 3u) << turnover;
+    EXPECT_EQ(turned[0] + turned[1], turned[2]) << "net and VAT of the bookings\n" << turnover;
+    EXPECT_EQ(turned[2], booked) << turnover;
+    EXPECT_EQ(amountsOfLine(turnover, "Forderungen des Zeitraums"), std::vector<long long>{open}) << turnover;
+}
 
 }  // namespace
 }  // namespace veq
