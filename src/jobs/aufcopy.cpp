@@ -157,10 +157,6 @@ bool aufcopy(const std::optional<EditorConversion>& fromEditor) {
     doc.dateialt = !opened.hasField("NPREIS");
     g<FrameState>().xdurchlauf = true;
     minutesRule(opened);
-    // An invoice deducts the partial invoices it takes back, with R or without: the job's
-    // payments on account come with its lines, as R takes them over.
-    if (r.vor1 == "R") callAction("abschlaege");
-    selectArea(area::DOCUMENT);
 
     doc.adruck = false;
     editorHelpIds();

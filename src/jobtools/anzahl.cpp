@@ -337,10 +337,7 @@ bool opened(const std::function<bool()>& open, const char* what) {
     }
 }
 
-// The job's partial payments as the list shows them, and with `zeigen` as confirmed there
-// (without, as they stand), written into the document's block. False when nothing was
-// written (cancelled, refused, or the table could not be opened).
-bool partialPayments(dbf::WorkArea& doc, const std::string& job, bool zeigen) {
+bool partialPayments(dbf::WorkArea& doc, const std::string& job) {
     OpenedTables tables;
     dbf::WorkArea& t = tables.add(area::TEILZAHL);
     const bool open = opened([] {
@@ -351,7 +348,7 @@ bool partialPayments(dbf::WorkArea& doc, const std::string& job, bool zeigen) {
     // A payment another workstation holds sends the user back to the list as typed.
     for (;;) {
         dbf::workspace().select(area::DOCUMENT);
-        if (zeigen && !runList(rows)) {
+        if (!runList(rows)) {
             g<DialogState>().esca = true;
             return false;
         }
@@ -366,7 +363,7 @@ bool partialPayments(dbf::WorkArea& doc, const std::string& job, bool zeigen) {
         if (!numbered(lines, offsets, markers::blockStart(markers::lastLineBesides(doc, old).apos))) return false;
         const Stored stored = storeWithBlock(t, rows, job, doc, lines, old);
         dbf::workspace().select(area::DOCUMENT);
-        if (stored != Stored::Kept || !zeigen) return stored == Stored::Yes;
+        if (stored != Stored::Kept) return stored == Stored::Yes;
     }
 }
 
@@ -469,27 +466,12 @@ bool anzahl() {
     g<Workstation>().w_rahmtext2 = "maximal vier Textzzeilen";
     const std::string job = wholeNumberRounded(g<JobContext>().vordf);
     const bool partial = os::isFile(g<Folders>().veqpfad + "teilzahl.dbf");
-    const bool wrote = partial ? partialPayments(doc, job, true) : downPayment(doc, job);
+    const bool wrote = partial ? partialPayments(doc, job) : downPayment(doc, job);
     dbf::workspace().select(area::DOCUMENT);
     if (!wrote) {
         byLineNumber(doc);
         doc.goTop();
     }
-    return wrote;
-}
-
-bool abschlaegeUebernehmen() {
-    dbf::WorkArea& doc = dbf::workspace().select(area::DOCUMENT);
-    if (!doc.used() || !teilzahlungenGefuehrt()) return false;
-    const std::string job = wholeNumberRounded(g<JobContext>().vordf);
-    bool teile = false;
-    abschlaegeDesAuftrags(job, [&teile](dbf::WorkArea&, const Abschlag&) { teile = true; });
-    dbf::workspace().select(area::DOCUMENT);
-    if (!teile) return false;
-    const bool wrote = partialPayments(doc, job, false);
-    dbf::workspace().select(area::DOCUMENT);
-    byLineNumber(doc);
-    doc.goTop();
     return wrote;
 }
 

@@ -21,7 +21,6 @@ void registerJobtoolsActions(ActionTable& table) {
     // The marker lines the editor's letters Z, R, I, P and O write.
     registerAction(table, "zulage", [] { zulage(); });
     registerAction(table, "anzahl", [] { anzahl(); });
-    registerAction(table, "abschlaege", [] { abschlaegeUebernehmen(); });
     registerAction(table, "insgemei", [] { insgemei(); });
     registerAction(table, "projekt", [] { projekt(); });
     registerAction(table, "nachlass", [] { nachlass(); });

@@ -132,8 +132,8 @@ struct Abschlag {
 // no invoice, counts as taken back by the job's booked invoice: `beleg`'s where a booking of
 // the job's invoice carries it, never a new number's. None where `job` is empty (no job's
 // invoice, verrechnenderAuftrag). Asked by the hand-over's plan (sorech3.cpp, planen), the
-// print's check of the document's block (teilrechnungenImBeleg), the list the editor's R and
-// the copy into an invoice take over (jobtools/anzahl.cpp), the DATEV run's hold of a final
+// print's check of the document's block (teilrechnungenImBeleg), the list the editor's R
+// takes over (jobtools/anzahl.cpp), the DATEV run's hold of a final
 // invoice beside a partial invoice not taken back (finance/datevzugehoerig.cpp) and the OPOS
 // run's items (finance/oposposten.cpp): none of them walks the job's partial invoices or
 // seeks their taking back by itself.

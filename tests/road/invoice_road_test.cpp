@@ -5715,6 +5715,30 @@ protected:
         user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
         choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
     }
+    // The print of job 10000's invoice under `number` tried: answers the lines of the
+    // message it ends with (the refusal, where one comes before the number), after the
+    // line of its help id.
+    std::vector<std::string> printRefused(const std::string& number) {
+        const ui::headless::MessageExpectation* refused = nullptr;
+        drive([&] {
+            user.dialog("H2300").type("nummerdf", "10000").press("OK");
+            user.dialog("H2302").type("annummer", number).press("OK");
+            user.dialog("H1057").key(ui::key::Enter);
+            refused = &user.message("");
+            choose({"~Ausdrucke", "~Rechnung"});
+        });
+        EXPECT_TRUE(user.done()) << user.transcript();
+        if (!refused || refused->lines().empty()) return {"no message"};
+        return {refused->lines().begin() + 1, refused->lines().end()};
+    }
+    // The job's payments on account taken over by R into its invoice's document
+    // ("Bearbeiten bestehende Rechnung"), the list confirmed as it stands.
+    void paymentsTakenOver() {
+        user.dialog("Bearbeitung eines Auftrages").type("cnummerdf", "10000").press("OK");
+        user.dialog(kEditor).key('r').key(ui::key::Esc);
+        user.dialog("Anzeige Teilzahlungen").press("OK");
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Bearbeiten bestehende Rechnung"});
+    }
 };
 
 // Partial invoice 10000 "1. Abschlag" booked; the second one with 10000 typed is asked as
@@ -6075,15 +6099,34 @@ protected:
         if (by == LinesBy::OfferWithR) user.dialog("Anzeige Teilzahlungen").press("OK");
         choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
     }
+    // Where the lines came `by` a way without R, the print under 10001 is refused before
+    // its number, naming partial invoice 10000 with its amount: no paper goes out and the
+    // books stay as they were, until R takes the job's payments over into the document.
+    void refusedUntilTakenOver(LinesBy by) {
+        if (by == LinesBy::OfferWithR) return;
+        const auto held = [this] { return pdfFile("R10001").empty() ? std::string("no R10001") : paper("R10001"); };
+        const std::vector<std::string> booked = books();
+        const std::string before = held();
+        EXPECT_EQ(printRefused("10001"),
+                  (std::vector<std::string>{"Teilrechnung 10000 steht nicht mit ihrem Betrag 327,25 in den "
+                                                "Abschlagszahlungen der Rechnung; die Rechnung des Auftrags 10000 "
+                                                "wird nicht gedruckt",
+                                            "Bitte im Beleg die Teilzahlungen übernehmen (R)"}));
+        EXPECT_EQ(books(), booked) << "nothing booked";
+        EXPECT_EQ(held(), before) << "no paper went out";
+        drive([&] { paymentsTakenOver(); });
+        ASSERT_TRUE(user.done()) << user.transcript();
+    }
 };
 
 // Job 10000 (327,25): its partial invoice handed over by a DATEV run; its final invoice
 // 10001 printed (covered: 0,00 due) and handed over too; then the job's lines copied again
 // with 5 % added and printed again under 10001, each time by one of the ways the lines
-// come. Every paper of the final invoice deducts the partial invoice once, at its amount:
-// the first asks nothing, the second the 16,36 the job grew by, which the books take as
-// 10001's correction. So the customer's papers ask 327,25 + 16,36 = 343,61, the job's
-// amount, as FORD and DEBIT hold it.
+// come. A way without R meets the print's refusal, naming the partial invoice, until R
+// takes the payments over. Every paper of the final invoice deducts the partial invoice
+// once, at its amount: the first asks nothing, the second the 16,36 the job grew by, which
+// the books take as 10001's correction. So the customer's papers ask 327,25 + 16,36 =
+// 343,61, the job's amount, as FORD and DEBIT hold it.
 TEST_P(FinalInvoiceLinesRoad, EveryPrintOfTheFinalInvoiceDeductsItsPartialInvoiceOnce) {
     user.tolerate("H1019").type("antwort2", "J").key(ui::key::Enter);  // the printed invoice replaced
     drive([&] {
@@ -6093,6 +6136,10 @@ TEST_P(FinalInvoiceLinesRoad, EveryPrintOfTheFinalInvoiceDeductsItsPartialInvoic
         partialInvoice();
         datevRun(true);
         linesCopied(GetParam().first);
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    refusedUntilTakenOver(GetParam().first);
+    drive([&] {
         printInvoice("", "10001");
         datevRun(false);
     });
@@ -6103,10 +6150,10 @@ TEST_P(FinalInvoiceLinesRoad, EveryPrintOfTheFinalInvoiceDeductsItsPartialInvoic
     for (const auto& f : rows("FORD")) receivables.push_back(f.at("RNR") + " " + f.at("RBETRAG") + " " + f.at("OPSUMME"));
     EXPECT_EQ(receivables, (std::vector<std::string>{"10000 327.25 327.25", "10001 327.25 0.00"}));
 
-    drive([&] {
-        linesCopied(GetParam().again, "5");
-        printedUnder("10001", "10000", Corrected::Invoice, true);
-    });
+    drive([&] { linesCopied(GetParam().again, "5"); });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    refusedUntilTakenOver(GetParam().again);
+    drive([&] { printedUnder("10001", "10000", Corrected::Invoice, true); });
     ASSERT_TRUE(user.done()) << user.transcript();
     const std::string again = pdf("R10001");
     expectIn(again, {"Gesamtbetrag 343,61 EUR", "abzüglich Abschlagszahlungen 327,25", "Zahlbetrag 16,36",
@@ -6131,54 +6178,54 @@ INSTANTIATE_TEST_SUITE_P(Ways, FinalInvoiceLinesRoad,
                                            FinalPrints{LinesBy::OfferWithoutR, LinesBy::OfferWithoutR},
                                            FinalPrints{LinesBy::JobListWithoutR, LinesBy::JobListWithoutR}));
 
-// Two partial invoices of job 10000, then its final invoice copied (its payments come with
-// the lines) and its two payment lines taken out in the editor: its print is refused before
-// its number, naming both partial invoices with their amounts and what settles it, and
-// nothing goes out or is booked. Taken over again by R, it deducts both (its customer's
-// credit 327,25).
-TEST_F(PartialReprintRoad, AFinalInvoiceWithoutItsPaymentLinesIsRefusedNamingItsPartialInvoices) {
-    const ui::headless::MessageExpectation* refused = nullptr;
+// How a final invoice comes to lack its payments on account: copied from the offer without
+// R, or with R and its payment lines then taken out in the editor.
+class FinalInvoiceWithoutPaymentsRoad : public PartialReprintRoad, public ::testing::WithParamInterface<bool> {};
+
+// Two partial invoices of job 10000, then its final invoice without their payment lines:
+// its print is refused before its number, naming both partial invoices with their amounts
+// and what settles it, and nothing goes out or is booked. Taken over by R, it deducts both
+// (its customer's credit 327,25).
+TEST_P(FinalInvoiceWithoutPaymentsRoad, ItsPrintIsRefusedNamingItsPartialInvoices) {
+    const bool takenOut = GetParam();
     drive([&] {
         customer();
         article();
         job();
         partialInvoice();
         partialInvoice();
-        invoiceFromOffer();
+        if (!takenOut) {
+            invoiceFromOffer();
+            return;
+        }
+        finalInvoiceCopied();
         user.dialog("Bearbeitung eines Auftrages").type("cnummerdf", "10000").press("OK");
         user.dialog(kEditor).key(ui::key::Down).key('l').key(ui::key::Down).key('l').key('*').key(ui::key::Esc);
         choose({"~Bearbeitung", "~Rechnungserstellung", "~Bearbeiten bestehende Rechnung"});
     });
     ASSERT_TRUE(user.done()) << user.transcript();
     EXPECT_EQ(rows("R10000").size(), 1u) << "the article's line alone";
-    drive([&] {
-        user.dialog("H2300").type("nummerdf", "10000").press("OK");
-        user.dialog("H2302").press("OK");
-        user.dialog("H1057").key(ui::key::Enter);
-        refused = &user.message("");
-        choose({"~Ausdrucke", "~Rechnung"});
-    });
-    ASSERT_TRUE(user.done()) << user.transcript();
-    ASSERT_NE(refused, nullptr);
-    ASSERT_GE(refused->lines().size(), 3u) << ::testing::PrintToString(refused->lines());
-    EXPECT_EQ(refused->lines().at(1), "Die Teilrechnungen 10000 (327,25) und 10001 (327,25) stehen nicht mit ihren "
-                                      "Beträgen in den Abschlagszahlungen der Rechnung; die Rechnung des Auftrags "
-                                      "10000 wird nicht gedruckt");
-    EXPECT_EQ(refused->lines().at(2), "Bitte im Beleg die Teilzahlungen übernehmen (R)");
+    EXPECT_EQ(printRefused("10002"),
+              (std::vector<std::string>{"Die Teilrechnungen 10000 (327,25) und 10001 (327,25) stehen nicht mit "
+                                            "ihren Beträgen in den Abschlagszahlungen der Rechnung; die Rechnung des "
+                                            "Auftrags 10000 wird nicht gedruckt",
+                                        "Bitte im Beleg die Teilzahlungen übernehmen (R)"}));
     EXPECT_TRUE(pdfFile("R10002").empty()) << "no final invoice went out";
     EXPECT_EQ(books(), (std::vector<std::string>{"10000 1. Abschlag 327.25", "10001 1. Abschlag 327.25",
                                                  "FORD 10000 327.25", "FORD 10001 327.25", "DEBIT 10000 327.25",
                                                  "DEBIT 10001 327.25", "RNUMMER 10002"}));
     drive([&] {
-        user.dialog("Bearbeitung eines Auftrages").type("cnummerdf", "10000").press("OK");
-        user.dialog(kEditor).key('r').key(ui::key::Esc);
-        user.dialog("Anzeige Teilzahlungen").press("OK");
-        choose({"~Bearbeitung", "~Rechnungserstellung", "~Bearbeiten bestehende Rechnung"});
+        paymentsTakenOver();
         printInvoice("", "10002");
     });
     ASSERT_TRUE(user.done()) << user.transcript();
     expectIn(pdf("R10002"), {"Gesamtbetrag 327,25 EUR", "abzüglich Abschlagszahlungen 654,50", "Guthaben 327,25"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, FinalInvoiceWithoutPaymentsRoad, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "PaymentLinesTakenOut" : "CopiedWithoutR");
+});
+
 // The partial invoice's reservation: the number a partial invoice took in TEILZAHL at its
 // draw, without an amount, while its hand-over did not come.
 class PartialReservationRoad : public InvoiceRoad {
@@ -8517,8 +8564,8 @@ protected:
     }
     // The final invoice of the partial invoices' job copied from the offer (or from the job
     // list where `fromOffer` is false), less `percent` %, its partial invoices deducted
-    // after its lines (taken over by R where `withR`, else as the copy brings them);
-    // printed under the number proposed, or again under its `number`.
+    // after its lines where R takes them over (`withR`); printed under the number proposed,
+    // or again under its `number`.
     void finalInvoice(const std::string& percent, const std::string& number, bool fromOffer, bool withR) {
         user.dialog("Kopiervorgang").type("vor", fromOffer ? "A" : "V").type("nummerdf", kPartialJob).press("OK");
         user.tolerate("H1019").type("antwort2", "J").key(ui::key::Enter);
@@ -8530,6 +8577,58 @@ protected:
         if (withR) user.dialog("Anzeige Teilzahlungen").press("OK");
         choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
         invoice([](ui::Dialog&) {}, kPartialJob, number);
+    }
+    // The final invoice of the partial invoices' job, its payments on account taken over by
+    // R in its document ("Bearbeiten bestehende Rechnung"), printed under `number` as
+    // finalInvoice prints it.
+    void finalInvoiceTakingOver(const std::string& number) {
+        user.dialog("Bearbeitung eines Auftrages").type("cnummerdf", kPartialJob).press("OK");
+        user.dialog(kEditor).key('r').key(ui::key::Esc);
+        user.dialog("Anzeige Teilzahlungen").press("OK");
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Bearbeiten bestehende Rechnung"});
+        invoice([](ui::Dialog&) {}, kPartialJob, number);
+    }
+    // What the messages from entry `from` of the record on say of a print of the partial
+    // invoices' job refused: the partial invoices named as missing from the invoice's
+    // payments on account, and whether the print was refused for another reason.
+    struct Refusal {
+        std::set<std::string> missing;
+        bool other = false;
+    };
+    Refusal refusalSince(std::size_t from) {
+        Refusal r;
+        const std::string notPrinted = "die Rechnung des Auftrags " + std::string(kPartialJob) + " wird nicht gedruckt";
+        static const std::regex one("Teilrechnung (\\S+) steht nicht mit ihrem Betrag");
+        static const std::regex named("(\\S+) \\(-?[0-9.]+,[0-9]{2}\\)");
+        for (std::size_t i = from; i < user.record().size(); ++i) {
+            const ui::headless::Seen& seen = user.record()[i];
+            if (seen.kind != ui::headless::SeenKind::Message) continue;
+            for (const std::string& line : seen.lines) {
+                const bool payments = line.find("in den Abschlagszahlungen der Rechnung; " + notPrinted) != std::string::npos;
+                if (!payments) {
+                    r.other = r.other || line.find("wird nicht gedruckt") != std::string::npos;
+                    continue;
+                }
+                std::smatch m;
+                if (std::regex_search(line, m, one)) r.missing.insert(m[1]);
+                for (std::sregex_iterator n(line.begin(), line.end(), named), end; n != end; ++n) r.missing.insert((*n)[1]);
+            }
+        }
+        return r;
+    }
+    // The partial invoices of the partial invoices' job booked in DEBIT, and those of them
+    // no booking takes back yet.
+    std::pair<std::set<std::string>, std::set<std::string>> bookedPartials() {
+        std::set<std::string> booked, takenBack;
+        for (const auto& b : rows("DEBIT")) {
+            if (b.at("ART") != "TR" || std::stol("0" + b.at("VORGANG")) != std::stol(kPartialJob)) continue;
+            if (base(b.at("RNR")) == b.at("RNR")) booked.insert(b.at("RNR"));
+            if (b.at("RNR").ends_with("/S")) takenBack.insert(base(b.at("RNR")));
+        }
+        std::set<std::string> open;
+        for (const std::string& n : booked)
+            if (!takenBack.count(n)) open.insert(n);
+        return {booked, open};
     }
     // A discount of any size in %, or none (blank) as often.
     std::string somePercent() {
@@ -8654,7 +8753,27 @@ protected:
                 std::set<std::string> sent;
                 for (const auto& b : rows("DEBIT"))
                     if (b.at("ERL") == "J") sent.insert(b.at("RNR"));
+                const auto [booked, open] = bookedPartials();
+                const std::size_t from = user.record().size();
                 drive([&] { finalInvoice(percent, number, fromOffer, withR); });
+                if (!withR) {
+                    // Without its payments on account the print is refused, naming the partial
+                    // invoices it takes back: those not taken back yet among them, each a
+                    // booked one of the job. R then takes them over, and it prints.
+                    const Refusal refused = refusalSince(from);
+                    if (!refused.other) {
+                        for (const std::string& n : open)
+                            EXPECT_TRUE(refused.missing.count(n)) << "partial invoice " << n << " not named as missing";
+                    }
+                    for (const std::string& n : refused.missing)
+                        EXPECT_TRUE(booked.count(n)) << n << " named, no partial invoice of the job booked";
+                    if (!refused.missing.empty()) {
+                        std::string names;
+                        for (const std::string& n : refused.missing) names += " " + n;
+                        steps_.back() += ", refused naming" + names + ", then R taken";
+                        drive([&] { finalInvoiceTakingOver(number); });
+                    }
+                }
                 for (const auto& b : rows("DEBIT"))
                     if (b.at("ERL") == "J" && !sent.count(b.at("RNR"))) settledUnsent_[b.at("RNR")] = cents(b.at("UMSATZ"));
                 break;
