@@ -343,11 +343,6 @@ bool buchungVorhanden(const std::string& rnr) {
     return da;
 }
 
-bool teilrechnungsbuchung(const dbf::WorkArea& debit) {
-    return xb::alltrim(debit.fieldGet("ART").text()) == "TR" &&
-           buchungVon(debit.fieldGet("RNR").text()).art == Buchungsart::Beleg;
-}
-
 double belegGebucht(dbf::WorkArea& debit, const std::string& beleg) {
     double summe = 0;
     if (!seekText(debit, 1, "RNR", buchungsnummer(beleg, Buchungsart::Beleg))) return summe;
@@ -362,6 +357,13 @@ double belegGebucht(dbf::WorkArea& debit, const std::string& beleg) {
 }
 
 namespace {
+
+// Whether the DEBIT row in `debit` is a partial invoice's own booking ("TR"), not the
+// taking back of one ("…/S") nor a correction of one ("…/Kn"): one row per document.
+bool teilrechnungsbuchung(const dbf::WorkArea& debit) {
+    return xb::alltrim(debit.fieldGet("ART").text()) == "TR" &&
+           buchungVon(debit.fieldGet("RNR").text()).art == Buchungsart::Beleg;
+}
 
 // The row of the taking back of partial invoice `beleg` in DEBIT (`debit`; its order is
 // left at 1); 0 where none takes it back.

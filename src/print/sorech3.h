@@ -98,10 +98,6 @@ bool forderungVorhanden(const std::string& rnr);
 // order is left at 1; false where DEBIT is not open.
 bool buchungVorhanden(const std::string& rnr);
 
-// Whether the DEBIT row in `debit` is a partial invoice's own booking ("TR"), not the
-// taking back of one ("…/S") nor a correction of one ("…/Kn"): one row per document.
-bool teilrechnungsbuchung(const dbf::WorkArea& debit);
-
 // What the bookings of document `beleg` in DEBIT (`debit`) hold together: its own and its
 // corrections, the amount its latest paper states; 0 where it has no booking. DEBIT's
 // order is left at 1.
