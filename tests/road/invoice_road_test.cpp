@@ -8420,6 +8420,7 @@ protected:
     bool backedUp_ = false;
     bool unsettled_ = false;  // the last step was a restore killed on the way: the next one settles it
     std::map<std::string, int> runsOf_;  // each run's item: how often it ran
+    std::map<std::string, std::string> finalPapers_;  // each final invoice of the partial invoices' job: its PDF's text
 
     // A counter's numbers: the text before the digits, their width, the first one's value.
     struct Form {
@@ -8566,7 +8567,8 @@ protected:
     // list where `fromOffer` is false), less `percent` %, its partial invoices deducted
     // after its lines where R takes them over (`withR`); printed under the number proposed,
     // or again under its `number`.
-    void finalInvoice(const std::string& percent, const std::string& number, bool fromOffer, bool withR) {
+    void finalInvoice(const std::string& percent, const std::string& number, bool fromOffer, bool withR,
+                      const std::string& edited) {
         user.dialog("Kopiervorgang").type("vor", fromOffer ? "A" : "V").type("nummerdf", kPartialJob).press("OK");
         user.tolerate("H1019").type("antwort2", "J").key(ui::key::Enter);
         auto& editor = user.dialog(kEditor);
@@ -8576,6 +8578,13 @@ protected:
         discountDialog(percent);
         if (withR) user.dialog("Anzeige Teilzahlungen").press("OK");
         choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+        if (!edited.empty()) {
+            // A surcharge added by hand in the document after the copy.
+            user.dialog("Bearbeitung eines Auftrages").type("cnummerdf", kPartialJob).press("OK");
+            user.dialog(kEditor).key('o').key(ui::key::Esc);
+            user.dialog("Eingabe Nachlass").type("nachsatz", "-" + edited).type("arttext1df", "Mehraufwand").press("OK");
+            choose({"~Bearbeitung", "~Rechnungserstellung", "~Bearbeiten bestehende Rechnung"});
+        }
         invoice([](ui::Dialog&) {}, kPartialJob, number);
     }
     // The final invoice of the partial invoices' job, its payments on account taken over by
@@ -8745,17 +8754,19 @@ protected:
                 if (partialsOfPartialJob() == 0) return step();
                 const std::string number = finalOfPartialJob(), percent = somePercent();
                 const bool fromOffer = pick(2), withR = pick(2);
+                const std::string edited = pick(3) == 0 ? std::to_string(1 + pick(20)) : "";
                 steps_.push_back((number.empty() ? "final invoice of job " + std::string(kPartialJob)
                                                  : "final invoice " + number + " of job " + kPartialJob + " printed again") +
                                  " after " + std::to_string(partialsOfPartialJob()) + " partial invoices" +
                                  (percent.empty() ? "" : ", " + percent + " % off") + ", copied from the " +
-                                 (fromOffer ? "offer" : "job list") + (withR ? " with R" : " without R"));
+                                 (fromOffer ? "offer" : "job list") + (withR ? " with R" : " without R") +
+                                 (edited.empty() ? "" : ", " + edited + " % added by hand"));
                 std::set<std::string> sent;
                 for (const auto& b : rows("DEBIT"))
                     if (b.at("ERL") == "J") sent.insert(b.at("RNR"));
                 const auto [booked, open] = bookedPartials();
                 const std::size_t from = user.record().size();
-                drive([&] { finalInvoice(percent, number, fromOffer, withR); });
+                drive([&] { finalInvoice(percent, number, fromOffer, withR, edited); });
                 if (!withR) {
                     // Without its payments on account the print is refused, naming the partial
                     // invoices it takes back: those not taken back yet among them, each a
@@ -9133,6 +9144,34 @@ protected:
                 << name << " neither booked nor named unbooked\n" << summary;
         }
     }
+    // After a step: each final invoice of the partial invoices' job whose paper the step
+    // printed asks the customer the job's gross on it less what was invoiced before: the
+    // job's partial invoices as their bookings hold them (each with its corrections), and
+    // what the papers of the job's other final invoices ask.
+    void expectFinalPapersAskTheRest() {
+        long long partials = 0;
+        for (const auto& b : rows("DEBIT"))
+            if (b.at("ART") == "TR" && std::stol("0" + b.at("VORGANG")) == std::stol(kPartialJob) &&
+                !b.at("RNR").ends_with("/S"))
+                partials += cents(b.at("UMSATZ"));
+        std::map<std::string, std::string> papers;
+        for (const auto& f : rows("FORD"))
+            if (f.at("TRNR") == "AR" && std::stol("0" + f.at("VORGANG")) == std::stol(kPartialJob) &&
+                !pdfFile("R" + f.at("RNR")).empty())
+                papers[f.at("RNR")] = pdf("R" + f.at("RNR"));
+        for (const auto& [number, text] : papers) {
+            const auto kept = finalPapers_.find(number);
+            if (kept != finalPapers_.end() && kept->second == text) continue;
+            long long others = 0;
+            for (const auto& [other, paper] : papers)
+                if (other != number) others += dueOnPaper("R" + other);
+            const long long gross = amountAfter(text, "Gesamtbetrag").value_or(0);
+            EXPECT_EQ(dueOnPaper("R" + number), gross - partials - others)
+                << "final invoice " << number << ": its gross " << gross << " less the partial invoices " << partials
+                << " and the job's other final invoices " << others << "\n" << text;
+            finalPapers_[number] = text;
+        }
+    }
     // What a document's PDF calls itself before its number ("Rechnung", "Teilrechnung").
     static std::string documentTitle(const std::string& text, const std::string& number) {
         const std::string flatText = flat(text);
@@ -9157,6 +9196,7 @@ TEST_P(DocumentNumbersRoad, EachDocumentKeepsItsNumberAndIsBookedOnce) {
         settleNext = std::exchange(unsettled_, false);
         if (settleNext) continue;
         expectNumbersHold();
+        expectFinalPapersAskTheRest();
         EXPECT_EQ(openItems(), dueOnPapers()) << "each receivable open with what its paper says is due";
         // The account statement and the dunning after each step that changed a receivable.
         if (!HasFailure() && rows("FORD") != before) expectEveryAmountAskedOnce();
