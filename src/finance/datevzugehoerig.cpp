@@ -42,10 +42,8 @@ std::string teilrechnungenOffen(dbf::WorkArea& debit) {
     const int order = debit.order();
     const std::string beleg = xb::alltrim(fieldText(debit, "RNR"));
     std::string teile;
-    for (std::uint32_t teil : teilrechnungenOhneVerrechnung(debit, job)) {
-        debit.goTo(teil);
-        teile += (teile.empty() ? "" : ", ") + xb::alltrim(fieldText(debit, "RNR"));
-    }
+    for (const Abschlag& a : teilrechnungenDerSchlussrechnung(debit, job, beleg))
+        if (!a.zurueck) teile += (teile.empty() ? "" : ", ") + a.rnr;
     debit.setOrder(order);
     debit.goTo(recno);
     if (teile.empty()) return {};

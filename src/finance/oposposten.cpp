@@ -42,11 +42,13 @@ std::vector<OposPosten> oposPosten(dbf::WorkArea& debit, const std::vector<std::
         debit.goTo(schluss);
         const std::string job = schlussrechnungsAuftrag(debit);
         if (job.empty() || !auftraege.insert(job).second) continue;
-        const std::vector<std::uint32_t> zurueck = auftragsbuchungen(debit, job, verrechnung);
-        for (std::uint32_t z : zurueck)
-            if (imLauf.count(z)) {
-                betraege[schluss] = xb::round(betraege[schluss] + betraege[z], 2);
-                betraege.erase(z);
+        // The partial invoices it took back, each with the row of its taking back.
+        std::vector<Abschlag> teile = teilrechnungenDerSchlussrechnung(debit, job, fieldText(debit, "RNR"));
+        std::erase_if(teile, [](const Abschlag& a) { return a.zurueck == 0; });
+        for (const Abschlag& a : teile)
+            if (imLauf.count(a.zurueck)) {
+                betraege[schluss] = xb::round(betraege[schluss] + betraege[a.zurueck], 2);
+                betraege.erase(a.zurueck);
             }
         // Settled with it only where no batch carried a final invoice of the job: a
         // carried one took the partial invoices settled with it along.
@@ -56,19 +58,16 @@ std::vector<OposPosten> oposPosten(dbf::WorkArea& debit, const std::vector<std::
             getragen = getragen || (!imLauf.count(s) && ausgebucht(debit));
         }
         if (getragen) continue;
-        std::map<std::string, std::uint32_t> ausgebuchtZurueck;  // a taking back booked off: its number, its row
-        for (std::uint32_t z : zurueck) {
-            debit.goTo(z);
-            if (!imLauf.count(z) && ausgebucht(debit)) ausgebuchtZurueck.emplace(xb::alltrim(fieldText(debit, "RNR")), z);
-        }
-        for (std::uint32_t teil : auftragsbuchungen(debit, job, teilrechnungsbuchung)) {
-            debit.goTo(teil);
-            if (imLauf.count(teil) || !ausgebucht(debit)) continue;
-            const auto z = ausgebuchtZurueck.find(buchungsnummer(fieldText(debit, "RNR"), Buchungsart::Verrechnung));
-            if (z == ausgebuchtZurueck.end()) continue;
-            betraege[teil] = betrag(debit, teil);
-            betraege[schluss] = xb::round(betraege[schluss] + betrag(debit, z->second), 2);
-            davor[schluss].push_back(teil);
+        // A partial invoice booked off with its taking back, neither in this run: settled with it.
+        for (const Abschlag& a : teile) {
+            if (imLauf.count(a.satz) || imLauf.count(a.zurueck)) continue;
+            debit.goTo(a.satz);
+            if (!ausgebucht(debit)) continue;
+            debit.goTo(a.zurueck);
+            if (!ausgebucht(debit)) continue;
+            betraege[a.satz] = betrag(debit, a.satz);
+            betraege[schluss] = xb::round(betraege[schluss] + betrag(debit, a.zurueck), 2);
+            davor[schluss].push_back(a.satz);
         }
     }
     std::vector<OposPosten> posten;

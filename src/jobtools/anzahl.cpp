@@ -16,6 +16,7 @@
 #include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "data/recordofnumber.h"
 #include "dbf/error.h"
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
@@ -23,6 +24,7 @@
 #include "jobtools/barverkaufzeilen.h"
 #include "jobtools/markerlines.h"
 #include "os/filetools.h"
+#include "print/belegdruck.h"
 #include "print/sorech3.h"
 #include "print/teilzahl.h"
 #include "state/areas.h"
@@ -81,33 +83,58 @@ bool typedPayment(const Row& r) { return r.record == 0 && !r.datum.empty() && r.
 // another workstation wrote into a record meanwhile is not overwritten by an old copy.
 bool changedPayment(const Row& r) { return r.record != 0 && static_cast<const Entry&>(r) != r.loaded; }
 
-// The partial invoices booked for job `job` (DEBIT, where the invoicing folder has it)
-// that no record of TEILZAHL carries (`recorded`, upper case): a payment on account
-// each, whatever TEILZAHL holds, since the final invoice's booking takes each of them
-// back. One row per document, at what its bookings hold together (its latest paper's
-// amount): a correction of a partial invoice is no payment of its own. Typed rows for
-// the list, recorded in TEILZAHL with its OK.
-std::vector<Row> bookedWithoutRecord(const std::string& job, const std::set<std::string>& recorded) {
-    std::vector<Row> rows;
-    if (!buchungsdateiDa()) return rows;
+// The number the job's next invoice print takes again: its invoice booked or drawn as the
+// job's own (print/belegdruck.h); blank where the job's next invoice takes a new one. The job
+// master's record stays.
+std::string rechnungZumNachdruck(const std::string& job) {
+    dbf::WorkArea& vordat = dbf::workspace().area(area::VORDAT);
+    if (!vordat.used()) return {};
+    const auto satz = vordat.recno();
+    const int order = vordat.order();
+    vordat.setOrder(1);
+    std::string nummer;
+    if (recordOfNumber(vordat, kJobNumber, xb::val(job).value)) nummer = auftragsnummerZumNachdruck(vordat, "RNR", "RDAT");
+    vordat.setOrder(order);
+    vordat.goTo(satz);
+    return nummer;
+}
+
+// The partial invoices of job `job` its invoice takes back (print/sorech3.h), printed under
+// the number its next print takes; none where the invoicing folder keeps no bookings. `f`
+// reads each in DEBIT, positioned on its own booking.
+void abschlaegeDesAuftrags(const std::string& job, const std::function<void(dbf::WorkArea&, const Abschlag&)>& f) {
+    if (!buchungsdateiDa()) return;
+    const std::string nummer = rechnungZumNachdruck(job);
     const KeepSelected keep;
     const LockGivesUp givesUp;
     OpenedTables tables;
     if (!dbf::workspace().area(area::DEBIT).used()) tables.add(area::DEBIT);
-    if (!debitDa()) return rows;
+    if (!debitDa()) return;
     dbf::WorkArea& debit = dbf::workspace().area(area::DEBIT);
-    for (std::uint32_t recno : auftragsbuchungen(debit, job, teilrechnungsbuchung)) {
-        debit.goTo(recno);
-        const std::string rnr = xb::upper(xb::alltrim(debit.fieldGet("RNR").text()));
-        if (recorded.count(rnr)) continue;
+    for (const Abschlag& a : teilrechnungenDerSchlussrechnung(debit, job, nummer)) {
+        debit.goTo(a.satz);
+        f(debit, a);
+    }
+}
+
+// The partial invoices the job's invoice takes back (abschlaegeDesAuftrags) that no record of
+// TEILZAHL carries (`recorded`, upper case): a payment on account each, whatever TEILZAHL
+// holds, since the invoice's booking takes each of them back. One row per document, at what
+// its bookings hold together (its latest paper's amount): a correction of a partial invoice
+// is no payment of its own. Typed rows for the list, recorded in TEILZAHL with its OK.
+std::vector<Row> bookedWithoutRecord(const std::string& job, const std::set<std::string>& recorded) {
+    std::vector<Row> rows;
+    abschlaegeDesAuftrags(job, [&](dbf::WorkArea& debit, const Abschlag& a) {
+        const std::string rnr = xb::upper(a.rnr);
+        if (recorded.count(rnr)) return;
         Row r;
         r.datum = debit.fieldGet("RDAT").date();
         r.ust = debit.hasField("USTZ") ? fieldNumber(debit, "USTZ") : 0;
-        r.betrag = belegGebucht(debit, rnr);
+        r.betrag = a.betrag;
         r.text = xb::padr("Teilrechnung " + rnr, 50);
         r.rnr = rnr;
         rows.push_back(r);
-    }
+    });
     return rows;
 }
 

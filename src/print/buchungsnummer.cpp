@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::string_view kVerrechnung = "/S";
 constexpr std::string_view kBerichtigung = "/K";
+constexpr std::string_view kVerrechnungstext = "Verrechnung mit Rechnung ";
 
 // The count after "/K" at the end of `nummer` (no leading zero, as std::to_string writes
 // it), where it ends with one after a document number; 0 where not.
@@ -64,6 +65,19 @@ Buchung buchungVon(std::string_view text) {
     if (const int n = berichtigungszahl(v); n > 0)
         return {vorEndung(v, kBerichtigung.size() + std::to_string(n).size()), Buchungsart::Berichtigung, n};
     return {nummer, Buchungsart::Beleg, 0};
+}
+
+std::string verrechnungstext(std::string_view schlussrechnung) {
+    return std::string(kVerrechnungstext) + xb::upper(xb::alltrim(schlussrechnung));
+}
+
+std::string verrechnendeRechnung(std::string_view buchungstext) {
+    const std::string text = xb::rtrim(buchungstext);
+    if (!std::string_view(text).starts_with(kVerrechnungstext)) return {};
+    const std::string nummer = text.substr(kVerrechnungstext.size());
+    // What the maker wrote: a document number whole, upper case, no blank around it.
+    if (nummer.empty() || nummer != xb::upper(xb::alltrim(nummer)) || !belegnummerFehler(nummer).empty()) return {};
+    return nummer;
 }
 
 bool passtInBuchungsdatei(std::string_view nummer) { return xb::len(xb::rtrim(nummer)) <= buchungsnummerBreite(); }

@@ -44,6 +44,16 @@ struct Buchung {
 // document's own booking of itself.
 Buchung buchungVon(std::string_view nummer);
 
+// The booking text of a partial invoice's taking back ("…/S"): the final invoice whose
+// hand-over took it back, named whole, so that its reprints deduct that partial invoice
+// again and a second invoice of the job does not. verrechnendeRechnung reads it back:
+// for every document number belegnummerFehler lets pass,
+// verrechnendeRechnung(verrechnungstext(b)) is b (upper case, without the blanks around
+// it). Any other text (an earlier version's "Verrechnung Teilrechnung …", one cut by a
+// narrower field) names no final invoice: empty.
+std::string verrechnungstext(std::string_view schlussrechnung);
+std::string verrechnendeRechnung(std::string_view buchungstext);
+
 // Whether `nummer` fits whole into DEBIT's RNR.
 bool passtInBuchungsdatei(std::string_view nummer);
 

@@ -145,7 +145,11 @@ std::optional<std::string> withNote(const std::string& form, const std::string& 
 // the customer's mark as it stood ("AUT"); its carried total ("Übertrag") sums what the
 // walk has each line carry (UEBPREIS), where the earlier forms summed every total
 // outside a title line, the lines of an alternative title too; the measurement list's heading of the
-// article column shrinks to its column instead of losing its end ("Artikel/Datu").
+// article column shrinks to its column instead of losing its end ("Artikel/Datu"); the
+// receivables overview sums the open amounts' net and VAT over the lines whose gross it
+// sums, the partial invoices' among them, where the earlier form left those out of net
+// and VAT.
+constexpr const char* kOpenNet = "<sum name=\"SONETTO\" value=\"POS->NOBETRAG\"";  // the receivables overview
 struct LineUpdate {
     const char* within;
     const char* earlier;
@@ -159,6 +163,11 @@ constexpr LineUpdate kLineUpdates[] = {
     {"<text x=\"0\" y=\"8\" w=\"100\" font=\"titel\">Aufmaßliste</text>",
      "<text x=\"28\" y=\"33\" w=\"25\" font=\"fett\">Artikel/Datum</text>",
      "<text x=\"28\" y=\"33\" w=\"25\" font=\"fett\" overflow=\"shrink\" minsize=\"6\">Artikel/Datum</text>"},
+    {kOpenNet, "<sum name=\"SONETTO\" value=\"POS->NOBETRAG\" when=\"POS->TZ &lt;&gt; '*'\"/>",
+     "<sum name=\"SONETTO\" value=\"POS->NOBETRAG\"/>"},
+    {kOpenNet, "<sum name=\"SOUST\" value=\"POS->OUST\" when=\"POS->TZ &lt;&gt; '*'\"/>",
+     "<sum name=\"SOUST\" value=\"POS->OUST\"/>"},
+    {kOpenNet, ">Summen ohne Teilrechnungen (*)</text>", ">Summen ohne Teilrechnungen (*), offen mit ihnen</text>"},
 };
 
 std::string withTodaysLines(std::string form) {

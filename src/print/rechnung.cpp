@@ -430,7 +430,7 @@ bool printRun(InvoiceVars& v) {
     if (!vatIdPresent(v.o.mitust == "J" && v.o.ustzdf != 0, v.kdnr, v.revchargedf)) return false;
     if (v.restzahlung) finalCaseAgainstPartial(v.revchargeStated, v.revchargedf);
     if (!ohneOffeneTeilrechnung(v.vorgang)) return false;
-    if (v.restzahlung && !teilrechnungenImBeleg(dbf::workspace().area(area::DOCUMENT), v.vorgang)) return false;
+    if (!teilrechnungenImBeleg(dbf::workspace().area(area::DOCUMENT), v.vorgang, v.annummer)) return false;
 
     Beleg b;
     b.rkreis = static_cast<int>(v.rkreis);

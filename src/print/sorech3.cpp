@@ -341,11 +341,6 @@ bool buchungVorhanden(const std::string& rnr) {
     return da;
 }
 
-bool teilrechnungsbuchung(const dbf::WorkArea& debit) {
-    return xb::alltrim(debit.fieldGet("ART").text()) == "TR" &&
-           buchungVon(debit.fieldGet("RNR").text()).art == Buchungsart::Beleg;
-}
-
 double belegGebucht(dbf::WorkArea& debit, const std::string& beleg) {
     double summe = 0;
     if (!seekText(debit, 1, "RNR", buchungsnummer(beleg, Buchungsart::Beleg))) return summe;
@@ -361,10 +356,60 @@ double belegGebucht(dbf::WorkArea& debit, const std::string& beleg) {
 
 namespace {
 
-// Whether partial invoice `beleg` is taken back in DEBIT (`debit`; its order is left at 1).
-bool verrechnet(dbf::WorkArea& debit, const std::string& beleg) {
+// Whether the DEBIT row in `debit` is a partial invoice's own booking ("TR"), not the
+// taking back of one ("…/S") nor a correction of one ("…/Kn"): one row per document.
+bool teilrechnungsbuchung(const dbf::WorkArea& debit) {
+    return xb::alltrim(debit.fieldGet("ART").text()) == "TR" &&
+           buchungVon(debit.fieldGet("RNR").text()).art == Buchungsart::Beleg;
+}
+
+// The row of the taking back of partial invoice `beleg` in DEBIT (`debit`; its order is
+// left at 1); 0 where none takes it back.
+std::uint32_t verrechnungssatz(dbf::WorkArea& debit, const std::string& beleg) {
     const std::string zurueck = buchungsnummer(beleg, Buchungsart::Verrechnung);
     const bool da = passtInBuchungsdatei(zurueck) && seekText(debit, 1, "RNR", zurueck);
+    const auto satz = da ? static_cast<std::uint32_t>(debit.recno()) : 0;
+    debit.setOrder(1);
+    return satz;
+}
+
+bool verrechnet(dbf::WorkArea& debit, const std::string& beleg) { return verrechnungssatz(debit, beleg) != 0; }
+
+// The width of `field` in the area's table; 0 where it has none.
+long feldbreite(const dbf::WorkArea& a, std::string_view field) {
+    for (const auto& f : a.structure())
+        if (xb::eq(f.name, xb::upper(field))) return f.len;
+    return 0;
+}
+
+// The booking text of the taking back of partial invoice `rnr` by invoice `schlussrechnung`:
+// the invoice named (verrechnungstext) where DEBIT's BTEXT holds it whole with room to spare,
+// so that no text cut to the field's width is read as another number; else the partial
+// invoice named, as an earlier version did.
+std::string verrechnungsbuchungstext(const dbf::WorkArea& debit, const std::string& rnr,
+                                     const std::string& schlussrechnung) {
+    const std::string text = verrechnungstext(schlussrechnung);
+    if (static_cast<long>(xb::len(text)) < feldbreite(debit, "BTEXT")) return text;
+    return "Verrechnung Teilrechnung " + rnr;
+}
+
+// The invoice that took partial invoice back by the taking back in row `satz` of `debit`:
+// the one its booking text names whole; empty where it names none (an earlier version's, or
+// a text that fills its field and may be cut).
+std::string verrechnendeRechnungIn(dbf::WorkArea& debit, std::uint32_t satz) {
+    debit.goTo(satz);
+    if (!debit.hasField("BTEXT")) return {};
+    const std::string text = xb::rtrim(debit.fieldGet("BTEXT").text());
+    if (static_cast<long>(xb::len(text)) >= feldbreite(debit, "BTEXT")) return {};
+    return verrechnendeRechnung(text);
+}
+
+// Whether DEBIT (`debit`; its order is left at 1) carries the own booking of `beleg` as an
+// invoice of job `job`: the job's booked invoice, printed again.
+bool gebuchteRechnungDesAuftrags(dbf::WorkArea& debit, const std::string& beleg, const std::string& job) {
+    const bool da = !beleg.empty() && seekText(debit, 1, "RNR", buchungsnummer(beleg, Buchungsart::Beleg)) &&
+                    xb::alltrim(debit.fieldGet("ART").text()) == "AR" && debit.hasField("VORGANG") &&
+                    xb::alltrim(debit.fieldGet("VORGANG").text()) == job;
     debit.setOrder(1);
     return da;
 }
@@ -386,16 +431,31 @@ std::vector<std::uint32_t> auftragsbuchungen(dbf::WorkArea& debit, const std::st
     return out;
 }
 
-std::vector<std::uint32_t> teilrechnungenOhneVerrechnung(dbf::WorkArea& debit, const std::string& job) {
-    std::vector<std::uint32_t> ohne;
-    for (std::uint32_t recno : auftragsbuchungen(debit, job, teilrechnungsbuchung)) {
-        debit.goTo(recno);
-        // The partial invoice is taken back by a partial booking ("TR") of the opposite
-        // amount, numbered after it, that takes its corrections back with it.
-        if (!verrechnet(debit, xb::alltrim(debit.fieldGet("RNR").text()))) ohne.push_back(recno);
+std::vector<Abschlag> teilrechnungenDerSchlussrechnung(dbf::WorkArea& debit, const std::string& job,
+                                                      std::string_view beleg) {
+    std::vector<Abschlag> out;
+    const std::string schluss = belegschluessel(beleg);
+    std::optional<bool> gebucht;  // `beleg` the job's booked invoice: asked once, where an earlier version's taking back needs it
+    for (std::uint32_t satz : auftragsbuchungen(debit, job, teilrechnungsbuchung)) {
+        debit.goTo(satz);
+        Abschlag a{satz, xb::alltrim(debit.fieldGet("RNR").text()), 0, 0};
+        a.zurueck = verrechnungssatz(debit, a.rnr);
+        if (a.zurueck) {
+            // The partial invoice is taken back by a booking ("TR") of its opposite amount that
+            // takes its corrections back with it, written by the hand-over of the invoice it names.
+            const std::string von = verrechnendeRechnungIn(debit, a.zurueck);
+            if (von.empty() && !gebucht) gebucht = gebuchteRechnungDesAuftrags(debit, schluss, job);
+            if (von.empty() ? !*gebucht : von != schluss) continue;
+        }
+        a.betrag = belegGebucht(debit, a.rnr);
+        out.push_back(std::move(a));
     }
     debit.setOrder(1);
-    return ohne;
+    return out;
+}
+
+std::string verrechnenderAuftrag(std::string_view trnr, double vorgang) {
+    return xb::alltrim(trnr) == "AR" ? xb::ltrim(xb::str(vorgang, 5)) : std::string();
 }
 
 namespace {
@@ -418,6 +478,7 @@ bool uebergeben(const dbf::WorkArea& a, GehalteneZeile gehalten) {
 
 // What the hand-over of one document writes in DEBIT, as the rows stand.
 struct Buchungsplan {
+    std::string beleg;       // the document's number
     std::string nummer;      // the booking's number: the document's, or its correction's
     std::uint32_t satz = 0;  // the row the booking overwrites; 0: a row of its own
     double umsatz = 0;
@@ -452,7 +513,7 @@ struct Buchungsplan {
 Buchungsplan planen(dbf::WorkArea& debit, const std::string& rnr, double brutto, const std::string& job,
                     GehalteneZeile gehalten) {
     Buchungsplan p;
-    p.nummer = rnr;
+    p.beleg = p.nummer = rnr;
     p.umsatz = brutto;
     if (!passtInBuchungsdatei(rnr)) {
         p.ohneNummer = rnr;
@@ -492,22 +553,16 @@ Buchungsplan planen(dbf::WorkArea& debit, const std::string& rnr, double brutto,
         p.verrechnet = buchungsnummer(rnr, Buchungsart::Verrechnung);
         p.unterschied = xb::round(brutto - p.bisher, 2);
     }
-    for (std::uint32_t recno : teilrechnungenOhneVerrechnung(debit, job)) {
-        p.zuruecknehmen.push_back(recno);
-        debit.goTo(recno);
-        if (const std::string zurueck = buchungsnummer(debit.fieldGet("RNR").text(), Buchungsart::Verrechnung);
-            !passtInBuchungsdatei(zurueck))
+    for (const Abschlag& a : teilrechnungenDerSchlussrechnung(debit, job, rnr)) {
+        if (a.zurueck) continue;  // taken back with an earlier print of this invoice
+        p.zuruecknehmen.push_back(a.satz);
+        if (const std::string zurueck = buchungsnummer(a.rnr, Buchungsart::Verrechnung); !passtInBuchungsdatei(zurueck))
             p.ohneNummer = zurueck;
-        if (nichtUebergeben(debit)) p.erledigen.push_back(recno);
+        debit.goTo(a.satz);
+        if (nichtUebergeben(debit)) p.erledigen.push_back(a.satz);
     }
     debit.setOrder(1);
     return p;
-}
-
-// The job whose partial invoices the document of type code `trnr` takes back: a job's
-// invoice ("AR") its job's, any other none.
-std::string verrechnenderAuftrag(std::string_view trnr, double vorgang) {
-    return xb::alltrim(trnr) == "AR" ? xb::ltrim(xb::str(vorgang, 5)) : std::string();
 }
 
 // Whether a record can be appended to the selected area now, after the lock functions'
@@ -589,10 +644,12 @@ void buchungSchreiben(dbf::WorkArea& debit, const dbf::WorkArea& ford, const std
     putIfThere(debit, "VORGANG", xb::Value(job));
 }
 
-// The taking back of partial invoice `recno` dated `rdat`, and its settling (`erledigt`):
-// one booking of what its own booking and its corrections hold together, so that each of
-// them is taken back once and no number is made from a correction's.
-void zuruecknehmen(dbf::WorkArea& debit, std::uint32_t recno, bool erledigt, xb::Date rdat) {
+// The taking back of partial invoice `recno` by invoice `schlussrechnung` dated `rdat`, and
+// its settling (`erledigt`): one booking of what its own booking and its corrections hold
+// together, so that each of them is taken back once and no number is made from a
+// correction's; its text names the invoice, whose reprints deduct it again.
+void zuruecknehmen(dbf::WorkArea& debit, std::uint32_t recno, bool erledigt, xb::Date rdat,
+                   const std::string& schlussrechnung) {
     debit.goTo(recno);
     if (erledigt) markBooking(debit, "J");
     std::vector<std::pair<std::string, xb::Value>> felder;
@@ -607,7 +664,7 @@ void zuruecknehmen(dbf::WorkArea& debit, std::uint32_t recno, bool erledigt, xb:
     debit.fieldPut("RDAT", xb::Value(rdat));
     debit.fieldPut("UMSATZ", xb::Value(-umsatz, 2));
     debit.fieldPut("ART", xb::Value(std::string("TR")));
-    debit.fieldPut("BTEXT", xb::Value("Verrechnung Teilrechnung " + rnr));
+    debit.fieldPut("BTEXT", xb::Value(verrechnungsbuchungstext(debit, rnr, schlussrechnung)));
     markBooking(debit, erledigt ? "J" : " ");
 }
 
@@ -621,7 +678,7 @@ void datevdebit(dbf::WorkArea& debit, const dbf::WorkArea& ford, const Buchungsp
     }
     for (std::uint32_t recno : p.zuruecknehmen)
         zuruecknehmen(debit, recno, std::find(p.erledigen.begin(), p.erledigen.end(), recno) != p.erledigen.end(),
-                      ford.fieldGet("RDAT").date());
+                      ford.fieldGet("RDAT").date(), p.beleg);
 }
 
 enum class Ausgang {
@@ -890,7 +947,20 @@ Ausgang forderungUndBuchung(const Teilzahlung* teilzahlung) {
 
 }  // namespace
 
-bool teilrechnungenImBeleg(dbf::WorkArea& doc, double vorgang) {
+namespace {
+
+// "10000 (327,25)", "10000 (327,25) und 10002 (100,00)", "10000 (…), 10001 (…) und 10002 (…)".
+std::string teilrechnungenText(const std::vector<Abschlag>& teile) {
+    std::string text;
+    for (std::size_t i = 0; i < teile.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == teile.size() ? " und " : ", ") + teile[i].rnr + " (" +
+                betragText(teile[i].betrag) + ")";
+    return text;
+}
+
+}  // namespace
+
+bool teilrechnungenImBeleg(dbf::WorkArea& doc, double vorgang, std::string_view nummer) {
     if (!buchungsdateiDa() || !debitDa()) return true;
     struct Zeile {
         double netto, satz;
@@ -901,29 +971,44 @@ bool teilrechnungenImBeleg(dbf::WorkArea& doc, double vorgang) {
         if (xb::rtrim(fieldText(doc, "ARTSCH")) == "RESTZAHLUNG")
             zeilen.push_back({fieldNumber(doc, "BPREIS"), fieldNumber(doc, "LOHN")});
     doc.goTo(satz);
+    const bool block = !zeilen.empty();
     const KeepSelected keep;
     dbf::WorkArea& debit = dbf::workspace().area(area::DEBIT);
     const std::string job = verrechnenderAuftrag("AR", vorgang);
-    for (std::uint32_t recno : teilrechnungenOhneVerrechnung(debit, job)) {
-        debit.goTo(recno);
-        const std::string rnr = xb::alltrim(debit.fieldGet("RNR").text());
-        const double betrag = belegGebucht(debit, rnr);
-        // A line states the amount at its own rate, the one its list row had.
+    std::vector<Abschlag> teile = teilrechnungenDerSchlussrechnung(debit, job, nummer);
+    // A line states an amount at its own rate, the one its list row had; without the firm's
+    // partial payments the block's one line states them together.
+    const auto steht = [&zeilen](double betrag) {
         const auto zeile = std::find_if(zeilen.begin(), zeilen.end(), [betrag](const Zeile& z) {
             return xb::round(z.netto, 2) == xb::round(betrag / (1 + z.satz / 100), 2);
         });
-        if (zeile != zeilen.end()) {
-            zeilen.erase(zeile);
-            continue;
-        }
-        melde({"Teilrechnung " + rnr + " steht nicht mit ihrem Betrag " + betragText(betrag) +
-                   " in den Abschlagszahlungen der Rechnung; die Rechnung des Auftrags " + job + " wird nicht gedruckt",
-               "Bitte im Beleg die Teilzahlungen neu übernehmen (R)"});
-        debit.setOrder(1);
-        return false;
+        if (zeile == zeilen.end()) return false;
+        zeilen.erase(zeile);
+        return true;
+    };
+    std::vector<Abschlag> fehlen;
+    if (teilzahlungenGefuehrt()) {
+        for (const Abschlag& a : teile)
+            if (!steht(a.betrag)) fehlen.push_back(a);
+    } else if (!teile.empty()) {
+        double zusammen = 0;
+        for (const Abschlag& a : teile) zusammen += a.betrag;
+        if (!steht(xb::round(zusammen, 2))) fehlen = teile;
     }
-    debit.setOrder(1);
-    return true;
+    if (fehlen.empty()) return true;
+    const std::string nicht = " in den Abschlagszahlungen der Rechnung; die Rechnung des Auftrags " + job +
+                              " wird nicht gedruckt";
+    std::string satzteil;
+    if (fehlen.size() == 1)
+        satzteil = "Teilrechnung " + fehlen.front().rnr + " steht nicht mit ihrem Betrag " +
+                   betragText(fehlen.front().betrag);
+    else if (teilzahlungenGefuehrt())
+        satzteil = "Die Teilrechnungen " + teilrechnungenText(fehlen) + " stehen nicht mit ihren Beträgen";
+    else
+        satzteil = "Die Teilrechnungen " + teilrechnungenText(fehlen) + " stehen nicht mit ihrer Summe";
+    melde({satzteil + nicht,
+           std::string("Bitte im Beleg die Teilzahlungen ") + (block ? "neu " : "") + "übernehmen (R)"});
+    return false;
 }
 
 bool ganzBuchbar(std::string_view nummer, std::string_view trnr, double brutto, double vorgang) {

@@ -46,14 +46,15 @@ bool uebergabeBereit();
 // after its print only where DEBIT changed in between.
 bool ganzBuchbar(std::string_view nummer, std::string_view trnr, double brutto, double vorgang);
 
-// Asked before a final invoice of job `vorgang` whose document (in `doc`) holds its block of
-// payments on account ("RESTZAHLUNG") is printed: each partial invoice of the job that its
-// hand-over takes back ("…/S", at what its bookings hold now) must stand in that block at
-// that amount (its line's net at the line's rate, as the block's list writes it), else the paper
-// would deduct another amount than the books take back, as after a partial invoice printed
-// again with another amount since the block was written. False, after a message naming the
-// partial invoice and what settles it (the block taken over again), where one does not.
-bool teilrechnungenImBeleg(dbf::WorkArea& doc, double vorgang);
+// Asked before every print of an invoice of job `vorgang` under `nummer` (the number the
+// dialog left): each partial invoice the invoice takes back (teilrechnungenDerSchlussrechnung,
+// at what its bookings hold now) must stand in the document's block of payments on account
+// ("RESTZAHLUNG") at that amount (its line's net at the line's rate, as the block's list
+// writes it; where the firm keeps no partial payments, the block's one line holds them
+// together), else the paper would ask the customer for what he paid on account once more,
+// or deduct another amount than the books take back. False, after a message naming the
+// partial invoices missing and what settles it (R takes them over), where one is missing.
+bool teilrechnungenImBeleg(dbf::WorkArea& doc, double vorgang, std::string_view nummer);
 
 // The booking file DEBIT.DBF lies in the invoicing folder.
 bool buchungsdateiDa();
@@ -97,10 +98,6 @@ bool forderungVorhanden(const std::string& rnr);
 // order is left at 1; false where DEBIT is not open.
 bool buchungVorhanden(const std::string& rnr);
 
-// Whether the DEBIT row in `debit` is a partial invoice's own booking ("TR"), not the
-// taking back of one ("…/S") nor a correction of one ("…/Kn"): one row per document.
-bool teilrechnungsbuchung(const dbf::WorkArea& debit);
-
 // What the bookings of document `beleg` in DEBIT (`debit`) hold together: its own and its
 // corrections, the amount its latest paper states; 0 where it has no booking. DEBIT's
 // order is left at 1.
@@ -111,10 +108,37 @@ double belegGebucht(dbf::WorkArea& debit, const std::string& beleg);
 std::vector<std::uint32_t> auftragsbuchungen(dbf::WorkArea& debit, const std::string& job,
                                              const std::function<bool(const dbf::WorkArea&)>& welche);
 
-// The partial-invoice bookings of job `job` in DEBIT (`debit`; its order is left at 1)
-// that no booking "…/S" takes back yet: a final invoice of the job takes them back,
-// each with its corrections.
-std::vector<std::uint32_t> teilrechnungenOhneVerrechnung(dbf::WorkArea& debit, const std::string& job);
+// One partial invoice a final invoice takes back: the row of its own booking in DEBIT, its
+// number, what its booking and its corrections hold together (the amount its latest paper
+// states) and the row of its taking back ("…/S"; 0 while none takes it back).
+struct Abschlag {
+    std::uint32_t satz = 0;
+    std::string rnr;
+    double betrag = 0;
+    std::uint32_t zurueck = 0;
+};
+
+// The one answer to which partial invoices of job `job` its invoice `beleg` takes back (DEBIT
+// in `debit`, by its job order; its order is left at 1): each one no booking takes back yet
+// (the invoice's hand-over takes it back now), and each one the invoice's own hand-over took
+// back before (its taking back names it, verrechnungstext), so that every print of the
+// invoice deducts each once, at what its bookings hold, however its lines came. One that
+// another invoice of the job took back is that one's: a second invoice of the job deducts it
+// no more than its hand-over takes it back. A taking back of an earlier version, which names
+// no invoice, counts as taken back by the job's booked invoice: `beleg`'s where a booking of
+// the job's invoice carries it, never a new number's. None where `job` is empty (no job's
+// invoice, verrechnenderAuftrag). Asked by the hand-over's plan (sorech3.cpp, planen), the
+// print's check of the document's block (teilrechnungenImBeleg), the list the editor's R
+// takes over (jobtools/anzahl.cpp), the DATEV run's hold of a final
+// invoice beside a partial invoice not taken back (finance/datevzugehoerig.cpp) and the OPOS
+// run's items (finance/oposposten.cpp): none of them walks the job's partial invoices or
+// seeks their taking back by itself.
+std::vector<Abschlag> teilrechnungenDerSchlussrechnung(dbf::WorkArea& debit, const std::string& job,
+                                                      std::string_view beleg);
+
+// The job whose partial invoices the document of type code `trnr` of job `vorgang` takes
+// back: an invoice's ("AR") its job's (as DEBIT's VORGANG holds it), any other none.
+std::string verrechnenderAuftrag(std::string_view trnr, double vorgang);
 
 // The open-item number of the import record: the first ten digits of `rnr`, 0 for none.
 double opnummer(std::string_view rnr);

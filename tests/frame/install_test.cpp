@@ -521,8 +521,9 @@ bool invoiceForm(const fs::path& form) {
 // The forms an earlier version installed, one of them changed by the office, get from
 // the installation tool what today's printouts fill in: the invoice forms the note of an
 // invoice without VAT right after their totals, the document forms' address windows the
-// country's name in place of the mark, the measurement list a heading that fits; the
-// office's change kept; a second run and a new installation's forms are left alone.
+// country's name in place of the mark, the measurement list a heading that fits, the
+// receivables overview a sums row that adds up; the office's change kept; a second run
+// and a new installation's forms are left alone.
 TEST(Install, TheUpgradeBringsTheFormsOfAnEarlierVersionUpToDate) {
     FrameInstallation fresh;
     EXPECT_TRUE(upgradeInstallation(fresh.root().string()).forms.empty()) << "today's forms need nothing";
@@ -565,6 +566,12 @@ TEST(Install, TheUpgradeBringsTheFormsOfAnEarlierVersionUpToDate) {
     }
     EXPECT_NE(testsupport::readFile(invoice).find(">Summe ohne Steuer<"), std::string::npos) << "the office's change kept";
     EXPECT_NE(testsupport::readFile(measured).find("overflow=\"shrink\" minsize=\"6\">Artikel/Datum<"), std::string::npos);
+    // The receivables overview's open net and VAT over the lines of its open gross, the
+    // partial invoices' with them, as its sums row now says.
+    const std::string overview = testsupport::readFile(folder / "r-umsatz.rrw");
+    EXPECT_NE(overview.find("<sum name=\"SONETTO\" value=\"POS->NOBETRAG\"/>"), std::string::npos) << overview;
+    EXPECT_NE(overview.find("<sum name=\"SOUST\" value=\"POS->OUST\"/>"), std::string::npos) << overview;
+    EXPECT_NE(overview.find(">Summen ohne Teilrechnungen (*), offen mit ihnen<"), std::string::npos) << overview;
     EXPECT_TRUE(upgradeInstallation(inst.root().string()).forms.empty()) << "once brought up to date, left alone";
 }
 

@@ -5854,6 +5854,30 @@ protected:
         user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
         choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
     }
+    // The print of job 10000's invoice under `number` tried: answers the lines of the
+    // message it ends with (the refusal, where one comes before the number), after the
+    // line of its help id.
+    std::vector<std::string> printRefused(const std::string& number) {
+        const ui::headless::MessageExpectation* refused = nullptr;
+        drive([&] {
+            user.dialog("H2300").type("nummerdf", "10000").press("OK");
+            user.dialog("H2302").type("annummer", number).press("OK");
+            user.dialog("H1057").key(ui::key::Enter);
+            refused = &user.message("");
+            choose({"~Ausdrucke", "~Rechnung"});
+        });
+        EXPECT_TRUE(user.done()) << user.transcript();
+        if (!refused || refused->lines().empty()) return {"no message"};
+        return {refused->lines().begin() + 1, refused->lines().end()};
+    }
+    // The job's payments on account taken over by R into its invoice's document
+    // ("Bearbeiten bestehende Rechnung"), the list confirmed as it stands.
+    void paymentsTakenOver() {
+        user.dialog("Bearbeitung eines Auftrages").type("cnummerdf", "10000").press("OK");
+        user.dialog(kEditor).key('r').key(ui::key::Esc);
+        user.dialog("Anzeige Teilzahlungen").press("OK");
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Bearbeiten bestehende Rechnung"});
+    }
 };
 
 // Partial invoice 10000 "1. Abschlag" booked; the second one with 10000 typed is asked as
@@ -6179,6 +6203,167 @@ TEST_F(InvoiceRoad, AFinalInvoiceDeductsEveryPartialInvoiceBookedWhateverThePaym
     for (const auto& b : rows("DEBIT")) bookings.push_back(b.at("RNR") + " " + b.at("UMSATZ") + " " + b.at("ERL"));
     EXPECT_EQ(bookings, (std::vector<std::string>{"10000 327.25 J", "10001 327.25 ", "10000/S -327.25 J"}));
 }
+
+
+// How a final invoice's lines come into its document: copied ("Kopieren aus
+// Auftragsdatei") from the offer or from the job list, with its payments on account taken
+// over after them by R or without.
+enum class LinesBy { OfferWithR, OfferWithoutR, JobListWithoutR };
+void PrintTo(LinesBy by, std::ostream* os) {
+    *os << (by == LinesBy::OfferWithR ? "offer with R" : by == LinesBy::OfferWithoutR ? "offer without R" : "job list without R");
+}
+
+struct FinalPrints {
+    LinesBy first, again;  // the lines of its first print, and of its print again
+};
+void PrintTo(const FinalPrints& f, std::ostream* os) {
+    PrintTo(f.first, os);
+    *os << ", then ";
+    PrintTo(f.again, os);
+}
+
+class FinalInvoiceLinesRoad : public PartialReprintRoad, public ::testing::WithParamInterface<FinalPrints> {
+protected:
+    // The lines of job 10000 copied into its invoice as `by` says, `percent` % added when
+    // given (a discount of minus that), replacing an invoice printed before.
+    void linesCopied(LinesBy by, const std::string& percent = "") {
+        user.dialog("Kopiervorgang").type("vor", by == LinesBy::JobListWithoutR ? "V" : "A").type("nummerdf", "10000")
+            .press("OK");
+        auto& editor = user.dialog(kEditor);
+        if (!percent.empty()) editor.key('o');
+        if (by == LinesBy::OfferWithR) editor.key('r');
+        editor.key(ui::key::Esc);
+        if (!percent.empty())
+            user.dialog("Eingabe Nachlass").type("nachsatz", "-" + percent).type("arttext1df", "Mehraufwand").press("OK");
+        if (by == LinesBy::OfferWithR) user.dialog("Anzeige Teilzahlungen").press("OK");
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+    }
+    // Where the lines came `by` a way without R, the print under 10001 is refused before
+    // its number, naming partial invoice 10000 with its amount: no paper goes out and the
+    // books stay as they were, until R takes the job's payments over into the document.
+    void refusedUntilTakenOver(LinesBy by) {
+        if (by == LinesBy::OfferWithR) return;
+        const auto held = [this] { return pdfFile("R10001").empty() ? std::string("no R10001") : paper("R10001"); };
+        const std::vector<std::string> booked = books();
+        const std::string before = held();
+        EXPECT_EQ(printRefused("10001"),
+                  (std::vector<std::string>{"Teilrechnung 10000 steht nicht mit ihrem Betrag 327,25 in den "
+                                                "Abschlagszahlungen der Rechnung; die Rechnung des Auftrags 10000 "
+                                                "wird nicht gedruckt",
+                                            "Bitte im Beleg die Teilzahlungen übernehmen (R)"}));
+        EXPECT_EQ(books(), booked) << "nothing booked";
+        EXPECT_EQ(held(), before) << "no paper went out";
+        drive([&] { paymentsTakenOver(); });
+        ASSERT_TRUE(user.done()) << user.transcript();
+    }
+};
+
+// Job 10000 (327,25): its partial invoice handed over by a DATEV run; its final invoice
+// 10001 printed (covered: 0,00 due) and handed over too; then the job's lines copied again
+// with 5 % added and printed again under 10001, each time by one of the ways the lines
+// come. A way without R meets the print's refusal, naming the partial invoice, until R
+// takes the payments over. Every paper of the final invoice deducts the partial invoice
+// once, at its amount: the first asks nothing, the second the 16,36 the job grew by, which
+// the books take as 10001's correction. So the customer's papers ask 327,25 + 16,36 =
+// 343,61, the job's amount, as FORD and DEBIT hold it.
+TEST_P(FinalInvoiceLinesRoad, EveryPrintOfTheFinalInvoiceDeductsItsPartialInvoiceOnce) {
+    user.tolerate("H1019").type("antwort2", "J").key(ui::key::Enter);  // the printed invoice replaced
+    drive([&] {
+        customer();
+        article();
+        job();
+        partialInvoice();
+        datevRun(true);
+        linesCopied(GetParam().first);
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    refusedUntilTakenOver(GetParam().first);
+    drive([&] {
+        printInvoice("", "10001");
+        datevRun(false);
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    expectIn(pdf("R10001"), {"Gesamtbetrag 327,25 EUR", "abzüglich Abschlagszahlungen 327,25",
+                             "1. Abschlag 275,00 19,0 % 52,25 327,25", "verbleibende Umsatzsteuer 0,00 0,00"});
+    std::vector<std::string> receivables;
+    for (const auto& f : rows("FORD")) receivables.push_back(f.at("RNR") + " " + f.at("RBETRAG") + " " + f.at("OPSUMME"));
+    EXPECT_EQ(receivables, (std::vector<std::string>{"10000 327.25 327.25", "10001 327.25 0.00"}));
+
+    drive([&] { linesCopied(GetParam().again, "5"); });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    refusedUntilTakenOver(GetParam().again);
+    drive([&] { printedUnder("10001", "10000", Corrected::Invoice, true); });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    const std::string again = pdf("R10001");
+    expectIn(again, {"Gesamtbetrag 343,61 EUR", "abzüglich Abschlagszahlungen 327,25", "Zahlbetrag 16,36",
+                     "1. Abschlag 275,00 19,0 % 52,25 327,25"});
+    EXPECT_EQ(again.find("ohne Abzug", again.find("Zahlbetrag")), again.find("ohne Abzug")) << again;
+    receivables.clear();
+    for (const auto& f : rows("FORD")) receivables.push_back(f.at("RNR") + " " + f.at("RBETRAG") + " " + f.at("OPSUMME"));
+    EXPECT_EQ(receivables, (std::vector<std::string>{"10000 327.25 327.25", "10001 343.61 16.36"}));
+    std::vector<std::string> bookings;
+    long long job = 0;
+    for (const auto& b : rows("DEBIT")) {
+        bookings.push_back(b.at("RNR") + " " + b.at("UMSATZ"));
+        job += std::llround(std::stod(b.at("UMSATZ")) * 100);
+    }
+    EXPECT_EQ(bookings, (std::vector<std::string>{"10000 327.25", "10001 327.25", "10000/S -327.25", "10001/K1 16.36"}));
+    EXPECT_EQ(job, 34361) << "the job's amount once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FinalInvoiceLinesRoad,
+                         ::testing::Values(FinalPrints{LinesBy::OfferWithR, LinesBy::OfferWithoutR},
+                                           FinalPrints{LinesBy::OfferWithoutR, LinesBy::OfferWithR},
+                                           FinalPrints{LinesBy::OfferWithoutR, LinesBy::OfferWithoutR},
+                                           FinalPrints{LinesBy::JobListWithoutR, LinesBy::JobListWithoutR}));
+
+// How a final invoice comes to lack its payments on account: copied from the offer without
+// R, or with R and its payment lines then taken out in the editor.
+class FinalInvoiceWithoutPaymentsRoad : public PartialReprintRoad, public ::testing::WithParamInterface<bool> {};
+
+// Two partial invoices of job 10000, then its final invoice without their payment lines:
+// its print is refused before its number, naming both partial invoices with their amounts
+// and what settles it, and nothing goes out or is booked. Taken over by R, it deducts both
+// (its customer's credit 327,25).
+TEST_P(FinalInvoiceWithoutPaymentsRoad, ItsPrintIsRefusedNamingItsPartialInvoices) {
+    const bool takenOut = GetParam();
+    drive([&] {
+        customer();
+        article();
+        job();
+        partialInvoice();
+        partialInvoice();
+        if (!takenOut) {
+            invoiceFromOffer();
+            return;
+        }
+        finalInvoiceCopied();
+        user.dialog("Bearbeitung eines Auftrages").type("cnummerdf", "10000").press("OK");
+        user.dialog(kEditor).key(ui::key::Down).key('l').key(ui::key::Down).key('l').key('*').key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Bearbeiten bestehende Rechnung"});
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    EXPECT_EQ(rows("R10000").size(), 1u) << "the article's line alone";
+    EXPECT_EQ(printRefused("10002"),
+              (std::vector<std::string>{"Die Teilrechnungen 10000 (327,25) und 10001 (327,25) stehen nicht mit "
+                                            "ihren Beträgen in den Abschlagszahlungen der Rechnung; die Rechnung des "
+                                            "Auftrags 10000 wird nicht gedruckt",
+                                        "Bitte im Beleg die Teilzahlungen übernehmen (R)"}));
+    EXPECT_TRUE(pdfFile("R10002").empty()) << "no final invoice went out";
+    EXPECT_EQ(books(), (std::vector<std::string>{"10000 1. Abschlag 327.25", "10001 1. Abschlag 327.25",
+                                                 "FORD 10000 327.25", "FORD 10001 327.25", "DEBIT 10000 327.25",
+                                                 "DEBIT 10001 327.25", "RNUMMER 10002"}));
+    drive([&] {
+        paymentsTakenOver();
+        printInvoice("", "10002");
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    expectIn(pdf("R10002"), {"Gesamtbetrag 327,25 EUR", "abzüglich Abschlagszahlungen 654,50", "Guthaben 327,25"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FinalInvoiceWithoutPaymentsRoad, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "PaymentLinesTakenOut" : "CopiedWithoutR");
+});
 
 // The partial invoice's reservation: the number a partial invoice took in TEILZAHL at its
 // draw, without an amount, while its hand-over did not come.
@@ -8374,6 +8559,7 @@ protected:
     bool backedUp_ = false;
     bool unsettled_ = false;  // the last step was a restore killed on the way: the next one settles it
     std::map<std::string, int> runsOf_;  // each run's item: how often it ran
+    std::map<std::string, std::string> finalPapers_;  // each final invoice of the partial invoices' job: its PDF's text
 
     // A counter's numbers: the text before the digits, their width, the first one's value.
     struct Form {
@@ -8516,19 +8702,81 @@ protected:
         choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
         invoice([](ui::Dialog&) {}, j, number);
     }
-    // The final invoice of the partial invoices' job copied from the offer, less
-    // `percent` %, its partial invoices deducted after its lines; printed under the
-    // number proposed, or again under its `number`.
-    void finalInvoice(const std::string& percent, const std::string& number) {
-        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", kPartialJob).press("OK");
+    // The final invoice of the partial invoices' job copied from the offer (or from the job
+    // list where `fromOffer` is false), less `percent` %, its partial invoices deducted
+    // after its lines where R takes them over (`withR`); printed under the number proposed,
+    // or again under its `number`.
+    void finalInvoice(const std::string& percent, const std::string& number, bool fromOffer, bool withR,
+                      const std::string& edited) {
+        user.dialog("Kopiervorgang").type("vor", fromOffer ? "A" : "V").type("nummerdf", kPartialJob).press("OK");
         user.tolerate("H1019").type("antwort2", "J").key(ui::key::Enter);
         auto& editor = user.dialog(kEditor);
         if (!percent.empty()) editor.key('o');
-        editor.key('r').key(ui::key::Esc);
+        if (withR) editor.key('r');
+        editor.key(ui::key::Esc);
         discountDialog(percent);
-        user.dialog("Anzeige Teilzahlungen").press("OK");
+        if (withR) user.dialog("Anzeige Teilzahlungen").press("OK");
         choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+        if (!edited.empty()) {
+            // A surcharge added by hand in the document after the copy.
+            user.dialog("Bearbeitung eines Auftrages").type("cnummerdf", kPartialJob).press("OK");
+            user.dialog(kEditor).key('o').key(ui::key::Esc);
+            user.dialog("Eingabe Nachlass").type("nachsatz", "-" + edited).type("arttext1df", "Mehraufwand").press("OK");
+            choose({"~Bearbeitung", "~Rechnungserstellung", "~Bearbeiten bestehende Rechnung"});
+        }
         invoice([](ui::Dialog&) {}, kPartialJob, number);
+    }
+    // The final invoice of the partial invoices' job, its payments on account taken over by
+    // R in its document ("Bearbeiten bestehende Rechnung"), printed under `number` as
+    // finalInvoice prints it.
+    void finalInvoiceTakingOver(const std::string& number) {
+        user.dialog("Bearbeitung eines Auftrages").type("cnummerdf", kPartialJob).press("OK");
+        user.dialog(kEditor).key('r').key(ui::key::Esc);
+        user.dialog("Anzeige Teilzahlungen").press("OK");
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Bearbeiten bestehende Rechnung"});
+        invoice([](ui::Dialog&) {}, kPartialJob, number);
+    }
+    // What the messages from entry `from` of the record on say of a print of the partial
+    // invoices' job refused: the partial invoices named as missing from the invoice's
+    // payments on account, and whether the print was refused for another reason.
+    struct Refusal {
+        std::set<std::string> missing;
+        bool other = false;
+    };
+    Refusal refusalSince(std::size_t from) {
+        Refusal r;
+        const std::string notPrinted = "die Rechnung des Auftrags " + std::string(kPartialJob) + " wird nicht gedruckt";
+        static const std::regex one("Teilrechnung (\\S+) steht nicht mit ihrem Betrag");
+        static const std::regex named("(\\S+) \\(-?[0-9.]+,[0-9]{2}\\)");
+        for (std::size_t i = from; i < user.record().size(); ++i) {
+            const ui::headless::Seen& seen = user.record()[i];
+            if (seen.kind != ui::headless::SeenKind::Message) continue;
+            for (const std::string& line : seen.lines) {
+                const bool payments = line.find("in den Abschlagszahlungen der Rechnung; " + notPrinted) != std::string::npos;
+                if (!payments) {
+                    r.other = r.other || line.find("wird nicht gedruckt") != std::string::npos;
+                    continue;
+                }
+                std::smatch m;
+                if (std::regex_search(line, m, one)) r.missing.insert(m[1]);
+                for (std::sregex_iterator n(line.begin(), line.end(), named), end; n != end; ++n) r.missing.insert((*n)[1]);
+            }
+        }
+        return r;
+    }
+    // The partial invoices of the partial invoices' job booked in DEBIT, and those of them
+    // no booking takes back yet.
+    std::pair<std::set<std::string>, std::set<std::string>> bookedPartials() {
+        std::set<std::string> booked, takenBack;
+        for (const auto& b : rows("DEBIT")) {
+            if (b.at("ART") != "TR" || std::stol("0" + b.at("VORGANG")) != std::stol(kPartialJob)) continue;
+            if (base(b.at("RNR")) == b.at("RNR")) booked.insert(b.at("RNR"));
+            if (b.at("RNR").ends_with("/S")) takenBack.insert(base(b.at("RNR")));
+        }
+        std::set<std::string> open;
+        for (const std::string& n : booked)
+            if (!takenBack.count(n)) open.insert(n);
+        return {booked, open};
     }
     // A discount of any size in %, or none (blank) as often.
     std::string somePercent() {
@@ -8644,14 +8892,38 @@ protected:
                 // or short of them.
                 if (partialsOfPartialJob() == 0) return step();
                 const std::string number = finalOfPartialJob(), percent = somePercent();
+                const bool fromOffer = pick(2), withR = pick(2);
+                const std::string edited = pick(3) == 0 ? std::to_string(1 + pick(20)) : "";
                 steps_.push_back((number.empty() ? "final invoice of job " + std::string(kPartialJob)
                                                  : "final invoice " + number + " of job " + kPartialJob + " printed again") +
                                  " after " + std::to_string(partialsOfPartialJob()) + " partial invoices" +
-                                 (percent.empty() ? "" : ", " + percent + " % off"));
+                                 (percent.empty() ? "" : ", " + percent + " % off") + ", copied from the " +
+                                 (fromOffer ? "offer" : "job list") + (withR ? " with R" : " without R") +
+                                 (edited.empty() ? "" : ", " + edited + " % added by hand"));
                 std::set<std::string> sent;
                 for (const auto& b : rows("DEBIT"))
                     if (b.at("ERL") == "J") sent.insert(b.at("RNR"));
-                drive([&] { finalInvoice(percent, number); });
+                const auto [booked, open] = bookedPartials();
+                const std::size_t from = user.record().size();
+                drive([&] { finalInvoice(percent, number, fromOffer, withR, edited); });
+                if (!withR) {
+                    // Without its payments on account the print is refused, naming the partial
+                    // invoices it takes back: those not taken back yet among them, each a
+                    // booked one of the job. R then takes them over, and it prints.
+                    const Refusal refused = refusalSince(from);
+                    if (!refused.other) {
+                        for (const std::string& n : open)
+                            EXPECT_TRUE(refused.missing.count(n)) << "partial invoice " << n << " not named as missing";
+                    }
+                    for (const std::string& n : refused.missing)
+                        EXPECT_TRUE(booked.count(n)) << n << " named, no partial invoice of the job booked";
+                    if (!refused.missing.empty()) {
+                        std::string names;
+                        for (const std::string& n : refused.missing) names += " " + n;
+                        steps_.back() += ", refused naming" + names + ", then R taken";
+                        drive([&] { finalInvoiceTakingOver(number); });
+                    }
+                }
                 for (const auto& b : rows("DEBIT"))
                     if (b.at("ERL") == "J" && !sent.count(b.at("RNR"))) settledUnsent_[b.at("RNR")] = cents(b.at("UMSATZ"));
                 break;
@@ -9011,6 +9283,34 @@ protected:
                 << name << " neither booked nor named unbooked\n" << summary;
         }
     }
+    // After a step: each final invoice of the partial invoices' job whose paper the step
+    // printed asks the customer the job's gross on it less what was invoiced before: the
+    // job's partial invoices as their bookings hold them (each with its corrections), and
+    // what the papers of the job's other final invoices ask.
+    void expectFinalPapersAskTheRest() {
+        long long partials = 0;
+        for (const auto& b : rows("DEBIT"))
+            if (b.at("ART") == "TR" && std::stol("0" + b.at("VORGANG")) == std::stol(kPartialJob) &&
+                !b.at("RNR").ends_with("/S"))
+                partials += cents(b.at("UMSATZ"));
+        std::map<std::string, std::string> papers;
+        for (const auto& f : rows("FORD"))
+            if (f.at("TRNR") == "AR" && std::stol("0" + f.at("VORGANG")) == std::stol(kPartialJob) &&
+                !pdfFile("R" + f.at("RNR")).empty())
+                papers[f.at("RNR")] = pdf("R" + f.at("RNR"));
+        for (const auto& [number, text] : papers) {
+            const auto kept = finalPapers_.find(number);
+            if (kept != finalPapers_.end() && kept->second == text) continue;
+            long long others = 0;
+            for (const auto& [other, paper] : papers)
+                if (other != number) others += dueOnPaper("R" + other);
+            const long long gross = amountAfter(text, "Gesamtbetrag").value_or(0);
+            EXPECT_EQ(dueOnPaper("R" + number), gross - partials - others)
+                << "final invoice " << number << ": its gross " << gross << " less the partial invoices " << partials
+                << " and the job's other final invoices " << others << "\n" << text;
+            finalPapers_[number] = text;
+        }
+    }
     // What a document's PDF calls itself before its number ("Rechnung", "Teilrechnung").
     static std::string documentTitle(const std::string& text, const std::string& number) {
         const std::string flatText = flat(text);
@@ -9035,6 +9335,7 @@ TEST_P(DocumentNumbersRoad, EachDocumentKeepsItsNumberAndIsBookedOnce) {
         settleNext = std::exchange(unsettled_, false);
         if (settleNext) continue;
         expectNumbersHold();
+        expectFinalPapersAskTheRest();
         EXPECT_EQ(openItems(), dueOnPapers()) << "each receivable open with what its paper says is due";
         // The account statement and the dunning after each step that changed a receivable.
         if (!HasFailure() && rows("FORD") != before) expectEveryAmountAskedOnce();
@@ -9046,6 +9347,77 @@ TEST_P(DocumentNumbersRoad, EachDocumentKeepsItsNumberAndIsBookedOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DocumentNumbersRoad, ::testing::Range(1u, 31u));
+
+
+// The amounts in cents of the overview's line that holds `label` ("1.234,56" each, a
+// minus before one below zero), in the order they stand after it.
+std::vector<long long> amountsOfLine(const std::string& text, const std::string& label) {
+    std::vector<long long> out;
+    std::istringstream in(text);
+    static const std::regex amount("(-?)([0-9.]+),([0-9]{2})");
+    for (std::string line; std::getline(in, line);) {
+        if (line.find(label) == std::string::npos) continue;
+        const std::string rest = line.substr(line.find(label) + label.size());
+        for (auto m = std::sregex_iterator(rest.begin(), rest.end(), amount); m != std::sregex_iterator(); ++m) {
+            std::string euros = (*m)[2];
+            std::erase(euros, '.');
+            const long long c = std::stoll(euros) * 100 + std::stoll((*m)[3]);
+            out.push_back((*m)[1].length() ? -c : c);
+        }
+    }
+    return out;
+}
+
+// A month of a partial invoice, its final invoice, a credit note of that and an immediate
+// invoice: "Übersicht Forderungen/Umsatz" in both modes sums each column of its sums row
+// over the same lines, so that net and VAT come to the gross: the invoice amounts without
+// the partial invoice (its final invoice carries the job's amount), the open amounts with
+// it (each open with what its paper asks), as FORD and DEBIT hold them.
+TEST_F(InvoiceRoad, EverySumsRowOfTheOverviewAddsUp) {
+    const auto overview = [&](const char* mode) {
+        drive([&] {
+            user.dialog("H2850").type("rechart", mode).press("OK");
+            user.message("H9001");
+            user.preview("Rechnungsübersicht").close();
+            user.dialog("H9111").type("mailversand", "N").press("OK");
+            choose({"~Ausdrucke", "~Übersicht Forderungen/Umsatz"});
+        });
+        EXPECT_TRUE(user.done()) << user.transcript();
+        return pdf("Rechnungsübersicht");
+    };
+    drive([&] {
+        customer();
+        article();
+        job();
+        partialThenFinalInvoice();
+        printInvoice("", "10001");
+        creditNote();
+        immediateInvoice();
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    long long invoiced = 0, open = 0, booked = 0;
+    for (const auto& f : rows("FORD")) {
+        if (f.at("TRNR") != "TR") invoiced += std::llround(std::stod(f.at("RBETRAG")) * 100);
+        open += std::llround(std::stod(f.at("OPSUMME")) * 100);
+    }
+    for (const auto& b : rows("DEBIT"))
+        if (b.at("ART") != "TR") booked += std::llround(std::stod(b.at("UMSATZ")) * 100);
+
+    const std::string receivables = overview("F");
+    const std::vector<long long> sums = amountsOfLine(receivables, "Summen ohne Teilrechnungen (*)");
+    ASSERT_EQ(sums.size(), 6u) << receivables;
+    EXPECT_EQ(sums[0] + sums[1], sums[2]) << "net and VAT of the invoices\n" << receivables;
+    EXPECT_EQ(sums[2], invoiced) << receivables;
+    EXPECT_EQ(sums[3] + sums[4], sums[5]) << "net and VAT of what is open\n" << receivables;
+    EXPECT_EQ(sums[5], open) << receivables;
+
+    const std::string turnover = overview("U");
+    const std::vector<long long> turned = amountsOfLine(turnover, "Summen ohne Teilrechnungen (*)");
+    ASSERT_EQ(turned.size(), 3u) << turnover;
+    EXPECT_EQ(turned[0] + turned[1], turned[2]) << "net and VAT of the bookings\n" << turnover;
+    EXPECT_EQ(turned[2], booked) << turnover;
+    EXPECT_EQ(amountsOfLine(turnover, "Forderungen des Zeitraums"), std::vector<long long>{open}) << turnover;
+}
 
 }  // namespace
 }  // namespace veq

@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""scripts/check-partial-invoices.py held against small sources of its own: each way its
+header says it refuses of walking a job's partial invoices past the one answer to which a
+final invoice takes back is refused, what it says it lets pass passes; the tree itself
+passes."""
+import os
+import subprocess
+import tempfile
+import unittest
+
+SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "check-partial-invoices.py")
+
+ANYWHERE = "src/finance/x.cpp"
+GATE_FILE = "src/print/sorech3.cpp"
+MAKER = "src/print/buchungsnummer.cpp"
+
+GATE = ("std::vector<Abschlag> teilrechnungenDerSchlussrechnung(dbf::WorkArea& debit, const std::string& job,\n"
+        "                                                      std::string_view beleg) {\n"
+        "    std::vector<Abschlag> out;\n"
+        "    for (std::uint32_t satz : auftragsbuchungen(debit, job, teilrechnungsbuchung)) {\n"
+        "        out.push_back({satz});\n"
+        "    }\n"
+        "    return out;\n"
+        "}\n")
+
+# what, where, source, the line refused (0: passes)
+CASES = [
+    # a walk of the job's partial-invoice bookings
+    ("the predicate handed to the job's walk", ANYWHERE,
+     "for (std::uint32_t r : auftragsbuchungen(debit, job, teilrechnungsbuchung)) zaehle(r);\n", 1),
+    ("the predicate asked of a row", ANYWHERE, "if (teilrechnungsbuchung(debit)) abziehen(debit);\n", 1),
+    ("a walk of the job's bookings of kind TR in a lambda over lines", ANYWHERE,
+     "const auto teile = auftragsbuchungen(debit, job, [](const dbf::WorkArea& d) {\n"
+     "    return xb::alltrim(fieldText(d, \"ART\")) == \"TR\";\n"
+     "});\n", 1),
+    ("the gate's own walk", GATE_FILE, GATE, 0),
+    ("the predicate's definition in the gate's file", GATE_FILE,
+     "bool teilrechnungsbuchung(const dbf::WorkArea& debit) {\n    return true;\n}\n", 0),
+    ("a walk in the gate's file past the gate", GATE_FILE,
+     GATE + "void planen(dbf::WorkArea& debit, const std::string& job) {\n"
+     "    for (std::uint32_t r : auftragsbuchungen(debit, job, teilrechnungsbuchung)) merke(r);\n}\n", 10),
+    ("the gate's declaration does not open a body", GATE_FILE,
+     "std::vector<Abschlag> teilrechnungenDerSchlussrechnung(dbf::WorkArea& d, const std::string& j, std::string_view b);\n"
+     "bool zaehlt(dbf::WorkArea& d) { return teilrechnungsbuchung(d); }\n", 2),
+    ("the job's final invoices walked", ANYWHERE,
+     "return auftragsbuchungen(debit, job, [](const dbf::WorkArea& d) {\n"
+     "    return xb::alltrim(fieldText(d, \"ART\")) == \"AR\" && belegbuchung(d);\n"
+     "});\n", 0),
+    ("a booking's kind read for a line of a list", ANYWHERE,
+     "const bool partial = xb::rtrim(debit.fieldGet(\"ART\").text()) == \"TR\";\n", 0),
+    ("the gate's answer walked", ANYWHERE,
+     "for (const Abschlag& a : teilrechnungenDerSchlussrechnung(debit, job, beleg)) teile += a.rnr;\n", 0),
+    ("the predicate named in a message", ANYWHERE, "melde({\"teilrechnungsbuchung fehlt\"});\n", 0),
+    ("the predicate named in a comment", ANYWHERE, "// teilrechnungsbuchung(debit) is the gate's\n", 0),
+    # the seek of a taking back
+    ("a taking back sought by its number", ANYWHERE,
+     "if (seekText(debit, 1, \"RNR\", buchungsnummer(rnr, Buchungsart::Verrechnung))) continue;\n", 1),
+    ("a taking back's number made over two lines", ANYWHERE,
+     "const std::string zurueck = buchungsnummer(xb::alltrim(fieldText(debit, \"RNR\")),\n"
+     "                                           Buchungsart::Verrechnung);\n", 1),
+    ("a taking back sought in the gate's file", GATE_FILE,
+     "const std::string zurueck = buchungsnummer(beleg, Buchungsart::Verrechnung);\n", 0),
+    ("the maker's own width", MAKER, "const std::size_t e = buchungsnummer(\"\", Buchungsart::Verrechnung).size();\n", 0),
+    ("a row told a taking back by its kind", ANYWHERE,
+     "return buchungVon(fieldText(debit, \"RNR\")).art == Buchungsart::Verrechnung;\n", 0),
+    ("a correction's number", ANYWHERE, "const std::string k = buchungsnummer(rnr, Buchungsart::Berichtigung, 2);\n", 0),
+    # a taking back's booking text
+    ("the text naming the invoice that took it back", ANYWHERE,
+     "if (text.starts_with(\"Verrechnung mit Rechnung \")) return text.substr(25);\n", 1),
+    ("an earlier version's text, in other case", ANYWHERE, "debit.fieldPut(\"BTEXT\", \"VERRECHNUNG TEILRECHNUNG \" + rnr);\n",
+     1),
+    ("the text's maker called", ANYWHERE, "debit.fieldPut(\"BTEXT\", xb::Value(verrechnungstext(beleg)));\n", 1),
+    ("the text read back", ANYWHERE, "const std::string von = verrechnendeRechnung(fieldText(debit, \"BTEXT\"));\n", 1),
+    ("the text in the gate's file", GATE_FILE, "return \"Verrechnung Teilrechnung \" + rnr;\n", 0),
+    ("the text's maker", MAKER, "constexpr std::string_view kVerrechnungstext = \"Verrechnung mit Rechnung \";\n", 0),
+    ("its declaration in the maker's header", "src/print/buchungsnummer.h",
+     "std::string verrechnendeRechnung(std::string_view buchungstext);\n", 0),
+    ("a message on a taking back", ANYWHERE, "t += \"; mit ihr bleibt die Verrechnung \";\n", 0),
+    ("a comment naming the text", ANYWHERE, "// \"Verrechnung mit Rechnung 10001\" names the invoice\n", 0),
+]
+
+
+def check(where, source):
+    """The script's exit code and complaint over one source file `where` holding `source`."""
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, where)
+        os.makedirs(os.path.dirname(path))
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(source)
+        done = subprocess.run(["python3", SCRIPT, folder], capture_output=True, text=True, check=False)
+        return done.returncode, done.stderr
+
+
+class PartialInvoices(unittest.TestCase):
+    def test_cases(self):
+        for what, where, source, line in CASES:
+            with self.subTest(what):
+                code, told = check(where, source)
+                self.assertEqual(code, 1 if line else 0, told)
+                if line:
+                    self.assertIn(os.path.basename(where) + ":" + str(line) + ":", told)
+                    self.assertEqual(told.count("\n"), 1, told)
+
+    def test_the_programs_sources_pass(self):
+        done = subprocess.run(["python3", SCRIPT], capture_output=True, text=True, check=False)
+        self.assertEqual(done.returncode, 0, done.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
