@@ -16,7 +16,7 @@ one twice. So these are refused in src/ and app/ (or in the files and folders gi
     (the gate's file, which writes the takings back) and src/print/buchungsnummer.cpp
     (the numbers' maker)
   - a taking back's booking text, which names the invoice that took the partial invoice
-    back: a text holding "Verrechnung mit Rechnung" or "Verrechnung Teilrechnung" (in any
+    back: a text holding "Verrechnet mit Rg." or "Verrechnung Teilrechnung" (in any
     case), or a call of verrechnungstext or verrechnendeRechnung, outside those two files
     and the maker's header src/print/buchungsnummer.h.
 Passes: a booking's kind read for a line of a list (rechueb's "*"), the run's test whether
@@ -44,7 +44,7 @@ WALK = re.compile(r"\bauftragsbuchungen\s*\(")
 PARTIAL_KIND = re.compile(r'"TR"')
 SEEK = re.compile(r"\bbuchungsnummer\s*\(")
 TAKING_BACK = re.compile(r"\bBuchungsart::Verrechnung\b")
-TEXT = re.compile(r'"[^"]*Verrechnung (?:mit Rechnung|Teilrechnung)', re.IGNORECASE)
+TEXT = re.compile(r'"[^"]*(?:Verrechnet mit Rg\.|Verrechnung Teilrechnung)', re.IGNORECASE)
 TEXT_CALL = re.compile(r"\b(?:verrechnungstext|verrechnendeRechnung)\s*\(")
 
 

@@ -11,7 +11,8 @@ namespace {
 
 constexpr std::string_view kVerrechnung = "/S";
 constexpr std::string_view kBerichtigung = "/K";
-constexpr std::string_view kVerrechnungstext = "Verrechnung mit Rechnung ";
+// Short enough that DEBIT's BTEXT holds it whole beside the longest document number.
+constexpr std::string_view kVerrechnungstext = "Verrechnet mit Rg. ";
 
 // The count after "/K" at the end of `nummer` (no leading zero, as std::to_string writes
 // it), where it ends with one after a document number; 0 where not.

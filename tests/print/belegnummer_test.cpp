@@ -22,6 +22,7 @@
 #include "state/session.h"
 #include "support/catalogue_tables.h"
 #include "support/installation.h"
+#include "tables/ledgerlayouts.h"
 #include "ui/headless/script.h"
 #include "xb/text.h"
 #include "support/fieldpass.h"
@@ -453,6 +454,10 @@ TEST_F(Numbering, ACounterThatWouldGiveANumberOfAnothersBookingFormIsRefused) {
 // whole and read back as that document's; every refused one is refused for its length or
 // because it reads as another's booking.
 TEST(BookingNumbers, TheReaderIsTheMakersInverseOverEveryAcceptedNumber) {
+    long bookingText = 0;
+    for (const auto& f : debitstruct())
+        if (f.name == "BTEXT") bookingText = f.len;
+    ASSERT_GT(bookingText, 0);
     std::mt19937 draw(145);
     const std::string letters = "0123456789RESGK/-.";
     std::size_t accepted = 0;
@@ -472,6 +477,10 @@ TEST(BookingNumbers, TheReaderIsTheMakersInverseOverEveryAcceptedNumber) {
                   (Buchung{nummer, Buchungsart::Verrechnung, 0}))
             << nummer;
         ASSERT_TRUE(passtInBuchungsdatei(buchungsnummer(nummer, Buchungsart::Verrechnung))) << nummer;
+        // The taking back's booking text names the final invoice whole, with room to spare.
+        const std::string text = verrechnungstext(nummer);
+        ASSERT_LT(static_cast<long>(xb::len(text)), bookingText) << text;
+        ASSERT_EQ(verrechnendeRechnung(text), nummer) << text;
         for (int n = 1; n <= kHoechsteBerichtigung; ++n) {
             const std::string k = buchungsnummer(nummer, Buchungsart::Berichtigung, n);
             ASSERT_EQ(buchungVon(k), (Buchung{nummer, Buchungsart::Berichtigung, n})) << k;

@@ -66,17 +66,17 @@ CASES = [
     ("a correction's number", ANYWHERE, "const std::string k = buchungsnummer(rnr, Buchungsart::Berichtigung, 2);\n", 0),
     # a taking back's booking text
     ("the text naming the invoice that took it back", ANYWHERE,
-     "if (text.starts_with(\"Verrechnung mit Rechnung \")) return text.substr(25);\n", 1),
+     "if (text.starts_with(\"Verrechnet mit Rg. \")) return text.substr(19);\n", 1),
     ("an earlier version's text, in other case", ANYWHERE, "debit.fieldPut(\"BTEXT\", \"VERRECHNUNG TEILRECHNUNG \" + rnr);\n",
      1),
     ("the text's maker called", ANYWHERE, "debit.fieldPut(\"BTEXT\", xb::Value(verrechnungstext(beleg)));\n", 1),
     ("the text read back", ANYWHERE, "const std::string von = verrechnendeRechnung(fieldText(debit, \"BTEXT\"));\n", 1),
     ("the text in the gate's file", GATE_FILE, "return \"Verrechnung Teilrechnung \" + rnr;\n", 0),
-    ("the text's maker", MAKER, "constexpr std::string_view kVerrechnungstext = \"Verrechnung mit Rechnung \";\n", 0),
+    ("the text's maker", MAKER, "constexpr std::string_view kVerrechnungstext = \"Verrechnet mit Rg. \";\n", 0),
     ("its declaration in the maker's header", "src/print/buchungsnummer.h",
      "std::string verrechnendeRechnung(std::string_view buchungstext);\n", 0),
     ("a message on a taking back", ANYWHERE, "t += \"; mit ihr bleibt die Verrechnung \";\n", 0),
-    ("a comment naming the text", ANYWHERE, "// \"Verrechnung mit Rechnung 10001\" names the invoice\n", 0),
+    ("a comment naming the text", ANYWHERE, "// \"Verrechnet mit Rg. 10001\" names the invoice\n", 0),
 ]
 
 
