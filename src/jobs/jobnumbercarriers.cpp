@@ -96,12 +96,11 @@ bool regularFile(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
-// A carrying table that is there, read whole at the first question.
+// A carrying table that is there, read whole.
 struct JobNumberCarriers::Table {
     const CarrierTable* of;
     std::string name;   // in the system's form
     std::string path;   // native
-    bool read = false;
     CarriedNumbers carried;
 };
 
@@ -121,13 +120,17 @@ void JobNumberCarriers::read() {
         for (const std::string& table : carrierTables(*t.of)) {
             const std::string name = table + ".DBF";
             const std::string path = os::native(name);
-            if (dbf::fileExists(path)) opened_.push_back({&t, name, path, false, nullptr});
+            if (!dbf::fileExists(path)) continue;
+            // Every table at once: what can't be read is known before any number is
+            // asked, so that the asker waits for it before its change, not inside it.
+            opened_.push_back({&t, name, path, nullptr});
+            readWhole(opened_.back());
+            if (unreadable_) return;
         }
     }
 }
 
 void JobNumberCarriers::readWhole(Table& t) {
-    t.read = true;
     try {
         t.carried = carriedNumbers(t.path, t.of->of->field, t.of->of->objectPlaces);
         if (!t.carried && !unreadable_) unreadable_ = Unreadable{t.name, true, {}};
@@ -136,8 +139,7 @@ void JobNumberCarriers::readWhole(Table& t) {
     }
 }
 
-bool JobNumberCarriers::carries(Table& t, std::size_t n) {
-    if (!t.read) readWhole(t);
+bool JobNumberCarriers::carries(const Table& t, std::size_t n) {
     return t.carried && t.carried->count(static_cast<double>(n)) != 0;
 }
 
@@ -213,11 +215,8 @@ const std::string& JobNumberCarriers::carrier(double n) {
     if (n < 1 || n > static_cast<double>(kLastJob)) return nobody();
     const std::size_t number = static_cast<std::size_t>(n);
     if (!whole_ && ++asked_ > kLooks) readAllWhole();
-    for (Table& t : opened_) {
-        const bool carried = carries(t, number);
-        if (unreadable_) return unreadable;
-        if (carried) return t.of->carrier;
-    }
+    for (const Table& t : opened_)
+        if (carries(t, number)) return t.of->carrier;
     if (const std::string* printed = printout(number)) return *printed;
     const Folders& f = g<Folders>();
     if (!f.archpfad.empty()) {

@@ -23,9 +23,10 @@ namespace veq {
 
 class JobNumberCarriers {
 public:
-    // The carrying tables are each read whole at the first question (common/
-    // numbercarriers.h, carriedNumbers: kept while the table stays as it was), so that a
-    // record an index misses still carries its number. The printouts are looked for by
+    // The carrying tables are all read whole at the first question, whichever it is
+    // (common/numbercarriers.h, carriedNumbers: kept while the table stays as it was),
+    // so that a record an index misses still carries its number, and readable() answers
+    // for every table before any number is asked. The printouts are looked for by
     // the names the namer makes for each number asked, the archived documents and the
     // measurements left by their names; once many numbers were asked, every folder is
     // read whole instead.
@@ -56,8 +57,9 @@ public:
 private:
     struct Table;
     void read();
-    // Whether table `t` carries `n`; unreadable_ set where it can't be read.
-    bool carries(Table& t, std::size_t n);
+    // Whether table `t` carries `n`.
+    static bool carries(const Table& t, std::size_t n);
+    // Reads `t`; unreadable_ set where it can't be read.
     void readWhole(Table& t);
     // The carrier text of the first printout of job `n` in the order of the names.
     const std::string* printout(std::size_t n);

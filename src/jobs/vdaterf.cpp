@@ -183,7 +183,8 @@ enum class Taken { Reserved, Exists, OnFileBesideIndex, IndexHoldsOther, Refused
 // a damaged index never makes a second job of one number.
 Taken takeNumber(dbf::WorkArea& jobs, double& vordf, bool raise, bool movesOn, std::string& carrier) {
     JobContext& js = g<JobContext>();
-    // Read before the change: the carrying tables are no tables of the change.
+    // Read whole before the change (a table a colleague holds alone waited for outside
+    // it): the carrying tables are no tables of the change.
     JobNumberCarriers carriers;
     if (!carriersReadOrTold(carriers)) return Taken::Refused;
     dbf::workspace().select(area::VORDAT);
@@ -411,24 +412,13 @@ bool eachFreeJobNumber(double start, double last, const std::function<bool(doubl
     dbf::WorkArea& jobs = jobsInNumberOrder();
     const std::uint32_t recno = static_cast<std::uint32_t>(jobs.recno());
     std::vector<bool> taken;
-    bool read = true;
     for (double n = start; n <= std::min(last, kLastJob); ++n) {
         if (jobHolds(jobs, n, start, taken)) continue;
-        const bool carried = !carriers.carrier(n).empty();
-        if (!carriers.readable()) {
-            // A table held alone meanwhile is waited for, and the number asked again.
-            if (!carriersReadOrTold(carriers)) {
-                read = false;
-                break;
-            }
-            --n;
-            continue;
-        }
-        if (!carried && !each(n)) break;
+        if (carriers.carrier(n).empty() && !each(n)) break;
     }
     jobs.setOrder(1);
     jobs.goTo(recno);
-    return read;
+    return true;
 }
 
 std::optional<double> firstFreeJobNumber(double start) {

@@ -16,6 +16,7 @@
 #include "data/masterset.h"
 #include "data/workstation.h"
 #include "dbf/fileops.h"
+#include "dbf/filelock.h"
 #include "job_fixture.h"
 #include "jobs/vdaterf.h"
 #include "os/path.h"
@@ -521,6 +522,86 @@ TEST_F(JobEntry, AnEntryThatWaitedForABackupGoesOnOnceItEnds) {
     numberWindow().check([&](ui::Dialog&) { EXPECT_EQ(g<JobContext>().vordf, 10007); }).key(ui::key::Esc);
     vdaterf9();
     script.verify();
+}
+
+// Every table that carries job numbers, held alone a moment by a colleague (a pack, a
+// backup, an open of it alone) just as the entry claims its number, the proposed one or
+// one typed: the claim waits for it outside the job table's change, appending nothing
+// meanwhile, and once it is let go takes the number, passing the one the table carries;
+// never "Keine freie Auftragsnummer", nor the number refused as the held table's.
+TEST_F(JobEntry, ACarrierTableAColleagueHoldsAtTheClaimIsWaitedFor) {
+    g<Folders>().faktpfad = inst.driveFolder("FAKT");
+    g<Folders>().avstammpfad = inst.driveFolder("ARCHIV\\STAMM");
+    g<Folders>().montpfad = inst.driveFolder("MONTAGE");
+    const std::filesystem::path veq = os::native(g<Folders>().veqpfad);
+    const std::vector<test::Row> carries10007 = {{{"VORGANG", xb::Value("10007")}}};
+    const struct {
+        const char* table;
+        std::filesystem::path file;
+        std::function<void()> make;  // the table, carrying 10007
+    } tables[] = {
+        {"AVORDAT", test::catalogueFile(inst.folder("ARCHIV/STAMM"), "AVORDAT"),
+         [&] { test::makeCatalogueTable(inst.folder("ARCHIV/STAMM"), "AVORDAT", {test::jobRow({10007, "1", "MEIER", "", day(1, 2, 2024)})}); }},
+        {"TEILZAHL", test::catalogueFile(veq, "TEILZAHL"), [&] { test::makeCatalogueTable(veq, "TEILZAHL", carries10007); }},
+        {"FORD", test::catalogueFile(inst.folder("FAKT"), "FORD"),
+         [&] { test::makeCatalogueTable(inst.folder("FAKT"), "FORD", carries10007); }},
+        {"FORDZAHL", inst.folder("FAKT") / "FORDZAHL.DBF",
+         [&] {
+             testsupport::makeTableByName(inst.folder("FAKT") / "FORDZAHL.DBF",
+                                          {{"PERSNR", 'C', 5, 0}, {"VORGANG", 'C', 5, 0}, {"BETRAG", 'N', 12, 2}},
+                                          {{{"PERSNR", xb::Value("1")}, {"VORGANG", xb::Value("10007")}}},
+                                          {{"FORDZAHL.NTX", "PERSNR+VORGANG"}});
+         }},
+        {"DEBIT", test::catalogueFile(inst.folder("FAKT"), "DEBIT"),
+         [&] { test::makeCatalogueTable(inst.folder("FAKT"), "DEBIT", carries10007); }},
+        {"AUFMEMO", test::catalogueFile(stamm, "AUFMEMO"),
+         [&] { test::makeCatalogueTable(stamm, "AUFMEMO", {{{"AUFNR", xb::Value("10007")}}}); }},
+        {"MONTEUR", inst.folder("MONTAGE") / "monteur.dbf", [&] { fitterHours(carries10007); }},
+    };
+    const struct {
+        const char* what;
+        const char* typed;  // nothing: the proposal
+        int job;
+    } claims[] = {{"the proposal", nullptr, 10008}, {"a number typed", "10010", 10010}};
+    const auto inAChange = [this] {
+        return dbf::FileHandle::open((stamm / "vordat.dbf").string(), false).lockedElsewhere(dbf::region::change, 1);
+    };
+    for (const auto& t : tables) {
+        for (const auto& c : claims) {
+            SCOPED_TRACE(std::string(t.table) + ", " + c.what);
+            t.make();
+            setJobs({{10005, "1", "MEIER", "Dach", day(1, 2, 2024)}, {10006, "2", "ABEL", "Bad", day(2, 2, 2024)}});
+            firm("J", "10000", 10004);
+            std::unique_ptr<test::OtherWorkstation> colleague;
+            auto& number = numberWindow().check([&](ui::Dialog&) {
+                EXPECT_EQ(g<JobContext>().vordf, 10008);
+                colleague = std::make_unique<test::OtherWorkstation>(
+                    test::OtherWorkstation::opens(t.file.string(), dbf::OpenMode::Exclusive));
+                EXPECT_TRUE(colleague->held());
+            });
+            if (c.typed) number.type("vordf", c.typed);
+            number.press("OK");
+            script.message("H07-98")
+                .check([&] {
+                    EXPECT_TRUE(record(c.job).empty()) << "nothing appended while it is held";
+                    EXPECT_FALSE(inAChange()) << "the wait stands outside the job table's change";
+                    colleague.reset();
+                })
+                .answer(true);
+            customerWindow()
+                .check([&](ui::Dialog&) {
+                    EXPECT_EQ(g<JobContext>().reserved, c.job);
+                    EXPECT_FALSE(record(c.job).empty());
+                })
+                .key(ui::key::Esc);
+            vdaterf9();
+            script.verify();
+            EXPECT_TRUE(record(c.job).empty()) << "left, the number is free again";
+            EXPECT_EQ(counter(), 10004);
+            ws.closeAll();
+            std::filesystem::remove(t.file);
+        }
+    }
 }
 
 TEST_F(JobEntry, ANewJobTakesItsCustomerAndTheDefaults) {
