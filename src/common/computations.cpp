@@ -14,13 +14,17 @@ namespace veq {
 bool minneu(bool p_minneu, Wertmaske& m) {
     if (p_minneu) {
         rundeneu(m);
-        m.gesmenge = m.menge * (m.bpreisdf + m.mindf * m.pmindf);
+        m.gesmenge = zeilenwert(m, m.menge);
     }
     if (m.vorg && m.mindf != m.min && m.min != 0 && m.bpnormal != 0) m.normwert = true;
     // Half a cent away from zero, negative wages included.
     const xb::Number wage = xb::roundNumber(m.mindf * m.pmindf, 2);
     m.minneudf = zahlstr(xb::Value(wage), 2, zahlart::Plain, 6, g<Session>().dz);
     return true;
+}
+
+double zeilenwert(const Wertmaske& m, double menge) {
+    return xb::round(menge * (m.bpreisdf + m.mindf * m.pmindf), 2);
 }
 
 namespace {
@@ -64,6 +68,12 @@ bool kupfer(std::string_view artschlese, Kupfer& k) {
         k.cumdm = 0;
     }
     return true;
+}
+
+double kupferJeEinheit(std::string_view artschlese) {
+    Kupfer k;
+    kupfer(artschlese, k);
+    return k.cumdm;
 }
 
 bool firmpruef() {

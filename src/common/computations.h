@@ -11,6 +11,10 @@ struct Wertmaske;
 // the line's value are recomputed; `normwert` is set when the minutes leave the
 // article's norm; `minneudf` shows the wage of the minutes, rounded to cents.
 bool minneu(bool p_minneu, Wertmaske& m);
+// The value of `menge` units of the mask's line ("VK*Menge"): the quantity times its
+// sales price of one unit, as precise as the line's price unit keeps it (`bpreisdf` of a
+// price per 100 m, never its cent), and the wage of its minutes, rounded once to the cent.
+double zeilenwert(const Wertmaske& m, double menge);
 
 // What kupfer leaves for its caller.
 struct Kupfer {
@@ -24,6 +28,9 @@ struct Kupfer {
 // 13 and the copper quotation; 0 when the copper switch `cu` is "N" or the article has
 // no record there.
 bool kupfer(std::string_view artschlese, Kupfer& k);
+// kupfer's result alone: the copper amount per unit of the article (what the print walk's
+// copper surcharge reads).
+double kupferJeEinheit(std::string_view artschlese);
 
 // Sets `firma1`, the letterhead of the copy `drzahl`, from the switch `firma`: "J" it
 // is printed, "N" it is not, "A" the third mode. The switch itself is left as it is.

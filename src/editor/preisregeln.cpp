@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/computations.h"
 #include "common/format.h"
 #include "common/maskline.h"
 #include "common/vormask4.h"
@@ -22,7 +23,7 @@ namespace {
 // and 1.35 lie 0.05 apart, not a little less.
 double priceDifference(double a, double b) { return std::round((a - b) * 1e6) / 1e6; }
 
-double lineValue(const Wertmaske& m) { return lineNumber("MENGE") * (m.bpreisdf + m.mindf * m.pmindf); }
+double lineValue(const Wertmaske& m) { return zeilenwert(m, lineNumber("MENGE")); }
 
 bool freeLine() { return xb::rtrim(lineText("ARTSCH")) == "E"; }
 

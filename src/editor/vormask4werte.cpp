@@ -1,5 +1,6 @@
 // The values of the value mask computed while its fields are built: factors, normal
 // values, a new article written into the line, copper, sales price, sums and stock.
+#include "common/computations.h"
 #include "common/priceunit.h"
 #include "common/vormask4.h"
 #include "common/workareas.h"
@@ -217,7 +218,7 @@ void comparisons(MaskRun& r) {
         m.rundzahl3 = articleNumber("LPREIS");
     }
     stock(r);
-    if (l.number("MENGE") != 1) m.gesmenge = l.number("MENGE") * (m.bpreisdf + m.mindf * m.pmindf);
+    if (l.number("MENGE") != 1) m.gesmenge = zeilenwert(m, l.number("MENGE"));
     if (m.bpreisdf == 0 && l.number("BPREIS") != 0) m.bpreisdf = m.npreisdf * lineOr(l, "KF", m.kf);
     m.rundzahl2 = cents(!wage ? m.mindf * m.pmindf : articleNumber("LPREIS"));
 }

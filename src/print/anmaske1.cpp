@@ -385,11 +385,7 @@ PassVars walkInput() {
     c.vor = d.vor;
     c.al_skdat2 = g<StartUp>().al_skdat2;
     c.teilzahl = os::isFile(g<Folders>().veqpfad + "teilzahl.dbf");
-    c.kupfer = [](std::string_view artsch) {
-        Kupfer k;
-        kupfer(artsch, k);
-        return k.cumdm;
-    };
+    c.kupfer = kupferJeEinheit;
     return c;
 }
 

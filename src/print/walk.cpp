@@ -237,35 +237,6 @@ double factorOf(const WalkInput& in, const std::string& ga) {
 double copperOf(const WalkInput& in, const DocLine& l) { return in.kupfer ? in.kupfer(l.ARTSCH) : 0; }
 double wageOf(const WalkInput& in, double lohn) { return in.lz == "N" ? 0 : lohn; }
 
-// A line priced for more than one unit states its prices for that many units (a price
-// per 100 m) and bills its quantity times that price over the units, rounded once.
-LineAmount positionAmount(const WalkInput& in, const DocLine& l, const std::string& ga) {
-    LineAmount a;
-    const UnitPrice price = salePrice(l);
-    const double per = price.per, p = price.price, cu = copperOf(in, l) * per, w = wageOf(in, l.LOHN) * per;
-    const double f = factorOf(in, ga), q = l.MENGE;
-    if (p + cu + w == 0) return a;
-    const auto rounded = [&](double x) { return rundeJe(x, per, in.runddf); };
-    a.per = per;
-    a.material = rounded(rounded(p + cu) * f);
-    a.wage = w != 0 ? rounded(w * f) : 0;
-    a.unit = in.kurz != "E" && in.kurz != "J" ? a.material + a.wage : rounded((rounded(p + cu) + rounded(w)) * f);
-    // The short layouts round the sum of the rounded price and wage at the factor once: the
-    // parts of that unit are the wage so factored and rounded, and the material the rest.
-    if (in.kurz == "E" || in.kurz == "J") {
-        a.wage = w != 0 ? rounded(rounded(w) * f) : 0;
-        a.material = rounded(a.unit - a.wage);
-    }
-    a.amount = grunde(q * a.unit / per);
-    // The balancing line of a target sum carries the difference its first pass found:
-    // the net total meets the target to the cent.
-    if (ga == "R" && in.sumsatz != 0 && in.sdopp == 2) {
-        a.unit += q != 0 ? rounded(in.m_diff / q * per) : 0;
-        a.amount = grunde(a.amount + in.m_diff);
-    }
-    return a;
-}
-
 // A group article's head: its members' material and wages per unit of the head (the
 // head's own wage in place of the members'), the members the lines of kind "J" after it.
 // The unit is their sum rounded once by the firm's rounding; the parts the paper states
@@ -344,7 +315,7 @@ std::vector<LineAmount> lineAmounts(const Document& d, const WalkInput& in) {
         LineAmount& a = out[i];
         if (l.APOS != 0 && kindIsGroupHead(l.ARTSCH)) a = groupAmount(in, d, i);
         else if (l.APOS != 0 && isKey(l.ARTSCH, "PAUSCHALE")) a = lumpSumAmount(in, l);
-        else if (heldPosition(l) && pricedKind(ga)) a = positionAmount(in, l, ga);
+        else if (heldPosition(l) && pricedKind(ga)) a = positionAmount(in, l);
         a.billed = titles.billed[i] && !isKey(l.ARTSCH, "PAUSCHALE");
         a.outside = titles.outside[i];
         a.quantity = titles.quantity[i];
@@ -376,6 +347,34 @@ void walkDocument(PassVars& c, const Document& d) {
 }
 
 UnitPrice salePrice(const DocLine& l) { return storedPrice(l.PE2, l.BPREIS2, l.BPREIS); }
+
+LineAmount positionAmount(const WalkInput& in, const DocLine& l) {
+    LineAmount a;
+    const std::string ga = xb::upper(l.GA);
+    const UnitPrice price = salePrice(l);
+    const double per = price.per, p = price.price, cu = copperOf(in, l) * per, w = wageOf(in, l.LOHN) * per;
+    const double f = factorOf(in, ga), q = l.MENGE;
+    if (p + cu + w == 0) return a;
+    const auto rounded = [&](double x) { return rundeJe(x, per, in.runddf); };
+    a.per = per;
+    a.material = rounded(rounded(p + cu) * f);
+    a.wage = w != 0 ? rounded(w * f) : 0;
+    a.unit = in.kurz != "E" && in.kurz != "J" ? a.material + a.wage : rounded((rounded(p + cu) + rounded(w)) * f);
+    // The short layouts round the sum of the rounded price and wage at the factor once: the
+    // parts of that unit are the wage so factored and rounded, and the material the rest.
+    if (in.kurz == "E" || in.kurz == "J") {
+        a.wage = w != 0 ? rounded(rounded(w) * f) : 0;
+        a.material = rounded(a.unit - a.wage);
+    }
+    a.amount = grunde(q * a.unit / per);
+    // The balancing line of a target sum carries the difference its first pass found:
+    // the net total meets the target to the cent.
+    if (ga == "R" && in.sumsatz != 0 && in.sdopp == 2) {
+        a.unit += q != 0 ? rounded(in.m_diff / q * per) : 0;
+        a.amount = grunde(a.amount + in.m_diff);
+    }
+    return a;
+}
 
 bool kindStartsTitle(std::string_view artsch) { return isKey(artsch, "TITELANFANG"); }
 bool kindEndsTitle(std::string_view artsch) { return isKey(artsch, "TITELENDE"); }

@@ -16,6 +16,13 @@ namespace veq {
 // (common/priceunit.h). Every walk reads a line's price here.
 UnitPrice salePrice(const DocLine& l);
 
+// What a position (kind N, R, A, L, 0, 1, 2) bills under the walk's inputs, as lineAmounts
+// states it: its unit price of `per` units (a price unit's, or one unit's) with its
+// material and wage, and its total. A receipt that bills a line on its own, outside any
+// title and group (the cash sale's), prices it here too, so that the same line costs the
+// same on every paper.
+LineAmount positionAmount(const WalkInput& in, const DocLine& l);
+
 // Walks the document: every line to the routine of its type, the blocks after the
 // lines and the end block. The results and the title table are set anew; print lines
 // go to `c.sink` when one is given. The caller's inputs in `c` are kept. A title still

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "common/computations.h"
-#include "common/workareas.h"
-#include "dbf/workspace.h"
+#include "print/anmaske1.h"
+#include "print/walk.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
@@ -37,27 +37,31 @@ bool bvSchluesselwort(const std::string& artsch) {
 }
 
 BvBeleg bvBeleg(dbf::WorkArea& positionen, bool mitLohn, double ustz) {
+    // Each article line is priced on its own as every paper prices a position: at no
+    // factor and to the cent, its price unit's price kept until its total is rounded.
+    WalkInput preise;
+    preise.lz = mitLohn ? "J" : "N";
+    preise.kupfer = kupferJeEinheit;
     BvBeleg b;
     int lfd = 0;
-    for (positionen.goTop(); !positionen.eof(); positionen.skip(1)) {
-        const std::string artsch = xb::rtrim(fieldText(positionen, "ARTSCH"));
+    for (const DocLine& l : readDocument(positionen).lines) {
+        const std::string artsch = xb::rtrim(l.ARTSCH);
         if (bvSchluesselwort(artsch)) continue;
-        const std::string text1 = xb::rtrim(fieldText(positionen, "ARTTEXT1"));
-        const std::string text2 = xb::rtrim(fieldText(positionen, "ARTTEXT2"));
+        const std::string text1 = xb::rtrim(l.ARTTEXT1);
+        const std::string text2 = xb::rtrim(l.ARTTEXT2);
         if (textzeile(artsch)) {
             b.zeilen.push_back(text(text1));
         } else {
-            Kupfer k;
-            kupfer(artsch, k);
+            const LineAmount preis = positionAmount(preise, l);
             BvZeile z;
             z.artikel = true;
             z.pos = xb::padl(std::to_string(++lfd), 3);
-            z.menge = fieldNumber(positionen, "MENGE");
-            z.me = xb::rtrim(fieldText(positionen, "ME"));
+            z.menge = l.MENGE;
+            z.me = xb::rtrim(l.ME);
             z.arttext = text1;
-            const double lohn = mitLohn ? fieldNumber(positionen, "LOHN") : 0;
-            z.epreis = xb::round(fieldNumber(positionen, "BPREIS") + k.cumdm + lohn, 2);
-            z.gpreis = xb::round(z.menge * z.epreis, 2);
+            z.epreis = preis.unit;
+            z.pe = preis.per;
+            z.gpreis = preis.amount;
             b.netto = xb::round(b.netto + z.gpreis, 2);
             b.zeilen.push_back(z);
         }

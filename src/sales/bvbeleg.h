@@ -15,8 +15,11 @@ struct BvZeile {
     std::string pos;       // the running number of the article lines, right-aligned
     double menge = 0;
     std::string me, arttext;
-    double epreis = 0;  // sales price, copper surcharge and (with wage) wage per unit, in cents
-    double gpreis = 0;  // quantity × unit price, in cents
+    // Sales price, copper surcharge and (with wage) wage of `pe` units: of one unit in
+    // cents, of a price unit (a price per 100 m) to four places.
+    double epreis = 0;
+    double pe = 1;
+    double gpreis = 0;  // quantity × unit price over `pe`, rounded once to the cent
 };
 
 struct BvBeleg {
@@ -29,7 +32,9 @@ struct BvBeleg {
 bool bvSchluesselwort(const std::string& artsch);
 
 // The receipt of the lines of `positionen` (layout SATZAUF) in their current order, with
-// the wage when `mitLohn`, at the VAT rate `ustz`. The table's position is left at its end.
+// the wage when `mitLohn`, at the VAT rate `ustz`: each article line priced as the print
+// walk prices a position (positionAmount of print/walk.h) at no factor and to the cent.
+// The table's position is kept.
 BvBeleg bvBeleg(dbf::WorkArea& positionen, bool mitLohn, double ustz);
 
 }  // namespace veq

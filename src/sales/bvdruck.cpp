@@ -16,6 +16,7 @@
 #include "state/printoptions.h"
 #include "state/session.h"
 #include "tables/saleslayouts.h"
+#include "xb/number.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -92,7 +93,10 @@ void pbvaus(const BvZeile& z) {
     out.fieldPut("ARTSCH", xb::Value(" "));
     out.fieldPut("ARTTEXT", xb::Value(z.arttext));
     out.fieldPut("ZWPREIS", xb::Value(0.0, 2));
-    out.fieldPut("EPREIS", xb::Value(z.epreis, 2));
+    // A price of a price unit keeps four places, every other price two.
+    const int stellen = z.pe > 1 ? 4 : 2;
+    out.fieldPut("EPREIS", xb::Value(xb::round(z.epreis, stellen), stellen));
+    out.fieldPut("PE", xb::Value(z.pe, 2));
     out.fieldPut("GPREIS", xb::Value(z.gpreis, 2));
     out.fieldPut("VALUTA", xb::Value(z.artikel ? g<FirmSettings>().valuta : std::string(" ")));
     out.fieldPut("ALT", xb::Value(z.artikel ? "S" : "T"));

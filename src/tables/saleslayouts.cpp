@@ -47,11 +47,13 @@ dbf::Structure psbvstruct() {
     return s;
 }
 
-// One printed line: POS holds running numbers up to 9999, the prices are in cents.
+// One printed line: POS holds running numbers up to 9999, the prices are in cents, a
+// price of a price unit (PE above 1) to four places.
 dbf::Structure pbvstruct() {
     return {{"LINK", 'C', 1, 0},    {"POS", 'C', 4, 0},      {"MENGE", 'N', 10, 2},  {"ME", 'C', 5, 0},
-            {"ARTSCH", 'C', 15, 0}, {"ARTTEXT", 'C', 80, 0}, {"ZWPREIS", 'N', 12, 2}, {"EPREIS", 'N', 12, 2},
-            {"GPREIS", 'N', 14, 2}, {"VALUTA", 'C', 3, 0},   {"ALT", 'C', 1, 0}};
+            {"ARTSCH", 'C', 15, 0}, {"ARTTEXT", 'C', 80, 0}, {"ZWPREIS", 'N', 12, 2}, {"EPREIS", 'N', 15, 4},
+            {"GPREIS", 'N', 14, 2}, {"VALUTA", 'C', 3, 0},   {"ALT", 'C', 1, 0},
+            {"PE", 'N', 7, 2}};  // the number of units EPREIS is the price of
 }
 
 // The object's fields keep the widths of the service program's object table, whose

@@ -99,11 +99,21 @@ TEST(Minneu, ValueMaskSumsAndNormFlag) {
     m.bpnormal = 11;
     m.vorg = true;
     EXPECT_TRUE(minneu(true, m));
-    EXPECT_DOUBLE_EQ(m.gesmenge, 3 * (12.345 + 5));
+    EXPECT_DOUBLE_EQ(m.gesmenge, 52.04);  // 3 x (12.345 + 5), rounded once to the cent
     EXPECT_TRUE(m.normwert);
     EXPECT_DOUBLE_EQ(m.rundzahl2, 5);        // rundeneu ran: wage per unit
     EXPECT_DOUBLE_EQ(m.rundzahl3, 17.35);
     EXPECT_DOUBLE_EQ(m.rundzahl4, 15);
+
+    // A line priced per 100 m keeps the price of one metre as precise as that: 33 m at
+    // 74,375 per 100 m are worth 24,54, not 33 times the cent of a metre (24,42).
+    Wertmaske kabel;
+    kabel.bpreisdf = 0.74375;
+    kabel.preisje = 100;
+    kabel.menge = 33;
+    EXPECT_TRUE(minneu(true, kabel));
+    EXPECT_DOUBLE_EQ(kabel.gesmenge, 24.54);
+    EXPECT_DOUBLE_EQ(zeilenwert(kabel, 1000), 743.75);
 
     // In the article entry: no sums, no line value; equal minutes keep the flag as it was.
     Wertmaske a;

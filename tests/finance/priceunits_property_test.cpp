@@ -3,7 +3,9 @@
 // document line as the value mask stores it, and billed under every rounding of the
 // firm: the paper's line and net, and the e-invoice of the same walk (passing the schema
 // and both rule sets), bill the quantity times the price of the price unit over its
-// units, rounded once; a price whose unit would round to 0,00 never bills nothing.
+// units, rounded once; so does the cash sale's receipt of the same line, which prices to
+// the cent whatever the firm's rounding. A price whose unit would round to 0,00 never
+// bills nothing.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,6 +23,7 @@
 #include "finance/xrechnung.h"
 #include "print/printedinvoice.h"
 #include "print/walk.h"
+#include "sales/bvbeleg.h"
 #include "state/network.h"
 #include "support/cii_validator.h"
 #include "support/tables.h"
@@ -84,6 +87,11 @@ protected:
         lines.goTop();
         MaskLine l(lines);
         putLinePrices(l, p.per, p.net / p.per, p.net * kFactor / p.per);
+        l.put("ARTSCH", xb::Value("KABEL"));
+        l.put("GA", xb::Value("N"));
+        l.put("ME", xb::Value("m"));
+        l.put("ARTTEXT1", xb::Value("Mantelleitung"));
+        l.put("MENGE", xb::Value(quantity, 2));
         l.flush();
         lines.commit();
         DocLine d;
@@ -178,6 +186,15 @@ TEST_F(PriceUnits, EveryUnitAndRoundingBillsThePriceOfItsUnitRoundedOnce) {
                         const Paper paper = paperOf(inOneTitle(line), mode);
                         EXPECT_NEAR(paper.billed, expected, 0.001);
                         EXPECT_NEAR(paper.walk.netsumme, expected, 0.001);
+                        // The receipt of a cash sale of the line: the paper's under the cent.
+                        if (mode == "N") {
+                            const BvBeleg receipt = bvBeleg(lines, true, 19);
+                            ASSERT_EQ(receipt.zeilen.size(), 1u);
+                            EXPECT_NEAR(receipt.zeilen[0].gpreis, expected, 0.001);
+                            EXPECT_NEAR(receipt.netto, expected, 0.001);
+                            EXPECT_NEAR(cents(receipt.zeilen[0].menge * receipt.zeilen[0].epreis / receipt.zeilen[0].pe),
+                                        receipt.zeilen[0].gpreis, 0.001);
+                        }
                         // The price never bills nothing where its quantity is worth a cent.
                         if (mode == "N" && quantity * list * kDiscount * kFactor / pe >= 0.01) {
                             EXPECT_NE(paper.billed, 0);
@@ -207,7 +224,7 @@ TEST_F(PriceUnits, EveryUnitAndRoundingBillsThePriceOfItsUnitRoundedOnce) {
 }
 
 // The cases an office meets first: a cable at 85,00 per 100 m and screws per 1000, both of
-// the discount group of 30 % under the factor 1,25.
+// the discount group of 30 % under the factor 1,25, on the paper and the cash receipt.
 TEST_F(PriceUnits, TheCableAndTheScrewsBillTheirPriceToTheCent) {
     struct Case {
         double list, pe, quantity, billed;
@@ -224,6 +241,7 @@ TEST_F(PriceUnits, TheCableAndTheScrewsBillTheirPriceToTheCent) {
             const Paper paper = paperOf(inOneTitle(lineOf(c.quantity)), "N");
             EXPECT_NEAR(paper.billed, c.billed, 0.001);
             EXPECT_NEAR(paper.walk.netsumme, c.billed, 0.001);
+            EXPECT_NEAR(bvBeleg(lines, true, 19).netto, c.billed, 0.001);
         }
 }
 

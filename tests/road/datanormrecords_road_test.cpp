@@ -1,8 +1,9 @@
 // The DATANORM records on the road from a new installation: a supplier's product-group,
 // discount-group, article and price files of version 4 read in turn through
 // "~Datanorm einlesen", the article then proposed by the article entry with its price,
-// its net price by its discount group and its long text; a version 5 file the same; and
-// an offer with a line of the imported article printed and read back.
+// its net price by its discount group and its long text; a version 5 file the same; an
+// offer with a line of the imported article printed and read back; and a cable priced per
+// 100 m sold over the counter, its receipt, turnover and posting read back.
 #include <fstream>
 #include <map>
 #include <string>
@@ -125,6 +126,35 @@ TEST_F(DatanormRecordsRoad, TheSuppliersFilesIntoArticlesPricesAndAnOffer) {
     expectIn(pdf("A10000"), {"Wechselschalter", "reinweiss", "2,00 St", "13,13", "26,26"});
     for (const auto& r : rows("KG"))
         if (r.at("KG") == "EIRG1") { EXPECT_EQ(r.at("KGSATZ"), "1.2500"); }
+}
+
+// A cable the wholesaler prices at 85,00 per 100 m, its discount group 30 % under the
+// factor 1,25 (74,375 per 100 m sold): 33 m sold over the counter bill 24,54, not 33 times
+// the cent of one metre (0,74: 24,42), on the receipt, in its turnover row and in the
+// month's posting.
+TEST_F(DatanormRecordsRoad, ACablePricedPer100mSoldOverTheCounterBillsItsPrice) {
+    const xb::Date heute = xb::Date::today();
+    const std::string monat = xb::padl(std::to_string(heute.month()), 2, '0');
+    const std::string jahr = xb::padl(std::to_string(heute.year() % 100), 2, '0');
+    drive([&] {
+        readFile(put("EI.WRG", header4() + "S;;WG1;Kabel und Leitungen;;;\r\n"), {}, true);
+        readFile(put("EI.RAB", header4() + "R;;RG1;1;3000;Kabel;\r\n"), {{"kgsatzdf", "1.25"}});
+        readFile(put("DATANORM.001", header4() + "A;N;NYM3;00;Mantelleitung NYM 3x1,5;;1;2;m;8500;RG1;WG1;\r\n"), {});
+        customerMeier();
+        cashSale("33", "1", "NYM3");
+        user.dialog("H3170").type("bvmonat", monat).type("bvjahr", jahr).press("OK");
+        user.message("H3171");
+        choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~BV-Umsätze einbuchen "});
+    });
+    ASSERT_TRUE(user.done());
+    // 24,54 net, 4,66 VAT.
+    expectIn(pdf("BV1"), {"Mantelleitung NYM 3x1,5", "33,00", "74,375", "24,54", "4,66", "29,20 EUR"});
+    const auto turnover = rows("BVUMSATZ");
+    ASSERT_EQ(turnover.size(), 1u);
+    EXPECT_EQ(turnover[0].at("UMSATZ"), "29.20");
+    const auto bookings = rows("DEBIT");
+    ASSERT_EQ(bookings.size(), 1u);
+    EXPECT_EQ(bookings[0].at("UMSATZ"), "29.20");
 }
 
 }  // namespace

@@ -157,13 +157,14 @@ protected:
         choose({"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
     }
 
-    // `quantity` of the article KABEL1 sold over the counter to customer 1, the receipt
+    // `quantity` of the article `article` sold over the counter to customer 1, the receipt
     // put out under the number its header dialog proposes; `proposed`, where given, is
     // what that number must be.
-    void cashSale(const std::string& quantity = "2", const std::string& proposed = "") {
+    void cashSale(const std::string& quantity = "2", const std::string& proposed = "",
+                  const std::string& article = "KABEL1") {
         user.dialog("H1600").type("persnrsuch", "1").press("OK");
         user.dialog(kEditor).key('n').press("OK");
-        user.dialog("H1005").type("menge1df", quantity).type("artschdf", "KABEL1").key(ui::key::Enter);
+        user.dialog("H1005").type("menge1df", quantity).type("artschdf", article).key(ui::key::Enter);
         user.dialog("H1005").press("OK");  // the value mask of the line
         user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
         user.dialog("H1601").check([proposed](ui::Dialog& d) {

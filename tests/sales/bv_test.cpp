@@ -37,6 +37,7 @@ struct Zeile {
     double menge = 1, bpreis = 0, lohn = 0;
     std::string text2 = "";
     std::string me = "St";
+    double pe2 = 0, bpreis2 = 0;  // a price of a price unit: its units and the price of as many
 };
 
 // Appends the lines to the table open in the area (the editor's, during a sale).
@@ -53,6 +54,8 @@ void zeilen(int areaNo, const std::vector<Zeile>& z) {
         a.fieldPut("ME", xb::Value(l.me));
         a.fieldPut("BPREIS", xb::Value(l.bpreis, 2));
         a.fieldPut("LOHN", xb::Value(l.lohn, 2));
+        a.fieldPut("PE2", xb::Value(l.pe2, 2));
+        a.fieldPut("BPREIS2", xb::Value(l.bpreis2, 4));
     }
     a.commit();
 }
@@ -170,6 +173,60 @@ TEST_F(Bv, TheReceiptsLinesAndTotals) {
     EXPECT_DOUBLE_EQ(ohneLohn.netto, 8.38);
     EXPECT_DOUBLE_EQ(ohneLohn.ust, 0);
     EXPECT_DOUBLE_EQ(ohneLohn.brutto, ohneLohn.netto);
+}
+
+// A line priced per 10, 100 or 1000 units (the cent of one unit in BPREIS beside it)
+// bills its quantity times the price of its unit over the units, rounded once: the
+// receipt states that price, with the wage and copper of as many units. A price of one
+// unit another program changed alone is the price of one unit again.
+TEST_F(Bv, ALinePricedPerPriceUnitBillsThatPriceRoundedOnce) {
+    ASSERT_TRUE(neudat("BVTEST", g<Folders>().alpfad, "APOS", "SATZAUF"));
+    const int area = dbf::workspace().selected();
+    g<Session>().cu = "J";
+    g<Session>().cupreis = 100;
+    {
+        dbf::WorkArea& b = dbf::workspace().area(area::ARTIKELB);
+        ASSERT_TRUE(b.used());
+        b.appendBlank();
+        b.fieldPut("ARTSCH", xb::Value("CU1"));
+        b.fieldPut("CUM", xb::Value(1.0, 2));
+        b.fieldPut("CUG", xb::Value(0.346, 3));
+        b.commit();
+        b.unlock();
+    }
+    struct Case {
+        Zeile zeile;
+        double epreis, pe, gpreis;
+    };
+    const std::vector<Case> cases = {
+        // 85,00 per 100 m by 30 % and 1,25: 74,375 per 100 m, 0,74 a metre.
+        {{"KABEL", "Kabel 33 m", 33, 0.74, 0, "", "m", 100, 74.375}, 74.375, 100, 24.54},
+        {{"KABEL", "Kabel 1000 m", 1000, 0.74, 0, "", "m", 100, 74.375}, 74.375, 100, 743.75},
+        // 12,34 per 1000 screws: 10,7975 per 1000, 0,01 a screw.
+        {{"SCHRAUBE", "Schrauben", 1000, 0.01, 0, "", "St", 1000, 10.7975}, 10.7975, 1000, 10.80},
+        // 4,99 per 1000: the screw's cent is 0,00, the line never bills nothing.
+        {{"SCHRAUBE", "Kleinteile", 1000, 0.00, 0, "", "St", 1000, 4.3663}, 4.3663, 1000, 4.37},
+        // The wage of 100 m beside their price: 33 x (74,375 + 50,00) / 100.
+        {{"KABEL", "Kabel verlegt", 33, 0.74, 0.50, "", "m", 100, 74.375}, 124.375, 100, 41.04},
+        // The copper of 100 m: 33 x (74,375 + 34,60) / 100.
+        {{"CU1", "Kabel mit Kupfer", 33, 0.74, 0, "", "m", 100, 74.375}, 108.975, 100, 35.96},
+        // A price of one metre changed alone: 33 x 0,80.
+        {{"KABEL", "Kabel neu", 33, 0.80, 0, "", "m", 100, 74.375}, 0.80, 1, 26.40},
+    };
+    std::vector<Zeile> z;
+    for (const Case& c : cases) z.push_back(c.zeile);
+    zeilen(area, z);
+    const BvBeleg b = bvBeleg(dbf::workspace().area(area), true, 19);
+    ASSERT_EQ(b.zeilen.size(), cases.size());
+    double netto = 0;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].zeile.text1);
+        EXPECT_NEAR(b.zeilen[i].epreis, cases[i].epreis, 1e-9);
+        EXPECT_EQ(b.zeilen[i].pe, cases[i].pe);
+        EXPECT_NEAR(b.zeilen[i].gpreis, cases[i].gpreis, 1e-9);
+        netto += cases[i].gpreis;
+    }
+    EXPECT_NEAR(b.netto, netto, 1e-9);
 }
 
 // A sale of 60 lines: the receipt over two pages with the carry-over, the closing and

@@ -119,7 +119,7 @@ inline constexpr LayoutExpectation kLayoutExpectations[] = {
     {"pbvumsstruct", 5, "GRUPPE", "UMSATZ", 93},
     {"psbvumsstruct", 2, "KOPF", "BEREICH", 210},
     {"psbvstruct", 52, "LINK", "SKDAT3", 3080},
-    {"pbvstruct", 11, "LINK", "ALT", 157},
+    {"pbvstruct", 12, "LINK", "PE", 167},
 };
 
 }  // namespace veq::test
