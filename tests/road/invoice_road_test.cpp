@@ -4354,14 +4354,13 @@ TEST_F(InvoiceRoad, TheKeptNumberOfAnImmediateInvoiceGoesWithTheMasterBackupAndI
         in.close();
         std::ofstream(set / "SICHINFO.TXT", std::ios::binary | std::ios::trunc) << manifest;
     }
-    const ui::headless::MessageExpectation* older = nullptr;
+    const std::size_t shownAtTheOlderSet = user.record().size();
     restore([&] {
         for (std::size_t n = 0; n < tables; ++n) user.dialog("H3122").type("antwort", "J").press("OK");
-        older = &user.message("H3123");
+        user.message("H3123");
         user.tolerateMessages("H3123");
     });
-    ASSERT_NE(older, nullptr);
-    const std::string told = ::testing::PrintToString(older->lines());
+    const std::string told = ::testing::PrintToString(messageLinesSince(shownAtTheOlderSet, "H3123"));
     EXPECT_NE(told.find("Vorgemerkte Nummern der Sofortrechnungen (SORECH.NR): nicht in der Sicherung, bleiben "
                         "unverändert"),
               std::string::npos)
@@ -4797,24 +4796,24 @@ TEST_F(InvoiceRoad, ARestoreOfTheJobMastersAloneLeavesTheJobItsBookedInvoice) {
     ASSERT_EQ(rows("FORD").size(), 1u);
 
     std::size_t tables = 0, jobs = 0;
-    std::vector<std::string> told;
     for (const MasterTable& entry : masterTables())
         for (const MasterTable& t : tablesOf(entry, set.string()))
             if (fs::exists(set / (t.setName + ".DBF"))) {
                 if (t.name == "VORDAT") jobs = tables;
                 ++tables;
             }
+    const std::size_t before = user.record().size();
     drive([&] {
         user.dialog("H3120").type("antwort", "J").press("OK");
         user.dialog("H3121").type("lwziel", "E").press("OK");
         for (std::size_t n = 0; n < tables; ++n)
             user.dialog("H3122").type("antwort", n == jobs ? "J" : "N").press("OK");
-        const ui::headless::MessageExpectation& summary = user.message("H3123");
+        user.message("H3123");
         user.tolerateMessages("H3123");
         choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Rücksicherung Stammdateien"});
-        told = summary.lines();
     });
     ASSERT_TRUE(user.done());
+    const std::vector<std::string> told = messageLinesSince(before, "H3123");
     EXPECT_EQ(rows("VORDAT").at(0).at("RNR"), "10000") << "the job's booked invoice";
     EXPECT_NE(rows("VORDAT").at(0).at("RDAT"), "") << "and its date";
     EXPECT_NE(std::find(told.begin(), told.end(), "Auftrag 10000 behält Rechnung 10000 (gebucht)"), told.end())
