@@ -238,8 +238,11 @@ std::string make(Board& board, const fs::path& folder, int maker) {
         const std::string target = (folder / wholeName(maker)).string();
         const std::string work = os::workNameBeside(target, ".new");
         const int wfd = os::createWorkFile(work, O_WRONLY);
+        // A plant at the work name is taken away first; one the colleague put there anew
+        // between the look and the removal stays (EAGAIN), as one made at once (EEXIST):
+        // this round is not made.
         if (wfd < 0) {
-            if (errno != EEXIST) failure = work + ": " + std::to_string(errno);
+            if (errno != EEXIST && errno != EAGAIN) failure = work + ": " + std::to_string(errno);
             continue;
         }
         const bool written = ::write(wfd, content.data(), content.size()) == ssize_t(content.size());
