@@ -806,6 +806,26 @@ bool namesFile(std::string_view name, std::string_view file) {
     return file.ends_with(name) && (file.size() == name.size() || file[file.size() - name.size() - 1] == '/');
 }
 
+// Whether the ranges `kept` (by offset) hold the original of every byte of [off, off + len)
+// below `size`, the file's size before the change (the bytes past it are new: cutting the
+// file back undoes them). Mostly the range before the offset holds it; ranges may overlap
+// (a longer one kept after a shorter within it), so where it does not, every range before
+// is asked.
+bool keptWhole(const std::set<std::pair<std::uint64_t, std::size_t>>& kept, std::uint64_t size, std::uint64_t off,
+               std::size_t len) {
+    const std::uint64_t end = std::min<std::uint64_t>(off + len, size);
+    while (off < end) {
+        const auto after = kept.upper_bound({off, SIZE_MAX});
+        if (after == kept.begin()) return false;
+        std::uint64_t reach = std::prev(after)->first + std::prev(after)->second;
+        if (reach <= off)
+            for (auto it = kept.begin(); it != after; ++it) reach = std::max<std::uint64_t>(reach, it->first + it->second);
+        if (reach <= off) return false;
+        off = reach;
+    }
+    return true;
+}
+
 }  // namespace
 
 // Each record read or written asks for its file: the one found last is tried first.
@@ -886,6 +906,11 @@ void Journal::overwrite(const std::string& file, const FileHandle& fd, std::uint
         throw Error(table_, "a change of this work file failed after part of it was written: the work file must be "
                             "made anew");
     FileState& s = state(file, fd);
+    // Every byte a change writes over has its original in the journal first (keep): a
+    // rollback puts back only what it kept, and what a journal says its table was before
+    // the change (tableAsItStood) is read back through those originals.
+    if (!direct_ && !keptWhole(s.kept, s.size, off, len))
+        throw Error(file, "a write at offset " + std::to_string(off) + " without its original kept in the journal: refused");
     if (held_ == 0 && !direct_ && (!syncedChanges() || (shared_ && depth_ == 0))) {
         // Without syncs nothing orders the writes on the disk, and holding them would only
         // cost time: the frame goes first, for a process killed, and the write at once.

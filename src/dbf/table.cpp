@@ -685,6 +685,7 @@ void Table::setLanguageDriver(unsigned char id) {
     if (readOnly()) throw Error(path_, "the table is open read-only");
     constexpr std::uint64_t kLanguageDriverAt = 29;
     Journal::Scope change(*journal_);
+    journal_->keepFromFile(path_, fd_, kLanguageDriverAt, 1);
     journal_->overwrite(path_, fd_, kLanguageDriverAt, &id, 1, &head_, headerLen_);
 }
 

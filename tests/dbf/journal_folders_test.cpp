@@ -1,7 +1,9 @@
 // Tables of one file name in two folders (the memo table of the service folder and of the
 // master data, a second firm's tree): a journal a killed change left in one, moved into
 // the other, writes nothing into that one and is refused naming both tables; in its own
-// table, and in a copy of the table made with it, it rolls the change back.
+// table, and in a copy of the table made with it, it rolls the change back. A change of
+// any kind killed at any of its writes is its own table's there: never refused, the
+// table afterwards as before the change or as after it.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -10,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "dbf/error.h"
@@ -18,6 +21,7 @@
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "support/files.h"
+#include "support/killpoints.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -134,6 +138,88 @@ TEST(JournalFolders, AJournalMovedFromATableOfTheSameNameInAnotherFolderIsRefuse
     testsupport::writeFile(at("A/T.DBF"), table);
     EXPECT_EQ(namesIn(at("A/T.DBF")), namesOf("A"));
     EXPECT_EQ(namesIn(at("B/T.DBF")), namesOf("B"));
+}
+
+// What a reader finds in the table: its records' names and the code page its header's
+// language driver byte names; or the refusal of its open.
+std::string stateOf(const std::string& path) {
+    const std::string names = namesIn(path);
+    return names + "| language driver " + std::to_string(static_cast<unsigned char>(testsupport::readFile(path).at(29)));
+}
+
+// The changes a table's own journal is met beside after a kill.
+struct KilledChange {
+    const char* what;
+    std::size_t heldLimit;  // how much a change holds before it puts out a frame
+    std::function<void(dbf::WorkArea&)> change;
+    bool emptiedFirst = false;  // the table emptied as a change of its own, before the rest
+};
+
+void renameEvery(dbf::WorkArea& a) {
+    for (std::uint32_t r = 1; r <= kRecords; ++r) {
+        a.goTo(r);
+        a.fieldPut("NAME", xb::Value("X" + std::to_string(r)));
+    }
+}
+
+void appendMore(dbf::WorkArea& a) {
+    for (int k = 1; k <= kRecords; ++k) {
+        ASSERT_TRUE(a.appendBlank());
+        a.fieldPut("NAME", xb::Value("N" + std::to_string(k)));
+    }
+}
+
+const KilledChange kKilledChanges[] = {
+    {"every record renamed, in one frame", SIZE_MAX, renameEvery},
+    {"every record renamed, a frame each", 1, renameEvery},
+    {"every record renamed and the code page marked", SIZE_MAX,
+     [](dbf::WorkArea& a) {
+         renameEvery(a);
+         a.table().setLanguageDriver(0x57);
+     }},
+    {"records appended, a frame each", 1, appendMore},
+    {"the table emptied and filled anew", SIZE_MAX,
+     [](dbf::WorkArea& a) {
+         a.zap();
+         appendMore(a);
+     },
+     true},
+};
+
+TEST(JournalFolders, AChangeKilledAtAnyWriteIsItsOwnTablesChangeThere) {
+    testsupport::TempDir dir;
+    const std::string path = (dir.path() / "T.DBF").string();
+    makeTable(path, "A");
+    const std::string untouched = testsupport::readFile(path), before = stateOf(path);
+    for (const KilledChange& c : kKilledChanges) {
+        SCOPED_TRACE(c.what);
+        const auto work = [&] {
+            const std::size_t limit = dbf::testing::heldLimit;
+            dbf::testing::heldLimit = c.heldLimit;
+            {
+                dbf::Workspace ws;
+                dbf::WorkArea& a = ws.select(1);
+                ASSERT_TRUE(a.open(path, "", dbf::OpenMode::Exclusive));
+                const dbf::TableChange change(a);
+                c.change(a);
+            }
+            dbf::testing::heldLimit = limit;
+        };
+        work();
+        const std::string after = stateOf(path);
+        ASSERT_NE(after, before) << "the change changed nothing";
+        int killedAt = 1;
+        for (;; ++killedAt) {
+            ASSERT_LT(killedAt, 400) << "the change never ended";
+            testsupport::writeFile(path, untouched);
+            fs::remove(dir.path() / "T.JNL");
+            if (!testsupport::endedAtWrite(killedAt, work)) break;
+            const std::string found = stateOf(path);
+            const bool emptied = c.emptiedFirst && found.starts_with("| ");
+            EXPECT_TRUE(found == before || found == after || emptied) << "killed at write " << killedAt << ": " << found;
+        }
+        EXPECT_GT(killedAt, 3) << "the change was never killed within its writes";
+    }
 }
 
 }  // namespace
