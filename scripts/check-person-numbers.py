@@ -39,7 +39,8 @@ to his other job so). Every such decision asks sameWholeNumber (common/numbercar
 Refused: a read of the field PERSNR (fieldText, lineText, heldText, trimmed, text, feld,
 fieldGet("PERSNR").text(), each bare or in xb::alltrim, rtrim, ltrim, trim, upper) beside
 == or !=, or handed to xb::eq or xb::compare; an expression's text (a filter, a key)
-comparing persnr, trimmed or not, with a quoted text. Allowed where TEXT_COMPARED says why.
+comparing persnr, trimmed, by its value (val) or as it stands, with anything: a filter
+asks sameWholeNumberFilter. Allowed where TEXT_COMPARED says why.
 Not seen: a number read into a variable first and compared on another line. The check's
 own cases: tests/scripts/person_numbers_test.py."""
 import os
@@ -198,9 +199,13 @@ TEXT_WRAPPERS = re.compile(r'(?:xb::)?(?:alltrim|rtrim|ltrim|trim|upper)\s*\($')
 TEXT_COMPARES = re.compile(r'(?:xb::)?(?:eq|compare)\s*\($')
 # The record a member read is of ("f.", "dbf::workspace().area(area::FORD).").
 RECEIVER = re.compile(r'(?:[\w:]+(?:\([^()]*\))?\s*(?:\.|->)\s*)+$')
-# An expression's text comparing the field with a quoted text ("alltrim(persnr) == '1'").
-EXPRESSION = re.compile(r'\b(?:(?:alltrim|rtrim|ltrim|trim|upper)\(\s*)?persnr\s*\)?\s*(?:==|=|!=|<>|\$)\s*[\'"\\]',
-                        re.I)
+# An expression's text comparing the field, as text or by its value, on either side
+# ("alltrim(persnr) == '1'", "val(persnr) == " + nr): "2X" reads as 2 by its value, and a
+# number's text that is none builds a broken filter. A filter asks sameWholeNumberFilter.
+EXPRESSION_READ = r'(?:(?:alltrim|rtrim|ltrim|trim|upper|val)\s*\(\s*)*\bpersnr\b'
+EXPRESSION_COMPARE = r'(?:==|!=|<>|=|#|\$)'
+EXPRESSION = re.compile(EXPRESSION_READ + r'\s*(?:\)\s*)*' + EXPRESSION_COMPARE + '|' +
+                        EXPRESSION_COMPARE + r'\s*' + EXPRESSION_READ, re.I)
 
 # The files that compare the field as text, each with why that is no customer's number.
 TEXT_COMPARED = {
@@ -288,8 +293,9 @@ def main(argv):
         if os.path.relpath(path, root) in TEXT_COMPARED:
             continue
         for line in text_comparisons(path):
-            print(f"{path}:{line}: compares a customer's or supplier's number (PERSNR) as text: \"00001\" and \"1\" "
-                  f"are one customer; ask sameWholeNumber (common/numbercarriers.h)", file=sys.stderr)
+            print(f"{path}:{line}: compares a customer's or supplier's number (PERSNR) as text or by val(): \"00001\" "
+                  f"and \"1\" are one customer, \"2X\" is not customer 2; ask sameWholeNumber, in a filter "
+                  f"sameWholeNumberFilter (common/numbercarriers.h)", file=sys.stderr)
             failed = True
     return 1 if failed else 0
 

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <unordered_set>
 
+#include "common/format.h"
 #include "common/notefolders.h"
 #include "common/ordercapturehold.h"
 #include "common/orderlinenames.h"
@@ -21,6 +23,7 @@
 #include "dbf/table.h"
 #include "os/path.h"
 #include "tables/catalogue.h"
+#include "xb/expr.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
@@ -153,6 +156,29 @@ bool sameWholeNumber(std::string_view a, std::string_view b) {
     const std::optional<double> x = digitsBetweenBlanks(a), y = digitsBetweenBlanks(b);
     if (x && y) return *x == *y;
     return !x && !y && xb::alltrim(a) == xb::alltrim(b);
+}
+
+namespace {
+
+// A stored number as the filter hands it over: a number field's whole number as digits.
+std::string storedText(const xb::Value& v) { return v.isNumber() ? wholeNumberRounded(v.number()) : v.text(); }
+
+}  // namespace
+
+std::string sameWholeNumberFilter(std::string_view field, std::string_view number) {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        xb::FunctionRegistry::global().add("GLEICHENUMMER", 2, 2, [](const xb::FunctionCall& call) {
+            return xb::Value(sameWholeNumber(storedText(call.args[0]), storedText(call.args[1])));
+        });
+    });
+    // The number as a literal in the first quotes it holds none of; a text holding every
+    // kind of quote is no number any record holds in that form but its own, which the
+    // engine's quotes can't spell: no record passes.
+    for (const auto& [open, close] : {std::pair('"', '"'), std::pair('\'', '\''), std::pair('[', ']')})
+        if (number.find(open) == std::string_view::npos && number.find(close) == std::string_view::npos)
+            return "gleichenummer(" + std::string(field) + ", " + open + std::string(number) + close + ")";
+    return ".F.";
 }
 
 namespace {

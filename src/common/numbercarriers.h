@@ -84,6 +84,13 @@ double wholeNumberIn(std::string_view raw);
 // scripts/check-person-numbers.py warns of a PERSNR compared as text.
 bool sameWholeNumber(std::string_view a, std::string_view b);
 
+// The text of a filter (an expression over a table's fields) that lets through the
+// records whose `field` holds `number` as sameWholeNumber reads them: the one way a
+// filter or a browse picks a customer's or supplier's records, whatever form each
+// writes the number in, and whatever the number's text ("2X" builds a filter as sound
+// as "12", and lets through "2X" alone).
+std::string sameWholeNumberFilter(std::string_view field, std::string_view number);
+
 // Hands `each` the number `field` holds in every live record of the table at `path` (a
 // whole read, each record's stored bytes where they lie), without its last
 // `objectPlaces` places where the field keys an object of the number's record

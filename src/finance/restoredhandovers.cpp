@@ -7,10 +7,12 @@
 #include <set>
 #include <utility>
 
+#include "common/numbercarriers.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/lockedchange.h"
 #include "data/netfunkt.h"
+#include "dbf/error.h"
 #include "dbf/fieldguard.h"
 #include "dbf/fileops.h"
 #include "dbf/tablechange.h"
@@ -296,10 +298,18 @@ struct Behalten {
     std::string_view name, ordner;  // the catalogue's entry ("BESTEL#": each year's order lines)
     const char* feld;
     const char* was;                // "Barverkauf" (and the key: "Barverkauf 2")
+    // The master that numbers the documents by the same field, where a kept row's
+    // document may be one the set's master lacks (a job made since the set, which the
+    // restored job master no longer holds), and how the summary names such a document.
+    const char* stamm = nullptr;
+    const char* stammOrdner = nullptr;
+    const char* fehlt = nullptr;  // "Auftrag %s ist nicht in der Sicherung: …"
 };
 constexpr Behalten kBehalten[] = {
     {"BVUMSATZ", "veqpfad", "BVNR", "Barverkauf"},
-    {"TEILZAHL", "veqpfad", "VORGANG", "Teilzahlungen von Auftrag"},
+    {"TEILZAHL", "veqpfad", "VORGANG", "Teilzahlungen von Auftrag", "VORDAT", "stpfad",
+     "Auftrag %s ist nicht in der Sicherung: seine Teilzahlungen bleiben, der Auftragsstamm (VORDAT.DBF) führt ihn "
+     "nicht mehr"},
     {"BESTELL", "stpfad", "BESTNR", "Bestellung"},
     {"BESTELLS", "stpfad", "BESTNR", "Bestellung"},
     {"BESTELL", "veqpfad", "BESTNR", "Bestellpositionen der Bestellung"},
@@ -557,6 +567,30 @@ std::vector<std::string> buchungenBehalten(const UebergabenVorher& alles, bool& 
 
 namespace {
 
+// The documents of the kept rows `schluessel` that the master of `b` holds no record of
+// after the restore, each named as `b` says; the master named where it can't be read.
+std::vector<std::string> ohneStamm(const Behalten& b, const std::vector<std::string>& schluessel) {
+    if (!b.stamm || schluessel.empty()) return {};
+    NumberSet imStamm;
+    const std::string datei = std::string(b.stamm) + ".DBF";
+    bool gelesen = false;
+    try {
+        gelesen = eachCarriedNumber(livePfad(b.stamm, b.stammOrdner), b.feld,
+                                    [&imStamm](double n) { imStamm.insert(n); }, 0);
+    } catch (const dbf::Error&) {
+    }
+    if (!gelesen)
+        return {"  " + datei + " ist nicht zu lesen: ob es die Dokumente der behaltenen Sätze führt, bitte prüfen"};
+    std::vector<std::string> zeilen;
+    for (const std::string& k : schluessel) {
+        if (k.empty() || imStamm.count(wholeNumberIn(k))) continue;
+        std::string text = b.fehlt;
+        text.replace(text.find("%s"), 2, k);
+        zeilen.push_back("  " + text);
+    }
+    return zeilen;
+}
+
 // A kept table's rows of every key it held before the restore as they stood, as one
 // change of it; the summary's lines naming them. A table that was there and could not be
 // read before is named: what was entered in it since the set is not in the set's rows.
@@ -591,12 +625,20 @@ std::vector<std::string> tabelleBehalten(const BehalteneTabelle& t, bool& ganz) 
     const auto nennen = [](std::vector<std::string>& in, const std::string& text) {
         if (std::find(in.begin(), in.end(), text) == in.end()) in.push_back(text);
     };
-    for (const auto& [z, satz] : getan.umgeschrieben) nennen(behaltene, "  " + zeilenText(*b, von(*z)));
-    for (const Tabellenzeile* z : getan.angefuegt) nennen(behaltene, "  " + zeilenText(*b, von(*z)));
+    std::vector<std::string> schluessel;
+    for (const auto& [z, satz] : getan.umgeschrieben) {
+        nennen(behaltene, "  " + zeilenText(*b, von(*z)));
+        nennen(schluessel, von(*z).first);
+    }
+    for (const Tabellenzeile* z : getan.angefuegt) {
+        nennen(behaltene, "  " + zeilenText(*b, von(*z)));
+        nennen(schluessel, von(*z).first);
+    }
     for (const Felder& satz : getan.entfernt) nennen(entfernte, "  " + zeilenText(*b, zeilenschluessel(*b, satz)));
     std::vector<std::string> zeilen;
     if (!behaltene.empty()) zeilen.push_back("Seit der Sicherung erfasst oder geändert, bleibt wie vor der Rücksicherung (" + datei + "):");
     zeilen.insert(zeilen.end(), behaltene.begin(), behaltene.end());
+    for (std::string& z : ohneStamm(*b, schluessel)) zeilen.push_back(std::move(z));
     if (!entfernte.empty()) zeilen.push_back("Seit der Sicherung entfernt, bleibt entfernt (" + datei + "):");
     zeilen.insert(zeilen.end(), entfernte.begin(), entfernte.end());
     if (getan.gesperrt) {

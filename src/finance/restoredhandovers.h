@@ -20,7 +20,10 @@
 // and the month's posting), the partial payments (what the final invoice deducts), the
 // order registers and the order lines (an order's number at the supplier). Their rows of
 // every key (a sale's number, a job, an order's number) they held before stand as they
-// stood; only keys they held nothing of come back as the set has them.
+// stood; only keys they held nothing of come back as the set has them. A kept row whose
+// document the restored master holds no record of (a payment on account of a job made
+// since the set, whose job master the set lacks) stays, and the summary names that
+// document as one the set does not have.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -291,10 +291,12 @@ os::DriveMap installationDrives(const std::string& dir) {
 namespace {
 
 // The tables of an existing installation whose layout grew: brought to today's when
-// nobody has them open.
+// nobody has them open. The archive's masters grow with the masters whose layout they
+// share, so that an archived record keeps every field of the live one.
 constexpr std::pair<const char*, const char*> kGrown[] = {
     {"BESTELLS", "stpfad"}, {"BESTELL", "stpfad"}, {"PERSDAT", "stpfad"}, {"VORDAT", "stpfad"},
-    {"ARTIKELB", "veqpfad"}, {"FAKTFIK3", "faktpfad"}, {"DATEVFIK", "faktpfad"}, {"FIKONST1", "stpfad"}};
+    {"APERSDAT", "avstammpfad"}, {"AVORDAT", "avstammpfad"}, {"ARTIKELB", "veqpfad"}, {"FAKTFIK3", "faktpfad"},
+    {"DATEVFIK", "faktpfad"}, {"FIKONST1", "stpfad"}};
 
 // One table widened in its place, opened exclusive with its index files, which the
 // rebuild builds anew.

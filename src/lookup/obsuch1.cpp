@@ -4,6 +4,7 @@
 
 #include "common/format.h"
 #include "common/nbox.h"
+#include "common/numbercarriers.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/recordofnumber.h"
@@ -24,15 +25,16 @@ namespace {
 std::string objektnummer(const dbf::WorkArea& objekte) { return xb::right(xb::rtrim(fieldText(objekte, "OBNR")), 3); }
 
 // The rows of the customer `kunde` (every row when it is empty). The keys that begin
-// with the customer's digits hold his objects and, for a shorter number, those of
-// longer numbers beginning alike; the customer field tells them apart.
+// with the customer's number as an object key writes it hold his objects and, for a
+// shorter number, those of longer numbers beginning alike; the customer field tells
+// them apart, in whatever form it holds his number.
 std::shared_ptr<ui::WorkAreaSource> objektzeilen(dbf::WorkArea& objekte, const std::string& kunde) {
     objekte.setOrder(1);
     ui::WorkAreaScope scope;
     std::string filter;
     if (!kunde.empty()) {
-        scope.top = scope.bottom = xb::Value(kunde);
-        filter = "val(persnr) == " + kunde;
+        scope.top = scope.bottom = xb::Value(objektSchluessel(wholeNumberIn(kunde), ""));
+        filter = sameWholeNumberFilter("persnr", kunde);
     }
     return std::make_shared<ui::WorkAreaSource>(objekte, -1, scope, filter);
 }

@@ -272,6 +272,8 @@ private:
         // The archive keeps one record of a number: where its index misses the number or
         // holds it for another record, the table itself is asked, and the job stays.
         dbf::WorkArea& archived = ws.select(area::AVORDAT);
+        // What the job's record holds goes whole, or the job stays.
+        if (const std::string why = recordWithoutPlace(jobs, archived); !why.empty()) return why;
         const NumberOnFile jobInArchive = numberOnFile(archived, "VORGANG", j.number);
         if (indexDamaged(jobInArchive)) return damagedArchive(archived, "Auftragsnummer " + j.name, jobInArchive);
         j.rearchived = jobInArchive == NumberOnFile::Indexed;
@@ -283,6 +285,7 @@ private:
         dbf::WorkArea& customers = ws.area(area::PERSDAT);
         if (j.withCustomer) {
             dbf::WorkArea& archivedCustomers = ws.select(area::APERSDAT);
+            if (const std::string why = recordWithoutPlace(customers, archivedCustomers); !why.empty()) return why;
             const NumberOnFile customerInArchive = numberOnFile(archivedCustomers, "PERSNR", customer);
             if (indexDamaged(customerInArchive))
                 return damagedArchive(archivedCustomers, "Kundennummer " + xb::alltrim(j.persnr), customerInArchive);

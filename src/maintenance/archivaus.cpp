@@ -118,6 +118,10 @@ void customerBack(const std::string& persnr, MoveSummary& summary) {
         summary.notes.push_back(named + " ist weder im Kundenstamm noch im Archiv");
         return;
     }
+    if (const std::string why = recordWithoutPlace(archivedCustomers, customers); !why.empty()) {
+        summary.notes.push_back(named + " nicht zurückgeholt: " + why);
+        return;
+    }
     UniqueNumber claimed{"PERSNR"};
     if (!replaceRecord(dbf::gate::TakeOut::pass(), customers, archivedCustomers, false, claimed)) {
         summary.notes.push_back(named + (claimed.taken ? " nicht zurückgeholt: Nummer inzwischen vergeben"
@@ -189,6 +193,10 @@ MoveSummary srueberJob(double job, const TakeOutAnswers& answers, const ArchiveF
     const NumberOnFile on = numberOnFile(jobs, "VORGANG", job);
     if (on == NumberOnFile::BesideIndex || on == NumberOnFile::UnderOther) return damaged(on);
     const bool live = on == NumberOnFile::Indexed;
+    // The archived record goes whole into the job master, or the job stays in the archive.
+    if (!live || answers.santwort == "J")
+        if (const std::string why = recordWithoutPlace(archived, jobs); !why.empty())
+            return skip("bleibt im Archiv, nichts zurückgeholt: " + why);
     if (live) {
         const bool same = sameWholeNumber(fieldText(jobs, "PERSNR"), fieldText(archived, "PERSNR")) &&
                           jobs.fieldGet("DATUM").date() == archived.fieldGet("DATUM").date();

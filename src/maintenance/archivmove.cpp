@@ -13,6 +13,7 @@
 #include "os/workfile.h"
 #include "state/areas.h"
 #include "xb/number.h"
+#include "xb/value.h"
 
 namespace veq {
 
@@ -97,7 +98,21 @@ void dropStaged(const StagedTable& s) noexcept {
 
 // The record moves whole, the numbers its documents went out under with it: they stay
 // the same numbers of the same job (dbf/fieldguard.h), with the pass of the move's gate.
+std::string recordWithoutPlace(const dbf::WorkArea& from, const dbf::WorkArea& to) {
+    std::vector<std::string> lost;
+    for (int pos = 1; pos <= from.fieldCount(); ++pos) {
+        const std::string name = from.fieldName(pos);
+        if (!to.hasField(name) && !xb::empty(from.fieldGet(pos))) lost.push_back(name);
+    }
+    if (lost.empty()) return {};
+    std::string names;
+    for (const std::string& n : lost) names += (names.empty() ? "" : ", ") + n;
+    return to.alias() + (lost.size() == 1 ? " fehlt das Feld " : " fehlen die Felder ") + names +
+           " (Tabelle einer früheren Version: veq-install für die Installation aufrufen, es erweitert sie)";
+}
+
 void copyRecord(const dbf::FieldWritePass& pass, const dbf::WorkArea& from, dbf::WorkArea& to) {
+    if (const std::string why = recordWithoutPlace(from, to); !why.empty()) throw dbf::Error(to.alias(), why);
     for (int pos = 1; pos <= to.fieldCount(); ++pos) {
         const std::string name = to.fieldName(pos);
         if (from.hasField(name)) to.fieldPut(pass, name, from.fieldGet(name));

@@ -50,8 +50,15 @@ void syncFolders(const std::vector<StagedTable>& committed);
 // Removes the work files of a copy not put into place.
 void dropStaged(const StagedTable& staged) noexcept;
 
+// Why the current record of `from` can't go into `to` whole: the fields that hold a value
+// in it and that `to` has none of (a table of an older layout, not yet widened by the
+// installation tool), named with the table; empty where every value has its place.
+std::string recordWithoutPlace(const dbf::WorkArea& from, const dbf::WorkArea& to);
+
 // Copies the fields of the current record of `from` into the current record of `to`,
-// by name, its guarded fields with the caller's `pass`.
+// by name, its guarded fields with the caller's `pass`. Throws dbf::Error, writing
+// nothing, where a value would be lost (recordWithoutPlace): a caller asks first, so
+// that the record's move is refused before anything of it moves.
 void copyRecord(const dbf::FieldWritePass& pass, const dbf::WorkArea& from, dbf::WorkArea& to);
 
 // Whether the current record of `to` holds what copyRecord would copy into it.

@@ -124,7 +124,7 @@ ObjektWahl xobsuch1(double p_persnrdf, std::string p_obnrdf, int folge) {
             w.antwort = 5;
             return w;
         }
-        objekte.setFilter("val(persnr) == " + persnrstr);
+        objekte.setFilter(sameWholeNumberFilter("persnr", persnrstr));
         obwahl22(g<DialogState>().titelzeile);
         objekte.clearFilter();
         p_obnrdf = xb::right(xb::rtrim(fieldText(objekte, "OBNR")), 3);

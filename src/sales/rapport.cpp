@@ -217,7 +217,7 @@ bool actaltR() {
     }
     const std::string vorher = a.filterText();
     // His reports whatever form each writes his number in ("00001", "1").
-    const std::string kunde = "val(persnr) == " + wholeNumberRounded(wholeNumberIn(lauf.xpersnr));
+    const std::string kunde = sameWholeNumberFilter("persnr", lauf.xpersnr);
     a.setFilter(xb::alltrim(vorher).empty() ? kunde : "(" + vorher + ") .and. " + kunde);
     a.goTop();
 

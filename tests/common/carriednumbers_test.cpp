@@ -22,6 +22,7 @@
 #include "support/installation.h"
 #include "support/tempdir.h"
 #include "tables/catalogue.h"
+#include "xb/text.h"
 #include "xb/value.h"
 
 namespace veq {
@@ -58,6 +59,33 @@ TEST(CarriedNumbers, OneCustomersNumberIsTheSameInEveryFormItsDigitsAreWrittenIn
                                            {"     ", "", true}}) {
         EXPECT_EQ(sameWholeNumber(c.a, c.b), c.same) << '"' << c.a << "\" and \"" << c.b << '"';
         EXPECT_EQ(sameWholeNumber(c.b, c.a), c.same) << '"' << c.b << "\" and \"" << c.a << '"';
+    }
+}
+
+// The filter lets through the records of one number in whatever form each holds it, and
+// a number's text that is none (a quote, "2X") builds a sound filter that takes it alone.
+TEST(CarriedNumbers, TheFilterOfANumberTakesItsRecordsInEveryForm) {
+    testsupport::TempDir dir;
+    const std::string path = dir.file("OBJEKTE.DBF");
+    dbf::Table::create(path, {{"PERSNR", 'C', 5, 0}});
+    const std::vector<std::string> stored = {"1", "00001", "    1", "10", "2X", "2", "'2\"", ""};
+    dbf::Workspace ws;
+    dbf::WorkArea& a = ws.select(1);
+    ASSERT_TRUE(a.open(path, "", dbf::OpenMode::Exclusive));
+    for (const std::string& s : stored) {
+        a.appendBlank();
+        a.fieldPut("PERSNR", xb::Value(s));
+    }
+    struct Case {
+        const char* number;
+        std::vector<std::string> taken;
+    };
+    for (const Case& c : {Case{"1", {"1", "00001", "    1"}}, Case{"00001", {"1", "00001", "    1"}},
+                          Case{"2X", {"2X"}}, Case{"2", {"2"}}, Case{"'2\"", {"'2\""}}, Case{"3", {}}}) {
+        a.setFilter(sameWholeNumberFilter("persnr", c.number));
+        std::vector<std::string> taken;
+        for (a.goTop(); !a.eof(); a.skip()) taken.push_back(xb::rtrim(a.fieldGet("PERSNR").text()));
+        EXPECT_EQ(taken, c.taken) << c.number;
     }
 }
 

@@ -42,6 +42,33 @@ protected:
                 if (fs::exists(set() / (t.setName + ".DBF"))) out.push_back(t.setName);
         return out;
     }
+    // "Stammdateien Sicherung" to drive E (the folder made there the first time).
+    void backUp(bool first) {
+        drive([&] {
+            user.dialog("H3110").type("lwziel", "E").type("auchart", "N").press("OK");
+            if (first) user.dialog("Verzeichnis anlegen").type("mantw", "J").press("OK");
+            user.message("H3111");
+            user.tolerateMessages("H3111");
+            choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Stammdateien Sicherung"});
+        });
+        ASSERT_TRUE(user.done());
+    }
+    // "Rücksicherung Stammdateien" J for every table of the set: its summary's lines, page
+    // after page.
+    std::vector<std::string> restoreEverything() {
+        const std::vector<std::string> tables = setTables();
+        const std::size_t before = user.record().size();
+        drive([&] {
+            user.dialog("H3120").type("antwort", "J").press("OK");
+            user.dialog("H3121").type("lwziel", "E").press("OK");
+            for (std::size_t n = 0; n < tables.size(); ++n) user.dialog("H3122").type("antwort", "J").press("OK");
+            user.message("H3123");
+            user.tolerateMessages("H3123");
+            choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Rücksicherung Stammdateien"});
+        });
+        EXPECT_TRUE(user.done());
+        return messageLinesSince(before, "H3123");
+    }
 };
 
 TEST_F(BackupRoad, TheMasterBackupBringsARenamedCustomerBackAndADamagedOneIsRefused) {
@@ -321,32 +348,6 @@ protected:
             .type("bvjahr", xb::padl(std::to_string(today.year() % 100), 2, '0')).press("OK");
         user.message("H3171");
         choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~BV-Umsätze einbuchen "});
-    }
-    void backUp(bool first) {
-        drive([&] {
-            user.dialog("H3110").type("lwziel", "E").type("auchart", "N").press("OK");
-            if (first) user.dialog("Verzeichnis anlegen").type("mantw", "J").press("OK");
-            user.message("H3111");
-            user.tolerateMessages("H3111");
-            choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Stammdateien Sicherung"});
-        });
-        ASSERT_TRUE(user.done());
-    }
-    // "Rücksicherung Stammdateien" J for every table of the set: its summary's lines, page
-    // after page.
-    std::vector<std::string> restoreEverything() {
-        const std::vector<std::string> tables = setTables();
-        const std::size_t before = user.record().size();
-        drive([&] {
-            user.dialog("H3120").type("antwort", "J").press("OK");
-            user.dialog("H3121").type("lwziel", "E").press("OK");
-            for (std::size_t n = 0; n < tables.size(); ++n) user.dialog("H3122").type("antwort", "J").press("OK");
-            user.message("H3123");
-            user.tolerateMessages("H3123");
-            choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Rücksicherung Stammdateien"});
-        });
-        EXPECT_TRUE(user.done());
-        return messageLinesSince(before, "H3123");
     }
     // Each sale of BVUMSATZ: "number amount".
     std::vector<std::string> turnover() {
@@ -655,6 +656,42 @@ TEST_F(MonthRoad, TheMonthBackedUpAndRestoredOntoANewOfficeCarriesOnExactly) {
     EXPECT_EQ(there.statement, here.statement);
     EXPECT_EQ(there.batch, here.batch);
     EXPECT_EQ(there.order, here.order);
+}
+
+// A job made since the master set, with a payment on account entered in its invoice,
+// then "Rücksicherung Stammdateien" J for every table: the job master is the set's, which
+// lacks the job; its payment on account stays in TEILZAHL, and the summary says that the
+// job it is of is not in the set.
+TEST_F(MonthRoad, AMasterRestoreKeepsThePaymentOnAccountOfAJobSinceTheSetAndNamesTheJobTheSetLacks) {
+    mapStick();
+    drive([&] { prepare(); });
+    ASSERT_TRUE(user.done());
+    backUp(true);
+    std::string job;
+    drive([&] {
+        job = enterJob();
+        printOffer(job);
+        printInvoice(job);
+    });
+    ASSERT_TRUE(user.done());
+    ASSERT_FALSE(job.empty());
+    const auto payments = [this, &job] {
+        std::vector<std::string> out;
+        for (const auto& r : rows("TEILZAHL"))
+            if (r.at("VORGANG") == job) out.push_back(r.at("BETRAG"));
+        return out;
+    };
+    ASSERT_EQ(payments(), std::vector<std::string>{"11.90"});
+
+    const std::vector<std::string> said = restoreEverything();
+    const std::string text = ::testing::PrintToString(said);
+    for (const auto& r : rows("VORDAT")) EXPECT_NE(r.at("VORGANG"), job) << "the set's job master lacks the job";
+    EXPECT_EQ(payments(), std::vector<std::string>{"11.90"}) << "the payment on account stays\n" << text;
+    for (const std::string& line :
+         {"  Teilzahlungen von Auftrag " + job,
+          "  Auftrag " + job + " ist nicht in der Sicherung: seine Teilzahlungen bleiben, der Auftragsstamm "
+                               "(VORDAT.DBF) führt ihn nicht mehr"})
+        EXPECT_NE(std::find(said.begin(), said.end(), line), said.end()) << line << " in\n" << text;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The object picker of the service forms and the delivery addresses: a number the
 // customer has, the list of his objects only (also where a longer customer number begins
-// with his digits), none, a cancel, no customer yet, and the variant with a text before
+// with his digits, whatever form each object writes his number in), none, a cancel, no customer yet, and the variant with a text before
 // the number.
 #include "common/workareas.h"
 #include "lookup/obsuch1.h"
@@ -22,8 +22,13 @@ protected:
         dienstprogramm({{"OBNR", "12345001", "PERSNR", "12345", "OBBEZ", "Einfamilienhaus", "OBADR1", "Gartenweg 3"},
                         {"OBNR", "12345002", "PERSNR", "12345", "OBBEZ", "Werkstatt", "OBADR1", "Hof 1"},
                         {"OBNR", "20000001", "PERSNR", "20000", "OBBEZ", "Lager", "OBADR1", "Hafen 2"},
-                        {"OBNR", "1001", "PERSNR", "1", "OBBEZ", "Kiosk", "OBADR1", "Markt 1"}});
+                        {"OBNR", "1001", "PERSNR", "1", "OBBEZ", "Kiosk", "OBADR1", "Markt 1"},
+                        // Customer 1 written in another form; a customer field that holds
+                        // no number, under a key that begins as customer 2's.
+                        {"OBNR", "1002", "PERSNR", "00001", "OBBEZ", "Garage", "OBADR1", "Markt 2"},
+                        {"OBNR", "2X001", "PERSNR", "2X", "OBBEZ", "Fremd", "OBADR1", "Weg 9"}});
         kunde({"PERSNR", "1", "ADR1", "Kiosk Krause"});
+        kunde({"PERSNR", "2", "ADR1", "Zwei ohne Objekt"});
         kunde({"PERSNR", "1234", "ADR1", "Ohne Objekt"});
         kunde({"PERSNR", "20000", "ADR1", "Lagerbau"});
         dbf::WorkArea& objekte = dbf::workspace().select(area::KDOBJEKT);
@@ -63,7 +68,10 @@ TEST_F(Objektwahl, OutcomesByCustomerAndNumber) {
     const std::vector<Fall> faelle = {
         {"no object", 12345, "999", {}, ObjektFund::Ohne, "999", 12345, false, {}, "", nullptr},
         {"found", 12345, "002", {}, ObjektFund::Gefunden, "002", 12345, false, {}, "", "12345"},
-        {"one object, wrong number", 1, "007", {Enter}, ObjektFund::Gewaehlt, "001", 1, false, {"1/001"}, "1001", "1"},
+        {"his objects in either form of his number", 1, "007", {Down, Enter}, ObjektFund::Gewaehlt, "002", 1, false,
+         {"1/001", "00001/002"}, "1001", "1"},
+        {"a customer field of no number is not customer 2's", 2, "007", {}, ObjektFund::Keine, "999", 2, false, {}, "",
+         "2"},
         {"several objects", 12345, "007", {Down, Enter}, ObjektFund::Gewaehlt, "002", 12345, false,
          {"12345/001", "12345/002"}, "12345001", "12345"},
         {"none, though a longer number begins alike", 1234, "001", {}, ObjektFund::Keine, "999", 1234, false, {}, "",
@@ -72,11 +80,11 @@ TEST_F(Objektwahl, OutcomesByCustomerAndNumber) {
          "1234"},
         {"cancelled", 12345, "007", {Down, Esc}, ObjektFund::Abgebrochen, "002", 12345, true,
          {"12345/001", "12345/002"}, "12345001", "12345"},
-        {"no customer: all objects, the customer comes with the pick", 0, "001", {Down, Down, Enter},
-         ObjektFund::KundeGewaehlt, "002", 12345, false, {"1/001", "12345/001", "12345/002", "20000/001"}, "1001",
-         "12345"},
-        {"no customer, cancelled: none taken", 0, "001", {Down, Esc}, ObjektFund::Abgebrochen, "001", 0, true,
-         {"1/001", "12345/001", "12345/002", "20000/001"}, "1001", nullptr},
+        {"no customer: all objects, the customer comes with the pick", 0, "001", {Down, Down, Down, Enter},
+         ObjektFund::KundeGewaehlt, "002", 12345, false,
+         {"1/001", "00001/002", "12345/001", "12345/002", "20000/001", "2X/001"}, "1001", "12345"},
+        {"no customer, cancelled: none taken", 0, "001", {Down, Down, Esc}, ObjektFund::Abgebrochen, "001", 0, true,
+         {"1/001", "00001/002", "12345/001", "12345/002", "20000/001", "2X/001"}, "1001", nullptr},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.was);

@@ -39,7 +39,15 @@ CASES = [
     ("a filter comparing the text", 'a.setFilter("alltrim(persnr) == \'" + nr + "\'");\n', True),
     ("compared as a number", 'if (sameWholeNumber(fieldText(a, "PERSNR"), kunde)) return;\n', False),
     ("read as a number", 'if (wholeNumberIn(fieldText(a, "PERSNR")) == wanted) return;\n', False),
-    ("a filter by the value", 'a.setFilter("val(persnr) == " + nr);\n', False),
+    # By its value "2X" is customer 2, and a number's text that is none breaks the filter.
+    ("a filter by the value", 'a.setFilter("val(persnr) == " + nr);\n', True),
+    ("a browse's filter by the value", 'auto s = std::make_shared<ui::WorkAreaSource>(o, -1, scope, "val(persnr) == " + k);\n',
+     True),
+    ("a filter with the number on the left", 'a.setFilter(nr + " == val(persnr)");\n', True),
+    ("a filter comparing the bare field", 'a.setFilter("persnr = \'" + nr + "\'");\n', True),
+    ("a filter through the one comparison", 'a.setFilter(sameWholeNumberFilter("persnr", nr));\n', False),
+    ("the field named for a read", 'const std::string k = fieldText(a, "persnr");\n', False),
+    ("a filter over another field whose name holds it", 'a.setFilter("xpersnr == " + nr);\n', False),
     ("the field named beside another comparison", 'if (x == "J" && tableHasField("DEBIT", "PERSNR")) return;\n', False),
     ("a text compared in a comment", '// fieldText(a, "PERSNR") == kunde would tell them apart\n', False),
 ]
