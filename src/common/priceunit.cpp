@@ -70,14 +70,24 @@ LinePrices linePrices(double per, double netOfOne, double saleOfOne) {
     return {per, net.ofOne, sale.ofOne, net.precise, sale.precise};
 }
 
-void putLinePrices(MaskLine& line, double per, double netOfOne, double saleOfOne) {
-    if (!line.has("PE2") || !line.has("BPREIS2") || !line.has("NPREIS2")) per = 1;
+std::vector<std::pair<std::string, xb::Value>> linePriceFields(const dbf::WorkArea& doc, double per, double netOfOne,
+                                                               double saleOfOne) {
+    auto has = [&doc](const char* field) { return doc.used() && doc.hasField(field); };
+    if (!has("PE2") || !has("BPREIS2") || !has("NPREIS2")) per = 1;
     const LinePrices p = linePrices(per, netOfOne, saleOfOne);
-    line.put("NPREIS", xb::Value(p.npreis, 2));
-    line.put("BPREIS", xb::Value(p.bpreis, 2));
-    line.put("PE2", xb::Value(p.pe2, 2));
-    line.put("NPREIS2", xb::Value(p.npreis2, 4));
-    line.put("BPREIS2", xb::Value(p.bpreis2, 4));
+    const std::pair<const char*, xb::Value> all[] = {{"NPREIS", xb::Value(p.npreis, 2)},
+                                                     {"BPREIS", xb::Value(p.bpreis, 2)},
+                                                     {"PE2", xb::Value(p.pe2, 2)},
+                                                     {"NPREIS2", xb::Value(p.npreis2, 4)},
+                                                     {"BPREIS2", xb::Value(p.bpreis2, 4)}};
+    std::vector<std::pair<std::string, xb::Value>> out;
+    for (const auto& [field, value] : all)
+        if (has(field)) out.emplace_back(field, value);
+    return out;
+}
+
+void putLinePrices(MaskLine& line, double per, double netOfOne, double saleOfOne) {
+    for (const auto& [field, value] : linePriceFields(line.area(), per, netOfOne, saleOfOne)) line.put(field, value);
 }
 
 }  // namespace veq

@@ -19,7 +19,12 @@
 // A price of a price unit stands only while the price of one unit stored beside it is
 // still its cent rounding: a program that changed the price of one unit alone made it a
 // price of one unit again, and that is what is read.
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "xb/value.h"
 
 namespace dbf {
 class WorkArea;
@@ -63,5 +68,9 @@ LinePrices linePrices(double per, double netOfOne, double saleOfOne);
 // The line's prices as linePrices has them. A document of an older layout without the
 // fields of a price unit keeps the prices of one unit to the cent.
 void putLinePrices(MaskLine& line, double per, double netOfOne, double saleOfOne);
+// The same fields with their values, those the table of `doc` has, for a change of the
+// line written later (putLinePrices puts them).
+std::vector<std::pair<std::string, xb::Value>> linePriceFields(const dbf::WorkArea& doc, double per, double netOfOne,
+                                                               double saleOfOne);
 
 }  // namespace veq

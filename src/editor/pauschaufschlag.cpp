@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "common/maskline.h"
+#include "common/priceunit.h"
 #include "common/workareas.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
@@ -34,9 +36,13 @@ void applyFlatFactor(double factor) {
     const bool hasKF = doc.hasField("KF");
     for (doc.goTop(); !doc.eof(); doc.skip()) {
         if (!priced(fieldText(doc, "ARTSCH"))) continue;
-        const double npreis = fieldNumber(doc, "NPREIS");
-        if (npreis == 0) continue;
-        doc.fieldPut("BPREIS", xb::Value(xb::round(npreis * factor, 2), 2));
+        MaskLine line(doc);
+        // From the net price of the line's price unit, so that a line priced per 100
+        // keeps its precision.
+        const UnitPrice net = lineNetPrice(line);
+        if (net.price == 0) continue;
+        putLinePrices(line, net.per, net.ofOne(), net.ofOne() * factor);
+        line.flush();
         // The line's own factor follows, so that its value mask keeps the new price.
         if (hasKF) doc.fieldPut("KF", xb::Value(factor, 4));
     }

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "common/dialogkit.h"
+#include "common/maskline.h"
 #include "common/nbox.h"
+#include "common/priceunit.h"
 #include "data/readgui.h"
 #include "dbf/error.h"
 #include "dbf/workspace.h"
@@ -37,10 +39,12 @@ std::vector<repricing::LineChange> factorLines(dbf::WorkArea& doc, double kfakto
         repricing::LineChange c;
         c.recno = static_cast<std::uint32_t>(doc.recno());
         if (repricing::seekLineArticle(artsch, lineText(doc, "LIEFERER"))) {
-            const double pe = lineNumber(art, "PE");
-            const double list = xb::round(lineNumber(art, "LPREIS") / (pe == 0 ? 1 : pe), 2);
-            c.put("BPREIS", xb::Value(list, 2));
-            if (rfaktor != 0) c.put("NPREIS", xb::Value(xb::round(list * rfaktor, 2), 2));
+            // The list price of the article's price unit, so that a line priced per 100
+            // keeps its precision.
+            const ArticlePrice unit = articlePrice(art, 1);
+            const double list = unit.list / unit.per;
+            const double net = rfaktor != 0 ? list * rfaktor : lineNetPrice(MaskLine(doc)).ofOne();
+            for (auto& [field, v] : linePriceFields(doc, unit.per, net, list)) c.put(field, v);
         }
         if (kfaktor != 0) c.put("KF", xb::Value(kfaktor, 4));
         if (!c.fields.empty()) changes.push_back(std::move(c));

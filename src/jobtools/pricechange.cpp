@@ -1,7 +1,10 @@
 #include "jobtools/pricechange.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "common/maskline.h"
+#include "common/priceunit.h"
 #include "dbf/workspace.h"
 #include "editor/linefields.h"
 #include "jobtools/analyse3.h"
@@ -51,12 +54,25 @@ PriceChange priceChanges(dbf::WorkArea& doc, const std::vector<CountedLine>& cou
         c.put(field, xb::Value(v, dec));
         return true;
     };
+    // The sales price of the line's price unit, so that a line priced per 100 keeps its
+    // precision; the net price stays as it is.
+    auto scaledSale = [&](repricing::LineChange& c, double factor) {
+        if (factor == 1) return true;
+        const MaskLine l(doc);
+        const UnitPrice sale = lineSalePrice(l), net = lineNetPrice(l);
+        const double per = std::max(sale.per, net.per);
+        for (auto& [field, v] : linePriceFields(doc, per, net.ofOne(), sale.ofOne() * factor)) {
+            if (std::fabs(v.number()) > largest(doc, field)) return false;
+            c.put(field, v);
+        }
+        return true;
+    };
     for (const CountedLine& line : counted) {
         doc.goTo(line.recno);
         repricing::LineChange c;
         c.recno = line.recno;
         bool fits = true;
-        if (line.what & CountedLine::Material) fits = scaled(c, "BPREIS", matfaktor, 2) && scaled(c, "KF", matfaktor, 4);
+        if (line.what & CountedLine::Material) fits = scaledSale(c, matfaktor) && scaled(c, "KF", matfaktor, 4);
         if (fits && (line.what & CountedLine::MinuteWage))
             fits = scaled(c, "LOHN", lohnfaktor, 2) && scaled(c, "PMIN", lohnfaktor, 4);
         if (fits && (line.what & CountedLine::WageLine)) fits = scaled(c, "LOHN", lohnfaktor, 2);

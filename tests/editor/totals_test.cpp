@@ -1,6 +1,8 @@
 // The editor's totals, the flat surcharge and the position numbers over documents made
 // by code.
 #include "editor/pauschaufschlag.h"
+#include "common/maskline.h"
+#include "common/priceunit.h"
 #include "editor/summzeige.h"
 #include "editor/teilsumme.h"
 #include "editor/titelsumme.h"
@@ -130,6 +132,35 @@ TEST_F(TotalsTest, FlatFactorPricesEveryPricedLineAndItsFactor) {
     doc().goTop();
     EXPECT_DOUBLE_EQ(doc().fieldGet("KF").number(), 1.15);
     EXPECT_EQ(doc().recno(), 1u);
+}
+
+// A line priced per 100 takes the factor on the net price of its 100 and bills its
+// quantity at the new price of that unit, rounded once; a line of one unit as before.
+TEST_F(TotalsTest, FlatFactorKeepsThePriceUnitOfALine) {
+    struct Case {
+        const char* what;
+        double menge, pe2, npreis, npreis2;
+        double bpreis, bpreis2, billed;
+    };
+    const std::vector<Case> cases = {
+        {"33 m of cable at 59,50 net per 100 m", 33, 100, 0.60, 59.50, 0.74, 74.375, 24.54},
+        {"1000 m of the same", 1000, 100, 0.60, 59.50, 0.74, 74.375, 743.75},
+        {"3 sockets at 10,05 net each", 3, 0, 10.05, 0, 12.56, 0, 37.68},
+    };
+    for (const Case& c : cases) {
+        Line l = priced(10, "KABEL", c.menge, 0);
+        l["NPREIS"] = xb::Value(c.npreis, 2);
+        l["PE2"] = xb::Value(c.pe2, 2);
+        l["NPREIS2"] = xb::Value(c.npreis2, 4);
+        offer({l});
+        applyFlatFactor(1.25);
+        EXPECT_DOUBLE_EQ(doc().fieldGet("BPREIS").number(), c.bpreis) << c.what;
+        EXPECT_DOUBLE_EQ(doc().fieldGet("BPREIS2").number(), c.bpreis2) << c.what;
+        EXPECT_DOUBLE_EQ(doc().fieldGet("NPREIS").number(), c.npreis) << c.what;
+        EXPECT_DOUBLE_EQ(doc().fieldGet("NPREIS2").number(), c.npreis2) << c.what;
+        EXPECT_DOUBLE_EQ(xb::round(c.menge * lineSalePrice(MaskLine(doc())).ofOne(), 2), c.billed) << c.what;
+        doc().close();
+    }
 }
 
 TEST_F(TotalsTest, PartialSumRangeByCursorLine) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 
+#include "common/priceunit.h"
 #include "editor/editor_fixture.h"
 #include "jobtools/anamask.h"
 #include "jobtools/pricechange.h"
@@ -13,6 +14,7 @@
 #include "support/titleshapes.h"
 #include "state/document.h"
 #include "state/firm.h"
+#include "xb/number.h"
 
 namespace veq::test {
 namespace {
@@ -272,12 +274,45 @@ TEST_F(AnamaskTest, PriceChangeTouchesTheCountedLinesOnly) {
         for (const auto& [f, v] : change.fields) got[doc().fieldGet("APOS").number()][f] = v.number();
     }
     const std::map<double, std::map<std::string, double>> want = {
-        {1, {{"BPREIS", 110}, {"KF", 1.375}, {"LOHN", 20}, {"PMIN", 1}}}, {3, {{"LOHN", 100}}}};
+        {1, {{"NPREIS", 80}, {"BPREIS", 110}, {"PE2", 0}, {"NPREIS2", 0}, {"BPREIS2", 0}, {"KF", 1.375}, {"LOHN", 20}, {"PMIN", 1}}},
+        {3, {{"LOHN", 100}}}};
     EXPECT_EQ(got, want);
     const CostingSums wide = cost({l(1, "A1", "N", 1, 10, 20, 9000000, 80), l(2, "A2", "N", 1, 10, 20, 100, 80)});
     const PriceChange refused = priceChanges(doc(), wide.counted, 2, 1);
     EXPECT_TRUE(refused.changes.empty());
     EXPECT_EQ(refused.refused, "Zeile 1 A1: der neue Preis passt nicht in das Feld");
+}
+
+// A line priced per 100 takes the factor on the sales price of its 100 and bills its
+// quantity at the new price of that unit, rounded once; a line of one unit as before.
+TEST_F(AnamaskTest, PriceChangeKeepsThePriceUnitOfALine) {
+    struct Case {
+        const char* what;
+        double menge, pe2, bpreis, bpreis2;
+        double newBpreis, newBpreis2, billed;
+    };
+    const std::vector<Case> cases = {
+        {"33 m of cable at 74,375 per 100 m", 33, 100, 0.74, 74.375, 0.82, 81.8125, 27.00},
+        {"1000 m of the same", 1000, 100, 0.74, 74.375, 0.82, 81.8125, 818.13},
+        {"2 sockets at 100,00 each", 2, 0, 100, 0, 110, 0, 220},
+    };
+    for (const Case& c : cases) {
+        Line line = l(1, "A1", "N", c.menge, 0, 0, c.bpreis, 0.60);
+        line["PE2"] = xb::Value(c.pe2, 2);
+        line["NPREIS2"] = xb::Value(c.pe2 == 0 ? 0 : 59.50, 4);
+        line["BPREIS2"] = xb::Value(c.bpreis2, 4);
+        const CostingSums s = cost({line});
+        const PriceChange p = priceChanges(doc(), s.counted, 1.1, 1);
+        ASSERT_EQ(p.changes.size(), 1u) << c.what;
+        std::map<std::string, double> got;
+        for (const auto& [f, v] : p.changes[0].fields) got[f] = v.number();
+        EXPECT_DOUBLE_EQ(got["BPREIS"], c.newBpreis) << c.what;
+        EXPECT_DOUBLE_EQ(got["BPREIS2"], c.newBpreis2) << c.what;
+        EXPECT_DOUBLE_EQ(got["NPREIS"], 0.60) << c.what;  // the net price stays
+        EXPECT_DOUBLE_EQ(got["NPREIS2"], line["NPREIS2"].number()) << c.what;
+        const UnitPrice sale = storedPrice(got["PE2"], got["BPREIS2"], got["BPREIS"]);
+        EXPECT_DOUBLE_EQ(xb::round(c.menge * sale.ofOne(), 2), c.billed) << c.what;
+    }
 }
 
 TEST(AnamaskKeys, ExcludedIsAWholeSlotAndOwnWorkCounts) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "common/priceunit.h"
 #include "dbf/crash_fixture.h"
 #include "data/workstation.h"
 #include "dbf/workspace.h"
@@ -259,8 +260,47 @@ TEST_F(RepricingTest, OneDocumentsFactors) {
     for (double apos : {30.0, 40.0, 50.0, 60.0}) EXPECT_TRUE(valuesOf(doc(), changes, apos).empty()) << apos;
     auto kept = factorLines(doc(), 0, 0);
     a = valuesOf(doc(), kept, 10);
-    EXPECT_EQ(a.count("KF") + a.count("NPREIS"), 0u);
+    EXPECT_EQ(a.count("KF"), 0u);
+    EXPECT_DOUBLE_EQ(a["NPREIS"], 0.00);  // the line's net price stays
     EXPECT_DOUBLE_EQ(a["BPREIS"], 100.00);
+}
+
+// A line of an article priced per 1000 takes the list price of the 1000 and bills its
+// quantity at it, rounded once; a line of one unit as before; no discount factor keeps
+// the line's net price of its unit.
+TEST_F(RepricingTest, OneDocumentsFactorsKeepTheArticlesPriceUnit) {
+    article("S1000", "EI", 12.34, 1000, 0.01, "", "");
+    article("A100", "EI", 100.00, 1, 0, "", "");
+    struct Case {
+        const char* what;
+        std::string artsch;
+        double menge, rfaktor;
+        Fields line;
+        double pe2, bpreis, bpreis2, npreis, npreis2, billed;
+    };
+    const std::vector<Case> cases = {
+        {"500 screws at 12,34 per 1000", "S1000", 500, 0.70, {}, 1000, 0.01, 12.34, 0.01, 8.638, 6.17},
+        {"1000 screws, the net kept", "S1000", 1000, 0,
+         {{"NPREIS", xb::Value(0.01, 2)}, {"PE2", xb::Value(1000.0, 2)}, {"NPREIS2", xb::Value(9.0, 4)}},
+         1000, 0.01, 12.34, 0.01, 9.00, 12.34},
+        {"3 pieces at 100,00 each", "A100", 3, 0.70, {}, 0, 100, 0, 70, 0, 300},
+    };
+    for (const Case& c : cases) {
+        Fields f = c.line;
+        f["MENGE"] = xb::Value(c.menge, 2);
+        f["BPREIS"] = xb::Value(1.0, 2);
+        offer({priced(10, c.artsch, f)});
+        const auto a = valuesOf(doc(), factorLines(doc(), 1.25, c.rfaktor), 10);
+        ASSERT_FALSE(a.empty()) << c.what;
+        EXPECT_DOUBLE_EQ(a.at("PE2"), c.pe2) << c.what;
+        EXPECT_DOUBLE_EQ(a.at("BPREIS"), c.bpreis) << c.what;
+        EXPECT_DOUBLE_EQ(a.at("BPREIS2"), c.bpreis2) << c.what;
+        EXPECT_DOUBLE_EQ(a.at("NPREIS"), c.npreis) << c.what;
+        EXPECT_DOUBLE_EQ(a.at("NPREIS2"), c.npreis2) << c.what;
+        const UnitPrice sale = storedPrice(a.at("PE2"), a.at("BPREIS2"), a.at("BPREIS"));
+        EXPECT_DOUBLE_EQ(xb::round(c.menge * sale.ofOne(), 2), c.billed) << c.what;
+        doc().close();
+    }
 }
 
 // The run from its name: the lines repriced as one change, deleted ones left out, then
