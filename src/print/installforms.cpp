@@ -150,12 +150,26 @@ std::optional<std::string> withNote(const std::string& form, const std::string& 
 // sums, the partial invoices' among them, where the earlier form left those out of net
 // and VAT.
 constexpr const char* kOpenNet = "<sum name=\"SONETTO\" value=\"POS->NOBETRAG\"";  // the receivables overview
+// The documents' and the cash receipt's unit prices with as many places as they hold (a
+// price per 100 m keeps four), where the earlier forms cut them to the cent.
+constexpr const char* kCashReceipt = "<header table=\"PSBV\"";
+// The field `field` at `x`, `w` wide, printed to the cent by `picture` where it holds no
+// more (`when` before that), else with three or four places.
+std::string withItsPlaces(const std::string& field, const std::string& x, const std::string& w,
+                          const std::string& picture, const std::string& when) {
+    const std::string at = "<field name=\"" + field + "\" x=\"" + x + "\" y=\"0\" w=\"" + w + "\" align=\"right\"";
+    const std::string cents = "ABS(" + field + " - ROUND(" + field + ", 2)) &lt; 0.00005";
+    const std::string mills = "ABS(" + field + " - ROUND(" + field + ", 3)) &lt; 0.00005";
+    return at + " picture=\"@E " + picture + "\" when=\"" + when + cents + "\"/>\n    " + at +
+           " picture=\"@E 999,999.999\" when=\".NOT. " + cents + " .AND. " + mills + "\"/>\n    " + at +
+           " picture=\"@E 999,999.9999\" when=\".NOT. " + mills + "\"/>";
+}
 struct LineUpdate {
-    const char* within;
-    const char* earlier;
-    const char* today;
+    std::string within;
+    std::string earlier;
+    std::string today;
 };
-constexpr LineUpdate kLineUpdates[] = {
+const LineUpdate kLineUpdates[] = {
     {"<header table=\"PSDRUCK\"", "<expr value=\"IIF(ALLTRIM(IKZ) == 'D', '', ALLTRIM(IKZ))\"/>",
      "<field name=\"LAND\"/>"},
     {"<header table=\"PSDRUCK\"", "<sum name=\"UEBERTRAG\" value=\"GPREIS\" when=\"EMPTY(TITEL)\"/>",
@@ -168,6 +182,14 @@ constexpr LineUpdate kLineUpdates[] = {
     {kOpenNet, "<sum name=\"SOUST\" value=\"POS->OUST\" when=\"POS->TZ &lt;&gt; '*'\"/>",
      "<sum name=\"SOUST\" value=\"POS->OUST\"/>"},
     {kOpenNet, ">Summen ohne Teilrechnungen (*)</text>", ">Summen ohne Teilrechnungen (*), offen mit ihnen</text>"},
+    {"<header table=\"PSDRUCK\"",
+     "<field name=\"ZWPREIS\" x=\"106\" y=\"0\" w=\"20\" align=\"right\" picture=\"@E 999,999.99\" when=\"ZWPREIS &lt;&gt; 0\"/>",
+     withItsPlaces("ZWPREIS", "106", "20", "999,999.99", "ZWPREIS &lt;&gt; 0 .AND. ")},
+    {"<header table=\"PSDRUCK\"",
+     "<field name=\"EPREIS\" x=\"128\" y=\"0\" w=\"22\" align=\"right\" picture=\"@E 999,999.99\" when=\"EPREIS &lt;&gt; 0\"/>",
+     withItsPlaces("EPREIS", "128", "22", "999,999.99", "EPREIS &lt;&gt; 0 .AND. ")},
+    {kCashReceipt, "<field name=\"EPREIS\" x=\"126\" y=\"0\" w=\"24\" align=\"right\" picture=\"@E 999,999,999.99\"/>",
+     withItsPlaces("EPREIS", "126", "24", "999,999,999.99", "")},
 };
 
 std::string withTodaysLines(std::string form) {

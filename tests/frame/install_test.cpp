@@ -547,9 +547,13 @@ TEST(Install, TheUpgradeBringsTheFormsOfAnEarlierVersionUpToDate) {
     for (const fs::path& f : earlier) {
         SCOPED_TRACE(f.filename().string());
         const std::string form = testsupport::readFile(f);
-        EXPECT_EQ(form.find("ALLTRIM(IKZ)"), std::string::npos) << "no window line of the mark";
         if (form.find("<header table=\"PSDRUCK\"") != std::string::npos) {
+            EXPECT_EQ(form.find("ALLTRIM(IKZ)"), std::string::npos) << "no window line of the mark";
             EXPECT_NE(form.find("<field name=\"LAND\"/>"), std::string::npos);
+            // A unit price per 100 m printed with its four places, not cut to the cent.
+            EXPECT_EQ(form.find("picture=\"@E 999,999.99\" when=\"EPREIS &lt;&gt; 0\"/>"), std::string::npos);
+            EXPECT_NE(form.find("picture=\"@E 999,999.9999\" when=\".NOT. ABS(EPREIS - ROUND(EPREIS, 3))"),
+                      std::string::npos);
         }
         if (!invoiceForm(f)) {
             EXPECT_EQ(form.find("USTHINWEIS"), std::string::npos) << "no note on an offer or a list";
@@ -572,6 +576,8 @@ TEST(Install, TheUpgradeBringsTheFormsOfAnEarlierVersionUpToDate) {
     EXPECT_NE(overview.find("<sum name=\"SONETTO\" value=\"POS->NOBETRAG\"/>"), std::string::npos) << overview;
     EXPECT_NE(overview.find("<sum name=\"SOUST\" value=\"POS->OUST\"/>"), std::string::npos) << overview;
     EXPECT_NE(overview.find(">Summen ohne Teilrechnungen (*), offen mit ihnen<"), std::string::npos) << overview;
+    // The cash receipt's unit price, too: the receipt is today's form again.
+    EXPECT_EQ(testsupport::readFile(folder / "BV.rrw"), testsupport::readFile(fs::path(VEQ_SOURCE_DIR) / "reports/BV.rrw"));
     EXPECT_TRUE(upgradeInstallation(inst.root().string()).forms.empty()) << "once brought up to date, left alone";
 }
 
