@@ -439,6 +439,17 @@ bool heldTableWaitedFor(const std::function<bool()>& free, const std::string& ta
     return waited;
 }
 
+bool netopenAlone(std::string_view dataname, std::string_view dospfad, int tries) {
+    const auto attempt = [&] { return netopen(dataname, "E", 0, 0, dospfad); };
+    if (attempt()) return true;
+    if (tries <= 0) return false;
+    zeige(g<Messages>().wz, "H9010",
+          {"Datei " + netpath(dataname, dospfad) + " von einer anderen Anwendung im Netz gesperrt", "Zugriff 1"});
+    for (int failed = 0; failed < kTriesBeforeQuestion; ++failed)
+        if (attempt() || pauseForTheTable(attempt, failed)) return true;
+    return false;
+}
+
 std::string folderOf(std::string_view variable) {
     // The folder variables are the texts of the name table whose names end in "pfad".
     const std::string name = xb::lower(xb::alltrim(variable));

@@ -97,6 +97,15 @@ bool fillock();
 // held whatever the settings say. The dialog's title and help id stay as they were.
 bool heldTableWaitedFor(const std::function<bool()>& free, const std::string& table);
 
+// A table a run needs alone (the reorganisation's steps), opened exclusive in the current
+// work area: a colleague's moment with it is waited for as a table lock is (the notice
+// after the first refused try, then the pauses of fillock), and then the run gives up
+// without asking again: every colleague's program keeps its master tables open for as
+// long as it runs, so a question answered "J" would wait for as long as colleagues work.
+// False while another workstation still has it open (the area closed); the caller names
+// the table and leaves it as it is. `tries` 0 or less: one silent try.
+bool netopenAlone(std::string_view dataname, std::string_view dospfad, int tries);
+
 // The master table set, each table in its fixed work area with its orders and relations.
 // Opens only what is not open yet. Answers whether the whole set is open; on failure
 // `failed` names the table at which it stopped. A table whose file or index the engine

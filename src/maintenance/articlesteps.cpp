@@ -83,7 +83,7 @@ void writeSearchFiles(StepContext& ctx, RunReport& report) {
     const TableDef* def = findTable("ARTIKEL");
     const std::string folder = folderOf(def->folder);
     dbf::WorkArea& art = ws.select(area::ARTIKEL);
-    if (!netopen("ARTIKEL", "E", 0, ctx.tries, folder, {}, "A")) {
+    if (!netopenAlone("ARTIKEL", folder, ctx.tries)) {
         art.close();
         report.add("ARTIKELSUCHDATEIEN").skipped = "ARTIKEL von einer anderen Anwendung im Netz gesperrt";
         return;

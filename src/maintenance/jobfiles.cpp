@@ -110,7 +110,7 @@ Rewrite rewriteDocument(const TableDef& def, const std::string& uverz, const std
     dbf::WorkArea& a = ws.select(area::REORG_DOCUMENT);
     a.close();
     try {
-        if (!netopen(datei, "E", 0, g<Network>().netdf, uverz, {}, "H")) {
+        if (!netopenAlone(datei, uverz, g<Network>().netdf)) {
             a.close();
             if (why) *why = "von einer anderen Anwendung im Netz gesperrt";
             return Rewrite::Held;

@@ -37,7 +37,7 @@ bool openAlone(const char* name, int areaNo, const StepContext& ctx,
     const std::string folder = folderOf(def->folder);
     dbf::WorkArea& a = dbf::workspace().select(areaNo);
     a.close();
-    if (!netopen(name, "E", 0, ctx.tries, folder, {}, "A")) {
+    if (!netopenAlone(name, folder, ctx.tries)) {
         a.close();
         return false;
     }

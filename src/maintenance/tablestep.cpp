@@ -194,7 +194,7 @@ StepResult runTableStep(const TableStep& s, const StepContext& ctx, RunReport& r
                                  static_cast<long>(mended->counted));
     bool opened = false;
     try {
-        opened = netopen(fileOf(s), "E", 0, ctx.tries, folderOfStep(s), {}, "A");
+        opened = netopenAlone(fileOf(s), folderOfStep(s), ctx.tries);
     } catch (const dbf::Error& e) {
         a.close();
         const std::string what = e.what();

@@ -87,7 +87,7 @@ ReorgeResult reorge(const char* name, int areaNo, const std::string& what, const
     dbf::WorkArea& a = dbf::workspace().select(areaNo);
     a.close();
     try {
-        if (!netopen(name, "E", 0, g<Network>().netdf, folder, {}, "H")) {
+        if (!netopenAlone(name, folder, g<Network>().netdf)) {
             a.close();
             r.held = true;
             r.failure = "von einer anderen Anwendung im Netz gesperrt";

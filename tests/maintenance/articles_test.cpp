@@ -159,10 +159,8 @@ TEST_F(ArticlesTest, AHeldTableAndAFullDiskLeaveTheTableOld) {
     {
         OtherWorkstation other(OtherWorkstation::opens(tablePath("ARTIKEL", "veqpfad"), dbf::OpenMode::Shared));
         ASSERT_TRUE(other.held());
-        script.message("H9010");
-        script.message("H9010");
-        script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
-        script.message("H9010");
+        // Waited for a moment, told once, and refused without asking again.
+        const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
         script.message("H9010");
         script.message("H0225");
         const ReorgeResult r = artreorge();

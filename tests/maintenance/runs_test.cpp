@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "data/netfunkt.h"
 #include "data/workstation.h"
 #include "dbf/filelock.h"
 #include "maintenance/jobnumber.h"
@@ -166,23 +167,26 @@ TEST_F(RunsTest, ARunKilledAtAnyWriteLeavesTablesSoundAndIsResumed) {
     std::filesystem::remove_all(kept);
 }
 
-// A table another workstation holds stops the run there, after the tables before it; the
-// summary names it, and the next run goes on from it.
+// A table another workstation's program keeps open (as every program keeps its master
+// tables for as long as it runs) is waited for a moment, told once, and then stops the
+// run there, after the tables before it, without asking again: a question answered "J"
+// would wait for as long as the colleague works. The summary names it, it is as it was,
+// and the next run goes on from it.
 TEST_F(RunsTest, ATableAnotherWorkstationHoldsStopsTheRunThereAndTheNextGoesOn) {
+    const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
+    const std::string suppliersBefore = testsupport::readFile(tablePath("LIEFDAT", "stpfad"));
     {
         OtherWorkstation other(OtherWorkstation::opens(tablePath("LIEFDAT", "stpfad"), dbf::OpenMode::Shared));
         ASSERT_TRUE(other.held());
         script.dialog("H3000").type("antwort", "J").press("OK");
         script.window();
         script.message("H9010");
-        script.message("H9010");
-        script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
-        script.message("H9010");
-        script.message("H9010");
         script.dialog("H3005").press("OK");
         run();
         EXPECT_TRUE(script.done()) << script.transcript();
     }
+    EXPECT_EQ(testsupport::readFile(tablePath("LIEFDAT", "stpfad")), suppliersBefore)
+        << "the held table as it was";
     EXPECT_NE(summary().find("LIEFDAT: übersprungen - von einer anderen Anwendung im Netz gesperrt"),
               std::string::npos)
         << summary();
@@ -201,6 +205,22 @@ TEST_F(RunsTest, ATableAnotherWorkstationHoldsStopsTheRunThereAndTheNextGoesOn) 
     EXPECT_TRUE(script.done()) << script.transcript();
     // The resumed run treats only what was left.
     EXPECT_EQ(summary().find("PERSDAT"), std::string::npos);
+    EXPECT_NE(summary().find("LIEFDAT: 1 Satz vorher"), std::string::npos) << summary();
+}
+
+// A colleague's moment with a table (given back while the run's notice stands) is
+// waited for: the run takes the table then and ends with nothing skipped.
+TEST_F(RunsTest, AColleaguesMomentWithATableIsWaitedFor) {
+    const testsupport::ScopedHook shortWait(veq::testing::lockWaitMillis, 1);
+    OtherWorkstation other(OtherWorkstation::opens(tablePath("LIEFDAT", "stpfad"), dbf::OpenMode::Shared));
+    ASSERT_TRUE(other.held());
+    script.dialog("H3000").type("antwort", "J").press("OK");
+    script.window();
+    script.message("H9010").check([&other] { other.release(); });
+    script.dialog("H3005").press("OK");
+    script.message("H3002");
+    run();
+    EXPECT_TRUE(script.done()) << script.transcript();
     EXPECT_NE(summary().find("LIEFDAT: 1 Satz vorher"), std::string::npos) << summary();
 }
 

@@ -4333,14 +4333,14 @@ TEST_F(InvoiceRoad, TheKeptNumberOfAnImmediateInvoiceGoesWithTheMasterBackupAndI
         f.seekp(-3, std::ios::end);
         f.put('#');
     }
-    const std::string before = testsupport::capture("sha256sum < '" + live.string() + "'");
+    const std::string liveBefore = testsupport::capture("sha256sum < '" + live.string() + "'");
     const ui::headless::MessageExpectation* damaged = nullptr;
     restore([&] { damaged = &user.message("H3121"); });
     ASSERT_NE(damaged, nullptr);
     const auto& said = damaged->lines();
     EXPECT_NE(std::find(said.begin(), said.end(), "Datei SORECH.NR ist seit der Sicherung verändert"), said.end())
         << ::testing::PrintToString(said);
-    EXPECT_EQ(testsupport::capture("sha256sum < '" + live.string() + "'"), before) << "the live numbers untouched";
+    EXPECT_EQ(testsupport::capture("sha256sum < '" + live.string() + "'"), liveBefore) << "the live numbers untouched";
 
     // A set written before the backup carried the kept numbers (neither the file nor its
     // line in the manifest): the tables come back, the live numbers stay, and the
@@ -4365,7 +4365,7 @@ TEST_F(InvoiceRoad, TheKeptNumberOfAnImmediateInvoiceGoesWithTheMasterBackupAndI
                         "unverändert"),
               std::string::npos)
         << told;
-    EXPECT_EQ(testsupport::capture("sha256sum < '" + live.string() + "'"), before) << "the live numbers kept";
+    EXPECT_EQ(testsupport::capture("sha256sum < '" + live.string() + "'"), liveBefore) << "the live numbers kept";
 }
 
 // The kept numbers can't be read at a later master backup (the live SORECH.NR cut): the

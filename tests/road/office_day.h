@@ -466,6 +466,10 @@ private:
             // note that nothing was left to move.
             day_.user.tolerateMessages("H31599");
             day_.user.tolerateMessages("H3199");
+            // The reorganisation's end when it did everything, and its question to go on
+            // where the last one stopped.
+            day_.user.tolerateMessages("H3002");
+            day_.user.tolerate("H3006").type("antwort", "J").key(ui::key::Enter);
             tolerateLockQuestions();
         }
 
@@ -477,7 +481,7 @@ private:
         // customers, articles and jobs browsed, an order captured, a supplier entered,
         // the last round's job archived; in the last round the DATEV export.
         void work(int rounds) {
-            std::bernoulli_distribution often(0.7), sometimes(0.35);
+            std::bernoulli_distribution often(0.7), sometimes(0.35), rarely(0.1);
             std::string lastJob;
             for (int r = 0; r < rounds; ++r) {
                 std::vector<std::function<void()>> steps;
@@ -509,6 +513,7 @@ private:
                 if (sometimes(draw_)) steps.push_back([this] { browseJobs(); });
                 if (sometimes(draw_)) steps.push_back([this] { captureOrder(); });
                 if (sometimes(draw_)) steps.push_back([this, r] { enterSupplier(std::to_string(1000 * (no_ + 1) + r)); });
+                if (rarely(draw_)) steps.push_back([this] { reorganise(); });
                 // The month handed over at the end of the day, by a few of them.
                 if (r == rounds - 1 && sometimes(draw_)) steps.push_back([this] { datevExport(); });
                 std::shuffle(steps.begin(), steps.end(), draw_);
@@ -784,6 +789,19 @@ private:
             u.dialog("31502").type("antwort", "N").key(ui::key::Enter);
             day_.timedAction(note_, "archivierung", {"~Dienstprogramme", "Archi~vierung", "~Einlagerung in Archiv "});
             if (saidSince(from, "1 Auftrag archiviert")) note_.line("archived " + job);
+        }
+
+        // The master files reorganised on the reorganisation's turn, as an office runs it
+        // while colleagues work (the numbers of repeated customers, suppliers and jobs
+        // given anew inside it): each table it needs taken alone for its moment, or the
+        // run stops and names the table a colleague holds, everything as it was.
+        void reorganise() {
+            auto& u = day_.user;
+            const Turn turn(note_, "reorganisation");
+            u.dialog("H3000").type("antwort", "J").type("santwort", "N").press("OK");
+            u.window();
+            u.dialog("H3005").press("OK");
+            day_.timedAction(note_, "reorganisation", {"~Dienstprogramme", "~Reorganistaion Dateien"});
         }
 
         // The customer picker over the whole customer table, opened at a short name

@@ -30,7 +30,8 @@ TEST_P(OfficeDayAtTwenty, EveryWorkstationsWorkGoesThroughBesideItsColleagues) {
     expectEverythingOnFile();
     EXPECT_GE(killed, 1) << "a workstation killed during the day";
     // The actions that read or hold the number carriers are in the day.
-    for (const char* kind : {"kunde", "lieferer", "auftragsnummer", "bestellerfassung", "archivierung"})
+    for (const char* kind : {"kunde", "lieferer", "auftragsnummer", "bestellerfassung", "archivierung",
+                             "reorganisation"})
         EXPECT_GT(figures.count(kind), 0u) << "no " << kind << " all day";
     EXPECT_GT(suppliersConfirmed.size(), 1u) << "no supplier entered all day";
     printFigures("office_day_twenty");
