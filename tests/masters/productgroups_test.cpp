@@ -170,10 +170,7 @@ TEST_F(ProductGroups, FiftyOneArticlesArePackedExceptWhereAnotherWorkstationHold
     script.dialog("H0224").type("antwort", "N").key(ui::key::Enter);
     auto& told = script.message("H0225");
     script.window();  // the word index built anew over the packed articles
-    script.message("H9010");
-    script.dialog("Netzzugriff gesperrt").type("zugriff", "N").key(ui::key::Enter);
-    script.message("H9010");
-    script.message("H9010");
+    script.message("H9010");  // the colleague's hold waited for as a lock, then the table passed over
     auto& skipped = script.message("H0225");
     wgdel();
     script.verify();
