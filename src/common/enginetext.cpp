@@ -166,6 +166,8 @@ constexpr Grund kGruende[] = {
      "or written into it",
      "ist das Änderungsprotokoll einer Änderung an einer anderen Datei unter dem Namen der Tabelle, nicht an dieser: "
      "nichts wurde zurückgesetzt oder hineingeschrieben"},
+    {"a write at offset {} without its original kept in the journal: refused",
+     "ein Schreiben an Stelle {1}, dessen Original das Änderungsprotokoll nicht hält: abgelehnt"},
     {"a change that failed could not be taken back: the table must be closed and opened again, which takes it back",
      "eine gescheiterte Änderung ließ sich nicht zurücknehmen: die Tabelle wird beim nächsten Öffnen wiederhergestellt"},
     {"an interrupted change must be rolled back, which needs write access to the table",
