@@ -202,11 +202,11 @@ int main(int argc, char** argv) {
         std::ofstream(inst.folder("PDF") / (name + ".PDF")) << "%PDF-1.4\n";
     }
     double proposal = 0;
-    const double proposalMs = timed([&] { proposal = nextFreeNumber(pers, freeForNewCustomer()); });
+    const double proposalMs = timed([&] { proposal = nextFreeNumber(pers, freeForNewCustomer()).value(); });
     const std::uint64_t proposalMsSyncs = lastStepSyncs();
     // Asked again, as the next entry asks it: the folders read, the carriers' whole reads
     // kept from the first.
-    const double proposalWarmMs = timed([&] { proposal = nextFreeNumber(pers, freeForNewCustomer()); });
+    const double proposalWarmMs = timed([&] { proposal = nextFreeNumber(pers, freeForNewCustomer()).value(); });
     const std::uint64_t proposalWarmMsSyncs = lastStepSyncs();
     // The supplier proposal: a note of every supplier on file and of the two above the
     // highest, whom a reorganisation removed, and the material order of the third.
@@ -223,7 +223,7 @@ int main(int argc, char** argv) {
         dbf::WorkArea& lief = ws.select(1);
         lief.open((stamm / "liefdat.dbf").string(), "LIEFDAT", dbf::OpenMode::ReadOnly);
         lief.addIndex((stamm / "liefdat.ntx").string());
-        supplierProposalMs = timed([&] { supplierProposal = nextFreeNumber(lief, freeForNewSupplier()); });
+        supplierProposalMs = timed([&] { supplierProposal = nextFreeNumber(lief, freeForNewSupplier()).value(); });
         supplierProposalMsSyncs = lastStepSyncs();
     }
     g<LookupState>().foart = "K";
