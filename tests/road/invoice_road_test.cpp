@@ -8782,6 +8782,13 @@ protected:
         if (pick(2)) return {};
         return std::to_string(pick(2) ? 1 + pick(99) : std::initializer_list<int>{10, 40, 50, 60, 90}.begin()[pick(5)]);
     }
+    // A surcharge typed into the discount's "99.9" as a user types it: with the minus it
+    // holds one place before the comma, so 0,5 to 9,9 %, the decimal comma where a tenth
+    // is asked.
+    std::string someSurcharge() {
+        const int tenths = 5 + pick(95);
+        return std::to_string(tenths / 10) + (tenths % 10 ? "," + std::to_string(tenths % 10) : "");
+    }
     // The number of the final invoice of the partial invoices' job (blank: none yet), and
     // how many partial invoices of the job are booked.
     std::string finalOfPartialJob() {
@@ -8892,7 +8899,7 @@ protected:
                 if (partialsOfPartialJob() == 0) return step();
                 const std::string number = finalOfPartialJob(), percent = somePercent();
                 const bool fromOffer = pick(2), withR = pick(2);
-                const std::string edited = pick(3) == 0 ? std::to_string(1 + pick(20)) : "";
+                const std::string edited = pick(3) == 0 ? someSurcharge() : "";
                 steps_.push_back((number.empty() ? "final invoice of job " + std::string(kPartialJob)
                                                  : "final invoice " + number + " of job " + kPartialJob + " printed again") +
                                  " after " + std::to_string(partialsOfPartialJob()) + " partial invoices" +
