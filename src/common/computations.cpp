@@ -17,14 +17,15 @@ bool minneu(bool p_minneu, Wertmaske& m) {
         m.gesmenge = zeilenwert(m, m.menge);
     }
     if (m.vorg && m.mindf != m.min && m.min != 0 && m.bpnormal != 0) m.normwert = true;
-    // Half a cent away from zero, negative wages included.
-    const xb::Number wage = xb::roundNumber(m.mindf * m.pmindf, 2);
-    m.minneudf = zahlstr(xb::Value(wage), 2, zahlart::Plain, 6, g<Session>().dz);
+    m.minneudf = zahlstr(xb::Value(xb::Number{minutenlohn(m), 2}), 2, zahlart::Plain, 6, g<Session>().dz);
     return true;
 }
 
+// Half a cent away from zero, negative wages included.
+double minutenlohn(const Wertmaske& m) { return xb::round(m.mindf * m.pmindf, 2); }
+
 double zeilenwert(const Wertmaske& m, double menge) {
-    return xb::round(menge * (m.bpreisdf + m.mindf * m.pmindf), 2);
+    return xb::round(menge * (m.bpreisdf + minutenlohn(m)), 2);
 }
 
 namespace {

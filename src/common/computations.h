@@ -11,9 +11,13 @@ struct Wertmaske;
 // the line's value are recomputed; `normwert` is set when the minutes leave the
 // article's norm; `minneudf` shows the wage of the minutes, rounded to cents.
 bool minneu(bool p_minneu, Wertmaske& m);
+// The wage of the minutes of one unit of the mask's line to the cent, as the line's LOHN
+// keeps it and the mask shows it.
+double minutenlohn(const Wertmaske& m);
 // The value of `menge` units of the mask's line ("VK*Menge"): the quantity times its
 // sales price of one unit, as precise as the line's price unit keeps it (`bpreisdf` of a
-// price per 100 m, never its cent), and the wage of its minutes, rounded once to the cent.
+// price per 100 m, never its cent), plus the wage of one unit to the cent (minutenlohn),
+// rounded once to the cent: what the paper bills for the line.
 double zeilenwert(const Wertmaske& m, double menge);
 
 // What kupfer leaves for its caller.

@@ -115,6 +115,17 @@ TEST(Minneu, ValueMaskSumsAndNormFlag) {
     EXPECT_DOUBLE_EQ(kabel.gesmenge, 24.54);
     EXPECT_DOUBLE_EQ(zeilenwert(kabel, 1000), 743.75);
 
+    // An hour at 55,00 kept as 60 minutes at 0,9167 is worth 55,00 as the mask shows it
+    // and the line keeps it: 3 hours are 165,00, not 3 times 55,002 (165,01).
+    Wertmaske stunde;
+    stunde.mindf = 60;
+    stunde.pmindf = 0.9167;
+    stunde.menge = 3;
+    EXPECT_TRUE(minneu(true, stunde));
+    EXPECT_DOUBLE_EQ(minutenlohn(stunde), 55);
+    EXPECT_DOUBLE_EQ(stunde.gesmenge, 165);
+    EXPECT_NE(stunde.minneudf.find("55.00"), std::string::npos) << stunde.minneudf;
+
     // In the article entry: no sums, no line value; equal minutes keep the flag as it was.
     Wertmaske a;
     a.mindf = 8;
