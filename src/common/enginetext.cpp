@@ -206,6 +206,8 @@ constexpr Grund kGruende[] = {
      "ist ein Gerät, keine Datei des Programms: es wurde weder gelesen noch beschrieben"},
     {"is no regular file, not a file of the program's: it was neither read nor written",
      "ist keine gewöhnliche Datei und keine Datei des Programms: sie wurde weder gelesen noch beschrieben"},
+    {"was replaced by another file at each try to open it: it was neither read nor written",
+     "wurde bei jedem Versuch, sie zu öffnen, durch eine andere Datei ersetzt: sie wurde weder gelesen noch beschrieben"},
     {"has a second name (a hard link), not a file of its own: it was neither read nor written",
      "hat einen zweiten Namen (eine harte Verknüpfung), keine eigene Datei: sie wurde weder gelesen noch beschrieben"},
     {"is a second name of another file, not a file of its own: nothing was written into it",

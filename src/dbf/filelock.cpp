@@ -99,6 +99,20 @@ SecondNamesReadBelow::~SecondNamesReadBelow() { foldersReadWithSecondNames().pop
 
 namespace {
 
+// The refusals of a file for what stands at its name, each with its reason.
+[[noreturn]] void refuseFifo(const std::string& path) {
+    throw Error(path, "is a fifo, not a file of the program's: it was not waited on");
+}
+[[noreturn]] void refuseDevice(const std::string& path) {
+    throw Error(path, "is a device, not a file of the program's: it was neither read nor written");
+}
+[[noreturn]] void refuseNoFile(const std::string& path) {
+    throw Error(path, "is no regular file, not a file of the program's: it was neither read nor written");
+}
+[[noreturn]] void refuseReplacedWhileOpened(const std::string& path) {
+    throw Error(path, "was replaced by another file at each try to open it: it was neither read nor written");
+}
+
 // `path` opened for `flags` without waiting on what stands there, decided by one look at
 // it (os::openNamed: a file that went from its name before its names were counted is
 // looked for again); a dbf::Error naming it where it can't be or has a second name, one
@@ -116,6 +130,7 @@ FileHandle opened(const std::string& path, int flags) {
         return handle;
     }
     const int error = errno;
+    if (names == os::Names::Gone) refuseReplacedWhileOpened(path);
     if (S_ISLNK(seen.st_mode)) refuseLink(path);
     if (seen.st_mode != 0 && !S_ISREG(seen.st_mode)) refusePlanted(path, seen);
     // A regular file there with a second name, which may be a colleague's file linked at
@@ -123,21 +138,6 @@ FileHandle opened(const std::string& path, int flags) {
     if (error == EACCES && seen.st_nlink > 1 && !secondNameRead(path, flags)) refuseFileWithSecondName(path);
     errno = error;
     throw Error(path, sysError("cannot open"));
-}
-
-}  // namespace
-
-namespace {
-
-// The refusals of a file for what stands at its name, each with its reason.
-[[noreturn]] void refuseFifo(const std::string& path) {
-    throw Error(path, "is a fifo, not a file of the program's: it was not waited on");
-}
-[[noreturn]] void refuseDevice(const std::string& path) {
-    throw Error(path, "is a device, not a file of the program's: it was neither read nor written");
-}
-[[noreturn]] void refuseNoFile(const std::string& path) {
-    throw Error(path, "is no regular file, not a file of the program's: it was neither read nor written");
 }
 
 }  // namespace
@@ -194,7 +194,7 @@ bool refusedForWhatStandsThere(const Error& e) {
     static const std::vector<std::string> reasons = [] {
         std::vector<std::string> out;
         for (void (*refuse)(const std::string&) :
-             {refuseFifo, refuseDevice, refuseNoFile, refuseLink, refuseFileWithSecondName, refuseSecondNameOfNone,
+             {refuseFifo, refuseDevice, refuseNoFile, refuseReplacedWhileOpened, refuseLink, refuseFileWithSecondName, refuseSecondNameOfNone,
               refuseJournalOfReplaced}) {
             try {
                 refuse({});

@@ -154,7 +154,10 @@ int openLookedAt(const std::string& path, int flags, struct stat& seen) {
 int openNamed(const std::string& path, int flags, struct stat& seen, Names& names) {
     for (int round = 0; round < kSharedRounds; ++round) {
         const int fd = openLookedAt(path, flags, seen);
-        if (fd < 0) return -1;
+        if (fd < 0) {
+            names = Names::Sole;
+            return -1;
+        }
         names = namesOf(fd, path);
         if (names != Names::Gone) return fd;
         ::close(fd);

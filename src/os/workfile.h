@@ -157,7 +157,9 @@ enum class Names {
 // names (namesOf, in `names`: Sole or Second): a file that went from its name between the
 // look and the count of its names (a colleague removing it at that moment) is looked for
 // again, and what stands at the name then is opened, or nothing. -1 with errno as
-// openLookedAt answers (ENOENT where the name stays empty, or the files at it keep going).
+// openLookedAt answers (ENOENT where the name stays empty), `names` Sole; ENOENT with
+// `names` Gone where each file opened there went from it before its names were counted
+// (another program replacing the file at the name again and again).
 int openNamed(const std::string& path, int flags, struct stat& seen, Names& names);
 
 // The regular file at `path` (native) opened for `flags` without following a link (a fifo

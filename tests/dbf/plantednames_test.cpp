@@ -27,6 +27,7 @@
 #include "dbf/fileops.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
+#include "os/workfile.h"
 #include "support/files.h"
 #include "support/officeusers.h"
 #include "support/scopedhook.h"
@@ -608,8 +609,9 @@ TEST_F(PlantedNames, ARollbackRefusedForASecondNameAtTheTableIsToldAsThat) {
 
 // A colleague of the office's group swaps at the table's name, again and again, a fifo
 // the member may not open with a copy of the table she may: her open is refused only for
-// what it looked at, a fifo named as such, never with a bare "cannot open" that the start
-// would take for a damaged table, and never because a fifo stood there a moment before.
+// what it looked at (a fifo, or files that kept replacing each other), named as such,
+// never with a bare "cannot open" that the start would take for a damaged table, and
+// never because a fifo stood there a moment before.
 TEST_F(PlantedNames, AFifoSwappedForTheTableInTheMomentOfAnOpenIsNamedOrOpened) {
     ASSERT_EQ(::chmod(folder_.c_str(), 02770), 0);
     ASSERT_EQ(runAs(kUserA, [&] { return tableMadeAt(at("T.DBF")); }), "made");
@@ -653,6 +655,33 @@ TEST_F(PlantedNames, AFifoSwappedForTheTableInTheMomentOfAnOpenIsNamedOrOpened) 
     EXPECT_EQ(answers[0], "done");
     EXPECT_EQ(answers[1], "") << "an open refused for what no longer stood at the name";
     ::munmap(swapsLeft, sizeof(std::atomic<int>));
+}
+
+// Another program replaces the table's file at its name between each look and the
+// count of its names: the open is refused for that after its tries, named so, never as a
+// table that is not there; replaced once, the file standing there then is opened.
+TEST_F(PlantedNames, AFileReplacedAtEachTryIsRefusedAsSuchAndReplacedOnceIsOpened) {
+    ASSERT_EQ(tableMadeAt(at("T.DBF")), "made");
+    const std::string bytes = testsupport::readFile(at("T.DBF"));
+    int replaced = 0, toReplace = 0;
+    const testsupport::ScopedHook counted(
+        os::testing::beforeNamesCounted, std::function<void(const std::string&)>([&](const std::string& path) {
+            if (path != at("T.DBF") || replaced == toReplace) return;
+            ++replaced;
+            testsupport::writeFile(at("T.DBF.copy"), bytes);
+            ASSERT_EQ(::rename(at("T.DBF.copy").c_str(), at("T.DBF").c_str()), 0);
+        }));
+    toReplace = 1;
+    EXPECT_NO_THROW(dbf::Table::tryOpen(at("T.DBF"), OpenMode::ReadOnly));
+    EXPECT_EQ(replaced, 1);
+    toReplace = 1000;
+    try {
+        dbf::Table::tryOpen(at("T.DBF"), OpenMode::ReadOnly);
+        ADD_FAILURE() << "opened although each file looked at went from the name";
+    } catch (const dbf::Error& e) {
+        EXPECT_TRUE(dbf::refusedForWhatStandsThere(e)) << e.what();
+        EXPECT_NE(std::string(e.what()).find("was replaced by another file"), std::string::npos) << e.what();
+    }
 }
 
 // A colleague of the office's group puts a fifo the member may not open at the journal's
