@@ -4,11 +4,11 @@ percentage applied by hand, the labour costs summed from the stored wages and a 
 sum's difference found by hand are refused outside the amounts gate, in every spelling
 the compiler and the engine read alike; the gate's files, its calls and other sums pass."""
 import os
-import subprocess
-import tempfile
 import unittest
 
-SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "check-amounts.py")
+import planted
+
+CHECK = planted.script("check-amounts.py")
 
 # what, where, source, refused
 CASES = [
@@ -54,14 +54,8 @@ CASES = [
 
 
 def check(where, source):
-    """The script's exit code and complaint over one source file `where` holding `source`."""
-    with tempfile.TemporaryDirectory() as folder:
-        path = os.path.join(folder, where)
-        os.makedirs(os.path.dirname(path))
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(source)
-        done = subprocess.run(["python3", SCRIPT, folder], capture_output=True, text=True, check=False)
-        return done.returncode, done.stderr
+    """The check's exit code and complaint over one source file `where` holding `source`."""
+    return planted.outcome_over(CHECK, {where: source})
 
 
 class Amounts(unittest.TestCase):
@@ -74,8 +68,8 @@ class Amounts(unittest.TestCase):
                     self.assertIn(os.path.basename(where) + ":1:", told)
 
     def test_the_programs_sources_pass(self):
-        done = subprocess.run(["python3", SCRIPT], capture_output=True, text=True, check=False)
-        self.assertEqual(done.returncode, 0, done.stderr)
+        code, told = planted.outcome(CHECK)
+        self.assertEqual(code, 0, told)
 
 
 if __name__ == "__main__":

@@ -4,12 +4,11 @@ says it refuses of writing an article's stock, reaching the accounting program's
 table or putting a run's booking batch in place is refused past its one writer, and what
 it says it lets pass passes; the tree itself passes."""
 import os
-import subprocess
-import tempfile
 import unittest
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-SCRIPT = os.path.join(ROOT, "scripts", "check-bookings.sh")
+import planted
+
+CHECK = planted.script("check-bookings.sh")
 
 ANYWHERE = "src/editor/snippet.cpp"
 HAND_OVER = "src/print/sorech3.cpp"
@@ -92,14 +91,8 @@ CASES = [
 
 
 def check(relative, source):
-    """The script's exit code and complaint over one source file at `relative` holding `source`."""
-    with tempfile.TemporaryDirectory() as folder:
-        path = os.path.join(folder, relative)
-        os.makedirs(os.path.dirname(path))
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(source)
-        done = subprocess.run(["bash", SCRIPT, folder], capture_output=True, text=True, check=False)
-        return done.returncode, done.stderr
+    """The check's exit code and complaint over one source file at `relative` holding `source`."""
+    return planted.outcome_over(CHECK, {relative: source})
 
 
 class Bookings(unittest.TestCase):
@@ -112,8 +105,8 @@ class Bookings(unittest.TestCase):
                     self.assertIn(os.path.basename(relative) + ":", told)
 
     def test_the_tree_passes(self):
-        done = subprocess.run(["bash", SCRIPT], capture_output=True, text=True, check=False, cwd=ROOT)
-        self.assertEqual(done.returncode, 0, done.stderr)
+        code, told = planted.outcome(CHECK)
+        self.assertEqual(code, 0, told)
 
 
 if __name__ == "__main__":

@@ -2,13 +2,11 @@
 """scripts/check-document-numbers.sh held against small sources of its own: each look at a
 store of document numbers past the ledger that its header says it refuses is refused,
 and the reads it lets pass pass."""
-import os
-import subprocess
-import tempfile
 import unittest
 
-SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
-                      "check-document-numbers.sh")
+import planted
+
+CHECK = planted.script("check-document-numbers.sh")
 
 # what, source, refused
 CASES = [
@@ -58,12 +56,8 @@ CASES = [
 
 
 def check(source):
-    """The script's exit code and complaint over one source file holding `source`."""
-    with tempfile.TemporaryDirectory() as folder:
-        with open(os.path.join(folder, "snippet.cpp"), "w", encoding="utf-8") as f:
-            f.write(source)
-        done = subprocess.run(["bash", SCRIPT, folder], capture_output=True, text=True, check=False)
-        return done.returncode, done.stderr
+    """The check's exit code and complaint over one source file holding `source`."""
+    return planted.outcome_over(CHECK, {"snippet.cpp": source})
 
 
 class DocumentNumbers(unittest.TestCase):
@@ -76,8 +70,8 @@ class DocumentNumbers(unittest.TestCase):
                     self.assertIn("snippet.cpp:", told)
 
     def test_the_tree_passes(self):
-        done = subprocess.run(["bash", SCRIPT], capture_output=True, text=True, check=False)
-        self.assertEqual(done.returncode, 0, done.stderr)
+        code, told = planted.outcome(CHECK)
+        self.assertEqual(code, 0, told)
 
 
 if __name__ == "__main__":

@@ -5,12 +5,11 @@ mark, a receivable's open sum, a partial payment's amount) named past the
 gates' files is refused however it is made or handed on (the engine refuses the change
 without it); the gates' files and the plain writes pass."""
 import os
-import subprocess
-import tempfile
 import unittest
 
-SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "check-field-gates.sh")
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+import planted
+
+CHECK = planted.script("check-field-gates.sh")
 GATE_FILES = ["src/jobs/jobnumberwriter.cpp", "src/print/belegnummer.cpp", "src/data/stockbooking.cpp",
               "src/print/belegdruck.cpp", "src/frame/install.cpp", "src/maintenance/rueber.cpp",
               "src/maintenance/wgartkop.cpp", "src/maintenance/masterset.cpp", "src/data/erlmarks.cpp",
@@ -63,24 +62,20 @@ CASES = [
 
 
 def check(source):
-    """The script's exit code and complaint over one source file holding `source`."""
-    with tempfile.TemporaryDirectory() as folder:
-        with open(os.path.join(folder, "snippet.cpp"), "w", encoding="utf-8") as f:
-            f.write(source)
-        done = subprocess.run(["bash", SCRIPT, folder], capture_output=True, text=True, check=False)
-        return done.returncode, done.stderr
+    """The check's exit code and complaint over one source file holding `source`."""
+    return planted.outcome_over(CHECK, {"snippet.cpp": source})
 
 
 class FieldGates(unittest.TestCase):
     def test_the_gates_files_make_the_pass_and_pass(self):
         for f in GATE_FILES:
-            with open(os.path.join(ROOT, f), encoding="utf-8") as source:
+            with open(os.path.join(planted.ROOT, f), encoding="utf-8") as source:
                 self.assertIn("FieldWritePass", source.read(), f)
-        done = subprocess.run(["bash", SCRIPT] + GATE_FILES, capture_output=True, text=True, check=False, cwd=ROOT)
-        self.assertEqual(done.returncode, 0, done.stderr)
+        code, told = planted.outcome(CHECK + GATE_FILES)
+        self.assertEqual(code, 0, told)
 
     def test_the_same_source_elsewhere_is_refused(self):
-        with open(os.path.join(ROOT, GATE_FILES[0]), encoding="utf-8") as f:
+        with open(os.path.join(planted.ROOT, GATE_FILES[0]), encoding="utf-8") as f:
             code, told = check(f.read())
         self.assertEqual(code, 1, told)
         self.assertIn("the pass of a guarded field", told)

@@ -4,12 +4,11 @@ a file by its name that its header says it refuses is refused, and the reads and
 writes through a descriptor it says it lets pass pass; an open that would wait on a fifo or
 follow a link planted at its name is refused, one that can do neither passes; a removal by
 the name is refused, one through the file tools passes; and the program's own tree passes."""
-import os
-import subprocess
-import tempfile
 import unittest
 
-SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "check-file-writes.sh")
+import planted
+
+CHECK = planted.script("check-file-writes.sh")
 
 FCNTL = "#include <fcntl.h>\n"
 
@@ -166,12 +165,8 @@ CASES = [
 
 
 def check(source):
-    """The script's exit code and complaint over one source file holding `source`."""
-    with tempfile.TemporaryDirectory() as folder:
-        with open(os.path.join(folder, "snippet.cpp"), "w", encoding="utf-8") as f:
-            f.write(source)
-        done = subprocess.run(["bash", SCRIPT, folder], capture_output=True, text=True, check=False)
-        return done.returncode, done.stderr
+    """The check's exit code and complaint over one source file holding `source`."""
+    return planted.outcome_over(CHECK, {"snippet.cpp": source})
 
 
 class FileWrites(unittest.TestCase):
@@ -184,8 +179,8 @@ class FileWrites(unittest.TestCase):
                     self.assertIn("snippet.cpp:", told)
 
     def test_the_tree(self):
-        done = subprocess.run(["bash", SCRIPT], capture_output=True, text=True, check=False)
-        self.assertEqual(done.returncode, 0, done.stderr)
+        code, told = planted.outcome(CHECK)
+        self.assertEqual(code, 0, told)
 
 
 if __name__ == "__main__":

@@ -4,11 +4,11 @@ number into a table the catalogue's job carriers miss, a writer nobody classed, 
 of a field a new carrier holds the number in are refused; a writer of a carrier or of a
 table that carries none passes; the program's own writers all pass."""
 import os
-import subprocess
-import tempfile
 import unittest
 
-SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "check-job-carriers.py")
+import planted
+
+CHECK = planted.script("check-job-carriers.py")
 
 WITH = '{K::Job, "TEILZAHL", "veqpfad", "VORGANG"},\n{K::Job, "AUFMEMO", "stpfad", "AUFNR"},\n'
 WITHOUT = '{K::Job, "AUFMEMO", "stpfad", "AUFNR"},\n{K::Customer, "TEILZAHL", "veqpfad", "VORGANG"},\n'
@@ -46,15 +46,9 @@ CASES = [
 
 
 def check_tree(catalogue, files):
-    """The script's exit code and complaint over a tree of its own: the catalogue and the files."""
-    with tempfile.TemporaryDirectory() as root:
-        for name, source in {"src/common/numbercarriers.cpp": catalogue, **files}.items():
-            os.makedirs(os.path.join(root, os.path.dirname(name)), exist_ok=True)
-            with open(os.path.join(root, name), "w", encoding="utf-8") as f:
-                f.write(source)
-        targets = [os.path.join(root, name) for name in files]
-        done = subprocess.run(["python3", SCRIPT, "--root", root, *targets], capture_output=True, text=True, check=False)
-        return done.returncode, done.stderr
+    """The check's exit code and complaint over a tree of its own: the catalogue and the files."""
+    return planted.outcome_in({"src/common/numbercarriers.cpp": catalogue, **files},
+                              lambda root: [*CHECK, "--root", root, *(os.path.join(root, name) for name in files)])
 
 
 class JobCarriers(unittest.TestCase):
@@ -71,8 +65,8 @@ class JobCarriers(unittest.TestCase):
         self.assertEqual(code, 1, told)
 
     def test_the_programs_writers_are_classed(self):
-        done = subprocess.run(["python3", SCRIPT], capture_output=True, text=True, check=False)
-        self.assertEqual(done.returncode, 0, done.stderr)
+        code, told = planted.outcome(CHECK)
+        self.assertEqual(code, 0, told)
 
 
 if __name__ == "__main__":

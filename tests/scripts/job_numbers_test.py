@@ -3,13 +3,11 @@
 writing a job's invoice or credit note number or date, or of deleting or replacing a
 job's record, that its header says it refuses is refused past the writer, and the writes
 it says it lets pass pass; the tree itself passes."""
-import os
-import subprocess
-import tempfile
 import unittest
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-SCRIPT = os.path.join(ROOT, "scripts", "check-job-numbers.sh")
+import planted
+
+CHECK = planted.script("check-job-numbers.sh")
 
 BOUND = "dbf::WorkArea& auftraege = dbf::workspace().select(area::VORDAT);\n"
 
@@ -72,12 +70,8 @@ CASES = [
 
 
 def check(source):
-    """The script's exit code and complaint over one source file holding `source`."""
-    with tempfile.TemporaryDirectory() as folder:
-        with open(os.path.join(folder, "snippet.cpp"), "w", encoding="utf-8") as f:
-            f.write(source)
-        done = subprocess.run(["bash", SCRIPT, folder], capture_output=True, text=True, check=False)
-        return done.returncode, done.stderr
+    """The check's exit code and complaint over one source file holding `source`."""
+    return planted.outcome_over(CHECK, {"snippet.cpp": source})
 
 
 class JobNumbers(unittest.TestCase):
@@ -90,8 +84,8 @@ class JobNumbers(unittest.TestCase):
                     self.assertIn("snippet.cpp:", told)
 
     def test_the_tree_passes(self):
-        done = subprocess.run(["bash", SCRIPT], capture_output=True, text=True, check=False, cwd=ROOT)
-        self.assertEqual(done.returncode, 0, done.stderr)
+        code, told = planted.outcome(CHECK)
+        self.assertEqual(code, 0, told)
 
 
 if __name__ == "__main__":

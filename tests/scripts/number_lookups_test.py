@@ -5,13 +5,12 @@ reaches its area (the engine refuses the seek of a number order without it), as 
 seek of a master's record by a number under a master's name and each walk from a number;
 the gates' own calls, the gate's files and the seeks by a text key pass."""
 import os
-import subprocess
-import tempfile
 import unittest
 
-SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "check-number-lookups.sh")
+import planted
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+CHECK = planted.script("check-number-lookups.sh")
+
 GATE_FILES = ["src/data/recordofnumber.cpp", "src/data/numberintable.cpp", "src/data/numberrange.cpp",
               "src/ui/workarea_source.cpp"]
 
@@ -72,30 +71,20 @@ CASES = [
 
 
 def check(source):
-    """The script's exit code and complaint over one source file holding `source`."""
-    with tempfile.TemporaryDirectory() as folder:
-        with open(os.path.join(folder, "snippet.cpp"), "w", encoding="utf-8") as f:
-            f.write(source)
-        done = subprocess.run(["bash", SCRIPT, folder], capture_output=True, text=True, check=False)
-        return done.returncode, done.stderr
-
-
-def checkFiles(files):
-    """The script's exit code and complaint over repository files."""
-    done = subprocess.run(["bash", SCRIPT] + files, capture_output=True, text=True, check=False, cwd=ROOT)
-    return done.returncode, done.stderr
+    """The check's exit code and complaint over one source file holding `source`."""
+    return planted.outcome_over(CHECK, {"snippet.cpp": source})
 
 
 class NumberLookups(unittest.TestCase):
     def test_the_gates_files_make_the_pass_and_pass(self):
         for f in GATE_FILES:
-            with open(os.path.join(ROOT, f), encoding="utf-8") as source:
+            with open(os.path.join(planted.ROOT, f), encoding="utf-8") as source:
                 self.assertIn("NumberSeekPass", source.read(), f)
-        code, told = checkFiles(GATE_FILES)
+        code, told = planted.outcome(CHECK + GATE_FILES)
         self.assertEqual(code, 0, told)
 
     def test_the_same_source_elsewhere_is_refused(self):
-        with open(os.path.join(ROOT, GATE_FILES[0]), encoding="utf-8") as f:
+        with open(os.path.join(planted.ROOT, GATE_FILES[0]), encoding="utf-8") as f:
             code, told = check(f.read())
         self.assertEqual(code, 1, told)
         self.assertIn("the pass of a number order past the gate", told)

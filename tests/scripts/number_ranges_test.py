@@ -3,13 +3,11 @@
 reaching the field that keeps where a counter began to draw that its header says it
 refuses is refused past the numbering, and what it lets pass passes; the tree itself
 passes."""
-import os
-import subprocess
-import tempfile
 import unittest
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-SCRIPT = os.path.join(ROOT, "scripts", "check-number-ranges.sh")
+import planted
+
+CHECK = planted.script("check-number-ranges.sh")
 
 # what, source, refused
 CASES = [
@@ -34,12 +32,8 @@ CASES = [
 
 
 def check(source):
-    """The script's exit code and complaint over one source file holding `source`."""
-    with tempfile.TemporaryDirectory() as folder:
-        with open(os.path.join(folder, "snippet.cpp"), "w", encoding="utf-8") as f:
-            f.write(source)
-        done = subprocess.run(["bash", SCRIPT, folder], capture_output=True, text=True, check=False)
-        return done.returncode, done.stderr
+    """The check's exit code and complaint over one source file holding `source`."""
+    return planted.outcome_over(CHECK, {"snippet.cpp": source})
 
 
 class NumberRanges(unittest.TestCase):
@@ -52,8 +46,8 @@ class NumberRanges(unittest.TestCase):
                     self.assertIn("snippet.cpp:", told)
 
     def test_the_tree_passes(self):
-        done = subprocess.run(["bash", SCRIPT], capture_output=True, text=True, check=False, cwd=ROOT)
-        self.assertEqual(done.returncode, 0, done.stderr)
+        code, told = planted.outcome(CHECK)
+        self.assertEqual(code, 0, told)
 
 
 if __name__ == "__main__":

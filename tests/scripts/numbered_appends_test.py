@@ -2,12 +2,11 @@
 """scripts/check-numbered-appends.py held against small sources of its own: each append
 to a numbered table its header says it sees is refused without the claim before it, and
 passes with it; appends to other tables pass."""
-import os
-import subprocess
-import tempfile
 import unittest
 
-SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "check-numbered-appends.py")
+import planted
+
+CHECK = planted.script("check-numbered-appends.py")
 
 CLAIM = "    const NumberOnFile on = numberOnFile(jobs, \"VORGANG\", n);\n"
 
@@ -28,12 +27,8 @@ CASES = [
 
 
 def check(body, preamble=""):
-    """The script's exit code and complaint over one source file holding `body` in a function."""
-    with tempfile.TemporaryDirectory() as folder:
-        with open(os.path.join(folder, "snippet.cpp"), "w", encoding="utf-8") as f:
-            f.write(preamble + "void f() {\n" + body + "}\n")
-        done = subprocess.run(["python3", SCRIPT, folder], capture_output=True, text=True, check=False)
-        return done.returncode, done.stderr
+    """The check's exit code and complaint over one source file holding `body` in a function."""
+    return planted.outcome_over(CHECK, {"snippet.cpp": preamble + "void f() {\n" + body + "}\n"})
 
 
 class NumberedAppends(unittest.TestCase):

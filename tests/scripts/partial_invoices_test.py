@@ -4,11 +4,11 @@ header says it refuses of walking a job's partial invoices past the one answer t
 final invoice takes back is refused, what it says it lets pass passes; the tree itself
 passes."""
 import os
-import subprocess
-import tempfile
 import unittest
 
-SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "check-partial-invoices.py")
+import planted
+
+CHECK = planted.script("check-partial-invoices.py")
 
 ANYWHERE = "src/finance/x.cpp"
 GATE_FILE = "src/print/sorech3.cpp"
@@ -81,14 +81,8 @@ CASES = [
 
 
 def check(where, source):
-    """The script's exit code and complaint over one source file `where` holding `source`."""
-    with tempfile.TemporaryDirectory() as folder:
-        path = os.path.join(folder, where)
-        os.makedirs(os.path.dirname(path))
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(source)
-        done = subprocess.run(["python3", SCRIPT, folder], capture_output=True, text=True, check=False)
-        return done.returncode, done.stderr
+    """The check's exit code and complaint over one source file `where` holding `source`."""
+    return planted.outcome_over(CHECK, {where: source})
 
 
 class PartialInvoices(unittest.TestCase):
@@ -102,8 +96,8 @@ class PartialInvoices(unittest.TestCase):
                     self.assertEqual(told.count("\n"), 1, told)
 
     def test_the_programs_sources_pass(self):
-        done = subprocess.run(["python3", SCRIPT], capture_output=True, text=True, check=False)
-        self.assertEqual(done.returncode, 0, done.stderr)
+        code, told = planted.outcome(CHECK)
+        self.assertEqual(code, 0, told)
 
 
 if __name__ == "__main__":

@@ -6,11 +6,11 @@ A customer's number compared as text is refused; compared as a number it passes.
 A writer of such a number into a table the catalogue of carriers misses, or a writer
 nobody classed, is refused; the program's own writers all pass."""
 import os
-import subprocess
-import tempfile
 import unittest
 
-SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "check-person-numbers.py")
+import planted
+
+CHECK = planted.script("check-person-numbers.py")
 
 # what, source, refused
 CASES = [
@@ -54,12 +54,8 @@ CASES = [
 
 
 def check(source):
-    """The script's exit code and complaint over one source file holding `source`."""
-    with tempfile.TemporaryDirectory() as folder:
-        with open(os.path.join(folder, "snippet.cpp"), "w", encoding="utf-8") as f:
-            f.write(source)
-        done = subprocess.run(["python3", SCRIPT, folder], capture_output=True, text=True, check=False)
-        return done.returncode, done.stderr
+    """The check's exit code and complaint over one source file holding `source`."""
+    return planted.outcome_over(CHECK, {"snippet.cpp": source})
 
 
 # The writers' cases: what, the catalogue's carriers, {file: source}, refused.
@@ -98,15 +94,9 @@ WRITER_CASES = [
 
 
 def check_tree(catalogue, files):
-    """The script's exit code and complaint over a tree of its own: the catalogue and the files."""
-    with tempfile.TemporaryDirectory() as root:
-        for name, source in {"src/common/numbercarriers.cpp": catalogue, **files}.items():
-            os.makedirs(os.path.join(root, os.path.dirname(name)), exist_ok=True)
-            with open(os.path.join(root, name), "w", encoding="utf-8") as f:
-                f.write(source)
-        targets = [os.path.join(root, name) for name in files]
-        done = subprocess.run(["python3", SCRIPT, "--root", root, *targets], capture_output=True, text=True, check=False)
-        return done.returncode, done.stderr
+    """The check's exit code and complaint over a tree of its own: the catalogue and the files."""
+    return planted.outcome_in({"src/common/numbercarriers.cpp": catalogue, **files},
+                              lambda root: [*CHECK, "--root", root, *(os.path.join(root, name) for name in files)])
 
 
 class Writers(unittest.TestCase):
@@ -119,8 +109,8 @@ class Writers(unittest.TestCase):
                     self.assertIn(next(iter(files)), told)
 
     def test_the_programs_writers_are_classed(self):
-        done = subprocess.run(["python3", SCRIPT], capture_output=True, text=True, check=False)
-        self.assertEqual(done.returncode, 0, done.stderr)
+        code, told = planted.outcome(CHECK)
+        self.assertEqual(code, 0, told)
 
 
 class PersonNumbers(unittest.TestCase):

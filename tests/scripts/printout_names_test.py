@@ -2,12 +2,11 @@
 """scripts/check-printout-names.py held against small sources of its own: each name of a
 printout or export built from a customer's, job's or supplier's number beside the namer
 is refused; names the namer makes, and names of no such number, pass."""
-import os
-import subprocess
-import tempfile
 import unittest
 
-SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "check-printout-names.py")
+import planted
+
+CHECK = planted.script("check-printout-names.py")
 
 # what, source, refused
 CASES = [
@@ -33,12 +32,8 @@ CASES = [
 
 
 def check(source):
-    """The script's exit code and complaint over one source file holding `source`."""
-    with tempfile.TemporaryDirectory() as folder:
-        with open(os.path.join(folder, "snippet.cpp"), "w", encoding="utf-8") as f:
-            f.write(source)
-        done = subprocess.run(["python3", SCRIPT, folder], capture_output=True, text=True, check=False)
-        return done.returncode, done.stderr
+    """The check's exit code and complaint over one source file holding `source`."""
+    return planted.outcome_over(CHECK, {"snippet.cpp": source})
 
 
 class PrintoutNames(unittest.TestCase):

@@ -3,11 +3,11 @@
 table's, index's or memo's file by its name past the engine's handle is refused; the
 engine's handle, the program's own open functions, folders and other files pass."""
 import os
-import subprocess
-import tempfile
 import unittest
 
-SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "check-table-opens.py")
+import planted
+
+CHECK = planted.script("check-table-opens.py")
 
 # what, where, source, refused
 CASES = [
@@ -33,14 +33,8 @@ CASES = [
 
 
 def check(where, source):
-    """The script's exit code and complaint over one source file `where` holding `source`."""
-    with tempfile.TemporaryDirectory() as folder:
-        path = os.path.join(folder, where)
-        os.makedirs(os.path.dirname(path))
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(source)
-        done = subprocess.run(["python3", SCRIPT, folder], capture_output=True, text=True, check=False)
-        return done.returncode, done.stderr
+    """The check's exit code and complaint over one source file `where` holding `source`."""
+    return planted.outcome_over(CHECK, {where: source})
 
 
 class TableOpens(unittest.TestCase):
@@ -53,8 +47,8 @@ class TableOpens(unittest.TestCase):
                     self.assertIn(os.path.basename(where) + ":1:", told)
 
     def test_the_programs_sources_pass(self):
-        done = subprocess.run(["python3", SCRIPT], capture_output=True, text=True, check=False)
-        self.assertEqual(done.returncode, 0, done.stderr)
+        code, told = planted.outcome(CHECK)
+        self.assertEqual(code, 0, told)
 
 
 if __name__ == "__main__":

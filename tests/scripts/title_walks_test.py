@@ -2,13 +2,11 @@
 """scripts/check-title-walks.sh held against small sources of its own: each way of reading a
 title's start, end or alternative mark outside the title model that its header says it
 refuses is refused, and what it says it lets pass passes; the model's own files pass."""
-import os
-import subprocess
-import tempfile
 import unittest
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-SCRIPT = os.path.join(ROOT, "scripts", "check-title-walks.sh")
+import planted
+
+CHECK = planted.script("check-title-walks.sh")
 
 # what, source, refused
 CASES = [
@@ -95,12 +93,8 @@ CASES = [
 
 
 def check(source, name="snippet.cpp"):
-    """The script's exit code and complaint over one source file holding `source`."""
-    with tempfile.TemporaryDirectory() as folder:
-        with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
-            f.write(source)
-        done = subprocess.run(["bash", SCRIPT, folder], capture_output=True, text=True, check=False)
-        return done.returncode, done.stderr
+    """The check's exit code and complaint over one source file `name` holding `source`."""
+    return planted.outcome_over(CHECK, {name: source})
 
 
 class TitleWalks(unittest.TestCase):
@@ -113,17 +107,12 @@ class TitleWalks(unittest.TestCase):
                     self.assertIn("snippet.cpp:", told)
 
     def test_the_models_own_files_pass(self):
-        done = subprocess.run(["bash", SCRIPT, "src/print/walk.cpp", "src/print/walk.h"], cwd=ROOT,
-                              capture_output=True, text=True, check=False)
-        self.assertEqual(done.returncode, 0, done.stderr)
+        code, told = planted.outcome(CHECK + ["src/print/walk.cpp", "src/print/walk.h"])
+        self.assertEqual(code, 0, told)
 
     def test_a_read_beside_the_model_in_its_folder_fails(self):
-        with tempfile.TemporaryDirectory() as folder:
-            planted = os.path.join(folder, "walk.cpp")
-            with open(planted, "w", encoding="utf-8") as f:
-                f.write('bool start(const DocLine& l) { return isKey(l.ARTSCH, "TITELANFANG"); }\n')
-            done = subprocess.run(["bash", SCRIPT, folder], capture_output=True, text=True, check=False)
-            self.assertEqual(done.returncode, 1, "only src/print/walk.* is the model: " + done.stderr)
+        code, told = check('bool start(const DocLine& l) { return isKey(l.ARTSCH, "TITELANFANG"); }\n', "walk.cpp")
+        self.assertEqual(code, 1, "only src/print/walk.* is the model: " + told)
 
 
 if __name__ == "__main__":

@@ -4,13 +4,11 @@ charged decided from a country outside the VAT case (by each name of the VAT fie
 the country, on one line or in one statement over lines), and the VAT case's country rules
 combined elsewhere, are refused; asking the VAT case passes, and so do the VAT case's own
 files."""
-import os
-import subprocess
-import tempfile
 import unittest
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-SCRIPT = os.path.join(ROOT, "scripts", "check-vat-case.sh")
+import planted
+
+CHECK = planted.script("check-vat-case.sh")
 
 # what, source, refused
 CASES = [
@@ -76,12 +74,8 @@ PAST_THE_GATE = [
 
 
 def check(source):
-    """The script's exit code and complaint over one source file holding `source`."""
-    with tempfile.TemporaryDirectory() as folder:
-        with open(os.path.join(folder, "snippet.cpp"), "w", encoding="utf-8") as f:
-            f.write(source)
-        done = subprocess.run(["bash", SCRIPT, folder], capture_output=True, text=True, check=False)
-        return done.returncode, done.stderr
+    """The check's exit code and complaint over one source file holding `source`."""
+    return planted.outcome_over(CHECK, {"snippet.cpp": source})
 
 
 class VatCase(unittest.TestCase):
@@ -101,8 +95,8 @@ class VatCase(unittest.TestCase):
 
     def test_the_vat_cases_own_files_pass(self):
         files = ["src/common/vatcase.cpp", "src/common/vatcase.h", "src/print/vatnote.cpp", "src/print/vatchoice.cpp"]
-        done = subprocess.run(["bash", SCRIPT] + files, cwd=ROOT, capture_output=True, text=True, check=False)
-        self.assertEqual(done.returncode, 0, done.stderr)
+        code, told = planted.outcome(CHECK + files)
+        self.assertEqual(code, 0, told)
 
 
 if __name__ == "__main__":
