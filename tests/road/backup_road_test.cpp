@@ -635,18 +635,8 @@ TEST_F(MonthRoad, TheMonthBackedUpAndRestoredOntoANewOfficeCarriesOnExactly) {
     mapDrive(second.root(), 'E', stick());
     second.startHere();  // with its drive map
     moveTo(second);
-    const std::vector<std::string> tables = setTables();
-    const std::size_t before = user.record().size();
-    drive([&] {
-        user.dialog("H3120").type("antwort", "J").press("OK");
-        user.dialog("H3121").type("lwziel", "E").press("OK");
-        for (std::size_t n = 0; n < tables.size(); ++n) user.dialog("H3122").type("antwort", "J").press("OK");
-        user.message("H3123");
-        user.tolerateMessages("H3123");
-        choose({"~Dienstprogramme", "~Sicherungen/ Rücksicherungen", "~Rücksicherung Stammdateien"});
-    });
+    const std::vector<std::string> restored = restoreEverything();
     ASSERT_TRUE(user.done());
-    const std::vector<std::string> restored = messageLinesSince(before, "H3123");
     ASSERT_FALSE(restored.empty());
     EXPECT_EQ(restored.back(), "Alle Rücksicherungen durchgeführt") << ::testing::PrintToString(restored);
     for (const char* table : {"FORD", "DEBIT", "TEILZAHL", "BVUMSATZ"}) EXPECT_FALSE(rows(table).empty()) << table;

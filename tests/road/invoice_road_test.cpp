@@ -111,6 +111,17 @@ protected:
         user.message("");
         user.dialog("H9111").type("mailversand", "N").press("OK");
     }
+    // The rest of an invoice's print once its header page is answered, the whole started
+    // from "Rechnung": the print confirmed, its preview closed, what follows the print
+    // (afterThePrint), no further invoice.
+    void invoicePrintedFromItsHeader(bool einvoice) {
+        user.dialog("H1057").key(ui::key::Enter);
+        user.message("H9001");
+        user.preview().close();
+        afterThePrint(einvoice);
+        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Rechnung"});
+    }
 
     // The master backup without the article data onto drive E (mapped by the test), into
     // the set's folder `set` as drive E shows it, made where it is missing: the lines of
@@ -640,12 +651,7 @@ protected:
         user.dialog("H2302").check([](ui::Dialog& d) {
             EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "annummer")->buffer), "10000") << "the job's invoice proposed";
         }).press("OK");
-        user.dialog("H1057").key(ui::key::Enter);
-        user.message("H9001");
-        user.preview().close();
-        afterThePrint(false);
-        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Ausdrucke", "~Rechnung"});
+        invoicePrintedFromItsHeader(false);
     }
     // invoiceMeetingALockedTable from a fresh installation, then the books: invoice 10000
     // once in the receivables and the bookings, with the job's amount, the job marked.
@@ -759,12 +765,7 @@ protected:
             }
             EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "leistungdf")->buffer), serviceDate) << "proposed";
         }).press("OK");
-        user.dialog("H1057").key(ui::key::Enter);
-        user.message("H9001");
-        user.preview().close();
-        afterThePrint(einvoice);
-        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Ausdrucke", "~Rechnung"});
+        invoicePrintedFromItsHeader(einvoice);
     }
 
     // The invoice of job 10000 copied from the offer with a wage surcharge over its line
@@ -819,12 +820,7 @@ protected:
             });
         if (!reverse.empty()) header.type("revchargedf", reverse);
         header.type("mitust", "N").press("OK");
-        user.dialog("H1057").key(ui::key::Enter);
-        user.message("H9001");
-        user.preview().close();
-        afterThePrint(einvoice);
-        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Ausdrucke", "~Rechnung"});
+        invoicePrintedFromItsHeader(einvoice);
     }
     // The installation's forms as the earlier version installed them, then brought up
     // to date by the installation tool, as an office that had it does.
@@ -1363,12 +1359,7 @@ TEST_F(InvoiceRoad, AGroupTheFirmsRoundingTakesToNothingStatesNothingItDoesNotBi
         einvoiceOn();
         user.dialog("H2300").type("nummerdf", "10000").press("OK");
         user.dialog("H2302").type("kurz", "N").type("lz", "J").type("alohn", "J").press("OK");
-        user.dialog("H1057").key(ui::key::Enter);
-        user.message("H9001");
-        user.preview().close();
-        afterThePrint(true);
-        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Ausdrucke", "~Rechnung"});
+        invoicePrintedFromItsHeader(true);
     });
     const std::string invoice = pdf("R10000");
     expectIn(invoice, {"Dübelset", "Leuchte", "100,00", "119,00"});
@@ -1547,12 +1538,7 @@ TEST_F(InvoiceRoad, ACustomerInBuesingenIsChargedNoGermanVat) {
         user.dialog("H2302").check([](ui::Dialog& d) {
             EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "mitust")->buffer), "N") << "no German VAT proposed";
         }).press("OK");
-        user.dialog("H1057").key(ui::key::Enter);
-        user.message("H9001");
-        user.preview().close();
-        afterThePrint(true);
-        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Ausdrucke", "~Rechnung"});
+        invoicePrintedFromItsHeader(true);
     });
     const std::string invoice = pdf("R10000");
     expectIn(invoice, {reason, "275,00"});
@@ -1595,12 +1581,7 @@ protected:
                 EXPECT_EQ(note ? note->caption : std::string(), headerNote) << "what the header page says of the VAT id";
                 EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "revchargedf")->buffer), "N") << "no reverse charge";
             }).press("OK");
-            user.dialog("H1057").key(ui::key::Enter);
-            user.message("H9001");
-            user.preview().close();
-            afterThePrint(true);
-            user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
-            choose({"~Ausdrucke", "~Rechnung"});
+            invoicePrintedFromItsHeader(true);
         });
         const std::string invoice = pdf("R10000");
         if (taxed) expectIn(invoice, {"zzgl. 19,0 % MwSt."});
@@ -1800,12 +1781,7 @@ TEST_F(InvoiceRoad, TheCreditNoteInBuesingenFollowsTheVatOfItsInvoice) {
         invoiceFromOffer();
         user.dialog("H2300").type("nummerdf", "10000").press("OK");
         user.dialog("H2302").type("mitust", "J").type("ustzdf", "19").press("OK");
-        user.dialog("H1057").key(ui::key::Enter);
-        user.message("H9001");
-        user.preview().close();
-        afterThePrint(false);
-        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Ausdrucke", "~Rechnung"});
+        invoicePrintedFromItsHeader(false);
         creditNote(false, [](ui::Dialog& d) {
             EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "mitust")->buffer), "J") << "as its invoice";
         });
@@ -1829,12 +1805,7 @@ TEST_F(InvoiceRoad, TheCreditNoteOfAnInvoiceWithoutVatCreditsNoVat) {
         user.dialog("H2302").check([](ui::Dialog& d) {
             EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "mitust")->buffer), "N") << "no German VAT proposed";
         }).press("OK");
-        user.dialog("H1057").key(ui::key::Enter);
-        user.message("H9001");
-        user.preview().close();
-        afterThePrint(false);
-        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Ausdrucke", "~Rechnung"});
+        invoicePrintedFromItsHeader(false);
         creditNote(false, [](ui::Dialog& d) {
             EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "mitust")->buffer), "N") << "as its invoice";
         });
@@ -2459,12 +2430,7 @@ TEST_F(InvoiceRoad, AnInvoiceWithoutVatToACustomerInAnotherEuCountry) {
         facturxOn();
         user.dialog("H2300").type("nummerdf", "10000").press("OK");
         user.dialog("H2302").type("mitust", "N").press("OK");
-        user.dialog("H1057").key(ui::key::Enter);
-        user.message("H9001");
-        user.preview().close();
-        afterThePrint(true);
-        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Ausdrucke", "~Rechnung"});
+        invoicePrintedFromItsHeader(true);
         user.dialog("Kopiervorgang").type("nummerdf", "10000").press("OK");
         user.dialog(kEditor).key(ui::key::Esc);
         choose({"~Bearbeitung", "~Gutschrifterstellung", "~Kopieren aus Auftragsdatei"});
@@ -2666,12 +2632,7 @@ TEST_F(InvoiceRoad, TheReverseChargeChosenLeavesNoVatOnTheInvoice) {
         header.type("mitust", "J").key(ui::key::Tab);
         refused = &user.message("H2302");
         header.expectFocus("mitust").type("mitust", "N").press("OK");
-        user.dialog("H1057").key(ui::key::Enter);
-        user.message("H9001");
-        user.preview().close();
-        afterThePrint(false);
-        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Ausdrucke", "~Rechnung"});
+        invoicePrintedFromItsHeader(false);
     });
     ASSERT_NE(refused, nullptr);
     std::string said;
@@ -2711,12 +2672,7 @@ protected:
         auto& header = user.dialog("H2302");
         takenBack(header);
         header.press("OK");
-        user.dialog("H1057").key(ui::key::Enter);
-        user.message("H9001");
-        user.preview().close();
-        afterThePrint(false);
-        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Ausdrucke", "~Rechnung"});
+        invoicePrintedFromItsHeader(false);
     }
     void immediateInvoice() {
         user.dialog("H1500").type("persnrsuch", "1").press("OK");
@@ -2777,12 +2733,7 @@ TEST_F(InvoiceRoad, ReverseChargeTakenBackLeavesABusinessInTheEuWithoutGermanVat
         header.check(mitust("N", "with the reverse charge proposed"));
         header.type("revchargedf", "N").key(ui::key::Tab).check(mitust("N", "the reverse charge taken back"));
         header.press("OK");
-        user.dialog("H1057").key(ui::key::Enter);
-        user.message("H9001");
-        user.preview().close();
-        afterThePrint(false);
-        user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
-        choose({"~Ausdrucke", "~Rechnung"});
+        invoicePrintedFromItsHeader(false);
     });
     expectIn(pdf("R10000"), {"Steuerfreie innergemeinschaftliche Lieferung (§ 4 Nr. 1b UStG)", "275,00"});
     EXPECT_EQ(rows("FORD").at(0).at("RBETRAG"), "275.00");
