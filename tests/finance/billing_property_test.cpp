@@ -27,6 +27,7 @@
 #include "print/walk.h"
 #include "support/cii_validator.h"
 #include "support/gaebschema.h"
+#include "support/printedpaper.h"
 #include "support/tempdir.h"
 #include "tables/stamsatz.h"
 #include "xb/text.h"
@@ -207,24 +208,11 @@ private:
 
 // The paper: the walk of the document with the inputs the print walks with (`pricing`,
 // the target sum balanced), its print lines kept.
-struct Paper {
-    PassVars walk;
-    std::vector<PrintLine> lines;
-    double carried = 0;
-};
+using testsupport::Paper;
 Paper paperOf(const RandomDocument& r, const WalkInput& pricing) {
-    Paper p;
-    static_cast<WalkInput&>(p.walk) = pricing;
-    LineSink sink;
-    p.walk.sink = &sink;
-    walkDocument(p.walk, r.doc);
-    p.walk.sink = nullptr;
-    for (const PrintLine& l : sink.lines) {
-        if (l.deleted) continue;
-        p.lines.push_back(l);
-        if (!l.continuation) p.carried += carriedAmount(l);
-    }
-    return p;
+    PassVars walk;
+    static_cast<WalkInput&>(walk) = pricing;
+    return testsupport::paperOf(walk, r.doc);
 }
 
 // Where a line states a part that is not a part of what it bills: a group article's or a
@@ -340,21 +328,6 @@ double xmlTotal(const std::string& xml, const char* element = "Total") {
     return std::stod(xml.substr(at + open.size(), xml.find('<', at + open.size()) - at - open.size()));
 }
 
-PrintedInvoice invoiceOf(const Paper& paper, unsigned seed) {
-    PrintedInvoice p;
-    p.number = std::to_string(10000 + seed), p.kdnr = "1";
-    p.date = xb::Date::fromYmd(2026, 12, 19);
-    p.walk = paper.walk;
-    p.walk.mitust = "J";
-    p.walk.al_mwst = 19;
-    p.walk.al_snetto = paper.walk.netsumme;
-    p.walk.al_sust = std::round(paper.walk.netsumme * 19) / 100;
-    p.walk.al_sbrutto = p.walk.al_snetto + p.walk.al_sust;
-    p.walk.al_skdat3 = xb::Date::fromYmd(2027, 1, 2);
-    p.lines = paper.lines;
-    return p;
-}
-
 TEST(BillingProperty, EveryOutputBillsThePapersLinesAtThePapersAmounts) {
     testsupport::TempDir dir;
     testsupport::CiiBatch batch(dir.path());
@@ -445,7 +418,7 @@ TEST(BillingProperty, EveryOutputBillsThePapersLinesAtThePapersAmounts) {
         }
 
         if (net <= 0 || positions <= 0) continue;  // nothing billed: no invoice
-        const CiiInvoice inv = einvoiceOf(invoiceOf(paper, seed), test::sampleParties());
+        const CiiInvoice inv = einvoiceOf(testsupport::invoiceOf(paper, std::to_string(10000 + seed)), test::sampleParties());
         expectSame(invoiced(inv), billed, "E-Rechnung");
         double adjusted = 0;
         for (const CiiAdjustment& a : inv.adjustments) adjusted += a.charge ? a.amount : -a.amount;

@@ -26,6 +26,7 @@
 #include "sales/bvbeleg.h"
 #include "state/network.h"
 #include "support/cii_validator.h"
+#include "support/printedpaper.h"
 #include "support/tables.h"
 #include "support/tempdir.h"
 #include "tables/artikellayouts.h"
@@ -114,40 +115,13 @@ Document inOneTitle(const DocLine& l) {
     return d;
 }
 
-struct Paper {
-    PassVars walk;
-    std::vector<PrintLine> lines;
-    double billed = 0;  // what the paper's lines carry: the position's alone
-};
+// The paper of `d` in the full layout with the labour costs, under rounding `mode`.
+using testsupport::Paper;
 Paper paperOf(const Document& d, const std::string& mode) {
-    Paper p;
-    p.walk.runddf = mode;
-    p.walk.kurz = "N", p.walk.lz = "J", p.walk.faktor1 = 1, p.walk.faktor2 = 1;
-    LineSink sink;
-    p.walk.sink = &sink;
-    walkDocument(p.walk, d);
-    p.walk.sink = nullptr;
-    for (const PrintLine& l : sink.lines) {
-        if (l.deleted) continue;
-        p.lines.push_back(l);
-        if (!l.continuation) p.billed += carriedAmount(l);
-    }
-    return p;
-}
-
-PrintedInvoice invoiceOf(const Paper& paper, int n) {
-    PrintedInvoice p;
-    p.number = std::to_string(10000 + n), p.kdnr = "1";
-    p.date = xb::Date::fromYmd(2026, 12, 19);
-    p.walk = paper.walk;
-    p.walk.mitust = "J";
-    p.walk.al_mwst = 19;
-    p.walk.al_snetto = paper.walk.netsumme;
-    p.walk.al_sust = cents(paper.walk.netsumme * 0.19);
-    p.walk.al_sbrutto = p.walk.al_snetto + p.walk.al_sust;
-    p.walk.al_skdat3 = xb::Date::fromYmd(2027, 1, 2);
-    p.lines = paper.lines;
-    return p;
+    PassVars walk;
+    walk.runddf = mode;
+    walk.kurz = "N", walk.lz = "J", walk.faktor1 = 1, walk.faktor2 = 1;
+    return testsupport::paperOf(walk, d);
 }
 
 TEST_F(PriceUnits, EveryUnitAndRoundingBillsThePriceOfItsUnitRoundedOnce) {
@@ -184,7 +158,7 @@ TEST_F(PriceUnits, EveryUnitAndRoundingBillsThePriceOfItsUnitRoundedOnce) {
                         const double priced = xb::round(pe > 1 ? sale : cents(sale), placesOf(mode, pe));
                         const double expected = cents(quantity * priced / pe);
                         const Paper paper = paperOf(inOneTitle(line), mode);
-                        EXPECT_NEAR(paper.billed, expected, 0.001);
+                        EXPECT_NEAR(paper.carried, expected, 0.001);
                         EXPECT_NEAR(paper.walk.netsumme, expected, 0.001);
                         // The receipt of a cash sale of the line: the paper's under the cent.
                         if (mode == "N") {
@@ -197,10 +171,10 @@ TEST_F(PriceUnits, EveryUnitAndRoundingBillsThePriceOfItsUnitRoundedOnce) {
                         }
                         // The price never bills nothing where its quantity is worth a cent.
                         if (mode == "N" && quantity * list * kDiscount * kFactor / pe >= 0.01) {
-                            EXPECT_NE(paper.billed, 0);
+                            EXPECT_NE(paper.carried, 0);
                         }
                         if (expected <= 0) continue;  // nothing billed: no invoice
-                        const CiiInvoice inv = einvoiceOf(invoiceOf(paper, ++n), test::sampleParties());
+                        const CiiInvoice inv = einvoiceOf(testsupport::invoiceOf(paper, std::to_string(10000 + ++n)), test::sampleParties());
                         ASSERT_EQ(inv.lines.size(), 1u);
                         const CiiLine& l = inv.lines[0];
                         EXPECT_NEAR(l.lineNet, expected, 0.001);
@@ -239,7 +213,7 @@ TEST_F(PriceUnits, TheCableAndTheScrewsBillTheirPriceToTheCent) {
                          std::to_string(c.quantity) + (secondUnit ? " mit PE2" : ""));
             importArticle(c.list, c.pe, secondUnit);
             const Paper paper = paperOf(inOneTitle(lineOf(c.quantity)), "N");
-            EXPECT_NEAR(paper.billed, c.billed, 0.001);
+            EXPECT_NEAR(paper.carried, c.billed, 0.001);
             EXPECT_NEAR(paper.walk.netsumme, c.billed, 0.001);
             EXPECT_NEAR(bvBeleg(lines, true, 19).netto, c.billed, 0.001);
         }
