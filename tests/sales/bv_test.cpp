@@ -109,6 +109,20 @@ protected:
         for (const auto& [f, v] : felder) k4.fieldPut(f, xb::Value(v));
         k4.commit();
     }
+    // Copper surcharges on at a copper price of 100, and the article CU1 carrying 0,346 kg
+    // of copper a unit.
+    static void copperAt100() {
+        g<Session>().cu = "J";
+        g<Session>().cupreis = 100;
+        dbf::WorkArea& b = dbf::workspace().area(area::ARTIKELB);
+        ASSERT_TRUE(b.used());
+        b.appendBlank();
+        b.fieldPut("ARTSCH", xb::Value("CU1"));
+        b.fieldPut("CUM", xb::Value(1.0, 2));
+        b.fieldPut("CUG", xb::Value(0.346, 3));
+        b.commit();
+        b.unlock();
+    }
     static void zaehlerSetzen(double n) {
         dbf::Workspace w;
         dbf::WorkArea& a = w.select(1);
@@ -125,18 +139,7 @@ protected:
 TEST_F(Bv, TheReceiptsLinesAndTotals) {
     ASSERT_TRUE(neudat("BVTEST", g<Folders>().alpfad, "APOS", "SATZAUF"));
     const int area = dbf::workspace().selected();
-    g<Session>().cu = "J";
-    g<Session>().cupreis = 100;
-    {
-        dbf::WorkArea& b = dbf::workspace().area(area::ARTIKELB);
-        ASSERT_TRUE(b.used());
-        b.appendBlank();
-        b.fieldPut("ARTSCH", xb::Value("CU1"));
-        b.fieldPut("CUM", xb::Value(1.0, 2));
-        b.fieldPut("CUG", xb::Value(0.346, 3));
-        b.commit();
-        b.unlock();
-    }
+    ASSERT_NO_FATAL_FAILURE(copperAt100());
     zeilen(area, {{"CU1", "Kabel mit Kupfer", 1.5, 2.00},
                   {"CU1", "Rücknahme", -1, 2.00},
                   {"ART2", "Schalter", 2, 3.10, 1.40, "weiß"},
@@ -182,18 +185,7 @@ TEST_F(Bv, TheReceiptsLinesAndTotals) {
 TEST_F(Bv, ALinePricedPerPriceUnitBillsThatPriceRoundedOnce) {
     ASSERT_TRUE(neudat("BVTEST", g<Folders>().alpfad, "APOS", "SATZAUF"));
     const int area = dbf::workspace().selected();
-    g<Session>().cu = "J";
-    g<Session>().cupreis = 100;
-    {
-        dbf::WorkArea& b = dbf::workspace().area(area::ARTIKELB);
-        ASSERT_TRUE(b.used());
-        b.appendBlank();
-        b.fieldPut("ARTSCH", xb::Value("CU1"));
-        b.fieldPut("CUM", xb::Value(1.0, 2));
-        b.fieldPut("CUG", xb::Value(0.346, 3));
-        b.commit();
-        b.unlock();
-    }
+    ASSERT_NO_FATAL_FAILURE(copperAt100());
     struct Case {
         Zeile zeile;
         double epreis, pe, gpreis;

@@ -62,10 +62,7 @@ class Amounts(unittest.TestCase):
     def test_cases(self):
         for what, where, source, refused in CASES:
             with self.subTest(what):
-                code, told = check(where, source)
-                self.assertEqual(code, 1 if refused else 0, told)
-                if refused:
-                    self.assertIn(os.path.basename(where) + ":1:", told)
+                planted.expect_outcome(self, check(where, source), refused, os.path.basename(where) + ":1:")
 
     def test_the_programs_sources_pass(self):
         code, told = planted.outcome(CHECK)

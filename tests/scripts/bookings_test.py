@@ -99,10 +99,7 @@ class Bookings(unittest.TestCase):
     def test_cases(self):
         for what, relative, source, refused in CASES:
             with self.subTest(what):
-                code, told = check(relative, source)
-                self.assertEqual(code, 1 if refused else 0, told)
-                if refused:
-                    self.assertIn(os.path.basename(relative) + ":", told)
+                planted.expect_outcome(self, check(relative, source), refused, os.path.basename(relative) + ":")
 
     def test_the_tree_passes(self):
         code, told = planted.outcome(CHECK)

@@ -64,10 +64,7 @@ class DocumentNumbers(unittest.TestCase):
     def test_cases(self):
         for what, source, refused in CASES:
             with self.subTest(what):
-                code, told = check(source)
-                self.assertEqual(code, 1 if refused else 0, told)
-                if refused:
-                    self.assertIn("snippet.cpp:", told)
+                planted.expect_outcome(self, check(source), refused, "snippet.cpp:")
 
     def test_the_tree_passes(self):
         code, told = planted.outcome(CHECK)

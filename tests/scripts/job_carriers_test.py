@@ -55,10 +55,7 @@ class JobCarriers(unittest.TestCase):
     def test_cases(self):
         for what, catalogue, files, refused in CASES:
             with self.subTest(what):
-                code, told = check_tree(catalogue, files)
-                self.assertEqual(code, 1 if refused else 0, told)
-                if refused:
-                    self.assertIn(next(iter(files)), told)
+                planted.expect_outcome(self, check_tree(catalogue, files), refused, next(iter(files)))
 
     def test_a_catalogue_without_job_carriers_fails(self):
         code, told = check_tree('{K::Customer, "FORD", "faktpfad", "PERSNR"},\n', {"src/jobs/neu.cpp": PAYMENT})

@@ -35,10 +35,7 @@ class NumberedAppends(unittest.TestCase):
     def test_cases(self):
         for what, body, refused in CASES:
             with self.subTest(what):
-                code, told = check(body)
-                self.assertEqual(code, 1 if refused else 0, told)
-                if refused:
-                    self.assertIn("snippet.cpp:", told)
+                planted.expect_outcome(self, check(body), refused, "snippet.cpp:")
 
     def test_a_claim_of_another_function_counts_not(self):
         code, told = check("    dbf::WorkArea& jobs = ws.select(area::VORDAT);\n    jobs.appendBlank();\n",

@@ -103,10 +103,7 @@ class Writers(unittest.TestCase):
     def test_cases(self):
         for what, catalogue, files, refused in WRITER_CASES:
             with self.subTest(what):
-                code, told = check_tree(catalogue, files)
-                self.assertEqual(code, 1 if refused else 0, told)
-                if refused:
-                    self.assertIn(next(iter(files)), told)
+                planted.expect_outcome(self, check_tree(catalogue, files), refused, next(iter(files)))
 
     def test_the_programs_writers_are_classed(self):
         code, told = planted.outcome(CHECK)
@@ -117,10 +114,7 @@ class PersonNumbers(unittest.TestCase):
     def test_cases(self):
         for what, source, refused in CASES:
             with self.subTest(what):
-                code, told = check(source)
-                self.assertEqual(code, 1 if refused else 0, told)
-                if refused:
-                    self.assertIn("snippet.cpp:", told)
+                planted.expect_outcome(self, check(source), refused, "snippet.cpp:")
 
 
 if __name__ == "__main__":

@@ -34,3 +34,12 @@ def outcome_over(command, files):
     """The exit code and complaint of `command` over a new folder holding `files`, named
     as its last argument."""
     return outcome_in(files, lambda folder: [*command, folder])
+
+
+def expect_outcome(test, outcome, refused, named):
+    """The check's `outcome` as `test` expects it: refused (exit 1, the complaint holding
+    `named`) or passed (exit 0)."""
+    code, told = outcome
+    test.assertEqual(code, 1 if refused else 0, told)
+    if refused:
+        test.assertIn(named, told)

@@ -101,10 +101,7 @@ class TitleWalks(unittest.TestCase):
     def test_cases(self):
         for what, source, refused in CASES:
             with self.subTest(what):
-                code, told = check(source)
-                self.assertEqual(code, 1 if refused else 0, told)
-                if refused:
-                    self.assertIn("snippet.cpp:", told)
+                planted.expect_outcome(self, check(source), refused, "snippet.cpp:")
 
     def test_the_models_own_files_pass(self):
         code, told = planted.outcome(CHECK + ["src/print/walk.cpp", "src/print/walk.h"])

@@ -82,10 +82,7 @@ class VatCase(unittest.TestCase):
     def test_cases(self):
         for what, source, refused in CASES:
             with self.subTest(what):
-                code, told = check(source)
-                self.assertEqual(code, 1 if refused else 0, told)
-                if refused:
-                    self.assertIn("snippet.cpp:", told)
+                planted.expect_outcome(self, check(source), refused, "snippet.cpp:")
 
     def test_the_vat_case_decided_past_it_in_other_shapes(self):
         for what, source in PAST_THE_GATE:
