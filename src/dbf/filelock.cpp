@@ -194,8 +194,8 @@ bool refusedForWhatStandsThere(const Error& e) {
     static const std::vector<std::string> reasons = [] {
         std::vector<std::string> out;
         for (void (*refuse)(const std::string&) :
-             {refuseFifo, refuseDevice, refuseNoFile, refuseReplacedWhileOpened, refuseLink, refuseFileWithSecondName, refuseSecondNameOfNone,
-              refuseJournalOfReplaced}) {
+             {refuseFifo, refuseDevice, refuseNoFile, refuseReplacedWhileOpened, refuseLink, refuseFileWithSecondName,
+              refuseSecondNameOfNone, refuseJournalOfReplaced}) {
             try {
                 refuse({});
             } catch (const Error& given) {

@@ -418,7 +418,8 @@ TEST(BillingProperty, EveryOutputBillsThePapersLinesAtThePapersAmounts) {
         }
 
         if (net <= 0 || positions <= 0) continue;  // nothing billed: no invoice
-        const CiiInvoice inv = einvoiceOf(testsupport::invoiceOf(paper, std::to_string(10000 + seed)), test::sampleParties());
+        const PrintedInvoice printed = testsupport::invoiceOf(paper, std::to_string(10000 + seed));
+        const CiiInvoice inv = einvoiceOf(printed, test::sampleParties());
         expectSame(invoiced(inv), billed, "E-Rechnung");
         double adjusted = 0;
         for (const CiiAdjustment& a : inv.adjustments) adjusted += a.charge ? a.amount : -a.amount;

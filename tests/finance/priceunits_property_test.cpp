@@ -174,7 +174,8 @@ TEST_F(PriceUnits, EveryUnitAndRoundingBillsThePriceOfItsUnitRoundedOnce) {
                             EXPECT_NE(paper.carried, 0);
                         }
                         if (expected <= 0) continue;  // nothing billed: no invoice
-                        const CiiInvoice inv = einvoiceOf(testsupport::invoiceOf(paper, std::to_string(10000 + ++n)), test::sampleParties());
+                        const PrintedInvoice printed = testsupport::invoiceOf(paper, std::to_string(10000 + ++n));
+                        const CiiInvoice inv = einvoiceOf(printed, test::sampleParties());
                         ASSERT_EQ(inv.lines.size(), 1u);
                         const CiiLine& l = inv.lines[0];
                         EXPECT_NEAR(l.lineNet, expected, 0.001);
