@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
     const int count = argc > 1 ? std::atoi(argv[1]) : 1000;
     const int customers = argc > 2 ? std::atoi(argv[2]) : 50000;
     if (count < 10 || customers < 1) return 1;
+    std::printf("# archive_bench at %d jobs archived of %d, %d customers\n", count, 20 * count, customers);
     bench::RealisticInstallation inst({customers, 20 * count, 20 * count, customers});
     const ArchiveFolders av = ArchiveFolders::current();
     const std::string& vor = g<Folders>().vorpfad;

@@ -117,6 +117,8 @@ int main(int argc, char** argv) {
     const int customers = argc > 1 ? std::atoi(argv[1]) : 50000;
     const int articles = argc > 2 ? std::atoi(argv[2]) : 1000000;
     const int suppliers = 5000;
+    std::printf("# masters_bench at %d customers, %d articles, %d suppliers, 99999 jobs\n", customers, articles,
+                suppliers);
     test::Installation inst;
     ui::headless::Script script;
     const auto stamm = inst.folder("STAMM"), artikel = inst.folder("ARTIKEL");

@@ -47,6 +47,7 @@ std::string shortName(int customer) {
 int run(int receivables) {
     using namespace veq;
     const int customers = 50000;
+    std::printf("# receivables_bench at %d receivables of %d customers, one of them with 500\n", receivables, customers);
     test::FrameInstallation inst;
     actionTable() = programActions();
     varinit();

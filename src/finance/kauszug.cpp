@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "common/numbercarriers.h"
+#include "common/numberrecords.h"
 #include "common/printoutnames.h"
 #include "common/dialogkit.h"
 #include "common/nbox.h"
@@ -20,6 +20,7 @@
 #include "print/pkorval.h"
 #include "print/printkit.h"
 #include "state/areas.h"
+#include "tables/catalogue.h"
 #include "state/dialogstate.h"
 #include "state/folders.h"
 #include "state/jobcontext.h"
@@ -79,18 +80,16 @@ long fillStatement(const dbf::WorkArea& pers, bool dueOnly, xb::Date on) {
     const int order = ford.order();
     const std::string filter = ford.filterText();
     ford.clearFilter();
-    ford.setOrder(1);
     const std::string persstr = pers.fieldGet("PERSNR").text();
     std::int64_t open = 0, overdue = 0, credits = 0;
     long lines = 0;
-    // Read through: a receivable that writes his number in another form ("00001" beside
-    // "1") lies elsewhere in the order by its text.
-    for (ford.goTop(); !ford.eof(); ford.skip(1)) {
-        if (!sameWholeNumber(ford.fieldGet("PERSNR").text(), persstr)) continue;
+    // His receivables by the order of his number and the invoice's: in each form he
+    // writes his number in ("00001" beside "1").
+    eachRecordOfNumber(ford, kReceivablesByCustomer, "PERSNR", persstr, [&] {
         const double amount = ford.fieldGet("OPSUMME").number();
         const xb::Date due = ford.fieldGet("FALLDAT").date();
         const bool isDue = !due.empty() && due <= on;
-        if (toCents(amount) == 0 || (dueOnly && !isDue)) continue;
+        if (toCents(amount) == 0 || (dueOnly && !isDue)) return true;
         addReceivableLine(ford, on, 0);
         open += toCents(amount);
         // A credit note (or an overpayment) is nothing the customer owes: it is set off
@@ -98,7 +97,8 @@ long fillStatement(const dbf::WorkArea& pers, bool dueOnly, xb::Date on) {
         if (amount < 0) credits += toCents(amount);
         else if (isDue) overdue += toCents(amount);
         ++lines;
-    }
+        return true;
+    });
     overdue = std::max<std::int64_t>(overdue + credits, 0);
     ford.setFilter(filter);
     ford.setOrder(order);

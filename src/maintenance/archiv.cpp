@@ -1,5 +1,6 @@
 #include "maintenance/archiv.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "common/dialogkit.h"
 #include "common/format.h"
 #include "common/numbercarriers.h"
+#include "common/numberrecords.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
@@ -30,6 +32,7 @@
 #include "os/path.h"
 #include "print/sorech3.h"
 #include "state/areas.h"
+#include "tables/catalogue.h"
 #include "state/dialogstate.h"
 #include "state/document.h"
 #include "state/folders.h"
@@ -581,9 +584,12 @@ std::vector<double> jobsInRange(double from, double to) {
 std::vector<double> jobsOfCustomer(const std::string& persnr) {
     std::vector<double> out;
     dbf::WorkArea& jobs = dbf::workspace().select(area::VORDAT);
+    eachRecordOfNumber(jobs, kJobsByCustomer, "PERSNR", persnr, [&jobs, &out] {
+        out.push_back(fieldNumber(jobs, "VORGANG"));
+        return true;
+    });
+    std::sort(out.begin(), out.end());
     jobs.setOrder(1);
-    for (jobs.goTop(); !jobs.eof(); jobs.skip())
-        if (!persnr.empty() && sameWholeNumber(fieldText(jobs, "PERSNR"), persnr)) out.push_back(fieldNumber(jobs, "VORGANG"));
     return out;
 }
 

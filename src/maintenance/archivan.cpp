@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 #include "common/dialogkit.h"
 #include "common/nbox.h"
@@ -88,22 +89,33 @@ bool fillStatistics(const StatisticsSpan& span) {
     // Walking the jobs must not move the customers: the job master's relation into them
     // is set aside while the statistics counts, and set again after.
     jobs.clearRelations();
-    // Each customer's jobs of each year of the span, in one pass over the job master: by
-    // the customer's number, whatever form a job writes it in.
-    std::map<double, std::map<std::string, double>> jobsPerYear;
+    // The jobs of the span in one pass over the job master, each by its customer's
+    // number, whatever form the job writes it in, and its year; ordered by the two, so
+    // that each customer's lie together. One array, not a tree of each customer's years:
+    // the customers' walk then finds the heap as it was.
+    struct JobOfYear {
+        double customer;
+        int year;
+        bool operator<(const JobOfYear& o) const { return customer != o.customer ? customer < o.customer : year < o.year; }
+    };
+    std::vector<JobOfYear> ofSpan;
     for (jobs.goTop(); !jobs.eof(); jobs.skip()) {
         const xb::Date d = jobs.fieldGet("DATUM").date();
         if (d.empty() || d.year() < span.from || d.year() > span.to) continue;
-        const std::string field = "A" + xb::right(xb::strzero(d.year(), 4), 2);
-        double& n = jobsPerYear[wholeNumberIn(fieldText(jobs, "PERSNR"))][field];
-        n = std::min(999.0, n + 1);
+        ofSpan.push_back({wholeNumberIn(fieldText(jobs, "PERSNR")), d.year()});
     }
+    std::sort(ofSpan.begin(), ofSpan.end());
     customers.setOrder(span.byNumber ? 3 : 2);
     bool complete = true;
     for (customers.goTop(); !customers.eof(); customers.skip()) {
-        const auto found = jobsPerYear.find(wholeNumberIn(fieldText(customers, "PERSNR")));
-        const std::map<std::string, double> perYear =
-            found == jobsPerYear.end() ? std::map<std::string, double>() : found->second;
+        const double number = wholeNumberIn(fieldText(customers, "PERSNR"));
+        const auto [first, last] = std::equal_range(ofSpan.begin(), ofSpan.end(), JobOfYear{number, 0},
+                                                    [](const JobOfYear& a, const JobOfYear& b) { return a.customer < b.customer; });
+        std::map<std::string, double> perYear;
+        for (auto job = first; job != last; ++job) {
+            double& n = perYear["A" + xb::right(xb::strzero(job->year, 4), 2)];
+            n = std::min(999.0, n + 1);
+        }
         dbf::WorkArea& t = perYear.empty() ? without : counts;
         if (!t.appendBlank()) {
             complete = false;

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "common/format.h"
-#include "common/numbercarriers.h"
+#include "common/numberrecords.h"
 #include "common/workareas.h"
 #include "state/areas.h"
+#include "tables/catalogue.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "state/folders.h"
@@ -37,19 +38,18 @@ struct JobRow {
 };
 
 // The customer's jobs in ascending job number, whatever form a job master writes his
-// number in: the order by the customer's number text would hold another form elsewhere.
+// number in.
 std::vector<JobRow> jobsOf(dbf::WorkArea& jobs, const std::string& persnr) {
     std::vector<JobRow> rows;
-    if (xb::alltrim(persnr).empty()) return rows;
-    jobs.setOrder(1);
-    for (jobs.goTop(); !jobs.eof(); jobs.skip(1)) {
-        if (!sameWholeNumber(fieldText(jobs, "PERSNR"), persnr)) continue;
+    eachRecordOfNumber(jobs, kJobsByCustomer, "PERSNR", persnr, [&jobs, &rows] {
         JobRow r{jobs.fieldGet("VORGANG").number(), fieldText(jobs, "PROJEKT"), jobs.fieldGet("DATUM").date(), {},
                  jobs.fieldGet("UMSATZ").number()};
         const char* fields[] = {"V", "A", "L", "R", "G"};
         for (int k = 0; k < 5; ++k) r.letters[k] = fieldText(jobs, fields[k]);
         rows.push_back(std::move(r));
-    }
+        return true;
+    });
+    std::sort(rows.begin(), rows.end(), [](const JobRow& a, const JobRow& b) { return a.vorgang < b.vorgang; });
     return rows;
 }
 

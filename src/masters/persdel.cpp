@@ -6,6 +6,7 @@
 
 #include "common/dialogkit.h"
 #include "common/numbercarriers.h"
+#include "common/numberrecords.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
@@ -33,6 +34,7 @@
 #include "state/session.h"
 #include "state/startup.h"
 #include "state/workstation.h"
+#include "tables/catalogue.h"
 #include "ui/anchor.h"
 #include "ui/dialog.h"
 #include "ui/read.h"
@@ -44,8 +46,6 @@ namespace veq {
 namespace {
 
 constexpr const char* kLookup = "kdsuchn(persnrsuch,\"Q\",.F.)";
-// VORDAT's order by customer number.
-constexpr int kJobsByCustomer = 5;
 const std::string kThreeNbsp = xb::replicate(xb::kHardBlank, 3);
 
 bool tableFile(const std::string& name, const std::string& folder) {
@@ -111,31 +111,15 @@ bool carriedBesideIndex(const dbf::WorkArea& a, const std::string& persnr) {
 // (`besideIndex` then true).
 std::optional<double> lowestJob(const std::string& persnr, bool& besideIndex) {
     dbf::WorkArea& jobs = dbf::workspace().area(area::VORDAT);
-    const bool byCustomer = jobs.orderCount() >= kJobsByCustomer;
-    const auto lowestFrom = [&jobs, &persnr](bool ordered) {
-        std::optional<double> lowest;
-        for (; !jobs.eof(); jobs.skip(1)) {
-            if (!sameWholeNumber(jobs.fieldGet("PERSNR").text(), persnr)) {
-                if (ordered) break;
-                continue;
-            }
-            const double job = jobs.fieldGet("VORGANG").number();
-            if (!lowest || job < *lowest) lowest = job;
-        }
-        return lowest;
-    };
     std::optional<double> lowest;
-    if (byCustomer) {
-        jobs.setOrder(kJobsByCustomer);
-        positionBrowse(jobs, xb::Value(xb::padr(persnr, 5)));
-        lowest = lowestFrom(true);
-    }
-    besideIndex = !lowest && byCustomer && carriedBesideIndex(jobs, persnr);
-    if (!byCustomer || besideIndex) {
-        jobs.setOrder(0);
-        jobs.goTop();
-        lowest = lowestFrom(false);
-    }
+    const auto take = [&jobs, &lowest] {
+        const double job = jobs.fieldGet("VORGANG").number();
+        if (!lowest || job < *lowest) lowest = job;
+        return true;
+    };
+    eachRecordOfNumber(jobs, kJobsByCustomer, "PERSNR", persnr, take);
+    besideIndex = !lowest && jobs.orderCount() >= kJobsByCustomer && carriedBesideIndex(jobs, persnr);
+    if (besideIndex) eachRecordOfNumber(jobs, 0, "PERSNR", persnr, take);
     jobs.setOrder(1);
     return lowest;
 }

@@ -31,6 +31,14 @@ struct IndexDef {
     bool opened = true;      // false: rebuilt beside the others but opened by no function
 };
 
+// The job master's order by customer number (VORDATK, AVORDATK), fifth of the indexes the
+// catalogue opens for it.
+inline constexpr int kJobsByCustomer = 5;
+// The receivables' order by customer number and invoice number (FORD), their first.
+inline constexpr int kReceivablesByCustomer = 1;
+// The payments' order by customer number and job (FORDZAHL), their only one.
+inline constexpr int kPaymentsByCustomer = 1;
+
 struct RelationDef {
     std::string_view key;    // expression over the parent's fields
     std::string_view child;  // the child table's name

@@ -358,5 +358,34 @@ TEST_F(Receivables, AStatementWhoseOnlyOpenItemIsACreditNoteShowsNothingDue) {
     EXPECT_EQ(header, (std::vector<std::string>{"-9.76 0.00"}));
 }
 
+// His receivables whatever form each writes his number in ("00001", " 01  " beside "1"),
+// in the order of their invoice numbers, and none of customer 10's or 11's.
+TEST_F(Receivables, TheStatementHoldsEveryFormOfHisNumberInTheOrderOfTheInvoices) {
+    dbf::WorkArea& ford = dbf::workspace().select(area::FORD);
+    const std::pair<const char*, const char*> added[] = {
+        {"10001A", "00001"}, {"10000A", " 01  "}, {"10005", "10"}, {"10006", "00011"}};
+    for (const auto& [rnr, persnr] : added) {
+        ASSERT_TRUE(ford.appendBlank());
+        ford.fieldPut("RNR", xb::Value(std::string(rnr)));
+        ford.fieldPut("PERSNR", xb::Value(std::string(persnr)));
+        ford.fieldPut("RBETRAG", xb::Value(10.0, 2));
+        ford.fieldPut(testsupport::fieldPass(), "OPSUMME", xb::Value(10.0, 2));
+        ford.fieldPut("RDAT", xb::Value(today - 20));
+        ford.fieldPut("FALLDAT", xb::Value(today + 5));
+        ford.commit();
+        ford.unlock();
+    }
+    std::vector<std::string> lines;
+    user.dialog("H2970").type("persnrsuch", "1").key(ui::key::Tab).type("fallop", "N").press("OK");
+    user.message("H9001");
+    user.preview("KA1").close();
+    user.dialog("H2971").check([&](ui::Dialog&) { lines = printed("PFORD", {"RNR", "OPSUMME"}); })
+        .type("antwort", "N").key(ui::key::Enter);
+    kauszug();
+    user.verify();
+    EXPECT_EQ(lines, (std::vector<std::string>{"10000 100.00", "10000A 10.00", "10001A 10.00", "10002 200.00",
+                                               "90000 -50.00"}));
+}
+
 }  // namespace
 }  // namespace veq

@@ -170,6 +170,42 @@ TEST_F(JobHistoryTest, AYearLimitsTheTotalAndNoWindowShowsNothing) {
     script.verify();
 }
 
+// His jobs whatever form each writes his number in, in the order of their numbers; a
+// neighbour's (70, 17) are not his.
+TEST_F(JobHistoryTest, EveryFormOfHisNumberIsHisInTheOrderOfTheJobs) {
+    std::vector<test::Row> rows;
+    const std::pair<int, const char*> all[] = {{10003, "00007"}, {10001, "7"}, {10004, "    7"}, {10002, " 07  "},
+                                               {10005, "70"},    {10006, "17"}};
+    for (const auto& [vorgang, persnr] : all)
+        rows.push_back({{"VORGANG", xb::Value(vorgang, 0)}, {"PERSNR", xb::Value(persnr)},
+                        {"DATUM", xb::Value(xb::Date::fromYmd(2024, 1, 1))}, {"UMSATZ", xb::Value(1.0, 2)}});
+    test::makeCatalogueTable(stamm, "VORDAT", rows);
+    test::makeCatalogueTable(stamm, "PERSDAT", {{{"PERSNR", xb::Value("7")}, {"KURZNAME", xb::Value("MEIER")}}});
+    g<Folders>().stpfad = "F:\\STAMM\\";
+    ws.select(area::PERSDAT).open((stamm / "persdat.dbf").string(), "PERSDAT");
+    ws.current().goTop();
+    dbf::WorkArea& v = ws.select(area::VORDAT);
+    v.open((stamm / "vordat.dbf").string(), "VORDAT");
+    for (const char* ix : {"vordat", "vordata", "vordatp", "vordatd", "vordatk"})
+        v.addIndex((stamm / (std::string(ix) + ".ntx")).string());
+    ws.select(area::PERSDAT);
+    JobHistory h;
+    h.vwnr = "H07-01";
+    auto& w = script.dialog("H07-01").key(ui::key::PgDn);
+    auftraege(true, h);
+    const std::string& dump = w.seen().dump;
+    std::size_t at = 0;
+    for (const char* job : {"10001", "10002", "10003", "10004"}) {
+        const std::size_t next = dump.find(job, at);
+        EXPECT_NE(next, std::string::npos) << job << " missing or out of order:\n" << dump;
+        if (next != std::string::npos) at = next;
+    }
+    EXPECT_EQ(dump.find("10005"), std::string::npos);
+    EXPECT_EQ(dump.find("10006"), std::string::npos);
+    EXPECT_DOUBLE_EQ(h.sumaumsatz, 4.0);
+    script.verify();
+}
+
 }  // namespace
 }  // namespace veq
 
