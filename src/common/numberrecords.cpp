@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <set>
 #include <utility>
 
 #include "common/numbercarriers.h"
@@ -19,11 +18,11 @@ bool allDigits(std::string_view s) {
 }
 
 // `core` between blanks, every split of the places it leaves.
-void paddedForms(const std::string& core, std::size_t width, std::set<std::string>& out) {
+void paddedForms(const std::string& core, std::size_t width, std::vector<std::string>& out) {
     if (core.size() > width) return;
     const std::size_t spare = width - core.size();
     for (std::size_t before = 0; before <= spare; ++before)
-        out.insert(std::string(before, ' ') + core + std::string(spare - before, ' '));
+        out.push_back(std::string(before, ' ') + core + std::string(spare - before, ' '));
 }
 
 // Whether order `order` of `area` is keyed first by `field` ("PERSNR+RNR", "persnr").
@@ -36,20 +35,42 @@ bool keyedFirstBy(const dbf::WorkArea& area, int order, std::string_view field) 
     return rest.empty() || rest.front() == '+';
 }
 
-// The records of one stored form, in the order's sequence.
-std::vector<std::uint32_t> recordsOfForm(dbf::WorkArea& area, int fieldPos, const std::string& form) {
-    std::vector<std::uint32_t> out;
-    if (!area.seek(xb::Value(form))) return out;
+// Hands `visit` the records of one stored form in the order's sequence, as they are
+// met, until it answers false; answers false where it did.
+template <typename Visit>
+bool eachOfForm(dbf::WorkArea& area, int fieldPos, const std::string& form, Visit visit) {
+    if (!area.seek(xb::Value(form))) return true;
     for (; !area.eof() && area.fieldView(fieldPos).text() == form; area.skip(1))
-        out.push_back(static_cast<std::uint32_t>(area.recno()));
-    return out;
+        if (!visit()) return false;
+    return true;
+}
+
+// The records of several forms, each group in the order's sequence, as one sequence: by
+// the key after the number's places, as the order holds them.
+std::vector<std::uint32_t> mergedByRestOfKey(dbf::WorkArea& area, int order, std::size_t width,
+                                             std::vector<std::vector<std::uint32_t>> groups) {
+    if (groups.size() <= 1) return groups.empty() ? std::vector<std::uint32_t>() : std::move(groups.front());
+    const dbf::OrderInfo info = area.orderInfo(order);
+    const xb::Expr key = xb::Expr::compile(info.keyExpr, area);
+    std::vector<std::pair<std::string, std::uint32_t>> keyed;
+    for (const auto& records : groups)
+        for (const std::uint32_t rec : records) {
+            area.goTo(rec);
+            keyed.emplace_back(xb::substr(key.eval(area).text(), static_cast<long>(width) + 1), rec);
+        }
+    std::stable_sort(keyed.begin(), keyed.end(), [&info](const auto& a, const auto& b) {
+        return info.descending ? b.first < a.first : a.first < b.first;
+    });
+    std::vector<std::uint32_t> sequence;
+    for (const auto& k : keyed) sequence.push_back(k.second);
+    return sequence;
 }
 
 }  // namespace
 
 std::vector<std::string> storedFormsOf(std::string_view number, std::size_t width) {
     const std::string core = xb::alltrim(number);
-    std::set<std::string> forms;
+    std::vector<std::string> forms;
     if (core.empty()) return {};
     if (allDigits(core)) {
         // The digits without their leading zeros, then with as many as the field leaves.
@@ -60,7 +81,9 @@ std::vector<std::string> storedFormsOf(std::string_view number, std::size_t widt
     } else {
         paddedForms(core, width, forms);
     }
-    return {forms.begin(), forms.end()};
+    std::sort(forms.begin(), forms.end());
+    forms.erase(std::unique(forms.begin(), forms.end()), forms.end());
+    return forms;
 }
 
 std::size_t eachRecordOfNumber(dbf::WorkArea& area, int order, std::string_view field, std::string_view number,
@@ -80,39 +103,33 @@ std::size_t eachRecordOfNumber(dbf::WorkArea& area, int order, std::string_view 
         return handed;
     }
     area.setOrder(order);
-    const auto width = static_cast<std::size_t>(area.structure()[static_cast<std::size_t>(pos - 1)].len);
-    std::vector<std::vector<std::uint32_t>> found;
-    for (const std::string& form : storedFormsOf(number, width))
-        if (std::vector<std::uint32_t> records = recordsOfForm(area, pos, form); !records.empty())
-            found.push_back(std::move(records));
-    std::vector<std::uint32_t> sequence;
-    if (found.size() == 1) {
-        sequence = std::move(found.front());
-    } else if (!found.empty()) {
-        // Each form's records lie apart in the order: merged by the key after the number.
-        const dbf::OrderInfo info = area.orderInfo(order);
-        const xb::Expr key = xb::Expr::compile(info.keyExpr, area);
-        std::vector<std::pair<std::string, std::uint32_t>> keyed;
-        for (const auto& records : found)
-            for (const std::uint32_t rec : records) {
-                area.goTo(rec);
-                keyed.emplace_back(xb::substr(key.eval(area).text(), static_cast<long>(width) + 1), rec);
-            }
-        std::stable_sort(keyed.begin(), keyed.end(), [&info](const auto& a, const auto& b) {
-            return info.descending ? b.first < a.first : a.first < b.first;
+    const auto width = static_cast<std::size_t>(area.table().fields()[static_cast<std::size_t>(pos - 1)].def.len);
+    const std::vector<std::string> forms = storedFormsOf(number, width);
+    if (forms.size() == 1) {
+        // A number of as many places as the field has one form alone: its records are
+        // handed over as they are met.
+        eachOfForm(area, pos, forms.front(), [&] {
+            ++handed;
+            return each();
         });
-        for (const auto& k : keyed) sequence.push_back(k.second);
+        area.setOrder(before);
+        return handed;
     }
-    bool stopped = false;
+    std::vector<std::vector<std::uint32_t>> found;
+    for (const std::string& form : forms) {
+        std::vector<std::uint32_t> records;
+        eachOfForm(area, pos, form, [&] {
+            records.push_back(static_cast<std::uint32_t>(area.recno()));
+            return true;
+        });
+        if (!records.empty()) found.push_back(std::move(records));
+    }
+    const std::vector<std::uint32_t> sequence = mergedByRestOfKey(area, order, width, std::move(found));
     for (const std::uint32_t rec : sequence) {
         area.goTo(rec);
         ++handed;
-        if (!each()) {
-            stopped = true;
-            break;
-        }
+        if (!each()) break;
     }
-    if (!stopped) area.goTo(static_cast<std::uint32_t>(area.recCount()) + 1);
     area.setOrder(before);
     return handed;
 }

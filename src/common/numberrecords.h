@@ -27,9 +27,9 @@ std::vector<std::string> storedFormsOf(std::string_view number, std::size_t widt
 // sameWholeNumber reads it, in order `order` where that order's key begins with the
 // field (the records of each form in the order's own sequence, the forms merged by the
 // rest of the key), else reading the table whole in its natural order; `each` answers
-// false to stop. The area is left on the last record handed over (at eof where none
-// was, or every one was), its order as it was. Answers how many records were handed
-// over. The area's filter and deleted setting apply as to any walk.
+// false to stop. The area's order is left as it was, its record pointer where the walk
+// left it (the last record handed over where `each` stopped it). Answers how many records
+// were handed over. The area's filter and deleted setting apply as to any walk.
 std::size_t eachRecordOfNumber(dbf::WorkArea& area, int order, std::string_view field, std::string_view number,
                                const std::function<bool()>& each);
 
