@@ -100,9 +100,13 @@ TEST(UglNumbers, QuantitiesAndPricesAsTheLinesStoreThem) {
     for (auto [field, menge] : std::vector<std::pair<double, double>>{
              {0, 0}, {1500, 1.50}, {1501, 1.51}, {1502, 1.51}, {1511, 1.52}})
         EXPECT_DOUBLE_EQ(uglMenge(field), menge) << field;
-    for (auto [code, preis] : std::vector<std::pair<std::string, double>>{
-             {"0", 123.45}, {" ", 123.45}, {"1", 12.35}, {"2", 1.23}, {"3", 0.12}, {"9", 123.45}})
-        EXPECT_DOUBLE_EQ(xb::round(uglPreis(12345, code), 2), preis) << code;
+    // The price stays that of the unit code's price unit: 123,45 per 1000 is no 0,12 a piece.
+    for (auto [code, per] : std::vector<std::pair<std::string, double>>{
+             {"0", 1}, {" ", 1}, {"1", 10}, {"2", 100}, {"3", 1000}, {"9", 1}}) {
+        const UnitPrice p = uglPreis(12345, code);
+        EXPECT_DOUBLE_EQ(p.per, per) << code;
+        EXPECT_DOUBLE_EQ(p.price, 123.45) << code;
+    }
 }
 
 TEST(UglReading, PositionsTextsAndWhatGivesNoLine) {
