@@ -26,6 +26,7 @@ scripts/check-number-ranges.sh
 scripts/check-field-gates.sh
 scripts/check-table-opens.py
 scripts/check-amounts.py
+scripts/check-price-units.py
 scripts/check-partial-invoices.py
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEQ_SANITIZE=ON -DVEQ_BENCH=OFF -DBUILD_SHARED_LIBS=ON \

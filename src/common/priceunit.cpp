@@ -70,20 +70,29 @@ LinePrices linePrices(double per, double netOfOne, double saleOfOne) {
     return {per, net.ofOne, sale.ofOne, net.precise, sale.precise};
 }
 
-std::vector<std::pair<std::string, xb::Value>> linePriceFields(const dbf::WorkArea& doc, double per, double netOfOne,
-                                                               double saleOfOne) {
-    auto has = [&doc](const char* field) { return doc.used() && doc.hasField(field); };
-    if (!has("PE2") || !has("BPREIS2") || !has("NPREIS2")) per = 1;
+LinePriceFields linePriceValues(double per, double netOfOne, double saleOfOne) {
     const LinePrices p = linePrices(per, netOfOne, saleOfOne);
-    const std::pair<const char*, xb::Value> all[] = {{"NPREIS", xb::Value(p.npreis, 2)},
-                                                     {"BPREIS", xb::Value(p.bpreis, 2)},
-                                                     {"PE2", xb::Value(p.pe2, 2)},
-                                                     {"NPREIS2", xb::Value(p.npreis2, 4)},
-                                                     {"BPREIS2", xb::Value(p.bpreis2, 4)}};
-    std::vector<std::pair<std::string, xb::Value>> out;
-    for (const auto& [field, value] : all)
-        if (has(field)) out.emplace_back(field, value);
+    return {{"NPREIS", xb::Value(p.npreis, 2)},
+            {"BPREIS", xb::Value(p.bpreis, 2)},
+            {"PE2", xb::Value(p.pe2, 2)},
+            {"NPREIS2", xb::Value(p.npreis2, 4)},
+            {"BPREIS2", xb::Value(p.bpreis2, 4)}};
+}
+
+LinePriceFields linePriceFields(const dbf::WorkArea& doc, double per, double netOfOne, double saleOfOne) {
+    auto has = [&doc](std::string_view field) { return doc.used() && doc.hasField(field); };
+    if (!has("PE2") || !has("BPREIS2") || !has("NPREIS2")) per = 1;
+    LinePriceFields out;
+    for (auto& [field, value] : linePriceValues(per, netOfOne, saleOfOne))
+        if (has(field)) out.emplace_back(std::move(field), std::move(value));
     return out;
+}
+
+LinePriceFields copiedLinePrices(const dbf::WorkArea& source, const dbf::WorkArea& target) {
+    const double pe2 = number(source, "PE2");
+    const UnitPrice sale = storedPrice(pe2, number(source, "BPREIS2"), number(source, "BPREIS"));
+    const UnitPrice net = storedPrice(pe2, number(source, "NPREIS2"), number(source, "NPREIS"));
+    return linePriceFields(target, sale.per, net.ofOne(), sale.ofOne());
 }
 
 void putLinePrices(MaskLine& line, double per, double netOfOne, double saleOfOne) {

@@ -70,7 +70,14 @@ LinePrices linePrices(double per, double netOfOne, double saleOfOne);
 void putLinePrices(MaskLine& line, double per, double netOfOne, double saleOfOne);
 // The same fields with their values, those the table of `doc` has, for a change of the
 // line written later (putLinePrices puts them).
-std::vector<std::pair<std::string, xb::Value>> linePriceFields(const dbf::WorkArea& doc, double per, double netOfOne,
-                                                               double saleOfOne);
+using LinePriceFields = std::vector<std::pair<std::string, xb::Value>>;
+LinePriceFields linePriceFields(const dbf::WorkArea& doc, double per, double netOfOne, double saleOfOne);
+// All five fields with their values, for a line whose table is written later (an import's
+// lines): a table without the fields of a price unit takes what it has of them.
+LinePriceFields linePriceValues(double per, double netOfOne, double saleOfOne);
+// What a copy of the current line of `source` writes of its prices into a line of
+// `target`: its sales and net price with their price unit, as the target's table holds
+// them. Every copy of a line by a list of fields carries its prices through this.
+LinePriceFields copiedLinePrices(const dbf::WorkArea& source, const dbf::WorkArea& target);
 
 }  // namespace veq

@@ -6,6 +6,7 @@
 
 #include "common/dialogkit.h"
 #include "common/nbox.h"
+#include "common/priceunit.h"
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
@@ -108,8 +109,7 @@ std::vector<Member> members(dbf::WorkArea& group, std::vector<std::string>& miss
         m.lpreis = fieldNumber(art, "LPREIS");
         m.wage = xb::alltrim(fieldText(art, "TKZ1")) == "L";
         const double rg = factorOf(area::RG, fieldText(art, "RG"), "RGSATZ");
-        m.price = memberPrice(fieldNumber(art, "NPREIS"), m.lpreis, fieldNumber(art, "PE"), rg,
-                              calculationFactor(fieldText(art, "KG")));
+        m.price = memberPrice(articlePrice(art, rg), rg, calculationFactor(fieldText(art, "KG")));
         // A wage member ends the group: it goes after the others.
         (m.wage ? wages : out).push_back(m);
     }
@@ -149,10 +149,11 @@ double memberStep(dbf::WorkArea& doc, double aposdf, std::size_t count) {
 
 }  // namespace
 
-MemberPrice memberPrice(double npreis, double lpreis, double pe, double rgsatz, double kgsatz) {
+MemberPrice memberPrice(const ArticlePrice& unit, double rgsatz, double kgsatz) {
     MemberPrice p;
-    p.net = npreis != 0 ? npreis : lpreis * (rgsatz != 0 ? rgsatz : 1) / (pe != 0 ? pe : 1);
-    p.sales = runde(p.net * kgsatz, g<FirmSettings>().runddf);
+    p.per = unit.per > 1 ? unit.per : 1;
+    p.net = unit.net != 0 ? unit.net : unit.list * (rgsatz != 0 ? rgsatz : 1);
+    p.sales = rundeJe(p.net * kgsatz, p.per, g<FirmSettings>().runddf);
     return p;
 }
 
@@ -203,10 +204,10 @@ std::string readGroupArticle(Vormaske& v, const std::string& artschdf, const std
         doc.fieldPut("ME", xb::Value(m.me));
         doc.fieldPut("MIN", xb::Value(m.min, 3));
         if (doc.hasField("LPREIS")) doc.fieldPut("LPREIS", xb::Value(m.lpreis, 2));
-        if (!m.wage) {
-            doc.fieldPut("BPREIS", xb::Value(m.price.sales, 2));
-            doc.fieldPut("NPREIS", xb::Value(xb::round(m.price.net, 2), 2));
-        }
+        if (!m.wage)
+            for (const auto& [field, value] :
+                 linePriceFields(doc, m.price.per, m.price.net / m.price.per, m.price.sales / m.price.per))
+                doc.fieldPut(field, value);
         doc.fieldPut("ARTTEXT1", xb::Value(m.text1));
         doc.fieldPut("ARTTEXT2", xb::Value(m.text2));
         doc.fieldPut("LOHN", xb::Value(xb::round(m.min * pm, 2), 2));
@@ -222,15 +223,20 @@ std::string readGroupArticle(Vormaske& v, const std::string& artschdf, const std
 }
 
 void grvorein(Vormaske& v) {
-    std::string einles = "J";
-    const double hz = g<Workstation>().hz;
-    ui::GetList gl;
-    gl.text(3, 5, "Einlesen als Gruppenartikel");
-    gl.get(3 + hz, 40, ui::anchor(einles, "einles"), "!").withValid(oneOf(einles, "JN"));
-    gl.text(4.5, 5, "Einlesen in Titel-Nummer");
-    gl.get(4.5 + hz, 40, ui::anchor(v.teildf, "teildf"));
-    okCancelButtons(gl, 7);
-    if (!ReadGui1(gl, g<DialogState>().titelzeile)) return;
+    // A cash sale sells the members themselves: each becomes a line of the receipt, priced
+    // as the article master prices it (the group's own record holds no price of its own).
+    std::string einles = "N";
+    if (!g<DocumentContext>().bvt) {
+        einles = "J";
+        const double hz = g<Workstation>().hz;
+        ui::GetList gl;
+        gl.text(3, 5, "Einlesen als Gruppenartikel");
+        gl.get(3 + hz, 40, ui::anchor(einles, "einles"), "!").withValid(oneOf(einles, "JN"));
+        gl.text(4.5, 5, "Einlesen in Titel-Nummer");
+        gl.get(4.5 + hz, 40, ui::anchor(v.teildf, "teildf"));
+        okCancelButtons(gl, 7);
+        if (!ReadGui1(gl, g<DialogState>().titelzeile)) return;
+    }
     const std::string problem = readGroupArticle(v, g<DocumentContext>().artschdf, einles);
     if (!problem.empty()) nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {problem});
     dbf::workspace().select(area::DOCUMENT);

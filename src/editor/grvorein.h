@@ -4,16 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "common/priceunit.h"
+
 namespace veq {
 
 struct Vormaske;
 
-// The price of a member line: its net price (the stored one, else the list price with
-// the discount factor per price unit) and the sales price at the calculation factor.
+// The price of a member line for the article's price unit (articlePrice): the net price
+// of `per` units (the article's, else its list price by the discount factor `rgsatz`) and
+// the sales price at the calculation factor, as precise as a price of its unit is kept.
 struct MemberPrice {
-    double net = 0, sales = 0;
+    double per = 1, net = 0, sales = 0;
 };
-MemberPrice memberPrice(double npreis, double lpreis, double pe, double rgsatz, double kgsatz);
+MemberPrice memberPrice(const ArticlePrice& unit, double rgsatz, double kgsatz);
 
 // Reads the group `artschdf` into the document after the entered line (area 8's current
 // record); `einles` "J" as a group article, "N" as plain lines. Answers the message that

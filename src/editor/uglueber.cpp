@@ -4,6 +4,7 @@
 
 #include "common/dialogkit.h"
 #include "common/nbox.h"
+#include "common/priceunit.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
@@ -89,9 +90,11 @@ Poa position(const std::string& rec, std::size_t stored, const std::string& lkz,
         einheit = xb::substr(r, 141, 1);
     }
     const double m = uglMenge(*menge);
-    const double bpreis = xb::round(uglPreis(brutto, einheit), 2);
-    double npreis = xb::round(bpreis * (1 - rabatt / 10000), 2);
-    if (gesamt != 0) npreis = m == 0 ? 0 : xb::round(gesamt / 100 / m, 2);
+    // The prices stay those of the unit code's price unit until the line's amount is
+    // rounded: a price per 1000 screws is no cent of one screw.
+    const UnitPrice list = uglPreis(brutto, einheit);
+    double netOfOne = list.ofOne() * (1 - rabatt / 10000);
+    if (gesamt != 0) netOfOne = m == 0 ? 0 : gesamt / 100 / m;
     const std::string artsch = xb::rtrim(xb::substr(rec, 24, 15));
     const std::string t1 = xb::substr(rec, 50, 40), t2 = xb::substr(rec, 90, 40);
     Importzeile& z = out.zeile.zeile;
@@ -104,9 +107,8 @@ Poa position(const std::string& rec, std::size_t stored, const std::string& lkz,
         .set("LIEFERER", xb::Value(lkz))
         .set("ME", xb::Value("Stck"))
         .set("MENGE", xb::Value(m, 2))
-        .set("BPREIS", xb::Value(bpreis, 2))
-        .set("NPREIS", xb::Value(npreis, 2))
-        .set("LPREIS", xb::Value(xb::round(uglPreis(brutto, einheit), 2), 2));
+        .set("LPREIS", xb::Value(list.price, 2));
+    for (auto& [field, value] : linePriceValues(list.per, netOfOne, list.ofOne())) z.set(field, value);
     out.zeile.textAusStamm = hasControl(t1) || hasControl(t2);
     return out;
 }
@@ -190,10 +192,10 @@ bool optionsDialog(std::string& lkz) {
 
 double uglMenge(double tausendstel) { return xb::round(std::floor(tausendstel + 4) / 1000, 2); }
 
-double uglPreis(double cent, const std::string& einheit) {
+UnitPrice uglPreis(double cent, const std::string& einheit) {
     const std::string code = xb::alltrim(einheit);
-    const double divisor = code == "1" ? 10 : code == "2" ? 100 : code == "3" ? 1000 : 1;
-    return cent / 100 / divisor;
+    const double per = code == "1" ? 10 : code == "2" ? 100 : code == "3" ? 1000 : 1;
+    return {per, cent / 100};
 }
 
 UglEinlesung uglLesen(std::string_view bytes, bool ansi, const std::string& lkz) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/priceunit.h"
 #include "editor/importzeilen.h"
 
 namespace veq {
@@ -27,8 +28,9 @@ UglEinlesung uglLesen(std::string_view bytes, bool ansi, const std::string& lkz)
 
 // The quantity of a POA record in thousandths as the line stores it.
 double uglMenge(double tausendstel);
-// The price per unit: cents for the price unit of the unit code.
-double uglPreis(double cent, const std::string& einheit);
+// The price of the unit code's price unit (1: 10, 2: 100, 3: 1000 units, else one),
+// given in cents.
+UnitPrice uglPreis(double cent, const std::string& einheit);
 
 void uglueber(Vormaske& v);
 

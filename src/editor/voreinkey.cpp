@@ -204,7 +204,7 @@ void schluesselwort(Eingabe& e) {
     const std::string& s = dc.artschdf;
     const bool bvt = dc.bvt;
     const std::string stored = lineText(doc, "ARTSCH");
-    if (e.a == "J" && !bvt) {
+    if (e.a == "J") {
         v.mengedf = lineNumber(doc, "MENGE");
         callAction("grvorein");
     } else if (is(s, "GRUPPENARTIKEL") && !bvt) {

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "common/dialogkit.h"
+#include "common/priceunit.h"
 #include "common/workareas.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
@@ -21,10 +22,11 @@ namespace veq {
 
 namespace {
 
-// The fields a copy carries over, where the table has them.
-constexpr const char* carried[] = {"ARTSCH", "ARTTEXT1", "ARTTEXT2", "LIEFERER", "MENGE",    "ME",       "MIN",
-                                   "MIN2",   "LOHN",     "PMIN",     "BPREIS",   "NPREIS",   "LPREIS",   "KF",
-                                   "BILD",   "BILDTEXT", "WAEHRUNG", "DATUM",    "SPREIS",   "SPREISBIS"};
+// The fields a copy carries over, where the table has them; its prices go with their
+// price unit (copiedLinePrices).
+constexpr const char* carried[] = {"ARTSCH", "ARTTEXT1", "ARTTEXT2", "LIEFERER", "MENGE",  "ME",      "MIN",
+                                   "MIN2",   "LOHN",     "PMIN",     "LPREIS",   "KF",     "BILD",    "BILDTEXT",
+                                   "WAEHRUNG", "DATUM",  "SPREIS",   "SPREISBIS"};
 
 struct Image {
     std::vector<std::pair<std::string, xb::Value>> values;
@@ -48,6 +50,7 @@ std::size_t copyLines(const LineRange& r, const std::string& teil, const std::st
         Image& im = images.emplace_back();
         for (const char* f : carried)
             if (doc.hasField(f)) im.values.emplace_back(f, doc.fieldGet(f));
+        for (auto& price : copiedLinePrices(doc, doc)) im.values.push_back(std::move(price));
         im.artsch = fieldText(doc, "ARTSCH");
         im.ga = fieldText(doc, "GA");
         im.apos = fieldNumber(doc, "APOS");

@@ -5,6 +5,7 @@
 
 #include "common/format.h"
 #include "common/nbox.h"
+#include "common/priceunit.h"
 #include "dbf/error.h"
 #include "dbf/journal.h"
 #include "dbf/table.h"
@@ -115,13 +116,23 @@ void Pass::keep(Line line, const dbf::WorkArea& source) {
     lines_.push_back(std::move(line));
 }
 
+// The line's sales price with its price unit, and its net price where `net` (a source
+// without the net price and its factor leaves the target's blank).
+void Pass::carryPrices(Line& line, const dbf::WorkArea& source, bool net) const {
+    for (auto& [field, value] : copiedLinePrices(source, target_)) {
+        if (!net && field.starts_with("NPREIS")) continue;
+        line.fields.emplace_back(std::move(field), std::move(value));
+    }
+}
+
 void Pass::takeCompared(const dbf::WorkArea& source, const std::string& teil) {
     Line line = numbered(source);
     markers::NewLine& f = line.fields;
     for (const char* name : {"EPOS", "ARTSCH", "ARTTEXT1", "ARTTEXT2", "GA", "MENGE", "ME", "MIN", "MIN2", "LOHN",
-                             "BPREIS", "NPREIS", "KF", "BILD", "BILDTEXT", "SPREIS", "WAEHRUNG", "LIEFERER", "LPREIS",
-                             "PMIN", "LSDATUM", "LUSTZ"})
+                             "KF", "BILD", "BILDTEXT", "SPREIS", "WAEHRUNG", "LIEFERER", "LPREIS", "PMIN", "LSDATUM",
+                             "LUSTZ"})
         if (sourceField(source, name)) f.emplace_back(name, valueIn(source, name));
+    carryPrices(line, source, true);
     f.emplace_back("TEIL", xb::Value(teil));
     keep(std::move(line), source);
 }
@@ -142,8 +153,8 @@ void Pass::take(const dbf::WorkArea& source, bool alternative) {
         if (ratio < 0) implausible_.push_back(line.label + ": " + xb::alltrim(xb::str(ratio, 12, 2)));
         else if (wage != 0 && ratio < 10) f.emplace_back("PMIN", xb::Value(xb::round(ratio, 4), 4));
     }
-    for (const char* name : {"ME", "BPREIS"})
-        if (sourceField(source, name)) f.emplace_back(name, valueIn(source, name));
+    if (sourceField(source, "ME")) f.emplace_back("ME", valueIn(source, "ME"));
+    carryPrices(line, source, columns_.netPrice);
 
     if (columns_.supplier) {
         f.emplace_back("LIEFERER", from("LIEFERER"));
@@ -151,8 +162,7 @@ void Pass::take(const dbf::WorkArea& source, bool alternative) {
         if (!excluded(artsch)) f.emplace_back("LIEFERER", xb::Value(lkz_));
         if (isWord(artsch, "E") || xb::rtrim(textIn(source, "GA")) == "L") f.emplace_back("LIEFERER", xb::Value("EI"));
     }
-    if (columns_.netPrice)
-        for (const char* name : {"NPREIS", "KF"}) f.emplace_back(name, from(name));
+    if (columns_.netPrice) f.emplace_back("KF", from("KF"));
     if (columns_.listPrice && targetListPrice_) f.emplace_back("LPREIS", from("LPREIS"));
     if (columns_.minutePrice && targetMinutePrice_) f.emplace_back("PMIN", from("PMIN"));
     if (columns_.deliveryVat && targetDeliveryVat_)

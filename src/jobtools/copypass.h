@@ -78,6 +78,7 @@ private:
     std::string textIn(const dbf::WorkArea& source, std::string_view name);
     Line numbered(const dbf::WorkArea& source);
     void keep(Line line, const dbf::WorkArea& source);
+    void carryPrices(Line& line, const dbf::WorkArea& source, bool net) const;
     bool numbersFree();
     void dropOrphanSurcharges();
     void reportImplausible() const;

@@ -7,6 +7,7 @@
 #include "common/dialogkit.h"
 #include "common/format.h"
 #include "common/nbox.h"
+#include "common/priceunit.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
@@ -217,9 +218,10 @@ void copyFields(const dbf::WorkArea& from, dbf::WorkArea& to, const std::vector<
 
 // The marked line's fields a partial invoice takes over.
 bool satzeinles(const dbf::WorkArea& quelle, dbf::WorkArea& ziel) {
-    static const std::vector<std::string> fields = {"EPOS", "TEIL", "ARTSCH", "ARTTEXT1", "ARTTEXT2", "GA",    "MENGE",
-                                                    "MIN",  "MIN2", "LOHN",   "ME",       "BPREIS",   "NPREIS", "KF"};
+    static const std::vector<std::string> fields = {"EPOS", "TEIL", "ARTSCH", "ARTTEXT1", "ARTTEXT2", "GA",
+                                                    "MENGE", "MIN", "MIN2",   "LOHN",     "ME",       "KF"};
     copyFields(quelle, ziel, &fields);
+    for (const auto& [field, value] : copiedLinePrices(quelle, ziel)) ziel.fieldPut(field, value);
     return true;
 }
 

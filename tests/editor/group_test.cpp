@@ -2,6 +2,8 @@
 // article read in with its priced members.
 #include "editor/grvorein.h"
 #include "editor/vorgrupp.h"
+#include "print/anmaske1.h"
+#include "print/walk.h"
 #include "editor_fixture.h"
 
 namespace veq::test {
@@ -34,18 +36,24 @@ TEST_F(EditorTest, GroupWageFollowsEveryChangeOfTheMinutes) {
     EXPECT_DOUBLE_EQ(h.lohn, 57);
 }
 
-TEST_F(EditorTest, MemberPrices) {
+TEST_F(EditorTest, MemberPricesKeepTheirPriceUnit) {
     g<FirmSettings>().runddf = "N";
     struct Case {
-        double npreis, lpreis, pe, rg, kg, net, sales;
+        ArticlePrice unit;
+        double rg, kg, per, net, sales;
     };
-    for (const Case& c : std::vector<Case>{{0, 250, 100, 0.6, 1.5, 1.5, 2.25},
-                                           {8, 250, 100, 0.6, 1.5, 8, 12},
-                                           {0, 250, 0, 0.6, 1, 150, 150},
-                                           {0, 250, 100, 0, 1, 2.5, 2.5}}) {
-        const MemberPrice p = memberPrice(c.npreis, c.lpreis, c.pe, c.rg, c.kg);
-        EXPECT_DOUBLE_EQ(p.net, c.net);
-        EXPECT_DOUBLE_EQ(p.sales, c.sales);
+    for (const Case& c : std::vector<Case>{
+             // 85,00 per 100 m, 59,50 net: 74,375 per 100 m, no cent of one metre.
+             {{100, 85, 59.5}, 0.7, 1.25, 100, 59.5, 74.375},
+             // No net price: the list price by the discount, per 1000 screws.
+             {{1000, 12.34, 0}, 0.7, 1.25, 1000, 8.638, 10.7975},
+             {{1, 250, 0}, 0.6, 1, 1, 150, 150},
+             {{100, 250, 0}, 0, 1, 100, 250, 250},
+             {{1, 8, 8}, 0.6, 1.5, 1, 8, 12}}) {
+        const MemberPrice p = memberPrice(c.unit, c.rg, c.kg);
+        EXPECT_DOUBLE_EQ(p.per, c.per);
+        EXPECT_NEAR(p.net, c.net, 1e-9);
+        EXPECT_NEAR(p.sales, c.sales, 1e-9);
     }
 }
 
@@ -59,15 +67,27 @@ protected:
             return Row{{"ARTSCH", V(artsch)}, {"LPREIS", V(lpreis, 2)}, {"PE", V(pe, 0)}, {"TKZ1", V(tkz)},
                        {"MIN", V(min, 3)},    {"RG", V("R1")},          {"KG", V("K1")},  {"ME", V("St")}};
         };
+        // A wholesaler's articles per 100 m, per 10 and per 1000, 30 % off, factor 1,25.
+        auto wholesale = [&article](const char* artsch, double lpreis, double pe) {
+            Row a = article(artsch, lpreis, pe, " ", 0);
+            a["RG"] = V("R7");
+            a["KG"] = V("K2");
+            return a;
+        };
         makeCatalogueTable(veq, "ARTIKEL",
                            {article("GRP", 0, 1, " ", 0), article("ROHR", 250, 100, " ", 6),
-                            article("MONTAGE", 0, 1, "L", 30), article("MUFFE", 10, 1, " ", 2)});
+                            article("MONTAGE", 0, 1, "L", 30), article("MUFFE", 10, 1, " ", 2),
+                            article("STECKDOSE", 0, 1, " ", 0), wholesale("KABEL", 85, 100), wholesale("DOSE", 24, 10),
+                            wholesale("SCHRAUBE", 12.34, 1000)});
         makeCatalogueTable(veq, "GRUPPART",
                            {{{"ARTSCH", V("GRP")}, {"GRMIN", V(45.0, 0)}, {"ART1", V("ROHR")}, {"MENGE1", V(3.0, 2)},
                              {"ART2", V("MONTAGE")}, {"MENGE2", V(1.0, 2)}, {"ART3", V("#")},
-                             {"ART5", V("MUFFE")}, {"MENGE5", V(2.0, 2)}, {"ART6", V("FEHLT")}}});
-        makeCatalogueTable(veq, "RG", {{{"RG", V("R1")}, {"RGSATZ", V(0.6, 2)}}});
-        makeCatalogueTable(veq, "KG", {{{"KG", V("K1")}, {"KGSATZ", V(1.5, 2)}}});
+                             {"ART5", V("MUFFE")}, {"MENGE5", V(2.0, 2)}, {"ART6", V("FEHLT")}},
+                            {{"ARTSCH", V("STECKDOSE")}, {"ART1", V("KABEL")}, {"MENGE1", V(5.0, 2)},
+                             {"ART2", V("DOSE")}, {"MENGE2", V(1.0, 2)}, {"ART3", V("SCHRAUBE")},
+                             {"MENGE3", V(100.0, 2)}}});
+        makeCatalogueTable(veq, "RG", {{{"RG", V("R1")}, {"RGSATZ", V(0.6, 2)}}, {{"RG", V("R7")}, {"RGSATZ", V(0.7, 2)}}});
+        makeCatalogueTable(veq, "KG", {{{"KG", V("K1")}, {"KGSATZ", V(1.5, 2)}}, {{"KG", V("K2")}, {"KGSATZ", V(1.25, 2)}}});
         g<FirmSettings>().runddf = "N";
         g<DocumentContext>().pminfiko = 0.8;
     }
@@ -118,6 +138,31 @@ TEST_F(GroupReadInTest, MembersCloseUpToTheNextLineOrMoveIt) {
         EXPECT_EQ(lineNumbers(), c.after) << c.next;
         doc().close();
     }
+}
+
+// Ten of a group of wholesale members read in as plain lines: each member bills its price
+// unit's price over its units, rounded once (50 m at 74,375 per 100 m, 10 boxes at 21,00
+// per 10, 1000 screws at 10,7975 per 1000), never one piece's cent.
+TEST_F(GroupReadInTest, WholesaleMembersBillThePriceOfTheirUnit) {
+    offer({line(1000, "STECKDOSE", " ", "N", 10)});
+    doc().goTop();
+    EditorRequests r;
+    Vormaske v(area::DOCUMENT, r);
+    v.aposdf = 1000;
+    v.mengedf = 10;
+    v.teildf = "1";
+    EXPECT_EQ(readGroupArticle(v, "STECKDOSE", "N"), "");
+    WalkInput in;
+    in.lz = "N";
+    std::map<std::string, double> billed;
+    double total = 0;
+    for (const DocLine& l : readDocument(doc()).lines) {
+        const LineAmount a = positionAmount(in, l);
+        billed[xb::rtrim(l.ARTSCH)] = a.amount;
+        total += a.amount;
+    }
+    EXPECT_EQ(billed, (std::map<std::string, double>{{"KABEL", 37.19}, {"DOSE", 21.00}, {"SCHRAUBE", 10.80}}));
+    EXPECT_NEAR(total, 68.99, 1e-9);
 }
 
 TEST_F(GroupReadInTest, NoCompositionChangesNothing) {

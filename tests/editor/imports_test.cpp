@@ -17,6 +17,8 @@
 #include "editor/uglueber.h"
 #include "editor/vormask4.h"
 #include "entry_fixture.h"
+#include "print/anmaske1.h"
+#include "print/walk.h"
 #include "state/folders.h"
 #include "state/network.h"
 #include "state/session.h"
@@ -100,9 +102,13 @@ TEST(UglNumbers, QuantitiesAndPricesAsTheLinesStoreThem) {
     for (auto [field, menge] : std::vector<std::pair<double, double>>{
              {0, 0}, {1500, 1.50}, {1501, 1.51}, {1502, 1.51}, {1511, 1.52}})
         EXPECT_DOUBLE_EQ(uglMenge(field), menge) << field;
-    for (auto [code, preis] : std::vector<std::pair<std::string, double>>{
-             {"0", 123.45}, {" ", 123.45}, {"1", 12.35}, {"2", 1.23}, {"3", 0.12}, {"9", 123.45}})
-        EXPECT_DOUBLE_EQ(xb::round(uglPreis(12345, code), 2), preis) << code;
+    // The price stays that of the unit code's price unit: 123,45 per 1000 is no 0,12 a piece.
+    for (auto [code, per] : std::vector<std::pair<std::string, double>>{
+             {"0", 1}, {" ", 1}, {"1", 10}, {"2", 100}, {"3", 1000}, {"9", 1}}) {
+        const UnitPrice p = uglPreis(12345, code);
+        EXPECT_DOUBLE_EQ(p.per, per) << code;
+        EXPECT_DOUBLE_EQ(p.price, 123.45) << code;
+    }
 }
 
 TEST(UglReading, PositionsTextsAndWhatGivesNoLine) {
@@ -197,6 +203,30 @@ TEST_F(ImportTest, UglLinesFollowTheLastLineWithTheirUmlautsStoredInCodePage850)
         ASSERT_TRUE(datopen("S").ok);
     }
     EXPECT_TRUE(runKeyAction(fn(10)));  // F10 is bound to its empty action again
+}
+
+// A wholesaler's offer priced per 100 m and per 1000 screws: each line keeps the price of
+// its unit code's price unit and bills it over its units, rounded once (12 m at 59,50 per
+// 100 m: 7,14; 2000 screws at 3,49 per 1000: 6,98), its net price by the discount as well.
+TEST_F(ImportTest, UglLinesBillThePriceOfTheirPriceUnit) {
+    offer({line(250, "4712")});
+    file("angebot.ugl", in850(poa("KABEL", "12000", "Mantelleitung", "5950", "2", "", "1000") + "\r\n" +
+                              poa("SCHRAUBE", "2000000", "Schrauben", "349", "3", "", "1000") + "\r\nEND\r\n"));
+    options("N");
+    script.message("H10-39");
+    uglueber(v);
+    EXPECT_TRUE(script.done());
+    WalkInput in;
+    in.lz = "N";
+    std::map<std::string, double> billed;
+    for (const DocLine& l : readDocument(doc()).lines) billed[xb::rtrim(l.ARTSCH)] = positionAmount(in, l).amount;
+    EXPECT_EQ(billed, (std::map<std::string, double>{{"4712", 0}, {"KABEL", 7.14}, {"SCHRAUBE", 6.98}}));
+    lineAt(300);
+    EXPECT_DOUBLE_EQ(number("PE2"), 100);
+    EXPECT_DOUBLE_EQ(number("NPREIS2"), 53.55);  // 59,50 less 10 % per 100 m
+    lineAt(400);
+    EXPECT_DOUBLE_EQ(number("PE2"), 1000);
+    EXPECT_DOUBLE_EQ(number("BPREIS2"), 3.49);
 }
 
 TEST_F(ImportTest, AMalformedUglFileLeavesTheDocumentAsItWas) {

@@ -3,6 +3,8 @@
 #include "editor/vorkop.h"
 #include "editor/vorver.h"
 #include "editor_fixture.h"
+#include "print/anmaske1.h"
+#include "print/walk.h"
 #include "tables/stamsatz.h"
 
 namespace veq::test {
@@ -36,6 +38,28 @@ TEST_F(LineCopyTest, CopyKeepsKindsSkipsDeletedAndNumbersBySteps) {
         EXPECT_EQ(std::vector<std::string>(kinds.begin() + 5, kinds.end()), c.kinds) << c.gruppe;
         doc().close();
     }
+}
+
+// A line priced per 100 m copied with its price unit: 33 m at 74,375 per 100 m bill 24,54
+// in the copy as in the line, never 33 times the cent of one metre.
+TEST_F(LineCopyTest, CopyKeepsThePriceUnit) {
+    using V = xb::Value;
+    Line cable = line(100, "KABEL", " ", "N", 33);
+    for (const auto& [f, v] : std::vector<std::pair<const char*, V>>{{"BPREIS", V(0.74, 2)},
+                                                                     {"NPREIS", V(0.60, 2)},
+                                                                     {"PE2", V(100.0, 2)},
+                                                                     {"BPREIS2", V(74.375, 4)},
+                                                                     {"NPREIS2", V(59.5, 4)}})
+        cable[f] = v;
+    offer({cable});
+    EXPECT_EQ(copyLines({100, 100, 1000, 10}, "1", "N"), 1u);
+    WalkInput in;
+    in.lz = "N";
+    std::vector<double> billed, net2;
+    for (const DocLine& l : readDocument(doc()).lines) billed.push_back(positionAmount(in, l).amount);
+    for (doc().goTop(); !doc().eof(); doc().skip()) net2.push_back(doc().fieldGet("NPREIS2").number());
+    EXPECT_EQ(billed, (std::vector<double>{24.54, 24.54}));
+    EXPECT_EQ(net2, (std::vector<double>{59.5, 59.5}));
 }
 
 TEST_F(LineCopyTest, CopyHasNoCapAndRefusesNumbersPastTheEnd) {

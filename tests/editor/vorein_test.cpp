@@ -180,7 +180,7 @@ TEST_F(EntryTest, KeyWordsReachTheirFunctionsInTheirOrder) {
         {"GRP", false, "grvorein"},           {"GRUPPENARTIKEL", false, "VORGRUPP"},
         {"KUPFERBASIS", false, "vortext"},    {"TEXTZEILE", false, "vortext2t"},
         {"DIMTEXT", true, "vortext2d"},       {"TEXTZEILE1", false, "vormask4"},
-        {"GRUPPENARTIKEL", true, "vormask4"}, {"GRP", true, "vormask4"},
+        {"GRUPPENARTIKEL", true, "vormask4"}, {"GRP", true, "grvorein"},
     };
     for (const Case& c : cases) {
         offer({});

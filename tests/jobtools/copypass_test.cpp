@@ -9,6 +9,8 @@
 #include "dbf/error.h"
 #include "dbf/filelock.h"
 #include "jobtools/copypass.h"
+#include "print/anmaske1.h"
+#include "print/walk.h"
 #include "support/scopedhook.h"
 
 namespace veq::test {
@@ -141,6 +143,48 @@ TEST_F(PassTest, OptionalColumnsComeOnlyWhereBothTablesHaveThemAndMarksNever) {
         EXPECT_EQ(xb::rtrim(targetField(100, "M").text()), "");
         if (*c.currency) { EXPECT_EQ(xb::rtrim(targetField(100, "WAEHRUNG").text()), c.currency); }
         if (*c.supplier) { EXPECT_EQ(xb::rtrim(targetField(100, "LIEFERER").text()), c.supplier); }
+    }
+}
+
+// A line priced per 100 m or per 1000 screws is copied with its price unit, taken whole
+// or from the comparison view: the copy bills what the source bills (33 m at 74,375 per
+// 100 m: 24,54; 1000 screws at 10,7975 per 1000: 10,80), its net price kept as well. A
+// target of an older layout without the unit's fields keeps the price of one unit.
+TEST_F(PassTest, ALinesPricesTravelWithTheirPriceUnit) {
+    using V = xb::Value;
+    const Line cable = with(line(10, "KABEL"), {{"MENGE", V(33.0, 2)}, {"BPREIS", V(0.74, 2)}, {"NPREIS", V(0.60, 2)},
+                                                {"KF", V(1.25, 4)}, {"PE2", V(100.0, 2)}, {"BPREIS2", V(74.375, 4)},
+                                                {"NPREIS2", V(59.5, 4)}});
+    const Line screws = with(line(20, "SCHRAUBE"), {{"MENGE", V(1000.0, 2)}, {"BPREIS", V(0.01, 2)},
+                                                    {"NPREIS", V(0.01, 2)}, {"KF", V(1.25, 4)}, {"PE2", V(1000.0, 2)},
+                                                    {"BPREIS2", V(10.7975, 4)}, {"NPREIS2", V(8.638, 4)}});
+    struct Case {
+        const char* name;
+        bool compared;
+        dbf::Structure target;
+        std::vector<double> billed;
+        double cableNet2;
+    };
+    const Case cases[] = {
+        {"taken", false, SATZAUF(40), {24.54, 10.80}, 59.5},
+        {"from the comparison view", true, SATZAUF(40), {24.54, 10.80}, 59.5},
+        {"into an older layout", false, without(SATZAUF(40), {"PE2", "BPREIS2", "NPREIS2"}), {24.42, 10.00}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open({}, {cable, screws}, SATZAUF(40), c.target);
+        copy::Pass pass(doc(), {0, 100, false}, copy::compareColumns(src(), doc()), "AB");
+        for (src().goTop(); !src().eof(); src().skip()) c.compared ? pass.takeCompared(src(), "1") : pass.take(src());
+        ASSERT_TRUE(pass.write());
+        WalkInput in;
+        in.lz = "N";
+        std::vector<double> billed;
+        for (const DocLine& l : readDocument(doc()).lines) billed.push_back(positionAmount(in, l).amount);
+        EXPECT_EQ(billed, c.billed);
+        if (doc().hasField("NPREIS2")) {
+            EXPECT_DOUBLE_EQ(targetField(100, "NPREIS2").number(), c.cableNet2);
+        }
+        EXPECT_DOUBLE_EQ(targetField(100, "NPREIS").number(), 0.60);
     }
 }
 

@@ -1,6 +1,7 @@
 // Immediate and partial invoices end to end on a new installation, the partial payments
 // they record and their deletion.
 #include <fstream>
+#include <tuple>
 
 #include "invoice_fixture.h"
 #include "data/workstation.h"
@@ -192,6 +193,41 @@ TEST_F(Partial, APartialInvoiceTakesTheMeasuredQuantitiesAndRecordsItsOwnPartial
     EXPECT_EQ(xb::alltrim(payments[0].at("BEMERKUNG").text()), "1. Abschlag");
     // The job list keeps its own quantities.
     EXPECT_EQ(records(g<Folders>().vorpfad, "V42").at(1).at("MENGE").number(), 1.0);
+}
+
+// A partial invoice of marked lines takes each with its price unit: 33 m of cable at
+// 74,375 per 100 m bill 24,54 and 1000 screws at 10,7975 per 1000 bill 10,80, never the
+// cent of one metre or screw times the quantity.
+TEST_F(Partial, MarkedLinesKeepTheirPriceUnit) {
+    Line cable = position(2, 33, 0.74, "N", "KABEL"), screws = position(3, 1000, 0.01, "N", "SCHRAUBE");
+    for (const auto& [line, pe2, bpreis2] :
+         std::vector<std::tuple<Line*, double, double>>{{&cable, 100, 74.375}, {&screws, 1000, 10.7975}}) {
+        (*line)["PE2"] = xb::Value(pe2, 2);
+        (*line)["BPREIS2"] = xb::Value(bpreis2, 4);
+    }
+    testsupport::makeTableByName(std::filesystem::path(os::native(g<Folders>().vorpfad)) / "V42.dbf", SATZAUF(40),
+                                 {key(1, "TITELANFANG", "Rohbau"), cable, screws, key(4, "TITELENDE", "Rohbau")},
+                                 {{"V42.ntx", "APOS"}});
+    // The marking in the editor: every line of the copy marked.
+    registerAction("vormaske(8)", [] {
+        dbf::WorkArea& doc = dbf::workspace().area(area::DOCUMENT);
+        for (doc.goTop(); !doc.eof(); doc.skip()) doc.fieldPut("M", xb::Value(g<FirmSettings>().markzeichen));
+        doc.commit();
+    });
+    s.dialog("H1700").type("nummerdf", "42").key(ui::key::Tab).key(ui::key::PgDn);
+    s.dialog("H1701").type("mark", "J").type("tztext", "1. Abschlag").key(ui::key::PgDn);
+    s.dialog("H1702").type("mark2", "N").type("mark3", "J").key(ui::key::PgDn);
+    s.dialog("H1710").key(ui::key::PgDn);
+    s.dialog("H1057").key(ui::key::PgDn);
+    s.message("H9001");
+    s.preview().close();
+    s.message("H9001");
+    s.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
+    tzrech();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    const std::string text = pdf("RR1000");
+    for (const char* shown : {"24,54", "10,80", "35,34"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
 }
 
 // A long job list takes its measured quantities into the partial invoice as one change

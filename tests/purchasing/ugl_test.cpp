@@ -94,7 +94,7 @@ TEST_F(UglFile, OneSuppliersOrderByteForByte) {
     for (const UglZeile& z : back.zeilen)
         if (!xb::alltrim(z.zeile.artsch).empty() && xb::alltrim(z.zeile.artsch) != "TEXTZEILE") articles.push_back({xb::alltrim(z.zeile.artsch), z.zeile.menge});
     EXPECT_EQ(articles, (std::vector<std::pair<std::string, double>>{{"DOSE", 6}, {"DECKEL", 15}, {"BOGEN", 2.5}}));
-    EXPECT_DOUBLE_EQ(uglPreis(1234, "2"), 0.1234);
+    EXPECT_DOUBLE_EQ(uglPreis(1234, "2").ofOne(), 0.1234);
 }
 
 TEST_F(UglFile, ASecondListHoldsOnlyItsOwnRecords) {

@@ -60,6 +60,32 @@ TEST_F(GroupArticlesRoad, AGroupMadeTakenIntoAnOfferListedAndDeleted) {
     EXPECT_EQ(articles, (std::vector<std::string>{"KABEL1 EI", "DOSE1 EI"}));
 }
 
+// The group sold over the counter, twice: the receipt bills its members as the article
+// master prices them (10 cables at 12,50 and 2 boxes at 0,80: 126,60 net, 150,65 with the
+// VAT), and the turnover books that; never a receipt of 0,00 for the goods handed over.
+TEST_F(GroupArticlesRoad, AGroupSoldOverTheCounterBillsItsMembers) {
+    drive([&] {
+        articles();
+        group();
+        customerMeier();
+        user.dialog("H1600").type("persnrsuch", "1").press("OK");
+        user.dialog(kEditor).key('n').press("OK");
+        user.dialog("H1005").type("menge1df", "2").type("artschdf", "STECKDOSE").key(ui::key::Enter);
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        user.dialog("H1601").press("OK");
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.dialog("H1603").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Direktverkauf (Barverkauf)"});
+    });
+    expectIn(pdf("BV1"), {"Barverkauf Nr. 1", "Mantelleitung NYM 3x1,5", "10,00", "12,50", "125,00",
+                          "Unterputzdose 60 mm", "2,00", "0,80", "1,60", "126,60", "24,05", "150,65 EUR"});
+    const auto turnover = rows("BVUMSATZ");
+    ASSERT_EQ(turnover.size(), 1u);
+    EXPECT_EQ(turnover[0].at("UMSATZ"), "150.65");
+}
+
 // A damaged group article table: the start's opening of the master set meets it, says
 // which file it is and goes on to the menu with the table closed; the action that
 // needs it fails with a message naming it, and nothing is written. The action fails on
