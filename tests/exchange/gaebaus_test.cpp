@@ -466,7 +466,9 @@ TEST_F(GaebausTest, EveryBidPricesByTheAnswersTheOfferWasPrintedWith) {
                           Case{"J", "J", "", "", "1 Positionen, Summe 5.50"},
                           Case{"N", "N", "", "", "1 Positionen, Summe 2.76"},
                           Case{"N", "J", "N", "4711\t0.375\n", "1 Positionen, Summe 6.34"},
-                          Case{"N", "J", "E", "4711\t0.375\n", "1 Positionen, Summe 6.00"}}) {
+                          Case{"N", "J", "E", "4711\t0.375\n", "1 Positionen, Summe 6.00"},
+                          // The full layout answered blank, as a new firm's print proposes it.
+                          Case{"", "J", "N", "4711\t0.375\n", "1 Positionen, Summe 6.34"}}) {
         SCOPED_TRACE(std::string("printed ") + c.kurz + "/" + c.lohn + "/" + c.rund);
         document({docRow(100, "TITELANFANG", "01", "Rohbau"), docRow(200, "4711", "01.001", "Kabel", 2, 1.25, 1.25),
                   docRow(300, "TITELENDE", "01", "")});
