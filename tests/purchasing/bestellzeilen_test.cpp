@@ -46,6 +46,7 @@ TEST_F(OrderLines, NewLinesFollowTheOrdersLastLineAndTakeTheArticleItsGroupOrNon
             EXPECT_EQ(xb::alltrim(d.valueText(*ui::headless::findItem(d, "artschdf"))), "K1");
             EXPECT_EQ(xb::alltrim(d.valueText(*ui::headless::findItem(d, "lkz"))), "GR");
             EXPECT_EQ(xb::alltrim(d.valueText(*ui::headless::findItem(d, "ARTTEXT1"))), "Kabel NYM");
+            EXPECT_NE(d.dump().find("\"je 100 St\""), std::string::npos) << "the prices name their unit\n" << d.dump();
         })
         .type("kdnr", "12345")
         .press("OK");
