@@ -32,6 +32,15 @@ StoredPrice priceToStore(double per, double price) {
 
 }  // namespace
 
+double priceAmount(const UnitPrice& price, double quantity) {
+    return cent(quantity * price.price / (price.per > 0 ? price.per : 1));
+}
+
+UnitPrice priceFor(const UnitPrice& price, double per) {
+    const double units = per > 1 ? per : 1;
+    return {units, price.ofOne() * units};
+}
+
 UnitPrice storedPrice(double per, double precise, double ofOne) {
     if (per > 1 && roundsTo(per, precise, ofOne)) return {per, precise};
     return {1, ofOne};
@@ -59,10 +68,16 @@ UnitPrice linePrice(const MaskLine& l, const char* precise, const char* ofOne) {
     return storedPrice(l.number("PE2"), l.number(precise), l.number(ofOne));
 }
 
+UnitPrice linePrice(const dbf::WorkArea& l, const char* precise, const char* ofOne) {
+    return storedPrice(number(l, "PE2"), number(l, precise), number(l, ofOne));
+}
+
 }  // namespace
 
 UnitPrice lineSalePrice(const MaskLine& line) { return linePrice(line, "BPREIS2", "BPREIS"); }
 UnitPrice lineNetPrice(const MaskLine& line) { return linePrice(line, "NPREIS2", "NPREIS"); }
+UnitPrice lineSalePrice(const dbf::WorkArea& line) { return linePrice(line, "BPREIS2", "BPREIS"); }
+UnitPrice lineNetPrice(const dbf::WorkArea& line) { return linePrice(line, "NPREIS2", "NPREIS"); }
 
 LinePrices linePrices(double per, double netOfOne, double saleOfOne) {
     if (per <= 1) return {0, cent(netOfOne), cent(saleOfOne), 0, 0};

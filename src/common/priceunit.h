@@ -41,6 +41,12 @@ struct UnitPrice {
     double ofOne() const { return price / per; }
 };
 
+// What `quantity` units cost at `price`: quantity × price ÷ its units, rounded once to
+// the cent.
+double priceAmount(const UnitPrice& price, double quantity);
+// The same price stated for `per` units (at least 1), kept as precise as it is.
+UnitPrice priceFor(const UnitPrice& price, double per);
+
 // The price stored as `precise` for `per` units beside `ofOne`, the price of one unit to
 // the cent: the precise one where it counts, else the price of one unit.
 UnitPrice storedPrice(double per, double precise, double ofOne);
@@ -57,6 +63,9 @@ ArticlePrice articlePrice(const dbf::WorkArea& art, double discount);
 // A document line's sales price (BPREIS) and net price (NPREIS) as it stores them.
 UnitPrice lineSalePrice(const MaskLine& line);
 UnitPrice lineNetPrice(const MaskLine& line);
+// The same of the current record of a document table; a price the table lacks is 0.
+UnitPrice lineSalePrice(const dbf::WorkArea& line);
+UnitPrice lineNetPrice(const dbf::WorkArea& line);
 // What a document line stores of a net and a sales price of one unit, `netOfOne` and
 // `saleOfOne` at the precision they were worked out with, for a line priced per `per`
 // units: NPREIS and BPREIS to the cent, and above one unit PE2 and the prices of PE2

@@ -341,9 +341,13 @@ void gaebaus(Vormaske& v, const Phase& phase) {
         if (!openListTable(area::GAEB9084, "GAEB9084", &exportLayout)) return;
         dbf::WorkArea& table = ws.area(area::GAEB9084);
         table.zap();
-        gaeb::putRows(table, offer ? gaeb::rows84(lines, amounts.pricing)
-                                   : gaeb::rows82(lines, billOfQuantities, amounts.pricing));
-        const std::vector<ExportRow> rows = gaeb::readRows(table);
+        const std::vector<ExportRow> made = offer ? gaeb::rows84(lines, amounts.pricing)
+                                                  : gaeb::rows82(lines, billOfQuantities, amounts.pricing);
+        gaeb::putRows(table, made);
+        std::vector<ExportRow> rows = gaeb::readRows(table);
+        // The table keeps a unit price to the cent; each file states it to the places its
+        // layout has, rounded once from the price the paper bills.
+        for (std::size_t i = 0; i < rows.size() && i < made.size(); ++i) rows[i].ep = made[i].ep;
         const auto head = fileHead();
         if (!head) return;
         const bool fits = gaeb::fitsGaeb90(scheme, indexColumn);

@@ -1,6 +1,7 @@
 #include "exchange/gaebxml.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <sstream>
 #include <pugixml.hpp>
@@ -237,7 +238,10 @@ private:
         }
         text(it, "Qty", decimal(r.menge, 3));
         if (!offer_) text(it, "QU", upTo(r.einheit, 4));
-        text(it, "UP", decimal(r.ep, 2));
+        // The unit price to the cent, or to the schema's third place where that holds more:
+        // a price of 100 or 1000 units over its units keeps what the cent would lose.
+        const bool third = std::abs(xb::round(r.ep, 3) - xb::round(r.ep, 2)) > 1e-9;
+        text(it, "UP", decimal(r.ep, third ? 3 : 2));
         const double total = r.gb;  // an offer's alternative carries 0 already
         text(it, "IT", decimal(total, 2));
         // An alternative or eventual item is no part of its category's total.

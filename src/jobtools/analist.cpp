@@ -5,6 +5,7 @@
 
 #include "common/dialogkit.h"
 #include "common/format.h"
+#include "common/priceunit.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
 #include "editor/linefields.h"
@@ -116,12 +117,12 @@ std::vector<std::string> analistRows(dbf::WorkArea& doc, const AnalistRates& r) 
             continue;
         }
         if (ga != "J") grmenge = 1;
-        const double mat = menge * lineNumber(doc, "NPREIS") * grmenge;
+        const double mat = priceAmount(lineNetPrice(doc), menge * grmenge);
         const double mgkp = (lineNumber(doc, "KF") - 1) * 100;
         const double mgk = xb::round(mat * mgkp / 100, 2);
         const double matko = mat + mgk;
         const Wage w = wageOf(menge * min, grmenge, r);
-        if (menge * lineNumber(doc, "BPREIS") == 0) {
+        if (menge * lineSalePrice(doc).price == 0) {
             rows.emplace_back();
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/priceunit.h"
 #include "dbf/workspace.h"
 #include "editor/linefields.h"
 #include "editor/titlelines.h"
@@ -22,8 +23,19 @@ void count(CostingSums& s, const dbf::WorkArea& doc, unsigned what) {
     s.counted.push_back({static_cast<std::uint32_t>(doc.recno()), what});
 }
 
-double materialAtSales(const dbf::WorkArea& doc, const CostingSums& s) {
-    return lineNumber(doc, "BPREIS") * s.fdf1 * s.fdf2;
+// The line's sales price under the job's factors, for its price unit.
+UnitPrice salesPrice(const dbf::WorkArea& doc, const CostingSums& s) {
+    const UnitPrice sale = lineSalePrice(doc);
+    return {sale.per, sale.price * s.fdf1 * s.fdf2};
+}
+
+// What `menge` of the line bill at the sales price and cost at the net price, each
+// rounded once as the paper rounds a line.
+double materialAtSales(const dbf::WorkArea& doc, const CostingSums& s, double menge) {
+    return priceAmount(salesPrice(doc, s), menge);
+}
+double materialAtCost(const dbf::WorkArea& doc, const CostingSums& s, double menge) {
+    return priceAmount(anamask2(doc, s), menge);
 }
 
 // The article of the line: the line's supplier's first, else the first of the number.
@@ -81,18 +93,18 @@ void costGroup(dbf::WorkArea& doc, CostingSums& s, bool alter) {
             }
         }
         if (!alter) {
-            grmat += materialAtSales(doc, s) * menge;
+            grmat += materialAtSales(doc, s, menge * grmenge);
             count(s, doc, grlohnt ? CountedLine::Material : CountedLine::Material | CountedLine::MinuteWage);
         }
-        grmat1 += anamask2(doc, s) * menge;
+        grmat1 += materialAtCost(doc, s, menge * grmenge);
     }
     doc.skip(-1);
     s.alterminsumme += altergrmin * grmenge;
     if (!alter) {
         s.lohnsumme += grlohn * grmenge;
         s.minsumme += grmin * grmenge;
-        s.matsumme += grmat * grmenge;
-        s.matsumme1 += grmat1 * grmenge;
+        s.matsumme += grmat;
+        s.matsumme1 += grmat1;
         addWageLines(s, wageValue * grmenge, wageHours * grmenge);
     } else {
         s.alterminsumme += grmin * grmenge;
@@ -116,34 +128,35 @@ bool excludedKey(const std::string& ausschluss, const std::string& artsch) {
     return KeyWordSlots(ausschluss).excludes(artsch);
 }
 
-double anamask2(const dbf::WorkArea& doc, const CostingSums& s) {
-    const double npreis = lineNumber(doc, "NPREIS");
-    if (npreis != 0) return npreis;
+UnitPrice anamask2(const dbf::WorkArea& doc, const CostingSums& s) {
+    const UnitPrice npreis = lineNetPrice(doc);
+    if (npreis.price != 0) return npreis;
     dbf::Workspace& ws = dbf::workspace();
     const repricing::ArticleOrderKept kept;
     const bool found = seekArticle(doc);
     const dbf::WorkArea& art = ws.area(area::ARTIKEL);
-    const double lpreis = found ? lineNumber(art, "LPREIS") : 0;
-    const double sales = materialAtSales(doc, s);
-    if (found && xb::upper(xb::alltrim(lineText(art, "TKZ1"))) == "L") {
-        if (lpreis != 0) return lpreis;
-        // A wage article without list price: its sales price in hours at the firm's
-        // minute price, costed at the wage cost per hour.
-        const double perHour = g<DocumentContext>().pminfiko * 60;
-        return perHour == 0 ? 0 : sales / perHour * s.lkfiko;
-    }
     double rgsatz = 0;
     dbf::WorkArea& rg = ws.area(area::RG);
     const std::string code = found ? lineText(art, "RG") : std::string();
     if (rg.used() && !xb::alltrim(code).empty() && seekGroup(rg, "RG", code)) rgsatz = lineNumber(rg, "RGSATZ");
-    const double pe = found ? lineNumber(art, "PE") : 0;
-    const double net = lpreis * (rgsatz == 0 ? 1 : rgsatz) / (pe == 0 ? 1 : pe);
-    if (net != 0) return net;
+    const ArticlePrice price = found ? articlePrice(art, rgsatz) : ArticlePrice{};
+    const UnitPrice sales = salesPrice(doc, s);
+    const auto salesBy = [&sales](double divisor) { return UnitPrice{sales.per, divisor == 0 ? 0 : sales.price / divisor}; };
+    if (found && xb::upper(xb::alltrim(lineText(art, "TKZ1"))) == "L") {
+        if (price.list != 0) return {price.per, price.list};
+        // A wage article without list price: its sales price in hours at the firm's
+        // minute price, costed at the wage cost per hour.
+        const double perHour = g<DocumentContext>().pminfiko * 60;
+        return perHour == 0 ? UnitPrice{1, 0} : UnitPrice{sales.per, sales.price / perHour * s.lkfiko};
+    }
+    // The article's list price by its group's discount, of its price unit.
+    const UnitPrice net{price.per, price.list * (rgsatz == 0 ? 1 : rgsatz)};
+    if (net.price != 0) return net;
     const dbf::WorkArea& job = ws.area(area::VORDAT);
     const double jobKg = lineNumber(job, "KG");
-    if (xb::upper(xb::alltrim(lineText(job, "EF"))) == "J" && jobKg != 0) return sales / jobKg;
+    if (xb::upper(xb::alltrim(lineText(job, "EF"))) == "J" && jobKg != 0) return salesBy(jobKg);
     const double zufiko = g<FirmSettings>().zufiko;
-    return sales / (zufiko == 0 ? 1 : zufiko);
+    return salesBy(zufiko == 0 ? 1 : zufiko);
 }
 
 CostingSums anamask1(dbf::WorkArea& doc, const CostingRules& rules) {
@@ -177,8 +190,8 @@ CostingSums anamask1(dbf::WorkArea& doc, const CostingRules& rules) {
         } else if (kind == "N") {
             s.lohnsumme += menge * lineNumber(doc, "LOHN");
             s.minsumme += minutes;
-            s.matsumme += menge * materialAtSales(doc, s);
-            s.matsumme1 += menge * anamask2(doc, s);
+            s.matsumme += materialAtSales(doc, s, menge);
+            s.matsumme1 += materialAtCost(doc, s, menge);
             count(s, doc, CountedLine::Material | CountedLine::MinuteWage);
         } else if (kind == "L") {
             count(s, doc, CountedLine::WageLine);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/priceunit.h"
+
 namespace dbf {
 class WorkArea;
 }
@@ -51,9 +53,9 @@ struct CostingSums {
 // on which VORDAT stands and the article master; leaves the document at its end.
 CostingSums anamask1(dbf::WorkArea& doc, const CostingRules& rules);
 
-// The net price per unit of the document's current line under the walk's factors and
-// wage cost per hour.
-double anamask2(const dbf::WorkArea& doc, const CostingSums& sums);
+// The net price of the document's current line under the walk's factors and wage cost
+// per hour, for the line's price unit (common/priceunit.h).
+UnitPrice anamask2(const dbf::WorkArea& doc, const CostingSums& sums);
 
 // The key words of a list of 15-character slots, split once for a whole walk.
 class KeyWordSlots {

@@ -100,12 +100,12 @@ void partvklst(const std::string& text, const std::string& artsch, double lpreis
 // The two lines of the current article.
 void artvklst1(const PriceListOptions& o, const std::string& kopf, const std::string& bereich) {
     const dbf::WorkArea& art = dbf::workspace().area(area::ARTIKEL);
-    const ArticlePrice p = artvklstPrice(o);
+    const ListedPrice p = artvklstPrice(o);
     const std::string text2 = art.fieldGet("ARTTEXT2").text();
-    partvklst(art.fieldGet("ARTTEXT1").text(), art.fieldGet("ARTSCH").text(), o.al == "J" ? art.fieldGet("LPREIS").number() : 0,
+    partvklst(art.fieldGet("ARTTEXT1").text(), art.fieldGet("ARTSCH").text(), o.al == "J" ? p.list : 0,
               o.ar == "J" ? percentagesText(p.rgproz, p.kgproz) : std::string(), o.av == "J" ? p.vkp : 0,
-              art.fieldGet("WG").text(), art.fieldGet("LIEFERER").text(), art.fieldGet("PE").number(),
-              art.fieldGet("ME").text(), kopf, bereich);
+              art.fieldGet("WG").text(), art.fieldGet("LIEFERER").text(), p.per, art.fieldGet("ME").text(), kopf,
+              bereich);
     const bool second = o.artzeige == "J" && !xb::alltrim(xb::left(text2, 15)).empty();
     partvklst(second ? text2 : " ", " ", 0, " ", 0, " ", " ", 0, " ", kopf, bereich);
 }
@@ -150,10 +150,13 @@ std::string selectionText(const std::string& lkz, const std::string& group, cons
 
 }  // namespace
 
-ArticlePrice artvklstPrice(const PriceListOptions& o) {
+ListedPrice artvklstPrice(const PriceListOptions& o) {
     const dbf::WorkArea& art = dbf::workspace().area(area::ARTIKEL);
-    ArticlePrice p;
-    const double lpreis = art.fieldGet("LPREIS").number(), surcharge = 1 + o.afaktor / 100;
+    const ArticlePrice unit = listedArticlePrice(art);
+    ListedPrice p;
+    p.per = unit.per;
+    p.list = unit.list;
+    const double lpreis = unit.list, surcharge = 1 + o.afaktor / 100;
     if (o.mitrab == "L") {
         p.vkp = lpreis * surcharge;
         return p;
@@ -167,9 +170,8 @@ ArticlePrice artvklstPrice(const PriceListOptions& o) {
         p.kgproz = k * 100 - 100;
         kfaktor = k;
     }
-    // Per price unit, as the list price is, exact: never from the stored one-piece price.
-    const double netto = netPricePerUnit(art);
-    p.vkp = (netto != 0 ? netto : lpreis * rfaktor) * kfaktor * surcharge;
+    // Per price unit, as the list price is, exact.
+    p.vkp = (unit.net != 0 ? unit.net : lpreis * rfaktor) * kfaktor * surcharge;
     return p;
 }
 

@@ -15,15 +15,16 @@ struct PriceListOptions {
     std::string al = "J", ar = "J", av = "J";  // list price, discount/surcharge, sales price columns
 };
 
-// The sales price of the current article of work area 1 (its discount and calculation
-// groups following it in areas 5 and 4): basis L the list price, basis K the net price
-// where the article has one, else the list price times the discount factor, then times
-// the calculation factor; both with the surcharge. A group without a record or with
-// factor 0 counts 1.
-struct ArticlePrice {
-    double vkp = 0, rgproz = 0, kgproz = 0;
+// The prices of the current article of work area 1 (its discount and calculation groups
+// following it in areas 5 and 4) for its price unit `per` (common/priceunit.h): its list
+// price and its sales price, basis L the list price, basis K the net price where the
+// article has one, else the list price times the discount factor, then times the
+// calculation factor; both with the surcharge. A group without a record or with factor
+// 0 counts 1.
+struct ListedPrice {
+    double per = 1, list = 0, vkp = 0, rgproz = 0, kgproz = 0;
 };
-ArticlePrice artvklstPrice(const PriceListOptions& o);
+ListedPrice artvklstPrice(const PriceListOptions& o);
 
 // The discount and surcharge percentages as printed: each right-aligned with two decimals
 // and room for three-digit surcharges, followed by a blank.

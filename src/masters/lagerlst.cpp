@@ -74,17 +74,15 @@ void lagerlst1(const std::string& liefname, const std::string& kopf, const std::
     const dbf::WorkArea& art = dbf::workspace().area(area::ARTIKEL);
     dbf::WorkArea& out = dbf::workspace().select(area::PRINT_LINES);
     out.appendBlank();
-    for (const char* f : {"LIEFERER", "ARTSCH", "ARTTEXT1", "ARTTEXT2", "LPREIS", "BESTAND"})
-        out.fieldPut(f, art.fieldGet(f));
-    // Both prices per price unit, as the list price is; the stock, counted in pieces, is
-    // valued at the exact price of a piece (the net price, the list price where there is
-    // none), so that its value is exact to the cent too.
-    const double pe = art.fieldGet("PE").number() != 0 ? art.fieldGet("PE").number() : 1;
-    const double netto = netPricePerUnit(art);
-    const double preis = netto != 0 ? netto : art.fieldGet("LPREIS").number();
-    out.fieldPut("NPREIS", xb::Value(xb::round(netto, 2), 2));
-    out.fieldPut("PE", xb::Value(pe, 0));
-    out.fieldPut("WERT", xb::Value(xb::round(art.fieldGet("BESTAND").number() * preis / pe, 2), 2));
+    for (const char* f : {"LIEFERER", "ARTSCH", "ARTTEXT1", "ARTTEXT2", "BESTAND"}) out.fieldPut(f, art.fieldGet(f));
+    // Both prices of the article's price unit; the stock, counted in pieces, is valued at
+    // the net price (the list price where there is none) of that unit, rounded once.
+    const ArticlePrice p = listedArticlePrice(art);
+    const UnitPrice preis{p.per, p.net != 0 ? p.net : p.list};
+    out.fieldPut("LPREIS", xb::Value(p.list, 2));
+    out.fieldPut("NPREIS", xb::Value(xb::round(p.net, 2), 2));
+    out.fieldPut("PE", xb::Value(p.per, 0));
+    out.fieldPut("WERT", xb::Value(priceAmount(preis, art.fieldGet("BESTAND").number()), 2));
     out.fieldPut("LIEFNAME", xb::Value(liefname));
     out.fieldPut("KOPF", xb::Value(kopf));
     out.fieldPut("BEREICH", xb::Value(bereich));

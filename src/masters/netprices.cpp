@@ -191,12 +191,12 @@ std::optional<double> netPrice(double lpreis, double rgsatz, double pe) {
     return xb::round(lpreis * rgsatz / (pe != 0 ? pe : 1), 2);
 }
 
-double netPricePerUnit(const dbf::WorkArea& art) {
+ArticlePrice listedArticlePrice(const dbf::WorkArea& art) {
     const dbf::WorkArea& rg = dbf::workspace().area(area::RG);
     const double rgsatz = rg.used() && !rg.eof() && rg.hasField("RGSATZ") ? fieldNumber(rg, "RGSATZ") : 0;
-    if (rgsatz != 0) return fieldNumber(art, "LPREIS") * rgsatz;
-    const double pe = fieldNumber(art, "PE");
-    return (art.hasField("NPREIS") ? fieldNumber(art, "NPREIS") : 0) * (pe != 0 ? pe : 1);
+    ArticlePrice p = articlePrice(art, rgsatz);
+    if (rgsatz != 0) p.net = p.list * rgsatz;
+    return p;
 }
 
 void restoreArticleRelations() {

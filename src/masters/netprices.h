@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "common/priceunit.h"
 #include "masters/masterlist.h"
 
 namespace dbf {
@@ -33,12 +34,11 @@ std::optional<std::string> rglisteTake(std::string& rgliste);
 // The new net price of an article, none when list price × factor is 0 (it keeps its own).
 std::optional<double> netPrice(double lpreis, double rgsatz, double pe);
 
-// The current article's net price per its price unit, unrounded: list price × the
-// discount factor of its group (RG, as related to ARTIKEL) where the group has one, as
-// the recalculation computes it, whether it ran or not; else its own net price (one
-// piece's, as typed) × the price unit; 0 when it has neither. Lists take their figures
-// from it, never from the stored one-piece price multiplied back.
-double netPricePerUnit(const dbf::WorkArea& art);
+// The current article's list and net price of its price unit (common/priceunit.h),
+// unrounded: the net price its list price × the discount factor of its group (RG, as
+// related to ARTIKEL) where the group has one, as the recalculation computes it, whether
+// it ran or not; else its own; 0 when it has neither. Lists take their figures from it.
+ArticlePrice listedArticlePrice(const dbf::WorkArea& art);
 
 // Recomputes the articles of the listed groups (ARTIKEL shared in work area 1 and RG in
 // work area 5 as the master set holds them). Consumes the list. False only when the user

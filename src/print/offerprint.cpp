@@ -129,11 +129,13 @@ std::string printedAnswer(const char* field, const std::string& proposed) {
 }
 
 // What the job's offer print read beside its answers (VORDAT's ARUND and AKUPFER), when
-// its offer was printed since the job master keeps them.
+// its offer was printed since the job master keeps them: every such print writes the
+// rounding it read. Its layout answer says nothing of it: the full layout is answered
+// blank as often as "N".
 std::optional<OfferReadings> printedReadings() {
     const dbf::WorkArea& job = dbf::workspace().area(area::VORDAT);
     if (!job.used() || job.eof() || !job.hasField("ARUND") || !job.hasField("AKUPFER") ||
-        fieldNumber(job, "VORGANG") != g<Session>().nummerdf || xb::alltrim(fieldText(job, "AKURZ")).empty())
+        fieldNumber(job, "VORGANG") != g<Session>().nummerdf || xb::alltrim(fieldText(job, "ARUND")).empty())
         return std::nullopt;
     OfferReadings r;
     r.runddf = fieldText(job, "ARUND");

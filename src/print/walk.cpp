@@ -366,7 +366,7 @@ LineAmount positionAmount(const WalkInput& in, const DocLine& l) {
         a.wage = w != 0 ? rounded(rounded(w) * f) : 0;
         a.material = rounded(a.unit - a.wage);
     }
-    a.amount = grunde(q * a.unit / per);
+    a.amount = priceAmount({per, a.unit}, q);
     // The balancing line of a target sum carries the difference its first pass found:
     // the net total meets the target to the cent.
     if (ga == "R" && in.sumsatz != 0 && in.sdopp == 2) {

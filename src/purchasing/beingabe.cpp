@@ -120,6 +120,12 @@ bool zweiterDialog(dbf::WorkArea& z) {
     gl.get(19 + hz, 25, ui::fieldAnchor(z, "BPREIS"));
     gl.text(20.5, 5, "Nettopreis");
     gl.get(20.5 + hz, 25, ui::fieldAnchor(z, "NPREIS"));
+    // Both prices are those of the line's price unit, named where it is more than one.
+    if (const double pe = preiseinheit(z); pe > 1) {
+        const std::string je = "je " + xb::alltrim(xb::str(pe, 6, 0)) + " " + xb::alltrim(fieldText(z, "ME"));
+        gl.text(19, 45, je).withId("listenpreisje");
+        gl.text(20.5, 45, je).withId("nettopreisje");
+    }
     gl.text(22, 5, "Mengeneinheit");
     gl.get(22 + hz, 25, ui::fieldAnchor(z, "ME"));
     gl.text(23.5, 5, "für Kundennummer");

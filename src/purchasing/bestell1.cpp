@@ -2,6 +2,7 @@
 
 #include "common/computations.h"
 #include "common/nbox.h"
+#include "common/priceunit.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "dbf/workspace.h"
@@ -24,7 +25,7 @@ namespace veq {
 
 namespace {
 
-double gesamt(const Quellzeile& z, double menge) { return xb::round(z.npreis / (z.pe == 0 ? 1 : z.pe) * menge, 2); }
+double gesamt(const Quellzeile& z, double menge) { return priceAmount({z.pe, z.npreis}, menge); }
 
 std::string bezeichnung(const Quellzeile& z) {
     const std::string artikel = xb::alltrim(z.artsch);

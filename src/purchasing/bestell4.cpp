@@ -1,5 +1,6 @@
 #include "purchasing/bestell4.h"
 
+#include "common/priceunit.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "dbf/workspace.h"
@@ -56,7 +57,7 @@ Druckzeile druckzeile(const dbf::WorkArea& z, double& lfd, double& gruppen) {
     // The net purchase price is for the price unit; the total for the quantity.
     d.epreis = fieldNumber(z, "NPREIS");
     d.pe = preiseinheit(z);
-    d.gpreis = xb::round(d.epreis / d.pe * d.menge, 2);
+    d.gpreis = priceAmount({d.pe, d.epreis}, d.menge);
     return d;
 }
 

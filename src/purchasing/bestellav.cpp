@@ -61,7 +61,7 @@ struct Uebernahme : Zeilenziel {
 // price unit times its quantity, as the line holds them; nothing for a removed line.
 double zeilenumsatz(const dbf::WorkArea& z) {
     if (xb::alltrim(fieldText(z, "M")) == "*") return 0;
-    return xb::round(fieldNumber(z, "NPREIS") / preiseinheit(z) * fieldNumber(z, "MENGE"), 2);
+    return bestellbetrag(z);
 }
 
 // The total of the lines order `bestnr` holds in the year file.

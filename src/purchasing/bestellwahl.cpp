@@ -1,5 +1,6 @@
 #include "purchasing/bestellwahl.h"
 
+#include "common/priceunit.h"
 #include "common/workareas.h"
 #include "dbf/workspace.h"
 #include "editor/titlelines.h"
@@ -46,11 +47,22 @@ Quellzeile lesen(const dbf::WorkArea& a, const BestellVars& v) {
     z.arttext2 = text("ARTTEXT2", "");
     z.me = text("ME", "");
     z.menge = fieldNumber(a, "MENGE");
-    z.npreis = fieldNumber(a, "NPREIS");
-    if (a.hasField("BPREIS")) z.bpreis = fieldNumber(a, "BPREIS");
-    if (a.hasField("LPREIS")) z.lpreis = fieldNumber(a, "LPREIS");
-    if (a.hasField("PE") && fieldNumber(a, "PE") != 0) z.pe = fieldNumber(a, "PE");
     z.apos = fieldNumber(a, "APOS");
+    const auto stored = [&a](const char* f) { return a.hasField(f) ? fieldNumber(a, f) : 0.0; };
+    if (a.hasField("PE2")) {
+        // A document line: its prices of one unit, or of its price unit where it has one.
+        const UnitPrice net = lineNetPrice(a);
+        z.pe = net.per;
+        z.npreis = net.price;
+        z.bpreis = priceFor(lineSalePrice(a), z.pe).price;
+        z.lpreis = priceFor({1, stored("LPREIS")}, z.pe).price;
+        return z;
+    }
+    // An order line: its prices of its PE units.
+    z.npreis = stored("NPREIS");
+    z.bpreis = stored("BPREIS");
+    z.lpreis = stored("LPREIS");
+    if (stored("PE") != 0) z.pe = stored("PE");
     return z;
 }
 
@@ -58,9 +70,8 @@ bool markiert(const Quellzeile& z) {
     return z.m == g<FirmSettings>().markzeichen || z.m == std::string(1, '\x10');
 }
 
-// The article of a line in ARTIKEL (order 1: article number and supplier): a line
-// without a supplier is the list supplier's when he carries the article; the price
-// unit of the line's article. The area stays as it stood.
+// The supplier of a line without one, from ARTIKEL (order 1: article number and
+// supplier): the list supplier's when he carries the article. The area stays as it stood.
 void artikelSuchen(Quellzeile& z, const std::string& lkz) {
     dbf::WorkArea& art = dbf::workspace().area(area::ARTIKEL);
     if (!art.used() || xb::alltrim(z.artsch).empty()) return;
@@ -68,7 +79,6 @@ void artikelSuchen(Quellzeile& z, const std::string& lkz) {
     art.setOrder(1);
     const std::string key = xb::upper(z.artsch);
     if (z.lieferer == "  " && lkz != "  " && art.seek(xb::Value(key + lkz))) z.lieferer = lkz;
-    if (z.pe == 1 && art.seek(xb::Value(key + z.lieferer)) && fieldNumber(art, "PE") != 0) z.pe = fieldNumber(art, "PE");
     art.setOrder(order);
 }
 

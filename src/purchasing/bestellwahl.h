@@ -15,7 +15,8 @@ namespace veq {
 
 // A line of the source read by name: the field of the line where its table has one,
 // else what the list says (the capture's lines have no supplier field, no kind, no
-// title number).
+// title number). The net, sales and list price are those of `pe` units: a document
+// line's price unit (common/priceunit.h), an order line's PE.
 struct Quellzeile {
     std::string lieferer, ga, m, teil, artsch, arttext1, arttext2, me;
     double menge = 0, npreis = 0, bpreis = 0, lpreis = 0, pe = 1, apos = 0;

@@ -2,13 +2,16 @@
 
 #include <functional>
 
+#include "common/priceunit.h"
 #include "common/workareas.h"
 #include "data/netfunkt.h"
+#include "masters/groupwrite.h"
 #include "dbf/error.h"
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "os/path.h"
+#include "state/areas.h"
 #include "state/network.h"
 #include "state/ordercapture.h"
 #include "tables/dateineu.h"
@@ -42,18 +45,42 @@ double preiseinheit(const dbf::WorkArea& a) {
     return pe > 0 ? pe : 1;
 }
 
+namespace {
+
+// The discount factor of the article's group (RGSATZ of its RG), 0 where it has none.
+double rabattfaktor(const dbf::WorkArea& art) {
+    dbf::WorkArea& rg = dbf::workspace().area(area::RG);
+    if (!rg.used() || rg.orderCount() == 0 || !art.hasField("RG") || xb::alltrim(fieldText(art, "RG")).empty())
+        return 0;
+    const int order = rg.order();
+    const auto record = static_cast<std::uint32_t>(rg.recno());
+    rg.setOrder(1);
+    const bool found = seekGroup(rg, "RG", fieldText(art, "RG"));
+    const double factor = found && rg.hasField("RGSATZ") ? fieldNumber(rg, "RGSATZ") : 0;
+    rg.setOrder(order);
+    rg.goTo(record);
+    return factor;
+}
+
+}  // namespace
+
 void artikelInZeile(dbf::WorkArea& zeile, const dbf::WorkArea& art, bool mitEinheit) {
     const bool da = art.used() && !art.eof();
     auto text = [&](const char* f) { return da && art.hasField(f) ? fieldText(art, f) : std::string(); };
-    auto zahl = [&](const char* f) { return da && art.hasField(f) ? fieldNumber(art, f) : 0.0; };
+    const ArticlePrice p = da ? articlePrice(art, rabattfaktor(art)) : ArticlePrice{};
     zeile.fieldPut("ARTSCH", xb::Value(text("ARTSCH")));
     zeile.fieldPut("ARTTEXT1", xb::Value(text("ARTTEXT1")));
     zeile.fieldPut("ARTTEXT2", xb::Value(text("ARTTEXT2")));
-    zeile.fieldPut("BPREIS", xb::Value(zahl("LPREIS"), 2));
-    putIfField(zeile, "LPREIS", xb::Value(zahl("LPREIS"), 2));
-    zeile.fieldPut("NPREIS", xb::Value(zahl("NPREIS"), 2));
-    putIfField(zeile, "PE", xb::Value(preiseinheit(art), 0));
+    // Both prices of the article's price unit, as its wholesaler states them.
+    zeile.fieldPut("BPREIS", xb::Value(p.list, 2));
+    putIfField(zeile, "LPREIS", xb::Value(p.list, 2));
+    zeile.fieldPut("NPREIS", xb::Value(p.net, 2));
+    putIfField(zeile, "PE", xb::Value(p.per, 0));
     if (mitEinheit) zeile.fieldPut("ME", xb::Value(text("ME")));
+}
+
+double bestellbetrag(const dbf::WorkArea& zeile) {
+    return priceAmount({preiseinheit(zeile), fieldNumber(zeile, "NPREIS")}, fieldNumber(zeile, "MENGE"));
 }
 
 bool zeileSuchen(dbf::WorkArea& zeile, const std::string& bestnr, double apos, bool soft) {

@@ -36,8 +36,11 @@ double preiseinheit(const dbf::WorkArea& a);
 
 // The article of `art` (the article master's current record, or a blank record at its
 // end) into the line: number, texts, the list price BPREIS (and LPREIS), the net
-// purchase price NPREIS and the price unit PE both are for; the unit ME with `mitEinheit`.
+// purchase price NPREIS (by the discount of the article's group) and the price unit PE
+// both are for, the article's own (common/priceunit.h); the unit ME with `mitEinheit`.
 void artikelInZeile(dbf::WorkArea& zeile, const dbf::WorkArea& art, bool mitEinheit);
+// What the current order line costs: its quantity at its net price NPREIS of PE units.
+double bestellbetrag(const dbf::WorkArea& zeile);
 
 // Each line of order `bestnr` made current in turn, sought in the index the order
 // number leads (BESTELL1 of the order table, the second of a year table), else walked

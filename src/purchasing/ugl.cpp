@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/nbox.h"
+#include "common/priceunit.h"
 #include "common/workareas.h"
 #include "common/writefailure.h"
 #include "data/guards.h"
@@ -93,10 +94,17 @@ std::string uglAdr(const UglAdresse& a) {
 
 std::string uglPoa(int posnr, const UglArtikel& a) {
     const char* code = einheitCode(a.pe);
-    const double preis = code ? a.preis : xb::round(a.preis / a.pe, 2);
+    const UnitPrice preis{a.pe > 0 ? a.pe : 1, a.preis};
+    const double gezeigt = code ? a.preis : xb::round(preis.ofOne(), 2);
+    // Where the price in cents with its unit code does not state the position's money
+    // (a unit the format has no code for, a price of more places), the position's total
+    // stands beside it, which a receiver takes before the price.
+    const bool genau = code && std::abs(xb::round(a.preis, 2) - a.preis) < 1e-9;
+    const double gesamt = genau ? 0 : priceAmount(preis, a.menge);
     return "POA" + ziffern(posnr, 10) + ziffern(posnr, 10) + feld(a.artsch, 15) +
            ziffern(xb::round(a.menge, 3) * 1000, 11) + feld(a.text1, 40) + feld(a.text2, 40) +
-           ziffern(xb::round(preis, 2) * 100, 11) + (code ? code : " ") + std::string(11, '0') + "00000" + "00000";
+           ziffern(xb::round(gezeigt, 2) * 100, 11) + (code ? code : " ") + ziffern(gesamt * 100, 11) + "00000" +
+           "00000";
 }
 
 std::string uglPot(int posnr, std::string_view text1, std::string_view text2) {

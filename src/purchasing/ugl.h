@@ -43,8 +43,9 @@ struct UglArtikel {
     std::string artsch, text1, text2;
     double menge = 0, preis = 0, pe = 1;
 };
-// POA of position `posnr`. A price unit the format has no code for is written as the
-// price of one piece.
+// POA of position `posnr`: the price in cents with the code of its unit. A price unit
+// the format has no code for is written as the price of one piece, and the position's
+// total beside it; so is a price of more places than the cent.
 std::string uglPoa(int posnr, const UglArtikel& a);
 // POT of position `posnr`: the two texts (at their full width) cut into three pieces of
 // at most 40 characters, each ending before the last blank of the next 40.

@@ -239,6 +239,29 @@ TEST_F(GaebausTest, TheFourFilesOfAnOfferCarryTheSamePositionsAndTotal) {
     EXPECT_EQ(bytes("A1234.x84").find("<Length>0</Length>"), std::string::npos);
 }
 
+// 33 m of cable at 74,375 per 100 m (BPREIS 0,74 the cent of one metre): every file
+// totals the paper's 24,54; the X84 states the unit price to its schema's three places,
+// 0,744, where 33 x 0,744 comes within the third place of the total (24,552), the D84 to
+// the cent its record holds; neither bills the cent of one metre as its price.
+TEST_F(GaebausTest, ALinePricedPer100GoesOutAtItsUnitPriceToTheFormatsPlaces) {
+    Row cable = docRow(200, "KABEL", "01.001", "Mantelleitung", 33, 0.74);
+    cable["PE2"] = xb::Value(100.0, 2);
+    cable["BPREIS2"] = xb::Value(74.375, 4);
+    document({docRow(100, "TITELANFANG", "01", "Rohbau"), cable, docRow(300, "TITELENDE", "01", "")});
+    exportBoth();
+    EXPECT_EQ(offered90("A1234.d84"), "1 Positionen, Summe 24.54");
+    const std::string x84 = bytes("A1234.x84");
+    EXPECT_EQ(testsupport::gaebSchemaProblems(x84, "84"), "") << x84;
+    EXPECT_NE(x84.find("<UP>0.744</UP>"), std::string::npos) << x84;
+    EXPECT_NE(x84.find("<IT>24.54</IT>"), std::string::npos) << x84;
+    EXPECT_NE(x84.find("<Total>24.54</Total>"), std::string::npos) << x84;
+    const std::string d84 = bytes("A1234.d84");
+    std::string prices;
+    for (std::size_t at = 0; at + 80 <= d84.size(); at += 82)
+        if (d84.compare(at, 2, "23") == 0) prices = d84.substr(at + 11, 25);
+    EXPECT_EQ(prices, " 0000000074  000000002454") << d84;
+}
+
 // What the offer paper bills of the open document, walked with the inputs its print
 // reads (the job's factors among them): its net, and what its lines carry to the next page.
 std::string paperOf(dbf::WorkArea& doc) {
@@ -466,7 +489,9 @@ TEST_F(GaebausTest, EveryBidPricesByTheAnswersTheOfferWasPrintedWith) {
                           Case{"J", "J", "", "", "1 Positionen, Summe 5.50"},
                           Case{"N", "N", "", "", "1 Positionen, Summe 2.76"},
                           Case{"N", "J", "N", "4711\t0.375\n", "1 Positionen, Summe 6.34"},
-                          Case{"N", "J", "E", "4711\t0.375\n", "1 Positionen, Summe 6.00"}}) {
+                          Case{"N", "J", "E", "4711\t0.375\n", "1 Positionen, Summe 6.00"},
+                          // The full layout answered blank, as a new firm's print proposes it.
+                          Case{"", "J", "N", "4711\t0.375\n", "1 Positionen, Summe 6.34"}}) {
         SCOPED_TRACE(std::string("printed ") + c.kurz + "/" + c.lohn + "/" + c.rund);
         document({docRow(100, "TITELANFANG", "01", "Rohbau"), docRow(200, "4711", "01.001", "Kabel", 2, 1.25, 1.25),
                   docRow(300, "TITELENDE", "01", "")});

@@ -285,6 +285,22 @@ TEST_F(AnamaskTest, PriceChangeTouchesTheCountedLinesOnly) {
 
 // A line priced per 100 takes the factor on the sales price of its 100 and bills its
 // quantity at the new price of that unit, rounded once; a line of one unit as before.
+// 33 m of cable at 59,50 net and 74,375 sold per 100 m, 1000 screws at 10,80 net and
+// 13,50 sold per 1000: the costing's material at cost and at sales is what the paper
+// bills of each line, 24,54 + 13,50.
+TEST_F(AnamaskTest, LinesPricedPerHundredOrThousandAreCostedAsBilled) {
+    const auto priced = [](double apos, const char* artsch, double menge, double per, double net, double sale) {
+        Line r = l(apos, artsch, "N", menge, 0, 0, xb::round(sale / per, 2), xb::round(net / per, 2));
+        r["PE2"] = xb::Value(per, 2);
+        r["NPREIS2"] = xb::Value(net, 4);
+        r["BPREIS2"] = xb::Value(sale, 4);
+        return r;
+    };
+    const CostingSums s = cost({priced(1, "KABEL", 33, 100, 59.50, 74.375), priced(2, "SCHRAUBE", 1000, 1000, 10.80, 13.50)});
+    EXPECT_NEAR(s.matsumme, 24.54 + 13.50, 1e-9) << "Material VK";
+    EXPECT_NEAR(s.matsumme1, 19.64 + 10.80, 1e-9) << "Material EK";
+}
+
 TEST_F(AnamaskTest, PriceChangeKeepsThePriceUnitOfALine) {
     struct Case {
         const char* what;

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "masters/artlilst.h"
+#include "xb/number.h"
 #include "masters/artlist.h"
 #include "masters/artvklst.h"
 #include "masters/lagerlst.h"
@@ -137,6 +138,55 @@ protected:
         script.verify();
     }
 };
+
+// Wholesale articles under the second price unit, as the import stores them: cable at
+// 85,00 per 100 m, 59,50 net; screws at 15,43 per 1000, 10,80 net; a box at 2,40, 1,68
+// net. The price list and the stock list state each at its unit's price, the stock
+// valued at it.
+class WholesaleLists : public StockLists {
+protected:
+    WholesaleLists() {
+        wholesale("KABEL", 85.00, 59.50, 100, 250);
+        wholesale("SCHRAUBE", 15.43, 10.80, 1000, 2000);
+        wholesale("DOSE", 2.40, 1.68, 1, 10);
+    }
+    static void wholesale(const std::string& artsch, double list, double net, double per, double bestand) {
+        const bool unit = per > 1;
+        put(area(area::ARTIKEL), {{"ARTSCH", xb::Value(artsch)}, {"LIEFERER", xb::Value(std::string("AB"))},
+                                  {"RG", xb::Value(std::string("NONE"))}, {"KG", xb::Value(std::string("NONE"))},
+                                  {"WG", xb::Value(std::string("001"))}, {"ARTTEXT1", xb::Value("Text " + artsch)},
+                                  {"PE", xb::Value(1.0, 0)}, {"PE2", xb::Value(unit ? per : 0.0, 2)},
+                                  {"LPREIS", xb::Value(xb::round(list / per, 2), 2)},
+                                  {"NPREIS", xb::Value(xb::round(net / per, 2), 2)},
+                                  {"LPREIS2", xb::Value(unit ? list : 0.0, 2)}, {"NPREIS2", xb::Value(unit ? net : 0.0, 2)},
+                                  {"BESTAND", xb::Value(bestand, 2)}});
+    }
+};
+
+TEST_F(WholesaleLists, ThePriceListStatesEachArticleAtItsUnitsPrice) {
+    priceList("AB", "K", "0", "Preisliste L 7");
+    std::vector<std::string> got;
+    for (const auto& r : listed("PARTVKLS"))
+        if (!xb::alltrim(r.at("ARTSCH").text()).empty())
+            got.push_back(xb::alltrim(r.at("ARTSCH").text()) + " " + xb::alltrim(xb::str(r.at("LPREIS").number(), 10, 2)) +
+                          " " + xb::alltrim(xb::str(r.at("VKPREIS").number(), 10, 2)) + " je " +
+                          xb::alltrim(xb::str(r.at("PE").number(), 5, 0)));
+    EXPECT_EQ(got, (std::vector<std::string>{"DOSE 2.40 1.68 je 1", "KABEL 85.00 59.50 je 100",
+                                             "SCHRAUBE 15.43 10.80 je 1000"}));
+}
+
+TEST_F(WholesaleLists, TheStockListValuesTheStockAtItsUnitsPrice) {
+    stockList("AB", "Lagerliste L 7");
+    std::vector<std::string> got;
+    for (const auto& r : listed("PLAGERLST"))
+        got.push_back(xb::alltrim(r.at("ARTSCH").text()) + " " + xb::alltrim(xb::str(r.at("NPREIS").number(), 10, 2)) +
+                      " je " + xb::alltrim(xb::str(r.at("PE").number(), 5, 0)) + " = " +
+                      xb::alltrim(xb::str(r.at("WERT").number(), 12, 2)));
+    EXPECT_EQ(got, (std::vector<std::string>{"DOSE 1.68 je 1 = 16.80", "KABEL 59.50 je 100 = 148.75",
+                                             "SCHRAUBE 10.80 je 1000 = 21.60"}));
+    const std::string text = printed("Lagerliste L 7");
+    for (const char* s : {"148,75", "21,60", "187,15"}) EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
+}
 
 TEST_F(StockLists, AllSuppliersBySupplierWithTheirStockValues) {
     put(area(area::LIEFDAT), {{"PERSNR", xb::Value(std::string("8"))}, {"LI", xb::Value(std::string("CD"))},

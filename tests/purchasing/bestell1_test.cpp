@@ -1,5 +1,6 @@
 // The line builder: which lines of a job's document a supplier's list takes, with what
 // quantity, number and total, and what it leaves of the document.
+#include "common/workareas.h"
 #include "purchasing/bestell1.h"
 #include "purchasing/ugl.h"
 #include "purchasing_fixture.h"
@@ -161,18 +162,63 @@ TEST_F(Builder, TheListOrdersWhatThePaperBillsForEveryBillingShape) {
     }
 }
 
-TEST_F(Builder, PriceUnitLookupPerLineAndTheLastLineKept) {
+TEST_F(Builder, EachLineAtItsOwnPriceUnitAndTheLastLineKept) {
     artikel("BOGEN", "AB", 100);
     artikel("ROHR", "AB", 10);
     dokument({
-        {"BOGEN", "AB", "Bogen", 250, 12.34},  // 12.34 per 100
-        {"ROHR", "", "Rohr ohne Lieferer", 2, 3.00},  // AB carries it, at 3.00 per 10: AB's for this line
+        {"BOGEN", "AB", "Bogen", 250, 12.34, "N", " ", "1", "", 100},  // 12.34 per 100
+        {"ROHR", "", "Rohr ohne Lieferer", 2, 3.00, "N", " ", "1", "", 10},  // 3.00 per 10
         {"TULLE", "", "Tülle", 1, 0.10},
         {"", "", "", 0, 0},  // an empty last line
     });
     EXPECT_EQ(liste(), (std::vector<std::string>{"1|250.00|BOGEN|Bogen|30.85", "2|2.00|ROHR|Rohr ohne Lieferer|0.60",
                                                  "3|1.00|TULLE|Tülle|0.10"}));
     EXPECT_EQ(dbf::workspace().area(area::DOCUMENT).recCount(), 4u) << "the document keeps its last line";
+}
+
+// A wholesaler's order of a job: 250 m cable at 59,50 per 100 m, 2000 screws at 10,80
+// per 1000 and 10 boxes at 1,68 each. The purchase-price rows state the price of each
+// unit and the wholesaler's money; the UGL positions the price with its unit's code,
+// which a receiver multiplies out to the same money.
+TEST_F(Builder, AWholesaleOrderStatesThePriceOfEachUnitAndItsMoney) {
+    dokument({
+        {"NYM3X15", "AB", "Mantelleitung", 250, 59.50, "N", " ", "1", "", 100},
+        {"SCHRAUBE", "AB", "Schraube 4x30", 2000, 10.80, "N", " ", "1", "", 1000},
+        {"DOSE", "AB", "Abzweigdose", 10, 1.68},
+    });
+    EXPECT_EQ(liste(), (std::vector<std::string>{"1|250.00|NYM3X15|Mantelleitung|148.75",
+                                                 "2|2000.00|SCHRAUBE|Schraube 4x30|21.60",
+                                                 "3|10.00|DOSE|Abzweigdose|16.80"}));
+    double summe = 0;
+    std::vector<std::string> preise;
+    for (const auto& r : rows("PBESTELL", g<Folders>().alpfad)) {
+        preise.push_back(r.at("EPREIS") + "/" + r.at("PE"));
+        summe += std::stod(r.at("GPREIS"));
+    }
+    EXPECT_EQ(preise, (std::vector<std::string>{"59.50/100", "10.80/1000", "1.68/1"}));
+    EXPECT_NEAR(summe, 187.15, 0.001) << "Summe netto";
+    // The positions of the UGL file: price in cents, the unit's code, no total needed.
+    std::vector<std::string> poa;
+    dbf::WorkArea& ugl = dbf::workspace().area(area::UGL);
+    for (ugl.goTop(); !ugl.eof(); ugl.skip())
+        if (fieldText(ugl, "ZEILE").rfind("POA", 0) == 0) poa.push_back(fieldText(ugl, "ZEILE").substr(129, 23));
+    EXPECT_EQ(poa, (std::vector<std::string>{"00000005950" "2" "00000000000", "00000001080" "3" "00000000000",
+                                             "00000000168" " " "00000000000"}));
+}
+
+// A price the UGL record can't state exactly with a unit's code (a unit without one, a
+// price of more places than the cent) goes with the position's total.
+TEST(UglPositions, APriceWithoutAnExactCodeCarriesThePositionsTotal) {
+    struct Case {
+        double menge, preis, pe;
+        const char* feld;  // price, code, total
+    } const cases[] = {
+        {250, 59.50, 100, "00000005950" "2" "00000000000"},
+        {7, 10, 5, "00000000200" " " "00000001400"},        // 7 at 10,00 per 5
+        {2000, 3.4934, 1000, "00000000349" "3" "00000000699"},  // 2000 at 3,4934 per 1000
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(uglPoa(1, {"A", "", "", c.menge, c.preis, c.pe}).substr(129, 23), c.feld) << c.preis;
 }
 
 TEST_F(Builder, AListWithoutQuantitiesIsToldAndNotPrinted) {

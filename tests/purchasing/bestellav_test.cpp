@@ -37,7 +37,7 @@ protected:
         job.unlock();
         dokument({
             {"TITELANFANG", "", "Keller", 0, 0},
-            {"K1", "AB", "Kabel", 250, 12.00},  // 12.00 per 100
+            {"K1", "AB", "Kabel", 250, 12.00, "N", " ", "1", "", 100},  // 12.00 per 100
             {"R1", "CD", "Rohr", 5, 2.00},
             {"GRUPPENARTIKEL", "AB", "Verteiler", 3, 0, "G"},
             {"DOSE", "AB", "Dose", 2, 1.50, "J"},

@@ -13,6 +13,7 @@
 #include "state/articlesearch.h"
 #include "state/firm.h"
 #include "ui/keys.h"
+#include "xb/number.h"
 
 namespace veq::test {
 namespace {
@@ -45,6 +46,7 @@ TEST_F(OrderLines, NewLinesFollowTheOrdersLastLineAndTakeTheArticleItsGroupOrNon
             EXPECT_EQ(xb::alltrim(d.valueText(*ui::headless::findItem(d, "artschdf"))), "K1");
             EXPECT_EQ(xb::alltrim(d.valueText(*ui::headless::findItem(d, "lkz"))), "GR");
             EXPECT_EQ(xb::alltrim(d.valueText(*ui::headless::findItem(d, "ARTTEXT1"))), "Kabel NYM");
+            EXPECT_NE(d.dump().find("\"je 100 St\""), std::string::npos) << "the prices name their unit\n" << d.dump();
         })
         .type("kdnr", "12345")
         .press("OK");
@@ -267,6 +269,40 @@ TEST_F(OrderLines, TheReadInKeyWritesTheArticleAndAgainRaisesTheQuantity) {
     EXPECT_EQ(dump(), (std::vector<std::string>{"400 K1 2.00 [ ]"}));
     f7("K2");
     EXPECT_EQ(dump(), (std::vector<std::string>{"400 K2 1.00 [ ]"}));
+}
+
+// Wholesale articles under the second price unit, as the import stores them (cable at
+// 85,00 per 100 m, 59,50 net; screws at 15,43 per 1000, 10,80 net), read into the order:
+// each line takes the price of the article's unit with that unit, not the cent of one.
+TEST_F(OrderLines, AnArticleOfASecondPriceUnitIsOrderedAtThatUnitsPrice) {
+    const auto wholesale = [](const char* artsch, double list, double net, double per) {
+        stamm({artsch, "GR", "Kabel NYM", xb::round(list / per, 2), xb::round(net / per, 2), 1});
+        dbf::WorkArea& art = dbf::workspace().area(area::ARTIKEL);
+        art.goBottom();
+        ASSERT_TRUE(art.lockRecord());
+        art.fieldPut("PE2", xb::Value(per, 2));
+        art.fieldPut("LPREIS2", xb::Value(list, 2));
+        art.fieldPut("NPREIS2", xb::Value(net, 2));
+        art.commit();
+        art.unlock();
+    };
+    wholesale("KABEL", 85.00, 59.50, 100);
+    wholesale("SCHRAUBE", 15.43, 10.80, 1000);
+    zeile(100, "ALT", 7);
+    nurB1();
+    aufZeile(100);
+    g<DocumentContext>().aposdf = 300;
+    g<ArticleSearch>().wahlalt = std::string(15, ' ');
+    dbf::WorkArea& art = dbf::workspace().select(area::ARTIKEL);
+    art.setOrder(1);
+    const auto readIn = [&](const char* artsch) {
+        dbf::workspace().select(area::ARTIKEL);
+        EXPECT_TRUE(art.seek(xb::Value(std::string(artsch))));
+        akeyf7();
+        return dump({"BPREIS", "NPREIS", "PE"});
+    };
+    EXPECT_EQ(readIn("KABEL"), std::vector<std::string>{"400 KABEL 1.00 [ ] BPREIS=85.00 NPREIS=59.50 PE=100.00"});
+    EXPECT_EQ(readIn("SCHRAUBE"), std::vector<std::string>{"400 SCHRAUBE 1.00 [ ] BPREIS=15.43 NPREIS=10.80 PE=1000.00"});
 }
 
 TEST_F(OrderLines, TheArticlePickLeavesAFreeLineAndAnUnknownNumberWithoutAChoiceAsTyped) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "common/maskline.h"
+#include "common/priceunit.h"
 #include "data/netfunkt.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
@@ -72,6 +74,7 @@ struct Zeile {
     std::string artsch, lieferer, text1;
     double menge = 0, npreis = 0;
     std::string ga = "N", m = " ", teil = "1", text2 = "";
+    double pe = 0;  // the line's price unit: `npreis` is the price of so many units
 };
 
 class PurchasingTest : public ::testing::Test {
@@ -134,7 +137,13 @@ protected:
             d.fieldPut("ARTTEXT2", xb::Value(z.text2));
             d.fieldPut("MENGE", xb::Value(z.menge, 2));
             d.fieldPut("ME", xb::Value(std::string("St")));
-            d.fieldPut("NPREIS", xb::Value(z.npreis, 2));
+            if (z.pe > 1) {
+                MaskLine l(d);
+                putLinePrices(l, z.pe, z.npreis / z.pe, 0);
+                l.flush();
+            } else {
+                d.fieldPut("NPREIS", xb::Value(z.npreis, 2));
+            }
             d.fieldPut("GA", xb::Value(z.ga));
             d.fieldPut("M", xb::Value(z.m));
             d.fieldPut("TEIL", xb::Value(z.teil));

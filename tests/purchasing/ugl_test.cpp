@@ -35,7 +35,7 @@ protected:
         {"GRUPPENARTIKEL", "AB", "Verteiler", 3, 0, "G"},
         {"DOSE", "AB", "Abzweigdose", 2, 1.00, "J"},
         {"DECKEL", "AB", "Deckel", 5, 0.50, "J"},
-        {"BOGEN", "AB", "Bögen ø", 2.5, 12.34},
+        {"BOGEN", "AB", "Bögen ø", 2.5, 12.34, "N", " ", "1", "", 100},
         {"TITELENDE", "", "Keller"},
         {"ROHR", "CD", "Installationsrohr", 4, 3.00},
     });

@@ -4,6 +4,7 @@
 // both, priced and sent back through "(5) Export GAEB D84" with its XML twin and its
 // transfer list, and a full disk that leaves the last export as it was (where a tmpfs can be mounted);
 // a tender numbered without leading zeros and one with indexes answered under their own numbers.
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -12,6 +13,7 @@
 #include "support/mounted.h"
 #include "../exchange/d83_fixture.h"
 #include "../exchange/gaebxml_checker.h"
+#include "os/path.h"
 #include "road/road.h"
 #include "support/gaebschema.h"
 #include "state/folders.h"
@@ -310,6 +312,71 @@ TEST_F(GaebExportRoad, ABidWrittenAfterThePrintStatesThePapersAnswersAndDiscount
     ASSERT_NE(told, nullptr);
     ASSERT_GE(told->lines().size(), 3u);
     EXPECT_EQ(told->lines().at(2).substr(0, 24), "Nachlass -5,00 % (Zeile ");
+}
+
+// A copper cable read from the wholesaler's DATANORM file (43,20 kg copper per 100 m at a
+// base of 150), the offer of 3 m of it printed at the copper price 600; the price raised
+// to 900 in the firm constants, the offer opened in "~Bearbeiten bestehendes Angebot"
+// and its bid written through the interface menu: the D84 and the X84 state the paper's
+// total, priced at the copper the paper was printed with.
+TEST_F(GaebExportRoad, ABidWrittenAfterACopperChangeStatesThePapersCopper) {
+    const auto copper = [this](const std::string& price, bool asked) {
+        if (asked) user.dialog("H0403").type("cuabfrage", "N").press("OK");
+        user.dialog("H0400").type("cu", "J").type("cupreis", price).press("OK");
+        user.dialog("H0401").press("OK");
+        choose({"~Stammdaten", "~Firmenkonstanten", "~Laufende Nummern und Faktoren"});
+    };
+    drive([&] {
+        copper("600", false);
+        std::string header = "V 010224EI Elektro Testdaten Maerz";
+        header.resize(123, ' ');
+        std::ofstream(os::native(g<Folders>().datanormpfad) + "DATANORM.001", std::ios::binary)
+            << header + "04EUR\r\nA;N;KABEL;00;Mantelleitung;NYM 3x1,5;1;0;m;100;RG1;WG1;\r\n"
+                        "B;N;KABEL;KABEL;;;1;150;4320;;;;;;;\r\n";
+        user.message("H4000");
+        user.dialog("H4001").type("cFileName", "DATANORM.001").press("OK");
+        user.dialog("H4003").press("OK");
+        user.dialog("H4005").type("lkz", "EI").press("OK");
+        user.window();
+        user.dialog("H4009").type("antwort", "N").press("OK");
+        choose({"~Übernahme", "~Datanorm einlesen"});
+    });
+    drive([&] {
+        customerMeier(false);
+        newJob();
+        user.dialog("Neu-/Wiederanlage eines Auftrags").type("nummerdf", "10000").type("minschalter", "J").press("OK");
+        user.dialog("H10712").press("OK");
+        auto& editor = user.dialog(kEditor);
+        editor.key(kInterfaceKey);
+        importInto("klein.d83", d83(smallBill()));
+        editor.key(ui::key::Down).key(ui::key::Enter);
+        user.dialog("H1005").type("artschdf", "KABEL").key(ui::key::Enter);
+        user.dialog("H1076").key(ui::key::PgDn);
+        editor.key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Angebotsbearbeitung", "~Wieder-/ Neuanlage Angebot"});
+        printOffer();
+        copper("900", true);
+    });
+    drive([&] {
+        user.dialog("Bearbeitung eines Auftrages").type("cnummerdf", "10000").type("minschalter", "J").type("lpvkdf", "N")
+            .press("OK");
+        auto& editor = user.dialog(kEditor);
+        editor.key(kInterfaceKey);
+        exportD84();
+        editor.key(ui::key::Esc);
+        choose({"~Bearbeitung", "~Angebotsbearbeitung", "~Bearbeiten bestehendes Angebot"});
+    });
+    const std::string paper = pdf("A10000");
+    const std::string x84 = gaebBytes("A10000.x84");
+    EXPECT_EQ(testsupport::gaebSchemaProblems(x84, "84"), "");
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(x84.c_str()));
+    const double total =
+        std::stod(doc.child("GAEB").child("Award").child("BoQ").child("BoQInfo").child("Totals").child_value("Total"));
+    const auto german = [](double v) { return xb::strtran(xb::alltrim(xb::str(v, 20, 2)), ".", ","); };
+    EXPECT_NE(paper.find(german(total)), std::string::npos) << "X84 total " << total << "\n" << paper;
+    const std::string d84 = gaebBytes("A10000.d84");
+    EXPECT_NE(d84.find("99" + xb::padl(std::to_string(std::llround(total * 100)), 12, U'0')), std::string::npos) << d84;
 }
 
 // A tender with an alternative and a Bedarfsposition without total, priced whole: the

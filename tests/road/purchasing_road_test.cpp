@@ -4,7 +4,9 @@
 #include <sstream>
 
 #include "dbf/restructure.h"
+#include "os/path.h"
 #include "road/road.h"
+#include "state/folders.h"
 
 namespace veq {
 namespace {
@@ -159,6 +161,54 @@ TEST_F(PurchasingRoad, AnOrderToTheSupplierIsPrintedAndWrittenAsUgl) {
     ASSERT_EQ(register_.size(), 1u);
     EXPECT_EQ(register_[0].at("BESTNR"), "1");
     EXPECT_EQ(register_[0].at("LKZ"), "");
+}
+
+// The wholesaler's cable, 85,00 per 100 m, read from his DATANORM file; 250 m of it in a
+// job list ordered through "~Ausdrucke > ~Materialbestellung": the UGL file states the
+// price of 100 m with the code of its unit, which the wholesaler multiplies out to the
+// office's 212,50, and the order's register the same.
+TEST_F(PurchasingRoad, AnArticlePricedPer100IsOrderedAtItsPriceOf100) {
+    drive([&] {
+        supplier();
+        std::string header = "V 010224GR Grosso Testdaten Maerz";
+        header.resize(123, ' ');
+        std::ofstream(os::native(g<Folders>().datanormpfad) + "DATANORM.001", std::ios::binary)
+            << header + "04EUR\r\nA;N;KABEL;00;Mantelleitung;NYM 3x1,5;1;2;m;8500;RG1;WG1;\r\n";
+        user.message("H4000");
+        user.dialog("H4001").type("cFileName", "DATANORM.001").press("OK");
+        user.dialog("H4003").press("OK");
+        user.dialog("H4005").type("lkz", "GR").press("OK");
+        user.window();
+        user.dialog("H4009").type("antwort", "N").press("OK");
+        choose({"~Übernahme", "~Datanorm einlesen"});
+        customerMeier();
+        user.dialog("H0700").press("OK");
+        user.dialog("H0702").type("persnrsuch", "1").press("OK");
+        user.dialog("H0703").type("PROJEKT", "Neubau Meier").press("OK");
+        user.dialog(kEditor).key('n').key(ui::key::Esc);
+        user.dialog("H1005").type("menge1df", "250").type("artschdf", "KABEL").key(ui::key::Enter);
+        user.dialog("H0706").press("OK");
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
+        user.dialog("H07012").press("OK");
+        user.dialog("H2750").type("vor", "V").type("nummerdf", "10000").type("uglabfrage", "J").press("OK");
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.dialog("H2752").key(ui::key::Enter);
+        user.dialog("H2751").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Ausdrucke", "~Materialbestellung"});
+    });
+    expectIn(pdf("MB10000-GR"), {"Bestellung", "KABEL", "250,00"});
+    const fs::path ugl = find("Bestellung_1.ugl");
+    ASSERT_FALSE(ugl.empty()) << "no UGL file";
+    const std::string bytes = readFile(ugl);
+    const std::size_t poa = bytes.find("\r\nPOA");
+    ASSERT_NE(poa, std::string::npos) << bytes;
+    const std::string rec = bytes.substr(poa + 2, 198);
+    EXPECT_EQ(rec.substr(23, 15), "KABEL          ");
+    EXPECT_EQ(rec.substr(38, 11), "00000250000") << "250 m";
+    EXPECT_EQ(rec.substr(129, 12), "00000008500" "2") << "85,00 per 100";
 }
 
 // A printed material order carries its job's number: the job deleted (which sets the
