@@ -46,12 +46,8 @@ ALLOWED = (
     ("src/jobs/vorgang.cpp", "the position list's print table PVORGANG keeps the layout the firm's own forms read "
      "(installed tables of that layout stay in use): the line's fields as other programs read them"),
     ("src/tables/stamsatz.cpp", "the layouts: PVORGANG's fields as the firm's forms read them"),
-    # Mended elsewhere: the material orders and the job analysis are brought under the rule
-    # by their own change, with the bids and the lists; these rows go once it is in.
-    ("src/purchasing/bestell1.cpp", "mended elsewhere: a material order's line total from its net price and unit"),
-    ("src/purchasing/bestell4.cpp", "mended elsewhere: the purchase-price form's line total from its unit price"),
-    ("src/jobtools/analist.cpp", "mended elsewhere: the job analysis' material costed from a line's net price"),
-    ("src/jobtools/anamask.cpp", "mended elsewhere: the costing analysis' net price of an article from its list price"),
+    # Mended elsewhere: the net price list's recalculation writes an article's net price,
+    # which gets its one unit with the article's stored prices; the row goes with them.
     ("src/masters/netprices.cpp", "mended elsewhere: the net price list's price from the list price by the discount"),
     # Mended elsewhere: the article's stored prices get their one unit by their own change,
     # and these writers and readers of them with it; these rows go once it is in.
