@@ -1711,6 +1711,19 @@ bool Journal::recoverIfHot() {
     return true;
 }
 
+bool Journal::tryLook() {
+    if (locked_ || depth_ > 0) return false;
+    // Two lookers may meet the change at once and each give the other's lock way: a few
+    // rounds, then the look is left out.
+    for (int round = 0; round < 4; ++round) {
+        if (!lockFile_.tryLock(region::change, 1, false)) return false;
+        if (direct_ || !holdsChange()) return true;
+        lockFile_.unlock(region::change, 1);
+        recoverIfHot();
+    }
+    return false;
+}
+
 void Journal::settle(const std::string& tablePath, bool keep) {
     const std::string path = journalPathFor(tablePath);
     if (!os::lookAt(path).exists()) return;
