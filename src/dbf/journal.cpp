@@ -1713,13 +1713,19 @@ bool Journal::recoverIfHot() {
 
 bool Journal::tryLook() {
     if (locked_ || depth_ > 0) return false;
-    // Two lookers may meet the change at once and each give the other's lock way: a few
-    // rounds, then the look is left out.
+    // Two lookers may meet the change at once, each holding the lock the other's rollback
+    // needs: a few rounds, then the look is left out. A rollback this opener may not make
+    // (a table it only reads) leaves it out too: the next read that meets the change
+    // tells why.
     for (int round = 0; round < 4; ++round) {
         if (!lockFile_.tryLock(region::change, 1, false)) return false;
         if (direct_ || !holdsChange()) return true;
         lockFile_.unlock(region::change, 1);
-        recoverIfHot();
+        try {
+            recoverIfHot();
+        } catch (const Error&) {
+            return false;
+        }
     }
     return false;
 }

@@ -15,9 +15,14 @@ namespace {
 
 struct ColleagueKill : CrashFixture {
     // The colleague's steps: seeks and skips in both orders, and now and then a record
-    // of its own appended or one of the first twenty given a new name, each a change.
-    static void colleagueStep(dbf::WorkArea& a, long n) {
+    // of its own appended or one of the first twenty given a new name, each a change, or
+    // the table opened again with its indexes, as each of the program's actions opens it.
+    void colleagueStep(dbf::WorkArea& a, long n) {
         switch (n % 6) {
+            case 5:
+                a.close();
+                if (!openIndexed(a, OpenMode::Shared)) throw std::runtime_error("open refused");
+                return;
             case 0:
                 if (!a.appendBlank()) return;
                 a.fieldPut("NAME", xb::Value("C" + std::to_string(n)));
@@ -148,10 +153,11 @@ TEST_F(ColleagueKill, AColleagueWhoseWriterDiesMidSaveReadsNoDamage) {
 TEST_F(ColleagueKill, KilledAtAnyWriteOfASaveBesideAWorkingColleagueEveryIndexIsWhole) {
     const Work save = [&](const Committed& committed) { saveOfAnEntry(*this, committed); };
     const auto open = [&](dbf::WorkArea& a) { return openIndexed(a, OpenMode::Shared); };
+    const auto step = [&](dbf::WorkArea& a, long n) { colleagueStep(a, n); };
     bool ranThrough = false;
     for (int k = 1; !ranThrough && k < 2000; ++k) {
         make(20);
-        WorkingColleague colleague(open, colleagueStep);
+        WorkingColleague colleague(open, step);
         colleague.awaitSteps(6);
         const WriterRun run = runWriter(save, [k] { killAtWrite(k); });
         ranThrough = !run.killed;
