@@ -257,7 +257,8 @@ void takeWorkingValues(JobDialog& d) {
 void goneFromTheMaster(double job) {
     DialogState& ds = g<DialogState>();
     nbox(g<Messages>().wz, ds.wnr, 2,
-         {"Auftrag " + wholeNumberRounded(job) + " ist nicht mehr im Auftragsstamm", "Bitte den Auftrag neu erfassen"});
+         {"Auftrag " + wholeNumberRounded(job) + " ist nicht mehr im Auftragsstamm",
+          "Bitte den Auftrag neu erfassen"});
     ds.esca = true;
 }
 

@@ -906,6 +906,33 @@ TEST_F(JobEntry, AClaimAnEntryLeftUnfilledIsTakenBackOnceNoEntryHoldsIt) {
     EXPECT_EQ(countOf(10007), 1);
 }
 
+// A claim whose lock went in the dialog, taken back meanwhile by another entry, is not
+// saved into the deleted record: the entry says the job is gone.
+TEST_F(JobEntry, AClaimTakenBackDuringTheDialogIsNotSaved) {
+    std::unique_ptr<test::OtherWorkstation> other;
+    numberWindow().type("vordf", "10007").press("OK");
+    customerWindow().type("persnrsuch", "1").press("OK");
+    mainWindow()
+        .check([&](ui::Dialog&) {
+            ws.area(area::VORDAT).unlock();
+            other = std::make_unique<test::OtherWorkstation>([this] {
+                openMasters();
+                g<JobContext>().reserved = 0;  // this entry's claim is none of the other's
+                g<JobContext>().vordf = 10007;
+                aufsuche();
+                return g<JobContext>().reserved == 10007;
+            });
+            EXPECT_TRUE(other->held());
+        })
+        .press("OK");
+    auto& gone = script.message("H0703");
+    vdaterf9();
+    script.verify();
+    EXPECT_EQ(test::shownLines(gone).at(0), "Auftrag 10007 ist nicht mehr im Auftragsstamm");
+    const test::Row job = record(10007);  // the other entry's claim, where it stands
+    EXPECT_TRUE(job.empty() || text(job, "PERSNR").empty());
+}
+
 
 // A job table another workstation holds locked: the question whether to try the new
 // record again stands with the job counter free (a third workstation takes it meanwhile),
