@@ -3,14 +3,13 @@
 // a shared indexed table, one step after another, until it is told to stop. Its steps
 // are counted in memory both processes see, so that a test waits for steps to be made
 // (never for time to pass); what it met that it could not read is kept for the test.
-#include <signal.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <functional>
 #include <stdexcept>

@@ -56,10 +56,10 @@ void saveOfAnEntry(CrashFixture& f, const Committed& committed) {
     for (int k = 0; k < 2; ++k) {
         if (!a.appendBlank()) throw std::runtime_error("append refused");
         a.fieldPut("CODE", xb::Value(std::string("NEW")));
+        const auto claimed = static_cast<std::uint32_t>(a.recno());
         a.unlock();
         a.setOrder(1);
-        a.goBottom();
-        a.goTo(a.recCount());
+        a.goTo(claimed);
         if (!a.lockRecord()) throw std::runtime_error("lock refused");
         {
             const dbf::TableChange change(a);
