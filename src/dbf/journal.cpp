@@ -1711,6 +1711,25 @@ bool Journal::recoverIfHot() {
     return true;
 }
 
+bool Journal::tryLook() {
+    if (locked_ || depth_ > 0) return false;
+    // Two lookers may meet the change at once, each holding the lock the other's rollback
+    // needs: a few rounds, then the look is left out. A rollback this opener may not make
+    // (a table it only reads) leaves it out too: the next read that meets the change
+    // tells why.
+    for (int round = 0; round < 4; ++round) {
+        if (!lockFile_.tryLock(region::change, 1, false)) return false;
+        if (direct_ || !holdsChange()) return true;
+        lockFile_.unlock(region::change, 1);
+        try {
+            recoverIfHot();
+        } catch (const Error&) {
+            return false;
+        }
+    }
+    return false;
+}
+
 void Journal::settle(const std::string& tablePath, bool keep) {
     const std::string path = journalPathFor(tablePath);
     if (!os::lookAt(path).exists()) return;

@@ -188,6 +188,13 @@ public:
     // Before reading from the files without the change lock: when the journal holds a
     // change and nobody runs it, rolls it back. Answers whether it did.
     bool recoverIfHot();
+    // A look at a shared table's files while no change of it runs: the change lock taken
+    // shared on the table's descriptor (released by the caller, unlock of region::change).
+    // A change a dead process left half way is rolled back first, never looked at: its
+    // records and keys landed one after the other, and nothing holds of a file half way
+    // through one. False, the lock not held, where a change runs (also one of this
+    // opener's own), or where one left behind can't be rolled back now.
+    bool tryLook();
     // At the close of an exclusive opener: removes the empty journal file.
     void removeFile();
     // At the close of a shared opener: removes the empty journal file when no other

@@ -104,11 +104,11 @@ namespace {
 // change of a batch of records holds it.
 constexpr auto kChangeLookWait = std::chrono::seconds(3);
 
-// The change lock taken shared for a look, tried every millisecond until kChangeLookWait
-// has passed; false where it stays held.
-bool lockForALook(const FileHandle& tf) {
+// The change lock taken shared for a look (Journal::tryLook), tried every millisecond
+// until kChangeLookWait has passed; false where it stays held.
+bool lockForALook(Journal& journal) {
     const auto end = std::chrono::steady_clock::now() + kChangeLookWait;
-    while (!tf.tryLock(region::change, 1, false)) {
+    while (!journal.tryLook()) {
         if (std::chrono::steady_clock::now() >= end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -1069,7 +1069,7 @@ std::optional<Error> WorkArea::sampleMismatch(Order& o) {
     if (!ix.header().forExpr.empty()) return std::nullopt;  // a condition leaves records out
     const FileHandle& tf = table_->file();
     const bool alone = table_->exclusive();
-    if (!alone && !tf.tryLock(region::change, 1, false)) return std::nullopt;
+    if (!alone && !table_->journal().tryLook()) return std::nullopt;
     struct Unlock {
         const FileHandle& fd;
         bool held;
@@ -1394,7 +1394,7 @@ bool WorkArea::landedOnCarrier(Order& o, const std::string& bytes) {
     if (carried == o.index->key()) return true;
     const FileHandle& tf = table_->file();
     bool look = !table_->exclusive() && !table_->journal().changeLocked();
-    if (look) look = lockForALook(tf);
+    if (look) look = lockForALook(table_->journal());
     struct Unlock {
         const FileHandle& fd;
         bool held;

@@ -165,6 +165,28 @@ struct ReservationRelease {
     }
 };
 
+// Whether the job record the area stands on is as a claim leaves it: every field but its
+// number blank. A saved job has at least its date.
+bool asClaimed(const dbf::WorkArea& jobs) {
+    const int number = jobs.fieldPos("VORGANG");
+    for (int pos = 1; pos <= jobs.fieldCount(); ++pos)
+        if (pos != number && !jobs.fieldView(pos).blank()) return false;
+    return true;
+}
+
+// The job record the area stands on, when an entry claimed it and never filled it (as
+// claimed, and nobody holding its lock: an entry holds the record it claimed until it
+// ends, and gives it back when it ends without saving; a workstation that died in the
+// entry left it): deleted, so that its number is free again. Inside the change of the
+// claim that meets it: no other workstation claims the number meanwhile.
+bool unfilledClaimTakenBack(dbf::WorkArea& jobs) {
+    if (jobs.deleted() || !asClaimed(jobs) || !jobs.lockRecord()) return false;
+    // Read again under the lock: an entry may have saved it just before.
+    const bool taken = asClaimed(jobs) && auftragssatzLoeschen(jobs, "H07-99");
+    jobs.unlock();
+    return taken;
+}
+
 // OnFileBesideIndex: a job carries the number the index does not find; IndexHoldsOther:
 // the index holds the number for a job that carries another.
 enum class Taken { Reserved, Exists, OnFileBesideIndex, IndexHoldsOther, Refused, TableLocked, Carried, NoneFree };
@@ -180,7 +202,8 @@ enum class Taken { Reserved, Exists, OnFileBesideIndex, IndexHoldsOther, Refused
 // number taken before them. A counter the user stops waiting for gives the record up.
 // A number the index does not find is looked for in the table itself before it is
 // given, and one it holds for a job of another number is not given (numberintable.h):
-// a damaged index never makes a second job of one number.
+// a damaged index never makes a second job of one number. A record an entry claimed and
+// never filled is taken back on the way (unfilledClaimTakenBack).
 Taken takeNumber(dbf::WorkArea& jobs, double& vordf, bool raise, bool movesOn, std::string& carrier) {
     JobContext& js = g<JobContext>();
     // Read whole before the change (a table a colleague holds alone waited for outside
@@ -192,7 +215,8 @@ Taken takeNumber(dbf::WorkArea& jobs, double& vordf, bool raise, bool movesOn, s
         const dbf::TableChange change(jobs);
         for (;; ++vordf) {
             // The numbers the printouts carry are passed over before the table is read.
-            const NumberOnFile sought = seekNumber(jobs, vordf);
+            NumberOnFile sought = seekNumber(jobs, vordf);
+            if (sought == NumberOnFile::Indexed && unfilledClaimTakenBack(jobs)) sought = seekNumber(jobs, vordf);
             if (sought == NumberOnFile::Indexed) {
                 if (!movesOn) return Taken::Exists;
             } else if (sought == NumberOnFile::UnderOther) {
@@ -322,7 +346,7 @@ void markJobs(dbf::WorkArea& jobs, std::vector<bool>& taken) {
     for (jobs.goTop(); !jobs.eof(); jobs.skip(1)) {
         jobs.fieldGet(pos, v);
         const double n = v.number();
-        if (n >= 1 && n <= kLastJob) taken[static_cast<std::size_t>(n)] = true;
+        if (n >= 1 && n <= kLastJob && !asClaimed(jobs)) taken[static_cast<std::size_t>(n)] = true;
     }
 }
 
@@ -332,9 +356,13 @@ constexpr double kSoughtJobs = 256;
 
 // Whether a job holds `n`, the `n - start + 1`th number asked from `start`: sought in the
 // number index (a job the index misses is found at the claim, takeNumber), past
-// kSoughtJobs numbers from the marks of one pass.
+// kSoughtJobs numbers from the marks of one pass. A record as claimed holds it for the
+// claim alone, which takes it back where no entry holds it (else it moves on).
 bool jobHolds(dbf::WorkArea& jobs, double n, double start, std::vector<bool>& taken) {
-    if (n - start < kSoughtJobs) return seekNumber(jobs, n) != NumberOnFile::Free;
+    if (n - start < kSoughtJobs) {
+        const NumberOnFile sought = seekNumber(jobs, n);
+        return sought != NumberOnFile::Free && !(sought == NumberOnFile::Indexed && asClaimed(jobs));
+    }
     if (taken.empty()) markJobs(jobs, taken);
     return taken[static_cast<std::size_t>(n)];
 }

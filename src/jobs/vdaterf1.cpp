@@ -253,6 +253,15 @@ void takeWorkingValues(JobDialog& d) {
 }
 
 // The job's job list document, made when it is missing. True when it exists afterwards.
+// The job of number `job` is no longer in the job master: the entry ends.
+void goneFromTheMaster(double job) {
+    DialogState& ds = g<DialogState>();
+    nbox(g<Messages>().wz, ds.wnr, 2,
+         {"Auftrag " + wholeNumberRounded(job) + " ist nicht mehr im Auftragsstamm",
+          "Bitte den Auftrag neu erfassen"});
+    ds.esca = true;
+}
+
 bool jobListDocument(double job) {
     DialogState& ds = g<DialogState>();
     Folders& dirs = g<Folders>();
@@ -308,10 +317,7 @@ void vdaterf1() {
     // The job's record was claimed under its number before (vdaterf.h takeNumber): one
     // that is gone meanwhile is not made again here, past the claim.
     if (!recordOfNumber(jobs, kJobNumber, js.vordf)) {
-        nbox(g<Messages>().wz, ds.wnr, 2,
-             {"Auftrag " + wholeNumberRounded(js.vordf) + " ist nicht mehr im Auftragsstamm",
-              "Bitte den Auftrag neu erfassen"});
-        ds.esca = true;
+        goneFromTheMaster(js.vordf);
         return;
     }
     if (!reclockOrSkip()) return;
@@ -345,6 +351,12 @@ void vdaterf1() {
         return;
     }
     if (!reclockOrSkip()) return;
+    // A claim whose lock was let go in the dialog may have been taken back meanwhile as
+    // one never filled (vdaterf.cpp): it is not saved into the deleted record.
+    if (jobs.deleted()) {
+        goneFromTheMaster(js.vordf);
+        return;
+    }
     takeWorkingValues(d);
     // The job list's letter says "there is a table": only once there is one.
     if (jobListDocument(js.vordf)) d.rec.set("V", "J");

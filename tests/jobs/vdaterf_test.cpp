@@ -863,6 +863,77 @@ TEST_F(JobEntry, TwoWorkstationsNeverMakeOneNumberTwice) {
     EXPECT_EQ(records, 1);
 }
 
+// The number of a job a workstation claimed in its entry and never saved (it died: its
+// claim stays on file without a lock) is taken back by the next entry that meets it, and
+// the new job is made under it, once; while the claiming entry still runs, the new job
+// moves on past it and the claim stays. (The entries propose the first free number from
+// the start number: the claim raised the counter past it.)
+TEST_F(JobEntry, AClaimAnEntryLeftUnfilledIsTakenBackOnceNoEntryHoldsIt) {
+    firm("N", "10005", 10004);
+    const auto countOf = [&](int nr) {
+        int records = 0;
+        dbf::Workspace reader;
+        dbf::WorkArea& a = reader.select(1);
+        a.open((stamm / "vordat.dbf").string(), "V", dbf::OpenMode::ReadOnly);
+        for (a.goTop(); !a.eof(); a.skip(1)) records += !a.deleted() && a.fieldGet("VORGANG").number() == nr;
+        return records;
+    };
+    const auto enterJob = [&](int proposed, int saved) {
+        numberWindow().check([&](ui::Dialog&) { EXPECT_EQ(g<JobContext>().vordf, proposed); }).press("OK");
+        customerWindow().type("persnrsuch", "1").press("OK");
+        mainWindow().press("OK");
+        editorOn(saved);
+        vdaterf9();
+        script.verify();
+        EXPECT_EQ(text(record(saved), "PERSNR"), "1");
+    };
+    ws.closeAll();
+    test::OtherWorkstation other([this] {
+        openMasters();
+        g<JobContext>().vordf = 10007;
+        aufsuche();
+        return g<JobContext>().reserved == 10007;
+    });
+    ASSERT_TRUE(other.held());
+    openMasters();
+    enterJob(10007, 10008);
+    EXPECT_EQ(countOf(10007), 1);
+    EXPECT_EQ(text(record(10007), "PERSNR"), "");
+    // The other workstation ends without giving its claim back, as a kill ends it.
+    other.release();
+    openMasters();
+    enterJob(10007, 10007);
+    EXPECT_EQ(countOf(10007), 1);
+}
+
+// A claim whose lock went in the dialog, taken back meanwhile by another entry, is not
+// saved into the deleted record: the entry says the job is gone.
+TEST_F(JobEntry, AClaimTakenBackDuringTheDialogIsNotSaved) {
+    std::unique_ptr<test::OtherWorkstation> other;
+    numberWindow().type("vordf", "10007").press("OK");
+    customerWindow().type("persnrsuch", "1").press("OK");
+    mainWindow()
+        .check([&](ui::Dialog&) {
+            ws.area(area::VORDAT).unlock();
+            other = std::make_unique<test::OtherWorkstation>([this] {
+                openMasters();
+                g<JobContext>().reserved = 0;  // this entry's claim is none of the other's
+                g<JobContext>().vordf = 10007;
+                aufsuche();
+                return g<JobContext>().reserved == 10007;
+            });
+            EXPECT_TRUE(other->held());
+        })
+        .press("OK");
+    auto& gone = script.message("H0703");
+    vdaterf9();
+    script.verify();
+    EXPECT_EQ(test::shownLines(gone).at(0), "Auftrag 10007 ist nicht mehr im Auftragsstamm");
+    const test::Row job = record(10007);  // the other entry's claim, where it stands
+    EXPECT_TRUE(job.empty() || text(job, "PERSNR").empty());
+}
+
+
 // A job table another workstation holds locked: the question whether to try the new
 // record again stands with the job counter free (a third workstation takes it meanwhile),
 // and tried again once the table is free the number is taken.
@@ -949,7 +1020,8 @@ public:
 TEST_F(JobEntry, TwoWorkstationsRacingForNumbersNeverShareOne) {
     constexpr int kEach = 150;
     // Each racer takes the first free number again and again, as the entry proposes it,
-    // and keeps every job it made.
+    // and keeps every job it made: saved into its claim before the claim's lock goes (a
+    // claim let go unfilled is one a dead entry left, which the next claim takes back).
     auto race = [this] {
         Unattended unattended;
         ui::setBackend(&unattended);
@@ -960,7 +1032,10 @@ TEST_F(JobEntry, TwoWorkstationsRacingForNumbersNeverShareOne) {
             js.reserved = 0;
             js.vordf = firstFreeJobNumber(10000).value_or(0);
             aufsuche();
-            if (js.neusatz && js.reserved == js.vordf && !g<DialogState>().esca) ++made;
+            if (js.neusatz && js.reserved == js.vordf && !g<DialogState>().esca) {
+                ++made;
+                ws.area(area::VORDAT).fieldPut("PROJEKT", xb::Value("Gerannt"));
+            }
             js.reserved = 0;
             ws.area(area::VORDAT).unlock();
         }
@@ -1013,3 +1088,4 @@ TEST_F(JobEntry, TheCounterIsGivenBackOnlyWhileItHoldsTheNumber) {
 
 }  // namespace
 }  // namespace veq
+
