@@ -16,6 +16,8 @@
 #include "dbf/limits.h"
 #include "dbf/table.h"
 #include "data/backupmark.h"
+#include "data/runningprograms.h"
+#include "dbf/tablechange.h"
 #include "data/workstation.h"
 #include "maintenance/archivetree.h"
 #include "maintenance/aufsich.h"
@@ -28,6 +30,7 @@
 #include "os/error.h"
 #include "os/path.h"
 #include "os/sysinfo.h"
+#include "state/dialogstate.h"
 #include "state/firm.h"
 #include "state/printoptions.h"
 #include "maintenance/backupset.h"
@@ -344,6 +347,83 @@ TEST_F(BackupTest, TheBackupOfATableOnlyItsGroupReadsIsReadByNoOneElse) {
             EXPECT_EQ(testsupport::permissionsOf(copy.string()), 0660u) << copy;
         }
     }
+}
+
+// A colleague's program at work on the installation, a customer saved there: the restore
+// names his workstation and changes nothing while he works. Left with ESC, nothing is
+// restored and his customer stays; waited for, it runs once he has left. While a restore
+// runs, a start ends, naming the restore's workstation, and holds no place among the
+// programs that run.
+TEST_F(BackupTest, ARestoreNeverRunsBesideAColleaguesProgram) {
+    append("PERSDAT", "stpfad", {{{"PERSNR", xb::Value("1")}, {"KURZNAME", xb::Value("SICHERUNG")}}});
+    backUp();
+    const std::vector<std::string> tables = setTables();
+    const std::string station = "Arbeitsplatz " + (os::computerName().empty() ? std::string("?") : os::computerName());
+    auto colleague = std::make_unique<OtherWorkstation>([] {
+        if (!programAtWork()) return false;
+        dbf::Workspace w;
+        dbf::WorkArea& a = w.select(1);
+        if (!a.open(tablePath("PERSDAT", "stpfad"), "PERSDAT")) return false;
+        for (const std::string& file : openIndexFiles(*findTable("PERSDAT"), "PERSDAT"))
+            a.addIndex(os::native(netpath(file, folderOf("stpfad")) + ".ntx"));
+        {
+            const dbf::TableChange change(a);
+            if (!a.appendBlank()) return false;
+            a.fieldPut("PERSNR", xb::Value("2"));
+            a.fieldPut("KURZNAME", xb::Value("KOLLEGE"));
+        }
+        a.unlock();
+        return true;
+    });
+    ASSERT_TRUE(colleague->held());
+    const auto before = liveFiles();
+    const std::vector<std::string> saved = customers();
+    EXPECT_EQ(saved, (std::vector<std::string>{"1 SICHERUNG", "2 KOLLEGE"}));
+
+    script.dialog("H3120").type("antwort", "J").press("OK");
+    script.dialog("H3121").press("OK");
+    auto& named = script.message("H3121").answer(false);
+    auto& nothing = script.message("H3121");
+    rekopart();
+    dbf::workspace().closeAll();
+    ASSERT_TRUE(script.done());
+    EXPECT_NE(std::find(named.lines().begin(), named.lines().end(), "Das Programm läuft noch an anderen Arbeitsplätzen:"),
+              named.lines().end()) << ::testing::PrintToString(named.lines());
+    EXPECT_NE(std::find(named.lines().begin(), named.lines().end(), "  " + station), named.lines().end())
+        << ::testing::PrintToString(named.lines());
+    EXPECT_EQ(nothing.lines().back(), "Es wurde nichts zurückgesichert.");
+    EXPECT_EQ(customers(), saved) << "the colleague's customer stays";
+    EXPECT_EQ(liveFiles(), before);
+
+    // Waited for: the colleague leaves while the message stands, and the restore runs.
+    script.dialog("H3120").type("antwort", "J").press("OK");
+    script.dialog("H3121").press("OK");
+    script.message("H3121").check([&] { colleague.reset(); }).answer(true);
+    for (const auto& t : tables) script.dialog("H3122").type("antwort", t == "PERSDAT" ? "J" : "N").press("OK");
+    script.message("H3123");
+    script.tolerateMessages("H3123");
+    rekopart();
+    dbf::workspace().closeAll();
+    ASSERT_TRUE(script.done());
+    EXPECT_EQ(customers(), (std::vector<std::string>{"1 SICHERUNG"}));
+
+    // A start while a restore runs: refused, its place let go again.
+    const RestoreAlone restoring;
+    ASSERT_TRUE(restoring.held());
+    g<DialogState>().wnr = "H0001";
+    OtherWorkstation starting([this, station] {
+        auto& told = script.message("H0001");
+        const bool started = programAtWork();
+        return !started && script.done() && told.lines().at(1) == "An " + station + " läuft eine Rücksicherung der Stammdateien." &&
+               otherPrograms().empty();
+    });
+    EXPECT_TRUE(starting.held()) << "the start ends, holding no place";
+    EXPECT_EQ(otherPrograms(), std::vector<std::string>{});
+    OtherWorkstation secondRestore([station] {
+        const RestoreAlone second;
+        return !second.held() && second.holder() == station;
+    });
+    EXPECT_TRUE(secondRestore.held()) << "a second restore is refused, naming the first's workstation";
 }
 
 TEST_F(BackupTest, TheAnswerNInTheFirstDialogEndsTheRestore) {
