@@ -12,11 +12,13 @@
 #include "data/guards.h"
 #include "data/lockedchange.h"
 #include "data/netfunkt.h"
+#include "data/numberintable.h"
 #include "dbf/error.h"
 #include "dbf/fieldguard.h"
 #include "dbf/fileops.h"
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
+#include "jobs/jobmaster.h"
 #include "os/filetools.h"
 #include "print/buchungsnummer.h"
 #include "print/sorech3.h"
@@ -301,15 +303,20 @@ struct Behalten {
     // The master that numbers the documents by the same field, where a kept row's
     // document may be one the set's master lacks (a job made since the set, which the
     // restored job master no longer holds), and how the summary names such a document.
+    // Its records are taken up again (the job master, whose work area and indexes are
+    // the job entry's), each named as `wieder` says.
     const char* stamm = nullptr;
     const char* stammOrdner = nullptr;
-    const char* fehlt = nullptr;  // "Auftrag %s ist nicht in der Sicherung: …"
+    const char* fehlt = nullptr;   // "Auftrag %s ist nicht in der Sicherung: …"
+    const char* wieder = nullptr;  // "Auftrag %s wieder im Auftragsstamm …"
 };
 constexpr Behalten kBehalten[] = {
     {"BVUMSATZ", "veqpfad", "BVNR", "Barverkauf"},
     {"TEILZAHL", "veqpfad", "VORGANG", "Teilzahlungen von Auftrag", "VORDAT", "stpfad",
      "Auftrag %s ist nicht in der Sicherung: seine Teilzahlungen bleiben, der Auftragsstamm (VORDAT.DBF) führt ihn "
-     "nicht mehr"},
+     "nicht mehr",
+     "Auftrag %s ist nicht in der Sicherung: wieder im Auftragsstamm (VORDAT.DBF), wie er vor der Rücksicherung "
+     "stand, mit seinen Teilzahlungen"},
     {"BESTELL", "stpfad", "BESTNR", "Bestellung"},
     {"BESTELLS", "stpfad", "BESTNR", "Bestellung"},
     {"BESTELL", "veqpfad", "BESTNR", "Bestellpositionen der Bestellung"},
@@ -359,8 +366,23 @@ std::optional<std::vector<Tabellenzeile>> zeilenIn(const std::string& pfad, cons
     }
 }
 
+// The number of the document a kept row's key names.
+double belegnummer(const Schluessel& k) { return wholeNumberIn(k.first); }
+
+// The master's records of the documents of `zeilen` (by the key field of `b`), as they
+// stand: none where `b` names no master or it can't be read.
+std::vector<Tabellenzeile> stammZeilenVon(const Behalten& b, const std::vector<Tabellenzeile>& zeilen) {
+    if (!b.stamm || zeilen.empty()) return {};
+    std::set<double> belege;
+    for (const Tabellenzeile& z : zeilen) belege.insert(belegnummer(zeilenschluessel(b, z.felder)));
+    std::vector<Tabellenzeile> out;
+    for (Tabellenzeile& z : zeilenIn(livePfad(b.stamm, b.stammOrdner), b.stamm).value_or(std::vector<Tabellenzeile>{}))
+        if (belege.count(belegnummer(zeilenschluessel(b, z.felder)))) out.push_back(std::move(z));
+    return out;
+}
+
 BehalteneTabelle tabelleVorher(const Satztabelle& t, const std::string& satzOrdner) {
-    BehalteneTabelle out{t.name, t.ordner, false, false, {}, std::nullopt};
+    BehalteneTabelle out{t.name, t.ordner, false, false, {}, std::nullopt, {}};
     const std::string pfad = livePfad(t.name, t.ordner);
     out.da = dbf::fileExists(pfad);
     if (auto zeilen = zeilenIn(pfad, t.name)) {
@@ -368,6 +390,7 @@ BehalteneTabelle tabelleVorher(const Satztabelle& t, const std::string& satzOrdn
         out.zeilen = std::move(*zeilen);
     }
     out.satz = zeilenIn(dbf::findFile(satzOrdner + "/" + t.satzName + ".DBF"), t.name);
+    out.stammZeilen = stammZeilenVon(*behalten(t.name, t.ordner), out.zeilen);
     return out;
 }
 
@@ -567,6 +590,13 @@ std::vector<std::string> buchungenBehalten(const UebergabenVorher& alles, bool& 
 
 namespace {
 
+// "Auftrag 10001 …": `muster` with the document's number in the place of its "%s".
+std::string belegZeile(const char* muster, const std::string& k) {
+    std::string text = muster;
+    text.replace(text.find("%s"), 2, k);
+    return "  " + text;
+}
+
 // The documents of the kept rows `schluessel` that the master of `b` holds no record of
 // after the restore, each named as `b` says; the master named where it can't be read.
 std::vector<std::string> ohneStamm(const Behalten& b, const std::vector<std::string>& schluessel) {
@@ -582,12 +612,53 @@ std::vector<std::string> ohneStamm(const Behalten& b, const std::vector<std::str
     if (!gelesen)
         return {"  " + datei + " ist nicht zu lesen: ob es die Dokumente der behaltenen Sätze führt, bitte prüfen"};
     std::vector<std::string> zeilen;
-    for (const std::string& k : schluessel) {
-        if (k.empty() || imStamm.count(wholeNumberIn(k))) continue;
-        std::string text = b.fehlt;
-        text.replace(text.find("%s"), 2, k);
-        zeilen.push_back("  " + text);
+    for (const std::string& k : schluessel)
+        if (!k.empty() && !imStamm.count(wholeNumberIn(k))) zeilen.push_back(belegZeile(b.fehlt, k));
+    return zeilen;
+}
+
+// The jobs whose payments on account the restore keeps and that the restored job master
+// lacks, taken up again: each job's record as it stood before the restore appended
+// under its number, which the job master itself is asked for first (a record the index
+// misses counts), all as one change of the job master. The summary's lines naming them;
+// `ganz` false where the job master can't be opened.
+std::vector<std::string> auftraegeWieder(const Behalten& b, const BehalteneTabelle& t, bool& ganz) {
+    if (!b.wieder || t.stammZeilen.empty()) return {};
+    NumberSet imStamm;
+    try {
+        if (!eachCarriedNumber(livePfad(b.stamm, b.stammOrdner), b.feld, [&imStamm](double n) { imStamm.insert(n); }, 0))
+            return {};
+    } catch (const dbf::Error&) {
+        return {};
     }
+    std::vector<const Tabellenzeile*> fehlend;
+    for (const Tabellenzeile& z : t.stammZeilen)
+        if (!imStamm.count(belegnummer(zeilenschluessel(b, z.felder)))) fehlend.push_back(&z);
+    if (fehlend.empty()) return {};
+    const KeepSelected keep;
+    OpenedTables tables;
+    dbf::WorkArea& jobs = dbf::workspace().area(area::VORDAT);
+    if (!jobs.used()) {
+        tables.add(area::VORDAT);
+        if (!netopen("VORDAT", "S", 5, g<Network>().netdf, g<Folders>().stpfad, jobIndexes(), "A")) {
+            ganz = false;
+            return {"Die Auftragsdatei VORDAT ist nicht zu öffnen: Aufträge mit behaltenen Teilzahlungen sind",
+                    "noch nicht wieder im Auftragsstamm; " + kNachholen};
+        }
+    }
+    dbf::workspace().select(area::VORDAT);
+    std::vector<std::string> zeilen;
+    {
+        const dbf::TableChange change(jobs);
+        for (const Tabellenzeile* z : fehlend) {
+            const Schluessel k = zeilenschluessel(b, z->felder);
+            if (numberOnFile(jobs, b.feld, belegnummer(k)) != NumberOnFile::Free) continue;
+            if (!jobs.appendBlank()) throw dbf::Error("VORDAT", "a job kept can't be taken up again");
+            schreiben(jobs, z->felder);
+            zeilen.push_back(belegZeile(b.wieder, k.first));
+        }
+    }
+    jobs.unlock();
     return zeilen;
 }
 
@@ -638,6 +709,8 @@ std::vector<std::string> tabelleBehalten(const BehalteneTabelle& t, bool& ganz) 
     std::vector<std::string> zeilen;
     if (!behaltene.empty()) zeilen.push_back("Seit der Sicherung erfasst oder geändert, bleibt wie vor der Rücksicherung (" + datei + "):");
     zeilen.insert(zeilen.end(), behaltene.begin(), behaltene.end());
+    // The jobs taken up again first: the master then names only what it still lacks.
+    for (std::string& z : auftraegeWieder(*b, t, ganz)) zeilen.push_back(std::move(z));
     for (std::string& z : ohneStamm(*b, schluessel)) zeilen.push_back(std::move(z));
     if (!entfernte.empty()) zeilen.push_back("Seit der Sicherung entfernt, bleibt entfernt (" + datei + "):");
     zeilen.insert(zeilen.end(), entfernte.begin(), entfernte.end());

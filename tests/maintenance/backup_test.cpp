@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -13,6 +14,8 @@
 
 #include "dbf/filelock.h"
 #include "finance/restoredhandovers.h"
+#include "finance/ruecksicherungsprotokoll.h"
+#include "support/catalogue_tables.h"
 #include "dbf/limits.h"
 #include "dbf/table.h"
 #include "data/backupmark.h"
@@ -838,6 +841,40 @@ TEST_F(BackupTest, ARestoreKilledAtAnyWriteLeavesTheTableOldOrNew) {
     EXPECT_TRUE(script.done());
     EXPECT_EQ(customers(), saved);
     expectIndexesAgree("PERSDAT", "stpfad");
+}
+
+// A job entered since the set with a payment on account, then the restore of the job
+// master and of the payments killed at any write: once what it left is settled (as the
+// next start does), the job is in the job master as it stood before the restore, with
+// its payment beside it, and its indexes find it.
+TEST_F(BackupTest, AJobWhosePaymentARestoreKeepsIsTakenUpAgainWhereverTheRestoreWasKilled) {
+    if (!dbf::fileExists(dbf::findFile(tablePath("DEBIT", "faktpfad")))) makeCatalogueTable(os::native(folderOf("faktpfad")), "DEBIT", {});
+    append("VORDAT", "stpfad", {{{"VORGANG", xb::Value(10000, 0)}, {"KURZNAME", xb::Value("ALT")}}});
+    backUp();
+    const std::vector<std::string> tables = setTables();
+    append("VORDAT", "stpfad", {{{"VORGANG", xb::Value(10001, 0)}, {"KURZNAME", xb::Value("MEIER")}}});
+    append("TEILZAHL", "veqpfad", {{{"VORGANG", xb::Value("10001")}, {"BETRAG", xb::Value(11.9, 2)}}});
+    const auto numbered = [](const std::string& name, const std::string& var, const char* second) {
+        std::vector<std::string> out;
+        for (const auto& r : records(name, var))
+            if (r.at("*").empty()) out.push_back(std::to_string(std::lround(std::stod(r.at("VORGANG")))) + " " + r.at(second));
+        return out;
+    };
+    const std::vector<std::string> jobs{"10000 ALT", "10001 MEIER"}, payments{"10001 11.9000"};
+    ASSERT_EQ(numbered("VORDAT", "stpfad", "KURZNAME"), jobs);
+    ASSERT_EQ(numbered("TEILZAHL", "veqpfad", "BETRAG"), payments);
+    script.tolerateMessages("H3160");
+    bool completed = false;
+    for (int n = 1; n < 1200 && !completed; n += 7) {
+        completed = restoreKilledAt(n, {{"VORDAT", "J"}, {"TEILZAHL", "J"}}, tables);
+        unterbrocheneRuecksicherungAbschliessen();
+        dbf::workspace().closeAll();
+        EXPECT_EQ(numbered("VORDAT", "stpfad", "KURZNAME"), jobs) << "killed at write " << n;
+        EXPECT_EQ(numbered("TEILZAHL", "veqpfad", "BETRAG"), payments) << "killed at write " << n;
+        expectIndexesAgree("VORDAT", "stpfad");
+        if (HasFailure()) break;
+    }
+    EXPECT_TRUE(completed);
 }
 
 // A live table the engine finds damaged (its version byte another program's) takes the
