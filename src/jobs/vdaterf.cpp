@@ -198,11 +198,12 @@ Taken takeNumber(dbf::WorkArea& jobs, double& vordf, bool raise, bool movesOn, J
                 if (!movesOn) return Taken::Exists;
             } else if (sought == NumberOnFile::UnderOther) {
                 return Taken::IndexHoldsOther;
-            } else if (carrier = carriers.carrier(vordf); carrier.empty()) {
+            } else if (carrier = carriers.carrier(vordf); carrier.empty() || !movesOn) {
+                // A job the index misses is told before what carries its number (its
+                // own documents do).
                 if (numberOnFile(jobs, "VORGANG", vordf) != NumberOnFile::Free) return Taken::OnFileBesideIndex;
+                if (!carrier.empty()) return Taken::Carried;
                 break;
-            } else if (!movesOn) {
-                return Taken::Carried;
             }
             if (vordf >= kLastJob) return Taken::NoneFree;
         }
