@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "common/format.h"
 #include "common/numbercarriers.h"
 #include "common/workareas.h"
 #include "data/guards.h"
@@ -303,8 +304,8 @@ struct Behalten {
     // The master that numbers the documents by the same field, where a kept row's
     // document may be one the set's master lacks (a job made since the set, which the
     // restored job master no longer holds), and how the summary names such a document.
-    // Its records are taken up again (the job master, whose work area and indexes are
-    // the job entry's), each named as `wieder` says.
+    // With `wieder`, a record it lacks after the restore that it held before is taken up
+    // again (the job master, in the job entry's work area with its indexes), named so.
     const char* stamm = nullptr;
     const char* stammOrdner = nullptr;
     const char* fehlt = nullptr;   // "Auftrag %s ist nicht in der Sicherung: …"
@@ -381,8 +382,23 @@ std::vector<Tabellenzeile> stammZeilenVon(const Behalten& b, const std::vector<T
     return out;
 }
 
+// The customer a job's record names, as a number; 0 where it names none.
+double kundeVon(const Tabellenzeile& auftrag) { return wholeNumberIn(wertVon(auftrag.felder, "PERSNR")); }
+
+// The customer master's records of the customers of `auftraege`, as they stand.
+std::vector<Tabellenzeile> kundenZeilenVon(const std::vector<Tabellenzeile>& auftraege) {
+    std::set<double> kunden;
+    for (const Tabellenzeile& a : auftraege)
+        if (kundeVon(a) > 0) kunden.insert(kundeVon(a));
+    if (kunden.empty()) return {};
+    std::vector<Tabellenzeile> out;
+    for (Tabellenzeile& z : zeilenIn(livePfad("PERSDAT", "stpfad"), "PERSDAT").value_or(std::vector<Tabellenzeile>{}))
+        if (kunden.count(kundeVon(z))) out.push_back(std::move(z));
+    return out;
+}
+
 BehalteneTabelle tabelleVorher(const Satztabelle& t, const std::string& satzOrdner) {
-    BehalteneTabelle out{t.name, t.ordner, false, false, {}, std::nullopt, {}};
+    BehalteneTabelle out{t.name, t.ordner, false, false, {}, std::nullopt, {}, {}};
     const std::string pfad = livePfad(t.name, t.ordner);
     out.da = dbf::fileExists(pfad);
     if (auto zeilen = zeilenIn(pfad, t.name)) {
@@ -391,6 +407,7 @@ BehalteneTabelle tabelleVorher(const Satztabelle& t, const std::string& satzOrdn
     }
     out.satz = zeilenIn(dbf::findFile(satzOrdner + "/" + t.satzName + ".DBF"), t.name);
     out.stammZeilen = stammZeilenVon(*behalten(t.name, t.ordner), out.zeilen);
+    out.kundenZeilen = kundenZeilenVon(out.stammZeilen);
     return out;
 }
 
@@ -617,6 +634,69 @@ std::vector<std::string> ohneStamm(const Behalten& b, const std::vector<std::str
     return zeilen;
 }
 
+// The numbers the live master at `pfad` holds in `feld`; none where it can't be read.
+std::optional<NumberSet> nummernIn(const std::string& pfad, const char* feld) {
+    NumberSet out;
+    try {
+        if (eachCarriedNumber(pfad, feld, [&out](double n) { out.insert(n); }, 0)) return out;
+    } catch (const dbf::Error&) {
+    }
+    return std::nullopt;
+}
+
+// The customers of the jobs `auftraege` taken up again that the restored customer master
+// lacks, put back as they stood before the restore (`kunden`), each under its number,
+// which the customer master itself is asked for first, as one change of it: the job's
+// final invoice goes to its customer. The summary's lines naming them.
+using Auftragssatz = std::pair<const Tabellenzeile*, double>;  // a job's record and its number
+
+std::vector<std::string> kundenWieder(const std::vector<Auftragssatz>& auftraege, const std::vector<Tabellenzeile>& kunden,
+                                      bool& ganz) {
+    const std::optional<NumberSet> imStamm = nummernIn(livePfad("PERSDAT", "stpfad"), "PERSNR");
+    if (!imStamm) return {};
+    std::vector<Auftragssatz> fehlend;  // each customer's record with a job of his
+    for (const auto& [a, nummer] : auftraege)
+        for (const Tabellenzeile& k : kunden)
+            if (kundeVon(k) == kundeVon(*a) && !imStamm->count(kundeVon(k)) &&
+                std::none_of(fehlend.begin(), fehlend.end(), [&k](const Auftragssatz& f) { return f.first == &k; }))
+                fehlend.emplace_back(&k, nummer);
+    if (fehlend.empty()) return {};
+    const TableDef* def = findTable("PERSDAT", "stpfad");
+    const KeepSelected keep;
+    OpenedTables tables;
+    dbf::WorkArea& customers = dbf::workspace().area(area::PERSDAT);
+    if (!customers.used()) {
+        tables.add(area::PERSDAT);
+        const std::vector<std::string> indexes = openIndexFiles(*def, "PERSDAT");
+        if (!netopen("PERSDAT", "S", static_cast<int>(indexes.size()), g<Network>().netdf, g<Folders>().stpfad, indexes)) {
+            ganz = false;
+            return {"Die Kundendatei PERSDAT ist nicht zu öffnen: Kunden wieder aufgenommener Aufträge sind",
+                    "noch nicht wieder im Kundenstamm; " + kNachholen};
+        }
+    }
+    dbf::workspace().select(area::PERSDAT);
+    std::vector<std::string> zeilen;
+    {
+        const dbf::TableChange change(customers);
+        for (const auto& [k, auftrag] : fehlend) {
+            if (numberOnFile(customers, "PERSNR", kundeVon(*k)) != NumberOnFile::Free) continue;
+            const std::string kunde = wholeNumberRounded(kundeVon(*k));
+            if (!customers.appendBlank()) {
+                ganz = false;
+                zeilen.push_back("  Kunde " + kunde + " ist noch nicht wieder im Kundenstamm (PERSDAT.DBF gesperrt); " +
+                                 kNachholen);
+                break;
+            }
+            schreiben(customers, k->felder);
+            zeilen.push_back("  Kunde " + kunde + " von Auftrag " + wholeNumberRounded(auftrag) +
+                             " ist nicht in der Sicherung: wieder im Kundenstamm (PERSDAT.DBF), wie er vor der "
+                             "Rücksicherung stand");
+        }
+    }
+    customers.unlock();
+    return zeilen;
+}
+
 // The jobs whose payments on account the restore keeps and that the restored job master
 // lacks, taken up again: each job's record as it stood before the restore appended
 // under its number, which the job master itself is asked for first (a record the index
@@ -624,17 +704,14 @@ std::vector<std::string> ohneStamm(const Behalten& b, const std::vector<std::str
 // `ganz` false where the job master can't be opened.
 std::vector<std::string> auftraegeWieder(const Behalten& b, const BehalteneTabelle& t, bool& ganz) {
     if (!b.wieder || t.stammZeilen.empty()) return {};
-    NumberSet imStamm;
-    try {
-        if (!eachCarriedNumber(livePfad(b.stamm, b.stammOrdner), b.feld, [&imStamm](double n) { imStamm.insert(n); }, 0))
-            return {};
-    } catch (const dbf::Error&) {
-        return {};
-    }
-    std::vector<const Tabellenzeile*> fehlend;
+    const std::optional<NumberSet> imStamm = nummernIn(livePfad(b.stamm, b.stammOrdner), b.feld);
+    if (!imStamm) return {};
+    std::vector<Auftragssatz> fehlend;
     for (const Tabellenzeile& z : t.stammZeilen)
-        if (!imStamm.count(belegnummer(zeilenschluessel(b, z.felder)))) fehlend.push_back(&z);
+        if (const double nummer = belegnummer(zeilenschluessel(b, z.felder)); !imStamm->count(nummer))
+            fehlend.emplace_back(&z, nummer);
     if (fehlend.empty()) return {};
+    std::vector<std::string> kunden = kundenWieder(fehlend, t.kundenZeilen, ganz);
     const KeepSelected keep;
     OpenedTables tables;
     dbf::WorkArea& jobs = dbf::workspace().area(area::VORDAT);
@@ -650,15 +727,21 @@ std::vector<std::string> auftraegeWieder(const Behalten& b, const BehalteneTabel
     std::vector<std::string> zeilen;
     {
         const dbf::TableChange change(jobs);
-        for (const Tabellenzeile* z : fehlend) {
+        for (const auto& [z, nummer] : fehlend) {
             const Schluessel k = zeilenschluessel(b, z->felder);
-            if (numberOnFile(jobs, b.feld, belegnummer(k)) != NumberOnFile::Free) continue;
-            if (!jobs.appendBlank()) throw dbf::Error("VORDAT", "a job kept can't be taken up again");
+            if (numberOnFile(jobs, b.feld, nummer) != NumberOnFile::Free) continue;
+            if (!jobs.appendBlank()) {
+                ganz = false;
+                zeilen.push_back("  Auftrag " + k.first + " ist noch nicht wieder im Auftragsstamm (VORDAT.DBF gesperrt); " +
+                                 kNachholen);
+                break;
+            }
             schreiben(jobs, z->felder);
             zeilen.push_back(belegZeile(b.wieder, k.first));
         }
     }
     jobs.unlock();
+    zeilen.insert(zeilen.end(), kunden.begin(), kunden.end());
     return zeilen;
 }
 

@@ -24,7 +24,9 @@
 // document the restored master holds no record of (a payment on account of a job made
 // since the set, whose job master the set lacks) stays, and the job is taken up again:
 // its record of the job master as it stood before the restore comes back under its
-// number, so that its final invoice deducts what was paid on it; the summary names it.
+// number, so that its final invoice deducts what was paid on it, and so does its
+// customer's record where the restored customer master lacks him; the summary names
+// both.
 // A document the master held no record of before the restore either is named as one
 // the set does not have.
 #include <optional>
@@ -71,8 +73,10 @@ struct BehalteneTabelle {
     // The set's rows, where the set holds the table and it could be read.
     std::optional<std::vector<Tabellenzeile>> satz;
     // The records of the master that numbers the rows' documents (the job master, for
-    // the payments on account) of those documents, as they stood before the restore.
+    // the payments on account) of those documents, as they stood before the restore,
+    // and the customer master's records of their customers.
     std::vector<Tabellenzeile> stammZeilen;
+    std::vector<Tabellenzeile> kundenZeilen;
 };
 
 // A table of the set: its file name and folder variable live, and its copy's name in the

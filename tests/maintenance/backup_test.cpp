@@ -843,16 +843,20 @@ TEST_F(BackupTest, ARestoreKilledAtAnyWriteLeavesTheTableOldOrNew) {
     expectIndexesAgree("PERSDAT", "stpfad");
 }
 
-// A job entered since the set with a payment on account, then the restore of the job
-// master and of the payments killed at any write: once what it left is settled (as the
-// next start does), the job is in the job master as it stood before the restore, with
-// its payment beside it, and its indexes find it.
+// A customer and his job entered since the set, with a payment on account, then the
+// restore of the customers, the job master and the payments killed at any write: once
+// what it left is settled (as the next start does), the job is in the job master as it
+// stood before the restore, its customer in the customers' master, the payment beside
+// them, and their indexes find them.
 TEST_F(BackupTest, AJobWhosePaymentARestoreKeepsIsTakenUpAgainWhereverTheRestoreWasKilled) {
     if (!dbf::fileExists(dbf::findFile(tablePath("DEBIT", "faktpfad")))) makeCatalogueTable(os::native(folderOf("faktpfad")), "DEBIT", {});
     append("VORDAT", "stpfad", {{{"VORGANG", xb::Value(10000, 0)}, {"KURZNAME", xb::Value("ALT")}}});
     backUp();
     const std::vector<std::string> tables = setTables();
-    append("VORDAT", "stpfad", {{{"VORGANG", xb::Value(10001, 0)}, {"KURZNAME", xb::Value("MEIER")}}});
+    std::vector<std::string> customersThen = customers();
+    append("PERSDAT", "stpfad", {{{"PERSNR", xb::Value("7")}, {"KURZNAME", xb::Value("NEU")}}});
+    customersThen.push_back("7 NEU");
+    append("VORDAT", "stpfad", {{{"VORGANG", xb::Value(10001, 0)}, {"KURZNAME", xb::Value("MEIER")}, {"PERSNR", xb::Value("7")}}});
     append("TEILZAHL", "veqpfad", {{{"VORGANG", xb::Value("10001")}, {"BETRAG", xb::Value(11.9, 2)}}});
     const auto numbered = [](const std::string& name, const std::string& var, const char* second) {
         std::vector<std::string> out;
@@ -866,10 +870,16 @@ TEST_F(BackupTest, AJobWhosePaymentARestoreKeepsIsTakenUpAgainWhereverTheRestore
     script.tolerateMessages("H3160");
     bool completed = false;
     for (int n = 1; n < 1200 && !completed; n += 7) {
-        completed = restoreKilledAt(n, {{"VORDAT", "J"}, {"TEILZAHL", "J"}}, tables);
+        completed = restoreKilledAt(n, {{"PERSDAT", "J"}, {"VORDAT", "J"}, {"TEILZAHL", "J"}}, tables);
         unterbrocheneRuecksicherungAbschliessen();
         dbf::workspace().closeAll();
         EXPECT_EQ(numbered("VORDAT", "stpfad", "KURZNAME"), jobs) << "killed at write " << n;
+        std::vector<std::string> now = customers();
+        std::sort(now.begin(), now.end());
+        std::vector<std::string> then = customersThen;
+        std::sort(then.begin(), then.end());
+        EXPECT_EQ(now, then) << "killed at write " << n;
+        expectIndexesAgree("PERSDAT", "stpfad");
         EXPECT_EQ(numbered("TEILZAHL", "veqpfad", "BETRAG"), payments) << "killed at write " << n;
         expectIndexesAgree("VORDAT", "stpfad");
         if (HasFailure()) break;
