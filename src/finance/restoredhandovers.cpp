@@ -650,8 +650,8 @@ std::optional<NumberSet> nummernIn(const std::string& pfad, const char* feld) {
 // final invoice goes to its customer. The summary's lines naming them.
 using Auftragssatz = std::pair<const Tabellenzeile*, double>;  // a job's record and its number
 
-std::vector<std::string> kundenWieder(const std::vector<Auftragssatz>& auftraege, const std::vector<Tabellenzeile>& kunden,
-                                      bool& ganz) {
+std::vector<std::string> kundenWieder(const std::vector<Auftragssatz>& auftraege,
+                                      const std::vector<Tabellenzeile>& kunden, bool& ganz) {
     const std::optional<NumberSet> imStamm = nummernIn(livePfad("PERSDAT", "stpfad"), "PERSNR");
     if (!imStamm) return {};
     std::vector<Auftragssatz> fehlend;  // each customer's record with a job of his
@@ -668,7 +668,8 @@ std::vector<std::string> kundenWieder(const std::vector<Auftragssatz>& auftraege
     if (!customers.used()) {
         tables.add(area::PERSDAT);
         const std::vector<std::string> indexes = openIndexFiles(*def, "PERSDAT");
-        if (!netopen("PERSDAT", "S", static_cast<int>(indexes.size()), g<Network>().netdf, g<Folders>().stpfad, indexes)) {
+        const int n = static_cast<int>(indexes.size());
+        if (!netopen("PERSDAT", "S", n, g<Network>().netdf, g<Folders>().stpfad, indexes)) {
             ganz = false;
             return {"Die Kundendatei PERSDAT ist nicht zu öffnen: Kunden wieder aufgenommener Aufträge sind",
                     "noch nicht wieder im Kundenstamm; " + kNachholen};
@@ -732,8 +733,8 @@ std::vector<std::string> auftraegeWieder(const Behalten& b, const BehalteneTabel
             if (numberOnFile(jobs, b.feld, nummer) != NumberOnFile::Free) continue;
             if (!jobs.appendBlank()) {
                 ganz = false;
-                zeilen.push_back("  Auftrag " + k.first + " ist noch nicht wieder im Auftragsstamm (VORDAT.DBF gesperrt); " +
-                                 kNachholen);
+                zeilen.push_back("  Auftrag " + k.first +
+                                 " ist noch nicht wieder im Auftragsstamm (VORDAT.DBF gesperrt); " + kNachholen);
                 break;
             }
             schreiben(jobs, z->felder);

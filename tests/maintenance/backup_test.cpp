@@ -390,8 +390,9 @@ TEST_F(BackupTest, ARestoreNeverRunsBesideAColleaguesProgram) {
     rekopart();
     dbf::workspace().closeAll();
     ASSERT_TRUE(script.done());
-    EXPECT_NE(std::find(named.lines().begin(), named.lines().end(), "Das Programm läuft noch an anderen Arbeitsplätzen:"),
-              named.lines().end()) << ::testing::PrintToString(named.lines());
+    const std::vector<std::string>& said = named.lines();
+    EXPECT_NE(std::find(said.begin(), said.end(), "Das Programm läuft noch an anderen Arbeitsplätzen:"), said.end())
+        << ::testing::PrintToString(said);
     EXPECT_NE(std::find(named.lines().begin(), named.lines().end(), "  " + station), named.lines().end())
         << ::testing::PrintToString(named.lines());
     EXPECT_EQ(nothing.lines().back(), "Es wurde nichts zurückgesichert.");
@@ -417,7 +418,8 @@ TEST_F(BackupTest, ARestoreNeverRunsBesideAColleaguesProgram) {
     OtherWorkstation starting([this, station] {
         auto& told = script.message("H0001");
         const bool started = programAtWork();
-        return !started && script.done() && told.lines().at(1) == "An " + station + " läuft eine Rücksicherung der Stammdateien." &&
+        return !started && script.done() &&
+               told.lines().at(1) == "An " + station + " läuft eine Rücksicherung der Stammdateien." &&
                otherPrograms().empty();
     });
     EXPECT_TRUE(starting.held()) << "the start ends, holding no place";
@@ -849,19 +851,22 @@ TEST_F(BackupTest, ARestoreKilledAtAnyWriteLeavesTheTableOldOrNew) {
 // stood before the restore, its customer in the customers' master, the payment beside
 // them, and their indexes find them.
 TEST_F(BackupTest, AJobWhosePaymentARestoreKeepsIsTakenUpAgainWhereverTheRestoreWasKilled) {
-    if (!dbf::fileExists(dbf::findFile(tablePath("DEBIT", "faktpfad")))) makeCatalogueTable(os::native(folderOf("faktpfad")), "DEBIT", {});
+    if (!dbf::fileExists(dbf::findFile(tablePath("DEBIT", "faktpfad"))))
+        makeCatalogueTable(os::native(folderOf("faktpfad")), "DEBIT", {});
     append("VORDAT", "stpfad", {{{"VORGANG", xb::Value(10000, 0)}, {"KURZNAME", xb::Value("ALT")}}});
     backUp();
     const std::vector<std::string> tables = setTables();
     std::vector<std::string> customersThen = customers();
     append("PERSDAT", "stpfad", {{{"PERSNR", xb::Value("7")}, {"KURZNAME", xb::Value("NEU")}}});
     customersThen.push_back("7 NEU");
-    append("VORDAT", "stpfad", {{{"VORGANG", xb::Value(10001, 0)}, {"KURZNAME", xb::Value("MEIER")}, {"PERSNR", xb::Value("7")}}});
+    append("VORDAT", "stpfad",
+           {{{"VORGANG", xb::Value(10001, 0)}, {"KURZNAME", xb::Value("MEIER")}, {"PERSNR", xb::Value("7")}}});
     append("TEILZAHL", "veqpfad", {{{"VORGANG", xb::Value("10001")}, {"BETRAG", xb::Value(11.9, 2)}}});
     const auto numbered = [](const std::string& name, const std::string& var, const char* second) {
         std::vector<std::string> out;
         for (const auto& r : records(name, var))
-            if (r.at("*").empty()) out.push_back(std::to_string(std::lround(std::stod(r.at("VORGANG")))) + " " + r.at(second));
+            if (r.at("*").empty())
+                out.push_back(std::to_string(std::lround(std::stod(r.at("VORGANG")))) + " " + r.at(second));
         return out;
     };
     const std::vector<std::string> jobs{"10000 ALT", "10001 MEIER"}, payments{"10001 11.9000"};

@@ -8874,8 +8874,8 @@ protected:
         std::set<long> jobs;
         for (const auto& j : rows("VORDAT")) jobs.insert(std::stol("0" + j.at("VORGANG")));
         for (const auto& t : rows("TEILZAHL"))
-            EXPECT_TRUE(jobs.count(std::stol("0" + t.at("VORGANG")))) << "the payment on account of job " << t.at("VORGANG")
-                                                                       << " has no job";
+            EXPECT_TRUE(jobs.count(std::stol("0" + t.at("VORGANG"))))
+                << "the payment on account of job " << t.at("VORGANG") << " has no job";
     }
     void step() {
         const Count none = [](ui::Dialog&) {};
