@@ -7,16 +7,19 @@
 #include <set>
 #include <utility>
 
+#include "common/format.h"
 #include "common/numbercarriers.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/lockedchange.h"
 #include "data/netfunkt.h"
+#include "data/numberintable.h"
 #include "dbf/error.h"
 #include "dbf/fieldguard.h"
 #include "dbf/fileops.h"
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
+#include "jobs/jobmaster.h"
 #include "os/filetools.h"
 #include "print/buchungsnummer.h"
 #include "print/sorech3.h"
@@ -301,15 +304,20 @@ struct Behalten {
     // The master that numbers the documents by the same field, where a kept row's
     // document may be one the set's master lacks (a job made since the set, which the
     // restored job master no longer holds), and how the summary names such a document.
+    // With `wieder`, a record it lacks after the restore that it held before is taken up
+    // again (the job master, in the job entry's work area with its indexes), named so.
     const char* stamm = nullptr;
     const char* stammOrdner = nullptr;
-    const char* fehlt = nullptr;  // "Auftrag %s ist nicht in der Sicherung: …"
+    const char* fehlt = nullptr;   // "Auftrag %s ist nicht in der Sicherung: …"
+    const char* wieder = nullptr;  // "Auftrag %s wieder im Auftragsstamm …"
 };
 constexpr Behalten kBehalten[] = {
     {"BVUMSATZ", "veqpfad", "BVNR", "Barverkauf"},
     {"TEILZAHL", "veqpfad", "VORGANG", "Teilzahlungen von Auftrag", "VORDAT", "stpfad",
      "Auftrag %s ist nicht in der Sicherung: seine Teilzahlungen bleiben, der Auftragsstamm (VORDAT.DBF) führt ihn "
-     "nicht mehr"},
+     "nicht mehr",
+     "Auftrag %s ist nicht in der Sicherung: wieder im Auftragsstamm (VORDAT.DBF), wie er vor der Rücksicherung "
+     "stand, mit seinen Teilzahlungen"},
     {"BESTELL", "stpfad", "BESTNR", "Bestellung"},
     {"BESTELLS", "stpfad", "BESTNR", "Bestellung"},
     {"BESTELL", "veqpfad", "BESTNR", "Bestellpositionen der Bestellung"},
@@ -359,8 +367,38 @@ std::optional<std::vector<Tabellenzeile>> zeilenIn(const std::string& pfad, cons
     }
 }
 
+// The number of the document a kept row's key names.
+double belegnummer(const Schluessel& k) { return wholeNumberIn(k.first); }
+
+// The master's records of the documents of `zeilen` (by the key field of `b`), as they
+// stand: none where `b` names no master or it can't be read.
+std::vector<Tabellenzeile> stammZeilenVon(const Behalten& b, const std::vector<Tabellenzeile>& zeilen) {
+    if (!b.stamm || zeilen.empty()) return {};
+    std::set<double> belege;
+    for (const Tabellenzeile& z : zeilen) belege.insert(belegnummer(zeilenschluessel(b, z.felder)));
+    std::vector<Tabellenzeile> out;
+    for (Tabellenzeile& z : zeilenIn(livePfad(b.stamm, b.stammOrdner), b.stamm).value_or(std::vector<Tabellenzeile>{}))
+        if (belege.count(belegnummer(zeilenschluessel(b, z.felder)))) out.push_back(std::move(z));
+    return out;
+}
+
+// The customer a job's record names, as a number; 0 where it names none.
+double kundeVon(const Tabellenzeile& auftrag) { return wholeNumberIn(wertVon(auftrag.felder, "PERSNR")); }
+
+// The customer master's records of the customers of `auftraege`, as they stand.
+std::vector<Tabellenzeile> kundenZeilenVon(const std::vector<Tabellenzeile>& auftraege) {
+    std::set<double> kunden;
+    for (const Tabellenzeile& a : auftraege)
+        if (kundeVon(a) > 0) kunden.insert(kundeVon(a));
+    if (kunden.empty()) return {};
+    std::vector<Tabellenzeile> out;
+    for (Tabellenzeile& z : zeilenIn(livePfad("PERSDAT", "stpfad"), "PERSDAT").value_or(std::vector<Tabellenzeile>{}))
+        if (kunden.count(kundeVon(z))) out.push_back(std::move(z));
+    return out;
+}
+
 BehalteneTabelle tabelleVorher(const Satztabelle& t, const std::string& satzOrdner) {
-    BehalteneTabelle out{t.name, t.ordner, false, false, {}, std::nullopt};
+    BehalteneTabelle out{t.name, t.ordner, false, false, {}, std::nullopt, {}, {}};
     const std::string pfad = livePfad(t.name, t.ordner);
     out.da = dbf::fileExists(pfad);
     if (auto zeilen = zeilenIn(pfad, t.name)) {
@@ -368,6 +406,8 @@ BehalteneTabelle tabelleVorher(const Satztabelle& t, const std::string& satzOrdn
         out.zeilen = std::move(*zeilen);
     }
     out.satz = zeilenIn(dbf::findFile(satzOrdner + "/" + t.satzName + ".DBF"), t.name);
+    out.stammZeilen = stammZeilenVon(*behalten(t.name, t.ordner), out.zeilen);
+    out.kundenZeilen = kundenZeilenVon(out.stammZeilen);
     return out;
 }
 
@@ -567,6 +607,13 @@ std::vector<std::string> buchungenBehalten(const UebergabenVorher& alles, bool& 
 
 namespace {
 
+// "Auftrag 10001 …": `muster` with the document's number in the place of its "%s".
+std::string belegZeile(const char* muster, const std::string& k) {
+    std::string text = muster;
+    text.replace(text.find("%s"), 2, k);
+    return "  " + text;
+}
+
 // The documents of the kept rows `schluessel` that the master of `b` holds no record of
 // after the restore, each named as `b` says; the master named where it can't be read.
 std::vector<std::string> ohneStamm(const Behalten& b, const std::vector<std::string>& schluessel) {
@@ -582,12 +629,120 @@ std::vector<std::string> ohneStamm(const Behalten& b, const std::vector<std::str
     if (!gelesen)
         return {"  " + datei + " ist nicht zu lesen: ob es die Dokumente der behaltenen Sätze führt, bitte prüfen"};
     std::vector<std::string> zeilen;
-    for (const std::string& k : schluessel) {
-        if (k.empty() || imStamm.count(wholeNumberIn(k))) continue;
-        std::string text = b.fehlt;
-        text.replace(text.find("%s"), 2, k);
-        zeilen.push_back("  " + text);
+    for (const std::string& k : schluessel)
+        if (!k.empty() && !imStamm.count(wholeNumberIn(k))) zeilen.push_back(belegZeile(b.fehlt, k));
+    return zeilen;
+}
+
+// The numbers the live master at `pfad` holds in `feld`; none where it can't be read.
+std::optional<NumberSet> nummernIn(const std::string& pfad, const char* feld) {
+    NumberSet out;
+    try {
+        if (eachCarriedNumber(pfad, feld, [&out](double n) { out.insert(n); }, 0)) return out;
+    } catch (const dbf::Error&) {
     }
+    return std::nullopt;
+}
+
+// The customers of the jobs `auftraege` taken up again that the restored customer master
+// lacks, put back as they stood before the restore (`kunden`), each under its number,
+// which the customer master itself is asked for first, as one change of it: the job's
+// final invoice goes to its customer. The summary's lines naming them.
+using Auftragssatz = std::pair<const Tabellenzeile*, double>;  // a job's record and its number
+
+std::vector<std::string> kundenWieder(const std::vector<Auftragssatz>& auftraege,
+                                      const std::vector<Tabellenzeile>& kunden, bool& ganz) {
+    const std::optional<NumberSet> imStamm = nummernIn(livePfad("PERSDAT", "stpfad"), "PERSNR");
+    if (!imStamm) return {};
+    std::vector<Auftragssatz> fehlend;  // each customer's record with a job of his
+    for (const auto& [a, nummer] : auftraege)
+        for (const Tabellenzeile& k : kunden)
+            if (kundeVon(k) == kundeVon(*a) && !imStamm->count(kundeVon(k)) &&
+                std::none_of(fehlend.begin(), fehlend.end(), [&k](const Auftragssatz& f) { return f.first == &k; }))
+                fehlend.emplace_back(&k, nummer);
+    if (fehlend.empty()) return {};
+    const TableDef* def = findTable("PERSDAT", "stpfad");
+    const KeepSelected keep;
+    OpenedTables tables;
+    dbf::WorkArea& customers = dbf::workspace().area(area::PERSDAT);
+    if (!customers.used()) {
+        tables.add(area::PERSDAT);
+        const std::vector<std::string> indexes = openIndexFiles(*def, "PERSDAT");
+        const int n = static_cast<int>(indexes.size());
+        if (!netopen("PERSDAT", "S", n, g<Network>().netdf, g<Folders>().stpfad, indexes)) {
+            ganz = false;
+            return {"Die Kundendatei PERSDAT ist nicht zu öffnen: Kunden wieder aufgenommener Aufträge sind",
+                    "noch nicht wieder im Kundenstamm; " + kNachholen};
+        }
+    }
+    dbf::workspace().select(area::PERSDAT);
+    std::vector<std::string> zeilen;
+    {
+        const dbf::TableChange change(customers);
+        for (const auto& [k, auftrag] : fehlend) {
+            if (numberOnFile(customers, "PERSNR", kundeVon(*k)) != NumberOnFile::Free) continue;
+            const std::string kunde = wholeNumberRounded(kundeVon(*k));
+            if (!customers.appendBlank()) {
+                ganz = false;
+                zeilen.push_back("  Kunde " + kunde + " ist noch nicht wieder im Kundenstamm (PERSDAT.DBF gesperrt); " +
+                                 kNachholen);
+                break;
+            }
+            schreiben(customers, k->felder);
+            zeilen.push_back("  Kunde " + kunde + " von Auftrag " + wholeNumberRounded(auftrag) +
+                             " ist nicht in der Sicherung: wieder im Kundenstamm (PERSDAT.DBF), wie er vor der "
+                             "Rücksicherung stand");
+        }
+    }
+    customers.unlock();
+    return zeilen;
+}
+
+// The jobs whose payments on account the restore keeps and that the restored job master
+// lacks, taken up again: each job's record as it stood before the restore appended
+// under its number, which the job master itself is asked for first (a record the index
+// misses counts), all as one change of the job master. The summary's lines naming them;
+// `ganz` false where the job master can't be opened.
+std::vector<std::string> auftraegeWieder(const Behalten& b, const BehalteneTabelle& t, bool& ganz) {
+    if (!b.wieder || t.stammZeilen.empty()) return {};
+    const std::optional<NumberSet> imStamm = nummernIn(livePfad(b.stamm, b.stammOrdner), b.feld);
+    if (!imStamm) return {};
+    std::vector<Auftragssatz> fehlend;
+    for (const Tabellenzeile& z : t.stammZeilen)
+        if (const double nummer = belegnummer(zeilenschluessel(b, z.felder)); !imStamm->count(nummer))
+            fehlend.emplace_back(&z, nummer);
+    if (fehlend.empty()) return {};
+    std::vector<std::string> kunden = kundenWieder(fehlend, t.kundenZeilen, ganz);
+    const KeepSelected keep;
+    OpenedTables tables;
+    dbf::WorkArea& jobs = dbf::workspace().area(area::VORDAT);
+    if (!jobs.used()) {
+        tables.add(area::VORDAT);
+        if (!netopen("VORDAT", "S", 5, g<Network>().netdf, g<Folders>().stpfad, jobIndexes(), "A")) {
+            ganz = false;
+            return {"Die Auftragsdatei VORDAT ist nicht zu öffnen: Aufträge mit behaltenen Teilzahlungen sind",
+                    "noch nicht wieder im Auftragsstamm; " + kNachholen};
+        }
+    }
+    dbf::workspace().select(area::VORDAT);
+    std::vector<std::string> zeilen;
+    {
+        const dbf::TableChange change(jobs);
+        for (const auto& [z, nummer] : fehlend) {
+            const Schluessel k = zeilenschluessel(b, z->felder);
+            if (numberOnFile(jobs, b.feld, nummer) != NumberOnFile::Free) continue;
+            if (!jobs.appendBlank()) {
+                ganz = false;
+                zeilen.push_back("  Auftrag " + k.first +
+                                 " ist noch nicht wieder im Auftragsstamm (VORDAT.DBF gesperrt); " + kNachholen);
+                break;
+            }
+            schreiben(jobs, z->felder);
+            zeilen.push_back(belegZeile(b.wieder, k.first));
+        }
+    }
+    jobs.unlock();
+    zeilen.insert(zeilen.end(), kunden.begin(), kunden.end());
     return zeilen;
 }
 
@@ -638,6 +793,8 @@ std::vector<std::string> tabelleBehalten(const BehalteneTabelle& t, bool& ganz) 
     std::vector<std::string> zeilen;
     if (!behaltene.empty()) zeilen.push_back("Seit der Sicherung erfasst oder geändert, bleibt wie vor der Rücksicherung (" + datei + "):");
     zeilen.insert(zeilen.end(), behaltene.begin(), behaltene.end());
+    // The jobs taken up again first: the master then names only what it still lacks.
+    for (std::string& z : auftraegeWieder(*b, t, ganz)) zeilen.push_back(std::move(z));
     for (std::string& z : ohneStamm(*b, schluessel)) zeilen.push_back(std::move(z));
     if (!entfernte.empty()) zeilen.push_back("Seit der Sicherung entfernt, bleibt entfernt (" + datei + "):");
     zeilen.insert(zeilen.end(), entfernte.begin(), entfernte.end());

@@ -22,8 +22,13 @@
 // every key (a sale's number, a job, an order's number) they held before stand as they
 // stood; only keys they held nothing of come back as the set has them. A kept row whose
 // document the restored master holds no record of (a payment on account of a job made
-// since the set, whose job master the set lacks) stays, and the summary names that
-// document as one the set does not have.
+// since the set, whose job master the set lacks) stays, and the job is taken up again:
+// its record of the job master as it stood before the restore comes back under its
+// number, so that its final invoice deducts what was paid on it, and so does its
+// customer's record where the restored customer master lacks him; the summary names
+// both.
+// A document the master held no record of before the restore either is named as one
+// the set does not have.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,6 +72,11 @@ struct BehalteneTabelle {
     std::vector<Tabellenzeile> zeilen;
     // The set's rows, where the set holds the table and it could be read.
     std::optional<std::vector<Tabellenzeile>> satz;
+    // The records of the master that numbers the rows' documents (the job master, for
+    // the payments on account) of those documents, as they stood before the restore,
+    // and the customer master's records of their customers.
+    std::vector<Tabellenzeile> stammZeilen;
+    std::vector<Tabellenzeile> kundenZeilen;
 };
 
 // A table of the set: its file name and folder variable live, and its copy's name in the

@@ -184,10 +184,15 @@ std::string protokollEinlesen(const std::string& text, UebergabenVorher& out) {
         } else if (w.size() == 4 && w[0] == "TABELLE") {
             const auto name = ausHexText(w[1]), ordner = ausHexText(w[2]);
             if (!name || !ordner || (w[3] != "N" && w[3] != "J" && w[3] != "JJ")) return "eine Tabelle ist nicht lesbar";
-            out.tabellen.push_back({*name, *ordner, w[3] != "N", w[3] == "JJ", {}, std::nullopt});
+            out.tabellen.push_back({*name, *ordner, w[3] != "N", w[3] == "JJ", {}, std::nullopt, {}, {}});
         } else if (w.size() == 1 && w[0] == "SATZTABELLE") {
             if (out.tabellen.empty()) return "eine Tabelle ist nicht lesbar";
             out.tabellen.back().satz.emplace();
+        } else if (!w.empty() && (w[0] == "STAMMZEILE" || w[0] == "KUNDENZEILE")) {
+            Tabellenzeile z;
+            if (out.tabellen.empty() || !felderLesen(w, 1, z.felder)) return "ein Stammsatz ist nicht lesbar";
+            BehalteneTabelle& t = out.tabellen.back();
+            (w[0] == "STAMMZEILE" ? t.stammZeilen : t.kundenZeilen).push_back(std::move(z));
         } else if (!w.empty() && (w[0] == "ZEILE" || w[0] == "SATZZEILE")) {
             Tabellenzeile z;
             if (out.tabellen.empty() || !felderLesen(w, 1, z.felder)) return "eine Tabellenzeile ist nicht lesbar";
@@ -254,6 +259,8 @@ void ruecksicherungVormerken(const UebergabenVorher& vorher) {
         inhalt += "TABELLE\t" + xb::hexDigits(t.name) + "\t" + xb::hexDigits(t.ordner) + "\t" +
                   (t.gelesen ? "JJ" : t.da ? "J" : "N") + "\n";
         for (const Tabellenzeile& z : t.zeilen) inhalt += "ZEILE" + felderText(z.felder) + "\n";
+        for (const Tabellenzeile& z : t.stammZeilen) inhalt += "STAMMZEILE" + felderText(z.felder) + "\n";
+        for (const Tabellenzeile& z : t.kundenZeilen) inhalt += "KUNDENZEILE" + felderText(z.felder) + "\n";
         if (!t.satz) continue;
         inhalt += "SATZTABELLE\n";
         for (const Tabellenzeile& z : *t.satz) inhalt += "SATZZEILE" + felderText(z.felder) + "\n";

@@ -1,6 +1,7 @@
 #pragma once
 // The journal of a master restore: every booking and receivable before it, the rows of
-// the other tables whose rows it keeps, what each job's record held, and the document
+// the other tables whose rows it keeps with the job master's records of the jobs they
+// are of, what each job's record held, and the document
 // counters (UebergabenVorher), kept in
 // ruecksicherung.txt in the invoicing folder from before its first table is replaced
 // until the restore's end is done. A restore killed between (a DEBIT of the set's day

@@ -14,6 +14,7 @@
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "data/runningprograms.h"
 #include "dbf/workspace.h"
 #include "frame/auswahl.h"
 #include "frame/menubar.h"
@@ -229,6 +230,7 @@ int MAIN(std::string_view kundenfirma, Shell& shell) {
     setShell(&shell);
     struct ExitHook {
         ~ExitHook() {
+            programLeaves();
             alleinBetriebEnde();
             closeTables();
             setShell(nullptr);
@@ -250,6 +252,8 @@ int MAIN(std::string_view kundenfirma, Shell& shell) {
         if (!ordnerOhneStickyBit()) return 0;
 
         if (!resolutionAtStart()) return 0;
+        // Known to a master restore before it touches a table: one that runs ends the start.
+        if (!programAtWork()) return 0;
         callAction("monreorg");
         callAction("ruecksicherungabschliessen");
         g<FrameState>().userantwort = "N";

@@ -104,7 +104,7 @@ struct JobNumberCarriers::Table {
     CarriedNumbers carried;
 };
 
-JobNumberCarriers::JobNumberCarriers() = default;
+JobNumberCarriers::JobNumberCarriers(Documents documents) : documents_(documents) {}
 JobNumberCarriers::~JobNumberCarriers() = default;
 
 void JobNumberCarriers::read() {
@@ -219,6 +219,17 @@ const std::string& JobNumberCarriers::carrier(double n) {
         if (carries(t, number)) return t.of->carrier;
     if (const std::string* printed = printout(number)) return *printed;
     const Folders& f = g<Folders>();
+    // A job's document left in its kind's folder: a new job under the number would show
+    // the lost job's lines as its own.
+    if (documents_ == Documents::Carry)
+        for (const DocumentKind& k : documentKinds()) {
+            const std::string folder = k.folder();
+            if (xb::alltrim(folder).empty()) continue;
+            if (there(documentStem(folder, k, n) + ".dbf")) {
+                printouts_.push_back("der Auftragsdatei " + xb::upper(documentStem("", k, n)) + ".DBF");
+                return printouts_.back();
+            }
+        }
     if (!f.archpfad.empty()) {
         for (const DocumentKind& k : documentKinds()) {
             if (there(documentStem(f.archpfad + k.archiveFolder, k, n) + ".dbf")) return archivedDocumentCarrier();

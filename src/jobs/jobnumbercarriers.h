@@ -7,11 +7,11 @@
 // folders or a GAEB file of it in the GAEB folder, of any kind the namer names
 // (common/printoutnames.h: "A10000.PDF", "A10000.D84",
 // "MB10000-GR.PDF"; the firm's record of what it sent, which stays when the job goes).
-// (A document table left in its kind's folder is taken up by the new job, as the job
-// entry does with a job list.) A number carried so is never given to a new job: the
-// new job would show the old one's notes and measurements, the old one's receivables
-// and bookings would belong to it, and two printouts of different jobs would share a
-// name.
+// A document table of the job left in its kind's folder ("V10000.DBF": a job the job
+// master lost, as a master restore loses one entered since its set) carries it too. A
+// number carried so is never given to a new job: the new job would show the old one's
+// lines, notes and measurements, the old one's receivables and bookings would belong to
+// it, and two printouts of different jobs would share a name.
 #include <deque>
 #include <map>
 #include <optional>
@@ -30,7 +30,11 @@ public:
     // the names the namer makes for each number asked, the archived documents and the
     // measurements left by their names; once many numbers were asked, every folder is
     // read whole instead.
-    JobNumberCarriers();
+    // Whether a document table in its kind's folder carries the number: Carry for a new
+    // job; OfTheJob where the job these documents are of is made again under its number
+    // (the import of its documents, which the user confirmed to replace them).
+    enum class Documents { Carry, OfTheJob };
+    explicit JobNumberCarriers(Documents documents = Documents::Carry);
     ~JobNumberCarriers();
     JobNumberCarriers(const JobNumberCarriers&) = delete;
     JobNumberCarriers& operator=(const JobNumberCarriers&) = delete;
@@ -68,13 +72,14 @@ private:
     // Whether the file `name` (the system's form) is there: looked at while numbers are
     // asked one by one, past them found in its folder's names, read once.
     bool there(const std::string& name);
+    Documents documents_;
     bool read_ = false;
     bool whole_ = false;  // every folder read whole
     int asked_ = 0;       // numbers asked since the reading
     std::optional<Unreadable> unreadable_;
     std::vector<Table> opened_;
     std::vector<const std::string*> printoutOf_;  // by job number, once read whole
-    std::deque<std::string> printouts_;           // the carriers' texts naming a printout
+    std::deque<std::string> printouts_;           // the carriers' texts naming a file (a printout, a document)
     std::map<std::string, std::unordered_set<std::string>> listed_;  // by folder: its names in upper case
 };
 

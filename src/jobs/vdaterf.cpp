@@ -204,11 +204,12 @@ enum class Taken { Reserved, Exists, OnFileBesideIndex, IndexHoldsOther, Refused
 // given, and one it holds for a job of another number is not given (numberintable.h):
 // a damaged index never makes a second job of one number. A record an entry claimed and
 // never filled is taken back on the way (unfilledClaimTakenBack).
-Taken takeNumber(dbf::WorkArea& jobs, double& vordf, bool raise, bool movesOn, std::string& carrier) {
+Taken takeNumber(dbf::WorkArea& jobs, double& vordf, bool raise, bool movesOn, JobNumberCarriers::Documents documents,
+                 std::string& carrier) {
     JobContext& js = g<JobContext>();
     // Read whole before the change (a table a colleague holds alone waited for outside
     // it): the carrying tables are no tables of the change.
-    JobNumberCarriers carriers;
+    JobNumberCarriers carriers(documents);
     if (!carriersReadOrTold(carriers)) return Taken::Refused;
     dbf::workspace().select(area::VORDAT);
     {
@@ -221,11 +222,12 @@ Taken takeNumber(dbf::WorkArea& jobs, double& vordf, bool raise, bool movesOn, s
                 if (!movesOn) return Taken::Exists;
             } else if (sought == NumberOnFile::UnderOther) {
                 return Taken::IndexHoldsOther;
-            } else if (carrier = carriers.carrier(vordf); carrier.empty()) {
+            } else if (carrier = carriers.carrier(vordf); carrier.empty() || !movesOn) {
+                // A job the index misses is told before what carries its number (its
+                // own documents do).
                 if (numberOnFile(jobs, "VORGANG", vordf) != NumberOnFile::Free) return Taken::OnFileBesideIndex;
+                if (!carrier.empty()) return Taken::Carried;
                 break;
-            } else if (!movesOn) {
-                return Taken::Carried;
             }
             if (vordf >= kLastJob) return Taken::NoneFree;
         }
@@ -246,12 +248,13 @@ Taken takeNumber(dbf::WorkArea& jobs, double& vordf, bool raise, bool movesOn, s
 
 // takeNumber, asked again while another workstation holds the job table; the job
 // master afterwards in number order.
-Taken takeNumberAsked(double& vordf, bool raise, bool movesOn, std::string& carrier) {
+Taken takeNumberAsked(double& vordf, bool raise, bool movesOn, std::string& carrier,
+                      JobNumberCarriers::Documents documents = JobNumberCarriers::Documents::Carry) {
     dbf::WorkArea& jobs = jobsInNumberOrder();
     jobs.unlock();
-    Taken taken = takeNumber(jobs, vordf, raise, movesOn, carrier);
+    Taken taken = takeNumber(jobs, vordf, raise, movesOn, documents, carrier);
     while (taken == Taken::TableLocked && netmelde("J", "Neuer Satz in " + jobs.alias(), jobs.alias(), "H"))
-        taken = takeNumber(jobs, vordf, raise, movesOn, carrier);
+        taken = takeNumber(jobs, vordf, raise, movesOn, documents, carrier);
     jobsInNumberOrder();
     return taken;
 }
@@ -471,7 +474,7 @@ bool enterJobWithNumber(double vordf) {
     }
     const ReservationRelease release;
     std::string carrier;
-    const Taken taken = takeNumberAsked(vordf, false, false, carrier);
+    const Taken taken = takeNumberAsked(vordf, false, false, carrier, JobNumberCarriers::Documents::OfTheJob);
     toldBesideIndex(taken, vordf);
     if (taken != Taken::Reserved) {
         ds.esca = true;

@@ -22,7 +22,8 @@ bool aufsuche();
 // dialog as a new job (its record appended under the counter's lock, the counter left as
 // it is; the job list made when missing, then closed). False when the dialog was
 // cancelled (no record of the job stays), the number is taken or the job master could not
-// be opened; `esca` is set then.
+// be opened; `esca` is set then. The job's own document tables in their kinds' folders
+// carry no number here: they are this job's, whose documents the caller brings.
 bool enterJobWithNumber(double vordf);
 
 // Gives the counter back for job `vnrdf1`: VNR becomes vnrdf1 - 1 while it still equals

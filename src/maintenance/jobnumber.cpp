@@ -6,7 +6,6 @@
 #include "data/netfunkt.h"
 #include "dbf/fileops.h"
 #include "dbf/workspace.h"
-#include "jobs/jobdocuments.h"
 #include "jobs/jobnumbercarriers.h"
 #include "os/path.h"
 #include "state/areas.h"
@@ -42,20 +41,6 @@ double counterVnr() {
     return a.eof() ? 0 : a.fieldGet("VNR").number();
 }
 
-// The document of job `number` that lies in its kind's folder, named as a carrier; empty
-// where none does. A new job the user makes under such a number finds the document as it
-// stands; a job the run renumbers keeps its documents under the number it shared, and
-// given this number it would take up another job's document as its own (the
-// reorganisation of the jobs gives a job what lies on disk).
-std::string documentLeftAt(double number) {
-    for (const DocumentKind& k : documentKinds()) {
-        if (xb::alltrim(k.folder()).empty()) continue;
-        if (dbf::fileExists(os::native(documentStem(k.folder(), k, number) + ".dbf")))
-            return "der Auftragsdatei " + xb::upper(documentStem("", k, number)) + ".DBF";
-    }
-    return {};
-}
-
 }  // namespace
 
 double highestJobGivenBeside() {
@@ -68,8 +53,7 @@ std::string jobNumberCarrier(double number) {
     if (const std::optional<JobNumberCarriers::Unreadable>& u = carriers.unreadable())
         return "vielleicht einem Satz von " + u->table +
                (u->held ? ", das eine andere Anwendung allein geöffnet hat" : ", das beschädigt ist");
-    const std::string& carrier = carriers.carrier(number);
-    return carrier.empty() ? documentLeftAt(number) : carrier;
+    return carriers.carrier(number);
 }
 
 bool jobsByUpdate() {

@@ -16,8 +16,8 @@ double highestJobGivenBeside();
 
 // What carries job number `number` beside the job master, as the job entry asks it (jobs/
 // jobnumbercarriers.h: a payment on account, a receivable, a booking, a note, a fitter's hours, an archived
-// job or document, a printout of the job), and a document of the number left in its
-// kind's folder, read afresh for each number: a renumbered job takes none of them, or its
+// job or document, a printout of the job, a document of the number left in its kind's
+// folder), read afresh for each number: a renumbered job takes none of them, or its
 // final invoice would deduct another job's payment, its offer replace another's printout
 // and it would show another job's document. Where a carrying table can't be read, it is named.
 // Empty when nothing carries it.

@@ -11,6 +11,7 @@
 #include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "data/runningprograms.h"
 #include "dbf/error.h"
 #include "dbf/filelock.h"
 #include "dbf/fileops.h"
@@ -33,6 +34,7 @@
 #include "state/dialogstate.h"
 #include "state/firm.h"
 #include "state/folders.h"
+#include "state/messages.h"
 #include "state/session.h"
 #include "state/workstation.h"
 #include "ui/getlist.h"
@@ -90,6 +92,33 @@ bool handOverSettled(UebergabeLauf& handOver) {
         return false;
     }
     return handOver.aufraeumen(dbf::workspace().area(area::DEBIT));
+}
+
+// No colleague's program runs while the tables are replaced: what he saved meanwhile
+// would be gone, his screen saying it was saved. The restore's mark keeps new starts out
+// from here on; the programs that run are named and waited for, or the user leaves.
+bool aloneOnTheInstallation(const RestoreAlone& alone) {
+    if (!alone.held()) {
+        std::vector<std::string> lines;
+        if (!alone.holder().empty()) lines.push_back("Die Rücksicherung läuft bereits an " + alone.holder());
+        lines.push_back("Es wurde nichts zurückgesichert.");
+        tell("H3121", lines);
+        return false;
+    }
+    for (std::vector<std::string> others = otherPrograms(); !others.empty(); others = otherPrograms()) {
+        std::vector<std::string> lines{"Das Programm läuft noch an anderen Arbeitsplätzen:"};
+        for (std::string& l : contentLines("  ", others)) lines.push_back(std::move(l));
+        lines.push_back("Was dort gespeichert wird, ersetzte die Rücksicherung: bitte dort beenden.");
+        lines.push_back("Abwarten oder Ende mit ESC");
+        bool waits = true;
+        g<DialogState>().wnr = "H3121";
+        nbox(g<Messages>().wz, "H3121", static_cast<double>(lines.size()), lines, &waits);
+        if (!waits) {
+            tell("H3121", {"Es wurde nichts zurückgesichert."});
+            return false;
+        }
+    }
+    return true;
 }
 
 void cancelled() {
@@ -153,6 +182,8 @@ void rekopart() {
         tell("H3121", {"Es wurde nichts zurückgesichert."});
         return;
     }
+    const RestoreAlone alone;
+    if (!aloneOnTheInstallation(alone)) return;
     // A cash sale a workstation ended before its booking is settled first, as its next
     // opener would: booked where its receipt was put out, so that it is kept.
     if (os::isFile(netpath("BVUMSATZ", g<Folders>().veqpfad) + ".DBF")) openBvumsatz();

@@ -275,6 +275,13 @@ TEST_F(JobEntry, ANumberSomethingStillCarriesIsNeverGivenAgain) {
          "einer archivierten Auftragsdatei"},
         {"a measurement table left behind", [&] { document("AUFMASS", "M", 10007); },
          "einer Aufmaßdatei eines gelöschten Auftrags"},
+        {"a job list left in its folder", [&] { document("VORGANG", "V", 10007); }, "der Auftragsdatei V10007.DBF"},
+        {"an invoice's document left in its folder", [&] { document("RECHNUNG", "R", 10007); },
+         "der Auftragsdatei R10007.DBF"},
+        {"a bill of quantities left in its folder", [&] { document("LV", "L", 10007); },
+         "der Auftragsdatei L10007.DBF"},
+        {"a credit note's document left in its folder", [&] { document("GUTSCHR", "G", 10007); },
+         "der Auftragsdatei G10007.DBF"},
         {"a printed offer", [&] { printout("PDF", "A10007.PDF"); }, "dem gedruckten Beleg A10007.PDF"},
         {"a mailed bill of quantities, the first of its printouts by name",
          [&] {
@@ -313,8 +320,10 @@ TEST_F(JobEntry, ANumberSomethingStillCarriesIsNeverGivenAgain) {
         test::makeCatalogueTable(veq, "TEILZAHL", {});
         test::makeCatalogueTable(stamm, "AUFMEMO", {});
         fitterHours({});
-        for (const char* folder : {"ARCHIV", "AUFMASS", "PDF", "MAIL", "GAEB"}) std::filesystem::remove_all(inst.folder(folder));
-        for (const char* folder : {"AUFMASS", "PDF", "MAIL"}) std::filesystem::create_directories(inst.folder(folder));
+        for (const char* folder : {"ARCHIV", "AUFMASS", "PDF", "MAIL", "GAEB", "VORGANG", "RECHNUNG", "LV", "GUTSCHR"})
+            std::filesystem::remove_all(inst.folder(folder));
+        for (const char* folder : {"AUFMASS", "PDF", "MAIL", "VORGANG", "RECHNUNG", "LV", "GUTSCHR"})
+            std::filesystem::create_directories(inst.folder(folder));
         // Printouts named by their own numbers, which no job number is.
         printout("PDF", "R10007.PDF");
         printout("PDF", "G10007.PDF");
@@ -774,17 +783,22 @@ TEST_F(JobEntry, AnExistingJobIsEditedInOneWriteAndACancelKeepsIt) {
     EXPECT_EQ(counter(), 10005);
 }
 
-TEST_F(JobEntry, ANewJobFindsTheJobListAnEarlierJobLeft) {
+// The job list a job the job master lost left behind (a master restore loses a job
+// entered since its set): the next job is proposed the number after it, and its editor
+// opens on a job list of its own; the lost job's lines stay in theirs.
+TEST_F(JobEntry, ANewJobNeverTakesUpTheJobListAnEarlierJobLeft) {
     document("VORGANG", "V", 10007);
-    numberWindow().press("OK");
+    const auto lostList = inst.folder("VORGANG") / "V10007.DBF";
+    const auto before = std::filesystem::last_write_time(lostList);
+    numberWindow().check([](ui::Dialog&) { EXPECT_EQ(g<JobContext>().vordf, 10008); }).press("OK");
     customerWindow().type("persnrsuch", "1").press("OK");
     mainWindow().press("OK");
-    auto& notice = script.message("H0703");
-    editorOn(10007);
+    editorOn(10008);
     vdaterf9();
     script.verify();
-    EXPECT_EQ(test::shownLines(notice).at(1), "Datei V10007 besteht bereits");
-    EXPECT_EQ(text(record(10007), "V"), "J");
+    EXPECT_TRUE(record(10007).empty());
+    EXPECT_EQ(text(record(10008), "V"), "J");
+    EXPECT_EQ(std::filesystem::last_write_time(lostList), before) << "the lost job's lines stay as they were";
 }
 
 TEST_F(JobEntry, MinutePriceAndUniformFactorHelpers) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -13,9 +14,13 @@
 
 #include "dbf/filelock.h"
 #include "finance/restoredhandovers.h"
+#include "finance/ruecksicherungsprotokoll.h"
+#include "support/catalogue_tables.h"
 #include "dbf/limits.h"
 #include "dbf/table.h"
 #include "data/backupmark.h"
+#include "data/runningprograms.h"
+#include "dbf/tablechange.h"
 #include "data/workstation.h"
 #include "maintenance/archivetree.h"
 #include "maintenance/aufsich.h"
@@ -28,6 +33,7 @@
 #include "os/error.h"
 #include "os/path.h"
 #include "os/sysinfo.h"
+#include "state/dialogstate.h"
 #include "state/firm.h"
 #include "state/printoptions.h"
 #include "maintenance/backupset.h"
@@ -344,6 +350,85 @@ TEST_F(BackupTest, TheBackupOfATableOnlyItsGroupReadsIsReadByNoOneElse) {
             EXPECT_EQ(testsupport::permissionsOf(copy.string()), 0660u) << copy;
         }
     }
+}
+
+// A colleague's program at work on the installation, a customer saved there: the restore
+// names his workstation and changes nothing while he works. Left with ESC, nothing is
+// restored and his customer stays; waited for, it runs once he has left. While a restore
+// runs, a start ends, naming the restore's workstation, and holds no place among the
+// programs that run.
+TEST_F(BackupTest, ARestoreNeverRunsBesideAColleaguesProgram) {
+    append("PERSDAT", "stpfad", {{{"PERSNR", xb::Value("1")}, {"KURZNAME", xb::Value("SICHERUNG")}}});
+    backUp();
+    const std::vector<std::string> tables = setTables();
+    const std::string station = "Arbeitsplatz " + (os::computerName().empty() ? std::string("?") : os::computerName());
+    auto colleague = std::make_unique<OtherWorkstation>([] {
+        if (!programAtWork()) return false;
+        dbf::Workspace w;
+        dbf::WorkArea& a = w.select(1);
+        if (!a.open(tablePath("PERSDAT", "stpfad"), "PERSDAT")) return false;
+        for (const std::string& file : openIndexFiles(*findTable("PERSDAT"), "PERSDAT"))
+            a.addIndex(os::native(netpath(file, folderOf("stpfad")) + ".ntx"));
+        {
+            const dbf::TableChange change(a);
+            if (!a.appendBlank()) return false;
+            a.fieldPut("PERSNR", xb::Value("2"));
+            a.fieldPut("KURZNAME", xb::Value("KOLLEGE"));
+        }
+        a.unlock();
+        return true;
+    });
+    ASSERT_TRUE(colleague->held());
+    const auto before = liveFiles();
+    const std::vector<std::string> saved = customers();
+    EXPECT_EQ(saved, (std::vector<std::string>{"1 SICHERUNG", "2 KOLLEGE"}));
+
+    script.dialog("H3120").type("antwort", "J").press("OK");
+    script.dialog("H3121").press("OK");
+    auto& named = script.message("H3121").answer(false);
+    auto& nothing = script.message("H3121");
+    rekopart();
+    dbf::workspace().closeAll();
+    ASSERT_TRUE(script.done());
+    const std::vector<std::string>& said = named.lines();
+    EXPECT_NE(std::find(said.begin(), said.end(), "Das Programm läuft noch an anderen Arbeitsplätzen:"), said.end())
+        << ::testing::PrintToString(said);
+    EXPECT_NE(std::find(named.lines().begin(), named.lines().end(), "  " + station), named.lines().end())
+        << ::testing::PrintToString(named.lines());
+    EXPECT_EQ(nothing.lines().back(), "Es wurde nichts zurückgesichert.");
+    EXPECT_EQ(customers(), saved) << "the colleague's customer stays";
+    EXPECT_EQ(liveFiles(), before);
+
+    // Waited for: the colleague leaves while the message stands, and the restore runs.
+    script.dialog("H3120").type("antwort", "J").press("OK");
+    script.dialog("H3121").press("OK");
+    script.message("H3121").check([&] { colleague.reset(); }).answer(true);
+    for (const auto& t : tables) script.dialog("H3122").type("antwort", t == "PERSDAT" ? "J" : "N").press("OK");
+    script.message("H3123");
+    script.tolerateMessages("H3123");
+    rekopart();
+    dbf::workspace().closeAll();
+    ASSERT_TRUE(script.done());
+    EXPECT_EQ(customers(), (std::vector<std::string>{"1 SICHERUNG"}));
+
+    // A start while a restore runs: refused, its place let go again.
+    const RestoreAlone restoring;
+    ASSERT_TRUE(restoring.held());
+    g<DialogState>().wnr = "H0001";
+    OtherWorkstation starting([this, station] {
+        auto& told = script.message("H0001");
+        const bool started = programAtWork();
+        return !started && script.done() &&
+               told.lines().at(1) == "An " + station + " läuft eine Rücksicherung der Stammdateien." &&
+               otherPrograms().empty();
+    });
+    EXPECT_TRUE(starting.held()) << "the start ends, holding no place";
+    EXPECT_EQ(otherPrograms(), std::vector<std::string>{});
+    OtherWorkstation secondRestore([station] {
+        const RestoreAlone second;
+        return !second.held() && second.holder() == station;
+    });
+    EXPECT_TRUE(secondRestore.held()) << "a second restore is refused, naming the first's workstation";
 }
 
 TEST_F(BackupTest, TheAnswerNInTheFirstDialogEndsTheRestore) {
@@ -758,6 +843,53 @@ TEST_F(BackupTest, ARestoreKilledAtAnyWriteLeavesTheTableOldOrNew) {
     EXPECT_TRUE(script.done());
     EXPECT_EQ(customers(), saved);
     expectIndexesAgree("PERSDAT", "stpfad");
+}
+
+// A customer and his job entered since the set, with a payment on account, then the
+// restore of the customers, the job master and the payments killed at any write: once
+// what it left is settled (as the next start does), the job is in the job master as it
+// stood before the restore, its customer in the customers' master, the payment beside
+// them, and their indexes find them.
+TEST_F(BackupTest, AJobWhosePaymentARestoreKeepsIsTakenUpAgainWhereverTheRestoreWasKilled) {
+    if (!dbf::fileExists(dbf::findFile(tablePath("DEBIT", "faktpfad"))))
+        makeCatalogueTable(os::native(folderOf("faktpfad")), "DEBIT", {});
+    append("VORDAT", "stpfad", {{{"VORGANG", xb::Value(10000, 0)}, {"KURZNAME", xb::Value("ALT")}}});
+    backUp();
+    const std::vector<std::string> tables = setTables();
+    std::vector<std::string> customersThen = customers();
+    append("PERSDAT", "stpfad", {{{"PERSNR", xb::Value("7")}, {"KURZNAME", xb::Value("NEU")}}});
+    customersThen.push_back("7 NEU");
+    append("VORDAT", "stpfad",
+           {{{"VORGANG", xb::Value(10001, 0)}, {"KURZNAME", xb::Value("MEIER")}, {"PERSNR", xb::Value("7")}}});
+    append("TEILZAHL", "veqpfad", {{{"VORGANG", xb::Value("10001")}, {"BETRAG", xb::Value(11.9, 2)}}});
+    const auto numbered = [](const std::string& name, const std::string& var, const char* second) {
+        std::vector<std::string> out;
+        for (const auto& r : records(name, var))
+            if (r.at("*").empty())
+                out.push_back(std::to_string(std::lround(std::stod(r.at("VORGANG")))) + " " + r.at(second));
+        return out;
+    };
+    const std::vector<std::string> jobs{"10000 ALT", "10001 MEIER"}, payments{"10001 11.9000"};
+    ASSERT_EQ(numbered("VORDAT", "stpfad", "KURZNAME"), jobs);
+    ASSERT_EQ(numbered("TEILZAHL", "veqpfad", "BETRAG"), payments);
+    script.tolerateMessages("H3160");
+    bool completed = false;
+    for (int n = 1; n < 1200 && !completed; n += 7) {
+        completed = restoreKilledAt(n, {{"PERSDAT", "J"}, {"VORDAT", "J"}, {"TEILZAHL", "J"}}, tables);
+        unterbrocheneRuecksicherungAbschliessen();
+        dbf::workspace().closeAll();
+        EXPECT_EQ(numbered("VORDAT", "stpfad", "KURZNAME"), jobs) << "killed at write " << n;
+        std::vector<std::string> now = customers();
+        std::sort(now.begin(), now.end());
+        std::vector<std::string> then = customersThen;
+        std::sort(then.begin(), then.end());
+        EXPECT_EQ(now, then) << "killed at write " << n;
+        expectIndexesAgree("PERSDAT", "stpfad");
+        EXPECT_EQ(numbered("TEILZAHL", "veqpfad", "BETRAG"), payments) << "killed at write " << n;
+        expectIndexesAgree("VORDAT", "stpfad");
+        if (HasFailure()) break;
+    }
+    EXPECT_TRUE(completed);
 }
 
 // A live table the engine finds damaged (its version byte another program's) takes the

@@ -458,11 +458,20 @@ protected:
     // The invoice from the offer, a payment on account of 11,90 booked in its editor
     // first; answers the invoice's number.
     std::string printInvoice(const std::string& job) {
+        bookPayment(job);
+        return printBill(job);
+    }
+    // The invoice copied from the offer, a payment on account of 11,90 booked in its
+    // editor; not printed.
+    void bookPayment(const std::string& job) {
         user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", job).press("OK");
         user.dialog(kEditor).key('r').key(ui::key::Esc);
         user.dialog("Anzeige Teilzahlungen").type("tdatum1", xb::dtoc(xb::Date::today(), false)).type("tust1", "19")
             .type("tbetrag1", "11.90").type("ttext1", "Anzahlung " + job).press("OK");
         choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+    }
+    // The job's invoice printed; answers its number.
+    std::string printBill(const std::string& job) {
         user.dialog("H2300").type("nummerdf", job).press("OK");
         user.dialog("H2302").press("OK");
         user.dialog("H1057").key(ui::key::Enter);
@@ -648,40 +657,66 @@ TEST_F(MonthRoad, TheMonthBackedUpAndRestoredOntoANewOfficeCarriesOnExactly) {
     EXPECT_EQ(there.order, here.order);
 }
 
-// A job made since the master set, with a payment on account entered in its invoice,
-// then "Rücksicherung Stammdateien" J for every table: the job master is the set's, which
-// lacks the job; its payment on account stays in TEILZAHL, and the summary says that the
-// job it is of is not in the set.
-TEST_F(MonthRoad, AMasterRestoreKeepsThePaymentOnAccountOfAJobSinceTheSetAndNamesTheJobTheSetLacks) {
+// Two jobs made since the master set: the first with its lines only, the second with a
+// payment on account of 11,90 booked in its invoice, not yet printed. "Rücksicherung
+// Stammdateien" J for every table: the job master is the set's, which lacks both. The
+// job list of the first still carries its number, so the job entry proposes neither
+// number again; the second job, whose payment on account stays in TEILZAHL, is taken up
+// again as it stood, named in the summary, and its final invoice deducts the payment.
+TEST_F(MonthRoad, AMasterRestoreGivesNoJobsNumberAgainAndTakesUpTheJobWhosePaymentItKeeps) {
     mapStick();
     drive([&] { prepare(); });
     ASSERT_TRUE(user.done());
     backUp(true);
-    std::string job;
+    std::string lost, paid;
     drive([&] {
-        job = enterJob();
-        printOffer(job);
-        printInvoice(job);
+        lost = enterJob();
+        paid = enterJob();
+        printOffer(paid);
+        bookPayment(paid);
     });
     ASSERT_TRUE(user.done());
-    ASSERT_FALSE(job.empty());
-    const auto payments = [this, &job] {
+    ASSERT_FALSE(lost.empty());
+    ASSERT_NE(lost, paid);
+    const auto payments = [this, &paid] {
         std::vector<std::string> out;
         for (const auto& r : rows("TEILZAHL"))
-            if (r.at("VORGANG") == job) out.push_back(r.at("BETRAG"));
+            if (r.at("VORGANG") == paid) out.push_back(r.at("BETRAG"));
         return out;
     };
     ASSERT_EQ(payments(), std::vector<std::string>{"11.90"});
 
     const std::vector<std::string> said = restoreEverything();
     const std::string text = ::testing::PrintToString(said);
-    for (const auto& r : rows("VORDAT")) EXPECT_NE(r.at("VORGANG"), job) << "the set's job master lacks the job";
+    const auto jobsOnFile = [this] {
+        std::set<std::string> out;
+        for (const auto& r : rows("VORDAT")) out.insert(r.at("VORGANG"));
+        return out;
+    };
+    EXPECT_FALSE(jobsOnFile().count(lost)) << "the set's job master lacks the job of lines only";
+    EXPECT_TRUE(jobsOnFile().count(paid)) << "the job with its payment is taken up again\n" << text;
     EXPECT_EQ(payments(), std::vector<std::string>{"11.90"}) << "the payment on account stays\n" << text;
     for (const std::string& line :
-         {"  Teilzahlungen von Auftrag " + job,
-          "  Auftrag " + job + " ist nicht in der Sicherung: seine Teilzahlungen bleiben, der Auftragsstamm "
-                               "(VORDAT.DBF) führt ihn nicht mehr"})
+         {"  Teilzahlungen von Auftrag " + paid,
+          "  Auftrag " + paid + " ist nicht in der Sicherung: wieder im Auftragsstamm (VORDAT.DBF), wie er vor der "
+                                "Rücksicherung stand, mit seinen Teilzahlungen"})
         EXPECT_NE(std::find(said.begin(), said.end(), line), said.end()) << line << " in\n" << text;
+
+    std::string proposed, invoice;
+    drive([&] {
+        user.dialog("H0700").check([&proposed](ui::Dialog&) {
+            proposed = xb::alltrim(xb::str(g<JobContext>().vordf, 10, 0));
+        }).key(ui::key::Esc);
+        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
+        invoice = printBill(paid);
+    });
+    ASSERT_TRUE(user.done());
+    EXPECT_NE(proposed, lost) << "the number the lost job's lines carry is not proposed";
+    EXPECT_NE(proposed, paid);
+    EXPECT_EQ(std::stol(proposed), std::max(std::stol(lost), std::stol(paid)) + 1);
+    ASSERT_FALSE(invoice.empty());
+    const std::string bill = pdf("R" + invoice);
+    expectIn(bill, {"abzüglich Abschlagszahlungen 11,90", "Anzahlung " + paid, "Zahlbetrag"});
 }
 
 }  // namespace

@@ -184,9 +184,14 @@ protected:
     }
     // Job 10000 as proposed; its job list gets 10 of the article with 15 minutes of
     // wage each (or `minutes`: "0" for goods alone), and goes on to the offer (F2).
-    void job(const std::string& number = "10000", const std::string& minutes = "15", const std::string& customer = "1") {
-        user.dialog("H0700").check([number](ui::Dialog& d) {
-            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "vordf")->buffer), number) << "the first free job number";
+    // A job entered under the number the entry proposes, which must be `number`; with
+    // `proposed`, whatever it is, written there.
+    void job(const std::string& number = "10000", const std::string& minutes = "15", const std::string& customer = "1",
+             std::string* proposed = nullptr) {
+        user.dialog("H0700").check([number, proposed](ui::Dialog& d) {
+            const std::string shown = xb::alltrim(ui::headless::findItem(d, "vordf")->buffer);
+            if (proposed) *proposed = shown;
+            else EXPECT_EQ(shown, number) << "the first free job number";
         }).press("OK");
         user.dialog("H0702").type("persnrsuch", customer).press("OK");
         user.dialog("H0703").type("PROJEKT", "Neubau Meier").press("OK");
@@ -8474,8 +8479,10 @@ TEST_F(InvoiceRoad, ATenthCorrectionOfATwelveCharacterImmediateInvoiceIsRefusedB
 // a number typed (another document's at times, of another kind or another job, or of the
 // form of another document's booking, "…/K1" or "…/S", which the print refuses), a lock
 // by a real second workstation at the hand-over given up, prints killed at a random
-// write, a job exported and imported over itself, a master backup and later its
-// restore, DATEV, DATEV-Online and OPOS runs (each killed at a random write at times)
+// write, a job exported and imported over itself, new jobs entered (some with a payment
+// on account), a master backup and later its restore (after it no job number is given
+// again and every payment's job is on file), DATEV, DATEV-Online and OPOS runs (each
+// killed at a random write at times)
 // interleaved, and a print or a run while a real second workstation holds one of the
 // tables they touch. The day's counters of the invoices and the credit notes are set in
 // the firm constants to numbers of any form (text before the digits, dashes, leading
@@ -8506,6 +8513,7 @@ protected:
     std::map<std::string, std::string> pdfKinds_;  // each document PDF: the title it was first given
     std::map<std::string, std::string> documents_;  // each receivable's number: its kind, job and customer
     std::set<std::string> invoiced_;               // jobs whose invoice was printed
+    std::set<std::string> given_{"10000", "10001", kPartialJob};  // every job number the day gave
     bool backedUp_ = false;
     bool unsettled_ = false;  // the last step was a restore killed on the way: the next one settles it
     std::map<std::string, int> runsOf_;  // each run's item: how often it ran
@@ -8838,6 +8846,36 @@ protected:
         steps_.push_back("restore of the master backup, every table");
         drive([&] { restore(none); });
         backedUp_ = false;
+    }
+    // A new job under the number the entry proposes, which the day never gave before (a
+    // restore of an older set loses the job master's record of a job entered since, never
+    // its number), then, at times, a payment on account of 11,90 typed into its invoice's
+    // R list.
+    void newJobSomeWithPayment() {
+        std::string number;
+        drive([&] { InvoiceRoad::job("", "15", "1", &number); });
+        steps_.push_back("job " + number + " entered");
+        ASSERT_TRUE(user.done()) << trail();
+        EXPECT_TRUE(given_.insert(number).second) << "job number " << number << " given again\n" << trail();
+        if (pick(2) == 0) return;
+        steps_.back() += ", a payment on account booked in its invoice";
+        drive([&] {
+            user.dialog("Kopiervorgang").type("vor", "V").type("nummerdf", number).press("OK");
+            user.tolerate("H1019").type("antwort2", "J").key(ui::key::Enter);
+            user.dialog(kEditor).key('r').key(ui::key::Esc);
+            user.dialog("Anzeige Teilzahlungen").type("tdatum1", xb::dtoc(xb::Date::today(), false)).type("tust1", "19")
+                .type("tbetrag1", "11.90").type("ttext1", "Anzahlung " + number).press("OK");
+            choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+        });
+    }
+    // No payment on account stranded: the job of every one is in the job master, so that
+    // its final invoice deducts it.
+    void expectEveryPaymentsJobOnFile() {
+        std::set<long> jobs;
+        for (const auto& j : rows("VORDAT")) jobs.insert(std::stol("0" + j.at("VORGANG")));
+        for (const auto& t : rows("TEILZAHL"))
+            EXPECT_TRUE(jobs.count(std::stol("0" + t.at("VORGANG"))))
+                << "the payment on account of job " << t.at("VORGANG") << " has no job";
     }
     void step() {
         const Count none = [](ui::Dialog&) {};
@@ -9284,14 +9322,17 @@ TEST_P(DocumentNumbersRoad, EachDocumentKeepsItsNumberAndIsBookedOnce) {
     bool settleNext = false;
     for (int n = 0; (n < 12 || settleNext) && !HasFailure(); ++n) {
         const auto before = rows("FORD");
-        // A master backup or its restore at any step, before and after runs.
-        if (pick(4) == 0) backupOrRestore();
+        // A master backup or its restore at any step, before and after runs, and jobs
+        // entered between them, some with a payment on account.
+        if (const int kind = pick(8); kind < 2) backupOrRestore();
+        else if (kind == 2) newJobSomeWithPayment();
         else step();
         SCOPED_TRACE(trail());
         if (!user.done()) ADD_FAILURE() << "a step's dialog never came";
         settleNext = std::exchange(unsettled_, false);
         if (settleNext) continue;
         expectNumbersHold();
+        expectEveryPaymentsJobOnFile();
         expectFinalPapersAskTheRest();
         EXPECT_EQ(openItems(), dueOnPapers()) << "each receivable open with what its paper says is due";
         // The account statement and the dunning after each step that changed a receivable.
