@@ -17,6 +17,7 @@ struct Picture {
     bool parenNegative = false;    // @(
     bool insertLiterals = false;   // @R: template literals are inserted, not laid over the text
     bool dateFormat = false;       // @D: a date in the runtime's date format
+    bool unsignedNumber = false;   // @U: a number whose sign means nothing (a rate, a period, a count, a price)
     int scrollWidth = 0;           // @S<n>: shown width, 0 when not given
     std::string mask;              // the template after the functions
 
