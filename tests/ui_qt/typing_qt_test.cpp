@@ -4,14 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <deque>
 #include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 #include "qt_fixture.h"
+#include "support/officetypings.h"
 #include "ui/dialog.h"
 #include "ui/getlist.h"
+#include "ui/keys.h"
 #include "ui/read.h"
 #include "xb/date.h"
+#include "xb/number.h"
 
 namespace {
 
@@ -85,6 +90,141 @@ TEST(QtTyping, TheDecimalCommaIsReadAndWhatCantBeMeantIsRefusedWithAMessage) {
     EXPECT_DOUBLE_EQ(t.quantity, 2.5) << "typed 2,5";
     EXPECT_NE(refusedNumber.find("In \"12a5\" steht \"a\", das in keine Zahl gehört"), std::string::npos) << refusedNumber;
     EXPECT_NE(refusedDay.find("Das Datum \"31.02.27\" gibt es nicht"), std::string::npos) << refusedDay;
+    xb::setCenturySetting(true);
+}
+
+// The widget of the entry `index` of the running dialog.
+QLineEdit* entryWidget(uiqt::DialogView& v, std::size_t index) {
+    return qobject_cast<QLineEdit*>(v.widgetOf(v.dialog().items()[index]));
+}
+
+// The hand of `h` enters the field with a click behind its text and starts typing: there,
+// from Home after the cursor was moved into the value, or after a click at its start.
+void startTyping(QLineEdit* w, testsupport::Hand h) {
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() - 6, w->height() / 2));
+    if (h == testsupport::Hand::Over) return;
+    QTest::keyClick(w, Qt::Key_Right);
+    QTest::keyClick(w, Qt::Key_Right);
+    if (h == testsupport::Hand::FromHome) QTest::keyClick(w, Qt::Key_Home);
+    else QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(1, w->height() / 2));
+}
+
+// Types `typed` into the field `index` as the hand starts and leaves it with Tab: answers
+// whether it let go; a message it brought is `refused`. A refused typing is replaced by
+// `taken`, which the field takes.
+bool typeAndLeave(uiqt::DialogView& v, std::size_t index, testsupport::Hand h, const std::string& typed,
+                  const char* taken, std::string& refused) {
+    QLineEdit* w = entryWidget(v, index);
+    startTyping(w, h);
+    QTest::keyClicks(w, QString::fromStdString(typed));
+    // A message box that comes is read and confirmed; where none comes, the dialog stays.
+    QTimer::singleShot(0, [&refused] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            refused = box->text().toStdString();
+            box->buttons().front()->click();
+        }
+    });
+    QTest::keyClick(w, Qt::Key_Tab);
+    QApplication::processEvents();
+    const bool left = v.dialog().focus() != &v.dialog().items()[index];
+    if (!left) {
+        // A new typing replaces the refused one.
+        QTest::keyClicks(w, taken);
+        QTest::keyClick(w, Qt::Key_Tab);
+    }
+    return left;
+}
+
+// Every numeric picture of the dialogs × the typings of an office × where the hand starts,
+// with real key events and clicks: the number meant, or a message and the value kept.
+TEST(QtTyping, EveryPictureTakesTheOfficesTypingsFromEveryStart) {
+    uiqt::QtBackend be;
+    const std::vector<testsupport::FieldPicture> pictures = [] {
+        const auto all = testsupport::numberPictures();
+        return std::vector<testsupport::FieldPicture>(all.begin(), all.end());
+    }();
+    std::deque<double> values(pictures.size(), 0.0);
+    std::vector<ui::entry::NumberPlaces> places;
+    double last = 0;
+    ui::GetList gl;
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        gl.get(1 + static_cast<double>(i), 20, ui::anchor(values[i], "v" + std::to_string(i), testsupport::decimalsOf(pictures[i])),
+               pictures[i].picture);
+    gl.get(2 + static_cast<double>(pictures.size()), 20, ui::anchor(last, "last"));
+    for (std::size_t i = 0; i < pictures.size(); ++i) places.push_back(ui::entry::numberPlaces(gl[i]));
+    whenRunning(be, [&](uiqt::DialogView& v) {
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+            const ui::entry::NumberPlaces& p = places[i];
+            const double kept = xb::round(p.integers >= 2 ? 25.25 : p.integers == 1 ? 2.25 : 0.25, p.decimals);
+            for (const testsupport::Hand hand : testsupport::kHands) {
+                for (const testsupport::NumberTyping& t : testsupport::officeNumbers()) {
+                    const std::string what = "\"" + pictures[i].picture + "\" typed \"" + t.typed + "\" " +
+                                             testsupport::nameOf(hand);
+                    values[i] = kept;
+                    v.dialog().refresh();
+                    std::string refused;
+                    const bool left = typeAndLeave(v, i, hand, t.typed, "0", refused);
+                    if (t.fits(p)) {
+                        EXPECT_TRUE(left) << what << " was refused: " << refused;
+                        EXPECT_NEAR(values[i], t.meant, 1e-9) << what;
+                    } else {
+                        EXPECT_FALSE(left) << what << " was taken as " << values[i];
+                        EXPECT_FALSE(refused.empty()) << what << ": no message";
+                    }
+                }
+            }
+        }
+        v.close();
+    });
+    ui::read(gl, "Zahlen", ui::ReadOptions{});
+}
+
+// Every date picture, with and without the century shown, × the dates an office types ×
+// where the hand starts over the day shown, and every day of 2027 in its typed forms,
+// with real key events: the day meant, or a message that names the typing.
+TEST(QtTyping, EveryDatePictureTakesTheOfficesTypingsOverTheDayShown) {
+    uiqt::QtBackend be;
+    const xb::Date before = xb::Date::fromYmd(2026, 5, 4);
+    const std::set<std::string> pictureSet = testsupport::datePictures();
+    const std::vector<std::string> pictures(pictureSet.begin(), pictureSet.end());
+    for (const bool centurySetting : {false, true}) {
+        xb::setCenturySetting(centurySetting);
+        std::deque<xb::Date> days(pictures.size(), before);
+        double last = 0;
+        ui::GetList gl;
+        for (std::size_t i = 0; i < pictures.size(); ++i)
+            gl.get(1 + 1.5 * static_cast<double>(i), 20, ui::anchor(days[i], "d" + std::to_string(i)), pictures[i]);
+        gl.get(2 + 1.5 * static_cast<double>(pictures.size()), 20, ui::anchor(last, "last"));
+        const auto typeOver = [&](uiqt::DialogView& v, std::size_t i, testsupport::Hand hand,
+                                  const testsupport::DateTyping& t) {
+            const std::string what = "\"" + pictures[i] + "\"" + (centurySetting ? " with the century" : "") +
+                                     " typed \"" + t.typed + "\" " + testsupport::nameOf(hand);
+            days[i] = before;
+            v.dialog().refresh();
+            std::string refused;
+            const bool left = typeAndLeave(v, i, hand, t.typed, "1.1.27", refused);
+            if (t.meant) {
+                EXPECT_TRUE(left) << what << " was refused: " << refused;
+                EXPECT_EQ(xb::dtos(days[i]), xb::dtos(*t.meant)) << what;
+            } else {
+                EXPECT_FALSE(left) << what << " was taken as " << xb::dtos(days[i]);
+                EXPECT_NE(refused.find("Das Datum \"" + t.typed + "\" gibt es nicht"), std::string::npos)
+                    << what << ": " << refused;
+            }
+        };
+        whenRunning(be, [&](uiqt::DialogView& v) {
+            for (std::size_t i = 0; i < pictures.size(); ++i)
+                for (const testsupport::Hand hand : testsupport::kHands)
+                    for (const testsupport::DateTyping& t : testsupport::officeDates()) typeOver(v, i, hand, t);
+            // Every day of a year in the field of no picture.
+            const std::size_t plain = static_cast<std::size_t>(
+                std::find(pictures.begin(), pictures.end(), std::string()) - pictures.begin());
+            for (const testsupport::DateTyping& t : testsupport::typedFormsOfDays(2027))
+                typeOver(v, plain, testsupport::Hand::Over, t);
+            v.close();
+        });
+        ui::read(gl, "Daten", ui::ReadOptions{});
+    }
     xb::setCenturySetting(true);
 }
 
