@@ -51,6 +51,38 @@ TEST_F(TypingRoad, AnArticlesPriceTypedWithTheDecimalCommaIsThatPrice) {
     EXPECT_EQ(stored[0].at("NPREIS"), "1234.56") << "typed 1.234,56";
 }
 
+// Typed as a user types at the screen (over what the field shows, no field emptied
+// first): the invoice date with its four-digit year is the day on the paper and in the
+// receivable; a VAT rate with a minus is refused with a message and the rate typed next
+// is the one billed; a price typed with the thousands point is fifteen hundred.
+TEST_F(TypingRoad, AnInvoiceDateTypedWithItsYearIsItsDayOnThePaperAndInTheBooks) {
+    const ui::headless::MessageExpectation* refused = nullptr;
+    drive([&] {
+        customerMeier();
+        user.dialog("Artikelschlüssel eingeben").type("artschdf", "KABEL1").press("OK");
+        user.dialog("Bearbeitung eines Artikeldatensatzes").type("ARTTEXT1", "Mantelleitung NYM 3x1,5")
+            .keys("LPREIS", "1.500").keys("npreisdf", "12,50").press("OK");
+        user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
+        choose(articles);
+        immediateInvoice({}, {}, [&](ui::headless::DialogExpectation& header) {
+            header.keys("datumdf", "31.12.2026").keys("ustzdf", "-7").key(ui::key::Enter);
+            refused = &user.message(ui::kRefusedEntry);
+            header.expectFocus("ustzdf").keys("ustzdf", "19");
+        });
+    });
+    ASSERT_NE(refused, nullptr);
+    if (user.done()) {
+        EXPECT_EQ(refused->lines().at(1), "\"-7\" hat ein Minus, das hier nichts bedeutet: das Feld nimmt nur Zahlen ab 0");
+    }
+    EXPECT_EQ(rows("ARTIKEL").at(0).at("LPREIS"), "1500.00") << "typed 1.500";
+    const auto receivables = rows("FORD");
+    ASSERT_EQ(receivables.size(), 1u);
+    EXPECT_EQ(receivables[0].at("RDAT"), "20261231");
+    // 10 metres at 1.500,00 and 15 minutes each at the firm's minute price, with 19 % VAT.
+    EXPECT_EQ(receivables[0].at("RBETRAG"), "18028.50");
+    expectIn(pdf("R10000"), {"Datum: 31.12.2026", "zzgl. 19,0 % MwSt.", "1.500,00", "18.028,50"});
+}
+
 TEST_F(TypingRoad, ADunningDateThatIsNoDayIsRefusedAndTheLetterGoesOutDated) {
     drive([&] { invoice(); });
     const xb::Date dunned = xb::Date::today() + 1;
