@@ -149,9 +149,9 @@ Fill fillValue(const DateineuState& s, xb::Value& out) {
         return Fill::Write;
     }
     if (type == "D") {
-        const xb::Date d = xb::ctod(t);
-        if (d.empty()) return Fill::Unreadable;
-        out = xb::Value(d);
+        const std::optional<xb::Date> d = xb::readDate(t);
+        if (!d || d->empty()) return Fill::Unreadable;
+        out = xb::Value(*d);
         return Fill::Write;
     }
     return Fill::None;  // memo fields are never filled
