@@ -4,6 +4,8 @@
 // in "Schalterstellungen" is in force for the next customer of the same session, and
 // the first job of a new installation has the counter's first number.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "road/immediate_invoice.h"
 #include "ui/dialog.h"
@@ -103,6 +105,32 @@ TEST_F(TypingRoad, ADunningDateThatIsNoDayIsRefusedAndTheLetterGoesOutDated) {
     const std::string letter = pdf("Mahnung1");
     expectIn(letter, {"Mahnung zur Rechnung 10000", "Bitte zahlen Sie bis zum " + xb::dtoc(dunned + 14, true)});
     EXPECT_EQ(letter.find("Datum: . ."), std::string::npos) << letter;
+}
+
+// A period of days and a rate with a minus are refused in the firm's constants with a
+// message, the field waiting; the numbers typed next are saved.
+TEST_F(TypingRoad, APeriodOrARateWithAMinusIsRefusedInTheFirmsConstants) {
+    std::vector<const ui::headless::MessageExpectation*> refused;
+    drive([&] {
+        auto& constants = user.dialog("H0400");
+        for (const auto& [field, meant] : {std::pair{"fz", "30"}, {"sk1", "10"}, {"ustzdf", "19"}}) {
+            constants.keys(field, "-5").key(ui::key::Enter);
+            refused.push_back(&user.message(ui::kRefusedEntry));
+            constants.expectFocus(field).keys(field, meant);
+        }
+        constants.press("OK");
+        user.dialog("H0401").press("OK");
+        choose(counters);
+    });
+    ASSERT_EQ(refused.size(), 3u);
+    if (user.done()) {
+        for (const auto* m : refused)
+            EXPECT_EQ(m->lines().at(1), "\"-5\" hat ein Minus, das hier nichts bedeutet: das Feld nimmt nur Zahlen ab 0");
+    }
+    const auto stored = rows("FIKONST1");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].at("FZ"), "30");
+    EXPECT_EQ(stored[0].at("SK1"), "10");
 }
 
 TEST_F(TypingRoad, CashDiscountSwitchedOnIsProposedForTheNextCustomerAtOnce) {
