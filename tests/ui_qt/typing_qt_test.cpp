@@ -109,15 +109,9 @@ void startTyping(QLineEdit* w, testsupport::Hand h) {
     else QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(1, w->height() / 2));
 }
 
-// Types `typed` into the field `index` as the hand starts and leaves it with Tab: answers
-// whether it let go; a message it brought is `refused`. A refused typing is replaced by
-// `taken`, which the field takes.
-bool typeAndLeave(uiqt::DialogView& v, std::size_t index, testsupport::Hand h, const std::string& typed,
-                  const char* taken, std::string& refused) {
-    QLineEdit* w = entryWidget(v, index);
-    startTyping(w, h);
-    QTest::keyClicks(w, QString::fromStdString(typed));
-    // A message box that comes is read and confirmed; where none comes, the dialog stays.
+// Leaves the field with Tab: answers whether it let go; a message box that comes is read
+// into `refused` and confirmed (where none comes, nothing waits for one).
+bool leave(uiqt::DialogView& v, QLineEdit* w, std::size_t index, std::string& refused) {
     QTimer::singleShot(0, [&refused] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             refused = box->text().toStdString();
@@ -126,13 +120,30 @@ bool typeAndLeave(uiqt::DialogView& v, std::size_t index, testsupport::Hand h, c
     });
     QTest::keyClick(w, Qt::Key_Tab);
     QApplication::processEvents();
-    const bool left = v.dialog().focus() != &v.dialog().items()[index];
-    if (!left) {
-        // A new typing replaces the refused one.
+    return v.dialog().focus() != &v.dialog().items()[index];
+}
+
+// What typing `typed` into the field `index` as the hand starts and leaving it with Tab
+// came to: whether the field let go, and the message it brought. A refused typing is
+// replaced by `taken`; `stuck` where the field takes that neither.
+struct Left {
+    bool left = false;
+    bool stuck = false;
+    std::string refused;
+};
+Left typeAndLeave(uiqt::DialogView& v, std::size_t index, testsupport::Hand h, const std::string& typed,
+                  const char* taken) {
+    Left out;
+    QLineEdit* w = entryWidget(v, index);
+    startTyping(w, h);
+    QTest::keyClicks(w, QString::fromStdString(typed));
+    out.left = leave(v, w, index, out.refused);
+    if (!out.left) {
         QTest::keyClicks(w, taken);
-        QTest::keyClick(w, Qt::Key_Tab);
+        std::string again;
+        out.stuck = !leave(v, w, index, again);
     }
-    return left;
+    return out;
 }
 
 // Every numeric picture of the dialogs × the typings of an office × where the hand starts,
@@ -162,14 +173,17 @@ TEST(QtTyping, EveryPictureTakesTheOfficesTypingsFromEveryStart) {
                                              testsupport::nameOf(hand);
                     values[i] = kept;
                     v.dialog().refresh();
-                    std::string refused;
-                    const bool left = typeAndLeave(v, i, hand, t.typed, "0", refused);
+                    const Left out = typeAndLeave(v, i, hand, t.typed, "0");
                     if (t.fits(p)) {
-                        EXPECT_TRUE(left) << what << " was refused: " << refused;
+                        EXPECT_TRUE(out.left) << what << " was refused: " << out.refused;
                         EXPECT_NEAR(values[i], t.meant, 1e-9) << what;
                     } else {
-                        EXPECT_FALSE(left) << what << " was taken as " << values[i];
-                        EXPECT_FALSE(refused.empty()) << what << ": no message";
+                        EXPECT_FALSE(out.left) << what << " was taken as " << values[i];
+                        EXPECT_FALSE(out.refused.empty()) << what << ": no message";
+                    }
+                    if (out.stuck) {
+                        ADD_FAILURE() << what << ": the field takes no new typing";
+                        return;
                     }
                 }
             }
@@ -201,26 +215,28 @@ TEST(QtTyping, EveryDatePictureTakesTheOfficesTypingsOverTheDayShown) {
                                      " typed \"" + t.typed + "\" " + testsupport::nameOf(hand);
             days[i] = before;
             v.dialog().refresh();
-            std::string refused;
-            const bool left = typeAndLeave(v, i, hand, t.typed, "1.1.27", refused);
+            const Left out = typeAndLeave(v, i, hand, t.typed, "010127");
             if (t.meant) {
-                EXPECT_TRUE(left) << what << " was refused: " << refused;
+                EXPECT_TRUE(out.left) << what << " was refused: " << out.refused;
                 EXPECT_EQ(xb::dtos(days[i]), xb::dtos(*t.meant)) << what;
             } else {
-                EXPECT_FALSE(left) << what << " was taken as " << xb::dtos(days[i]);
-                EXPECT_NE(refused.find("Das Datum \"" + t.typed + "\" gibt es nicht"), std::string::npos)
-                    << what << ": " << refused;
+                EXPECT_FALSE(out.left) << what << " was taken as " << xb::dtos(days[i]);
+                EXPECT_NE(out.refused.find("Das Datum \"" + t.typed + "\" gibt es nicht"), std::string::npos)
+                    << what << ": " << out.refused;
             }
+            if (out.stuck) ADD_FAILURE() << what << ": the field takes no new typing";
+            return !out.stuck;
         };
         whenRunning(be, [&](uiqt::DialogView& v) {
             for (std::size_t i = 0; i < pictures.size(); ++i)
                 for (const testsupport::Hand hand : testsupport::kHands)
-                    for (const testsupport::DateTyping& t : testsupport::officeDates()) typeOver(v, i, hand, t);
+                    for (const testsupport::DateTyping& t : testsupport::officeDates())
+                        if (!typeOver(v, i, hand, t)) return;
             // Every day of a year in the field of no picture.
             const std::size_t plain = static_cast<std::size_t>(
                 std::find(pictures.begin(), pictures.end(), std::string()) - pictures.begin());
             for (const testsupport::DateTyping& t : testsupport::typedFormsOfDays(2027))
-                typeOver(v, plain, testsupport::Hand::Over, t);
+                if (!typeOver(v, plain, testsupport::Hand::Over, t)) return;
             v.close();
         });
         ui::read(gl, "Daten", ui::ReadOptions{});
