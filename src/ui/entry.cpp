@@ -48,8 +48,8 @@ bool unlimited(const Item& it) {
 }
 
 // A number's text under its picture as the field shows it: with the decimal comma and
-// points between thousands, as it is typed. A template without decimals shows no
-// thousands points: "1.234" would read as a decimal point.
+// points between thousands, as it is typed. A template without a point shows no
+// thousands points, as its whole numbers are shown elsewhere ("12345").
 std::string germanNumber(std::string s, const xb::Picture& pic) {
     if (!pic.european)
         for (char& c : s) c = c == '.' ? ',' : c == ',' ? '.' : c;

@@ -1,5 +1,6 @@
 #pragma once
-// Pictures of the old runtime: "@E 999,999.99", "@!", "@K", "@S20", "@Z", "99.99", "!!XX".
+// Pictures of the old runtime: "@E 999,999.99", "@!", "@K", "@S20", "@Z", "99.99", "!!XX"; and
+// the program's own "@U" of a number whose sign means nothing ("@U 99.9", a VAT rate).
 #include <string>
 #include <string_view>
 
