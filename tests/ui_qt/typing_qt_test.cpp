@@ -1,10 +1,16 @@
 // Numbers and dates typed on the screen with real key events: the decimal comma and the
-// thousands points are read as a German office types them; a letter in a number and a
-// date that is no day bring a message box, and the field keeps the focus and its value.
+// thousands points are read as a German office types them, a date with its points and its
+// four-digit year, each typed over what the field shows from the first key, from Home or
+// after a click at the start; a letter in a number, a minus where the sign means nothing
+// and a date that is no day bring a message box, and the field keeps the focus and its
+// value.
 #include <gtest/gtest.h>
 
-#include <QLineEdit>
 #include <deque>
+#include <string>
+#include <vector>
+
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -144,6 +150,34 @@ Left typeAndLeave(uiqt::DialogView& v, std::size_t index, testsupport::Hand h, c
         out.stuck = !leave(v, w, index, again);
     }
     return out;
+}
+
+// A text field showing a proposal ("@K", as the customer entry proposes the next number)
+// takes the key typed in its place, entered by Tab or a click, or from Home: "1" over
+// "16" is "1".
+TEST(QtTyping, AProposalIsReplacedByTheFirstKey) {
+    uiqt::QtBackend be;
+    std::string number = "16   ";
+    double other = 0;
+    ui::GetList gl;
+    gl.get(1, 20, ui::anchor(number, "number"), "@K !!!!!");
+    gl.get(2.5, 20, ui::anchor(other, "other"));
+    std::vector<std::string> taken;
+    whenRunning(be, [&](uiqt::DialogView& v) {
+        for (const testsupport::Hand hand : testsupport::kHands) {
+            number = "16   ";
+            v.dialog().refresh();
+            std::string refused;
+            QLineEdit* w = entryWidget(v, 0);
+            startTyping(w, hand);
+            QTest::keyClicks(w, "1");
+            EXPECT_TRUE(leave(v, w, 0, refused)) << refused;
+            taken.push_back(number);
+        }
+        v.close();
+    });
+    ui::read(gl, "Nummer", ui::ReadOptions{});
+    EXPECT_EQ(taken, (std::vector<std::string>{"1    ", "1    ", "1    "}));
 }
 
 // Every numeric picture of the dialogs × the typings of an office × where the hand starts,
