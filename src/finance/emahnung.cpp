@@ -109,11 +109,11 @@ bool emahnung() {
         gl.text(11, 5, "Zahlung bis:");
         gl.get(11 + hz, 40, ui::anchor(d.m_zahlbis, "m_zahlbis"));
         gl.text(12.5, 5, "Verzugszins in %");
-        gl.get(12.5 + hz, 40, ui::anchor(d.m_vzins, "m_vzins", 1), "99.9");
+        gl.get(12.5 + hz, 40, ui::anchor(d.m_vzins, "m_vzins", 1), "@U 99.9");
         gl.text(14, 5, "Zahlungseingang geb. bis");
         gl.get(14 + hz, 40, ui::anchor(d.m_buchbis, "m_buchbis"));
         gl.text(15.5, 5, "Mahngebühr");
-        gl.get(15.5 + hz, 40, ui::anchor(d.m_mahngeb, "m_mahngeb", 2), "9999.99");
+        gl.get(15.5 + hz, 40, ui::anchor(d.m_mahngeb, "m_mahngeb", 2), "@U 9999.99");
         gl.text(17, 5, "Mahnformular");
         gl.get(17 + hz, 40, ui::anchor(mahnform, "mahnform"), "XXXXXXXX");
         gl.text(18.5, 5, "Drucker");

@@ -184,8 +184,8 @@ std::vector<CiiAdjustment> adjustments(const PassVars& w, const std::vector<Prin
 bool period(const std::string& typed, xb::Date& start, xb::Date& end) {
     const std::size_t dash = typed.find('-');
     if (dash == std::string::npos) return false;
-    start = xb::ctod(xb::alltrim(typed.substr(0, dash)));
-    end = xb::ctod(xb::alltrim(typed.substr(dash + 1)));
+    start = xb::readDate(xb::alltrim(typed.substr(0, dash))).value_or(xb::Date());
+    end = xb::readDate(xb::alltrim(typed.substr(dash + 1))).value_or(xb::Date());
     return !start.empty() && !end.empty() && !(end < start);
 }
 
@@ -230,7 +230,7 @@ CiiInvoice einvoiceOf(const PrintedInvoice& p, const EinvoiceParties& parties) {
     inv.date = p.date;
     const std::string service = xb::alltrim(p.service);
     if (service.empty()) inv.serviceDate = p.date;
-    else if (!period(service, inv.periodStart, inv.periodEnd) && (inv.serviceDate = xb::ctod(service)).empty())
+    else if (!period(service, inv.periodStart, inv.periodEnd) && (inv.serviceDate = xb::readDate(service).value_or(xb::Date())).empty())
         inv.serviceText = service;
     inv.seller = parties.seller;
     inv.buyer = parties.buyer;

@@ -203,18 +203,18 @@ ui::Rule driveLetter(const std::string& var, bool plusOk) {
 void leftColumn(ui::GetList& gl, Vars& v, double c1) {
     const double hz = g<Workstation>().hz;
     auto row = [&](double r, const char* prompt) { gl.text(r, 5, prompt); return r + hz; };
-    gl.get(row(7, "Minutensatz in EUR"), c1, ui::anchor(v.pmin, "pmin", 4), "9.9999");
-    gl.get(row(8.5, "Lohnselbstkosten/Std"), c1, ui::anchor(v.r2, "r2", 3), "999.999");
-    gl.get(row(10, "Ust-Satz in Prozent"), c1, ui::anchor(v.ustzdf, "ustzdf", 1), "99.9")
+    gl.get(row(7, "Minutensatz in EUR"), c1, ui::anchor(v.pmin, "pmin", 4), "@U 9.9999");
+    gl.get(row(8.5, "Lohnselbstkosten/Std"), c1, ui::anchor(v.r2, "r2", 3), "@U 999.999");
+    gl.get(row(10, "Ust-Satz in Prozent"), c1, ui::anchor(v.ustzdf, "ustzdf", 1), "@U 99.9")
         .withValid([&v] { return ustzpruef(v); });
     gl.get(row(11.5, "Auftragsnummer"), c1, ui::anchor(v.vnr, "vnr"), "99999").withValid(within(v.vnr, 1, 99998));
-    gl.get(row(13, "Kalkulationfaktor"), c1, ui::anchor(v.kgdf, "kgdf", 2), "9.99").withValid(within(v.kgdf, 1, 9.99));
+    gl.get(row(13, "Kalkulationfaktor"), c1, ui::anchor(v.kgdf, "kgdf", 2), "@U 9.99").withValid(within(v.kgdf, 1, 9.99));
     gl.get(row(14.5, "Vorgabe einheitl. KZ"), c1, ui::anchor(v.einhkalk, "einhkalk"), "!")
         .withValid(oneOf(v.einhkalk, "JN"));
-    gl.get(row(16, "Zulagefaktor"), c1, ui::anchor(v.zudf, "zudf", 2), "9.99").withValid(within(v.zudf, 1, 9.99));
+    gl.get(row(16, "Zulagefaktor"), c1, ui::anchor(v.zudf, "zudf", 2), "@U 9.99").withValid(within(v.zudf, 1, 9.99));
     gl.get(row(17.5, "Kupferpreis berechnen"), c1, ui::anchor(v.cu, "cu"), "!");
-    gl.get(row(19, "DEL-Notiz Kupfer"), c1, ui::anchor(v.cupreis, "cupreis"), "999");
-    gl.get(row(20.5, "Insgemeinkostensatz"), c1, ui::anchor(v.insdf, "insdf", 2), "99.99")
+    gl.get(row(19, "DEL-Notiz Kupfer"), c1, ui::anchor(v.cupreis, "cupreis"), "@U 999");
+    gl.get(row(20.5, "Insgemeinkostensatz"), c1, ui::anchor(v.insdf, "insdf", 2), "@U 99.99")
         .withValid([&v] { return v.insdf > 0; });
     gl.get(row(22, "Externer Datenträger"), c1, ui::anchor(v.dlw, "dlw"), "!")
         .withValid(driveLetter(v.dlw, false));
@@ -227,15 +227,15 @@ void leftColumn(ui::GetList& gl, Vars& v, double c1) {
 void rightColumn(ui::GetList& gl, Vars& v, double c3, double c4) {
     const double hz = g<Workstation>().hz;
     auto row = [&](double r, const char* prompt) { gl.text(r, c3, prompt); return r + hz; };
-    gl.get(row(7, "Zielzeitraum in Tagen"), c4, ui::anchor(v.fz, "fz"), "99");
-    gl.get(row(8.5, "Skontozeit 1 in Tagen"), c4, ui::anchor(v.sk1, "sk1"), "99");
-    gl.get(row(10, "Skontosatz 1 in Prozent"), c4, ui::anchor(v.sz1, "sz1", 1), "9.9");
-    gl.get(row(11.5, "Mindestrechnungsbetrag Skonto"), c4, ui::anchor(v.skmind, "skmind", 2), "9999.99");
+    gl.get(row(7, "Zielzeitraum in Tagen"), c4, ui::anchor(v.fz, "fz"), "@U 99");
+    gl.get(row(8.5, "Skontozeit 1 in Tagen"), c4, ui::anchor(v.sk1, "sk1"), "@U 99");
+    gl.get(row(10, "Skontosatz 1 in Prozent"), c4, ui::anchor(v.sz1, "sz1", 1), "@U 9.9");
+    gl.get(row(11.5, "Mindestrechnungsbetrag Skonto"), c4, ui::anchor(v.skmind, "skmind", 2), "@U 9999.99");
     // The system works in euro: the currency is shown, and stored as "EUR" on OK.
     gl.get(row(13, "Währung"), c4, ui::anchor(v.valuta, "valuta")).withReadOnly();
     gl.get(row(14.5, "Map"), c4, ui::anchor(v.nvendor, "nvendor"), "9").withValid(within(v.nvendor, 0, 2));
     gl.text(14.5, 130, "(1 = Karte des Kundenorts   0, 2 = Route von der Firma)");
-    gl.get(row(16, "Länge Textzeile Auftrag"), c4, ui::anchor(v.var04, "var04"), "99");
+    gl.get(row(16, "Länge Textzeile Auftrag"), c4, ui::anchor(v.var04, "var04"), "@U 99");
     gl.get(row(17.5, "Liefererkennzeichen"), c4, ui::anchor(v.li, "li"), "!!");
     gl.get(row(19, "Artikel mit Bild J/N"), c4, ui::anchor(v.v704, "v704"), "!").withValid(oneOf(v.v704, "JN", true));
     gl.get(row(20.5, "Einlesen Langtext J/N"), c4, ui::anchor(v.v702, "v702"), "!")

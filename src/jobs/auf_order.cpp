@@ -67,7 +67,7 @@ xb::Value aufsuchesKey(int position, const std::string& entry) {
         case 3:
             return xb::Value(xb::upper(xb::alltrim(entry)));
         case 4:
-            return xb::Value(xb::ctod(xb::alltrim(entry)));
+            return xb::Value(xb::readDate(xb::alltrim(entry)).value_or(xb::Date()));
         case 5:
             return xb::Value(entry);
         default:

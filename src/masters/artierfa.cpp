@@ -186,7 +186,7 @@ double upperBlock(ui::GetList& list, ArticleValues& m, Captions& show, double ro
     list.get(row + hz, c1, ui::anchor(m.satz["ME"], "ME"));
     list.text(row, c2, "Menge/LE");
     if (own(m))
-        list.get(row + hz, c2 + 15, ui::anchor(m.pedf, "pedf"), "9999").withValid(show.rule([&m] { return suchnpreis(m); }));
+        list.get(row + hz, c2 + 15, ui::anchor(m.pedf, "pedf"), "@U 9999").withValid(show.rule([&m] { return suchnpreis(m); }));
     else
         list.text(row, c2 + 15, zahlstr(xb::Value(m.pedf, 2), 2, zahlart::Plain, 2, g<Session>().dz) + "    ");
     list.text(row, c3, "Mont. in min");
@@ -196,7 +196,7 @@ double upperBlock(ui::GetList& list, ArticleValues& m, Captions& show, double ro
         list.get(row + hz, c6, ui::anchor(m.satz["TKZ1"], "TKZ1"), "!").withValid(show.rule([&m] { return tkzpruef(m); }));
     } else if (g<Network>().ispe2 && m.satz.has("PE2")) {
         list.text(row, c5, "Teilung Stückzahl");
-        list.get(row + hz, c6, ui::anchor(m.satz["PE2"], "PE2"), "9999.99").withValid(show.rule([&m] { return teilpe2(m); }));
+        list.get(row + hz, c6, ui::anchor(m.satz["PE2"], "PE2"), "@U 9999.99").withValid(show.rule([&m] { return teilpe2(m); }));
     }
     row += kLine;
     list.text(row, 5, "Rabattgruppe");
@@ -211,7 +211,7 @@ double upperBlock(ui::GetList& list, ArticleValues& m, Captions& show, double ro
     show.add(list, row, c6, [&m] { return factor(m.kgsatzdf); });
     row += kLine;
     show.add(list, row, 5, [&m] { return m.preisname; });
-    list.get(row + hz, c1, ui::anchor(m.satz["LPREIS"], "LPREIS"), "999999.99")
+    list.get(row + hz, c1, ui::anchor(m.satz["LPREIS"], "LPREIS"), "@U 999999.99")
         .withValid(show.rule([&m] { return suchnpreis(m); }));
     show.add(list, row, c2, [&m] { return m.minname; });
     list.text(row, c2 + 15, m.satz.text("WAEHRUNG") + "    ");
@@ -224,12 +224,12 @@ Switches lowerBlock(ui::GetList& list, ArticleValues& m, Captions& show, double 
     const double hz = w.hz;
     Switches on;
     list.text(row, c3, "Nettopreis/St.");
-    list.get(row + hz, c4, ui::anchor(m.npreisdf, "npreisdf", 2), "999999.99")
+    list.get(row + hz, c4, ui::anchor(m.npreisdf, "npreisdf", 2), "@U 999999.99")
         .withValid(show.rule([&m] { return npreisn(m); }));
     const bool computed = m.npreisneu != m.npreisdf;
     if (computed) list.text(row, c4 + 14, price(m.npreisneu));
     list.text(row, c5, "Sonderpreis");
-    list.get(row + hz, c6, ui::anchor(m.satz["SPREIS"], "SPREIS"), "999999.99");
+    list.get(row + hz, c6, ui::anchor(m.satz["SPREIS"], "SPREIS"), "@U 999999.99");
     row += kLine;
     list.text(row, c3, "vom");
     list.text(row, c4, xb::dtoc(m.satz.date("DATUM")) + "   ");

@@ -84,12 +84,12 @@ bool artierfL(ArticleValues& m) {
     list.text(row, 5, "Liefereinheit");
     list.get(row + hz, kValueCol, ui::anchor(m.satz["ME"], "ME"));
     list.text(row, kSecondCol, "Menge/E.");
-    list.get(row + hz, kSecondValueCol, ui::anchor(m.pedf, "pedf"), "9999").withValid(show.rule([&m] { return suchnpreis(m); }));
+    list.get(row + hz, kSecondValueCol, ui::anchor(m.pedf, "pedf"), "@U 9999").withValid(show.rule([&m] { return suchnpreis(m); }));
     list.text(row, kThirdCol, "Satzart");
     list.get(row + hz, kThirdValueCol, ui::anchor(m.satz["TKZ1"], "TKZ1"), "!").withValid(show.rule([&m] { return tkzpruef(m); }));
     row += 1.5;
     show.add(list, row, 5, [&m] { return m.preisname; });
-    list.get(row + hz, kValueCol, ui::anchor(m.satz["LPREIS"], "LPREIS"), "999.99")
+    list.get(row + hz, kValueCol, ui::anchor(m.satz["LPREIS"], "LPREIS"), "@U 999.99")
         .withValid(show.rule([&m] { return lsuchnpreis(m); }));
     show.add(list, row, kSecondCol, [&m] { return m.minname; });
     list.get(row + hz, kSecondValueCol, ui::anchor(m.pmindf, "pmindf", 4), "9.9999")

@@ -197,20 +197,20 @@ void bankAndTermItems(MasterLayout& l, CustomerEntry& e, dbf::WorkArea& pers) {
         return customerShownAgain(e);
     });
     l.prompt(27, 5, "Skonto 1");
-    l.field(27, l.scaled(23), "SKZEIT1", "99");
+    l.field(27, l.scaled(23), "SKZEIT1", "@U 99");
     l.prompt(27, 30, "Tage");
-    l.field(27, 37, "SKSATZ1");
+    l.field(27, 37, "SKSATZ1", "@U");
     l.prompt(27, 46, "%");
     l.prompt(27, l.scaled(a2), "Skonto anzeigen");
     if (pers.hasField("SK")) l.field(27, l.scaled(a3), "SK", "!").withValid(recordJN(pers, "SK"));
     else l.copy(27, l.scaled(a3), e.sk, "sk", "!").withValid(oneOf(e.sk, "JN"));
     l.prompt(28.5, 5, "Ziel");
-    l.field(28.5, 23, "FALLZEIT", "99");
+    l.field(28.5, 23, "FALLZEIT", "@U 99");
     l.prompt(28.5, 30, "Tage");
     l.prompt(28.5, 37, "Mahnkennzeichen");
     l.field(28.5, 57, "MKZ");
     l.prompt(28.5, l.scaled(a2), "Ust-Satz");
-    l.field(28.5, l.scaled(a3), "USTZ");
+    l.field(28.5, l.scaled(a3), "USTZ", "@U");
 }
 
 void switchItems(MasterLayout& l, ui::GetList& list, CustomerEntry& e, dbf::WorkArea& pers) {

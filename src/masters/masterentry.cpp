@@ -182,7 +182,7 @@ KeyEntry keyEntry(std::string& persnrsuch, const KeyEntryTexts& texts, std::stri
     ui::GetList list;
     frameTop(list);
     list.text(texts.row, 5, texts.prompt).withColours(w.color1, w.color2);
-    list.get(texts.row + w.hz, 30, ui::anchor(persnrsuch, "persnrsuch"), "!!!!!").withValid([&] {
+    list.get(texts.row + w.hz, 30, ui::anchor(persnrsuch, "persnrsuch"), "@K !!!!!").withValid([&] {
         if (typed && (resolved.empty() || xb::rtrim(persnrsuch) != xb::rtrim(resolved))) *typed = persnrsuch;
         const Lookup found = kdsuche(persnrsuch, texts.newNumbers);
         const xb::Value& taken = g<DialogState>().persnrsuch;

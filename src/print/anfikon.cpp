@@ -52,7 +52,7 @@ void buildDialog(ui::GetList& gl, HeaderConstants& c) {
     letter(9.5, "Kurzausgabe Angebot", c.afiko5, "afiko5", "EJN");
     letter(11, "Druck Firma in Kopftext A/J/N", c.afiko1, "afiko1", "JNA");
     gl.text(12.5, 5, "Angebotsbindung in Tagen");
-    gl.get(12.5 + hz, 45, ui::anchor(c.sk2, "sk2df"), "99");
+    gl.get(12.5 + hz, 45, ui::anchor(c.sk2, "sk2df"), "@U 99");
     gl.text(15, 5, "Eingabe von 4 Textzeilen als vorgeschlagener Nachtext");
     for (std::size_t n = 0; n < 4; ++n)
         gl.get(16.5 + 1.5 * static_cast<double>(n) + hz, 5, ui::anchor(c.nt[n], "nt" + std::to_string(n + 1)));

@@ -104,7 +104,7 @@ bool skonto(const std::string& titelzeile, CashDiscount& t, xb::Date datumdf, do
         if (t.skdat2 < t.skdat1) t.skdat2 = t.skdat1;
         gl.text(1, 60, g<DialogState>().wnr + "    ");
         gl.text(3, 5, "Skontosatz 1 in %");
-        gl.get(3 + g<Workstation>().hz, 26, ui::anchor(t.sk1, "sk1", 1), "9.9");
+        gl.get(3 + g<Workstation>().hz, 26, ui::anchor(t.sk1, "sk1", 1), "@U 9.9");
         gl.text(3, 33, "bis");
         // A cash discount ends on or after the invoice's date, on paper as in the e-invoice.
         gl.get(3 + g<Workstation>().hz, 40, ui::anchor(t.skdat1, "skdat1")).withValid([&t, datumdf] {

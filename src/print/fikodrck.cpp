@@ -88,7 +88,7 @@ void buildDialog(ui::GetList& gl, FikodrckVars& v, dbf::WorkArea& k7) {
     label(16, 5, "Druckerwechsel J/N/K/1");
     gl.get(16 + hz, 40, ui::anchor(g<PrintOptions>().schacht, "schacht"), "!").withValid(startsWithOneOf(g<PrintOptions>().schacht, "JNK1D"));
     label(17.5, 5, "Druckanzahl");
-    gl.get(17.5 + hz, 40, ui::anchor(g<PrintOptions>().kopiezahl, "kopiezahl"), "9");
+    gl.get(17.5 + hz, 40, ui::anchor(g<PrintOptions>().kopiezahl, "kopiezahl"), "@U 9");
     jn(19, 5, 40, "Ausweis Arbeitskosten J/N", v.alohn, "alohn");
     label(20.5, 5, "Dauer Anzeige Druckermeldung");
     gl.get(20.5 + hz, 40, ui::anchor(g<Messages>().meldung, "meldung"), "99");

@@ -224,14 +224,14 @@ bool optionsDialog(CreditVars& v) {
     letters(11, 33, 46, "Lohn", v.o.lz, "lz", "JN");
     letters(11, c1, c2, "mit Art.nummer", v.o.oart, "oart", "JN");
     gl.text(12.5, 5, "Druckanzahl");
-    gl.get(12.5 + hz, 25, ui::anchor(p.kopiezahl, "kopiezahl"), "99").withValid([] { return kopiezahlwahl(true); });
+    gl.get(12.5 + hz, 25, ui::anchor(p.kopiezahl, "kopiezahl"), "@U 99").withValid([] { return kopiezahlwahl(true); });
     gl.text(12.5, 33, "Schacht");
     gl.get(12.5 + hz, 46, ui::anchor(p.schacht, "schacht"), "!").withValid([] { return schachtwahl(true); });
     letters(12.5, c1, c2, "mit Langtext", v.o.mitlang, "mitlang", "JN");
     gl.text(12.5, c3, "mit USt J/N");
     gl.get(12.5 + hz, c4, ui::anchor(v.o.mitust, "mitust"), "!").withValid(vatChargedRule(v.o.mitust, v.reverseCharge));
     gl.text(12.5, 145, "Ust-Satz");
-    gl.get(12.5 + hz, 155, ui::anchor(v.o.ustzdf, "ustzdf", 1), "99.9");
+    gl.get(12.5 + hz, 155, ui::anchor(v.o.ustzdf, "ustzdf", 1), "@U 99.9");
     gl.text(14, 5, "Formular");
     gl.text(14, 25, "GS      ");
     gl.text(14, 33, "mit Kopfbild");

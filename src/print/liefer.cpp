@@ -157,7 +157,7 @@ bool headerDialog(LieferVars& v) {
     gl.text(11.5, 5, "Lieferschein Nr.");
     gl.get(11.5 + hz, 30, ui::anchor(v.h.annummer, "annummer"), "@K");
     gl.text(13, 5, "Druckanzahl");
-    gl.get(13 + hz, 30, ui::anchor(p.kopiezahl, "kopiezahl"), "99");
+    gl.get(13 + hz, 30, ui::anchor(p.kopiezahl, "kopiezahl"), "@U 99");
     gl.text(13, 45, "Schacht");
     gl.get(13 + hz, 55, ui::anchor(p.schacht, "schacht"), "!").withValid([] { return schachtwahl(true); });
     static constexpr double places[] = {5, 45, 75};

@@ -405,14 +405,14 @@ bool OfferSteps::headerDialog() {
     letters(11, place++, "mit Art.nummer", v.o.oart, "oart", "JN");
     if (kind_.autoposField) letters(11, place++, "automat. Pos.nummern", v.autopos, "autopos", "JN");
     gl.text(12.5, 5, "Druckanzahl");
-    gl.get(12.5 + hz, 30, ui::anchor(p.kopiezahl, "kopiezahl"), "99").withValid([] { return kopiezahlwahl(true); });
+    gl.get(12.5 + hz, 30, ui::anchor(p.kopiezahl, "kopiezahl"), "@U 99").withValid([] { return kopiezahlwahl(true); });
     gl.text(12.5, 38, "Schacht");
     gl.get(12.5 + hz, 57, ui::anchor(p.schacht, "schacht"), "!").withValid([] { return schachtwahl(true); });
     letters(12.5, 2, "mit Langtext", v.o.mitlang, "mitlang", "JN");
     if (kind_.offer) {
         letters(12.5, 3, "mit USt J/N", v.o.mitust, "mitust", "JN");
         gl.text(12.5, 140, "Ust-Satz");
-        gl.get(12.5 + hz, 155, ui::anchor(v.o.ustzdf, "ustzdf", 1), "99.9");
+        gl.get(12.5 + hz, 155, ui::anchor(v.o.ustzdf, "ustzdf", 1), "@U 99.9");
     }
     gl.text(14, 5, "Formular");
     gl.text(14, 20, v.druckformdf);

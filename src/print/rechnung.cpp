@@ -332,7 +332,7 @@ bool parameterDialog(InvoiceVars& v) {
     letters(11, c4, c5, "mit Art.nummer", v.o.oart, "oart", "JN");
     letters(11, c6, c7, "Rechnungskopie J/N", v.rkopie, "rkopie", "JN");
     gl.text(12.5, 5, "Druckanzahl");
-    gl.get(12.5 + hz, 30, ui::anchor(p.kopiezahl, "kopiezahl"), "99").withValid([] { return kopiezahlwahl(true); });
+    gl.get(12.5 + hz, 30, ui::anchor(p.kopiezahl, "kopiezahl"), "@U 99").withValid([] { return kopiezahlwahl(true); });
     gl.text(12.5, c8, "Schacht");
     gl.get(12.5 + hz, c8 + 15, ui::anchor(p.schacht, "schacht"), "!").withValid([] { return schachtwahl(true); });
     letters(12.5, c1, c3, "Ausweis Arbeitskosten J/N", v.alohn, "alohn", "JN");
@@ -340,7 +340,7 @@ bool parameterDialog(InvoiceVars& v) {
     letters(12.5, c6, c7, "mit USt J/N", v.o.mitust, "mitust", "JN")
         .withValid(vatChargedRule(v.o.mitust, v.revchargedf, &v.mitustBefore));
     gl.text(12.5, c7 + 10, "Ust-Satz");
-    gl.get(12.5 + hz, c7 + 20, ui::anchor(v.o.ustzdf, "ustzdf", 1), "99.9");
+    gl.get(12.5 + hz, c7 + 20, ui::anchor(v.o.ustzdf, "ustzdf", 1), "@U 99.9");
     gl.text(14, 5, "Formular");
     gl.text(14, 25, v.druckformdf).id = "druckformdf";
     gl.text(14, c8, "mit Kopfbild");

@@ -76,13 +76,13 @@ bool runDialog(SofortParameter& p, bool& skaufruf, bool& islsdrck) {
     letters(13, 40, 63, "Art.nummer anzeigen", p.oart, "oart", "JN");
     letters(14.5, 5, 30, "Rechnungskopie", p.rkopie, "rkopie", "JN");
     gl.text(14.5, 40, "Druckanzahl");
-    gl.get(14.5 + hz, 63, ui::anchor(o.kopiezahl, "kopiezahl"), "99");
+    gl.get(14.5 + hz, 63, ui::anchor(o.kopiezahl, "kopiezahl"), "@U 99");
     gl.text(14.5, 80, "Schacht");
     gl.get(14.5 + hz, 96, ui::anchor(o.schacht, "schacht"), "!").withValid([] { return schachtwahl(true); });
     letters(16, 5, 30, "mit Ust J/N", p.mitust, "mitust", "JN")
         .withValid(vatChargedRule(p.mitust, p.revchargedf, &p.mitustBefore));
     gl.text(16, 40, "USt-Satz");
-    gl.get(16 + hz, 63, ui::anchor(p.ustzdf, "ustzdf", 1), "99.9");
+    gl.get(16 + hz, 63, ui::anchor(p.ustzdf, "ustzdf", 1), "@U 99.9");
     gl.text(16, 80, "mit Skonto J/N");
     gl.get(16 + hz, 96, ui::anchor(p.skzeige, "skzeige"), "!").withValid([&p, &skaufruf] {
         skaufruf = true;

@@ -57,7 +57,7 @@ bool dialog(Erfassungsdruck& e, std::string& lanfrage, std::string& druckformdf)
     gl.text(17, 5, "Nur markierte Zeilen");
     gl.get(17 + hz, 28, ui::anchor(e.mark, "mark"), "!").withValid(oneOf(e.mark, "JN"));
     gl.text(18.5, 5, "Druckanzahl");
-    gl.get(18.5 + hz, 28, ui::anchor(e.druckdf, "druckdf"), "99");
+    gl.get(18.5 + hz, 28, ui::anchor(e.druckdf, "druckdf"), "@U 99");
     gl.text(20, 5, "Auf Wunsch Eingabe von max. vier Bestellungsnachtextzeilen");
     for (std::size_t n = 0; n < 4; ++n)
         gl.get(21.5 + 1.5 * static_cast<double>(n) + hz, 5, ui::anchor(e.ntdf1x[n], "ntdf1" + std::to_string(n + 1)));
@@ -112,7 +112,7 @@ bool dialogn(Erfassungsdruck& e, std::string& lanfrage, std::string& druckformdf
     gl.get(20.5 + hz, 28, ui::anchor(e.mark, "mark"), "!").withValid(oneOf(e.mark, "JN"));
     // One copy at least: a list of no copies would book its number unprinted.
     gl.text(22, 5, "Druckanzahl");
-    gl.get(22 + hz, 28, ui::anchor(e.druckdf, "druckdf"), "99").withValid(within(e.druckdf, 1, 99));
+    gl.get(22 + hz, 28, ui::anchor(e.druckdf, "druckdf"), "@U 99").withValid(within(e.druckdf, 1, 99));
     gl.text(23.5, 5, "Auf Wunsch Eingabe von max. vier Nachtextzeilen");
     for (std::size_t n = 0; n < 4; ++n)
         gl.get(25 + 1.5 * static_cast<double>(n) + hz, 5, ui::anchor(e.ntdf[n], "ntdf" + std::to_string(n + 1)));

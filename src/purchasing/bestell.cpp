@@ -263,7 +263,7 @@ bool dialog(BestellVars& v, LieferKennung& k) {
     }
     gl.text(20, drucker ? 65 : 5, "Druckanzahl");
     // One copy at least: a list of no copies would spend its number unprinted.
-    gl.get(20 + hz, drucker ? 80 : 20, ui::anchor(v.kopiezahl, "kopiezahl"), "99").withValid(within(v.kopiezahl, 1, 99));
+    gl.get(20 + hz, drucker ? 80 : 20, ui::anchor(v.kopiezahl, "kopiezahl"), "@U 99").withValid(within(v.kopiezahl, 1, 99));
     gl.text(21.5, 5, "Auf Wunsch Eingabe von max. vier Bestellungsnachtextzeilen");
     for (std::size_t n = 0; n < 4; ++n)
         gl.get(23 + 1.5 * static_cast<double>(n) + hz, 5, ui::anchor(v.ntdf1x[n], "ntdf1" + std::to_string(n + 1)));

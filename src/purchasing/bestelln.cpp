@@ -76,7 +76,7 @@ bool bestellungDialog(BestellVars& v, LieferKennung& k) {
     gl.get(15.5, 28, ui::anchor(v.dtitel, "dtitel"), "!").withValid(oneOf(v.dtitel, "JN"));
     // One copy at least: a list of no copies would book its number unprinted.
     gl.text(17, 5, "Druckanzahl");
-    gl.get(17, 28, ui::anchor(v.kopiezahl, "druckdf"), "9").withValid(within(v.kopiezahl, 1, 9));
+    gl.get(17, 28, ui::anchor(v.kopiezahl, "druckdf"), "@U 9").withValid(within(v.kopiezahl, 1, 9));
     gl.text(18.5, 5, "Eigenartikel");
     gl.get(18.5, 28, ui::anchor(v.eka, "eka"), "!").withValid([&v] {
         eka(v, v.eka);

@@ -209,7 +209,7 @@ bool kopfdialog(BvLauf& l) {
     gl.text(11.5, 5, "mit Lohn");
     gl.get(11.5 + hz, 30, ui::anchor(l.lz, "lz"), "!").withValid(oneOf(l.lz, "JN"));
     gl.text(13, 5, "Druckanzahl");
-    gl.get(13 + hz, 30, ui::anchor(o.kopiezahl, "kopiezahl"), "99");
+    gl.get(13 + hz, 30, ui::anchor(o.kopiezahl, "kopiezahl"), "@U 99");
     gl.text(14.5, 5, "mit Kopfbild");
     gl.get(14.5 + hz, 30, ui::anchor(o.mitbild, "mitbild"), "!").withValid([] { return mitbildwahl(true); });
     gl.text(14.5, 40, o.kopfbildmeldung);

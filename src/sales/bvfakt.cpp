@@ -252,7 +252,7 @@ bool bestaetigt(Eingabe& e) {
     });
     gl.get(8 + w.hz, 35, ui::anchor(e.m.bvjahr, "bvjahr"), "99");
     gl.text(10, 5, "Maßgeblicher Ust-Satz");
-    gl.get(10 + w.hz, 30, ui::anchor(e.bvustz, "bvustz", 1), "99.9");
+    gl.get(10 + w.hz, 30, ui::anchor(e.bvustz, "bvustz", 1), "@U 99.9");
     gl.text(12, 5, "Übergabe Tagesumsätze J/N");
     gl.get(12 + w.hz, 30, ui::anchor(e.einsum, "einsum"), "!").withValid(oneOf(e.einsum, "JN"));
     frameButtons(gl);

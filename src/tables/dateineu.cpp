@@ -24,6 +24,7 @@
 #include "state/messages.h"
 #include "state/workstation.h"
 #include "tables/catalogue.h"
+#include "ui/entry.h"
 #include "ui/getlist.h"
 #include "xb/date.h"
 #include "xb/number.h"
@@ -149,9 +150,9 @@ Fill fillValue(const DateineuState& s, xb::Value& out) {
         return Fill::Write;
     }
     if (type == "D") {
-        const xb::Date d = xb::ctod(t);
-        if (d.empty()) return Fill::Unreadable;
-        out = xb::Value(d);
+        const std::optional<xb::Date> d = xb::readDate(t);
+        if (!d || d->empty()) return Fill::Unreadable;
+        out = xb::Value(*d);
         return Fill::Write;
     }
     return Fill::None;  // memo fields are never filled
@@ -276,22 +277,10 @@ void closeAndReopenMasters() {
 // --- numbers ----------------------------------------------------------------------------------
 
 bool readFillNumber(const std::string& text, double& out) {
-    std::string t = xb::alltrim(text);
-    if (t.find(',') != std::string::npos) {
-        // German: points group the thousands, the comma is the decimal sign.
-        if (t.find(',') != t.rfind(',')) return false;
-        t = xb::strtran(xb::strtran(t, ".", ""), ",", ".");
-    }
-    std::size_t i = 0;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    bool digits = false, point = false;
-    for (; i < t.size(); ++i) {
-        if (t[i] >= '0' && t[i] <= '9') digits = true;
-        else if (t[i] == '.' && !point) point = true;
-        else return false;
-    }
-    if (!digits) return false;
-    out = xb::val(t).value;
+    // Places enough for any field a table holds: its width is checked once it is rounded.
+    const ui::entry::NumberReading r = ui::entry::readNumber(text, {30, 15});
+    if (!r.refusal.empty()) return false;
+    out = r.value;
     return true;
 }
 

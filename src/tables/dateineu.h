@@ -56,8 +56,9 @@ bool struktur(DateineuState& s);
 // table can't be opened or the value can't be read for the field's type.
 bool feldinhalt(DateineuState& s);
 
-// The fill value of a number field: German "1.234,5" and plain "1234.5" are read;
-// false for a text that is no number.
+// The fill value of a number field, read as a number typed into a dialog is read
+// ("1.234,5", "1.500", "1234.5"); false for a text that is no number. The field's width
+// and decimals are the caller's to hold it to.
 bool readFillNumber(const std::string& text, double& out);
 
 // A table of an older layout brought to a newer one: the fields the newer layout has and

@@ -42,13 +42,14 @@ bool isTemplateChar(char32_t t) {
 // typing may be longer than it shows ("1.234,50" in "9999.99"), and is read whole.
 bool unlimited(const Item& it) {
     const char t = typeOf(it);
-    if (t == 'M' || t == 'N') return true;
+    // A date's year may be typed with four digits where the field shows two.
+    if (t == 'M' || t == 'N' || t == 'D') return true;
     return t == 'C' && it.anchor && it.anchor->width() == 0 && xb::Picture::parse(it.picture).mask.empty();
 }
 
 // A number's text under its picture as the field shows it: with the decimal comma and
-// points between thousands, as it is typed. A template without decimals shows no
-// thousands points: "1.234" would read as a decimal point.
+// points between thousands, as it is typed. A template without a point shows no
+// thousands points, as its whole numbers are shown elsewhere ("12345").
 std::string germanNumber(std::string s, const xb::Picture& pic) {
     if (!pic.european)
         for (char& c : s) c = c == '.' ? ',' : c == ',' ? '.' : c;
@@ -60,9 +61,40 @@ std::string germanNumber(std::string s, const xb::Picture& pic) {
     return s;
 }
 
+// A number, a date and a field that shows a proposal ("@K") take a new typing from the
+// first key: what they show is replaced, never typed into digit by digit.
+bool replacedByFirstKey(const Item& it) {
+    const xb::Picture pic = xb::Picture::parse(it.picture);
+    const char t = typeOf(it);
+    return pic.clearOnFirstKey || t == 'N' || t == 'D' || (t == 'C' && pic.dateFormat);
+}
+
 std::string quoted(const std::string& typed) { return "\"" + xb::alltrim(typed) + "\""; }
 
 bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+// Whether the digits before `end` stand in thousands groups: one to three digits, then
+// groups of three, each after a point, and at least one point.
+bool groupedByPoints(const std::u32string& t, std::size_t end) {
+    std::size_t group = 0, groups = 0;
+    for (std::size_t i = 0; i <= end; ++i) {
+        if (i < end && isDigit(t[i])) {
+            ++group;
+            continue;
+        }
+        if (i < end && t[i] != U'.') return false;
+        if (groups == 0 ? group < 1 || group > 3 : group != 3) return false;
+        group = 0;
+        ++groups;
+    }
+    return groups > 1;
+}
+
+// Whether the points of a text without a comma group thousands ("1.500", "1.234.567"):
+// every point followed by three digits, the first group a number of its own.
+bool pointsGroupThousands(const std::u32string& t) {
+    return t.find(U',') == std::u32string::npos && !t.empty() && t[0] != U'0' && groupedByPoints(t, t.size());
+}
 
 // Why a text is no number, before its places are counted.
 std::string malformed(const std::u32string& t) {
@@ -76,22 +108,19 @@ std::string malformed(const std::u32string& t) {
     const auto commas = std::count(t.begin(), t.end(), U',');
     const auto points = std::count(t.begin(), t.end(), U'.');
     const std::size_t comma = t.find(U',');
-    if (commas > 1 || (commas == 0 && points > 1) || (commas == 1 && t.find(U'.', comma) != std::u32string::npos))
+    if (commas > 1 || (commas == 1 && t.find(U'.', comma) != std::u32string::npos))
         return "stehen zwei Dezimalzeichen";
     if (std::none_of(t.begin(), t.end(), isDigit)) return "steht keine Ziffer";
-    if (commas == 1 && points > 0) {
-        // Thousands points: one to three digits, then groups of three up to the comma.
-        std::size_t group = 0, groups = 0;
-        for (std::size_t i = 0; i <= comma; ++i) {
-            if (i < comma && isDigit(t[i])) {
-                ++group;
-                continue;
-            }
-            if (groups == 0 ? group < 1 || group > 3 : group != 3)
-                return "stehen die Tausenderpunkte nicht zwischen Gruppen von drei Ziffern";
-            group = 0;
-            ++groups;
-        }
+    const std::string misgrouped = "stehen die Tausenderpunkte nicht zwischen Gruppen von drei Ziffern";
+    if (commas == 1 && points > 0 && !groupedByPoints(t, comma)) return misgrouped;
+    if (commas == 0 && points > 0 && !pointsGroupThousands(t)) {
+        if (points > 1) return misgrouped;
+        // A point before three digits is how thousands are grouped; where the digits
+        // before it are no first group ("0.500", "1234.567") it says neither clearly.
+        const std::size_t point = t.find(U'.');
+        if (t.size() - point - 1 == 3)
+            return "ist der Punkt nicht eindeutig: vor drei Ziffern trennt er Tausender, Nachkommastellen stehen "
+                   "nach dem Komma";
     }
     return {};
 }
@@ -170,12 +199,13 @@ NumberPlaces storedPlaces(int width, int decimals) {
 }
 
 NumberPlaces numberPlaces(const Item& it) {
-    const xb::TemplatePlaces t = xb::templatePlaces(xb::Picture::parse(it.picture).mask);
+    const xb::Picture pic = xb::Picture::parse(it.picture);
+    const xb::TemplatePlaces t = xb::templatePlaces(pic.mask);
     const int width = it.anchor ? it.anchor->width() : 0;
     const NumberPlaces stored = storedPlaces(width, it.anchor ? it.anchor->decimals() : 0);
-    if (!t.any()) return stored;
-    if (width <= 0) return {t.integers, t.decimals};
-    return {std::min(t.integers, stored.integers), std::min(t.decimals, stored.decimals)};
+    if (!t.any()) return {stored.integers, stored.decimals, !pic.unsignedNumber};
+    if (width <= 0) return {t.integers, t.decimals, !pic.unsignedNumber};
+    return {std::min(t.integers, stored.integers), std::min(t.decimals, stored.decimals), !pic.unsignedNumber};
 }
 
 NumberReading readNumber(std::string_view typed, NumberPlaces places) {
@@ -188,15 +218,19 @@ NumberReading readNumber(std::string_view typed, NumberPlaces places) {
         r.refusal = "In " + quoted(std::string(typed)) + " " + why;
         return r;
     }
-    // The decimal mark: the comma, else a point standing alone.
+    // The decimal mark: the comma, else a point standing alone that groups no thousands.
     std::size_t mark = body.find(U',');
-    if (mark == std::u32string::npos) mark = body.find(U'.');
+    if (mark == std::u32string::npos && !pointsGroupThousands(body)) mark = body.find(U'.');
     std::string whole, fraction;
     for (std::size_t i = 0; i < body.size(); ++i)
         if (isDigit(body[i])) (mark != std::u32string::npos && i > mark ? fraction : whole).push_back(static_cast<char>(body[i]));
     whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
     fraction.erase(fraction.find_last_not_of('0') + 1);
     const bool zero = whole.empty() && fraction.empty();
+    if (negative && !places.signed_) {
+        r.refusal = quoted(std::string(typed)) + " hat ein Minus, das hier nichts bedeutet: das Feld nimmt nur Zahlen ab 0";
+        return r;
+    }
     if (static_cast<int>(fraction.size()) > places.decimals) {
         r.refusal = quoted(std::string(typed)) + " hat mehr Nachkommastellen, als das Feld hält: " +
                     (places.decimals == 0 ? std::string("es nimmt nur ganze Zahlen")
@@ -228,8 +262,11 @@ std::vector<std::string> refusal(const Item& it) {
     }
     const bool date = t == 'D' || (t == 'C' && xb::Picture::parse(it.picture).dateFormat);
     if (!date || xb::readDate(it.buffer)) return {};
-    return {"Das Datum " + quoted(it.buffer) + " gibt es nicht",
-            "Bitte einen Tag als TT.MM.JJ eingeben oder das Feld leeren"};
+    // Named as typed: without the blanks of the places a short day or month left open.
+    std::string typed = it.buffer;
+    typed.erase(std::remove(typed.begin(), typed.end(), ' '), typed.end());
+    return {"Das Datum " + quoted(typed) + " gibt es nicht",
+            "Bitte einen Tag als TT.MM.JJ oder TT.MM.JJJJ eingeben oder das Feld leeren"};
 }
 
 bool editable(const Item& it, int pos) {
@@ -255,7 +292,7 @@ bool type(Item& it, char32_t c) {
     const xb::Picture pic = xb::Picture::parse(it.picture);
     const char t = typeOf(it);
     std::u32string u = toU32(it.buffer);
-    if (it.fresh && (pic.clearOnFirstKey || t == 'N')) {
+    if (it.fresh && replacedByFirstKey(it)) {
         // The first key replaces the whole entry; a template's literals stay.
         for (std::size_t i = 0; i < u.size(); ++i)
             if (editable(it, static_cast<int>(i))) u[i] = U' ';
@@ -263,6 +300,15 @@ bool type(Item& it, char32_t c) {
         it.cursor = 0;
     }
     it.fresh = false;
+
+    if (t == 'D' && c == U'.') {
+        // The point ends the day or the month as typed ("1.1.27"): the cursor goes past
+        // the field's next point. In the year there is none to go to.
+        const std::size_t next = u.find(U'.', static_cast<std::size_t>(std::max(it.cursor, 0)));
+        if (next == std::u32string::npos) return false;
+        it.cursor = static_cast<int>(next) + 1;
+        return true;
+    }
 
     if (t == 'M') {
         const auto pos = static_cast<std::size_t>(std::min<int>(it.cursor, static_cast<int>(u.size())));
@@ -330,7 +376,8 @@ void erase(Item& it, bool before) {
 }
 
 void move(Item& it, int how) {
-    it.fresh = false;
+    // Home goes back to the start of what the field showed: the next key still replaces it.
+    it.fresh = how == -2 && (it.fresh || !it.changed);
     const int size = static_cast<int>(toU32(it.buffer).size());
     if (how == -2) it.cursor = 0;
     else if (how == 2) it.cursor = static_cast<int>(xb::len(xb::rtrim(it.buffer)));
@@ -342,6 +389,13 @@ void move(Item& it, int how) {
 int clicked(const Item& it, int pos) {
     const int end = static_cast<int>(xb::len(xb::rtrim(it.buffer)));
     return std::clamp(pos, 0, end);
+}
+
+void click(Item& it, int pos) {
+    it.cursor = clicked(it, pos);
+    // A click before what the field shows is a start as Home is; one inside it edits there.
+    const int start = static_cast<int>(xb::len(it.buffer) - xb::len(xb::ltrim(it.buffer)));
+    if (it.cursor <= start) it.fresh = it.fresh || !it.changed;
 }
 
 std::string shown(const Item& it) {

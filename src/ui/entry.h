@@ -10,10 +10,12 @@
 namespace ui::entry {
 
 // The places a number field holds: digits before the decimal mark (a minus takes one
-// of them, as the field shows it) and after it.
+// of them, as the field shows it) and after it; and whether a minus means anything in it
+// (a discount, a correction does; a rate, a period, a count, a price does not: "@U").
 struct NumberPlaces {
     int integers = 10;
     int decimals = 0;
+    bool signed_ = true;
 };
 // A field's places: its picture's template, bounded by the width and decimals of what
 // it is bound to where that has a fixed width (a record field); without a template the
@@ -23,10 +25,13 @@ NumberPlaces numberPlaces(const Item& it);
 NumberPlaces storedPlaces(int width, int decimals);
 
 // What a typed number stands for, read as a German office types it: the comma is the
-// decimal mark, points before a comma group thousands ("1.234,56"), a point without a
-// comma is the decimal mark ("1234.56"); a sign may lead, blanks may stand around it,
-// and an empty text is 0. `refusal` says why a text is no number, or not one the field
-// holds (too many places, a letter, two decimal marks); `value` counts only without one.
+// decimal mark, points before a comma group thousands ("1.234,56"), and so do points
+// each followed by three digits without a comma ("1.500", "1.234.567"); a single point
+// before one, two or four and more digits is the decimal mark ("12.5", "1234.56"), one
+// before three digits that follow no first group ("0.500") is refused as unclear. A sign
+// may lead where the field takes one, blanks may stand around it, and an empty text is
+// 0. `refusal` says why a text is no number, or not one the field holds (too many
+// places, a letter, two decimal marks, a minus); `value` counts only without one.
 struct NumberReading {
     double value = 0;
     std::string refusal;
@@ -52,10 +57,15 @@ bool type(Item& it, char32_t c);
 // Removes the character before the cursor (backspace) or at it (delete).
 void erase(Item& it, bool before);
 // Moves the cursor over the editable positions: -1/1 a character, -2 the start, 2 the end.
+// A field moved into by the arrow keys is edited there; Home before any typing keeps the
+// field's text to be replaced by the next key, as it is when the field is entered.
 void move(Item& it, int how);
 // Where a click at character `pos` puts the cursor: there, or at the end of the text
 // (before the padding) when the click lies behind it, so that typing goes on the text.
 int clicked(const Item& it, int pos);
+// A click at character `pos` of the field that has the focus: the cursor goes where
+// `clicked` says; a click at the start (before what the field shows) is taken as Home.
+void click(Item& it, int pos);
 // The entry as shown: "*" for every character of a masked entry.
 std::string shown(const Item& it);
 

@@ -189,6 +189,7 @@ Picture Picture::parse(std::string_view picture) {
             case '(': p.parenNegative = true; break;
             case 'R': case 'r': p.insertLiterals = true; break;
             case 'D': case 'd': p.dateFormat = true; break;
+            case 'U': case 'u': p.unsignedNumber = true; break;
             case 'S': case 's': {
                 int width = 0;
                 // A width past any screen is held at a bound rather than overflowing.

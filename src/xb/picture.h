@@ -1,5 +1,6 @@
 #pragma once
-// Pictures of the old runtime: "@E 999,999.99", "@!", "@K", "@S20", "@Z", "99.99", "!!XX".
+// Pictures of the old runtime: "@E 999,999.99", "@!", "@K", "@S20", "@Z", "99.99", "!!XX"; and
+// the program's own "@U" of a number whose sign means nothing ("@U 99.9", a VAT rate).
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,7 @@ struct Picture {
     bool parenNegative = false;    // @(
     bool insertLiterals = false;   // @R: template literals are inserted, not laid over the text
     bool dateFormat = false;       // @D: a date in the runtime's date format
+    bool unsignedNumber = false;   // @U: a number whose sign means nothing (a rate, a period, a count, a price)
     int scrollWidth = 0;           // @S<n>: shown width, 0 when not given
     std::string mask;              // the template after the functions
 

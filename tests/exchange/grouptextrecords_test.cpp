@@ -91,7 +91,7 @@ TEST_F(GroupAndTextRecords, DiscountGroupsWithTheirGrossFactors) {
     add(area::KG, {{"KG", Value("EIRG3")}, {"KGSATZ", Value(1.5, 4)}});
     dbf::workspace().closeAll();
     datopen("S");
-    const std::string summary = import("RABATT.RAB", {{"kgsatzdf", "9.999"}});
+    const std::string summary = import("RABATT.RAB", {{"kgsatzdf", "9,999"}});
     const std::vector<std::pair<std::string, std::string>> factors = {
         {"EIRG1", "0.7000"}, {"EIRG2", "0.6500"}, {"EIRG3", "1.0000"}, {"EIRG4", "1.0000"}, {"EIRG5", "0.0000"}};
     for (const auto& [rg, f] : factors) EXPECT_EQ(row("RG", "RG", rg).at("RGSATZ"), f) << rg;

@@ -49,7 +49,7 @@ TEST_F(Fikoerf, PageStoredOnOkAndGlobalsRefreshed) {
         // The system works in euro: the currency is shown, not edited.
         EXPECT_TRUE(ui::headless::findItem(d, "valuta")->readOnly);
     });
-    p1.type("pmin", "0.8").type("r2", "45.125").type("kgdf", "1.5").type("cupreis", "350");
+    p1.type("pmin", "0.8").type("r2", "45,125").type("kgdf", "1.5").type("cupreis", "350");
     p1.type("var04", "60").type("v704", "j").type("nvendor", "0").type("lpz", "2");
     p1.type("rnummer", "R-2000").type("gnummer", "G-500").type("bvnrdf", "7").type("bestnrdf", "  B-77");
     p1.type("rn", "n").type("plw", "f").press("OK");

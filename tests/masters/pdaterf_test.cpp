@@ -1012,3 +1012,32 @@ TEST_F(CustomerEntry, TheDialogsKeysAndSwitchesWork) {
 
 }  // namespace
 }  // namespace veq
+
+namespace veq {
+namespace {
+
+// The entry proposes the next number; what a user types as he does at the screen (the
+// first key over the proposal shown, or from Home) is the number typed, never a mix of
+// it and the proposal: "1" over "16" opens customer 1, and no customer 16 is made.
+TEST_F(CustomerEntry, WhatIsTypedOverTheProposalIsTheNumberTyped) {
+    std::vector<test::Row> rows;
+    for (int nr = 1; nr <= 15; ++nr) rows.push_back(termsCustomer(std::to_string(nr).c_str(), ("K" + std::to_string(nr)).c_str()));
+    customers(rows);
+    for (const bool fromHome : {false, true}) {
+        SCOPED_TRACE(fromHome ? "from Home" : "over the proposal");
+        auto& key = script.dialog("H0500").check([](ui::Dialog& d) {
+            EXPECT_EQ(xb::rtrim(ui::headless::findItem(d, "persnrsuch")->buffer), "16");
+        });
+        if (fromHome) key.key(ui::key::Right).key(ui::key::Home);
+        key.keys("persnrsuch", "1").press("OK");
+        record().check([](ui::Dialog&) { EXPECT_EQ(g<Session>().persnrdf, 1); }).press("OK");
+        another("N");
+        pdaterfneu();
+        script.verify();
+        EXPECT_EQ(field("1", "KURZNAME"), "K1");
+        EXPECT_EQ(field("16", "KURZNAME"), "-");
+    }
+}
+
+}  // namespace
+}  // namespace veq

@@ -22,16 +22,19 @@ protected:
     }
     // The immediate invoice of customer 1, printed and booked; `atMail` runs when the
     // printout is written and its number drawn, before anything books it; `number`, where
-    // given, is typed over the number proposed.
-    void immediateInvoice(const std::function<void()>& atMail = {}, const std::string& number = {}) {
+    // given, is typed over the number proposed; `header`, where given, types into the
+    // header's fields before it is confirmed.
+    void immediateInvoice(const std::function<void()>& atMail = {}, const std::string& number = {},
+                          const std::function<void(ui::headless::DialogExpectation&)>& header = {}) {
         user.dialog("H1500").type("persnrsuch", "1").press("OK");
         user.dialog("Bearbeitung des gewünschten Auftrags").key('n').key(ui::key::Esc);
         user.dialog("H1005").type("menge1df", "10").type("artschdf", "KABEL1").key(ui::key::Enter);
         user.dialog("H1005").type("mindf", "15").press("OK");
         user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
-        auto& header = user.dialog("H1505");
-        if (!number.empty()) header.type("annummer", number);
-        header.key(ui::key::PgDn);
+        auto& headerDialog = user.dialog("H1505");
+        if (!number.empty()) headerDialog.type("annummer", number);
+        if (header) header(headerDialog);
+        headerDialog.key(ui::key::PgDn);
         user.dialog("H1057").key(ui::key::PgDn);
         printed({}, atMail);
         user.message("H9111");  // the turnover booked

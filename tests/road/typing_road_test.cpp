@@ -4,6 +4,8 @@
 // in "Schalterstellungen" is in force for the next customer of the same session, and
 // the first job of a new installation has the counter's first number.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "road/immediate_invoice.h"
 #include "ui/dialog.h"
@@ -51,6 +53,38 @@ TEST_F(TypingRoad, AnArticlesPriceTypedWithTheDecimalCommaIsThatPrice) {
     EXPECT_EQ(stored[0].at("NPREIS"), "1234.56") << "typed 1.234,56";
 }
 
+// Typed as a user types at the screen (over what the field shows, no field emptied
+// first): the invoice date with its four-digit year is the day on the paper and in the
+// receivable; a VAT rate with a minus is refused with a message and the rate typed next
+// is the one billed; a price typed with the thousands point is fifteen hundred.
+TEST_F(TypingRoad, AnInvoiceDateTypedWithItsYearIsItsDayOnThePaperAndInTheBooks) {
+    const ui::headless::MessageExpectation* refused = nullptr;
+    drive([&] {
+        customerMeier();
+        user.dialog("Artikelschlüssel eingeben").type("artschdf", "KABEL1").press("OK");
+        user.dialog("Bearbeitung eines Artikeldatensatzes").type("ARTTEXT1", "Mantelleitung NYM 3x1,5")
+            .keys("LPREIS", "1.500").keys("npreisdf", "12,50").press("OK");
+        user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
+        choose(articles);
+        immediateInvoice({}, {}, [&](ui::headless::DialogExpectation& header) {
+            header.keys("datumdf", "31.12.2026").keys("ustzdf", "-7").key(ui::key::Enter);
+            refused = &user.message(ui::kRefusedEntry);
+            header.expectFocus("ustzdf").keys("ustzdf", "19");
+        });
+    });
+    ASSERT_NE(refused, nullptr);
+    if (user.done()) {
+        EXPECT_EQ(refused->lines().at(1), "\"-7\" hat ein Minus, das hier nichts bedeutet: das Feld nimmt nur Zahlen ab 0");
+    }
+    EXPECT_EQ(rows("ARTIKEL").at(0).at("LPREIS"), "1500.00") << "typed 1.500";
+    const auto receivables = rows("FORD");
+    ASSERT_EQ(receivables.size(), 1u);
+    EXPECT_EQ(receivables[0].at("RDAT"), "20261231");
+    // 10 metres at 1.500,00 and 15 minutes each at the firm's minute price, with 19 % VAT.
+    EXPECT_EQ(receivables[0].at("RBETRAG"), "18028.50");
+    expectIn(pdf("R10000"), {"Datum: 31.12.2026", "zzgl. 19,0 % MwSt.", "1.500,00", "18.028,50"});
+}
+
 TEST_F(TypingRoad, ADunningDateThatIsNoDayIsRefusedAndTheLetterGoesOutDated) {
     drive([&] { invoice(); });
     const xb::Date dunned = xb::Date::today() + 1;
@@ -71,6 +105,32 @@ TEST_F(TypingRoad, ADunningDateThatIsNoDayIsRefusedAndTheLetterGoesOutDated) {
     const std::string letter = pdf("Mahnung1");
     expectIn(letter, {"Mahnung zur Rechnung 10000", "Bitte zahlen Sie bis zum " + xb::dtoc(dunned + 14, true)});
     EXPECT_EQ(letter.find("Datum: . ."), std::string::npos) << letter;
+}
+
+// A period of days and a rate with a minus are refused in the firm's constants with a
+// message, the field waiting; the numbers typed next are saved.
+TEST_F(TypingRoad, APeriodOrARateWithAMinusIsRefusedInTheFirmsConstants) {
+    std::vector<const ui::headless::MessageExpectation*> refused;
+    drive([&] {
+        auto& constants = user.dialog("H0400");
+        for (const auto& [field, meant] : {std::pair{"fz", "30"}, {"sk1", "10"}, {"ustzdf", "19"}}) {
+            constants.keys(field, "-5").key(ui::key::Enter);
+            refused.push_back(&user.message(ui::kRefusedEntry));
+            constants.expectFocus(field).keys(field, meant);
+        }
+        constants.press("OK");
+        user.dialog("H0401").press("OK");
+        choose(counters);
+    });
+    ASSERT_EQ(refused.size(), 3u);
+    if (user.done()) {
+        for (const auto* m : refused)
+            EXPECT_EQ(m->lines().at(1), "\"-5\" hat ein Minus, das hier nichts bedeutet: das Feld nimmt nur Zahlen ab 0");
+    }
+    const auto stored = rows("FIKONST1");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].at("FZ"), "30");
+    EXPECT_EQ(stored[0].at("SK1"), "10");
 }
 
 TEST_F(TypingRoad, CashDiscountSwitchedOnIsProposedForTheNextCustomerAtOnce) {

@@ -269,7 +269,7 @@ TEST(FillNumber, ReadsGermanAndPlainNumbersAndRefusesTheRest) {
         double value;
     };
     for (const N& n : {N{"1234,5", true, 1234.5}, N{"1.234,5", true, 1234.5}, N{"1.234.567,25", true, 1234567.25},
-                       N{"1234.5", true, 1234.5}, N{" -7 ", true, -7}, N{"1.234", true, 1.234}, N{",5", true, 0.5},
+                       N{"1234.5", true, 1234.5}, N{" -7 ", true, -7}, N{"1.234", true, 1234}, N{"1.500", true, 1500}, N{"12.5", true, 12.5}, N{",5", true, 0.5},
                        N{"12abc", false, 0}, N{"1,2,3", false, 0}, N{"-", false, 0}, N{"1.2.3", false, 0}}) {
         SCOPED_TRACE(n.text);
         double x = 0;

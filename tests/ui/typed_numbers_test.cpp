@@ -5,9 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -21,6 +18,7 @@
 #include "ui/entry.h"
 #include "ui/headless/script.h"
 #include "ui/keys.h"
+#include "support/officetypings.h"
 #include "xb/date.h"
 #include "xb/number.h"
 #include "xb/picture.h"
@@ -39,7 +37,7 @@ struct Reading {
 };
 
 TEST(TypedNumbers, CommaDecimalPointsGroupThousandsAndWhatCantBeMeantIsRefused) {
-    const NumberPlaces amount{6, 2}, whole{5, 0}, factor{1, 4}, cents{0, 2};
+    const NumberPlaces amount{6, 2}, whole{5, 0}, factor{1, 4}, cents{0, 2}, rate{2, 1, false}, days{2, 0, false};
     const Reading cases[] = {
         {"12,50", amount, 12.5},
         {"1.234,56", amount, 1234.56},
@@ -62,8 +60,22 @@ TEST(TypedNumbers, CommaDecimalPointsGroupThousandsAndWhatCantBeMeantIsRefused) 
         {"1.000.000,00", amount, {}, "Stellen vor dem Komma"},
         {"-999.999,99", amount, {}, "das Minus mitgezählt"},
         {"12,345", amount, {}, "Nachkommastellen"},
-        {"1.234", amount, {}, "Nachkommastellen"},  // the point stands for the decimal mark here
-        {"1.234.567", amount, {}, "zwei Dezimalzeichen"},
+        // A point before three digits groups thousands, with or without the comma.
+        {"1.500", amount, 1500},
+        {"1.234", amount, 1234},
+        {"-1.500", amount, -1500},
+        {"187.000", amount, 187000},
+        {"1.500,00", amount, 1500},
+        {"12.5", amount, 12.5},  // before one or two digits it is the decimal mark
+        {"12.50", amount, 12.5},
+        {"1.234.567", amount, {}, "Stellen vor dem Komma"},
+        {"1.234.567", NumberPlaces{7, 0}, 1234567},
+        {"1.23.456", amount, {}, "Tausenderpunkte"},
+        {"1.234.56", amount, {}, "Tausenderpunkte"},
+        {"0.500", amount, {}, "nicht eindeutig"},
+        {"1234.567", amount, {}, "nicht eindeutig"},
+        {".500", amount, {}, "nicht eindeutig"},
+        {"1.500", factor, {}, "Stellen vor dem Komma"},  // never 1,5
         {"12,50,1", amount, {}, "zwei Dezimalzeichen"},
         {"1,234.56", amount, {}, "zwei Dezimalzeichen"},
         {"12a5", amount, {}, "\"a\""},
@@ -81,7 +93,9 @@ TEST(TypedNumbers, CommaDecimalPointsGroupThousandsAndWhatCantBeMeantIsRefused) 
         {"12345", whole, 12345},
         {"1.000,00", whole, 1000},
         {"2,5", whole, {}, "nur ganze Zahlen"},
-        {"12.345", whole, {}, "nur ganze Zahlen"},
+        {"12.345", whole, 12345},
+        {"15.000", whole, 15000},
+        {"12.5", whole, {}, "nur ganze Zahlen"},
         {"123456", whole, {}, "höchstens 5"},
         {"1,2345", factor, 1.2345},
         {"1.2345", factor, 1.2345},
@@ -90,6 +104,13 @@ TEST(TypedNumbers, CommaDecimalPointsGroupThousandsAndWhatCantBeMeantIsRefused) 
         {"0,5", cents, 0.5},
         {",99", cents, 0.99},
         {"1,5", cents, {}, "Stellen vor dem Komma"},
+        // Where a minus means nothing (a rate, a period) it is refused, not taken.
+        {"7", rate, 7},
+        {"19,0", rate, 19},
+        {"-7", rate, {}, "Minus"},
+        {"-0", rate, {}, "Minus"},
+        {"-5", days, {}, "Minus"},
+        {"+5", days, 5},
     };
     for (const Reading& c : cases) {
         const ui::entry::NumberReading r = readNumber(c.typed, c.places);
@@ -237,58 +258,7 @@ TEST(TypedNumbers, ANumberTypedIntoACellIsReadAsInAField) {
     user.verify();
 }
 
-// The pictures of the program's entry fields as its dialogs give them: the literal after
-// each bound value in src/ ("ui::anchor(v.lpreis, \"LPREIS\", 2), \"999999.99\""), with the
-// decimals the value is bound with where they are given.
-struct FieldPicture {
-    std::string picture;
-    std::optional<int> decimals;
-    bool operator<(const FieldPicture& o) const {
-        return std::tie(picture, decimals) < std::tie(o.picture, o.decimals);
-    }
-};
-
-std::set<FieldPicture> dialogPictures() {
-    std::set<FieldPicture> found;
-    namespace fs = std::filesystem;
-    for (const auto& e : fs::recursive_directory_iterator(fs::path(VEQ_SOURCE_DIR) / "src")) {
-        if (!e.is_regular_file() || e.path().extension() != ".cpp") continue;
-        std::ifstream in(e.path());
-        const std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        for (std::size_t at = s.find("ui::anchor("); at != std::string::npos; at = s.find("ui::anchor(", at + 1)) {
-            // The anchor's arguments, split at the commas outside parentheses.
-            std::size_t i = at + std::string("ui::anchor(").size();
-            std::vector<std::string> args(1);
-            for (int depth = 0; i < s.size(); ++i) {
-                const char c = s[i];
-                if (c == '(') ++depth;
-                if (c == ')' && depth-- == 0) break;
-                if (c == ',' && depth == 0) args.emplace_back();
-                else args.back() += c;
-            }
-            std::size_t j = s.find_first_not_of(" \n", i + 1);
-            if (j == std::string::npos || s[j] != ',') continue;
-            j = s.find_first_not_of(" \n", j + 1);
-            if (j == std::string::npos || s[j] != '"') continue;
-            const std::size_t end = s.find('"', j + 1);
-            FieldPicture f{s.substr(j + 1, end - j - 1), {}};
-            if (args.size() == 3) {
-                const std::string d = xb::alltrim(args[2]);
-                if (!d.empty() && std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; }))
-                    f.decimals = std::stoi(d);
-            }
-            found.insert(f);
-        }
-    }
-    return found;
-}
-
-// A template of digit places, with or without a point and thousands commas.
-bool numberTemplate(const std::string& picture) {
-    const std::string mask = xb::Picture::parse(picture).mask;
-    return !mask.empty() && mask.find_first_not_of("9#.,*$") == std::string::npos &&
-           mask.find_first_of("9#") != std::string::npos;
-}
+using testsupport::FieldPicture;
 
 // The typings of a number whose digits are `whole` and `fraction`: with the comma, with
 // the points between thousands, with a point alone, with a sign and blanks around.
@@ -298,7 +268,10 @@ std::vector<std::string> typingsOf(const std::string& whole, const std::string& 
     for (int at = static_cast<int>(grouped.size()) - 3; at > 0; at -= 3) grouped.insert(static_cast<std::size_t>(at), ".");
     std::vector<std::string> out = {sign + whole + (fraction.empty() ? "" : "," + fraction),
                                     " " + sign + grouped + "," + fraction + " "};
-    if (!fraction.empty()) out.push_back(sign + whole + "." + fraction);
+    // A point alone before one or two decimals is the decimal mark; before three it
+    // groups thousands.
+    if (!fraction.empty() && fraction.size() != 3) out.push_back(sign + whole + "." + fraction);
+    if (fraction.empty() && whole.size() > 3) out.push_back(sign + grouped);
     if (!negative) out.push_back("+" + whole + (fraction.empty() ? "" : "," + fraction));
     return out;
 }
@@ -307,18 +280,14 @@ std::vector<std::string> typingsOf(const std::string& whole, const std::string& 
 // each typing stores the number meant, or is refused with a message while the field
 // keeps its value and the focus.
 TEST(TypedNumbers, EveryPictureOfTheDialogsTakesTheNumberMeantOrSaysWhy) {
-    std::set<FieldPicture> numeric;
-    for (const FieldPicture& f : dialogPictures())
-        if (numberTemplate(f.picture)) numeric.insert(f);
+    const std::set<FieldPicture> numeric = testsupport::numberPictures();
     ASSERT_GT(numeric.size(), 20u) << "the dialogs' pictures were not found";
-    EXPECT_TRUE(numeric.count({"999999.99", 2})) << "the article's price";
-    numeric.insert({"", 2});  // a number without a template
-    numeric.insert({"", 0});
+    EXPECT_TRUE(numeric.count({"@U 999999.99", 2})) << "the article's price";
+    EXPECT_TRUE(numeric.count({"@U 99.9", 1})) << "the invoice's VAT rate";
     const double kept = 0.25;  // the value before each typing; no typing below means it
     ui::headless::Script user;
     for (const FieldPicture& f : numeric) {
-        const xb::TemplatePlaces t = xb::templatePlaces(xb::Picture::parse(f.picture).mask);
-        const int decimals = f.decimals.value_or(t.decimals);
+        const int decimals = testsupport::decimalsOf(f);
         NumberDialog d(kept, f.picture, decimals);
         const NumberPlaces p = ui::entry::numberPlaces(d.dialog.items()[0]);
         const std::string what = "\"" + f.picture + "\" (" + std::to_string(decimals) + " decimals)";
@@ -326,7 +295,7 @@ TEST(TypedNumbers, EveryPictureOfTheDialogsTakesTheNumberMeantOrSaysWhy) {
         // The digits meant: none, one, all places; every decimal place or one.
         const std::string digits = "98765432109876543210";
         std::vector<std::pair<std::string, std::string>> meant;
-        for (const int w : {0, 1, p.integers})
+        for (const int w : {0, 1, std::min(4, p.integers), p.integers})
             for (const int fr : {0, 1, p.decimals})
                 if (w + fr > 0 && fr <= p.decimals && w <= p.integers)
                     meant.emplace_back(digits.substr(0, static_cast<std::size_t>(w)),
@@ -338,6 +307,17 @@ TEST(TypedNumbers, EveryPictureOfTheDialogsTakesTheNumberMeantOrSaysWhy) {
                 for (const std::string& typed : typingsOf(whole, fraction, negative)) {
                     d.value = kept;
                     d.dialog.refresh();
+                    if (negative && !p.signed_) {
+                        // A minus where the field's sign means nothing.
+                        user.message(ui::kRefusedEntry);
+                        EXPECT_FALSE(d.type(typed)) << what << " took \"" << typed << "\"";
+                        EXPECT_EQ(d.value, kept) << what << " typed \"" << typed << "\"";
+                        ASSERT_TRUE(user.done()) << what << " typed \"" << typed << "\": no message";
+                        d.dialog.clearEntry();
+                        EXPECT_TRUE(d.dialog.next()) << what;
+                        d.dialog.previous();
+                        continue;
+                    }
                     ASSERT_TRUE(d.type(typed)) << what << " refused \"" << typed << "\"";
                     EXPECT_NEAR(d.value, value, 1e-9) << what << " typed \"" << typed << "\"";
                     // What the field shows once left reads as the same number.
@@ -365,6 +345,97 @@ TEST(TypedNumbers, EveryPictureOfTheDialogsTakesTheNumberMeantOrSaysWhy) {
             EXPECT_TRUE(d.dialog.next()) << what;
             d.dialog.previous();
         }
+    }
+}
+
+// Where the hand of `h` starts typing in the field that has the focus, just entered.
+void startTyping(ui::Dialog& d, testsupport::Hand h) {
+    if (h == testsupport::Hand::Over) return;
+    d.key(ui::key::Right);
+    d.key(ui::key::Right);
+    if (h == testsupport::Hand::FromHome) d.key(ui::key::Home);
+    else ui::entry::click(*d.focus(), 0);
+}
+
+// The value a field of the places shows before each typing: digits in every place it
+// has up to the tens, so that what is typed from the start lies over digits.
+double shownBefore(const NumberPlaces& p) {
+    return xb::round(p.integers >= 2 ? 25.25 : p.integers == 1 ? 2.25 : 0.25, p.decimals);
+}
+
+// Every numeric picture of the dialogs × the typings of an office × where the hand
+// starts: the number meant is stored, or the typing is refused with a message and the
+// value shown stays; never a mix of the old digits and the new ones.
+TEST(TypedNumbers, EveryPictureTakesTheOfficesTypingsFromEveryStart) {
+    ui::headless::Script user;
+    for (const FieldPicture& f : testsupport::numberPictures()) {
+        const int decimals = testsupport::decimalsOf(f);
+        NumberDialog d(0, f.picture, decimals);
+        const NumberPlaces p = ui::entry::numberPlaces(d.dialog.items()[0]);
+        const double kept = shownBefore(p);
+        for (const testsupport::Hand hand : testsupport::kHands) {
+            for (const testsupport::NumberTyping& t : testsupport::officeNumbers()) {
+                const std::string what = "\"" + f.picture + "\" (" + std::to_string(decimals) + " decimals) typed \"" +
+                                         t.typed + "\" " + testsupport::nameOf(hand);
+                d.value = kept;
+                d.dialog.refresh();
+                startTyping(d.dialog, hand);
+                for (char c : t.typed) d.dialog.key(static_cast<unsigned char>(c));
+                if (t.fits(p)) {
+                    ASSERT_TRUE(d.dialog.next()) << what << " was refused";
+                    EXPECT_NEAR(d.value, t.meant, 1e-9) << what;
+                } else {
+                    user.message(ui::kRefusedEntry);
+                    EXPECT_FALSE(d.dialog.next()) << what << " was taken as " << d.value;
+                    EXPECT_EQ(d.value, kept) << what;
+                    ASSERT_TRUE(user.done()) << what << ": no message";
+                    d.dialog.clearEntry();
+                    EXPECT_TRUE(d.dialog.next()) << what;
+                }
+                d.dialog.previous();
+            }
+        }
+    }
+    user.verify();
+}
+
+// Moved into the value by the arrow keys, the hand edits there: the rest stays.
+TEST(TypedNumbers, EditingInsideAValueKeepsTheRest) {
+    NumberDialog d(12.5, "999999.99", 2);
+    ASSERT_EQ(d.dialog.focus()->buffer, "    12,50");
+    d.dialog.key(ui::key::End);
+    d.dialog.key(ui::key::Left);
+    d.dialog.key(ui::key::Left);
+    d.dialog.key('7');
+    EXPECT_TRUE(d.dialog.next());
+    EXPECT_DOUBLE_EQ(d.value, 12.7);
+}
+
+// A text field that shows a proposal ("@K") takes what is typed in its place from the
+// first key, as a number does; a text field of no proposal is typed over where the
+// cursor stands.
+TEST(TypedTexts, AProposalIsReplacedByTheFirstKey) {
+    for (const auto& [picture, typedOne] : std::vector<std::pair<std::string, std::string>>{
+             {"@K !!!!!", "1    "}, {"!!!!!", "16   "}}) {
+        std::string number = "16   ";
+        double other = 0;
+        ui::GetList gl;
+        gl.get(1, 10, ui::anchor(number, "number"), picture);
+        gl.get(2, 10, ui::anchor(other, "other"));
+        ui::Dialog d(std::move(gl), "Nummer", {});
+        d.open();
+        d.key('1');
+        EXPECT_TRUE(d.next());
+        EXPECT_EQ(number, typedOne) << picture;
+        // From Home before any key the proposal is still replaced.
+        d.previous();
+        number = "16   ";
+        d.refresh();
+        d.key(ui::key::Right);
+        d.key(ui::key::Home);
+        d.key('1');
+        EXPECT_TRUE(d.next());
+        EXPECT_EQ(number, typedOne) << picture << " from Home";
     }
 }
 
@@ -410,14 +481,8 @@ TEST(TypedDates, ADateIsADayOrEmptiedOnPurpose) {
 // that are no day: refused with a message, the day before kept; a day is taken, and a
 // field emptied on purpose is the empty date.
 TEST(TypedDates, EveryDateFieldOfTheDialogsIsNotLeftUntilItHoldsADay) {
-    std::set<std::string> pictures;
-    for (const FieldPicture& f : dialogPictures()) {
-        const xb::Picture p = xb::Picture::parse(f.picture);
-        if (p.dateFormat || p.mask == "99.99.99" || p.mask == "99.99.9999") pictures.insert(f.picture);
-    }
+    const std::set<std::string> pictures = testsupport::datePictures();
     ASSERT_TRUE(pictures.count("@D")) << "the dialogs' date pictures were not found";
-    // Most date fields have no picture; the short year of "@E" and the century's template.
-    pictures.insert({"", "@E", "99.99.9999"});
     // Day, month and two-digit year as typed; the year missing; the month missing.
     const char* const noDays[] = {"310227", "290227", "310426", "310626", "310926", "311126",
                                   "000127", "320127", "151327", "150027", "1203", "12"};
@@ -479,6 +544,60 @@ TEST(TypedDates, TheMessageNamesTheDayAsTyped) {
     ASSERT_EQ(message.lines().size(), 3u);
     EXPECT_EQ(message.lines()[1], "Das Datum \"31.02.27\" gibt es nicht");
     user.verify();
+    xb::setCenturySetting(true);
+}
+
+// Every date picture of the dialogs, with and without the century shown, × the dates an
+// office types and the typed forms of every day of 2027 × where the hand starts over the
+// day the field shows: each typing is its day, or is refused with a message that names
+// it as typed while the day shown stays.
+TEST(TypedDates, EveryDatePictureTakesTheOfficesTypingsOverTheDayShown) {
+    const xb::Date before = xb::Date::fromYmd(2026, 5, 4);
+    std::vector<std::pair<testsupport::Hand, testsupport::DateTyping>> typings;
+    for (const testsupport::Hand hand : testsupport::kHands)
+        for (const testsupport::DateTyping& t : testsupport::officeDates()) typings.emplace_back(hand, t);
+    const std::vector<testsupport::DateTyping> days = testsupport::typedFormsOfDays(2027);
+    EXPECT_GT(days.size(), 365u * 4);
+    for (const testsupport::DateTyping& t : days) typings.emplace_back(testsupport::Hand::Over, t);
+    for (const bool centurySetting : {false, true}) {
+        xb::setCenturySetting(centurySetting);
+        for (const std::string& picture : testsupport::datePictures()) {
+            ui::headless::Script user;
+            xb::Date date = before;
+            double other = 0;
+            ui::GetList gl;
+            gl.get(1, 10, ui::anchor(date, "date"), picture);
+            gl.get(2, 10, ui::anchor(other, "other"));
+            ui::Dialog d(std::move(gl), "Datum", {});
+            d.open();
+            for (const auto& [hand, t] : typings) {
+                const std::string what = "\"" + picture + "\"" + (centurySetting ? " with the century" : "") +
+                                         " typed \"" + t.typed + "\" " + testsupport::nameOf(hand);
+                date = before;
+                d.refresh();
+                startTyping(d, hand);
+                for (char c : t.typed) d.key(c);
+                if (t.meant) {
+                    ASSERT_TRUE(d.next()) << what << " was refused";
+                    EXPECT_EQ(xb::dtos(date), xb::dtos(*t.meant)) << what;
+                } else {
+                    auto& message = user.message(ui::kRefusedEntry);
+                    EXPECT_FALSE(d.next()) << what << " was taken as " << xb::dtos(date);
+                    EXPECT_EQ(date, before) << what;
+                    ASSERT_TRUE(user.done()) << what << ": no message";
+                    EXPECT_EQ(message.lines().at(1), "Das Datum \"" + t.typed + "\" gibt es nicht") << what;
+                    d.clearEntry();
+                    EXPECT_TRUE(d.next()) << what;
+                }
+                d.previous();
+            }
+            // Emptied on purpose, the field is the empty date.
+            d.clearEntry();
+            EXPECT_TRUE(d.next()) << picture;
+            EXPECT_TRUE(date.empty()) << picture;
+            user.verify();
+        }
+    }
     xb::setCenturySetting(true);
 }
 

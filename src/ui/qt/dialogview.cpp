@@ -819,10 +819,12 @@ bool DialogView::eventFilter(QObject* watched, QEvent* event) {
             const auto index = static_cast<std::size_t>(v.toULongLong());
             ui::Item& it = item(index);
             int pos = -1, anchor = -1;
+            bool entry = false;
             for (const auto& b : bound_) {
                 if (b.index != index) continue;
                 if (auto* e = qobject_cast<QLineEdit*>(b.widget); e && it.kind == ui::ItemKind::Get) {
-                    pos = ui::entry::clicked(it, e->cursorPosition());
+                    pos = e->cursorPosition();
+                    entry = true;
                 } else if (auto* m = qobject_cast<QPlainTextEdit*>(b.widget)) {
                     // What the mouse selected becomes the memo's selection.
                     const QTextCursor cur = m->textCursor();
@@ -833,7 +835,8 @@ bool DialogView::eventFilter(QObject* watched, QEvent* event) {
             if (pos >= 0)
                 input([&] {
                     if (!dialog_.setFocus(it)) return;
-                    it.cursor = pos;
+                    if (entry) ui::entry::click(it, pos);
+                    else it.cursor = pos;
                     it.selectionAnchor = anchor;
                 });
             break;
