@@ -10,7 +10,8 @@ putLinePrices, linePriceFields, linePriceValues and copiedLinePrices
 in src/ and app/ (or in the files and folders given as arguments), each within one
 statement:
   - a line priced by hand: a price field times a quantity (MENGE) (l.MENGE * l.BPREIS);
-  - a price divided by its price unit by hand (NPREIS / PE * MENGE, lpreis / pe2);
+  - a price divided by its price unit by hand (NPREIS / PE * MENGE, lpreis / pe2, each also
+    read by its name: fieldNumber(doc, "NPREIS") / fieldNumber(doc, "PE"));
   - a price of more units cut to the cent: a price field beside a division by 10, 100,
     1000 or a price unit stored or rounded to two places (xb::Value(preis / 100, 2));
   - prices added up by hand: a price field summed into a total (sum += m.BPREIS), as a
@@ -80,7 +81,11 @@ PRODUCT = re.compile(PRICE + NOT_A_FACTOR + r"\*" + NOT_A_FACTOR + MENGE + "|" +
                      NOT_A_FACTOR + PRICE)
 # A factor in brackets is one factor, whatever it holds (a discount guarded from 0).
 FACTORS = r"(?:[^;{}+\-/<>=!?&|()]|\([^()]*\))*?"
-BY_UNIT = re.compile(PRICE + FACTORS + r"/" + r"[\s(]*" + r"(?:[\w.]+\s*\.\s*)?" + UNIT)
+# A price read by its name ends its call: fieldNumber(doc, "NPREIS") / fieldNumber(doc, "PE").
+READ_CLOSED = r'(?:"\s*\))?'
+# A unit read by its name: a member (a.pe2) or a call (fieldNumber(doc, "PE"), a.fieldGet("PE2")).
+UNIT_READ = r'(?:[\w.]+\s*\.\s*|[\w:.]+\s*\(\s*(?:[\w.]+\s*,\s*)?"\s*)?'
+BY_UNIT = re.compile(PRICE + READ_CLOSED + FACTORS + r"/" + r"[\s(]*" + UNIT_READ + UNIT)
 # A division by a count of units, then two places: a price of more units cut to the cent.
 TO_THE_CENT = re.compile(PRICE + NOT_A_FACTOR + r"/\s*(?:(?:10|100|1000|1e[23])(?:\.0*)?(?![\w.])|[\w.]*\b(?i:pe2?|per|divisor)\b)[^;]*?,\s*2\s*\)")
 # A sum's operator before a price field; a text put together (a field's name beside

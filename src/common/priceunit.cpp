@@ -1,5 +1,6 @@
 #include "common/priceunit.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/maskline.h"
@@ -103,11 +104,11 @@ LinePriceFields linePriceFields(const dbf::WorkArea& doc, double per, double net
     return out;
 }
 
+double linePricesPer(const UnitPrice& sale, const UnitPrice& net) { return std::max(sale.per, net.per); }
+
 LinePriceFields copiedLinePrices(const dbf::WorkArea& source, const dbf::WorkArea& target) {
-    const double pe2 = number(source, "PE2");
-    const UnitPrice sale = storedPrice(pe2, number(source, "BPREIS2"), number(source, "BPREIS"));
-    const UnitPrice net = storedPrice(pe2, number(source, "NPREIS2"), number(source, "NPREIS"));
-    return linePriceFields(target, sale.per, net.ofOne(), sale.ofOne());
+    const UnitPrice sale = lineSalePrice(source), net = lineNetPrice(source);
+    return linePriceFields(target, linePricesPer(sale, net), net.ofOne(), sale.ofOne());
 }
 
 void putLinePrices(MaskLine& line, double per, double netOfOne, double saleOfOne) {

@@ -84,6 +84,10 @@ LinePriceFields linePriceFields(const dbf::WorkArea& doc, double per, double net
 // All five fields with their values, for a line whose table is written later (an import's
 // lines): a table without the fields of a price unit takes what it has of them.
 LinePriceFields linePriceValues(double per, double netOfOne, double saleOfOne);
+// The price unit a line's sales price `sale` and net price `net` are written back for:
+// the larger of theirs, so that a price of one unit beside one of a price unit (a sales
+// price typed over) leaves the other as precise as it was.
+double linePricesPer(const UnitPrice& sale, const UnitPrice& net);
 // What a copy of the current line of `source` writes of its prices into a line of
 // `target`: its sales and net price with their price unit, as the target's table holds
 // them. Every copy of a line by a list of fields carries its prices through this.

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "xb/number.h"
+
 namespace dbf {
 
 inline int fixedNumber(char (&out)[64], int width, int dec, double x) {
@@ -37,6 +39,21 @@ inline int fixedNumber(char (&out)[64], int width, int dec, double x) {
         }
     }
     return std::snprintf(out, sizeof out, "%*.*f", width, dec, x);
+}
+
+// A value as a numeric field of `width` and `dec` places stores it: rounded to its places,
+// never "-0". Answers the characters written, as fixedNumber does (more than `width`, or
+// any value not finite: it doesn't fit).
+inline int numberText(char (&out)[64], int width, int dec, double value) {
+    double x = xb::round(value, dec);
+    if (x == 0) x = 0;
+    return std::isfinite(x) ? fixedNumber(out, width, dec, x) : width + 1;
+}
+
+// Whether a numeric field of `width` and `dec` places can store `value`.
+inline bool numberFits(int width, int dec, double value) {
+    char out[64];
+    return numberText(out, width, dec, value) <= width;
 }
 
 }  // namespace dbf

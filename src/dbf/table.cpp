@@ -845,10 +845,8 @@ void Table::putField(char* rec, int field, const xb::Value& v) {
     }
     case 'N': {
         if (!v.isNumber()) throw mismatch();
-        double x = xb::round(v.number(), f.def.dec);
-        if (x == 0) x = 0;  // no "-0.00"
         char buf[64];
-        int n = std::isfinite(x) ? fixedNumber(buf, len, f.def.dec, x) : len + 1;
+        const int n = numberText(buf, len, f.def.dec, v.number());
         // The old runtime stored stars, which read back as 0: refuse instead of losing it.
         if (n > len)
             throw Error(path_, "the number " + xb::alltrim(xb::str(v.number(), 30, f.def.dec)) +

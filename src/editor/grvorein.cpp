@@ -10,6 +10,8 @@
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "dbf/fixednumber.h"
+#include "dbf/structure.h"
 #include "dbf/workspace.h"
 #include "editor/editorstate.h"
 #include "editor/linefields.h"
@@ -28,6 +30,7 @@
 #include "state/workstation.h"
 #include "ui/getlist.h"
 #include "xb/number.h"
+#include "xb/picture.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -157,6 +160,74 @@ MemberPrice memberPrice(const ArticlePrice& unit, double rgsatz, double kgsatz) 
     return p;
 }
 
+namespace {
+
+// The fields one line of the read-in writes, in their order (its line number apart).
+using LineFields = std::vector<std::pair<std::string, xb::Value>>;
+
+LineFields headFields(const Vormaske& v, const dbf::WorkArea& art, bool found, double grmin, double pm) {
+    LineFields f{{"TEIL", xb::Value(v.teildf)}, {"ARTSCH", xb::Value("GRUPPENARTIKEL")}};
+    if (found)
+        for (const char* name : {"ME", "ARTTEXT1", "ARTTEXT2"}) f.emplace_back(name, xb::Value(fieldText(art, name)));
+    f.emplace_back("GA", xb::Value("G"));
+    f.emplace_back("MIN", xb::Value(grmin, 3));
+    f.emplace_back("LOHN", xb::Value(xb::round(grmin * pm, 2), 2));
+    return f;
+}
+
+LineFields memberFields(const Member& m, const Vormaske& v, const dbf::WorkArea& doc, const std::string& einles,
+                        double pm) {
+    const std::string ga = m.wage ? "L" : einles;
+    LineFields f{{"GA", xb::Value(ga)}};
+    if (m.placeholder) return f;
+    f.emplace_back("ARTSCH", xb::Value(m.artsch));
+    f.emplace_back("LIEFERER", xb::Value(m.lieferer));
+    f.emplace_back("TEIL", xb::Value(v.teildf));
+    f.emplace_back("MENGE", xb::Value(ga == "J" ? m.menge : m.menge * v.mengedf, 2));
+    f.emplace_back("ME", xb::Value(m.me));
+    f.emplace_back("MIN", xb::Value(m.min, 3));
+    if (doc.hasField("LPREIS")) f.emplace_back("LPREIS", xb::Value(m.lpreis, 2));
+    if (!m.wage)
+        for (auto& price : linePriceFields(doc, m.price.per, m.price.net / m.price.per, m.price.sales / m.price.per))
+            f.push_back(std::move(price));
+    f.emplace_back("ARTTEXT1", xb::Value(m.text1));
+    f.emplace_back("ARTTEXT2", xb::Value(m.text2));
+    f.emplace_back("LOHN", xb::Value(xb::round(m.min * pm, 2), 2));
+    if (doc.hasField("BILD")) f.emplace_back("BILD", xb::Value(m.bild));
+    return f;
+}
+
+// A number as the screen shows it: decimal comma, thousands points.
+std::string germanNumber(double x, int dec) {
+    const std::string picture = "@E 999,999,999,999,999" + (dec > 0 ? "." + std::string(static_cast<std::size_t>(dec), '9') : "");
+    return xb::alltrim(xb::transform(xb::Value(x, dec), picture));
+}
+
+std::string fieldWords(const std::string& field) {
+    static const std::map<std::string, std::string> words{
+        {"MENGE", "die Menge"}, {"MIN", "die Minutenzahl"}, {"LOHN", "der Lohn"}, {"LPREIS", "der Listenpreis"}};
+    const auto w = words.find(field);
+    return w != words.end() ? w->second : "der Preis (" + field + ")";
+}
+
+// The first number of a line to write that the document's field can't hold, named for
+// the message window; empty when every one fits.
+std::string notFitting(const dbf::WorkArea& doc, const std::string& article, const LineFields& fields) {
+    for (const auto& [field, value] : fields) {
+        const int pos = doc.fieldPos(field);
+        if (pos == 0 || !value.isNumber()) continue;
+        const dbf::FieldDef def = doc.structure()[static_cast<std::size_t>(pos - 1)];
+        if (def.type != 'N' || dbf::numberFits(def.len, def.dec, value.number())) continue;
+        const int places = def.dec > 0 ? def.len - def.dec - 1 : def.len;
+        const double largest = std::pow(10.0, places) - std::pow(10.0, -def.dec);
+        return (article.empty() ? "Kopfzeile" : xb::alltrim(article)) + ": " + fieldWords(field) + " " +
+               germanNumber(value.number(), def.dec) + " passt nicht in die Zeile (höchstens " + germanNumber(largest, def.dec) + ")";
+    }
+    return "";
+}
+
+}  // namespace
+
 std::string readGroupArticle(Vormaske& v, const std::string& artschdf, const std::string& einles) {
     dbf::Workspace& ws = dbf::workspace();
     if (!ready(area::RG, "RG") || !ready(area::KG, "KG") || !ready(area::ARTIKEL, "ARTIKEL") ||
@@ -173,45 +244,29 @@ std::string readGroupArticle(Vormaske& v, const std::string& artschdf, const std
     const bool found = art.seek(xb::Value(xb::upper(artschdf)));
     const double pm = jobMinutePrice();
     dbf::WorkArea& doc = ws.select(area::DOCUMENT);
+    // Every line is made up and tried against the document's fields before the first is
+    // written: a group that can't be read in whole is not read in at all.
+    const LineFields head = einles == "J" ? headFields(v, art, found, grmin, pm) : LineFields();
+    std::vector<LineFields> lines;
+    for (const Member& m : rows) lines.push_back(memberFields(m, v, doc, einles, pm));
+    std::string tooLarge = notFitting(doc, "", head);
+    for (std::size_t i = 0; i < rows.size() && tooLarge.empty(); ++i)
+        tooLarge = notFitting(doc, rows[i].artsch, lines[i]);
+    if (!tooLarge.empty())
+        return "Gruppenartikel " + xb::alltrim(artschdf) + " nicht eingelesen: " + tooLarge;
     byLineNumber(doc);
     const double step = memberStep(doc, v.aposdf, rows.size());
     if (einles == "J") {
         doc.fieldPut("APOS", xb::Value(v.aposdf, 0));
-        doc.fieldPut("TEIL", xb::Value(v.teildf));
-        doc.fieldPut("ARTSCH", xb::Value("GRUPPENARTIKEL"));
-        if (found) {
-            doc.fieldPut("ME", xb::Value(fieldText(art, "ME")));
-            doc.fieldPut("ARTTEXT1", xb::Value(fieldText(art, "ARTTEXT1")));
-            doc.fieldPut("ARTTEXT2", xb::Value(fieldText(art, "ARTTEXT2")));
-        }
-        doc.fieldPut("GA", xb::Value("G"));
-        doc.fieldPut("MIN", xb::Value(grmin, 3));
-        doc.fieldPut("LOHN", xb::Value(xb::round(grmin * pm, 2), 2));
+        for (const auto& [field, value] : head) doc.fieldPut(field, value);
     } else {
         doc.deleteRecord();
     }
-    for (const Member& m : rows) {
+    for (const LineFields& line : lines) {
         v.aposdf += step;
         doc.appendBlank();
         doc.fieldPut("APOS", xb::Value(v.aposdf, 0));
-        const std::string ga = m.wage ? "L" : einles;
-        doc.fieldPut("GA", xb::Value(ga));
-        if (m.placeholder) continue;
-        doc.fieldPut("ARTSCH", xb::Value(m.artsch));
-        doc.fieldPut("LIEFERER", xb::Value(m.lieferer));
-        doc.fieldPut("TEIL", xb::Value(v.teildf));
-        doc.fieldPut("MENGE", xb::Value(ga == "J" ? m.menge : m.menge * v.mengedf, 2));
-        doc.fieldPut("ME", xb::Value(m.me));
-        doc.fieldPut("MIN", xb::Value(m.min, 3));
-        if (doc.hasField("LPREIS")) doc.fieldPut("LPREIS", xb::Value(m.lpreis, 2));
-        if (!m.wage)
-            for (const auto& [field, value] :
-                 linePriceFields(doc, m.price.per, m.price.net / m.price.per, m.price.sales / m.price.per))
-                doc.fieldPut(field, value);
-        doc.fieldPut("ARTTEXT1", xb::Value(m.text1));
-        doc.fieldPut("ARTTEXT2", xb::Value(m.text2));
-        doc.fieldPut("LOHN", xb::Value(xb::round(m.min * pm, 2), 2));
-        if (doc.hasField("BILD")) doc.fieldPut("BILD", xb::Value(m.bild));
+        for (const auto& [field, value] : line) doc.fieldPut(field, value);
     }
     doc.commit();
     if (!missing.empty()) {

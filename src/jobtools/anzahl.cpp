@@ -12,6 +12,7 @@
 #include "common/format.h"
 #include "common/nbox.h"
 #include "common/numbercarriers.h"
+#include "common/numberrecords.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
@@ -376,14 +377,17 @@ double downPaymentProposal(const std::string& job) {
     const KeepSelected keep;
     OpenedTables tables;
     dbf::WorkArea& f = tables.add(area::FORDZAHL);
-    const bool open = opened([&] { return netopen("FORDZAHL", "S", 0, g<Network>().netdf, folder); },
+    const bool open = opened([&] { return netopen("FORDZAHL", "S", 1, g<Network>().netdf, folder, {"FORDZAHL"}); },
                              "Die Zahlungen der Fakturierung");
     if (!open || !f.used()) return -1;
+    // The customer's payments through their order by his number; the job's number in any
+    // form the invoicing program wrote it.
     double sum = 0;
-    for (f.goTop(); !f.eof(); f.skip())
-        if (sameWholeNumber(f.fieldGet("PERSNR").text(), customer) && xb::alltrim(f.fieldGet("VORGANG").text()) == job &&
-            xb::alltrim(fieldText(f, "ZAHLART")) == "AZ")
+    eachRecordOfNumber(f, 1, "PERSNR", customer, [&f, &job, &sum] {
+        if (sameWholeNumber(f.fieldGet("VORGANG").text(), job) && xb::alltrim(fieldText(f, "ZAHLART")) == "AZ")
             sum += fieldNumber(f, "BETRAG");
+        return true;
+    });
     return sum;
 }
 

@@ -1,6 +1,5 @@
 #include "jobtools/pricechange.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "common/maskline.h"
@@ -60,7 +59,7 @@ PriceChange priceChanges(dbf::WorkArea& doc, const std::vector<CountedLine>& cou
         if (factor == 1) return true;
         const MaskLine l(doc);
         const UnitPrice sale = lineSalePrice(l), net = lineNetPrice(l);
-        const double per = std::max(sale.per, net.per);
+        const double per = linePricesPer(sale, net);
         for (auto& [field, v] : linePriceFields(doc, per, net.ofOne(), sale.ofOne() * factor)) {
             if (std::fabs(v.number()) > largest(doc, field)) return false;
             c.put(field, v);

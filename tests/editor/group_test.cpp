@@ -85,7 +85,9 @@ protected:
                              {"ART5", V("MUFFE")}, {"MENGE5", V(2.0, 2)}, {"ART6", V("FEHLT")}},
                             {{"ARTSCH", V("STECKDOSE")}, {"ART1", V("KABEL")}, {"MENGE1", V(5.0, 2)},
                              {"ART2", V("DOSE")}, {"MENGE2", V(1.0, 2)}, {"ART3", V("SCHRAUBE")},
-                             {"MENGE3", V(100.0, 2)}}});
+                             {"MENGE3", V(100.0, 2)}},
+                            {{"ARTSCH", V("SCHRAUBEN")}, {"ART1", V("KABEL")}, {"MENGE1", V(5.0, 2)},
+                             {"ART2", V("SCHRAUBE")}, {"MENGE2", V(1000.0, 2)}}});
         makeCatalogueTable(veq, "RG", {{{"RG", V("R1")}, {"RGSATZ", V(0.6, 2)}}, {{"RG", V("R7")}, {"RGSATZ", V(0.7, 2)}}});
         makeCatalogueTable(veq, "KG", {{{"KG", V("K1")}, {"KGSATZ", V(1.5, 2)}}, {{"KG", V("K2")}, {"KGSATZ", V(1.25, 2)}}});
         g<FirmSettings>().runddf = "N";
@@ -163,6 +165,39 @@ TEST_F(GroupReadInTest, WholesaleMembersBillThePriceOfTheirUnit) {
     }
     EXPECT_EQ(billed, (std::map<std::string, double>{{"KABEL", 37.19}, {"DOSE", 21.00}, {"SCHRAUBE", 10.80}}));
     EXPECT_NEAR(total, 68.99, 1e-9);
+}
+
+// A member's quantity times the count of groups past what a line holds (MENGE N7.2):
+// the group is refused with a message naming the member and nothing of it is written,
+// the entered line and the following ones as they were.
+TEST_F(GroupReadInTest, AQuantityPastTheLineIsRefusedAndNothingWritten) {
+    struct Case {
+        double groups;
+        const char* einles;
+        std::string problem;
+        std::vector<double> after;
+    };
+    const std::string tooMany = "Gruppenartikel SCHRAUBEN nicht eingelesen: SCHRAUBE: die Menge 10.000,00 passt nicht "
+                                "in die Zeile (höchstens 9.999,99)";
+    for (const Case& c : std::vector<Case>{{10, "N", tooMany, {1000, 1002}},
+                                           {9.99, "N", "", {1010, 1020, 1030}},
+                                           {10, "J", "", {1000, 1010, 1020, 1030}}}) {
+        offer({line(1000, "SCHRAUBEN", " ", "N", c.groups), line(1002, "NEXT")});
+        doc().goTop();
+        EditorRequests r;
+        Vormaske v(area::DOCUMENT, r);
+        v.aposdf = 1000;
+        v.mengedf = c.groups;
+        v.teildf = "1";
+        EXPECT_EQ(readGroupArticle(v, "SCHRAUBEN", c.einles), c.problem) << c.groups << c.einles;
+        EXPECT_EQ(lineNumbers(), c.after) << c.groups << c.einles;
+        if (!c.problem.empty()) {
+            doc().goTop();
+            EXPECT_EQ(xb::rtrim(field(area::DOCUMENT, "ARTSCH")), "SCHRAUBEN");
+            EXPECT_EQ(doc().fieldGet("MENGE").number(), c.groups);
+        }
+        doc().close();
+    }
 }
 
 TEST_F(GroupReadInTest, NoCompositionChangesNothing) {

@@ -1,5 +1,6 @@
 // Copying and moving lines of a document, with the measurement lines and the surcharge
 // lines' references that follow them.
+#include "common/priceunit.h"
 #include "editor/vorkop.h"
 #include "editor/vorver.h"
 #include "editor_fixture.h"
@@ -41,25 +42,34 @@ TEST_F(LineCopyTest, CopyKeepsKindsSkipsDeletedAndNumbersBySteps) {
 }
 
 // A line priced per 100 m copied with its price unit: 33 m at 74,375 per 100 m bill 24,54
-// in the copy as in the line, never 33 times the cent of one metre.
+// in the copy as in the line, never 33 times the cent of one metre. A line whose sales
+// price of one metre was typed over (0,80) keeps its net price of 59,50 per 100 m in the
+// copy as well: the job's costs of the copy are the line's (19,64, not 33 × 0,60).
 TEST_F(LineCopyTest, CopyKeepsThePriceUnit) {
     using V = xb::Value;
-    Line cable = line(100, "KABEL", " ", "N", 33);
-    for (const auto& [f, v] : std::vector<std::pair<const char*, V>>{{"BPREIS", V(0.74, 2)},
-                                                                     {"NPREIS", V(0.60, 2)},
-                                                                     {"PE2", V(100.0, 2)},
-                                                                     {"BPREIS2", V(74.375, 4)},
-                                                                     {"NPREIS2", V(59.5, 4)}})
-        cable[f] = v;
-    offer({cable});
-    EXPECT_EQ(copyLines({100, 100, 1000, 10}, "1", "N"), 1u);
-    WalkInput in;
-    in.lz = "N";
-    std::vector<double> billed, net2;
-    for (const DocLine& l : readDocument(doc()).lines) billed.push_back(positionAmount(in, l).amount);
-    for (doc().goTop(); !doc().eof(); doc().skip()) net2.push_back(doc().fieldGet("NPREIS2").number());
-    EXPECT_EQ(billed, (std::vector<double>{24.54, 24.54}));
-    EXPECT_EQ(net2, (std::vector<double>{59.5, 59.5}));
+    struct Case {
+        double bpreis;
+        double billed, net;
+    };
+    for (const Case& c : std::vector<Case>{{0.74, 24.54, 19.64}, {0.80, 26.40, 19.64}}) {
+        Line cable = line(100, "KABEL", " ", "N", 33);
+        for (const auto& [f, v] : std::vector<std::pair<const char*, V>>{{"BPREIS", V(c.bpreis, 2)},
+                                                                         {"NPREIS", V(0.60, 2)},
+                                                                         {"PE2", V(100.0, 2)},
+                                                                         {"BPREIS2", V(74.375, 4)},
+                                                                         {"NPREIS2", V(59.5, 4)}})
+            cable[f] = v;
+        offer({cable});
+        EXPECT_EQ(copyLines({100, 100, 1000, 10}, "1", "N"), 1u);
+        WalkInput in;
+        in.lz = "N";
+        std::vector<double> billed, net;
+        for (const DocLine& l : readDocument(doc()).lines) billed.push_back(positionAmount(in, l).amount);
+        for (doc().goTop(); !doc().eof(); doc().skip()) net.push_back(priceAmount(lineNetPrice(doc()), 33));
+        EXPECT_EQ(billed, (std::vector<double>{c.billed, c.billed})) << c.bpreis;
+        EXPECT_EQ(net, (std::vector<double>{c.net, c.net})) << c.bpreis;
+        doc().close();
+    }
 }
 
 TEST_F(LineCopyTest, CopyHasNoCapAndRefusesNumbersPastTheEnd) {

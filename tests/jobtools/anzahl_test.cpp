@@ -318,6 +318,18 @@ TEST_F(DownPaymentTest, TheJobsDownPaymentsAreProposedAtTheFirmsRateAndWrittenAs
     script.verify();
 }
 
+// The invoicing program writes a job's and a customer's number in any form its fields take
+// ("01234", " 1234"): each is the job's down payment, as every carrier of the number is read.
+TEST_F(DownPaymentTest, ThePaymentsOfEveryFormOfTheJobsNumberAreProposed) {
+    fordzahl({{"00017", "01234", "AZ", 200}, {"17", " 1234", "AZ", 19}, {"17", "12340", "AZ", 1000},
+              {"18", "01234", "AZ", 1000}});
+    open({line(1280, "A")});
+    script.dialog(kList).check([](ui::Dialog& d) { EXPECT_EQ(shownIn(d, "inssatz"), "219,00"); }).press("OK");
+    letter("keyR");
+    EXPECT_EQ(number(1300, "BPREIS"), 184.03);
+    script.verify();
+}
+
 TEST_F(DownPaymentTest, SmallAmountsAreCheckedButTheTypedRateIsKept) {
     struct Case {
         double proposal;
