@@ -3,8 +3,10 @@
 // date that is no day are refused with a message while the field waits, a switch saved
 // in "Schalterstellungen" is in force for the next customer of the same session, and
 // the first job of a new installation has the counter's first number.
+#include <memory>
 #include <string>
 
+#include "data/workstation.h"
 #include "road/immediate_invoice.h"
 #include "ui/dialog.h"
 
@@ -82,6 +84,40 @@ TEST_F(TypingRoad, CashDiscountSwitchedOnIsProposedForTheNextCustomerAtOnce) {
     const auto stored = rows("PERSDAT");
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].at("SK"), "J") << "saved in the same session";
+}
+
+// A colleague's workstation, a process of its own started with this one, saves
+// "Ausdruck gerundet" E and a VAT rate of 7 % while this one runs: this workstation's next
+// immediate invoice is rounded and taxed as saved (280,00 net where 275,00 was unrounded,
+// 299,60 with 7 %; 327,25 as the start read the settings), and its next new customer
+// takes the rate saved.
+TEST_F(TypingRoad, ASettingAColleagueSavedIsInForceAtTheNextAction) {
+    std::unique_ptr<test::OtherWorkstation> colleague;
+    drive([&] {
+        masters();
+        colleague = std::make_unique<test::OtherWorkstation>([this] {
+            user.dialog("H0460").type("rund", "E").press("OK");
+            callAction("fikosch");
+            user.dialog("H0400").type("ustzdf", "7").press("OK");
+            user.message("H0400");  // the rate reaches the customers on file
+            user.dialog("H0401").press("Abbruch");
+            callAction("fikoerf");
+            return user.done();
+        });
+        ASSERT_TRUE(colleague->held()) << "the colleague saved";
+        immediateInvoice();
+        user.dialog("H0500").type("persnrsuch", "2").press("OK");
+        user.dialog("H0501").type("KURZNAME", "SCHULZ").type("ADR1", "Eva Schulz").press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose(customers);
+    });
+    const auto receivables = rows("FORD");
+    ASSERT_EQ(receivables.size(), 1u);
+    EXPECT_EQ(receivables[0].at("RBETRAG"), "299.60") << "rounded and taxed as the colleague saved";
+    expectIn(pdf("R10000"), {"280,00", "zzgl. 7,0 % MwSt.", "299,60"});
+    const auto stored = rows("PERSDAT");
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[1].at("USTZ"), "7.0") << "the rate the colleague saved";
 }
 
 TEST_F(TypingRoad, TheFirstJobOfANewInstallationIsTheCountersFirst) {
