@@ -27,6 +27,7 @@ scripts/check-field-gates.sh
 scripts/check-table-opens.py
 scripts/check-amounts.py
 scripts/check-partial-invoices.py
+scripts/check-firm-settings.py
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEQ_SANITIZE=ON -DVEQ_BENCH=OFF -DBUILD_SHARED_LIBS=ON \
   -DVEQ_WERROR=ON >/dev/null
