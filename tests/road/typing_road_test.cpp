@@ -120,6 +120,33 @@ TEST_F(TypingRoad, ASettingAColleagueSavedIsInForceAtTheNextAction) {
     EXPECT_EQ(stored[1].at("USTZ"), "7.0") << "the rate the colleague saved";
 }
 
+// The date of an immediate invoice emptied in its header: the invoice is refused with the
+// field named, and no paper, number or booking comes of it.
+TEST_F(TypingRoad, AnImmediateInvoiceWhoseDateWasEmptiedIsRefusedNamingTheField) {
+    const ui::headless::MessageExpectation* refused = nullptr;
+    drive([&] {
+        masters();
+        user.dialog("H1500").type("persnrsuch", "1").press("OK");
+        user.dialog("Bearbeitung des gewünschten Auftrags").key('n').key(ui::key::Esc);
+        user.dialog("H1005").type("menge1df", "10").type("artschdf", "KABEL1").key(ui::key::Enter);
+        user.dialog("H1005").type("mindf", "15").press("OK");
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        user.dialog("H1505").type("datumdf", "").key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        refused = &user.message("H1057");
+        user.dialog("H1507").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Sofortrechnung"});
+    });
+    ASSERT_NE(refused, nullptr);
+    if (user.done()) {
+        EXPECT_EQ(refused->lines().at(1), "Das Feld \"Rechnungsdatum\" ist leer");
+    }
+    EXPECT_TRUE(rows("FORD").empty()) << "nothing booked";
+    EXPECT_TRUE(rows("DEBIT").empty());
+    EXPECT_TRUE(pdfFile("R10000").empty()) << "no paper";
+    EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10000") << "no number taken";
+}
+
 TEST_F(TypingRoad, TheFirstJobOfANewInstallationIsTheCountersFirst) {
     std::string first, afterCounters, afterSwitches;
     drive([&] {
