@@ -59,6 +59,13 @@ bool tableHasField(const char* name, std::string_view field) {
     return netopen(xb::lower(name), "S", 0, 0, folder) && a.used() && a.hasField(field);
 }
 
+// Hands the firm's switches of the table engine to it: syncs (SYNCAUS) and tables past
+// the 2 GB other dBASE programs read (GROSSTAB).
+void applyEngineSwitches() {
+    dbf::setSyncedChanges(!g<FirmSettings>().syncaus);
+    dbf::limits::setTablesBeyondOtherReaders(g<FirmSettings>().grosstab);
+}
+
 void applyFirmConstants(const FirmConstants& c) {
     FirmSettings& firm = g<FirmSettings>();
     firm.kgfiko = c.kg;
@@ -267,11 +274,6 @@ void readFirmSettings() {
             // names the fault.
         }
     }
-}
-
-void applyEngineSwitches() {
-    dbf::setSyncedChanges(!g<FirmSettings>().syncaus);
-    dbf::limits::setTablesBeyondOtherReaders(g<FirmSettings>().grosstab);
 }
 
 }  // namespace veq

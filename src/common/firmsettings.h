@@ -60,8 +60,4 @@ void readOptionFlags(const dbf::WorkArea& fikonst7);
 // holds it alone while it saves) keeps its copies until the next call; nothing is asked.
 void readFirmSettings();
 
-// Hands the firm's switches of the table engine to it: syncs (SYNCAUS) and tables past
-// the 2 GB other dBASE programs read (GROSSTAB).
-void applyEngineSwitches();
-
 }  // namespace veq
