@@ -269,6 +269,8 @@ void readFirmSettings() {
             const auto read = recordsRead().find(t.name);
             if (read != recordsRead().end() && read->second == a.record()) continue;
             t.read(a);
+        } catch (const ProgramEnd&) {
+            throw;
         } catch (const std::exception&) {
             // A damaged or unreachable table keeps its copies; the action that opens it
             // names the fault.
