@@ -4,6 +4,7 @@
 #include "finance/dunning.h"
 
 #include "common/dialogkit.h"
+#include "common/firmsettings.h"
 #include "common/format.h"
 #include "common/nbox.h"
 #include "common/printoutnames.h"
@@ -74,9 +75,9 @@ bool emahnung() {
     s.faktart = "K";
     s.stype = "C";
     if (!openReceivables()) return false;
-    double ust = 0;
-    if (!readSettings(area::FIKONST1, "FIKONST1", [&ust](dbf::WorkArea& a) { ust = a.fieldGet("USTZ").number(); }))
-        return false;
+    const std::optional<FirmConstants> firm = storedFirmConstants();
+    if (!firm) return false;
+    const double ust = firm->ustz;
     DunningDefaults d;
     if (!readSettings(area::FAKTFIK1, "FAKTFIK1", [&d, &s](dbf::WorkArea& a) {
             d = dunningDefaults(s.arbdatum, a.fieldGet("VZINS").number(), a.fieldGet("MAHNTIME4").number(),

@@ -7,12 +7,12 @@
 
 #include <utility>
 
+#include "common/firmsettings.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/readgui.h"
 #include "frame/fikohelp.h"
-#include "frame/firmswitches.h"
 #include "os/filetools.h"
 #include "os/launcher.h"
 #include "print/belegnummer.h"
@@ -412,31 +412,6 @@ void writeSwitches(const Vars& v, std::vector<std::string>& refused) {
     }
 }
 
-// The program-wide copies of the record just written.
-void refresh() {
-    dbf::WorkArea& a = dbf::workspace().area(area::FIKONST1);
-    g<FirmSettings>().kgfiko = fieldNumber(a, "KG");
-    g<FirmSettings>().zufiko = fieldNumber(a, "ZU");
-    g<DocumentContext>().pminfiko = g<FirmSettings>().minfaktor = g<FirmSettings>().pmin = fieldNumber(a, "PMIN");
-    g<FirmSettings>().lkfiko = fieldNumber(a, "R2");
-    g<Network>().plwdf = xb::upper(fieldText(a, "PLW"));
-    g<DocumentContext>().lwdf = g<Network>().plwdf;
-    g<FirmSettings>().xlwdf = xb::upper(xb::alltrim(fieldText(a, "VAR02")));
-    if (g<FirmSettings>().xlwdf.empty()) g<FirmSettings>().xlwdf = g<Network>().plwdf;
-    g<FirmSettings>().dlwdf = xb::upper(fieldText(a, "DLW"));
-    if (a.hasField("VAR04")) {
-        const double width = xb::val(fieldText(a, "VAR04")).value;
-        if (width > 40) g<Network>().artlaenge = static_cast<int>(width);
-    }
-    g<FirmSettings>().ustzdf = fieldNumber(a, "USTZ");
-    g<FirmSettings>().mustz = g<FirmSettings>().ustzdf;
-    g<FirmSettings>().insdf = fieldNumber(a, "INS");
-    g<Session>().cupreis = fieldNumber(a, "CUPREIS");
-    g<FirmSettings>().rand = fieldNumber(a, "LRAND");
-    g<FirmSettings>().zpzdf = fieldText(a, "ZPZ");
-    g<FirmSettings>().lpzdf = fieldText(a, "LPZ");
-}
-
 // The drive letters in the program folder's drive table, when the installation has one.
 void writeDatenlw() {
     if (!os::isFile(netpath("datenlw", g<Session>().exepfad) + ".dbf")) return;
@@ -517,7 +492,8 @@ void fikoerf() {
     if (v.ustzdf != v.ustzalt) {
         for (const std::string& r : ustzverteilen(v.ustzdf)) refused.push_back("Ust-Satz " + r + " (gesperrt)");
     }
-    refresh();
+    // What the record holds is in force, as after the next start.
+    readFirmConstants(dbf::workspace().area(area::FIKONST1));
     closeAll();
     writeDatenlw();
     if (!refused.empty()) report(refused);

@@ -9,14 +9,13 @@
 #include <vector>
 
 #include "common/dialogkit.h"
+#include "common/firmsettings.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/readgui.h"
 #include "dbf/filelock.h"
-#include "dbf/limits.h"
 #include "frame/fikohelp.h"
-#include "frame/firmswitches.h"
 #include "frame/install.h"
 #include "frame/menubar.h"
 #include "data/netfunkt.h"
@@ -318,11 +317,6 @@ void save(SwitchVars& v) {
 }
 
 }  // namespace
-
-void applyEngineSwitches() {
-    dbf::setSyncedChanges(!g<FirmSettings>().syncaus);
-    dbf::limits::setTablesBeyondOtherReaders(g<FirmSettings>().grosstab);
-}
 
 bool markz(std::string& v722) {
     // The entry comes filled to its eight positions: the asterisk is what is left

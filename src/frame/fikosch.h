@@ -16,8 +16,4 @@ bool markz(std::string& v722);
 // after a message, when another workstation holds the table.
 bool matchneu();
 
-// Hands the firm's switches of the table engine to it: syncs (SYNCAUS) and tables past
-// the 2 GB other dBASE programs read (GROSSTAB).
-void applyEngineSwitches();
-
 }  // namespace veq

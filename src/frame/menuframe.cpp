@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/enginetext.h"
+#include "common/firmsettings.h"
 #include "common/nbox.h"
 #include "data/netfunkt.h"
 #include "data/unopenedfile.h"
@@ -147,6 +148,8 @@ void runFramed(std::string_view name, const ActionFn& fn) {
     } reset;
     try {
         disableMenu();
+        // A setting another workstation saved is in force from this action on.
+        readFirmSettings();
         fn();
     } catch (const ProgramEnd&) {
         // The tables were written and closed where the end was decided.

@@ -2,6 +2,7 @@
 // label texts, constants, the match index and the base tables.
 #include <filesystem>
 
+#include "common/firmsettings.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/netfunkt.h"
@@ -10,7 +11,6 @@
 #include "dbf/workspace.h"
 #include "common/savedvars.h"
 #include "frame/fikosch.h"
-#include "frame/firmswitches.h"
 #include "frame/vorgaben.h"
 #include "os/filetools.h"
 #include "os/path.h"
@@ -153,33 +153,9 @@ void labelTexts() {
 bool firmConstants() {
     dbf::WorkArea& a = selectArea(area::FIKONST1);
     if (!a.used() && !netopen("fikonst1", "S", 0, g<Network>().netdf, g<Folders>().stpfad)) return false;
-    g<FirmSettings>().kgfiko = fieldNumber(a, "KG");
-    g<FirmSettings>().zufiko = fieldNumber(a, "ZU");
-    g<DocumentContext>().pminfiko = g<FirmSettings>().minfaktor = g<FirmSettings>().pmin = fieldNumber(a, "PMIN");
-    g<FirmSettings>().ustzdf = g<FirmSettings>().mustz = fieldNumber(a, "USTZ");
-    g<FirmSettings>().insdf = fieldNumber(a, "INS");
-    g<FirmSettings>().dlwdf = xb::upper(fieldText(a, "DLW"));
-    g<Network>().plwdf = xb::upper(fieldText(a, "PLW"));
-    const std::string var02 = fieldText(a, "VAR02");
-    g<FirmSettings>().xlwdf = var02 == "  " ? g<Network>().plwdf : xb::upper(xb::alltrim(var02));
-    g<Session>().cupreis = fieldNumber(a, "CUPREIS");
-    if (g<Session>().cupreis < 100) g<Session>().cupreis = 0;
-    const double width = xb::val(fieldTextOr(a, "VAR04", "40")).value;
-    g<Network>().artlaenge = width > 40 ? static_cast<int>(width) : 40;
-    g<DocumentContext>().lwdf = g<Network>().plwdf;
+    readFirmConstants(a);
     g<DocumentContext>().num = false;
     g<DocumentContext>().numdf = 0;
-    g<FirmSettings>().rand = fieldNumber(a, "LRAND");
-    g<FirmSettings>().zpzdf = fieldText(a, "ZPZ");
-    g<FirmSettings>().lpzdf = fieldTextOr(a, "LPZ", "6");
-    g<PrintOptions>().drucker = fieldText(a, "DRUCKER");
-    g<RunState>().lesepause = fieldNumber(a, "R5") / 100;
-    g<FirmSettings>().r3 = fieldNumber(a, "R3");
-    g<FirmSettings>().lkfiko = fieldNumber(a, "R2");
-    g<FirmSettings>().var_03 = fieldTextOr(a, "VAR03", "N");
-    g<FirmSettings>().sperrfs = xb::alltrim(fieldTextOr(a, "SPERRFS", ""));
-    g<FirmSettings>().schnitt = "N";
-    g<PrintOptions>().ausgabe = xb::padr(fieldText(a, "SCHNITT"), 8);
     a.close();
     return true;
 }

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <map>
 
+#include "common/firmsettings.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/guards.h"
@@ -121,24 +122,17 @@ void recreate(const char* k, const char* wiedertxt2, const char* wiedertxt1, con
 // A missing table only ends this action, not the program: the user is told and the
 // transfer does not run.
 bool firmMinuteRate() {
-    auto& ws = dbf::workspace();
-    const KeepSelected keep;
-    ws.select(area::FIKONST1);
-    if (!ws.current().used()) {
+    if (!dbf::workspace().used(area::FIKONST1)) {
         const std::string file = netpath("FIKONST1", g<Folders>().stpfad) + ".dbf";
         if (!os::isFile(file)) {
             g<DialogState>().wnr = "H9006";
             nbox(8, "H9006", 1, {"Datei " + file + " existiert nicht"});
             return false;
         }
-        if (!netopen("FIKONST1", "S", 0, g<Network>().netdf, g<Folders>().stpfad)) {
-            return false;
-        }
     }
-    dbf::WorkArea& a = ws.current();
-    a.goTop();
-    g<DocumentContext>().pminfiko = g<DocumentContext>().pmin1df = a.fieldGet("PMIN").number();
-    a.close();
+    const std::optional<FirmConstants> firm = storedFirmConstants();
+    if (!firm) return false;
+    g<DocumentContext>().pminfiko = g<DocumentContext>().pmin1df = firm->pmin;
     return true;
 }
 

@@ -32,7 +32,7 @@ bool testSwitches();           // FIKONST2 opened (stays open in area 32)
 void layoutConstants();        // sp, meldezeile
 void labelTexts();             // MASKTEXT.XBM, LISTE.XBM, ausschluss
 bool firmConstants();          // FIKONST1
-bool firmSwitches();           // FIKONST2 read (firmswitches.h), match index, currency ...
+bool firmSwitches();           // FIKONST2 read (common/firmsettings.h), match index, currency ...
 }  // namespace start
 
 // The key-help texts of `mtext`.

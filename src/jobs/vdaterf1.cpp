@@ -1,5 +1,6 @@
 #include "jobs/vdaterf1.h"
 
+#include "common/firmsettings.h"
 #include "common/format.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
@@ -64,7 +65,8 @@ FirmDefaults firmDefaults() {
     f.ylpvkdf = xb::padr(fieldOf(area::FIKONST7, "FIKONST7", "V706"), 1);
     f.einhkalk = xb::rtrim(fieldOf(area::FIKONST7, "FIKONST7", "V700"));
     if (f.einhkalk == "00" || f.einhkalk == "0") f.einhkalk = "N";  // "00" as a one-letter field holds it
-    f.kgvordf = xb::val(fieldOf(area::FIKONST1, "FIKONST1", "KG")).value;
+    const std::optional<FirmConstants> firm = storedFirmConstants();
+    f.kgvordf = firm ? firm->kg : 0;
     return f;
 }
 

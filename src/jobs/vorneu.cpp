@@ -1,6 +1,7 @@
 #include "jobs/vorneu.h"
 
 #include "common/dialogkit.h"
+#include "common/firmsettings.h"
 #include "common/nbox.h"
 #include "common/workareas.h"
 #include "data/netfunkt.h"
@@ -84,14 +85,9 @@ bool replaceConfirmed(const std::string& vorstr) {
 }
 
 bool firmMinutePrice(double& price) {
-    dbf::WorkArea& fiko = selectArea(area::FIKONST1);
-    const bool opened = !fiko.used();
-    if (opened && !netopen("fikonst1", "S", 0, g<Network>().netdf, g<Folders>().stpfad)) return false;
-    dbf::WorkArea& f = dbf::workspace().area(area::FIKONST1);
-    f.goTop();
-    price = fieldNumber(f, "PMIN");
-    if (opened) f.close();
-    return true;
+    const std::optional<FirmConstants> firm = storedFirmConstants();
+    if (firm) price = firm->pmin;
+    return firm.has_value();
 }
 
 bool refused(const std::string& line) {

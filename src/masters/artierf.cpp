@@ -1,6 +1,7 @@
 #include "masters/artierf.h"
 
 #include "common/dialogkit.h"
+#include "common/firmsettings.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
@@ -39,6 +40,13 @@ constexpr const char* kArticleEntryHelpId = "H0000";
 constexpr const char* kSearch = "artsuch";
 constexpr int kKeyRow = 9;
 
+// The firm's minute price as stored; false when FIKONST1 cannot be read.
+bool readMinutePrice(ArticleValues& m) {
+    const std::optional<FirmConstants> firm = storedFirmConstants();
+    if (firm) m.pmindfx = firm->pmin;
+    return firm.has_value();
+}
+
 // The firm settings the entry reads once: picture option, copy offer, minute price and
 // dimension-text switch. False when a table cannot be opened.
 bool readSettings(ArticleValues& m) {
@@ -59,8 +67,7 @@ bool readSettings(ArticleValues& m) {
                     m.bildart = firm.bildart = fieldText(a, "V704");
                     m.artikelkop = a.hasField("V804") && fieldText(a, "V804") == "N" ? "N" : "J";
                 }) &&
-           read(area::FIKONST1, "FIKONST1", [&](dbf::WorkArea& a) { m.pmindfx = fieldNumber(a, "PMIN"); }) &&
-           read(area::FIKONST2, "FIKONST2", [&](dbf::WorkArea& a) { firm.dt = fieldText(a, "DT"); });
+           readMinutePrice(m) && read(area::FIKONST2, "FIKONST2", [&](dbf::WorkArea& a) { firm.dt = fieldText(a, "DT"); });
 }
 
 // The number entry; the search run as its check settles the supplier. False when the

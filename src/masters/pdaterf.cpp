@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "common/firmsettings.h"
 #include "common/dialogkit.h"
 #include "common/nbox.h"
 #include "common/newpersonnumber.h"
@@ -42,7 +43,7 @@ const std::vector<std::string> kCustomerIndexes = {"PERSDAT", "PERSKURZ", "PERSD
 
 // What a new customer gets from the firm's settings.
 struct FirmDefaults {
-    double sk1 = 0, sk2 = 0, sz1 = 0, fz = 0;
+    double sk1 = 0, sk2 = 0, sz1 = 0, fz = 0, ustz = 0;
     std::string ylpvkdf = " ";
 };
 
@@ -68,12 +69,14 @@ bool firmDefaults(FirmDefaults& f) {
     const std::string& fakt = g<Folders>().faktpfad;
     if (os::isFile(netpath("VEQBLZ", fakt) + ".DBF") && !sharedTable(area::VEQBLZ, "veqblz", fakt, {"veqblz"}, "H"))
         return false;
-    return readSettings(area::FIKONST1, "fikonst1", [&f](dbf::WorkArea& a) {
-        f.sz1 = a.fieldGet("SZ1").number();
-        f.sk1 = a.fieldGet("SK1").number();
-        f.sk2 = a.fieldGet("SK2").number();
-        f.fz = a.fieldGet("FZ").number();
-    });
+    const std::optional<FirmConstants> firm = storedFirmConstants();
+    if (!firm) return false;
+    f.sz1 = firm->sz1;
+    f.sk1 = firm->sk1;
+    f.sk2 = firm->sk2;
+    f.fz = firm->fz;
+    f.ustz = firm->ustz;
+    return true;
 }
 
 void newCustomerDefaults(dbf::WorkArea& pers, const CustomerEntry& e, const FirmDefaults& f) {
@@ -81,7 +84,7 @@ void newCustomerDefaults(dbf::WorkArea& pers, const CustomerEntry& e, const Firm
     pers.fieldPut("SKZEIT1", xb::Value(f.sk1, 0));
     pers.fieldPut("SKZEIT2", xb::Value(f.sk2, 0));
     pers.fieldPut("SKSATZ1", xb::Value(f.sz1, 1));
-    pers.fieldPut("USTZ", xb::Value(g<FirmSettings>().ustzdf, 1));
+    pers.fieldPut("USTZ", xb::Value(f.ustz, 1));
     pers.fieldPut("IKZ", xb::Value(std::string("D")));
     pers.fieldPut("SERIEN", xb::Value(std::string("N")));
     if (pers.hasField("SK")) pers.fieldPut("SK", xb::Value(g<FirmSettings>().skzeige));

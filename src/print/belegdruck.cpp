@@ -10,6 +10,7 @@
 #include "os/filetools.h"
 #include "print/aktbestand.h"
 #include "print/belegbuch.h"
+#include "print/belegdatum.h"
 #include "print/sofortnummer.h"
 #include "print/sorech3.h"
 #include "state/areas.h"
@@ -198,6 +199,7 @@ std::optional<double> betragUebergebbar(const PassVars& c, const PrintPass& p) {
 
 GezogeneNummer belegVorbereiten(const Beleg& b, double brutto) {
     const LockGivesUp givesUp;  // a counter held elsewhere gives up the printout, never the program
+    if (!belegdatumGueltig(b.datum, b.datumsfeld)) return {};
     if (!uebergabeBereit()) return {};
     // A document whose bookings DEBIT would not hold whole goes out on no paper.
     if (!ganzBuchbar(b.annummer, b.trnr, vorzeichen(b) * brutto, b.vorgang)) return {};

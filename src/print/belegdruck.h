@@ -51,6 +51,7 @@ struct Beleg {
     bool eigeneNummerBehalten = false; // the document's own number proposed (drawn, not handed over) was kept
     double vorgang = 0;             // the job; 0 when the document has none
     xb::Date datum;                 // document date
+    std::string datumsfeld = "Rechnungsdatum";  // the caption of the dialog's date field
     // The job's status, number and date fields; empty when the document writes none.
     std::string statusFeld, nummerFeld, datumFeld;
     bool negiert = false;           // a credit note: the receivable and booking are negative
@@ -98,7 +99,7 @@ std::optional<double> betragUebergebbar(const PassVars& c, const PrintPass& p = 
 // Whether the dialog's number is the counter's proposal as it was shown.
 bool vorschlagBehalten(const std::string& annummer, const std::string& vorschlag);
 
-// Before the print pass: the hand-over can be made (or the user prints without it), the
+// Before the print pass: the document's date is a day (belegdatumGueltig), the hand-over can be made (or the user prints without it), the
 // bookings of the document with the gross amount `brutto` (betragUebergebbar) fit whole
 // into the booking file (ganzBuchbar), the number is drawn under the counter's lock, and
 // a job's invoice or credit note takes it

@@ -5,6 +5,7 @@
 #include <array>
 #include <filesystem>
 
+#include "common/firmsettings.h"
 #include "common/computations.h"
 #include "common/dialogkit.h"
 #include "common/notemarker.h"
@@ -182,13 +183,15 @@ bool readCounter(CreditVars& v) {
     // The job's credit note that went out without its hand-over or write-back is printed again under its number.
     if (const std::string eigene = auftragsnummerZumNachdruck(dbf::workspace().area(area::VORDAT), "GNR", "GDAT"); !eigene.empty())
         v.annummer = xb::padr(eigene, static_cast<long>(xb::len(v.annummer)));
-    const xb::Date today = g<Session>().arbdatum;
-    v.terms.sk1 = fieldNumber(k1, "SZ1");
-    v.terms.sk2 = fieldNumber(k1, "SZ2");
-    v.terms.skdat1 = today + static_cast<int>(fieldNumber(k1, "SK1"));
-    v.terms.skdat2 = today + static_cast<int>(fieldNumber(k1, "SK2"));
-    v.terms.fdat = today + static_cast<int>(fieldNumber(k1, "FZ"));
+    const std::optional<FirmConstants> firm = storedFirmConstants();
     zuneu(area::FIKONST1);
+    if (!firm) return false;
+    const xb::Date today = g<Session>().arbdatum;
+    v.terms.sk1 = firm->sz1;
+    v.terms.sk2 = firm->sz2;
+    v.terms.skdat1 = today + static_cast<int>(firm->sk1);
+    v.terms.skdat2 = today + static_cast<int>(firm->sk2);
+    v.terms.fdat = today + static_cast<int>(firm->fz);
     return true;
 }
 
@@ -288,6 +291,7 @@ bool printRun(CreditVars& v) {
     b.vorschlagBehalten = vorschlagBehalten(v.annummer, v.proposal);
     b.vorgang = v.vorgang;
     b.datum = v.datumdf;
+    b.datumsfeld = "Gutschriftsdatum";
     b.statusFeld = "G", b.nummerFeld = "GNR", b.datumFeld = "GDAT";
     b.negiert = true;
     b.al_adr1 = v.al_adr1;

@@ -12,6 +12,7 @@
 #include "dbf/workspace.h"
 #include "lookup/numsuch.h"
 #include "common/printoutnames.h"
+#include "print/belegdatum.h"
 #include "print/liefmask.h"
 #include "print/offerprint.h"
 #include "print/pkorval.h"
@@ -66,9 +67,6 @@ bool readSettings(LieferVars& v) {
         p.mitbild = xb::left(fieldText(k7, "V705"), 1);
     }
     ws.area(area::FIKONST7).close();
-    if (!openSettingsShared(area::FIKONST2, "FIKONST2")) return false;
-    g<FirmSettings>().skzeige = fieldText(ws.area(area::FIKONST2), "SK");
-    ws.area(area::FIKONST2).close();
     v.o.lz = p.rlz;
     v.mitlang = p.rmitlang;
     v.o.markzeichen = g<FirmSettings>().markzeichen;
@@ -225,6 +223,11 @@ void printRun(LieferVars& v, LieferFrom from) {
     p.dokname1 = ctargetpruef(jobPrintoutName(JobPrintout::DeliveryNote, lsnummer));
     p.persnrdff = g<Session>().persnrdf;
     const int altselect = static_cast<int>(d.vorselect);
+    // The delivery note states its date and writes it into the job.
+    if (!belegdatumGueltig(v.h.datumdf, "Datum")) {
+        g<DialogState>().esca = true;
+        return;
+    }
     dbf::WorkArea& doc = dbf::workspace().select(altselect);
     doc.goTop();
     if (liefmask(altselect, v.o, v.h)) writeBack(v, from);

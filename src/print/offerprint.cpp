@@ -4,6 +4,7 @@
 // the write-back into the job master.
 #include "print/offerprint.h"
 
+#include "common/firmsettings.h"
 #include "common/computations.h"
 #include "common/dialogkit.h"
 #include "common/notemarker.h"
@@ -259,8 +260,8 @@ bool OfferSteps::settings() {
     }
     ws.area(area::FIKONST7).close();
     if (kind_.offer) {
-        v.skdf2 = openSettingsShared(area::FIKONST1, "FIKONST1") ? fieldNumber(ws.area(area::FIKONST1), "SK2") : 30;
-        ws.area(area::FIKONST1).close();
+        const std::optional<FirmConstants> firm = storedFirmConstants();
+        v.skdf2 = firm ? firm->sk2 : 30;
         if (!openSettingsShared(area::FIKONST8, "FIKONST8")) return false;
         g<PrintOptions>().meldungdf = fieldNumber(ws.area(area::FIKONST8), "MELDUNG");
         ws.area(area::FIKONST8).close();
@@ -268,10 +269,10 @@ bool OfferSteps::settings() {
     v.skdat2 = g<Session>().arbdatum + static_cast<int>(v.skdf2);
     if (kind_.confirmation) {
         // The payment terms are read as they stand: nothing here is written.
-        if (!openSettingsShared(area::FIKONST1, "FIKONST1")) return false;
-        v.ffz = fieldNumber(ws.area(area::FIKONST1), "FZ");
-        v.o.skminddf = fieldNumber(ws.area(area::FIKONST1), "SKMIND");
-        ws.area(area::FIKONST1).close();
+        const std::optional<FirmConstants> firm = storedFirmConstants();
+        if (!firm) return false;
+        v.ffz = firm->fz;
+        v.o.skminddf = firm->skmind;
         if (!openSettingsShared(area::FIKONST5, "FIKONST5")) return false;
         v.o.kurz = fieldText(ws.area(area::FIKONST5), "RFIKO7");
         ws.area(area::FIKONST5).close();

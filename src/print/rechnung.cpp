@@ -5,6 +5,7 @@
 #include <array>
 #include <filesystem>
 
+#include "common/firmsettings.h"
 #include "common/computations.h"
 #include "common/nbox.h"
 #include "common/vatcase.h"
@@ -147,13 +148,11 @@ bool readSettings(InvoiceVars& v) {
         if (xb::alltrim(v.skschalt).empty()) v.skschalt = "J";
     }
     zuneu(area::FIKONST5);
-    if (!openSettingsShared(area::FIKONST2, "FIKONST2")) return false;
-    v.o.skzeige = fieldText(ws.area(area::FIKONST2), "SK");
-    zuneu(area::FIKONST2);
-    if (!openSettingsShared(area::FIKONST1, "FIKONST1")) return false;
-    v.ffz = fieldNumber(ws.area(area::FIKONST1), "FZ");
-    v.o.skminddf = fieldNumber(ws.area(area::FIKONST1), "SKMIND");
-    zuneu(area::FIKONST1);
+    v.o.skzeige = g<FirmSettings>().skzeige;
+    const std::optional<FirmConstants> firm = storedFirmConstants();
+    if (!firm) return false;
+    v.ffz = firm->fz;
+    v.o.skminddf = firm->skmind;
     if (!forderungstabellen()) return false;
     return true;
 }

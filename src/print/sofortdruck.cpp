@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "common/firmsettings.h"
 #include "common/computations.h"
 #include "common/format.h"
 #include "common/workareas.h"
@@ -96,19 +97,18 @@ bool sofortEinstellungen(SofortParameter& p, SofortBeleg& s, SofortStart& start,
     }
     zuneu(area::FIKONST5);
     if (!openSettingsShared(area::FIKONST2, "FIKONST2")) return false;
-    p.skzeige = fieldText(ws.area(area::FIKONST2), "SK");
     g<FirmSettings>().minschalter = fieldText(ws.area(area::FIKONST2), "FIKO9");
     zuneu(area::FIKONST2);
-    if (!openSettingsShared(area::FIKONST1, "FIKONST1")) return false;
-    const dbf::WorkArea& k1 = ws.area(area::FIKONST1);
+    p.skzeige = g<FirmSettings>().skzeige;
+    const std::optional<FirmConstants> firm = storedFirmConstants();
+    if (!firm) return false;
     const xb::Date today = g<Session>().arbdatum;
-    start.terms.sk1 = fieldNumber(k1, "SZ1");
-    start.terms.sk2 = fieldNumber(k1, "SZ2");
-    start.terms.skdat1 = today + static_cast<int>(fieldNumber(k1, "SK1"));
-    start.terms.skdat2 = today + static_cast<int>(fieldNumber(k1, "SK2"));
-    p.ffz = fieldNumber(k1, "FZ");
+    start.terms.sk1 = firm->sz1;
+    start.terms.sk2 = firm->sz2;
+    start.terms.skdat1 = today + static_cast<int>(firm->sk1);
+    start.terms.skdat2 = today + static_cast<int>(firm->sk2);
+    p.ffz = firm->fz;
     start.terms.fdat = today + static_cast<int>(p.ffz);
-    zuneu(area::FIKONST1);
     return forderungstabellen();
 }
 

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "common/firmsettings.h"
 #include "data/netfunkt.h"
+#include "data/workstation.h"
 #include "fiko_fixture.h"
 #include "frame/fikoerf.h"
 #include "frame/frameactions.h"
@@ -15,6 +17,7 @@
 #include "state/firm.h"
 #include "state/folders.h"
 #include "state/network.h"
+#include "state/runstate.h"
 #include "state/session.h"
 #include "ui/keys.h"
 #include "support/fieldpass.h"
@@ -88,6 +91,53 @@ TEST_F(Fikoerf, PageStoredOnOkAndGlobalsRefreshed) {
     EXPECT_TRUE(g<DialogState>().esca);  // the letterhead page was cancelled
     for (int no : {area::FIKONST1, area::FIKONST2, area::FIKONST7, area::VALUTA, area::PSFIRMA})
         EXPECT_FALSE(dbf::workspace().used(no)) << no;
+}
+
+// The save reads the record as the start reads it: a copper quotation below 100 is none,
+// a text line shorter than 40 is 40, the read-in pause is taken in hundredths.
+TEST_F(Fikoerf, TheSaveTakesTheConstantsAsTheStartTakesThem) {
+    struct Case {
+        const char *cupreis, *var04, *r5;
+        double copper;
+        int width;
+        double pause;
+    } cases[] = {{"50", "35", "20", 0, 40, 0.2}, {"350", "60", "5", 350, 60, 0.05}, {"99", "40", "0", 0, 40, 0}};
+    for (const Case& c : cases) {
+        g<Network>().artlaenge = 72;
+        s.dialog("H0400").type("cupreis", c.cupreis).type("var04", c.var04).type("r5", c.r5).press("OK");
+        s.dialog("H0401").press("Abbruch");
+        fikoerf();
+        ASSERT_TRUE(s.done()) << s.transcript();
+        EXPECT_DOUBLE_EQ(g<Session>().cupreis, c.copper) << c.cupreis;
+        EXPECT_EQ(g<Network>().artlaenge, c.width) << c.var04;
+        EXPECT_DOUBLE_EQ(g<RunState>().lesepause, c.pause) << c.r5;
+    }
+}
+
+// Another workstation, a process of its own, saves the minute price, the VAT rate and the
+// calculation factor while this one runs: this one's next action (the menu frame reads the
+// settings before each) works with them.
+TEST_F(Fikoerf, ConstantsSavedAtAnotherWorkstationAreInForceAtTheNextAction) {
+    openMasters();
+    readFirmSettings();
+    const double pmin = g<FirmSettings>().pmin, rate = g<FirmSettings>().ustzdf, factor = g<FirmSettings>().kgfiko;
+    test::OtherWorkstation other([this] {
+        s.dialog("H0400").type("pmin", "0.8").type("ustzdf", "7").type("kgdf", "1.5").press("OK");
+        s.message("H0400");  // the rate reaches the customers on file
+        s.dialog("H0401").press("Abbruch");
+        fikoerf();
+        return s.done();
+    });
+    ASSERT_TRUE(other.held()) << "the other workstation saved";
+    EXPECT_DOUBLE_EQ(g<FirmSettings>().pmin, pmin) << "nothing changes in the middle of an action";
+    EXPECT_DOUBLE_EQ(g<FirmSettings>().ustzdf, rate);
+    EXPECT_DOUBLE_EQ(g<FirmSettings>().kgfiko, factor);
+    readFirmSettings();  // as the menu frame does before each action
+    EXPECT_DOUBLE_EQ(g<FirmSettings>().pmin, 0.8);
+    EXPECT_DOUBLE_EQ(g<DocumentContext>().pminfiko, 0.8);
+    EXPECT_DOUBLE_EQ(g<FirmSettings>().ustzdf, 7);
+    EXPECT_DOUBLE_EQ(g<FirmSettings>().mustz, 7);
+    EXPECT_DOUBLE_EQ(g<FirmSettings>().kgfiko, 1.5);
 }
 
 TEST_F(Fikoerf, TheTownWrittenByItsPlatePrefixIsStoredAndTakenAtOnce) {

@@ -70,6 +70,7 @@ protected:
         b.annummer = "0990";
         b.kunde = "1";
         b.vorgang = 0;
+        b.datum = g<Session>().arbdatum;
         const GezogeneNummer n = belegVorbereiten(b, 50);
         if (n.ok) {
             g<Session>().persnrdf = 1;
@@ -655,6 +656,7 @@ TEST_F(Numbering, ACreditNotePrintedAgainIsAskedWithItsNegativeAmount) {
     b.annummer = "GU-26-000007";
     b.vorgang = 816;
     b.statusFeld = "G", b.nummerFeld = "GNR", b.datumFeld = "GDAT";
+    b.datum = g<Session>().arbdatum;
     b.negiert = true;
     struct Case {
         double gross;  // as the print pass finds it, before the credit note's sign
@@ -754,6 +756,7 @@ TEST_F(Numbering, TwoWorkstationsHandOverDistinctInvoicesFromOneProposal) {
                 b.vorschlagBehalten = true;
                 b.vorgang = station == 0 ? 815 : 816;
                 b.statusFeld = "R", b.nummerFeld = "RNR", b.datumFeld = "RDAT";
+                b.datum = g<Session>().arbdatum;
                 char c;
                 if (::read(go[0], &c, 1) != 0) std::_Exit(3);  // released when the pipe closes
                 const GezogeneNummer n = belegVorbereiten(b, 119);

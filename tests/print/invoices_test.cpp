@@ -1,6 +1,8 @@
 // Invoices printed end to end to PDF on a new installation: numbered at print time,
 // with their copy, handed over to receivables and bookings, written back to the job and
 // the stock; and the ways they stop without writing anything.
+#include <algorithm>
+
 #include "invoice_fixture.h"
 #include "os/syncs.h"
 #include "print/aktbestand.h"
@@ -122,6 +124,39 @@ TEST_F(Invoices, EachWayOutWritesNothingAndKeepsTheNumber) {
         EXPECT_EQ(counter("RNUMMER"), "R1000") << way;
         EXPECT_TRUE(records(g<Folders>().faktpfad, "FORD").empty()) << way;
         EXPECT_TRUE(records(g<Folders>().faktpfad, "DEBIT").empty()) << way;
+        dbf::workspace().area(area::DOCUMENT).close();
+    }
+}
+
+// An invoice or a credit note whose date was emptied is refused with the field named:
+// nothing numbered, printed, booked or written into the job.
+TEST_F(Invoices, AnInvoiceOrCreditNoteWithoutItsDateIsRefusedNamingTheField) {
+    struct Case {
+        const char* kind;
+        const char *selection, *header;
+        const char* field;
+        const char *counter, *number, *jobField;
+        void (*print)();
+    } cases[] = {
+        {"R", "Ausdruck Rechnung", "H2302", "Rechnungsdatum", "RNUMMER", "R1000", "RNR", rechnung},
+        {"G", "H2400", "H2402", "Gutschriftsdatum", "GNUMMER", "G0007", "GNR", gut}};
+    for (const Case& c : cases) {
+        document(c.kind, {position(1, 1, 100.00)});
+        s.dialog(c.selection).type("nummerdf", "42").key(ui::key::PgDn);
+        s.dialog(c.header).type("datumdf", "").key(ui::key::PgDn);
+        if (std::string(c.kind) == "R") s.dialog("H1057").key(ui::key::PgDn);
+        auto& refused = s.message("");
+        c.print();
+        ASSERT_TRUE(s.done()) << c.kind << "\n" << s.transcript();
+        const std::vector<std::string>& lines = refused.lines();
+        const std::string told = std::string("Das Feld \"") + c.field + "\" ist leer";
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [&told](const std::string& l) { return l.find(told) != std::string::npos; }))
+            << c.kind << ": " << lines.at(1);
+        EXPECT_EQ(counter(c.counter), c.number) << c.kind;
+        EXPECT_TRUE(records(g<Folders>().faktpfad, "FORD").empty()) << c.kind;
+        EXPECT_TRUE(records(g<Folders>().faktpfad, "DEBIT").empty()) << c.kind;
+        EXPECT_EQ(jobText(c.jobField), "") << c.kind;
         dbf::workspace().area(area::DOCUMENT).close();
     }
 }

@@ -285,6 +285,21 @@ TEST_F(DeliveryNote, AnUnknownJobConfirmedUnpickedWritesNoJob) {
     EXPECT_EQ(jobText("LS"), "");
 }
 
+// A delivery note whose date was emptied is refused with the field named: no paper, and
+// nothing written into the job.
+TEST_F(DeliveryNote, WithoutItsDateItIsRefusedNamingTheField) {
+    document("A", sixtyPositions());
+    s.dialog(kLs).type("vor", "A").type("nummerdf", "42").type("datumdf", "").press("OK");
+    s.dialog(kLs).key(ui::key::PgDn);
+    auto& refused = s.message("");
+    liefer(0);
+    ASSERT_TRUE(s.done()) << s.transcript();
+    EXPECT_EQ(refused.lines().at(1), "Das Feld \"Datum\" ist leer");
+    EXPECT_EQ(jobText("LS"), "");
+    EXPECT_TRUE(job("LSDAT").date().empty());
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(os::native(g<PrintOptions>().mailpfad)) / "LS-42.PDF"));
+}
+
 TEST_F(DeliveryNote, EachCancelWritesNothingAndPutsThePrintersBack) {
     for (int dialog = 0; dialog < 2; ++dialog) {
         document("A", sixtyPositions());

@@ -1,11 +1,13 @@
 // Immediate and partial invoices end to end on a new installation, the partial payments
 // they record and their deletion.
+#include <algorithm>
 #include <fstream>
 #include <tuple>
 
 #include "invoice_fixture.h"
 #include "data/workstation.h"
 #include "os/syncs.h"
+#include "print/belegdatum.h"
 #include "print/sorech.h"
 #include "support/scopedhook.h"
 
@@ -131,6 +133,54 @@ TEST_F(Sofort, ACancelledImmediateInvoiceBooksNothingAndKeepsTheNumber) {
         EXPECT_TRUE(records(g<Folders>().faktpfad, "FORD").empty()) << dialog;
         EXPECT_FALSE(g<DocumentContext>().issorech);
     }
+}
+
+// Whether one of the message's lines holds `text`.
+bool tells(const ui::headless::MessageExpectation& m, const std::string& text) {
+    const std::vector<std::string>& lines = m.lines();
+    return std::any_of(lines.begin(), lines.end(), [&text](const std::string& l) { return l.find(text) != std::string::npos; });
+}
+
+// A document is dated with a day of the years its books take; an empty date or one outside
+// them is refused with its field named.
+TEST(Belegdatum, ADayOfTheBooksYearsDatesADocument) {
+    struct Case {
+        xb::Date datum;
+        bool dates;
+        const char* told;
+    } cases[] = {{xb::Date(), false, "Das Feld \"Rechnungsdatum\" ist leer"},
+                 {xb::Date::fromYmd(1850, 1, 1), false, "Das Feld \"Rechnungsdatum\" nennt den 01.01.1850"},
+                 {xb::Date::fromYmd(2100, 1, 1), false, "Das Feld \"Rechnungsdatum\" nennt den 01.01.2100"},
+                 {xb::Date::fromYmd(1900, 1, 1), true, ""},
+                 {xb::Date::fromYmd(2026, 12, 31), true, ""},
+                 {xb::Date::fromYmd(2099, 12, 31), true, ""}};
+    for (const Case& c : cases) {
+        ui::headless::Script s;
+        const ui::headless::MessageExpectation* refused = c.dates ? nullptr : &s.message("");
+        EXPECT_EQ(belegdatumGueltig(c.datum, "Rechnungsdatum"), c.dates) << xb::dtoc(c.datum, true);
+        ASSERT_TRUE(s.done()) << s.transcript();
+        if (refused) {
+            EXPECT_TRUE(tells(*refused, c.told)) << c.told;
+        }
+    }
+}
+
+// An immediate invoice whose date was emptied is refused with the field named: nothing
+// numbered, printed or booked.
+TEST_F(Sofort, AnImmediateInvoiceWithoutItsDateIsRefusedNamingTheField) {
+    editorAppends({position(1, 1, 60.00)});
+    s.dialog("H1500").type("persnrsuch", "4711").press("OK");
+    s.dialog("H1505").type("datumdf", "").key(ui::key::PgDn);
+    s.dialog("H1057").key(ui::key::PgDn);
+    auto& refused = s.message("H1057");
+    s.dialog("H1507").type("antwort", "N").key(ui::key::Enter);
+    sorech();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    EXPECT_TRUE(tells(refused, "Das Feld \"Rechnungsdatum\" ist leer"));
+    EXPECT_EQ(counter("RNUMMER"), "R1000");
+    EXPECT_TRUE(records(g<Folders>().faktpfad, "FORD").empty());
+    EXPECT_TRUE(records(g<Folders>().faktpfad, "DEBIT").empty());
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(os::native(g<PrintOptions>().mailpfad)) / "RR1000.PDF"));
 }
 
 class Partial : public Sofort {
@@ -285,6 +335,22 @@ TEST_F(Partial, ThePartialInvoicePrintsByTheEditorsResult) {
     EXPECT_EQ(counter("RNUMMER"), "R1001") << "the editor left with Esc draws no number";
     EXPECT_EQ(records(g<Folders>().faktpfad, "FORD").size(), 1u);
     EXPECT_EQ(records(g<Folders>().veqpfad, "teilzahl").size(), 1u);
+}
+
+TEST_F(Partial, APartialInvoiceWithoutItsDateIsRefusedNamingTheField) {
+    s.dialog("H1700").type("nummerdf", "42").key(ui::key::Tab).key(ui::key::PgDn);
+    s.dialog("H1701").type("tztext", "1. Abschlag").key(ui::key::PgDn);
+    s.dialog("H1702").type("mark3", "J").key(ui::key::PgDn);
+    s.dialog("H1710").type("datumdf", "").key(ui::key::PgDn);
+    s.dialog("H1057").key(ui::key::PgDn);
+    auto& refused = s.message("");
+    s.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
+    tzrech();
+    ASSERT_TRUE(s.done()) << s.transcript();
+    EXPECT_TRUE(tells(refused, "Das Feld \"Rechnungsdatum\" ist leer"));
+    EXPECT_EQ(counter("RNUMMER"), "R1000");
+    EXPECT_TRUE(records(g<Folders>().faktpfad, "FORD").empty());
+    EXPECT_TRUE(records(g<Folders>().faktpfad, "DEBIT").empty());
 }
 
 TEST_F(Partial, EachWayOutBooksAndRecordsNothingAndKeepsTheNumber) {

@@ -3,10 +3,12 @@
 // date that is no day are refused with a message while the field waits, a switch saved
 // in "Schalterstellungen" is in force for the next customer of the same session, and
 // the first job of a new installation has the counter's first number.
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "data/workstation.h"
 #include "road/immediate_invoice.h"
 #include "ui/dialog.h"
 
@@ -142,6 +144,67 @@ TEST_F(TypingRoad, CashDiscountSwitchedOnIsProposedForTheNextCustomerAtOnce) {
     const auto stored = rows("PERSDAT");
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].at("SK"), "J") << "saved in the same session";
+}
+
+// A colleague's workstation, a process of its own started with this one, saves
+// "Ausdruck gerundet" E and a VAT rate of 7 % while this one runs: this workstation's next
+// immediate invoice is rounded and taxed as saved (280,00 net where 275,00 was unrounded,
+// 299,60 with 7 %; 327,25 as the start read the settings), and its next new customer
+// takes the rate saved.
+TEST_F(TypingRoad, ASettingAColleagueSavedIsInForceAtTheNextAction) {
+    std::unique_ptr<test::OtherWorkstation> colleague;
+    drive([&] {
+        masters();
+        colleague = std::make_unique<test::OtherWorkstation>([this] {
+            user.dialog("H0460").type("rund", "E").press("OK");
+            callAction("fikosch");
+            user.dialog("H0400").type("ustzdf", "7").press("OK");
+            user.message("H0400");  // the rate reaches the customers on file
+            user.dialog("H0401").press("Abbruch");
+            callAction("fikoerf");
+            return user.done();
+        });
+        ASSERT_TRUE(colleague->held()) << "the colleague saved";
+        immediateInvoice();
+        user.dialog("H0500").type("persnrsuch", "2").press("OK");
+        user.dialog("H0501").type("KURZNAME", "SCHULZ").type("ADR1", "Eva Schulz").press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose(customers);
+    });
+    const auto receivables = rows("FORD");
+    ASSERT_EQ(receivables.size(), 1u);
+    EXPECT_EQ(receivables[0].at("RBETRAG"), "299.60") << "rounded and taxed as the colleague saved";
+    expectIn(pdf("R10000"), {"280,00", "zzgl. 7,0 % MwSt.", "299,60"});
+    const auto stored = rows("PERSDAT");
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[1].at("USTZ"), "7.0") << "the rate the colleague saved";
+}
+
+// The date of an immediate invoice emptied in its header: the invoice is refused with the
+// field named, and no paper, number or booking comes of it.
+TEST_F(TypingRoad, AnImmediateInvoiceWhoseDateWasEmptiedIsRefusedNamingTheField) {
+    const ui::headless::MessageExpectation* refused = nullptr;
+    drive([&] {
+        masters();
+        user.dialog("H1500").type("persnrsuch", "1").press("OK");
+        user.dialog("Bearbeitung des gewünschten Auftrags").key('n').key(ui::key::Esc);
+        user.dialog("H1005").type("menge1df", "10").type("artschdf", "KABEL1").key(ui::key::Enter);
+        user.dialog("H1005").type("mindf", "15").press("OK");
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        user.dialog("H1505").type("datumdf", "").key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        refused = &user.message("H1057");
+        user.dialog("H1507").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Sofortrechnung"});
+    });
+    ASSERT_NE(refused, nullptr);
+    if (user.done()) {
+        EXPECT_EQ(refused->lines().at(1), "Das Feld \"Rechnungsdatum\" ist leer");
+    }
+    EXPECT_TRUE(rows("FORD").empty()) << "nothing booked";
+    EXPECT_TRUE(rows("DEBIT").empty());
+    EXPECT_TRUE(pdfFile("R10000").empty()) << "no paper";
+    EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10000") << "no number taken";
 }
 
 TEST_F(TypingRoad, TheFirstJobOfANewInstallationIsTheCountersFirst) {

@@ -1,14 +1,20 @@
-#include "frame/firmswitches.h"
+#include "common/firmsettings.h"
+
+#include <map>
+#include <stdexcept>
 
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
+#include "dbf/filelock.h"
+#include "dbf/limits.h"
 #include "dbf/workspace.h"
-#include "frame/fikosch.h"
 #include "os/filetools.h"
+#include "os/path.h"
 #include "state/areas.h"
 #include "state/document.h"
 #include "state/firm.h"
+#include "state/folders.h"
 #include "state/framestate.h"
 #include "state/messages.h"
 #include "state/network.h"
@@ -22,6 +28,17 @@
 namespace veq {
 
 namespace {
+
+// The record each reader took last, by table: what readFirmSettings() compares the stored
+// record with.
+std::map<std::string, std::string, std::less<>>& recordsRead() {
+    static std::map<std::string, std::string, std::less<>> read;
+    return read;
+}
+
+void noteRead(std::string_view table, const dbf::WorkArea& a) {
+    recordsRead()[std::string(table)] = a.eof() ? std::string() : std::string(a.record());
+}
 
 // A one-letter flag compared as exact comparison does: the letter, then blanks only.
 bool is(const dbf::WorkArea& a, std::string_view f, std::string_view letter) {
@@ -42,9 +59,102 @@ bool tableHasField(const char* name, std::string_view field) {
     return netopen(xb::lower(name), "S", 0, 0, folder) && a.used() && a.hasField(field);
 }
 
+// Hands the firm's switches of the table engine to it: syncs (SYNCAUS) and tables past
+// the 2 GB other dBASE programs read (GROSSTAB).
+void applyEngineSwitches() {
+    dbf::setSyncedChanges(!g<FirmSettings>().syncaus);
+    dbf::limits::setTablesBeyondOtherReaders(g<FirmSettings>().grosstab);
+}
+
+void applyFirmConstants(const FirmConstants& c) {
+    FirmSettings& firm = g<FirmSettings>();
+    firm.kgfiko = c.kg;
+    firm.zufiko = c.zu;
+    g<DocumentContext>().pminfiko = firm.minfaktor = firm.pmin = c.pmin;
+    firm.ustzdf = firm.mustz = c.ustz;
+    firm.insdf = c.ins;
+    firm.dlwdf = c.dlw;
+    g<Network>().plwdf = c.plw;
+    firm.xlwdf = c.xlw;
+    g<Session>().cupreis = c.cupreis;
+    g<Network>().artlaenge = c.artlaenge;
+    g<DocumentContext>().lwdf = c.plw;
+    firm.rand = c.rand;
+    firm.zpzdf = c.zpz;
+    firm.lpzdf = c.lpz;
+    g<PrintOptions>().drucker = c.drucker;
+    g<RunState>().lesepause = c.lesepause;
+    firm.r3 = c.r3;
+    firm.lkfiko = c.r2;
+    firm.var_03 = c.var03;
+    firm.sperrfs = c.sperrfs;
+    firm.schnitt = "N";
+    g<PrintOptions>().ausgabe = c.schnitt;
+}
+
+// The tables readFirmSettings() reads, each with its reader.
+struct SettingsTable {
+    const char* name;
+    void (*read)(const dbf::WorkArea&);
+};
+constexpr SettingsTable kSettingsTables[] = {
+    {"FIKONST1", readFirmConstants},
+    {"FIKONST2", readFirmSwitches},
+    {"FIKONST7", readOptionFlags},
+};
+
 }  // namespace
 
-void readFirmSwitches(dbf::WorkArea& a) {
+FirmConstants firmConstantsOf(const dbf::WorkArea& a) {
+    FirmConstants c;
+    c.kg = fieldNumber(a, "KG");
+    c.zu = fieldNumber(a, "ZU");
+    c.pmin = fieldNumber(a, "PMIN");
+    c.ustz = fieldNumber(a, "USTZ");
+    c.ins = fieldNumber(a, "INS");
+    c.dlw = xb::upper(fieldText(a, "DLW"));
+    c.plw = xb::upper(fieldText(a, "PLW"));
+    const std::string xlw = xb::upper(xb::alltrim(fieldText(a, "VAR02")));
+    c.xlw = xlw.empty() ? c.plw : xlw;
+    const double cupreis = fieldNumber(a, "CUPREIS");
+    c.cupreis = cupreis < 100 ? 0 : cupreis;
+    const double width = xb::val(fieldTextOr(a, "VAR04", "40")).value;
+    c.artlaenge = width > 40 ? static_cast<int>(width) : 40;
+    c.rand = fieldNumber(a, "LRAND");
+    c.zpz = fieldText(a, "ZPZ");
+    c.lpz = fieldTextOr(a, "LPZ", "6");
+    c.drucker = fieldText(a, "DRUCKER");
+    c.lesepause = fieldNumber(a, "R5") / 100;
+    c.r3 = fieldNumber(a, "R3");
+    c.r2 = fieldNumber(a, "R2");
+    c.var03 = fieldTextOr(a, "VAR03", "N");
+    c.sperrfs = xb::alltrim(fieldTextOr(a, "SPERRFS", ""));
+    c.schnitt = xb::padr(fieldText(a, "SCHNITT"), 8);
+    for (auto [field, value] : {std::pair{"FZ", &c.fz}, {"SK1", &c.sk1}, {"SZ1", &c.sz1}, {"SK2", &c.sk2},
+                                {"SZ2", &c.sz2}, {"SKMIND", &c.skmind}})
+        *value = a.hasField(field) ? fieldNumber(a, field) : 0;
+    return c;
+}
+
+std::optional<FirmConstants> storedFirmConstants() {
+    const KeepSelected keep;
+    dbf::WorkArea& open = dbf::workspace().area(area::FIKONST1);
+    // The counter record of a print may be held: the record is read as it stands.
+    if (open.used()) return firmConstantsOf(open);
+    OpenedTables opened;
+    dbf::WorkArea& a = opened.add(area::FIKONST1);
+    g<Network>().netstatus = netopen("FIKONST1", "S", 0, g<Network>().netdf, g<Folders>().stpfad);
+    if (!g<Network>().netstatus || !a.used()) return std::nullopt;
+    a.goTop();
+    return firmConstantsOf(a);
+}
+
+void readFirmConstants(const dbf::WorkArea& a) {
+    applyFirmConstants(firmConstantsOf(a));
+    noteRead("FIKONST1", a);
+}
+
+void readFirmSwitches(const dbf::WorkArea& a) {
     FrameState& frame = g<FrameState>();
     FirmSettings& firm = g<FirmSettings>();
     Session& session = g<Session>();
@@ -89,9 +199,10 @@ void readFirmSwitches(dbf::WorkArea& a) {
     firm.gn = xb::upper(fieldText(a, "GN"));
     firm.fiko11df = xb::val(fieldText(a, "FIKO11")).value;
     firm.fiko10df = fieldText(a, "FIKO10");
+    noteRead("FIKONST2", a);
 }
 
-void readOptionFlags(dbf::WorkArea& a) {
+void readOptionFlags(const dbf::WorkArea& a) {
     FirmSettings& firm = g<FirmSettings>();
     DocumentContext& doc = g<DocumentContext>();
     PrintOptions& print = g<PrintOptions>();
@@ -138,6 +249,33 @@ void readOptionFlags(dbf::WorkArea& a) {
     firm.v811 = fieldText(a, "V811");
     firm.artt2les = is(a, "V811", "J");
     firm.isxpform = is(a, "V831", "J");
+    noteRead("FIKONST7", a);
+}
+
+void readFirmSettings() {
+    const std::string& folder = g<Folders>().stpfad;
+    if (xb::alltrim(folder).empty()) return;
+    const KeepSelected keep;
+    for (const SettingsTable& t : kSettingsTables) {
+        try {
+            const std::string path = os::native(netpath(xb::lower(t.name), folder) + ".dbf");
+            if (!os::isFile(path)) continue;
+            OpenedTables opened;
+            dbf::WorkArea& a = opened.add(area::FREE);
+            // One try, nothing asked: a workstation that holds the table alone is saving it.
+            if (!a.open(path, t.name, dbf::OpenMode::Shared)) continue;
+            a.goTop();
+            if (a.eof()) continue;
+            const auto read = recordsRead().find(t.name);
+            if (read != recordsRead().end() && read->second == a.record()) continue;
+            t.read(a);
+        } catch (const ProgramEnd&) {
+            throw;
+        } catch (const std::exception&) {
+            // A damaged or unreachable table keeps its copies; the action that opens it
+            // names the fault.
+        }
+    }
 }
 
 }  // namespace veq
