@@ -9378,3 +9378,116 @@ TEST_F(InvoiceRoad, EverySumsRowOfTheOverviewAddsUp) {
 
 }  // namespace
 }  // namespace veq
+
+namespace veq {
+namespace {
+
+class SecondInvoiceRoad : public road::OpenItems<InvoiceRoad> {
+protected:
+    // The final invoice of job 10000 copied from the offer again, R taken over: the question
+    // which invoice the list is for answered with `reprint`, what the list shows handed to
+    // `shown`, `typed` filled into its first free row.
+    void copiedWithR(const std::string& reprint, const std::function<void(ui::Dialog&)>& shown,
+                     const std::function<void(ui::headless::DialogExpectation&)>& typed = {}) {
+        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", "10000").press("OK");
+        user.tolerate("H1019").type("antwort2", "J").key(ui::key::Enter);
+        user.dialog(kEditor).key('r').key(ui::key::Esc);
+        if (!reprint.empty())
+            user.dialog("H10-09").check([](ui::Dialog& d) {
+                EXPECT_NE(d.dump().find("Auftrag 10000 ist mit Rechnung 10001 über 327,25 abgerechnet"), std::string::npos)
+                    << d.dump();
+            }).type("antwort", reprint).press("OK");
+        auto& list = user.dialog("Anzeige Teilzahlungen").check(shown);
+        if (typed) typed(list);
+        list.press("OK");
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+    }
+    // The invoice of job 10000 under the typed number `number`, asked first whether the job
+    // its invoice billed is billed again, answered `answer`.
+    void furtherInvoice(const std::string& number, const std::string& answer) {
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").type("annummer", number).press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        user.dialog("H2305").check([](ui::Dialog& d) {
+            EXPECT_NE(d.dump().find("Auftrag 10000 ist mit Rechnung 10001 über 327,25 abgerechnet"), std::string::npos)
+                << d.dump();
+        }).type("antwort", answer).key(ui::key::Enter);
+        if (answer == "J") {
+            user.message("H9001");
+            user.preview().close();
+            afterThePrint(false);
+            user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+        }
+        choose({"~Ausdrucke", "~Rechnung"});
+    }
+    static std::string shownText(ui::Dialog& d, const std::string& id) {
+        return xb::alltrim(ui::headless::findItem(d, id)->buffer);
+    }
+};
+
+// A job of 327,25 gross, its partial invoice and its final invoice with R, a payment on
+// account of 10,05 typed into R's list: the final invoice deducts both to the cent. A second
+// invoice of the job with R deducts nothing the final invoice took back or deducted, goes
+// out only where the office says so, and its hand-over takes nothing back again; a partial
+// invoice after the final invoice, answered N, prints and books nothing.
+TEST_F(SecondInvoiceRoad, ASecondInvoiceOfAJobDeductsNothingTheFinalInvoiceTookBack) {
+    drive([&] {
+        customer();
+        article();
+        job();
+        partialInvoice();
+        copiedWithR("", [](ui::Dialog& d) { EXPECT_EQ(shownText(d, "ttext1"), "1. Abschlag"); },
+                    [](ui::headless::DialogExpectation& list) {
+                        list.type("tdatum2", xb::dtoc(xb::Date::today(), false)).type("tust2", "19")
+                            .type("tbetrag2", "10,05").type("ttext2", "Anzahlung bar");
+                    });
+        printInvoice("", "10001");
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    const std::string final = pdf("R10001");
+    EXPECT_EQ(amountAfter(final, "abzüglich Abschlagszahlungen"), 32725 + 1005) << final;
+    EXPECT_EQ(dueOnPaper("R10001"), -1005) << final;
+    const auto open = [&](const std::string& rnr) {
+        for (const auto& f : rows("FORD"))
+            if (f.at("RNR") == rnr) return std::llround(std::stod(f.at("OPSUMME")) * 100);
+        return -1LL;
+    };
+    EXPECT_EQ(open("10001"), -1005);
+
+    drive([&] {
+        // R lists for a further invoice: nothing the final invoice took back or deducted.
+        copiedWithR("N", [](ui::Dialog& d) { EXPECT_EQ(shownText(d, "ttext1"), ""); });
+        furtherInvoice("10002", "N");
+        furtherInvoice("10002", "J");
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    const std::string second = pdf("R10002");
+    EXPECT_FALSE(amountAfter(second, "abzüglich Abschlagszahlungen")) << second;
+    EXPECT_EQ(dueOnPaper("R10002"), 32725) << second;
+    EXPECT_EQ(open("10002"), 32725);
+    std::size_t takenBack = 0;
+    for (const auto& b : rows("DEBIT")) takenBack += b.at("RNR") == "10000/S";
+    EXPECT_EQ(takenBack, 1u);
+
+    // A partial invoice of the job after its invoices: asked, N prints and books nothing.
+    const std::size_t receivables = rows("FORD").size();
+    drive([&] {
+        user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
+        user.dialog("H1701").type("tztext", "2. Abschlag").key(ui::key::PgDn);
+        user.dialog(kEditor).press("OK");
+        user.dialog("H1710").key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        user.dialog("H1711").check([](ui::Dialog& d) {
+            EXPECT_NE(d.dump().find("mit den Rechnungen 10001 (327,25) und 10002 (327,25) abgerechnet"), std::string::npos)
+                << d.dump();
+        }).type("antwort", "N").key(ui::key::Enter);
+        user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    EXPECT_EQ(rows("FORD").size(), receivables);
+    EXPECT_TRUE(pdfFile("R10003").empty());
+}
+
+}  // namespace
+}  // namespace veq
