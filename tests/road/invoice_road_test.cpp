@@ -4508,6 +4508,8 @@ TEST_F(InvoiceRoad, ABookedInvoicesNumberIsRefusedToAnotherKindOfDocumentOfItsJo
         user.dialog(kEditor).press("OK");
         user.dialog("H1710").type("annummer", "10000").key(ui::key::PgDn);
         user.dialog("H1057").key(ui::key::PgDn);
+        // The job its invoice billed: asked first whether to bill it again, answered J.
+        user.dialog("H1711").type("antwort", "J").key(ui::key::Enter);
         const ui::headless::MessageExpectation* taken = &user.message("");
         user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
         choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
