@@ -1,6 +1,7 @@
 #include "print/auftragsabzuege.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/dialogkit.h"
 #include "common/workareas.h"
@@ -74,7 +75,8 @@ bool weiterAbrechnen(double vorgang, std::string_view nummer, bool teilrechnung)
     }
     if (rechnungen.empty() || (!teilrechnung && eineDerRechnungen(rechnungen, nummer))) return true;
     DialogState& ds = g<DialogState>();
-    ds.wnr = teilrechnung ? "H1711" : "H2305";
+    // The print's own help id again after the question, for what it says next.
+    const std::string hilfe = std::exchange(ds.wnr, teilrechnung ? "H1711" : "H2305");
     const std::string frage = teilrechnung ? "Trotzdem eine Teilrechnung drucken?" : "Trotzdem eine weitere Rechnung drucken?";
     std::string antwort = "N";
     ui::GetList gl;
@@ -83,7 +85,9 @@ bool weiterAbrechnen(double vorgang, std::string_view nummer, bool teilrechnung)
     gl.text(5, 5, frage);
     gl.get(5 + g<Workstation>().hz, 5 + static_cast<double>(xb::len(frage)) + 2, ui::anchor(antwort, "antwort"), "!")
         .withValid(oneOf(antwort, "JN"));
-    return ReadGui(gl, ds.titelzeile) && !ds.esca && antwort == "J";
+    const bool weiter = ReadGui(gl, ds.titelzeile) && !ds.esca && antwort == "J";
+    ds.wnr = hilfe;
+    return weiter;
 }
 
 }  // namespace veq
