@@ -19,6 +19,11 @@ one twice. So these are refused in src/ and app/ (or in the files and folders gi
     back: a text holding "Verrechnet mit Rg." or "Verrechnung Teilrechnung" (in any
     case), or a call of verrechnungstext or verrechnendeRechnung, outside those two files
     and the maker's header src/print/buchungsnummer.h.
+  - the job's payments on account typed into R's list read as what an invoice deducts: a
+    call of getippteAnzahlungen or getippteAnzahlung anywhere but in their file
+    src/print/teilzahl.cpp, the print's check in src/print/sorech3.cpp and R's list in
+    src/jobtools/anzahl.cpp, which ask abzuegeDerRechnung (src/print/auftragsabzuege.h)
+    whether the invoice deducts them: a second invoice of a job deducts none of them.
 Passes: a booking's kind read for a line of a list (rechueb's "*"), the run's test whether
 a row is a taking back (buchungVon(…).art), the job's final invoices walked
 (auftragsbuchungen with another kind), and the gate's answer walked.
@@ -46,6 +51,8 @@ SEEK = re.compile(r"\bbuchungsnummer\s*\(")
 TAKING_BACK = re.compile(r"\bBuchungsart::Verrechnung\b")
 TEXT = re.compile(r'"[^"]*(?:Verrechnet mit Rg\.|Verrechnung Teilrechnung)', re.IGNORECASE)
 TEXT_CALL = re.compile(r"\b(?:verrechnungstext|verrechnendeRechnung)\s*\(")
+TYPED = re.compile(r"\bgetippteAnzahlung(?:en)?\s*\(")
+TYPED_READERS = ("src/print/teilzahl.cpp", "src/print/teilzahl.h", "src/print/sorech3.cpp", "src/jobtools/anzahl.cpp")
 
 
 def under(path, name):
@@ -115,6 +122,9 @@ def findings(path):
     for n, c in enumerate(codes):
         bare = blanked(c)
         if n in body:
+            continue
+        if TYPED.search(bare) and not any(under(path, t) for t in TYPED_READERS):
+            found.append((n, "reads the job's typed payments on account as a deduction"))
             continue
         if PREDICATE.search(bare) and not (gate_file and PREDICATE_DEFINED.match(bare)):
             found.append((n, "walks the job's partial-invoice bookings (teilrechnungsbuchung)"))

@@ -180,9 +180,6 @@ void verrechnungenZuletzt(dbf::WorkArea& debit, std::vector<std::uint32_t>& recn
 // Whether the DEBIT row in `debit` takes back a partial invoice ("…/S"): it goes only
 // with its job's final invoice.
 bool verrechnung(const dbf::WorkArea& debit);
-// The final invoice bookings of job `job` in DEBIT (`debit`, order 3 by job); the
-// area's order and record stay.
-std::vector<std::uint32_t> schlussrechnungen(dbf::WorkArea& debit, const std::string& job);
 
 // The account a booking of DEBIT is handed over under, with the customer number beside
 // it, in every hand-over: the cash sales' turnover ("BV", paid over the counter) on the

@@ -16,6 +16,7 @@
 #include "dbf/workspace.h"
 #include "finance/datevrun.h"
 #include "print/buchungsnummer.h"
+#include "print/auftragsabzuege.h"
 #include "print/sorech3.h"
 #include "state/areas.h"
 #include "state/dialogstate.h"
@@ -89,12 +90,6 @@ bool ohneForderungUebergeben(const std::vector<std::string>& belege) {
 bool verrechnung(const dbf::WorkArea& debit) {
     return xb::alltrim(fieldText(debit, "ART")) == "TR" &&
            buchungVon(fieldText(debit, "RNR")).art == Buchungsart::Verrechnung;
-}
-
-std::vector<std::uint32_t> schlussrechnungen(dbf::WorkArea& debit, const std::string& job) {
-    return auftragsbuchungen(debit, job, [](const dbf::WorkArea& d) {
-        return xb::alltrim(fieldText(d, "ART")) == "AR" && belegbuchung(d);
-    });
 }
 
 std::string ohneForderungGrund() {

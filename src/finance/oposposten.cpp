@@ -9,6 +9,7 @@
 #include "dbf/workspace.h"
 #include "finance/datevrun.h"
 #include "print/buchungsnummer.h"
+#include "print/auftragsabzuege.h"
 #include "print/sorech3.h"
 #include "xb/number.h"
 #include "xb/text.h"

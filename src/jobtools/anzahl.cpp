@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -26,6 +27,8 @@
 #include "jobtools/markerlines.h"
 #include "os/filetools.h"
 #include "print/belegdruck.h"
+#include "print/auftragsabzuege.h"
+#include "print/restzahlung.h"
 #include "print/sorech3.h"
 #include "print/teilzahl.h"
 #include "state/areas.h"
@@ -75,9 +78,7 @@ Entry entryOf(dbf::WorkArea& t) {
 }
 
 // A row gives a line when it has a date (not the old placeholder 01.01.2001) and an amount.
-bool givesLine(const Row& r) {
-    return !r.datum.empty() && r.datum != xb::ctod("01.01.2001") && r.betrag != 0;
-}
+bool givesLine(const Row& r) { return zahlungMitZeile(r.datum, r.betrag); }
 // A row typed into an empty row is a new partial payment.
 bool typedPayment(const Row& r) { return r.record == 0 && !r.datum.empty() && r.betrag != 0; }
 // A row of a record whose values the user changed: only these are written, so that what
@@ -100,46 +101,106 @@ std::string rechnungZumNachdruck(const std::string& job) {
     return nummer;
 }
 
-// The partial invoices of job `job` its invoice takes back (print/sorech3.h), printed under
-// the number its next print takes; none where the invoicing folder keeps no bookings. `f`
-// reads each in DEBIT, positioned on its own booking.
-void abschlaegeDesAuftrags(const std::string& job, const std::function<void(dbf::WorkArea&, const Abschlag&)>& f) {
-    if (!buchungsdateiDa()) return;
-    const std::string nummer = rechnungZumNachdruck(job);
+// What the list is made for: the deductions of the job's invoice under `nummer`
+// (print/auftragsabzuege.h), each partial invoice with its booking's date and rate.
+struct ListFor {
+    bool booked = false;  // the invoicing folder keeps bookings: the gate has answered
+    bool typed = true;    // the typed payments on account go with the invoice
+    std::vector<Row> partials;
+    std::set<std::string> named;  // the partial invoices it deducts (upper case)
+};
+
+// DEBIT opened for `f` where the invoicing folder keeps bookings; false where it does not.
+bool withBookings(const std::function<void(dbf::WorkArea&)>& f) {
+    if (!buchungsdateiDa()) return false;
     const KeepSelected keep;
     const LockGivesUp givesUp;
     OpenedTables tables;
     if (!dbf::workspace().area(area::DEBIT).used()) tables.add(area::DEBIT);
-    if (!debitDa()) return;
-    dbf::WorkArea& debit = dbf::workspace().area(area::DEBIT);
-    for (const Abschlag& a : teilrechnungenDerSchlussrechnung(debit, job, nummer)) {
-        debit.goTo(a.satz);
-        f(debit, a);
-    }
+    if (!debitDa()) return false;
+    f(dbf::workspace().area(area::DEBIT));
+    return true;
 }
 
-// The partial invoices the job's invoice takes back (abschlaegeDesAuftrags) that no record of
-// TEILZAHL carries (`recorded`, upper case): a payment on account each, whatever TEILZAHL
-// holds, since the invoice's booking takes each of them back. One row per document, at what
-// its bookings hold together (its latest paper's amount): a correction of a partial invoice
-// is no payment of its own. Typed rows for the list, recorded in TEILZAHL with its OK.
-std::vector<Row> bookedWithoutRecord(const std::string& job, const std::set<std::string>& recorded) {
-    std::vector<Row> rows;
-    abschlaegeDesAuftrags(job, [&](dbf::WorkArea& debit, const Abschlag& a) {
-        const std::string rnr = xb::upper(a.rnr);
-        if (recorded.count(rnr)) return;
+ListFor listFor(dbf::WorkArea& debit, const std::string& job, const std::string& nummer) {
+    ListFor l;
+    l.booked = true;
+    const Abzuege abzuege = abzuegeDerRechnung(debit, job, nummer);
+    l.typed = abzuege.anzahlungen;
+    for (const Abschlag& a : abzuege.teilrechnungen) {
+        debit.goTo(a.satz);
         Row r;
         r.datum = debit.fieldGet("RDAT").date();
         r.ust = debit.hasField("USTZ") ? fieldNumber(debit, "USTZ") : 0;
         r.betrag = a.betrag;
-        r.text = xb::padr("Teilrechnung " + rnr, 50);
-        r.rnr = rnr;
-        rows.push_back(r);
-    });
-    return rows;
+        r.rnr = xb::upper(a.rnr);
+        r.text = xb::padr("Teilrechnung " + r.rnr, 50);
+        l.named.insert(r.rnr);
+        l.partials.push_back(std::move(r));
+    }
+    debit.setOrder(1);
+    return l;
 }
 
-std::vector<Row> paymentsOf(dbf::WorkArea& t, const std::string& job) {
+// Whether the job's invoice `nummer` and a further one would deduct otherwise.
+bool deductOtherwise(const ListFor& reprint, const ListFor& further, bool anyTyped) {
+    return reprint.named != further.named || (anyTyped && reprint.typed != further.typed);
+}
+
+// "Teilzahlungen für den Nachdruck der Rechnung 10001 übernehmen?" where the job is billed by
+// a booked invoice that the next print takes again and a further invoice would deduct
+// otherwise: J (proposed) lists for the reprint, N for a further invoice under a new
+// number. False on ESC.
+bool askWhichInvoice(const std::string& job, const std::string& nummer, const std::vector<Abgerechnet>& billed,
+                     bool& reprint) {
+    DialogState& ds = g<DialogState>();
+    ds.wnr = "H10-09";
+    const std::string question = "Teilzahlungen für den Nachdruck der Rechnung " + nummer + " übernehmen?";
+    std::string answer = "J";
+    ui::GetList gl;
+    frameTop(gl);
+    gl.text(4, 5, abgerechnetText(job, billed) + ".");
+    gl.text(6, 5, question);
+    gl.get(6 + g<Workstation>().hz, 5 + static_cast<double>(xb::len(question)) + 2, ui::anchor(answer, "antwort"), "!")
+        .withValid(oneOf(answer, "JN"));
+    gl.text(8, 5, "N: für eine weitere Rechnung des Auftrags unter neuer Nummer");
+    frameButtons(gl);
+    if (!ReadGui(gl, " Teilzahlungen übernehmen ") || ds.esca) return false;
+    reprint = answer == "J";
+    return true;
+}
+
+// The list R's next invoice print deducts: the one of the number the print takes again,
+// or, where the office says so, of a further invoice. Nothing on ESC.
+std::optional<ListFor> chosenList(const std::string& job, bool anyTyped) {
+    const std::string nummer = rechnungZumNachdruck(job);
+    ListFor reprint, further;
+    std::vector<Abgerechnet> billed;
+    withBookings([&](dbf::WorkArea& debit) {
+        billed = rechnungenDesAuftrags(debit, job);
+        reprint = listFor(debit, job, nummer);
+        further = listFor(debit, job, "");
+    });
+    if (!eineDerRechnungen(billed, nummer) || !deductOtherwise(reprint, further, anyTyped)) return reprint;
+    bool again = true;
+    if (!askWhichInvoice(job, nummer, billed, again)) return std::nullopt;
+    return again ? reprint : further;
+}
+
+bool anyTypedPayment(dbf::WorkArea& t, const std::string& job) {
+    t.setOrder(1);
+    for (t.seek(xb::Value(job), true); !t.eof() && xb::alltrim(fieldText(t, "VORGANG")) == job; t.skip())
+        if (getippteAnzahlung(t) && zahlungMitZeile(t.fieldGet("DATUM").date(), fieldNumber(t, "BETRAG"))) return true;
+    return false;
+}
+
+// The rows of the list: the job's payments TEILZAHL keeps that the invoice deducts (a
+// partial invoice's record where the gate names it, a typed payment where it goes with
+// the invoice), and each partial invoice it deducts that no record carries, at what its
+// bookings hold together (its latest paper's amount: a correction of a partial invoice is
+// no payment of its own), typed rows recorded in TEILZAHL with the list's OK. Without
+// bookings every payment of the job is listed.
+std::vector<Row> paymentsOf(dbf::WorkArea& t, const std::string& job, const ListFor& list) {
     std::vector<Row> rows;
     std::set<std::string> recorded;
     std::map<std::string, std::uint32_t> reserved;  // the records reserving a number
@@ -152,11 +213,13 @@ std::vector<Row> paymentsOf(dbf::WorkArea& t, const std::string& job) {
             reserved.emplace(rnr, static_cast<std::uint32_t>(t.recno()));
             continue;
         }
+        if (list.booked && (rnr.empty() ? !list.typed : !list.named.count(rnr))) continue;
         if (!rnr.empty()) recorded.insert(rnr);
         const Entry e = entryOf(t);
         rows.push_back({e, static_cast<std::uint32_t>(t.recno()), e, {}});
     }
-    for (Row& r : bookedWithoutRecord(job, recorded)) {
+    for (Row r : list.partials) {
+        if (recorded.count(r.rnr)) continue;
         if (const auto it = reserved.find(r.rnr); it != reserved.end()) {
             t.goTo(it->second);
             r.record = it->second;
@@ -308,12 +371,18 @@ Stored storeWithBlock(dbf::WorkArea& t, std::vector<Row>& rows, const std::strin
     return Stored::Yes;
 }
 
+// The row's line: its gross deducted to the cent as it was typed or booked (print/restzahlung.h).
 markers::NewLine paymentLine(const dbf::WorkArea& doc, const Row& r) {
+    const Restzahlungsnetto netto = restzahlungsnetto(r.betrag, r.ust);
     markers::NewLine l = {{"ARTSCH", xb::Value("RESTZAHLUNG")}, {"TEIL", xb::Value("A")},
                           {"GA", xb::Value("N")},               {"ARTTEXT1", xb::Value(r.text)},
                           {"ARTTEXT2", xb::Value(xb::dtoc(r.datum, true))},
-                          {"BPREIS", xb::Value(xb::round(r.betrag / (1 + r.ust / 100), 2), 2)},
+                          {"BPREIS", xb::Value(netto.netto, 2)},
                           {"LOHN", xb::Value(r.ust, 2)}};
+    if (doc.hasField("PE2") && doc.hasField("BPREIS2")) {
+        l.push_back({"PE2", xb::Value(1.0, 2)});
+        l.push_back({"BPREIS2", xb::Value(netto.netto4, 4)});
+    }
     if (doc.hasField("DATUM")) l.push_back({"DATUM", xb::Value(r.datum)});
     return l;
 }
@@ -346,7 +415,12 @@ bool partialPayments(dbf::WorkArea& doc, const std::string& job) {
         return netopen("teilzahl", "S", 2, g<Network>().netdf, g<Folders>().veqpfad, {"teilzahl", "teilzahl2"});
     }, "Die Teilzahlungen");
     if (!open || !t.used()) return false;
-    std::vector<Row> rows = paymentsOf(t, job);
+    const std::optional<ListFor> list = chosenList(job, anyTypedPayment(t, job));
+    if (!list) {
+        g<DialogState>().esca = true;
+        return false;
+    }
+    std::vector<Row> rows = paymentsOf(t, job, *list);
     // A payment another workstation holds sends the user back to the list as typed.
     for (;;) {
         dbf::workspace().select(area::DOCUMENT);

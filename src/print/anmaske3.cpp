@@ -2,6 +2,7 @@
 // the print walk.
 #include <algorithm>
 
+#include "print/restzahlung.h"
 #include "print/walk.h"
 #include "print/walkroutines.h"
 #include "xb/number.h"
@@ -166,12 +167,13 @@ void anmaske18(PassVars& c) {
             const DocLine& l = c.cur();
             t.tdatum = xb::rtrim(l.ARTTEXT2);
             t.ttext = l.ARTTEXT1;
+            // The payment's gross as it came, its net to the cent, its VAT the rest.
             t.tbetrag = grunde(l.BPREIS);
             t.tust = l.LOHN;
-            t.tustb = grunde(t.tbetrag * t.tust / 100);
-            t.tbrutto = grunde(t.tbetrag + t.tustb);
+            t.tbrutto = restzahlungsbrutto(l.BPREIS, l.PE2, l.BPREIS2, l.LOHN);
+            t.tustb = grunde(t.tbrutto - t.tbetrag);
             t.tvar = t.tbetrag != 0;
-            c.tzminus += l.BPREIS * (l.LOHN / 100 + 1);
+            c.tzminus += t.tbrutto;
             c.skip();
         }
         c.back();

@@ -29,6 +29,7 @@
 #include "print/printkit.h"
 #include "print/printoptions.h"
 #include "print/rechform.h"
+#include "print/auftragsabzuege.h"
 #include "print/sorech3.h"
 #include "print/teilzahl.h"
 #include "print/vatchoice.h"
@@ -428,6 +429,8 @@ bool printRun(InvoiceVars& v) {
     if (!brutto) return false;
     if (!vatIdPresent(v.o.mitust == "J" && v.o.ustzdf != 0, v.kdnr, v.revchargedf)) return false;
     if (v.restzahlung) finalCaseAgainstPartial(v.revchargeStated, v.revchargedf);
+    // A job its booked invoice billed is billed again only where the office says so.
+    if (!weiterAbrechnen(v.vorgang, v.annummer, false)) return false;
     if (!ohneOffeneTeilrechnung(v.vorgang)) return false;
     if (!teilrechnungenImBeleg(dbf::workspace().area(area::DOCUMENT), v.vorgang, v.annummer)) return false;
 

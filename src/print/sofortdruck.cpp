@@ -18,6 +18,7 @@
 #include "print/printedinvoice.h"
 #include "print/printkit.h"
 #include "print/rechform.h"
+#include "print/auftragsabzuege.h"
 #include "print/sorech3.h"
 #include "print/teilzahl.h"
 #include "state/actions.h"
@@ -152,12 +153,19 @@ SofortErgebnis sofortDrucken(SofortParameter& p, const SofortBeleg& s) {
     b.kunde = s.kdnr;
     // A typed number of a booked partial invoice of the job: that one printed again, as
     // asked, with its own text and date; answered N, nothing is drawn, printed or written.
-    if (s.trnr == "TR" && !b.vorschlagBehalten && !b.eigeneNummerBehalten)
-        if (const std::optional<Teilzahlung> t = gebuchteTeilrechnung(xb::upper(xb::alltrim(p.annummer)), s.vorgang)) {
+    // A new one of a job its booked invoice billed goes out only where the office says so.
+    if (s.trnr == "TR") {
+        std::optional<Teilzahlung> t;
+        if (!b.vorschlagBehalten && !b.eigeneNummerBehalten)
+            t = gebuchteTeilrechnung(xb::upper(xb::alltrim(p.annummer)), s.vorgang);
+        if (t) {
             if (!teilrechnungErneutDrucken(*t)) return r;
             if (!t->bemerkung.empty()) b.teilzahlungstext = t->bemerkung;
             if (!t->datum.empty()) b.datum = p.datumdf = t->datum;
+        } else if (!weiterAbrechnen(s.vorgang, p.annummer, true)) {
+            return r;
         }
+    }
     r.nummer = belegVorbereiten(b, *brutto);
     if (!r.nummer.ok) return r;
 

@@ -22,10 +22,13 @@
 #include "dbf/table.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
+#include "print/auftragsabzuege.h"
 #include "print/belegbuch.h"
 #include "print/belegnummer.h"
 #include "print/buchungsnummer.h"
+#include "print/restzahlung.h"
 #include "print/ruecksicherungsmarke.h"
+#include "print/teilzahl.h"
 #include "print/walkroutines.h"
 #include "state/areas.h"
 #include "tables/ledgerlayouts.h"
@@ -404,14 +407,11 @@ std::string verrechnendeRechnungIn(dbf::WorkArea& debit, std::uint32_t satz) {
     return verrechnendeRechnung(text);
 }
 
-// Whether DEBIT (`debit`; its order is left at 1) carries the own booking of `beleg` as an
-// invoice of job `job`: the job's booked invoice, printed again.
-bool gebuchteRechnungDesAuftrags(dbf::WorkArea& debit, const std::string& beleg, const std::string& job) {
-    const bool da = !beleg.empty() && seekText(debit, 1, "RNR", buchungsnummer(beleg, Buchungsart::Beleg)) &&
-                    xb::alltrim(debit.fieldGet("ART").text()) == "AR" && debit.hasField("VORGANG") &&
-                    xb::alltrim(debit.fieldGet("VORGANG").text()) == job;
-    debit.setOrder(1);
-    return da;
+// Whether `beleg` is the job's invoice booked first (auftragsabzuege.h): the one an earlier
+// version's taking back, which names no invoice, went with. DEBIT's order is left at 1.
+bool ersteRechnungDesAuftrags(dbf::WorkArea& debit, const std::string& beleg, const std::string& job) {
+    const std::vector<Abgerechnet> rechnungen = rechnungenDesAuftrags(debit, job);
+    return !rechnungen.empty() && eineDerRechnungen({rechnungen.front()}, beleg);
 }
 
 }  // namespace
@@ -435,7 +435,7 @@ std::vector<Abschlag> teilrechnungenDerSchlussrechnung(dbf::WorkArea& debit, con
                                                       std::string_view beleg) {
     std::vector<Abschlag> out;
     const std::string schluss = belegschluessel(beleg);
-    std::optional<bool> gebucht;  // `beleg` the job's booked invoice: asked once, where an earlier version's taking back needs it
+    std::optional<bool> gebucht;  // `beleg` the job's first booked invoice: asked once, where an earlier version's taking back needs it
     for (std::uint32_t satz : auftragsbuchungen(debit, job, teilrechnungsbuchung)) {
         debit.goTo(satz);
         Abschlag a{satz, xb::alltrim(debit.fieldGet("RNR").text()), 0, 0};
@@ -444,7 +444,7 @@ std::vector<Abschlag> teilrechnungenDerSchlussrechnung(dbf::WorkArea& debit, con
             // The partial invoice is taken back by a booking ("TR") of its opposite amount that
             // takes its corrections back with it, written by the hand-over of the invoice it names.
             const std::string von = verrechnendeRechnungIn(debit, a.zurueck);
-            if (von.empty() && !gebucht) gebucht = gebuchteRechnungDesAuftrags(debit, schluss, job);
+            if (von.empty() && !gebucht) gebucht = ersteRechnungDesAuftrags(debit, schluss, job);
             if (von.empty() ? !*gebucht : von != schluss) continue;
         }
         a.betrag = belegGebucht(debit, a.rnr);
@@ -675,6 +675,9 @@ void datevdebit(dbf::WorkArea& debit, const dbf::WorkArea& ford, const Buchungsp
         if (p.satz) debit.goTo(p.satz);
         else if (!debit.appendBlank()) throw dbf::Error("DEBIT", "the booking can't be added");
         buchungSchreiben(debit, ford, p.nummer, p.umsatz);
+        // A correction that comes back to what went to the accountant hands nothing over:
+        // no run takes a booking of 0,00, so it is handed over as it is written.
+        if (p.berichtigung && p.umsatz == 0) markBooking(debit, "J");
     }
     for (std::uint32_t recno : p.zuruecknehmen)
         zuruecknehmen(debit, recno, std::find(p.erledigen.begin(), p.erledigen.end(), recno) != p.erledigen.end(),
@@ -937,7 +940,7 @@ Ausgang forderungUndBuchung(const Teilzahlung* teilzahlung) {
         melde({"Beleg " + rnr + " ist gebucht und seine Forderung ausgeglichen:",
                "sie wird nicht wieder eröffnet, der Betrag ist unverändert"});
     if (ausgang != Ausgang::Geschrieben) return ausgang;
-    if (plan->berichtigung && plan->schreiben)
+    if (plan->berichtigung && plan->schreiben && plan->umsatz != 0)
         melde({"Beleg " + rnr + " ist mit " + betragText(plan->uebergeben) + " an die Buchhaltung übergeben",
                "und bleibt dort so; der Unterschied zu " + betragText(xb::round(doc().al_sbrutto, 2)) + " von " +
                    betragText(plan->umsatz),
@@ -960,54 +963,103 @@ std::string teilrechnungenText(const std::vector<Abschlag>& teile) {
 
 }  // namespace
 
-bool teilrechnungenImBeleg(dbf::WorkArea& doc, double vorgang, std::string_view nummer) {
-    if (!buchungsdateiDa() || !debitDa()) return true;
-    struct Zeile {
-        double netto, satz;
-    };
-    std::vector<Zeile> zeilen;
+namespace {
+
+// "327,25", "327,25 und 10,00", "327,25, 10,00 und 5,00".
+std::string betraegeText(const std::vector<double>& betraege) {
+    std::string text;
+    for (std::size_t i = 0; i < betraege.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == betraege.size() ? " und " : ", ") + belegBetrag(betraege[i]);
+    return text;
+}
+
+// The gross each line of the document's block of payments on account deducts, as the paper
+// deducts it (print/restzahlung.h). The document's record stays.
+std::vector<double> abzuegeImBeleg(dbf::WorkArea& doc) {
+    std::vector<double> out;
     const std::uint32_t satz = static_cast<std::uint32_t>(doc.recno());
+    const bool einheit = doc.hasField("PE2") && doc.hasField("BPREIS2");
     for (doc.goTop(); !doc.eof(); doc.skip())
         if (xb::rtrim(fieldText(doc, "ARTSCH")) == "RESTZAHLUNG")
-            zeilen.push_back({fieldNumber(doc, "BPREIS"), fieldNumber(doc, "LOHN")});
+            out.push_back(restzahlungsbrutto(fieldNumber(doc, "BPREIS"), einheit ? fieldNumber(doc, "PE2") : 0,
+                                             einheit ? fieldNumber(doc, "BPREIS2") : 0, fieldNumber(doc, "LOHN")));
     doc.goTo(satz);
+    return out;
+}
+
+}  // namespace
+
+bool teilrechnungenImBeleg(dbf::WorkArea& doc, double vorgang, std::string_view nummer) {
+    if (!buchungsdateiDa() || !debitDa()) return true;
+    std::vector<double> zeilen = abzuegeImBeleg(doc);
     const bool block = !zeilen.empty();
-    const KeepSelected keep;
-    dbf::WorkArea& debit = dbf::workspace().area(area::DEBIT);
     const std::string job = verrechnenderAuftrag("AR", vorgang);
-    std::vector<Abschlag> teile = teilrechnungenDerSchlussrechnung(debit, job, nummer);
-    // A line states an amount at its own rate, the one its list row had; without the firm's
-    // partial payments the block's one line states them together.
+    Abzuege abzuege;
+    std::vector<Abgerechnet> rechnungen;
+    {
+        const KeepSelected keep;
+        dbf::WorkArea& debit = dbf::workspace().area(area::DEBIT);
+        abzuege = abzuegeDerRechnung(debit, job, nummer);
+        rechnungen = rechnungenDesAuftrags(debit, job);
+    }
+    const std::vector<Abschlag>& teile = abzuege.teilrechnungen;
+    // A line deducts a payment's gross to the cent; each stands once.
     const auto steht = [&zeilen](double betrag) {
-        const auto zeile = std::find_if(zeilen.begin(), zeilen.end(), [betrag](const Zeile& z) {
-            return xb::round(z.netto, 2) == xb::round(betrag / (1 + z.satz / 100), 2);
-        });
+        const auto zeile = std::find_if(zeilen.begin(), zeilen.end(),
+                                        [betrag](double z) { return xb::round(z, 2) == xb::round(betrag, 2); });
         if (zeile == zeilen.end()) return false;
         zeilen.erase(zeile);
         return true;
     };
+    const std::string nicht = "; die Rechnung des Auftrags " + job + " wird nicht gedruckt";
+    const std::string neu = std::string("Bitte im Beleg die Teilzahlungen ") + (block ? "neu " : "") + "übernehmen (R)";
     std::vector<Abschlag> fehlen;
+    std::vector<double> fehlendeAnzahlungen;
     if (teilzahlungenGefuehrt()) {
         for (const Abschlag& a : teile)
             if (!steht(a.betrag)) fehlen.push_back(a);
+        if (abzuege.anzahlungen && !job.empty()) {
+            const std::optional<std::vector<Teilzahlung>> getippt = getippteAnzahlungen(job);
+            if (!getippt) return false;
+            for (const Teilzahlung& t : *getippt)
+                if (!steht(t.betrag)) fehlendeAnzahlungen.push_back(t.betrag);
+        }
     } else if (!teile.empty()) {
         double zusammen = 0;
         for (const Abschlag& a : teile) zusammen += a.betrag;
         if (!steht(xb::round(zusammen, 2))) fehlen = teile;
     }
-    if (fehlen.empty()) return true;
-    const std::string nicht = " in den Abschlagszahlungen der Rechnung; die Rechnung des Auftrags " + job +
-                              " wird nicht gedruckt";
-    std::string satzteil;
-    if (fehlen.size() == 1)
-        satzteil = "Teilrechnung " + fehlen.front().rnr + " steht nicht mit ihrem Betrag " +
-                   betragText(fehlen.front().betrag);
-    else if (teilzahlungenGefuehrt())
-        satzteil = "Die Teilrechnungen " + teilrechnungenText(fehlen) + " stehen nicht mit ihren Beträgen";
-    else
-        satzteil = "Die Teilrechnungen " + teilrechnungenText(fehlen) + " stehen nicht mit ihrer Summe";
-    melde({satzteil + nicht,
-           std::string("Bitte im Beleg die Teilzahlungen ") + (block ? "neu " : "") + "übernehmen (R)"});
+    if (!fehlen.empty()) {
+        std::string satzteil;
+        if (fehlen.size() == 1)
+            satzteil = "Teilrechnung " + fehlen.front().rnr + " steht nicht mit ihrem Betrag " +
+                       betragText(fehlen.front().betrag);
+        else if (teilzahlungenGefuehrt())
+            satzteil = "Die Teilrechnungen " + teilrechnungenText(fehlen) + " stehen nicht mit ihren Beträgen";
+        else
+            satzteil = "Die Teilrechnungen " + teilrechnungenText(fehlen) + " stehen nicht mit ihrer Summe";
+        melde({satzteil + " in den Abschlagszahlungen der Rechnung" + nicht, neu});
+        return false;
+    }
+    if (!fehlendeAnzahlungen.empty()) {
+        const bool eine = fehlendeAnzahlungen.size() == 1;
+        melde({std::string(eine ? "Die Anzahlung über " : "Die Anzahlungen über ") + betraegeText(fehlendeAnzahlungen) +
+                   (eine ? " steht" : " stehen") + " nicht in den Abschlagszahlungen der Rechnung" + nicht,
+               neu});
+        return false;
+    }
+    // With the firm's partial payments every line is one payment: a line the invoice does
+    // not deduct would ask the customer less than the books carry.
+    std::erase_if(zeilen, [](double z) { return xb::round(z, 2) == 0; });
+    if (!teilzahlungenGefuehrt() || zeilen.empty()) return true;
+    const bool eine = zeilen.size() == 1;
+    std::vector<std::string> meldung = {std::string(eine ? "Die Abschlagszahlung über " : "Die Abschlagszahlungen über ") +
+                                        betraegeText(zeilen) + " im Beleg " + (eine ? "zieht" : "ziehen") +
+                                        " die Rechnung nicht ab" + nicht};
+    if (!rechnungen.empty() && !eineDerRechnungen(rechnungen, nummer))
+        meldung.push_back(abgerechnetText(job, rechnungen) + ": was dort verrechnet ist, zieht keine weitere Rechnung ab");
+    meldung.push_back(neu);
+    melde(meldung);
     return false;
 }
 

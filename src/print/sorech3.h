@@ -47,13 +47,15 @@ bool uebergabeBereit();
 bool ganzBuchbar(std::string_view nummer, std::string_view trnr, double brutto, double vorgang);
 
 // Asked before every print of an invoice of job `vorgang` under `nummer` (the number the
-// dialog left): each partial invoice the invoice takes back (teilrechnungenDerSchlussrechnung,
-// at what its bookings hold now) must stand in the document's block of payments on account
-// ("RESTZAHLUNG") at that amount (its line's net at the line's rate, as the block's list
-// writes it; where the firm keeps no partial payments, the block's one line holds them
-// together), else the paper would ask the customer for what he paid on account once more,
-// or deduct another amount than the books take back. False, after a message naming the
-// partial invoices missing and what settles it (R takes them over), where one is missing.
+// dialog left): the document's block of payments on account ("RESTZAHLUNG") deducts what
+// the invoice deducts (abzuegeDerRechnung, print/auftragsabzuege.h), each at its gross to
+// the cent (print/restzahlung.h): each partial invoice it takes back at what its bookings
+// hold now, each payment on account typed into R's list that goes with it, and, where the
+// firm keeps partial payments, nothing else (where it keeps none, the block's one line holds
+// the partial invoices together). Else the paper would ask the customer for what he paid on
+// account once more, or deduct what another invoice took back, or another amount than the
+// books take back. False, after a message naming what is missing or which amounts the
+// invoice does not deduct, and what settles it (R takes them over).
 bool teilrechnungenImBeleg(dbf::WorkArea& doc, double vorgang, std::string_view nummer);
 
 // The booking file DEBIT.DBF lies in the invoicing folder.
@@ -125,8 +127,8 @@ struct Abschlag {
 // invoice deducts each once, at what its bookings hold, however its lines came. One that
 // another invoice of the job took back is that one's: a second invoice of the job deducts it
 // no more than its hand-over takes it back. A taking back of an earlier version, which names
-// no invoice, counts as taken back by the job's booked invoice: `beleg`'s where a booking of
-// the job's invoice carries it, never a new number's. None where `job` is empty (no job's
+// no invoice, counts as taken back by the job's invoice booked first: `beleg`'s where it is
+// that one, never a new number's nor a second invoice's. None where `job` is empty (no job's
 // invoice, verrechnenderAuftrag). Asked by the hand-over's plan (sorech3.cpp, planen), the
 // print's check of the document's block (teilrechnungenImBeleg), the list the editor's R
 // takes over (jobtools/anzahl.cpp), the DATEV run's hold of a final

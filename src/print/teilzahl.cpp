@@ -329,6 +329,28 @@ std::optional<Teilzahlung> gebuchteTeilrechnung(const std::string& rnr, double j
     return t;
 }
 
+bool getippteAnzahlung(const dbf::WorkArea& teilzahl) { return xb::alltrim(fieldText(teilzahl, "RNR")).empty(); }
+
+bool zahlungMitZeile(const xb::Date& datum, double betrag) {
+    return !datum.empty() && datum != xb::ctod("01.01.2001") && betrag != 0;
+}
+
+std::optional<std::vector<Teilzahlung>> getippteAnzahlungen(const std::string& job) {
+    std::vector<Teilzahlung> out;
+    if (!teilzahlungenGefuehrt()) return out;
+    const bool gelesen = mitTeilzahlungen([&](dbf::WorkArea& a) {
+        a.setOrder(1);
+        for (a.seek(xb::Value(job), true); !a.eof() && xb::alltrim(fieldText(a, "VORGANG")) == job; a.skip()) {
+            const Teilzahlung t{xb::val(job).value, a.fieldGet("DATUM").date(), fieldNumber(a, "BETRAG"),
+                                fieldNumber(a, "UST"), xb::rtrim(fieldText(a, "BEMERKUNG")), {}};
+            if (getippteAnzahlung(a) && zahlungMitZeile(t.datum, t.betrag)) out.push_back(t);
+        }
+        return true;
+    });
+    if (!gelesen) return std::nullopt;
+    return out;
+}
+
 bool teilrechnungErneutDrucken(const Teilzahlung& t) {
     DialogState& ds = g<DialogState>();
     ds.wnr = "H1710";

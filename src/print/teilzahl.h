@@ -145,6 +145,19 @@ std::optional<Teilzahlung> gebuchteTeilrechnung(const std::string& rnr, double j
 // "Teilrechnung 10000 vom 29.12.2026 erneut drucken?" asked, N proposed; whether J.
 bool teilrechnungErneutDrucken(const Teilzahlung& t);
 
+// Whether a record of TEILZAHL (`teilzahl`) is a payment on account typed into R's list:
+// it carries no partial invoice's number.
+bool getippteAnzahlung(const dbf::WorkArea& teilzahl);
+
+// Whether a payment of R's list dated `datum` with the amount `betrag` gives a line of the
+// document's block: it has a date (not the old placeholder 01.01.2001) and an amount.
+bool zahlungMitZeile(const xb::Date& datum, double betrag);
+
+// The payments on account typed for job `job` ("815") that give lines (getippteAnzahlung,
+// zahlungMitZeile), in TEILZAHL's order; none where the firm keeps no partial payments;
+// nothing (after the reader's message) where TEILZAHL can't be opened or read.
+std::optional<std::vector<Teilzahlung>> getippteAnzahlungen(const std::string& job);
+
 // Records the partial invoice `t.rnr` as a change of its own: its own record, rewritten
 // when that invoice is printed again. Offen when written or when the firm keeps no
 // partial payments; else, after the opener's, the lock's or the reader's message, why it

@@ -70,10 +70,15 @@ namespace {
 
 using test::InvoiceInstallation;
 
-// Two partial invoices paid on account: the remaining-payment invoice lists them, their
-// sums and the amount still due.
+// Two payments on account of the job's list: the remaining-payment invoice lists them,
+// their sums and the amount still due.
 TEST_F(Invoices, ARemainingPaymentInvoiceListsTheEarlierPartialInvoices) {
-    test::makeCatalogueTable(std::filesystem::path(os::native(g<Folders>().veqpfad)), "TEILZAHL", {}, false);
+    const auto paid = [](const char* date, double gross, const char* text) {
+        return test::Row{{"VORGANG", xb::Value("42")}, {"DATUM", xb::Value(xb::ctod(date))},
+                         {"BETRAG", xb::Value(gross, 2)}, {"UST", xb::Value(19.0, 1)}, {"BEMERKUNG", xb::Value(text)}};
+    };
+    test::makeCatalogueTable(std::filesystem::path(os::native(g<Folders>().veqpfad)), "TEILZAHL",
+                             {paid("01.02.2024", 357.00, "1. Abschlag"), paid("15.02.2024", 238.00, "2. Abschlag")});
     auto instalment = [](int apos, const char* text, const char* date, double net) {
         return Line{{"APOS", xb::Value(apos)},         {"ARTSCH", xb::Value("RESTZAHLUNG")},
                     {"GA", xb::Value("N")},            {"TEIL", xb::Value("1")},

@@ -14,6 +14,7 @@
 #include "data/netfunkt.h"
 #include "dbf/crash_fixture.h"
 #include "dbf/workspace.h"
+#include "print/auftragsabzuege.h"
 #include "print/sorech3.h"
 #include "os/syncs.h"
 #include "state/areas.h"
@@ -1137,6 +1138,75 @@ TEST_F(HandOver, QuestionToTheSiblingProgram) {
     EXPECT_EQ(lastMessage(1), "Die Übergabe wurde abgebrochen");
     EXPECT_TRUE(g<DialogState>().esca);
     EXPECT_EQ(jobDate(815), xb::Date::fromYmd(2026, 12, 18));
+}
+
+// A partial invoice is taken back by one invoice of its job: the first one booked, whose
+// reprints deduct it again; a second invoice of the job deducts it no more, nor the payments
+// on account typed for the job, and its hand-over takes nothing back again. A taking back
+// that names no invoice (an earlier version's) is the first invoice's as well.
+TEST_F(HandOver, APartialInvoiceTakenBackByOneInvoiceIsNotTakenBackByAnother) {
+    const auto deducts = [](const char* beleg) {
+        EXPECT_TRUE(debitDa());
+        const Abzuege a = abzuegeDerRechnung(dbf::workspace().area(area::DEBIT), "815", beleg);
+        std::string out;
+        for (const Abschlag& t : a.teilrechnungen) out += t.rnr + (t.zurueck ? " taken back " : " ");
+        return out + (a.anzahlungen ? "with payments" : "no payments");
+    };
+    struct Case {
+        const char* what;
+        std::vector<Row> debit;
+    };
+    const std::vector<Case> cases = {
+        {"taken back by the first invoice's hand-over", {bookingRow("T1", "TR", "815", 119, " ")}},
+        {"taken back by an earlier version, naming no invoice",
+         {bookingRow("T1", "TR", "815", 119, "J"), bookingRow("R-2026/100", "AR", "815", 119, " "),
+          [] {
+              Row r = bookingRow("T1/S", "TR", "815", -119, "J");
+              r["BTEXT"] = xb::Value("Verrechnung Teilrechnung T1");
+              return r;
+          }()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dbf::workspace().closeAll();
+        test::makeCatalogueTable(inst_.folder("FAKT"), "FORD");
+        test::makeCatalogueTable(inst_.folder("FAKT"), "DEBIT", c.debit);
+        open(area::PERSDAT, "PERSDAT", {"PERSDAT"});
+        open(area::VORDAT, "VORDAT", {"VORDAT"});
+        if (c.debit.size() == 1) {
+            EXPECT_EQ(deducts("R-2026/100"), "T1 with payments");
+            invoice("R-2026/100", "AR", 119, 815);
+            ASSERT_TRUE(handOver(1));
+        }
+        EXPECT_EQ(deducts("R-2026/100"), "T1 taken back with payments");
+        EXPECT_EQ(deducts("R-2026/101"), "no payments");
+        EXPECT_EQ(deducts(""), "no payments");
+        invoice("R-2026/101", "AR", 50, 815);
+        ASSERT_TRUE(handOver(1));
+        EXPECT_EQ(deducts("R-2026/101"), "no payments");
+        EXPECT_EQ(deducts("R-2026/100"), "T1 taken back with payments");
+        std::size_t takenBack = 0;
+        for (const std::string& b : bookings()) takenBack += b.starts_with("T1/S");
+        EXPECT_EQ(takenBack, 1u) << ::testing::PrintToString(bookings());
+        EXPECT_EQ(carriedWith(0), 11900 + 5000);
+    }
+}
+
+// A correction that brings an invoice handed over back to its amount comes to 0,00: it is
+// marked handed over with its write, since no run hands a booking of nothing over.
+TEST_F(HandOver, ACorrectionBackToTheAmountHandedOverIsMarkedHandedOver) {
+    dbf::workspace().closeAll();
+    test::makeCatalogueTable(inst_.folder("FAKT"), "FORD");
+    test::makeCatalogueTable(inst_.folder("FAKT"), "DEBIT", {bookingRow("R-2026/100", "AR", "815", 119, "J")});
+    open(area::PERSDAT, "PERSDAT", {"PERSDAT"});
+    open(area::VORDAT, "VORDAT", {"VORDAT"});
+    invoice("R-2026/100", "AR", 129, 815);
+    ASSERT_TRUE(handOver(2));
+    EXPECT_EQ(bookings(), (std::vector<std::string>{"R-2026/100 119.00 J", "R-2026/100/K1 10.00"}));
+    invoice("R-2026/100", "AR", 119, 815);
+    ASSERT_TRUE(handOver(1));
+    EXPECT_EQ(bookings(), (std::vector<std::string>{"R-2026/100 119.00 J", "R-2026/100/K1 0.00 J"}));
+    EXPECT_EQ(carriedWith(11900), 11900);
 }
 
 TEST(HandOverNumbers, OpenItemNumberAndCounterAccount) {

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "print/anmaske1.h"
+#include "print/restzahlung.h"
 #include "print/walk.h"
 #include "print/walkroutines.h"
 #include "support/titleshapes.h"
+#include "xb/number.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -407,6 +410,46 @@ TEST(PrintWalk, EndBlockVatRemainingPaymentAndInstalments) {
         EXPECT_TRUE(c.rzahlung);
         EXPECT_EQ(c.instalmentMemo, k.list);
     }
+}
+
+// A payment on account as R's list writes it deducts its gross to the cent as typed, its
+// net and VAT adding up to it, at every rate: a net cut to the cent and taxed again lands
+// a cent off for one typed amount in six at 19 %.
+TEST(PrintWalk, ATypedPaymentOnAccountIsDeductedToTheCent) {
+    struct Case {
+        double gross, rate;
+    } cases[] = {{1234.56, 19}, {1.03, 19}, {1.10, 19}, {100.00, 19}, {999999.99, 19},
+                 {1.15, 7},     {1.30, 7},  {327.25, 19}, {50.00, 16},  {0.01, 7}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.gross);
+        Walk w;
+        w.c.kurz = "E";
+        w.c.ustzdf = 19;
+        w.c.teilzahl = true;
+        w.doc.lines = {pos(1, "N", 1, 1000000.00)};
+        DocLine r = key(10, "RESTZAHLUNG", 0, "Anzahlung");
+        const Restzahlungsnetto netto = restzahlungsnetto(k.gross, k.rate);
+        r.BPREIS = netto.netto;
+        r.PE2 = 1;
+        r.BPREIS2 = netto.netto4;
+        r.LOHN = k.rate;
+        w.doc.lines.push_back(r);
+        const PassVars& c = w.run();
+        EXPECT_NEAR(c.al_vsumme, k.gross, 1e-9);
+        EXPECT_NEAR(c.instalments.at(0).tbrutto, k.gross, 1e-9);
+        EXPECT_NEAR(c.instalments[0].tbetrag, xb::round(k.gross / (1 + k.rate / 100), 2), 1e-9);
+        EXPECT_NEAR(c.instalments[0].tbetrag + c.instalments[0].tustb, k.gross, 1e-9);
+    }
+    // Over every typed amount up to 2.000,00 and the rates the list takes, the line gives
+    // back what was typed.
+    for (const double rate : {19.0, 7.0, 16.0, 5.0, 0.0, 10.7, 99.9})
+        for (long cents = 1; cents <= 200000; ++cents) {
+            const double gross = static_cast<double>(cents) / 100;
+            const Restzahlungsnetto n = restzahlungsnetto(gross, rate);
+            ASSERT_EQ(std::llround(restzahlungsbrutto(n.netto, 1, n.netto4, rate) * 100), cents) << gross << " at " << rate;
+        }
+    // A line written before, without its net to four places, deducts its net with its VAT.
+    EXPECT_DOUBLE_EQ(restzahlungsbrutto(84.04, 0, 0, 19), 100.01);
 }
 
 TEST(PrintWalk, NoVatWithoutItAndCashDiscountStepsByTheMinimum) {

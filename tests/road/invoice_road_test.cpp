@@ -42,6 +42,7 @@
 #include "support/scopedhook.h"
 #include "support/tables.h"
 #include "support/tempdir.h"
+#include "print/buchungsnummer.h"
 #include "print/sofortnummer.h"
 #include "road/open_items.h"
 #include "road/road.h"
@@ -4512,6 +4513,8 @@ TEST_F(InvoiceRoad, ABookedInvoicesNumberIsRefusedToAnotherKindOfDocumentOfItsJo
         user.dialog(kEditor).press("OK");
         user.dialog("H1710").type("annummer", "10000").key(ui::key::PgDn);
         user.dialog("H1057").key(ui::key::PgDn);
+        // The job its invoice billed: asked first whether to bill it again, answered J.
+        user.dialog("H1711").type("antwort", "J").key(ui::key::Enter);
         const ui::headless::MessageExpectation* taken = &user.message("");
         user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
         choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
@@ -8584,6 +8587,12 @@ protected:
         // A number typed for a partial invoice that a booked one of the job carries: that
         // one printed again, as asked (the header page of the same help id is expected).
         user.tolerate("H1710").type("antwort", "J").key(ui::key::Enter);
+        // A partial invoice of the job after its final invoice: asked first, declined,
+        // nothing printed or booked.
+        user.tolerate("H1711").type("antwort", "N").key(ui::key::Enter);
+        // An invoice of the job its booked invoice billed under a new number (its number
+        // lost with a restore): asked first, printed.
+        user.tolerate("H2305").type("antwort", "J").key(ui::key::Enter);
     }
 
     void setUpDay() {
@@ -8664,8 +8673,10 @@ protected:
     // list where `fromOffer` is false), less `percent` %, its partial invoices deducted
     // after its lines where R takes them over (`withR`); printed under the number proposed,
     // or again under its `number`.
+    // `typed`: a payment on account typed into the list's last row of its first page
+    // (its amount and rate), where R takes them over.
     void finalInvoice(const std::string& percent, const std::string& number, bool fromOffer, bool withR,
-                      const std::string& edited) {
+                      const std::string& edited, const std::pair<std::string, std::string>& typed = {}) {
         user.dialog("Kopiervorgang").type("vor", fromOffer ? "A" : "V").type("nummerdf", kPartialJob).press("OK");
         user.tolerate("H1019").type("antwort2", "J").key(ui::key::Enter);
         auto& editor = user.dialog(kEditor);
@@ -8673,7 +8684,13 @@ protected:
         if (withR) editor.key('r');
         editor.key(ui::key::Esc);
         discountDialog(percent);
-        if (withR) user.dialog("Anzeige Teilzahlungen").press("OK");
+        if (withR) {
+            auto& list = user.dialog("Anzeige Teilzahlungen");
+            if (!typed.first.empty())
+                list.type("tdatum20", xb::dtoc(xb::Date::today(), false)).type("tust20", typed.second)
+                    .type("tbetrag20", typed.first).type("ttext20", "Anzahlung");
+            list.press("OK");
+        }
         choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
         if (!edited.empty()) {
             // A surcharge added by hand in the document after the copy.
@@ -8755,6 +8772,14 @@ protected:
             if (std::stol(v.at("VORGANG")) == std::stol(kPartialJob)) return v.at("RNR");
         return {};
     }
+    // Whether DEBIT holds an invoice's own booking of the partial invoices' job.
+    bool bookedInvoiceOfPartialJob() {
+        for (const auto& b : rows("DEBIT"))
+            if (b.at("ART") == "AR" && std::stol("0" + b.at("VORGANG")) == std::stol(kPartialJob) &&
+                base(b.at("RNR")) == b.at("RNR"))
+                return true;
+        return false;
+    }
     std::size_t partialsOfPartialJob() {
         std::size_t n = 0;
         for (const auto& t : rows("TEILZAHL")) n += std::stol(t.at("VORGANG")) == std::stol(kPartialJob);
@@ -8790,10 +8815,11 @@ protected:
                 return [this, j, number](const Count& c) { invoice(c, j, number); };
             }
             case 1:
-                if (finalOfPartialJob().empty()) {
+                if (finalOfPartialJob().empty() || pick(2)) {
                     const std::string percent = somePercent();
                     step = "partial invoice of job " + std::string(kPartialJob) + shown +
-                           (percent.empty() ? "" : ", " + percent + " % off");
+                           (percent.empty() ? "" : ", " + percent + " % off") +
+                           (finalOfPartialJob().empty() ? "" : " after its final invoice, declined");
                     return [this, number, percent](const Count& c) { partial(c, number, percent); };
                 }
                 [[fallthrough]];
@@ -8880,7 +8906,7 @@ protected:
     void step() {
         const Count none = [](ui::Dialog&) {};
         std::string what;
-        switch (pick(14)) {
+        switch (pick(15)) {
             case 13: {
                 // The final invoice of the partial invoices' job, less any discount, or that
                 // one printed again with another: covered by its partial invoices, exceeded
@@ -8889,18 +8915,28 @@ protected:
                 const std::string number = finalOfPartialJob(), percent = somePercent();
                 const bool fromOffer = pick(2), withR = pick(2);
                 const std::string edited = pick(3) == 0 ? someSurcharge() : "";
+                // A payment on account typed at the job's first final invoice now and then:
+                // any amount in cents up to 50,00, at 19 % or 7 %, with the decimal comma.
+                std::pair<std::string, std::string> typed;
+                if (withR && number.empty() && pick(2)) {
+                    const int cents = 1 + pick(5000);
+                    typed = {std::to_string(cents / 100) + "," + (cents % 100 < 10 ? "0" : "") + std::to_string(cents % 100),
+                             pick(2) ? "19" : "7"};
+                }
                 steps_.push_back((number.empty() ? "final invoice of job " + std::string(kPartialJob)
                                                  : "final invoice " + number + " of job " + kPartialJob + " printed again") +
                                  " after " + std::to_string(partialsOfPartialJob()) + " partial invoices" +
                                  (percent.empty() ? "" : ", " + percent + " % off") + ", copied from the " +
                                  (fromOffer ? "offer" : "job list") + (withR ? " with R" : " without R") +
-                                 (edited.empty() ? "" : ", " + edited + " % added by hand"));
+                                 (edited.empty() ? "" : ", " + edited + " % added by hand") +
+                                 (typed.first.empty() ? "" : ", a payment on account of " + typed.first + " at " +
+                                                                  typed.second + " % typed"));
                 std::set<std::string> sent;
                 for (const auto& b : rows("DEBIT"))
                     if (b.at("ERL") == "J") sent.insert(b.at("RNR"));
                 const auto [booked, open] = bookedPartials();
                 const std::size_t from = user.record().size();
-                drive([&] { finalInvoice(percent, number, fromOffer, withR, edited); });
+                drive([&] { finalInvoice(percent, number, fromOffer, withR, edited, typed); });
                 if (!withR) {
                     // Without its payments on account the print is refused, naming the partial
                     // invoices it takes back: those not taken back yet among them, each a
@@ -8928,8 +8964,38 @@ protected:
             case 2: {
                 auto print = somePrint(what);
                 steps_.push_back(what);
+                const auto receivables = rows("FORD");
                 drive([&] { print(none); });
+                if (what.ends_with("declined")) {
+                    EXPECT_EQ(rows("FORD"), receivables) << "a declined print books nothing";
+                }
                 if (what.starts_with("invoice")) invoiced_.insert(what.substr(15, 5));
+                break;
+            }
+            case 14: {
+                // A second invoice of the partial invoices' job after its booked invoice,
+                // copied again without R and printed under the counter's next number typed:
+                // asked first, printed (deducting nothing its first invoice took back) or
+                // not (nothing booked).
+                if (!bookedInvoiceOfPartialJob()) return step();
+                const std::string number = rows("FIKONST1").at(0).at("RNUMMER"), answer = pick(3) ? "J" : "N";
+                const bool fromOffer = pick(2);
+                steps_.push_back("second invoice " + number + " of job " + std::string(kPartialJob) + " copied from the " +
+                                 (fromOffer ? "offer" : "job list") + ", asked first and answered " + answer);
+                const auto receivables = rows("FORD");
+                drive([&] {
+                    user.dialog("Kopiervorgang").type("vor", fromOffer ? "A" : "V").type("nummerdf", kPartialJob).press("OK");
+                    user.tolerate("H1019").type("antwort2", "J").key(ui::key::Enter);
+                    user.dialog(kEditor).key(ui::key::Esc);
+                    choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+                    user.dialog("H2300").type("nummerdf", kPartialJob).press("OK");
+                    user.dialog("H2302").type("annummer", number).press("OK");
+                    user.dialog("H2305").type("antwort", answer).key(ui::key::Enter);
+                    choose({"~Ausdrucke", "~Rechnung"});
+                });
+                if (answer == "N") {
+                    EXPECT_EQ(rows("FORD"), receivables) << "a second invoice declined books nothing";
+                }
                 break;
             }
             case 3: {
@@ -9278,31 +9344,36 @@ protected:
                 << name << " neither booked nor named unbooked\n" << summary;
         }
     }
-    // After a step: each final invoice of the partial invoices' job whose paper the step
-    // printed asks the customer the job's gross on it less what was invoiced before: the
-    // job's partial invoices as their bookings hold them (each with its corrections), and
-    // what the papers of the job's other final invoices ask.
+    // After a step: each invoice of the partial invoices' job whose paper the step printed
+    // asks the customer its gross less what it deducts, as the books and the payments hold
+    // it: the partial invoices its hand-over took back (each taking back naming it; one
+    // naming no invoice the job's first invoice's), and, for the job's first invoice booked,
+    // the payments on account typed into R's list. A second invoice of the job deducts
+    // nothing the first took back or deducted.
     void expectFinalPapersAskTheRest() {
-        long long partials = 0;
-        for (const auto& b : rows("DEBIT"))
-            if (b.at("ART") == "TR" && std::stol("0" + b.at("VORGANG")) == std::stol(kPartialJob) &&
-                !b.at("RNR").ends_with("/S"))
-                partials += cents(b.at("UMSATZ"));
+        std::map<std::string, long long> takenBack;  // each invoice: what its takings back hold
+        std::string first;                           // the job's invoice booked first
+        const auto ofJob = [](const std::map<std::string, std::string>& r) { return std::stol("0" + r.at("VORGANG")) == std::stol(kPartialJob); };
+        for (const auto& b : rows("DEBIT")) {
+            if (!ofJob(b)) continue;
+            if (b.at("ART") == "AR" && base(b.at("RNR")) == b.at("RNR") && first.empty()) first = b.at("RNR");
+            if (b.at("ART") == "TR" && b.at("RNR").ends_with("/S")) takenBack[verrechnendeRechnung(b.at("BTEXT"))] -= cents(b.at("UMSATZ"));
+        }
+        long long typed = 0;
+        for (const auto& t : rows("TEILZAHL"))
+            if (ofJob(t) && t.at("RNR").empty()) typed += cents(t.at("BETRAG"));
         std::map<std::string, std::string> papers;
         for (const auto& f : rows("FORD"))
-            if (f.at("TRNR") == "AR" && std::stol("0" + f.at("VORGANG")) == std::stol(kPartialJob) &&
-                !pdfFile("R" + f.at("RNR")).empty())
-                papers[f.at("RNR")] = pdf("R" + f.at("RNR"));
+            if (f.at("TRNR") == "AR" && ofJob(f) && !pdfFile("R" + f.at("RNR")).empty()) papers[f.at("RNR")] = pdf("R" + f.at("RNR"));
         for (const auto& [number, text] : papers) {
             const auto kept = finalPapers_.find(number);
             if (kept != finalPapers_.end() && kept->second == text) continue;
-            long long others = 0;
-            for (const auto& [other, paper] : papers)
-                if (other != number) others += dueOnPaper("R" + other);
+            const long long deducted = takenBack[number] + (number == first ? takenBack[""] + typed : 0);
             const long long gross = amountAfter(text, "Gesamtbetrag").value_or(0);
-            EXPECT_EQ(dueOnPaper("R" + number), gross - partials - others)
-                << "final invoice " << number << ": its gross " << gross << " less the partial invoices " << partials
-                << " and the job's other final invoices " << others << "\n" << text;
+            EXPECT_EQ(dueOnPaper("R" + number), gross - deducted)
+                << "invoice " << number << ": its gross " << gross << " less what it deducts " << deducted
+                << (number == first ? " (the job's first invoice, with the typed payments " + std::to_string(typed) + ")" : "")
+                << "\n" << text;
             finalPapers_[number] = text;
         }
     }
@@ -9342,6 +9413,7 @@ TEST_P(DocumentNumbersRoad, EachDocumentKeepsItsNumberAndIsBookedOnce) {
     if (!HasFailure()) handOverTheRest();
     if (!HasFailure()) expectEveryPdfBookedOrNamed();
     if (HasFailure()) ADD_FAILURE() << trail();
+    RecordProperty("steps", trail());  // what the seed drew, in the XML report
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DocumentNumbersRoad, ::testing::Range(1u, 31u));
@@ -9415,6 +9487,143 @@ TEST_F(InvoiceRoad, EverySumsRowOfTheOverviewAddsUp) {
     EXPECT_EQ(turned[0] + turned[1], turned[2]) << "net and VAT of the bookings\n" << turnover;
     EXPECT_EQ(turned[2], booked) << turnover;
     EXPECT_EQ(amountsOfLine(turnover, "Forderungen des Zeitraums"), std::vector<long long>{open}) << turnover;
+}
+
+}  // namespace
+}  // namespace veq
+
+namespace veq {
+namespace {
+
+class SecondInvoiceRoad : public road::OpenItems<InvoiceRoad> {
+protected:
+    // The final invoice of job 10000 copied from the offer again, R taken over: the question
+    // which invoice the list is for answered with `reprint`, what the list shows handed to
+    // `shown`, `typed` filled into its first free row.
+    void copiedWithR(const std::string& reprint, const std::function<void(ui::Dialog&)>& shown,
+                     const std::function<void(ui::headless::DialogExpectation&)>& typed = {}) {
+        user.dialog("Kopiervorgang").type("vor", "A").type("nummerdf", "10000").press("OK");
+        user.tolerate("H1019").type("antwort2", "J").key(ui::key::Enter);
+        user.dialog(kEditor).key('r').key(ui::key::Esc);
+        if (!reprint.empty())
+            user.dialog("H10-09").check([](ui::Dialog& d) {
+                EXPECT_NE(d.dump().find("Auftrag 10000 ist mit Rechnung 10001 über 327,25 abgerechnet"), std::string::npos)
+                    << d.dump();
+            }).type("antwort", reprint).press("OK");
+        auto& list = user.dialog("Anzeige Teilzahlungen").check(shown);
+        if (typed) typed(list);
+        list.press("OK");
+        choose({"~Bearbeitung", "~Rechnungserstellung", "~Kopieren aus Auftragsdatei"});
+    }
+    // The invoice of job 10000 under the typed number `number`, asked first whether the job
+    // its invoice billed is billed again, answered `answer`.
+    void furtherInvoice(const std::string& number, const std::string& answer) {
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").type("annummer", number).press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        user.dialog("H2305").check([](ui::Dialog& d) {
+            EXPECT_NE(d.dump().find("Auftrag 10000 ist mit Rechnung 10001 über 327,25 abgerechnet"), std::string::npos)
+                << d.dump();
+        }).type("antwort", answer).key(ui::key::Enter);
+        if (answer == "J") {
+            user.message("H9001");
+            user.preview().close();
+            afterThePrint(false);
+            user.dialog("H2304").type("antwort", "N").key(ui::key::Enter);
+        }
+        choose({"~Ausdrucke", "~Rechnung"});
+    }
+    static std::string shownText(ui::Dialog& d, const std::string& id) {
+        return xb::alltrim(ui::headless::findItem(d, id)->buffer);
+    }
+};
+
+// A job of 327,25 gross, its partial invoice and its final invoice with R, a payment on
+// account of 10,05 typed into R's list: the final invoice deducts both to the cent. A second
+// invoice of the job with R deducts nothing the final invoice took back or deducted, goes
+// out only where the office says so, and its hand-over takes nothing back again; a partial
+// invoice after the final invoice, answered N, prints and books nothing.
+TEST_F(SecondInvoiceRoad, ASecondInvoiceOfAJobDeductsNothingTheFinalInvoiceTookBack) {
+    drive([&] {
+        customer();
+        article();
+        job();
+        partialInvoice();
+        copiedWithR("", [](ui::Dialog& d) { EXPECT_EQ(shownText(d, "ttext1"), "1. Abschlag"); },
+                    [](ui::headless::DialogExpectation& list) {
+                        list.type("tdatum2", xb::dtoc(xb::Date::today(), false)).type("tust2", "19")
+                            .type("tbetrag2", "10,05").type("ttext2", "Anzahlung bar");
+                    });
+        printInvoice("", "10001");
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    const std::string final = pdf("R10001");
+    EXPECT_EQ(amountAfter(final, "abzüglich Abschlagszahlungen"), 32725 + 1005) << final;
+    EXPECT_EQ(dueOnPaper("R10001"), -1005) << final;
+    const auto open = [&](const std::string& rnr) {
+        for (const auto& f : rows("FORD"))
+            if (f.at("RNR") == rnr) return std::llround(std::stod(f.at("OPSUMME")) * 100);
+        return -1LL;
+    };
+    EXPECT_EQ(open("10001"), -1005);
+
+    // R's list for the final invoice printed again, printed under a new number instead:
+    // refused, naming what the new invoice does not deduct.
+    const ui::headless::MessageExpectation* refused = nullptr;
+    drive([&] {
+        copiedWithR("J", [](ui::Dialog& d) {
+            EXPECT_EQ(shownText(d, "ttext1"), "1. Abschlag");
+            EXPECT_EQ(shownText(d, "ttext2"), "Anzahlung bar");
+        });
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").type("annummer", "10002").press("OK");
+        user.dialog("H1057").key(ui::key::Enter);
+        user.dialog("H2305").type("antwort", "J").key(ui::key::Enter);
+        refused = &user.message("");
+        choose({"~Ausdrucke", "~Rechnung"});
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    ASSERT_TRUE(refused);
+    std::string told;
+    for (const std::string& l : refused->lines()) told += l + "\n";
+    EXPECT_NE(told.find("Die Abschlagszahlungen über 327,25 und 10,05 im Beleg ziehen die Rechnung nicht ab"),
+              std::string::npos) << told;
+    EXPECT_NE(told.find("Auftrag 10000 ist mit Rechnung 10001 über 327,25 abgerechnet"), std::string::npos) << told;
+    EXPECT_TRUE(pdfFile("R10002").empty());
+
+    drive([&] {
+        // R lists for a further invoice: nothing the final invoice took back or deducted.
+        copiedWithR("N", [](ui::Dialog& d) { EXPECT_EQ(shownText(d, "ttext1"), ""); });
+        furtherInvoice("10002", "N");
+        furtherInvoice("10002", "J");
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    const std::string second = pdf("R10002");
+    EXPECT_FALSE(amountAfter(second, "abzüglich Abschlagszahlungen")) << second;
+    EXPECT_EQ(dueOnPaper("R10002"), 32725) << second;
+    EXPECT_EQ(open("10002"), 32725);
+    std::size_t takenBack = 0;
+    for (const auto& b : rows("DEBIT")) takenBack += b.at("RNR") == "10000/S";
+    EXPECT_EQ(takenBack, 1u);
+
+    // A partial invoice of the job after its invoices: asked, N prints and books nothing.
+    const std::size_t receivables = rows("FORD").size();
+    drive([&] {
+        user.dialog("H1700").type("nummerdf", "10000").key(ui::key::Tab).key(ui::key::PgDn);
+        user.dialog("H1701").type("tztext", "2. Abschlag").key(ui::key::PgDn);
+        user.dialog(kEditor).press("OK");
+        user.dialog("H1710").key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        user.dialog("H1711").check([](ui::Dialog& d) {
+            EXPECT_NE(d.dump().find("mit den Rechnungen 10001 (327,25) und 10002 (327,25) abgerechnet"), std::string::npos)
+                << d.dump();
+        }).type("antwort", "N").key(ui::key::Enter);
+        user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    EXPECT_EQ(rows("FORD").size(), receivables);
+    EXPECT_TRUE(pdfFile("R10003").empty());
 }
 
 }  // namespace

@@ -462,6 +462,8 @@ private:
             day_.user.tolerate("H1601").press("OK");
             tolerateDatevRun();
             day_.user.tolerateMessages("H1013");  // the payments another workstation has open
+            // A partial invoice of a job its invoice billed: asked first, billed again.
+            day_.user.tolerate("H1711").type("antwort", "J").key(ui::key::Enter);
             // The archive's summary (a job holding an open receivable stays, told) and its
             // note that nothing was left to move.
             day_.user.tolerateMessages("H31599");

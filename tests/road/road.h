@@ -87,7 +87,10 @@ protected:
     // The title of the job editor, which many journeys pass through.
     static constexpr const char* kEditor = "Bearbeitung des gewünschten Auftrags";
 
-    Road() : saved_(actionTable()) {}
+    // R on a job that a booked invoice billed asks which invoice its list is for, where a
+    // further one would deduct otherwise: the journeys print that invoice again, unless they
+    // answer the question themselves.
+    Road() : saved_(actionTable()) { user.tolerate("H10-09").type("antwort", "J").press("OK"); }
     ~Road() override {
         actionTable() = saved_;
         resetMainWindow();

@@ -77,6 +77,13 @@ CASES = [
      "std::string verrechnendeRechnung(std::string_view buchungstext);\n", 0),
     ("a message on a taking back", ANYWHERE, "t += \"; mit ihr bleibt die Verrechnung \";\n", 0),
     ("a comment naming the text", ANYWHERE, "// \"Verrechnet mit Rg. 10001\" names the invoice\n", 0),
+    # the typed payments on account
+    ("the typed payments read for a deduction", ANYWHERE,
+     "for (const Teilzahlung& t : *getippteAnzahlungen(job)) abzug += t.betrag;\n", 1),
+    ("a typed payment told by its record", "src/print/rechnung.cpp", "if (getippteAnzahlung(t)) abzug += betrag(t);\n", 1),
+    ("the print's check reads them", GATE_FILE, "const auto getippt = getippteAnzahlungen(job);\n", 0),
+    ("R's list tells them", "src/jobtools/anzahl.cpp", "if (getippteAnzahlung(t)) continue;\n", 0),
+    ("named in a message", ANYWHERE, "melde({\"getippteAnzahlungen fehlt\"});\n", 0),
 ]
 
 
