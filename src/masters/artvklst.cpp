@@ -100,7 +100,7 @@ void partvklst(const std::string& text, const std::string& artsch, double lpreis
 // The two lines of the current article.
 void artvklst1(const PriceListOptions& o, const std::string& kopf, const std::string& bereich) {
     const dbf::WorkArea& art = dbf::workspace().area(area::ARTIKEL);
-    const ArticlePrice p = artvklstPrice(o);
+    const ListedPrice p = artvklstPrice(o);
     const std::string text2 = art.fieldGet("ARTTEXT2").text();
     partvklst(art.fieldGet("ARTTEXT1").text(), art.fieldGet("ARTSCH").text(), o.al == "J" ? art.fieldGet("LPREIS").number() : 0,
               o.ar == "J" ? percentagesText(p.rgproz, p.kgproz) : std::string(), o.av == "J" ? p.vkp : 0,
@@ -150,9 +150,9 @@ std::string selectionText(const std::string& lkz, const std::string& group, cons
 
 }  // namespace
 
-ArticlePrice artvklstPrice(const PriceListOptions& o) {
+ListedPrice artvklstPrice(const PriceListOptions& o) {
     const dbf::WorkArea& art = dbf::workspace().area(area::ARTIKEL);
-    ArticlePrice p;
+    ListedPrice p;
     const double lpreis = art.fieldGet("LPREIS").number(), surcharge = 1 + o.afaktor / 100;
     if (o.mitrab == "L") {
         p.vkp = lpreis * surcharge;

@@ -20,10 +20,10 @@ struct PriceListOptions {
 // where the article has one, else the list price times the discount factor, then times
 // the calculation factor; both with the surcharge. A group without a record or with
 // factor 0 counts 1.
-struct ArticlePrice {
+struct ListedPrice {
     double vkp = 0, rgproz = 0, kgproz = 0;
 };
-ArticlePrice artvklstPrice(const PriceListOptions& o);
+ListedPrice artvklstPrice(const PriceListOptions& o);
 
 // The discount and surcharge percentages as printed: each right-aligned with two decimals
 // and room for three-digit surcharges, followed by a blank.

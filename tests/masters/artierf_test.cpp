@@ -104,8 +104,8 @@ TEST_F(Entry, OpeningFactorsAndSalesValues) {
     key("NYM3X1,5");
     script.dialog(kMaterial)
         .check([](ui::Dialog& d) {
-            // 1.55 per metre of 250.00 per 100 metres; the group's own 0.6 is not what the
-            // prices say.
+            // 155.00 net of 250.00 list per 100 metres; the group's own 0.6 is not what the
+            // prices say. The sales values are of one metre.
             EXPECT_EQ(after(d, "Faktor"), "0.6200");
             EXPECT_EQ(after(d, "Material-VK"), "2.02");
             EXPECT_EQ(after(d, "Montage-VK"), "1.50");
@@ -227,10 +227,10 @@ TEST_F(Entry, DatesStampedOnlyWhenThePriceChanged) {
     struct Case { const char* npreis; const char* spreis; const char* spreisdat; xb::Date datum, sdatum; };
     const xb::Date today = xb::Date::fromYmd(2026, 12, 19), before = xb::Date::fromYmd(2025, 1, 10);
     const xb::Date typed = xb::Date::fromYmd(2026, 1, 5);
-    for (const Case& c : std::vector<Case>{{"1.55", nullptr, nullptr, before, {}},
-                                           {"1.60", nullptr, nullptr, today, {}},
-                                           {"1.55", "1.20", nullptr, before, today},
-                                           {"1.55", "1.20", "05.01.2026", before, typed}}) {
+    for (const Case& c : std::vector<Case>{{"155.00", nullptr, nullptr, before, {}},
+                                           {"160.00", nullptr, nullptr, today, {}},
+                                           {"155.00", "1.20", nullptr, before, today},
+                                           {"155.00", "1.20", "05.01.2026", before, typed}}) {
         supplierChosen = "SO";
         key("NYM3X1,5");
         auto& d = script.dialog(kMaterial).type("npreisdf", c.npreis);
@@ -248,7 +248,7 @@ TEST_F(Entry, DatesStampedOnlyWhenThePriceChanged) {
         dbf::WorkArea& art = ws.area(area::ARTIKEL);
         for (art.goTop(); !art.eof(); art.skip(1))
             if (art.fieldGet("LIEFERER").text() == "SO" && art.lockRecord()) {
-                art.fieldPut("NPREIS", num(1.55, 2));
+                art.fieldPut("NPREIS", num(155, 2));
                 art.fieldPut("SPREIS", num(0, 2));
                 art.fieldPut("DATUM", xb::Value(before));
                 art.fieldPut("SPREISDAT", xb::Value(xb::Date()));
