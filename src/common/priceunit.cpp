@@ -99,15 +99,29 @@ bool hasSecond(const RecordBuffer& b) { return b.has("PE2") && b.has("LPREIS2") 
 
 }  // namespace
 
+namespace {
+
+// Whether the fields of the second price unit are to be written: in its form, and in
+// the other where they hold a second price unit that is no longer the article's (a
+// PE2 of 0 or 1 beside blank second prices says nothing and stays).
+template <class Record>
+bool writesSecond(const Record& art, bool second, double pe2, double list2, double net2) {
+    return hasSecond(art) && (second || pe2 > 1 || list2 != 0 || net2 != 0);
+}
+
+}  // namespace
+
 void putArticlePrice(dbf::WorkArea& art, const ArticlePrice& p, bool secondUnit) {
-    const bool second = hasSecond(art);
-    for (const auto& [field, value] : fieldValues(storedArticlePrice(p, secondUnit && second), second))
-        art.fieldPut(field, value);
+    const bool second = secondUnit && hasSecond(art);
+    const bool withSecond = writesSecond(art, second, number(art, "PE2"), number(art, "LPREIS2"), number(art, "NPREIS2"));
+    for (const auto& [field, value] : fieldValues(storedArticlePrice(p, second), withSecond)) art.fieldPut(field, value);
 }
 
 void putArticlePrice(RecordBuffer& art, const ArticlePrice& p, bool secondUnit) {
-    const bool second = hasSecond(art);
-    for (const auto& [field, value] : fieldValues(storedArticlePrice(p, secondUnit && second), second))
+    const bool second = secondUnit && hasSecond(art);
+    const StoredArticlePrice now = articlePriceFields(art);
+    const bool withSecond = writesSecond(art, second, now.pe2, now.lpreis2, now.npreis2);
+    for (const auto& [field, value] : fieldValues(storedArticlePrice(p, second), withSecond))
         art.set(field, value.number());
 }
 

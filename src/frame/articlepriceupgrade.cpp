@@ -5,6 +5,7 @@
 #include <map>
 #include <unistd.h>
 
+#include "common/nbox.h"
 #include "common/priceunit.h"
 #include "common/workareas.h"
 #include "data/netfunkt.h"
@@ -14,6 +15,7 @@
 #include "os/filetools.h"
 #include "os/path.h"
 #include "os/workfile.h"
+#include "state/messages.h"
 #include "tables/catalogue.h"
 #include "xb/number.h"
 #include "xb/text.h"
@@ -101,6 +103,19 @@ std::string convertOlderArticlePrices() {
     a.close();
     markArticlePricesToday();
     return {};
+}
+
+void articlePricesUpToDateAtStart() {
+    std::string why;
+    try {
+        why = convertOlderArticlePrices();
+    } catch (const std::exception& e) {
+        why = e.what();
+    }
+    if (why.empty()) return;
+    nbox(g<Messages>().wz1, "H9999", 3,
+         {"Artikelpreise nicht auf den neuen Stand gebracht", why,
+          "Bitte an allen Arbeitsplätzen beenden und das Programm erneut starten."});
 }
 
 }  // namespace veq

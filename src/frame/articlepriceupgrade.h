@@ -23,5 +23,8 @@ ArticlePrice olderArticlePrice(const StoredArticlePrice& s, double discount);
 std::string convertOlderArticlePrices();
 // The mark of a table whose prices are today's, made where none is.
 void markArticlePricesToday();
+// The same at the program's start, for an office where nobody runs the installation
+// tool after an update; what kept it from converting is said in the message window.
+void articlePricesUpToDateAtStart();
 
 }  // namespace veq

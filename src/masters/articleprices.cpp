@@ -168,7 +168,9 @@ bool suchkalk(ArticleValues& m) {
 bool suchnpreis(ArticleValues& m) {
     if (wage(m)) {
         minutePriceOfRate(m);
-    } else {
+    } else if (m.satz.number("LPREIS") != m.lpreisdf || m.npreisdf == 0) {
+        // A list price typed gives the net price by the group; one passed unchanged
+        // keeps the net price the article has.
         const std::optional<double> factor = discountFactor(m.rgdf);
         const double list = m.satz.number("LPREIS") * (factor ? *factor : 1);
         m.npreisdf = cents(list);

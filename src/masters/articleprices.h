@@ -34,7 +34,8 @@ bool npneu(ArticleValues& m);
 bool suchrabatt(ArticleValues& m);
 // "Kalk.gruppe" left.
 bool suchkalk(ArticleValues& m);
-// The price unit or the list price left.
+// The price unit or the list price left: a list price changed (or an article without a
+// net price) takes the net price by its discount group.
 bool suchnpreis(ArticleValues& m);
 // The hourly rate of a wage article left.
 bool lsuchnpreis(ArticleValues& m);

@@ -30,14 +30,15 @@ void rglisteAdd(RgHandOver& h, const std::string& storedCode);
 // none when the list holds no further entry.
 std::optional<std::string> rglisteTake(std::string& rgliste);
 
-// The new net price of an article, none when list price × factor is 0 (it keeps its own).
-std::optional<double> netPrice(double lpreis, double rgsatz, double pe);
+// The current article's net price from its list price by the factor `rgsatz`, stored
+// with its unit (putArticlePrice); false, and nothing written, when list price × factor
+// is 0 (it keeps its own).
+bool repriceByDiscount(dbf::WorkArea& art, double rgsatz);
 
 // The current article's net price per its price unit, unrounded: list price × the
 // discount factor of its group (RG, as related to ARTIKEL) where the group has one, as
-// the recalculation computes it, whether it ran or not; else its own net price (one
-// piece's, as typed) × the price unit; 0 when it has neither. Lists take their figures
-// from it, never from the stored one-piece price multiplied back.
+// the recalculation computes it, whether it ran or not; else its own net price of the
+// unit; 0 when it has neither.
 double netPricePerUnit(const dbf::WorkArea& art);
 
 // Recomputes the articles of the listed groups (ARTIKEL shared in work area 1 and RG in

@@ -211,6 +211,33 @@ TEST_F(Entry, PiecePricesFromThePackageAreKeptAfterOk) {
     EXPECT_EQ(a->at("DATUM").date(), xb::Date::fromYmd(2026, 12, 19));  // the net price changed
 }
 
+// Every field passed with Enter and saved: no price changes, whatever the unit and form.
+TEST_F(Entry, AnArticleSavedUnchangedKeepsItsPrices) {
+    add(area::ARTIKEL, {{"ARTSCH", "NYY3"}, {"LIEFERER", "SO"}, {"TKZ1", "A"}, {"ME", "m"}, {"PE", num(1)},
+                        {"PE2", num(100, 2)}, {"LPREIS", num(0.85, 2)}, {"NPREIS", num(0.6, 2)},
+                        {"LPREIS2", num(85, 2)}, {"NPREIS2", num(59.5, 2)}, {"RG", "SO0100"}, {"KG", "KG0001"},
+                        {"WG", "001"}});
+    const char* kFields[] = {"PE", "PE2", "LPREIS", "NPREIS", "LPREIS2", "NPREIS2", "DATUM"};
+    struct Case { const char* number; const char* net; const char* factor; };
+    for (const Case& c : {Case{"NYM3X1,5", "Nettopreis/100", "0.6200"}, Case{"NYY3", "Nettopreis/100", "0.7000"}}) {
+        const auto before = article("SO", c.number);
+        supplierChosen = "SO";
+        key(c.number);
+        auto& d = script.dialog(kMaterial).check([&c](ui::Dialog& shown) {
+            EXPECT_TRUE(shows(shown, c.net)) << c.number;
+            EXPECT_EQ(after(shown, "Faktor"), c.factor) << c.number;
+        });
+        for (int field = 0; field < 12; ++field) d.key(ui::key::Enter);
+        d.press("OK");
+        noCopy();
+        noMore();
+        artierf();
+        script.verify();
+        const auto a = article("SO", c.number);
+        for (const char* f : kFields) EXPECT_EQ(a->at(f), before->at(f)) << c.number << " " << f;
+    }
+}
+
 TEST_F(Entry, AGroupArticleIsRefusedWhateverIsAnswered) {
     const auto before = article("EI", "SET1");
     for (const char* answer : {"J", "N"}) {
