@@ -74,6 +74,11 @@ ArticlePrice articlePrice(const RecordBuffer& art, double discount) {
     return articlePrice(articlePriceFields(art), discount);
 }
 
+double netOfOnePiece(const dbf::WorkArea& art) {
+    const ArticlePrice p = articlePrice(art, 1);
+    return cent(p.net / p.per);
+}
+
 StoredArticlePrice storedArticlePrice(const ArticlePrice& p, bool secondUnit) {
     const double per = p.per >= 1 ? xb::round(p.per, 2) : 1;
     if (!secondUnit) return {per, 0, cent(p.list), cent(p.net), 0, 0};

@@ -69,6 +69,9 @@ bool secondPriceUnit(const StoredArticlePrice& s);
 ArticlePrice articlePrice(const StoredArticlePrice& s, double discount);
 ArticlePrice articlePrice(const dbf::WorkArea& art, double discount);
 ArticlePrice articlePrice(const RecordBuffer& art, double discount);
+// The net price of one piece of the current article of `art`, to the cent, as a document
+// line without the fields of a price unit keeps it.
+double netOfOnePiece(const dbf::WorkArea& art);
 // What ARTIKEL stores of the price `p`: under the second price unit (`secondUnit`, the
 // switch's global) PE 1 and PE2 = p.per, else PE = p.per and no second price.
 StoredArticlePrice storedArticlePrice(const ArticlePrice& p, bool secondUnit);
