@@ -154,6 +154,12 @@ void readFirmConstants(const dbf::WorkArea& a) {
     noteRead("FIKONST1", a);
 }
 
+bool secondPriceUnitInForce(const std::string& v832) {
+    return xb::upper(xb::alltrim(v832)) == "J" && tableHasField("ARTIKEL", "PE2");
+}
+
+void settleSecondPriceUnit() { g<Network>().ispe2 = secondPriceUnitInForce(g<FirmSettings>().v832); }
+
 void readFirmSwitches(const dbf::WorkArea& a) {
     FrameState& frame = g<FrameState>();
     FirmSettings& firm = g<FirmSettings>();
@@ -207,10 +213,9 @@ void readOptionFlags(const dbf::WorkArea& a) {
     DocumentContext& doc = g<DocumentContext>();
     PrintOptions& print = g<PrintOptions>();
     RunState& run = g<RunState>();
-    // Divisible delivery units need the field of the article table; without the switch's
-    // field the program-wide default decides.
-    const bool divisible = a.hasField("V832") ? !is(a, "V832", "N") : !xb::eq(firm.v832, "N");
-    g<Network>().ispe2 = divisible && tableHasField("ARTIKEL", "PE2");
+    // Without the switch's field the program-wide default stands.
+    if (a.hasField("V832")) firm.v832 = xb::upper(xb::rtrim(fieldText(a, "V832")));
+    settleSecondPriceUnit();
     firm.eurofaktor = 1;
     firm.eurosumme = fieldText(a, "V701");
     run.mitname = run.nameex ? fieldText(a, "V806") : "N";

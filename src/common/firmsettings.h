@@ -55,6 +55,13 @@ void readFirmConstants(const dbf::WorkArea& fikonst1);
 void readFirmSwitches(const dbf::WorkArea& fikonst2);
 void readOptionFlags(const dbf::WorkArea& fikonst7);
 
+// The second price unit of articles (the global `ispe2`), worked out from the settings
+// alone: on only where "Liefereinheiten Artikel teilbar" (V832, `v832`) is "J" and the
+// article table has PE2. The start and every read of the switches set it through here;
+// opening the article table never does.
+bool secondPriceUnitInForce(const std::string& v832);
+void settleSecondPriceUnit();
+
 // Reads each of the three records again whose stored bytes differ from those its reader
 // last took: another workstation saved it. A table that can't be had now (a workstation
 // holds it alone while it saves) keeps its copies until the next call; nothing is asked.

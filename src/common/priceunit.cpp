@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/maskline.h"
+#include "common/recordbuffer.h"
 #include "common/workareas.h"
 #include "dbf/workspace.h"
 #include "xb/number.h"
@@ -48,19 +49,95 @@ UnitPrice storedPrice(double per, double precise, double ofOne) {
 }
 
 
-ArticlePrice articlePrice(const dbf::WorkArea& art, double discount) {
-    const double pe = number(art, "PE"), pe2 = number(art, "PE2");
-    const double list = number(art, "LPREIS"), list2 = number(art, "LPREIS2");
-    const double net = number(art, "NPREIS"), net2 = number(art, "NPREIS2");
+ArticlePrice inUnit(const ArticlePrice& p, double per) {
+    const double from = p.per > 0 ? p.per : 1;
+    if (per <= 0) per = 1;
+    if (per == from) return p;
+    return {per, p.list / from * per, p.net / from * per};
+}
+
+bool secondPriceUnit(const StoredArticlePrice& s) { return s.pe2 > 1 && s.pe <= 1; }
+
+ArticlePrice articlePrice(const StoredArticlePrice& s, double discount) {
+    const bool second = secondPriceUnit(s);
     ArticlePrice p;
-    const bool pieces = pe2 > 1 && pe <= 1 && roundsTo(pe2, list2, list);
-    p.per = pieces ? pe2 : (pe > 1 ? pe : 1);
-    p.list = pieces ? list2 : list;
+    p.per = second ? s.pe2 : (s.pe > 1 ? s.pe : 1);
+    p.list = second ? s.lpreis2 : s.lpreis;
+    p.net = second ? s.npreis2 : s.npreis;
     const double byDiscount = xb::round(p.list * discount, 4);
-    if (p.per > 1 && p.list != 0 && roundsTo(p.per, byDiscount, net)) p.net = byDiscount;
-    else if (pieces && roundsTo(pe2, net2, net)) p.net = net2;
-    else p.net = net * p.per;
+    if (p.per > 1 && p.list != 0 && std::abs(cent(byDiscount) - p.net) < 0.001) p.net = byDiscount;
     return p;
+}
+
+ArticlePrice articlePrice(const dbf::WorkArea& art, double discount) {
+    return articlePrice(StoredArticlePrice{number(art, "PE"), number(art, "PE2"), number(art, "LPREIS"),
+                                           number(art, "NPREIS"), number(art, "LPREIS2"), number(art, "NPREIS2")},
+                        discount);
+}
+
+StoredArticlePrice articlePriceFields(const RecordBuffer& art) {
+    auto n = [&art](const char* f) { return art.has(f) ? art.number(f) : 0; };
+    return {n("PE"), n("PE2"), n("LPREIS"), n("NPREIS"), n("LPREIS2"), n("NPREIS2")};
+}
+
+ArticlePrice articlePrice(const RecordBuffer& art, double discount) {
+    return articlePrice(articlePriceFields(art), discount);
+}
+
+double netOfOnePiece(const dbf::WorkArea& art) {
+    const ArticlePrice p = articlePrice(art, 1);
+    return cent(p.net / p.per);
+}
+
+StoredArticlePrice storedArticlePrice(const ArticlePrice& p, bool secondUnit) {
+    const double per = p.per >= 1 ? xb::round(p.per, 2) : 1;
+    if (!secondUnit) return {per, 0, cent(p.list), cent(p.net), 0, 0};
+    return {1, per, cent(p.list / per), cent(p.net / per), cent(p.list), cent(p.net)};
+}
+
+namespace {
+
+// The fields of a stored price with their decimals, those of the second price unit
+// only where the table has PE2.
+std::vector<std::pair<const char*, xb::Value>> fieldValues(const StoredArticlePrice& s, bool hasSecond) {
+    std::vector<std::pair<const char*, xb::Value>> out = {
+        {"PE", xb::Value(s.pe, 0)}, {"LPREIS", xb::Value(s.lpreis, 2)}, {"NPREIS", xb::Value(s.npreis, 2)}};
+    if (hasSecond)
+        out.insert(out.end(), {{"PE2", xb::Value(s.pe2, 2)},
+                               {"LPREIS2", xb::Value(s.lpreis2, 2)},
+                               {"NPREIS2", xb::Value(s.npreis2, 2)}});
+    return out;
+}
+
+bool hasSecond(const dbf::WorkArea& a) { return a.hasField("PE2") && a.hasField("LPREIS2") && a.hasField("NPREIS2"); }
+bool hasSecond(const RecordBuffer& b) { return b.has("PE2") && b.has("LPREIS2") && b.has("NPREIS2"); }
+
+}  // namespace
+
+namespace {
+
+// Whether the fields of the second price unit are to be written: in its form, and in
+// the other where they hold a second price unit that is no longer the article's (a
+// PE2 of 0 or 1 beside blank second prices says nothing and stays).
+template <class Record>
+bool writesSecond(const Record& art, bool second, double pe2, double list2, double net2) {
+    return hasSecond(art) && (second || pe2 > 1 || list2 != 0 || net2 != 0);
+}
+
+}  // namespace
+
+void putArticlePrice(dbf::WorkArea& art, const ArticlePrice& p, bool secondUnit) {
+    const bool second = secondUnit && hasSecond(art);
+    const bool withSecond = writesSecond(art, second, number(art, "PE2"), number(art, "LPREIS2"), number(art, "NPREIS2"));
+    for (const auto& [field, value] : fieldValues(storedArticlePrice(p, second), withSecond)) art.fieldPut(field, value);
+}
+
+void putArticlePrice(RecordBuffer& art, const ArticlePrice& p, bool secondUnit) {
+    const bool second = secondUnit && hasSecond(art);
+    const StoredArticlePrice now = articlePriceFields(art);
+    const bool withSecond = writesSecond(art, second, now.pe2, now.lpreis2, now.npreis2);
+    for (const auto& [field, value] : fieldValues(storedArticlePrice(p, second), withSecond))
+        art.set(field, value.number());
 }
 
 namespace {

@@ -4,12 +4,13 @@
 // line's amount is rounded, once, never cut to the cent of one unit first. The one
 // place that reads and writes such a price of an article or of a document line.
 //
-// An article (ARTIKEL) states its list price LPREIS for PE units. Where the second price
-// unit is in use (PE2 above 1 beside a PE of 1), LPREIS2 is the list price of PE2 pieces
-// and LPREIS that of one. NPREIS is the net price of one unit to the cent; NPREIS2, where
-// the article master or a net price wrote it, the net price of PE2 pieces, and after a
-// list price the DATANORM import stored the same as NPREIS. Other programs read them as
-// they are: the net price of the price unit is worked out from them, never stored.
+// An article (ARTIKEL) states its prices as the wholesaler does, per his price unit:
+// LPREIS and NPREIS are the list and the net price of PE units. Under the second price
+// unit (secondPriceUnit: PE2 above 1 beside a PE of 1) PE2, LPREIS2 and NPREIS2 are the
+// list and the net price of PE2 pieces, the precise ones, and LPREIS and NPREIS the cent
+// of one piece, which other programs read. Every writer stores through putArticlePrice
+// and every reader reads through articlePrice; the record says by itself which unit it
+// is in.
 //
 // A document line (SATZAUF) keeps NPREIS and BPREIS as the net and sales price of one
 // unit to the cent, as other programs read them. A line priced for more than one unit
@@ -33,6 +34,7 @@ class WorkArea;
 namespace veq {
 
 class MaskLine;
+class RecordBuffer;
 
 // A price of `per` units (at least 1).
 struct UnitPrice {
@@ -51,14 +53,38 @@ UnitPrice priceFor(const UnitPrice& price, double per);
 // the cent: the precise one where it counts, else the price of one unit.
 UnitPrice storedPrice(double per, double precise, double ofOne);
 
-// An article's prices for its price unit: the list and the net price of `per` units. The
-// net price is the list price by `discount`, the factor of the article's discount group,
-// where NPREIS is still the cent of that over the units; else NPREIS2 of PE2 pieces where
-// NPREIS is still its cent; else NPREIS, the price of one unit.
+// An article's prices for its price unit: the list and the net price of `per` units.
 struct ArticlePrice {
     double per = 1, list = 0, net = 0;
 };
+// The same price stated for `per` units (the price of one unit kept).
+ArticlePrice inUnit(const ArticlePrice& p, double per);
+
+// The price fields of an article as ARTIKEL stores them (a table without PE2 stores
+// none of the second price unit).
+struct StoredArticlePrice {
+    double pe = 1, pe2 = 0, lpreis = 0, npreis = 0, lpreis2 = 0, npreis2 = 0;
+};
+// The price fields of a dialog's record buffer.
+StoredArticlePrice articlePriceFields(const RecordBuffer& art);
+// Whether the fields are those of the second price unit.
+bool secondPriceUnit(const StoredArticlePrice& s);
+// The article's price of its unit. A net price that is the cent of the list price by
+// `discount`, the factor of the article's discount group, is that product to four
+// places (a price per 10, 100 or 1000 keeps the precision its list price gives it).
+ArticlePrice articlePrice(const StoredArticlePrice& s, double discount);
 ArticlePrice articlePrice(const dbf::WorkArea& art, double discount);
+ArticlePrice articlePrice(const RecordBuffer& art, double discount);
+// The net price of one piece of the current article of `art`, to the cent, as a document
+// line without the fields of a price unit keeps it.
+double netOfOnePiece(const dbf::WorkArea& art);
+// What ARTIKEL stores of the price `p`: under the second price unit (`secondUnit`, the
+// switch's global) PE 1 and PE2 = p.per, else PE = p.per and no second price.
+StoredArticlePrice storedArticlePrice(const ArticlePrice& p, bool secondUnit);
+// The one writer of an article's prices: the price of its unit and the unit together,
+// into the current record of `art` or into a dialog's record buffer.
+void putArticlePrice(dbf::WorkArea& art, const ArticlePrice& p, bool secondUnit);
+void putArticlePrice(RecordBuffer& art, const ArticlePrice& p, bool secondUnit);
 
 // A document line's sales price (BPREIS) and net price (NPREIS) as it stores them.
 UnitPrice lineSalePrice(const MaskLine& line);

@@ -548,7 +548,6 @@ DatopenResult datopen(std::string_view openart) {
         if (!opens(area::ARTIKEL, "ARTIKEL", indexesOf("ARTIKEL"))) return stop("ARTIKEL");
         if (artikel.used()) {
             g<Network>().artzahl = artikel.recCount();
-            if (fieldex("PE2")) g<Network>().ispe2 = true;
             if (articlesOpened()) articlesOpened()();
         }
     }

@@ -153,7 +153,7 @@ bool artakt(Vormaske& v) {
         return true;
     }
     const double factor = groupFactor(art, doc);
-    const double npreis = fieldNumber(art, "NPREIS"), lpreis = fieldNumber(art, "LPREIS");
+    const double npreis = netOfOnePiece(art), lpreis = fieldNumber(art, "LPREIS");
     const double artMin = fieldNumber(art, "MIN");
     doc.fieldPut("ME", xb::Value(lineText(art, "ME")));
     doc.fieldPut("ARTTEXT1", xb::Value(lineText(art, "ARTTEXT1")));
@@ -218,7 +218,7 @@ bool artaktl(Vormaske& v) {
     doc.fieldPut("ARTTEXT1", xb::Value(lineText(art, "ARTTEXT1")));
     doc.fieldPut("ARTTEXT2", xb::Value(lineText(art, "ARTTEXT2")));
     if (doc.hasField("LPREIS")) doc.fieldPut("LPREIS", xb::Value(fieldNumber(art, "LPREIS"), 2));
-    if (doc.hasField("NPREIS")) doc.fieldPut("NPREIS", xb::Value(fieldNumber(art, "NPREIS"), 2));
+    if (doc.hasField("NPREIS")) doc.fieldPut("NPREIS", xb::Value(netOfOnePiece(art), 2));
     if (artMin != 0) doc.fieldPut("MIN", xb::Value(artMin, 3));
     doc.fieldPut("LOHN", xb::Value(xb::round(lineNumber(doc, "MIN") * pmin, 2), 2));
     if (doc.hasField("PMIN")) doc.fieldPut("PMIN", xb::Value(pmin, 4));

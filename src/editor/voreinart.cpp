@@ -5,6 +5,7 @@
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/readgui.h"
+#include "common/priceunit.h"
 #include "dbf/workspace.h"
 #include "editor/calls.h"
 #include "editor/linefields.h"
@@ -61,7 +62,7 @@ Artikelwerte articleValues(const dbf::WorkArea& art) {
     w.kg = lineText(art, "KG");
     w.arttext1 = lineText(art, "ARTTEXT1");
     w.arttext2 = lineText(art, "ARTTEXT2");
-    w.npreis = lineNumber(art, "NPREIS");
+    w.npreis = netOfOnePiece(art);
     w.lpreis = lineNumber(art, "LPREIS");
     w.me = lineText(art, "ME");
     w.min = lineNumber(art, "MIN");

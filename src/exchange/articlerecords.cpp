@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/priceunit.h"
 #include "dbf/workspace.h"
 #include "exchange/dataeinlese.h"
 #include "exchange/datanormrun.h"
@@ -60,20 +61,14 @@ void refuse(const DatanormRun& run, const ArticleLayout& l, const std::string& g
                                                   " fehlt - Einlesen abgewiesen", "W", true);
 }
 
-// Only the net price of an article already stored; a blank price changes nothing.
+// Only the net price of an article already stored, for its stored price unit; a blank
+// price changes nothing.
 void netPriceOnly(DatanormRun& run, const ArticleLayout& l, dbf::WorkArea& a, const std::string& priceField) {
-    const ArticleFields& f = run.articleFields;
     const double price = fieldNumber(priceField) / 100;
     if (blankField(priceField)) return;
-    const double pe = oneIfZero(a.fieldGet(f.pe).number());
-    a.fieldPut(f.pe, xb::Value(pe, 0));
-    if (!l.version5) a.fieldPut(f.lieferer, xb::Value(run.lkz));
-    if (!l.version5 && g<Network>().ispe2) {
-        a.fieldPut(f.npreis2, money(price / pe));
-        a.fieldPut(f.npreis, money(price / oneIfZero(a.fieldGet(f.pe2).number())));
-    } else {
-        a.fieldPut(f.npreis, money(price / pe));
-    }
+    const ArticlePrice stored = articlePrice(a, 1);
+    putArticlePrice(a, {stored.per, stored.list, price}, g<Network>().ispe2);
+    if (!l.version5) a.fieldPut(run.articleFields.lieferer, xb::Value(run.lkz));
     run.dispzeile1 = "Aktualisierung:  Nettopreis" + xb::str(price, 9, 2);
 }
 
@@ -124,7 +119,6 @@ void writeArticle(DatanormRun& run, const ArticleLayout& l, const std::vector<st
     }
 
     ++run.counts.artersatz;
-    const bool pe2 = !l.version5 && g<Network>().ispe2;
     const std::string textMark = l.version5 && blankField(b[l.textMark]) ? "09" : xb::alltrim(b[l.textMark]);
     a.fieldPut(f.artsch, xb::Value(artschdf));
     a.fieldPut(f.lieferer, xb::Value(run.lkz));
@@ -137,16 +131,12 @@ void writeArticle(DatanormRun& run, const ArticleLayout& l, const std::vector<st
     if (f.ltnr) a.fieldPut(f.ltnr, xb::Value(textNumber(run, b[l.longText])));
     if (f.waehrung) a.fieldPut(f.waehrung, xb::Value(run.header.waehrungdf));
     const double pe = priceUnit(l, b[l.priceUnit]);
-    if (pe2) {
-        if (a.fieldGet(f.pe2).number() == 0) a.fieldPut(f.pe2, xb::Value(1.0, 2));
-        if (!found) a.fieldPut(f.pe2, xb::Value(pe, 2));
-    }
     const std::string unit = l.version5 && blankField(b[l.unit]) ? "St" : b[l.unit];
     a.fieldPut(f.me, xb::Value(unit));
 
     const std::string rg = xb::alltrim(xb::upper(rgdf));
     const bool list = xb::alltrim(b[l.priceMark]) == "1";
-    putDatanormPrice(a, f, list, price, pe, list ? discountGroupFactor(run, rgdf, !l.version5) : 1, pe2);
+    putDatanormPrice(a, list, price, pe, list ? discountGroupFactor(run, rgdf, !l.version5) : 1);
     a.fieldPut(f.rg, xb::Value(rg));
     if (!l.version5 && f.rgres) a.fieldPut(f.rgres, xb::Value(rg));
     a.fieldPut(f.wg, xb::Value(storedGroup));
@@ -179,30 +169,8 @@ double priceUnitOfCode(const std::string& field) {
     return oneIfZero(fieldNumber(code));
 }
 
-void putDatanormPrice(dbf::WorkArea& a, const ArticleFields& f, bool list, double price, double pe, double factor,
-                      bool pe2) {
-    if (pe2 && a.fieldGet(f.pe2).number() == 0) a.fieldPut(f.pe2, xb::Value(1.0, 2));
-    const double pieces = pe2 ? oneIfZero(a.fieldGet(f.pe2).number()) : 1;
-    if (list) {
-        // Under the second price unit LPREIS2 keeps the price and LPREIS is that of one piece.
-        if (pe2) a.fieldPut(f.lpreis2, money(price));
-        const double one = pe2 ? price / pieces : price;
-        if (pe2) pe = 1;
-        a.fieldPut(f.lpreis, money(one));
-        a.fieldPut(f.npreis, money(one * factor / pe));
-        if (pe2) a.fieldPut(f.npreis2, money(one * factor / pe));
-    } else {
-        double net = price / pe;
-        if (pe2) {
-            a.fieldPut(f.npreis2, money(net));
-            net /= pieces;
-            a.fieldPut(f.lpreis2, money(0));
-            pe = 1;
-        }
-        a.fieldPut(f.npreis, money(net));
-        a.fieldPut(f.lpreis, money(0));
-    }
-    a.fieldPut(f.pe, xb::Value(pe, 0));
+void putDatanormPrice(dbf::WorkArea& a, bool list, double price, double pe, double factor) {
+    putArticlePrice(a, {pe, list ? price : 0, list ? price * factor : price}, g<Network>().ispe2);
 }
 
 void netPriceOnly4(DatanormRun& run, dbf::WorkArea& a, const std::string& priceField) {

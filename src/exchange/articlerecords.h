@@ -11,7 +11,6 @@ class WorkArea;
 
 namespace veq {
 
-struct ArticleFields;
 struct DatanormRun;
 
 void registerArticleRecords();
@@ -23,11 +22,8 @@ double priceUnitOfCode(const std::string& code);
 // blank price changes nothing.
 void netPriceOnly4(DatanormRun& run, dbf::WorkArea& a, const std::string& priceField);
 // The prices of the stored article `a` stands on from a DATANORM price of `pe` units: a
-// list price (its net price by the discount `factor`) or, not `list`, a net price. Under
-// the second price unit (`pe2`) PE becomes 1 and a PE2 of 0 becomes 1: LPREIS2 keeps a
-// list price and LPREIS, NPREIS and NPREIS2 are the prices of one piece; of a net price
-// NPREIS2 is the price over PE and NPREIS that over PE2 as well.
-void putDatanormPrice(dbf::WorkArea& a, const ArticleFields& f, bool list, double price, double pe, double factor,
-                      bool pe2);
+// list price (its net price by the discount `factor`) or, not `list`, a net price (no
+// list price then), stored with its unit (putArticlePrice).
+void putDatanormPrice(dbf::WorkArea& a, bool list, double price, double pe, double factor);
 
 }  // namespace veq

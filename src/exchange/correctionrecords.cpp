@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/priceunit.h"
 #include "dbf/workspace.h"
 #include "exchange/articlerecords.h"
 #include "exchange/dataeinlese.h"
@@ -24,9 +25,9 @@ namespace {
 constexpr int kDimBySupplier = 4;  // DIMTEXT3: supplier and article number
 constexpr int kDimByText = 3;      // DIMTEXT1: long-text number
 
-// The price of a partial change by the stored price mark; a missing discount group is
-// priced with the factor 1 and said once per group.
-void partialPrice(DatanormRun& run, dbf::WorkArea& a, double price, const std::string& rgdf) {
+// The price of a partial change by the stored price mark, for `pe` units; a missing
+// discount group is priced with the factor 1 and said once per group.
+void partialPrice(DatanormRun& run, dbf::WorkArea& a, double price, double pe, const std::string& rgdf) {
     const bool list = xb::alltrim(a.fieldGet("PKZ").text()) == "1";
     double factor = 1;
     if (list) {
@@ -35,8 +36,17 @@ void partialPrice(DatanormRun& run, dbf::WorkArea& a, double price, const std::s
         if (seekGroup(groups, "RG", rg)) factor = groups.fieldGet("RGSATZ").number();
         else protocolLine(run, "R" + rg, "RG - " + rg + " fehlt ", "R", true);
     }
-    putDatanormPrice(a, run.articleFields, list, price, oneIfZero(a.fieldGet("PE").number()), factor,
-                     g<Network>().ispe2);
+    putDatanormPrice(a, list, price, pe, factor);
+}
+
+// The price unit a partial change gives: the record's, or, where it gives none, the
+// article's own; a price given is one of that unit, and without one the article's
+// prices are stated for it.
+void partialUnit(DatanormRun& run, dbf::WorkArea& a, const std::vector<std::string>& b, const std::string& rgdf) {
+    const ArticlePrice stored = articlePrice(a, 1);
+    const double pe = blankField(b[5]) ? stored.per : priceUnitOfCode(b[5]);
+    if (!blankField(b[7])) partialPrice(run, a, fieldNumber(b[7]) / 100, pe, rgdf);
+    else putArticlePrice(a, inUnit(stored, pe), g<Network>().ispe2);
 }
 
 // Version 4 correction: the fields of an article record, each given one overwriting.
@@ -71,9 +81,8 @@ void d4taakor(DatanormRun& run, const std::vector<std::string>& b) {
         if (given(b[2])) a.fieldPut("ARTTEXT1", xb::Value(b[2]));
         if (given(b[3])) a.fieldPut("ARTTEXT2", xb::Value(b[3]));
         if (given(b[4])) a.fieldPut("PKZ", xb::Value(xb::alltrim(b[4])));
-        a.fieldPut("PE", xb::Value(priceUnitOfCode(b[5]), 0));
         if (given(b[6])) a.fieldPut("ME", xb::Value(b[6]));
-        if (given(b[7])) partialPrice(run, a, fieldNumber(b[7]) / 100, rgdf);
+        partialUnit(run, a, b, rgdf);
         if (given(b[8]) && xb::alltrim(b[8]) != xb::alltrim(run.lkz)) {
             a.fieldPut("RG", xb::Value(xb::alltrim(rgdf)));
             a.fieldPut("KG", xb::Value(xb::alltrim(rgdf)));

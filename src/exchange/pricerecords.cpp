@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/priceunit.h"
 #include "dbf/workspace.h"
 #include "exchange/datanormrun.h"
 #include "exchange/datein.h"
@@ -10,6 +11,7 @@
 #include "exchange/recordfields.h"
 #include "masters/groupwrite.h"
 #include "state/areas.h"
+#include "state/network.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
@@ -37,14 +39,20 @@ void setGroup(dbf::WorkArea& a, const std::string& rg, bool saved) {
     if (saved && a.fieldPos("RGRES")) a.fieldPut("RGRES", xb::Value(rg));
 }
 
-// A net price: into the special price when the run asks so.
+// The article's price as it stands, stated for `per` units.
+ArticlePrice storedIn(const dbf::WorkArea& a, double per) { return inUnit(articlePrice(a, 1), per); }
+
+// A net price of `pe` units: into the special price (of one unit) when the run asks
+// so, the article's prices then kept in that unit.
 void netPrice(DatanormRun& run, dbf::WorkArea& a, double price, double pe) {
+    const ArticlePrice stored = storedIn(a, pe);
     if (run.spreisfrage == "J") {
         a.fieldPut("SPREIS", money(price / pe));
         a.fieldPut("SPREISDAT", a.fieldGet("DATUM"));
+        putArticlePrice(a, stored, g<Network>().ispe2);
         ++run.counts.sprersatz;
     } else {
-        a.fieldPut("NPREIS", money(price / pe));
+        putArticlePrice(a, {pe, stored.list, price}, g<Network>().ispe2);
         ++run.counts.prersatz;
     }
 }
@@ -61,13 +69,12 @@ void d4tpreisEntry(DatanormRun& run, const std::vector<std::string>& b, int at, 
     if (at > 0) ++run.umlauf;
     dbf::WorkArea* a = changeable(run, number);
     if (!a) return;
-    const double pe = oneIfZero(a->fieldGet("PE").number());
+    // The entry has no price unit: its price is one of the article's stored unit.
+    const double pe = articlePrice(*a, 1).per;
     const double price = fieldNumber(b[at + 2]) / 100;
     const std::string mark = xb::alltrim(b[at + 1]), kind = xb::alltrim(b[at + 3]), value = xb::alltrim(b[at + 4]);
-    a->fieldPut("PE", xb::Value(pe, 0));
     a->fieldPut("PKZ", xb::Value(mark));
     if (mark == "1") {
-        a->fieldPut("LPREIS", money(price));
         ++run.counts.prersatz;
         double factor = 1;
         if (value.empty() && a->fieldPos("RGRES")) {
@@ -84,7 +91,7 @@ void d4tpreisEntry(DatanormRun& run, const std::vector<std::string>& b, int at, 
             a->fieldPut("RG", xb::Value(run.lkz));
             if (kind != "3") factor = discountFactor(kind, fieldNumber(value));
         }
-        a->fieldPut("NPREIS", money(price * factor / pe));
+        putArticlePrice(*a, {pe, price, price * factor}, g<Network>().ispe2);
     } else {
         if (a->fieldPos("RGRES")) a->fieldPut("RGRES", a->fieldGet("RG"));
         netPrice(run, *a, price, pe);
@@ -125,26 +132,30 @@ void datpreis(DatanormRun& run, const std::vector<std::string>& b) {
     const double price = fieldNumber(b[3]) / 100;
     const std::string mark = xb::alltrim(b[1]), group = xb::alltrim(b[4]), kind = xb::alltrim(b[6]);
     const double value = fieldNumber(b[7]);
-    a->fieldPut("PE", xb::Value(pe, 0));
     a->fieldPut("PKZ", xb::Value(mark));
+    const ArticlePrice stored = storedIn(*a, pe);
     if (mark == "1") {
-        a->fieldPut("LPREIS", money(price));
         ++run.counts.prersatz;
+        double net = stored.net;
         if (!group.empty()) {
             const std::string rg = run.lkz + xb::upper(group);
-            a->fieldPut("NPREIS", money(price * groupFactor(rg) / pe));
+            net = price * groupFactor(rg);
             setGroup(*a, rg, false);
         } else if (kind == "1") {
-            a->fieldPut("NPREIS", money(price * (100 - value) / 100 / pe));
+            net = price * (100 - value) / 100;
         } else if (kind == "2") {
-            a->fieldPut("NPREIS", money(price * value / pe));
+            net = price * value;
         }
-        if (kind == "3") a->fieldPut("NPREIS", money(price * (1 + value / 100) / pe));
+        if (kind == "3") net = price * (1 + value / 100);
+        putArticlePrice(*a, {pe, price, net}, g<Network>().ispe2);
     } else if (mark == "2") {
         netPrice(run, *a, price, pe);
+    } else {
+        putArticlePrice(*a, stored, g<Network>().ispe2);
     }
-    const double lpreis = a->fieldGet("LPREIS").number();
-    run.dispzeile1 += xb::upper(b[0]) + " " + xb::str(lpreis != 0 ? lpreis : a->fieldGet("NPREIS").number(), 9, 2) +
+    const ArticlePrice now = articlePrice(*a, 1);
+    const double lpreis = now.list;
+    run.dispzeile1 += xb::upper(b[0]) + " " + xb::str(lpreis != 0 ? lpreis : now.net, 9, 2) +
                       " " + run.header.waehrungdf + (lpreis != 0 ? " Bruttopreis " : " Nettopreis ");
     a->fieldPut("DATUM", xb::Value(run.header.datumneu));
     a->fieldPut("KG", a->fieldGet("RG"));

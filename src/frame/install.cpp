@@ -14,6 +14,7 @@
 #include "dbf/fileops.h"
 #include "dbf/table.h"
 #include "dbf/workspace.h"
+#include "frame/articlepriceupgrade.h"
 #include "frame/helpdocs.h"
 #include "frame/hfarbsele.h"
 #include "frame/pfadein.h"
@@ -339,6 +340,8 @@ InstallResult upgradeInstallation(const std::string& dir) {
                 const std::string m = widen(*def, result);
                 if (!m.empty()) meldungen += (meldungen.empty() ? "" : "\n") + m;
             }
+        if (const std::string m = convertOlderArticlePrices(); !m.empty())
+            meldungen += (meldungen.empty() ? "" : "\n") + m;
         FormsUpgrade forms = upgradeInstalledForms();
         result.forms = std::move(forms.changed);
         result.formsWithoutNote = std::move(forms.withoutNote);
@@ -476,6 +479,7 @@ InstallResult createInstallation(const std::string& dir) {
         makeArchiveTree(g<Folders>().archpfad);
         for (const auto& def : catalogue())
             if (installed(def)) result.tables.push_back(makeTable(def));
+        markArticlePricesToday();  // its articles come in today's unit
         installForms();
         // Where the DATANORM files of the suppliers are put for the import.
         if (const std::string datanorm = xb::alltrim(g<Folders>().datanormpfad); !datanorm.empty())

@@ -32,7 +32,9 @@ bool installationExists(const std::string& dir);
 // table another workstation has open stays as it is and is named in `message`. `tables`
 // names the tables widened. Then the installed forms get what today's printouts fill
 // in (upgradeInstalledForms), named in `forms`; an invoice form without a place for
-// the note of an invoice without VAT is named in `formsWithoutNote`.
+// the note of an invoice without VAT is named in `formsWithoutNote`. The articles whose
+// prices are stored in the older unit are brought to today's once
+// (convertOlderArticlePrices).
 InstallResult upgradeInstallation(const std::string& dir);
 
 // What `veq-install --check DIR` says of the journals under the native folder `dir`

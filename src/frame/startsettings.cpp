@@ -73,7 +73,7 @@ bool optionFlags() {
     if (!os::isFile(g<Folders>().stpfad + "fikonst7.dbf")) return true;
     // Read shared: an exclusive open here would end a second workstation starting at once.
     if (!netopen("fikonst7", "R", 0, g<Network>().netdf, g<Folders>().stpfad)) {
-        g<Network>().ispe2 = g<Network>().ispe2 && !xb::eq(g<FirmSettings>().v832, "N");
+        settleSecondPriceUnit();
         g<DialogState>().titelzeile = " Programmabbruch    ";
         nbox(g<Messages>().wz, g<DialogState>().wnr, 1, {"Datei fikonst7 von anderem Nutzer gesperrt - Programm wird beendet"});
         dbf::workspace().commitAll();

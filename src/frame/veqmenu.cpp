@@ -27,6 +27,7 @@
 #include "frame/stickyordner.h"
 #include "frame/buerogruppe.h"
 #include "frame/startcount.h"
+#include "frame/articlepriceupgrade.h"
 #include "frame/startforms.h"
 #include "frame/varinit.h"
 #include "os/filetools.h"
@@ -265,6 +266,7 @@ int MAIN(std::string_view kundenfirma, Shell& shell) {
         g<Messages>().errorcount = 0;
         if (!programmlesen()) return 0;
         formsUpToDateAtStart();
+        articlePricesUpToDateAtStart();
         ui::setKeyHook([](int code) { return hotKey(code, true); });
         g<StartUp>().ovar = "ostatic1";
 

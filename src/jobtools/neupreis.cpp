@@ -40,7 +40,7 @@ struct Article {
     bool found = false;
     bool byMatchCode = false;  // found through the match codes: the line takes its number
     std::string artsch;
-    double lpreis = 0, pe = 0, npreis = 0, min = 0, pmin = 0;
+    double lpreis = 0, min = 0, pmin = 0;
     std::string kg, rg;
 };
 
@@ -50,8 +50,6 @@ Article articleHere() {
     a.found = true;
     a.artsch = fieldText(art, "ARTSCH");
     a.lpreis = lineNumber(art, "LPREIS");
-    a.pe = lineNumber(art, "PE");
-    a.npreis = lineNumber(art, "NPREIS");
     a.min = lineNumber(art, "MIN");
     a.pmin = lineNumber(art, "PMIN");
     a.kg = lineText(art, "KG");
@@ -147,22 +145,22 @@ Repricing repriceLines(dbf::WorkArea& doc) {
         const double kgsatz = groupFactor(area::KG, "KG", "KGSATZ", a.kg);
         const double rgsatz = groupFactor(area::RG, "RG", "RGSATZ", a.rg);
         const double factor = terms.jobFactor != 0 ? terms.jobFactor : kgsatz == 0 ? kgfiko : kgsatz;
+        // The article's price of its unit; a line priced per 10, 100 or 1000 keeps that
+        // precision where it has the fields for it and the article's net price stands.
+        const ArticlePrice unit = articlePrice(dbf::workspace().area(area::ARTIKEL), rgsatz);
         double net = lineNumber(doc, "NPREIS");
-        if (a.npreis != 0) net = a.npreis;
-        else if (rgsatz != 0 && a.lpreis != 0) net = a.lpreis * rgsatz / (a.pe == 0 ? 1 : a.pe);
+        if (unit.net != 0) net = unit.net / unit.per;
+        else if (rgsatz != 0 && unit.list != 0) net = unit.list * rgsatz / unit.per;
         else if (rgsatz != 0) r.fehlart.push_back(unpricedEntry(doc));
         net = xb::round(net, 2);
-        // An article priced per 10, 100 or 1000 keeps the precision of its price unit
-        // where the line has the fields for it and the article's net price stands.
-        const ArticlePrice unit = articlePrice(dbf::workspace().area(area::ARTIKEL), rgsatz);
-        const bool precise = unit.per > 1 && a.npreis != 0 && doc.hasField("PE2");
+        const bool precise = unit.per > 1 && unit.net != 0 && doc.hasField("PE2");
         const double per = precise ? unit.per : 1;
         const double netOfOne = precise ? unit.net / per : net;
         double kf = xb::round(factor, 4);
         double bpreis = rundePreis(netOfOne * kf, per);
         if (terms.listIsSales) {
-            bpreis = precise ? unit.list / per : xb::round(a.lpreis, 2);
-            const double base = doc.hasField("NPREIS") ? netOfOne : a.npreis;
+            bpreis = precise ? unit.list / per : xb::round(unit.list / unit.per, 2);
+            const double base = netOfOne;
             const double k = base == 0 ? 0 : bpreis / base;
             if (k <= 5 && doc.hasField("KF")) kf = xb::round(k, 4);
         }

@@ -1,5 +1,6 @@
 #include "maintenance/rgfehler.h"
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -7,6 +8,7 @@
 #include <unordered_map>
 
 #include "common/nbox.h"
+#include "common/priceunit.h"
 #include "data/catalogueorders.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
@@ -17,6 +19,7 @@
 #include "state/areas.h"
 #include "state/dialogstate.h"
 #include "state/messages.h"
+#include "state/network.h"
 #include "state/session.h"
 #include "tables/catalogue.h"
 #include "xb/codepage.h"
@@ -85,9 +88,7 @@ struct PriceWalk {
 // of articles of the same group.
 PriceWalk recomputeNetPrices(dbf::WorkArea& art, const Factors& factors) {
     PriceWalk walk;
-    const int rg = art.fieldPos("RG"), lpreis = art.fieldPos("LPREIS"), npreis = art.fieldPos("NPREIS"),
-              pe = art.fieldPos("PE");
-    const int decimals = art.structure().at(npreis - 1).dec;
+    const int rg = art.fieldPos("RG");
     std::unordered_map<std::string, long> missing;  // by stored code
     std::string last = "\x01";                      // no group is this code
     const double* factor = nullptr;
@@ -106,11 +107,13 @@ PriceWalk recomputeNetPrices(dbf::WorkArea& art, const Factors& factors) {
             else ++missing[last];
             continue;
         }
-        const double old = art.fieldView(npreis).number();
-        const double now = netPrice(art.fieldView(lpreis).number(), pe ? art.fieldView(pe).number() : 1, *factor,
-                                    decimals, old);
-        if (now == old) continue;
-        art.fieldPut(npreis, xb::Value(now, decimals));
+        // The net price of the article's price unit by the group; one without a list
+        // price keeps its own.
+        const ArticlePrice stored = articlePrice(art, 1);
+        if (stored.list == 0) continue;
+        const double net = stored.list * *factor;
+        if (std::abs(xb::round(net, 2) - xb::round(stored.net, 2)) < 0.001) continue;
+        putArticlePrice(art, {stored.per, stored.list, net}, g<Network>().ispe2);
         ++walk.changed;
     }
     art.commit();
@@ -161,11 +164,6 @@ void tellMissing(const std::map<std::string, long>& missing) {
 }
 
 }  // namespace
-
-double netPrice(double lpreis, double pe, double rgsatz, int decimals, double old) {
-    if (lpreis == 0) return old;
-    return xb::round(lpreis * rgsatz / (pe == 0 ? 1 : pe), decimals);
-}
 
 StepResult rgfehler(const StepContext& ctx, RunReport& report) {
     dbf::Workspace& ws = dbf::workspace();

@@ -13,8 +13,4 @@ namespace veq {
 // tables treated before stay treated.
 StepResult rgfehler(const StepContext& ctx, RunReport& report);
 
-// The net price of an article: its list price (for PE units; 0 counts as 1) times the
-// group's factor, rounded to the field's decimals; a list price of 0 keeps the old one.
-double netPrice(double lpreis, double pe, double rgsatz, int decimals, double old);
-
 }  // namespace veq

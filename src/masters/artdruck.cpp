@@ -5,6 +5,7 @@
 #include "common/recordbuffer.h"
 #include "common/workareas.h"
 #include "data/guards.h"
+#include "common/priceunit.h"
 #include "dbf/workspace.h"
 #include "lookup/worktables.h"
 #include "masters/articlefields.h"
@@ -63,11 +64,17 @@ bool artdruck(const RecordBuffer& satz) {
     const bool picture = !bild.empty() && os::isFile(bild);
     sheet.fieldPut("BILDEX", xb::Value(picture));
     sheet.fieldPut("BILDDATEI", xb::Value(picture ? xb::left(os::native(bild), 254) : std::string()));
-    // The factors in force: the discount group's, else the net price's share of the list
-    // price per piece; the calculation group's, else the firm's.
-    const double list = source.number("LPREIS"), pe = source.number("PE") != 0 ? source.number("PE") : 1;
+    // The list price of the article's price unit, the net price of one piece as the sheet
+    // states it; the factors in force: the discount group's, else the net price's share
+    // of the list price; the calculation group's, else the firm's.
     const std::optional<double> rg = discountFactor(source.text("RG"));
-    const double rgsatz = rg && *rg != 0 ? *rg : list != 0 ? xb::round(source.number("NPREIS") * pe / list, 4) : 1;
+    const ArticlePrice p = articlePrice(source, rg ? *rg : 0);
+    if (xb::rtrim(source.text("TKZ1")) != "L") {
+        sheet.fieldPut("PE", xb::Value(p.per, 0));
+        sheet.fieldPut("LPREIS", xb::Value(p.list, 2));
+        sheet.fieldPut("NPREIS", xb::Value(xb::round(p.net / p.per, 2), 2));
+    }
+    const double rgsatz = rg && *rg != 0 ? *rg : p.list != 0 ? xb::round(p.net / p.list, 4) : 1;
     sheet.fieldPut("RGSATZ", xb::Value(rgsatz, 4));
     sheet.fieldPut("KGSATZ", xb::Value(calculationFactorInForce(source.text("KG")), 4));
     sheet.close();

@@ -23,12 +23,13 @@ namespace veq {
 namespace {
 
 // The fields a copy takes from its source, in the order they are written; the new
-// number goes into ARTSCH.
+// number goes into ARTSCH. The prices travel with their unit: PE, and PE2 with both
+// second prices.
 std::vector<std::string> copiedFields(CopyKind art) {
     std::vector<std::string> f = {"GA", "LIEFERER", "TKZ1", "TKZ2", "ARTTEXT1", "ARTTEXT2", "PKZ", "PE"};
     if (art == CopyKind::Material) f.push_back("PE2");
     f.insert(f.end(), {"ME", "LPREIS"});
-    if (art == CopyKind::Material) f.push_back("LPREIS2");
+    if (art == CopyKind::Material) f.insert(f.end(), {"LPREIS2", "NPREIS2"});
     f.insert(f.end(), {"SPREIS", "NPREIS", "SPREISDAT", "USTZ", "RG", "KG", "WG", "MIN"});
     if (art == CopyKind::Wage) f.push_back("PMIN");
     f.insert(f.end(), {"DATUM", "LTNR", "STAFFEL", "LSATZ", "WAEHRUNG", "BILD", "BILDTEXT"});

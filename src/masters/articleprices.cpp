@@ -4,6 +4,8 @@
 
 #include "common/format.h"
 #include "common/nbox.h"
+#include "common/priceunit.h"
+#include "common/recordbuffer.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "dbf/workspace.h"
@@ -14,6 +16,7 @@
 #include "state/dialogstate.h"
 #include "state/firm.h"
 #include "state/messages.h"
+#include "state/network.h"
 #include "state/session.h"
 #include "xb/number.h"
 #include "xb/text.h"
@@ -58,13 +61,13 @@ bool pickGroup(int area, std::string& code, const std::function<bool(std::string
     return true;
 }
 
-double unit(double pedf) { return pedf != 0 ? pedf : 1; }
 double cents(double v) { return xb::round(v, 2); }
 bool wage(const ArticleValues& m) { return xb::rtrim(m.satz.text("TKZ1")) == "L"; }
 
-// The sales values from a net price: material, and material plus wage.
+// The sales values of one piece from a net price of the price unit: material, and
+// material plus wage.
 void salesValues(ArticleValues& m, double netto) {
-    m.nprodukt1 = cents(netto * m.kgsatzdf);
+    m.nprodukt1 = cents(netto / priceUnitShown(m) * m.kgsatzdf);
     m.nprodukt2 = m.nprodukt1 + cents(m.mindf * m.pmindf);
 }
 
@@ -77,6 +80,37 @@ void minutePriceOfRate(ArticleValues& m) {
 }
 
 }  // namespace
+
+double priceUnitShown(const ArticleValues& m) {
+    const double pieces = m.zweitpreis ? m.satz.number("PE2") : m.pedf;
+    return pieces >= 1 ? pieces : 1;
+}
+
+std::string priceUnitWords(const ArticleValues& m) {
+    const double per = priceUnitShown(m);
+    if (per == 1) return "St.";
+    const bool whole = per == xb::round(per, 0);
+    return xb::alltrim(zahlstr(xb::Value(per, whole ? 0 : 2), whole ? 0 : 2, zahlart::Plain, 1, g<Session>().dz));
+}
+
+void showArticlePrice(ArticleValues& m) {
+    RecordBuffer& s = m.satz;
+    m.pedf = s.number("PE");
+    m.zweitpreis = s.has("PE2") && secondPriceUnit(articlePriceFields(s));
+    m.teilung = s.has("PE2") ? s.number("PE2") : 0;
+    if (xb::rtrim(s.text("TKZ1")) == "L") return;
+    const ArticlePrice p = articlePrice(s, 1);
+    s.set("LPREIS", p.list);
+    s.set("NPREIS", p.net);
+}
+
+void storeArticlePrice(const ArticleValues& m, RecordBuffer& s) {
+    if (xb::rtrim(s.text("TKZ1")) == "L") return;
+    // Under the second price unit an article of PE2 pieces keeps that form, and one
+    // priced per piece carries its second prices too.
+    const double per = priceUnitShown(m);
+    putArticlePrice(s, {per, s.number("LPREIS"), m.npreisdf}, g<Network>().ispe2 && (m.zweitpreis || per == 1));
+}
 
 std::optional<double> discountFactor(const std::string& code) { return groupFactor(area::RG, "RG", "RGSATZ", code); }
 std::optional<double> calculationFactor(const std::string& code) { return groupFactor(area::KG, "KG", "KGSATZ", code); }
@@ -95,7 +129,7 @@ bool minneu(ArticleValues& m) {
 
 bool npneu(ArticleValues& m) {
     // A price unit of 0 counts as one piece.
-    m.npreisneu = m.lpreisdf * m.rgsatzdf / unit(m.pedf);
+    m.npreisneu = m.lpreisdf * m.rgsatzdf;
     if (m.satz.number("NPREIS") == 0 && !wage(m)) m.satz.set("NPREIS", m.npreisneu);
     salesValues(m, m.satz.number("NPREIS"));
     return true;
@@ -134,16 +168,17 @@ bool suchkalk(ArticleValues& m) {
 bool suchnpreis(ArticleValues& m) {
     if (wage(m)) {
         minutePriceOfRate(m);
-    } else {
+    } else if (m.satz.number("LPREIS") != m.lpreisdf || m.npreisdf == 0) {
+        // A list price typed gives the net price by the group; one passed unchanged
+        // keeps the net price the article has.
         const std::optional<double> factor = discountFactor(m.rgdf);
         const double list = m.satz.number("LPREIS") * (factor ? *factor : 1);
-        m.npreisdf = cents(list / unit(m.pedf));
+        m.npreisdf = cents(list);
         m.satz.set("NPREIS", m.npreisdf);
     }
     m.lpreisdf = m.satz.number("LPREIS");
     salesValues(m, m.satz.number("NPREIS"));
     minneu(m);
-    if (m.neusatz) m.satz.set("LPREIS2", m.satz.number("LPREIS"));
     return true;
 }
 
@@ -156,8 +191,8 @@ bool lsuchnpreis(ArticleValues& m) {
 
 bool npreisn(ArticleValues& m) {
     if (m.satz.number("LPREIS") != 0) {
-        // Net to list price per piece, scaled to the price unit, rounded once.
-        if (m.lpreisdf != 0) m.rgsatzdf = xb::round(m.npreisdf / m.lpreisdf * unit(m.pedf), 4);
+        // Net to list price of the price unit, rounded once.
+        if (m.lpreisdf != 0) m.rgsatzdf = xb::round(m.npreisdf / m.lpreisdf, 4);
         m.kgsatzdf = calculationFactorInForce(m.kgdf);
         if (wage(m)) {
             m.rgsatzdf = 1;
@@ -183,15 +218,21 @@ bool rfaktneu(ArticleValues& m) { return m.satz.number("LPREIS") == 0 || npneu(m
 bool teilpe2(ArticleValues& m) {
     if (m.satz.number("PE2") == 0) m.satz.set("PE2", 1.0);
     const double pieces = m.satz.number("PE2");
-    m.satz.set("LPREIS", m.satz.number("LPREIS2") / pieces);
-    m.satz.set("NPREIS", m.satz.number("NPREIS2") / pieces);
-    m.satz.set("PE", 1.0);
-    // The dialog's own values follow, so that the save keeps the piece prices.
-    m.lpreisdf = m.satz.number("LPREIS");
-    m.npreisdf = m.satz.number("NPREIS");
-    m.pedf = 1;
-    m.nprodukt1 = cents(m.lpreisdf * m.rgsatzdf * m.kgsatzdf);
-    m.nprodukt2 = m.nprodukt1 + cents(m.mindf * m.pmindf);
+    if (pieces != m.teilung) {
+        // The prices become those of so many pieces: an article of one price unit takes
+        // the second prices it holds, and keeps those shown where it holds none.
+        const double list2 = m.satz.number("LPREIS2"), net2 = m.satz.number("NPREIS2");
+        if (!m.zweitpreis && (list2 != 0 || net2 != 0)) {
+            m.satz.set("LPREIS", list2);
+            m.satz.set("NPREIS", net2);
+            m.lpreisdf = list2;
+            m.npreisdf = net2;
+        }
+        m.zweitpreis = true;
+        m.teilung = pieces;
+        m.pedf = 1;
+    }
+    salesValues(m, m.npreisdf);
     return true;
 }
 

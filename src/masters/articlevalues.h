@@ -28,10 +28,16 @@ struct ArticleValues {
     std::string liefname, wgdf = "   ", wgbezdf, ltnr = std::string(8, ' ');
     std::string rgdf = std::string(6, ' '), kgdf = std::string(6, ' ');
     double lpreisdf = 0, npreisdf = 0, npreisneu = 0, pedf = 0;
+    // The list and net price shown (LPREIS of the buffer, `npreisdf`) are those of the
+    // article's price unit: `pedf` units, or, where `zweitpreis`, PE2 pieces, as the
+    // article stores them (common/priceunit.h). `teilung` is "Teilung Stückzahl" as last
+    // taken.
+    bool zweitpreis = false;
+    double teilung = 0;
     double rgsatzdf = 1, kgsatzdf = 0;
     bool rgstern = false, kgstern = false;  // the factor is no group's: marked "*"
     double mindf = 0, pmindf = 0, pmin1df = 0;
-    double nprodukt1 = 0, nprodukt2 = 0;    // material and total sales value per unit
+    double nprodukt1 = 0, nprodukt2 = 0;    // material and total sales value of one piece
     std::string minneudf;                   // the wage per unit as shown
     std::string preisname, minname;         // prompts of the price line
     std::string dtanz = "N", ltanz = "N", bildanz = "N";

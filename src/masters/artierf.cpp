@@ -153,7 +153,6 @@ Step onePass(ArticleValues& settings) {
         // An article is never made without a number.
         if (xb::alltrim(doc.artschdf).empty()) return Step::End;
         dbf::WorkArea& art = dbf::workspace().select(area::ARTIKEL);
-        if (!art.hasField("PE2")) g<Network>().ispe2 = false;
         const PassLocks locks;
         if (articleRecord(doc.welief, doc.artschdf) == 0) {
             if (run.xfleer) return Step::End;

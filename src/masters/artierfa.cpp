@@ -42,6 +42,13 @@ std::string price(double v) { return zahlstr(xb::Value(v, 2), 2, zahlart::Plain,
 std::string factor(double v) { return zahlstr(xb::Value(v, 4), 4, zahlart::Plain, 1, g<Session>().dz); }
 bool own(const ArticleValues& m) { return xb::rtrim(m.satz.text("LIEFERER")) == "EI"; }
 
+// The captions of the price lines, with the unit the dialog's prices are of; a wage
+// article's list price is its hourly rate.
+std::string listCaption(const ArticleValues& m) {
+    return xb::rtrim(m.satz.text("TKZ1")) == "L" ? m.preisname : "Listenpreis/" + priceUnitWords(m);
+}
+std::string netCaption(const ArticleValues& m) { return "Nettopreis/" + priceUnitWords(m); }
+
 // The match-code record of the article, as the entry found it in ARTIKELB.
 struct MatchCode {
     std::string match, kat;
@@ -66,7 +73,8 @@ void setUp(ArticleValues& m) {
     RecordBuffer& s = m.satz;
     const bool wage = xb::rtrim(s.text("TKZ1")) == "L";
     m.ltnr = s.text("LTNR");
-    m.preisname = wage ? "Stundenlohnsatz" : "Listenpreis/St.";
+    showArticlePrice(m);
+    m.preisname = wage ? "Stundenlohnsatz" : "Listenpreis/" + priceUnitWords(m);
     m.minname = wage ? "Min.faktor" : std::string(13, ' ');
     m.lpreisdf = s.number("LPREIS");
     m.npreisneu = m.npreisdf = s.number("NPREIS");
@@ -76,7 +84,6 @@ void setUp(ArticleValues& m) {
     m.mindf = s.number("MIN");
     minneu(m);
     m.lieferer = s.text("LIEFERER");
-    m.pedf = s.number("PE");
     wgbezsuch(m);
     m.kgdf = s.text("KG");
     m.rgdf = s.text("RG");
@@ -113,13 +120,7 @@ void takeValues(const ArticleValues& m, RecordBuffer& s) {
     s.set("WG", m.wgdf);
     s.set("MIN", m.mindf);
     s.set("PE", m.pedf);
-    const bool wage = xb::rtrim(s.text("TKZ1")) == "L";
-    if (!wage) s.set("NPREIS", m.npreisdf);
-    if (g<Network>().ispe2 && s.number("PE2") == 1) s.set("LPREIS2", s.number("LPREIS"));
-    if (m.neusatz) {
-        if (!wage) s.set("NPREIS2", m.npreisdf * s.number("PE2"));
-        s.set("LPREIS2", s.number("LPREIS"));
-    }
+    storeArticlePrice(m, s);
     s.set("LTNR", m.ltnr);
     if (!xb::blank(m.lieferdf)) s.set("LIEFERER", m.lieferdf);
 }
@@ -210,7 +211,7 @@ double upperBlock(ui::GetList& list, ArticleValues& m, Captions& show, double ro
     list.text(row, c5, "Faktor");
     show.add(list, row, c6, [&m] { return factor(m.kgsatzdf); });
     row += kLine;
-    show.add(list, row, 5, [&m] { return m.preisname; });
+    show.add(list, row, 5, [&m] { return listCaption(m); });
     list.get(row + hz, c1, ui::anchor(m.satz["LPREIS"], "LPREIS"), "@U 999999.99")
         .withValid(show.rule([&m] { return suchnpreis(m); }));
     show.add(list, row, c2, [&m] { return m.minname; });
@@ -223,7 +224,7 @@ Switches lowerBlock(ui::GetList& list, ArticleValues& m, Captions& show, double 
     const Workstation& w = g<Workstation>();
     const double hz = w.hz;
     Switches on;
-    list.text(row, c3, "Nettopreis/St.");
+    show.add(list, row, c3, [&m] { return netCaption(m); });
     list.get(row + hz, c4, ui::anchor(m.npreisdf, "npreisdf", 2), "@U 999999.99")
         .withValid(show.rule([&m] { return npreisn(m); }));
     const bool computed = m.npreisneu != m.npreisdf;
@@ -259,8 +260,9 @@ Switches lowerBlock(ui::GetList& list, ArticleValues& m, Captions& show, double 
     }
     if (computed) {
         row += 1;
-        list.text(row, c1, price(m.npreisneu * m.kgsatzdf));
-        list.text(row, c6, price(m.npreisneu * m.kgsatzdf + m.mindf * m.pmindf));
+        const double ofOne = m.npreisneu / priceUnitShown(m);
+        list.text(row, c1, price(ofOne * m.kgsatzdf));
+        list.text(row, c6, price(ofOne * m.kgsatzdf + m.mindf * m.pmindf));
     }
     const RecordBuffer& s = m.satz;
     m.dtanz = g<FirmSettings>().dt == "J" ? "J" : "N";

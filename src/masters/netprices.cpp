@@ -10,6 +10,7 @@
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/tablechange.h"
+#include "common/priceunit.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
 #include "os/path.h"
@@ -119,9 +120,7 @@ PriceWalk walkListedGroups(std::string list, const CancelToken& cancelled, const
     };
     const auto inGroup = [&] { return !art.eof() && art.fieldGet("RG").text() == *code; };
     const auto reprice = [&] {
-        const double factor = rg.eof() ? 0 : fieldNumber(rg, "RGSATZ");
-        if (const auto np = netPrice(fieldNumber(art, "LPREIS"), factor, fieldNumber(art, "PE")))
-            art.fieldPut("NPREIS", xb::Value(*np, 2));
+        repriceByDiscount(art, rg.eof() ? 0 : fieldNumber(rg, "RGSATZ"));
     };
     run.pending = "$" + entries(list) + kept;
     if (recorded) writeRun(run);
@@ -186,16 +185,18 @@ std::optional<std::string> rglisteTake(std::string& rgliste) {
     return code;
 }
 
-std::optional<double> netPrice(double lpreis, double rgsatz, double pe) {
-    if (lpreis * rgsatz == 0) return std::nullopt;
-    return xb::round(lpreis * rgsatz / (pe != 0 ? pe : 1), 2);
+bool repriceByDiscount(dbf::WorkArea& art, double rgsatz) {
+    const ArticlePrice stored = articlePrice(art, rgsatz);
+    if (stored.list * rgsatz == 0) return false;
+    putArticlePrice(art, {stored.per, stored.list, stored.list * rgsatz}, g<Network>().ispe2);
+    return true;
 }
 
 ArticlePrice listedArticlePrice(const dbf::WorkArea& art) {
     const dbf::WorkArea& rg = dbf::workspace().area(area::RG);
     const double rgsatz = rg.used() && !rg.eof() && rg.hasField("RGSATZ") ? fieldNumber(rg, "RGSATZ") : 0;
     ArticlePrice p = articlePrice(art, rgsatz);
-    if (rgsatz != 0) p.net = p.list * rgsatz;
+    if (rgsatz != 0 && p.list != 0) p.net = p.list * rgsatz;
     return p;
 }
 

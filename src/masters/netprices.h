@@ -31,8 +31,10 @@ void rglisteAdd(RgHandOver& h, const std::string& storedCode);
 // none when the list holds no further entry.
 std::optional<std::string> rglisteTake(std::string& rgliste);
 
-// The new net price of an article, none when list price × factor is 0 (it keeps its own).
-std::optional<double> netPrice(double lpreis, double rgsatz, double pe);
+// The current article's net price from its list price by the factor `rgsatz`, stored
+// with its unit (putArticlePrice); false, and nothing written, when list price × factor
+// is 0 (it keeps its own).
+bool repriceByDiscount(dbf::WorkArea& art, double rgsatz);
 
 // The current article's list and net price of its price unit (common/priceunit.h),
 // unrounded: the net price its list price × the discount factor of its group (RG, as

@@ -100,11 +100,7 @@ AllGroupsResult recalculateAllGroups(std::optional<std::string> after, const Can
                     continue;
                 }
                 if (reclock()) {
-                    const double factor = fieldNumber(rg, "RGSATZ");
-                    if (const auto np = netPrice(fieldNumber(art, "LPREIS"), factor, fieldNumber(art, "PE"))) {
-                        art.fieldPut("NPREIS", xb::Value(*np, 2));
-                        ++result.count;
-                    }
+                    if (repriceByDiscount(art, fieldNumber(rg, "RGSATZ"))) ++result.count;
                 }
                 ++n;
                 art.skip(1);

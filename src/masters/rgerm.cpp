@@ -6,6 +6,7 @@
 #include "data/netfunkt.h"
 #include "data/readgui.h"
 #include "dbf/tablechange.h"
+#include "common/priceunit.h"
 #include "dbf/workspace.h"
 #include "lookup/liefsuch.h"
 #include "masters/groupwrite.h"
@@ -173,9 +174,9 @@ std::string listed(const std::vector<std::string>& codes) {
 
 }  // namespace
 
-std::optional<double> derivedFactor(double lpreis, double npreis, double pe) {
-    if (lpreis == 0 || npreis == 0) return std::nullopt;
-    return xb::round(npreis * (pe != 0 ? pe : 1) / lpreis, 4);
+std::optional<double> derivedFactor(const ArticlePrice& p) {
+    if (p.list == 0 || p.net == 0) return std::nullopt;
+    return xb::round(p.net / p.list, 4);
 }
 
 bool deriveGroups(const std::string& lieferdf, std::optional<double> uniform, bool toListPrice, Derivation& d,
@@ -193,8 +194,7 @@ bool deriveGroups(const std::string& lieferdf, std::optional<double> uniform, bo
          art.skip(1)) {
         ++d.articles;
         const std::string rg = art.fieldGet("RG").text(), kg = art.fieldGet("KG").text();
-        const std::optional<double> f =
-            derivedFactor(fieldNumber(art, "LPREIS"), fieldNumber(art, "NPREIS"), fieldNumber(art, "PE"));
+        const std::optional<double> f = derivedFactor(articlePrice(art, 1));
         if (xb::blank(rg) || !f || !discountFactorAllowed(*f)) {
             ++d.skipped;
         } else {

@@ -1,6 +1,6 @@
 #pragma once
 // The discount groups of one supplier derived from its articles: each group's factor is
-// the net price's share of the list price per piece, and on request the calculation
+// the net price's share of the list price, and on request the calculation
 // groups get one uniform factor or the factor that leads back to the list price. The
 // articles are read first and the groups written in one step afterwards, so that Esc
 // during the long read changes nothing.
@@ -13,6 +13,8 @@
 
 namespace veq {
 
+struct ArticlePrice;
+
 // What the articles gave for one group: its factor, and whether articles disagreed.
 struct DerivedGroup {
     std::optional<double> factor;  // none: the group is only made where missing
@@ -24,9 +26,9 @@ struct Derivation {
     long skipped = 0;    // without a usable code or price, or a factor out of range
 };
 
-// The discount factor of one article: net price ÷ (list price ÷ price unit), a price
-// unit of 0 counting as 1; none without list or net price.
-std::optional<double> derivedFactor(double lpreis, double npreis, double pe);
+// The discount factor of one article: its net price ÷ its list price, both of its price
+// unit (articlePrice); none without list or net price.
+std::optional<double> derivedFactor(const ArticlePrice& p);
 
 // The articles of `lieferdf` read by ARTLIEF. `uniform` (the uniform factor) or
 // `toListPrice` decide the calculation factors; neither: none. Stopped by `cancelled`:

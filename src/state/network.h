@@ -23,7 +23,7 @@ struct Network {
     bool massneu = false;      // numbered measurement tables
     std::string match = "J";   // match-code indexes of ARTIKELB in use
     double artzahl = 0;        // records of ARTIKEL when the master set opened it
-    bool ispe2 = false;        // ARTIKEL has the field PE2
+    bool ispe2 = false;        // the second price unit of articles (settleSecondPriceUnit)
     bool gesamtplz = false;    // PLZ holds the complete postcode list
     std::set<std::string> damaged;  // master tables the set could not open (damaged), told once
 

@@ -7,7 +7,13 @@
 
 namespace veq {
 
-dbf::Structure artikelstruct(int artlaenge);   // ARTIKEL
+// ARTIKEL. Its prices are the wholesaler's, per his price unit: LPREIS and NPREIS are the
+// list and the net price of PE units. Under the second price unit (the switch
+// "Liefereinheiten Artikel teilbar" on and the table with PE2), PE2, LPREIS2 and NPREIS2
+// are the list and the net price of PE2 pieces and the precise ones, PE is 1, and LPREIS
+// and NPREIS hold the cent of one piece for other programs. One pair of functions writes
+// and reads them (common/priceunit.h: putArticlePrice, articlePrice).
+dbf::Structure artikelstruct(int artlaenge);
 dbf::Structure artikelbstruct();               // ARTIKELB
 dbf::Structure arttempstruct(int artlaenge);   // ARTTEMP: the article fields the full-text result carries
 dbf::Structure wgstruct();                     // WG

@@ -59,7 +59,7 @@ TEST_F(Datopen, OpensTheWholeSetWithOrdersAndRelations) {
               (std::vector<std::string>{"ARTIKELB", "ARTMATCH", "SHKMATCH", "ARTIKB"}));
     EXPECT_EQ(orderFiles(area::ARTIKEL).size(), 6u);
     EXPECT_EQ(ws.area(area::VORDAT).mode(), dbf::OpenMode::Shared);
-    EXPECT_TRUE(g<Network>().ispe2);
+    EXPECT_FALSE(g<Network>().ispe2) << "the second price unit is the switch's, not the table's";
     EXPECT_FALSE(g<Network>().gesamtplz);
 
     // The job follows its customer through the relation.

@@ -42,14 +42,15 @@ TEST_F(ArticleRecords, Version4ArticlesFieldByField) {
                         {"NPREIS", Value(5.0, 2)}});
     dbf::workspace().closeAll();
     datopen("S");
+    secondPriceUnitSwitch("J");
 
     const std::string summary = import("ARTIKEL4.001");
-    // A list price per 100 (code 2) with the group's factor 0.8: 123.45 for 100, the
-    // article has a second price unit, so the list price of one and its net price.
+    // A list price per 100 (code 2) with the group's factor 0.8: 123.45 for 100, under
+    // the second price unit the prices of 100 pieces and the cent of one beside them.
     expectFields(row("ARTIKEL", "ARTSCH", "4711"),
                  {{"LIEFERER", "EI"}, {"GA", "N"}, {"TKZ1", "0"}, {"TKZ2", "0"}, {"ARTTEXT1", "Schalter"},
                   {"ARTTEXT2", "weiss"}, {"PKZ", "1"}, {"PE", "1"}, {"PE2", "100.00"}, {"ME", "St"},
-                  {"LPREIS2", "123.45"}, {"LPREIS", "1.23"}, {"NPREIS", "0.99"}, {"NPREIS2", "0.99"},
+                  {"LPREIS2", "123.45"}, {"LPREIS", "1.23"}, {"NPREIS", "0.99"}, {"NPREIS2", "98.76"},
                   {"RG", "EIRG1"}, {"KG", "EIRG1"}, {"WG", "WG1"}, {"LTNR", "LT000001"}, {"WAEHRUNG", "EUR"},
                   {"USTZ", "0.0"}, {"DATUM", "20240201"}});
     // A net price: no list price, the group stored but made nowhere.
@@ -101,10 +102,10 @@ TEST_F(ArticleRecords, Version5ArticlesFieldByField) {
     const std::string summary = import("ARTIKEL5.001");
     // Supplements and dimension texts of version 5 no writer takes: counted in the summary.
     EXPECT_NE(summary.find("Nicht verarbeitete Sätze: B;N 2, D;N 1"), std::string::npos) << summary;
-    // The unit blank: "St"; the price unit the number itself; no second price unit.
+    // The unit blank: "St"; the price unit the number itself, the prices those of 100.
     expectFields(row("ARTIKEL", "ARTSCH", "5001"),
                  {{"ARTTEXT1", "Dose DN5"}, {"ARTTEXT2", "zweite"}, {"ME", "St"}, {"PKZ", "1"}, {"PE", "100"},
-                  {"PE2", "0.00"}, {"LPREIS", "9.90"}, {"NPREIS", "0.08"}, {"TKZ1", "0"}, {"TKZ2", "9"},
+                  {"PE2", "0.00"}, {"LPREIS", "9.90"}, {"NPREIS", "7.92"}, {"TKZ1", "0"}, {"TKZ2", "9"},
                   {"LTNR", "LT5"}, {"RG", "EIRG1"}, {"WG", "WG1"}, {"KG", ""}, {"DATUM", ""}});
     expectFields(row("ARTIKEL", "ARTSCH", "5002"),
                  {{"ME", "m"}, {"PKZ", "2"}, {"PE", "1"}, {"LPREIS", "0.00"}, {"NPREIS", "12.50"}, {"TKZ1", "1"},

@@ -63,11 +63,12 @@ TEST_F(CorrectionRecords, Version4CorrectionsDeletionsAndNumberChanges) {
     datopen("S");
     const std::string summary = import("KORREKT.001");
 
-    // A partial change: what the record gives, the rest kept; the price by the stored mark.
+    // A partial change: what the record gives, the rest kept; the price by the stored
+    // mark, 5.00 for 10 (code 1).
     const auto k1 = row("ARTIKEL", "ARTSCH", "K1");
     const std::map<std::string, std::string> want = {{"ARTTEXT1", "Neu"}, {"ARTTEXT2", "Zwei"}, {"PKZ", "1"},
-                                                     {"LPREIS2", "5.00"}, {"LPREIS", "5.00"},  {"NPREIS", "4.00"},
-                                                     {"PE", "1"},         {"RG", "EIRG1"},     {"WG", "WG2"},
+                                                     {"LPREIS2", "0.00"}, {"LPREIS", "5.00"},  {"NPREIS", "4.00"},
+                                                     {"PE", "10"},        {"RG", "EIRG1"},     {"WG", "WG2"},
                                                      {"DATUM", "20240201"}};
     for (const auto& [field, value] : want) EXPECT_EQ(k1.at(field), value) << field;
     EXPECT_EQ(row("ARTIKEL", "ARTSCH", "K2").at("ARTTEXT1"), "Bleibt");  // dated later

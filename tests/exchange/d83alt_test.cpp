@@ -11,6 +11,7 @@
 #include "exchange/exchangeactions.h"
 #include "gaeb_editor_fixture.h"
 #include "state/wertmaske.h"
+#include "xb/number.h"
 
 namespace veq::test {
 namespace {

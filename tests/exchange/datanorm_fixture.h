@@ -14,12 +14,15 @@
 #include "dbf/workspace.h"
 #include "exchange/d4tein.h"
 #include "exchange/datein.h"
+#include "common/firmsettings.h"
 #include "frame/frame_support.h"
 #include "frame/varinit.h"
 #include "os/path.h"
 #include "registration.h"
 #include "state/actions.h"
+#include "state/firm.h"
 #include "state/folders.h"
+#include "state/network.h"
 #include "state/session.h"
 #include "ui/headless/script.h"
 #include "xb/date.h"
@@ -53,6 +56,14 @@ protected:
     ~DatanormImport() override {
         forgetRecordHandlers();
         actionTable() = saved;
+        g<FirmSettings>().v832 = "N";
+        g<Network>().ispe2 = false;
+    }
+
+    // "Liefereinheiten Artikel teilbar" as saved: the second price unit follows it.
+    static void secondPriceUnitSwitch(const std::string& v832) {
+        g<FirmSettings>().v832 = v832;
+        settleSecondPriceUnit();
     }
 
     static std::string put(const std::string& name, const std::string& bytes) {

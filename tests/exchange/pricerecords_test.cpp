@@ -39,7 +39,7 @@ TEST_F(PriceRecords, Version4ThreePricesARecord) {
     datopen("S");
     const std::string summary = import("DATPREIS.001");
     // A percentage of 30.00 over a price for 100: 123.45 × 0.7 / 100.
-    expectFields("P1", {{"LPREIS", "123.45"}, {"NPREIS", "0.86"}, {"PE", "100"}, {"PKZ", "1"}, {"RG", "EI"},
+    expectFields("P1", {{"LPREIS", "123.45"}, {"NPREIS", "86.42"}, {"PE", "100"}, {"PKZ", "1"}, {"RG", "EI"},
                         {"DATUM", "20240201"}});
     // A multiplier of 0.650; a price unit of 0 counts as 1.
     expectFields("P2", {{"LPREIS", "10.00"}, {"NPREIS", "6.50"}, {"PE", "1"}});
@@ -63,7 +63,7 @@ TEST_F(PriceRecords, Version5PriceKindsAndSpecialPrices) {
     datopen("S");
     const std::string summary = import("DATPREIS.002", {{"spreisfrage", "J"}});
     // 35.5 percent as written: 123.45 × 0.645 / 100.
-    expectFields("Q1", {{"PE", "100"}, {"LPREIS", "123.45"}, {"NPREIS", "0.80"}});
+    expectFields("Q1", {{"PE", "100"}, {"LPREIS", "123.45"}, {"NPREIS", "79.63"}});
     // A surcharge of 10 percent, also beside a discount group.
     expectFields("Q2", {{"LPREIS", "10.00"}, {"NPREIS", "11.00"}, {"RG", "EIRG1"}, {"KG", "EIRG1"}});
     // A net price as a special price, dated as the article was.

@@ -75,9 +75,7 @@ protected:
     void importArticle(double list, double pe, bool secondUnit) {
         g<Network>().ispe2 = secondUnit;
         articles.goTop();
-        const ArticleFields f = articleFields(articles);
-        articles.fieldPut(f.pe2, xb::Value(secondUnit ? pe : 0.0, 2));
-        putDatanormPrice(articles, f, true, list, pe, kDiscount, secondUnit);
+        putDatanormPrice(articles, true, list, pe, kDiscount);
         articles.commit();
     }
 

@@ -81,6 +81,21 @@ TEST_F(Fikosch, SwitchesStoredOnOkAndGlobalsRecomputed) {
     EXPECT_FALSE(fs::exists(ntx("artmatch")));  // the search stayed off
 }
 
+// "Liefereinheiten Artikel teilbar" saved is the second price unit at once: on only with
+// "J" and an article table with PE2; "N" saved is off again.
+TEST_F(Fikosch, TheSecondPriceUnitIsTheSwitchSaved) {
+    layoutTable("ARTIKEL", {}, "ART");
+    g<Network>().ispe2 = false;
+    for (const char* v832 : {"J", "N", "J"}) {
+        s.dialog("H0460").type("v832", v832).press("OK");
+        fikosch();
+        s.verify();
+        EXPECT_EQ(value("FIKONST7", "V832"), v832);
+        EXPECT_EQ(g<Network>().ispe2, std::string(v832) == "J") << v832;
+    }
+    g<Network>().ispe2 = false;
+}
+
 TEST_F(Fikosch, CancelStoresNothing) {
     g<FirmSettings>().hilftext = "unverändert";
     auto& d = s.dialog("H0460");

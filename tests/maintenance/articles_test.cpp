@@ -297,7 +297,7 @@ TEST_F(ArticlesTest, TheDiscountGroupCheck) {
 
     std::map<std::string, std::string> net;
     for (const auto& r : records("ARTIKEL", "veqpfad")) net[r.at("ARTSCH")] = r.at("NPREIS");
-    EXPECT_EQ(net["A1"], "0.9900");  // 123.45 for 100 units at 0.8
+    EXPECT_EQ(net["A1"], "98.7600");  // 123.45 for 100 units at 0.8: the net price of the 100
     EXPECT_EQ(net["A2"], "8.0000");  // a price unit of 0 counts as 1
     EXPECT_EQ(net["A3"], "7.5000");  // no list price: kept
     EXPECT_EQ(net["A4"], "3.0000");  // group missing: kept

@@ -91,7 +91,7 @@ TEST_F(DataSheet, F5InTheDialogPrintsTheDialogsValues) {
     supplierChosen = "SO";
     key("NYM3X1,5");
     script.dialog("Bearbeitung eines Artikeldatensatzes")
-        .type("npreisdf", "1.80")
+        .type("npreisdf", "180.00")
         .type("kgdf", "KG0010")
         .key(ui::key::Tab)
         .key(ui::key::fn(5))
@@ -101,9 +101,9 @@ TEST_F(DataSheet, F5InTheDialogPrintsTheDialogsValues) {
     artierf();
     script.verify();
     const auto r = sheetRecords().at(0);
-    EXPECT_EQ(r.at("NPREIS").number(), 1.8);
+    EXPECT_EQ(r.at("NPREIS").number(), 1.8);  // 180.00 for 100 m typed: the sheet states one metre's
     EXPECT_EQ(r.at("KG").text(), "KG0010");
-    EXPECT_EQ(article("SO", "NYM3X1,5")->at("NPREIS").number(), 1.55);  // nothing saved
+    EXPECT_EQ(article("SO", "NYM3X1,5")->at("NPREIS").number(), 155);  // nothing saved
 }
 
 }  // namespace

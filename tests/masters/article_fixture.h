@@ -68,7 +68,7 @@ protected:
 
     std::vector<Row> articleRows = {
         {{"ARTSCH", "NYM3X1,5"}, {"LIEFERER", "SO"}, {"TKZ1", "A"}, {"ARTTEXT1", "Mantelleitung"}, {"ME", "m"},
-         {"PE", num(100)}, {"PE2", num(1, 2)}, {"LPREIS", num(250, 2)}, {"NPREIS", num(1.55, 2)}, {"RG", "SO0100"},
+         {"PE", num(100)}, {"PE2", num(1, 2)}, {"LPREIS", num(250, 2)}, {"NPREIS", num(155, 2)}, {"RG", "SO0100"},
          {"KG", "KG0001"}, {"WG", "001"}, {"MIN", num(2, 3)}, {"DATUM", day(2025, 1, 10)}, {"WAEHRUNG", "EUR"}},
         {{"ARTSCH", "NYM3X1,5"}, {"LIEFERER", "RX"}, {"TKZ1", "A"}, {"ARTTEXT1", "Mantelleitung Rexel"}, {"ME", "m"},
          {"PE", num(1)}, {"PE2", num(1, 2)}, {"LPREIS", num(3, 2)}, {"NPREIS", num(1, 2)}, {"RG", "RX    "},

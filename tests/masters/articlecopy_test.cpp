@@ -40,6 +40,28 @@ TEST_F(ArticleCopy, ANewNumberIsAppendedWithTheSourcesValuesAndOpensNext) {
     EXPECT_EQ(copy->at("DATUM").date(), xb::Date::fromYmd(2025, 1, 10));
 }
 
+// An article of the second price unit: the copy carries its unit with both second prices.
+TEST_F(ArticleCopy, TheCopyCarriesThePriceWithItsUnit) {
+    add(area::ARTIKEL, {{"ARTSCH", "NYY3"}, {"LIEFERER", "SO"}, {"TKZ1", "A"}, {"ME", "m"}, {"PE", num(1)},
+                        {"PE2", num(100, 2)}, {"LPREIS", num(0.85, 2)}, {"NPREIS", num(0.6, 2)},
+                        {"LPREIS2", num(85, 2)}, {"NPREIS2", num(59.5, 2)}, {"RG", "SO0100"}, {"KG", "KG0001"}});
+    supplierChosen = "SO";
+    key("NYY3");
+    script.dialog(kMaterial).press("OK");
+    copyAnswer("J");
+    newKey("NYY5").press("OK");
+    script.dialog(kMaterial).press("Abbruch");
+    noMore();
+    artierf();
+    script.verify();
+    const auto source = article("SO", "NYY3");
+    const auto copy = article("SO", "NYY5");
+    ASSERT_TRUE(copy);
+    for (const char* f : {"PE", "PE2", "LPREIS", "NPREIS", "LPREIS2", "NPREIS2"})
+        EXPECT_EQ(copy->at(f).number(), source->at(f).number()) << f;
+    EXPECT_EQ(copy->at("NPREIS2").number(), 59.5);
+}
+
 TEST_F(ArticleCopy, TheOwnNumberIsRefusedAndAnExistingOneAsked) {
     supplierChosen = "SO";
     key("NYM3X1,5");

@@ -4,6 +4,7 @@
 
 #include "masters/article_fixture.h"
 #include "masters/articlefields.h"
+#include "common/recordbuffer.h"
 
 namespace veq::test {
 namespace {
@@ -28,11 +29,12 @@ protected:
     }
 };
 
-TEST_F(PriceRules, DiscountFactorFromNetAndListPriceScaledToThePriceUnit) {
+// Both prices are of the article's price unit: the factor is their ratio, whatever the unit.
+TEST_F(PriceRules, DiscountFactorIsTheNetToTheListPriceOfTheUnit) {
     struct Case { double lpreis, npreis, pe, factor; };
-    for (const Case& c : std::vector<Case>{{10, 7.5, 1, 0.75},    {3, 1, 1, 0.3333},  {0, 5, 1, 1},
-                                           {100, 80, 1, 0.8},     {100, 80, 100, 80}, {250, 1.55, 100, 0.62},
-                                           {100, 80, 0, 0.8}}) {
+    for (const Case& c : std::vector<Case>{{10, 7.5, 1, 0.75},   {3, 1, 1, 0.3333},    {0, 5, 1, 1},
+                                           {100, 80, 1, 0.8},    {100, 80, 100, 0.8},  {250, 155, 100, 0.62},
+                                           {85, 59.5, 100, 0.7}, {100, 80, 0, 0.8}}) {
         ArticleValues m = mask(c.lpreis, c.npreis, c.pe);
         m.kgdf = "KG0001";
         npreisn(m);
@@ -109,24 +111,30 @@ TEST_F(PriceRules, APriceUnitOfNoneCountsAsOnePiece) {
     suchnpreis(m);
     EXPECT_DOUBLE_EQ(m.npreisdf, 60.0);  // the group's factor 0.6
     m.pedf = 100;
-    suchnpreis(m);
-    EXPECT_DOUBLE_EQ(m.npreisdf, 0.6);
-    EXPECT_DOUBLE_EQ(m.satz.number("NPREIS"), 0.6);
+    suchnpreis(m);  // "Menge/LE" 100: the list price is of 100, and so is the net price
+    EXPECT_DOUBLE_EQ(m.npreisdf, 60.0);
+    EXPECT_DOUBLE_EQ(m.satz.number("NPREIS"), 60.0);
 }
 
-TEST_F(PriceRules, TheNetPriceIsOfOnePieceRoundedToTheDecimalCent) {
+TEST_F(PriceRules, TheNetPriceIsOfThePriceUnitRoundedToTheDecimalCent) {
     ArticleValues perHundred = mask(250, 0, 100);
     perHundred.rgsatzdf = 0.6;
     npneu(perHundred);
-    EXPECT_DOUBLE_EQ(perHundred.npreisneu, 1.5);  // 250 for 100 pieces at 0.6
-    ArticleValues pair = mask(2.01, 0, 2);
-    pair.rgdf = "ZZ9999";  // no group: no discount
+    EXPECT_DOUBLE_EQ(perHundred.npreisneu, 150.0);  // 250 for 100 pieces at 0.6
+    ArticleValues cable = mask(85, 0, 100);
+    cable.rgdf = "SO0001";  // 0.75: 63,75 for 100 m, not 100 times the cent of one metre
+    suchnpreis(cable);
+    EXPECT_DOUBLE_EQ(cable.npreisdf, 63.75);
+    ArticleValues pair = mask(1.34, 0, 2);
+    pair.rgdf = "SO0001";
     suchnpreis(pair);
     EXPECT_DOUBLE_EQ(pair.npreisdf, 1.01);  // 1.005, not its binary neighbour below
 }
 
-TEST_F(PriceRules, PieceDivisionGivesThePricesOfOnePiece) {
-    ArticleValues m = mask(0, 0, 12);
+// A division typed makes the prices those of so many pieces: an article of one price
+// unit takes its second prices, stored with the cent of one piece beside them.
+TEST_F(PriceRules, PieceDivisionMakesThePricesThoseOfThePieces) {
+    ArticleValues m = mask(0, 0, 1);
     m.satz.set("LPREIS2", 24.0);
     m.satz.set("NPREIS2", 18.0);
     m.satz.set("PE2", 12.0);
@@ -135,20 +143,40 @@ TEST_F(PriceRules, PieceDivisionGivesThePricesOfOnePiece) {
     m.mindf = 10;
     m.pmindf = 0.95;
     teilpe2(m);
-    EXPECT_DOUBLE_EQ(m.satz.number("LPREIS"), 2.0);
-    EXPECT_DOUBLE_EQ(m.satz.number("NPREIS"), 1.5);
-    EXPECT_DOUBLE_EQ(m.satz.number("PE"), 1.0);
-    EXPECT_DOUBLE_EQ(m.nprodukt1, 1.95);
+    EXPECT_DOUBLE_EQ(m.satz.number("LPREIS"), 24.0);
+    EXPECT_DOUBLE_EQ(m.npreisdf, 18.0);
+    EXPECT_DOUBLE_EQ(priceUnitShown(m), 12.0);
+    EXPECT_EQ(priceUnitWords(m), "12");
+    EXPECT_DOUBLE_EQ(m.nprodukt1, 1.95);  // of one piece: 18 / 12 × 1.3
     EXPECT_DOUBLE_EQ(m.nprodukt2, 11.45);
-    // The values the save writes follow, so the piece prices are kept.
-    EXPECT_DOUBLE_EQ(m.npreisdf, 1.5);
-    EXPECT_DOUBLE_EQ(m.pedf, 1.0);
+    RecordBuffer stored = m.satz;
+    storeArticlePrice(m, stored);
+    for (const auto& [field, value] : std::vector<std::pair<const char*, double>>{
+             {"PE", 1}, {"PE2", 12}, {"LPREIS2", 24}, {"NPREIS2", 18}, {"LPREIS", 2}, {"NPREIS", 1.5}})
+        EXPECT_DOUBLE_EQ(stored.number(field), value) << field;
 
-    m.satz.set("PE2", 0.0);
+    m.satz.set("PE2", 0.0);  // none is one piece: the prices stay, now of one
     teilpe2(m);
     EXPECT_DOUBLE_EQ(m.satz.number("PE2"), 1.0);
     EXPECT_DOUBLE_EQ(m.satz.number("LPREIS"), 24.0);
-    EXPECT_DOUBLE_EQ(m.satz.number("NPREIS"), 18.0);
+    EXPECT_DOUBLE_EQ(m.npreisdf, 18.0);
+}
+
+// Leaving the division unchanged changes no price; a division typed over blank second
+// prices keeps the prices shown.
+TEST_F(PriceRules, PieceDivisionNeverTakesABlankSecondPrice) {
+    ArticleValues m = mask(85, 59.5, 100);
+    m.satz.set("PE2", 1.0);
+    m.teilung = 1;
+    teilpe2(m);
+    EXPECT_DOUBLE_EQ(m.satz.number("LPREIS"), 85.0);
+    EXPECT_DOUBLE_EQ(m.npreisdf, 59.5);
+    EXPECT_DOUBLE_EQ(priceUnitShown(m), 100.0);
+    m.satz.set("PE2", 100.0);
+    teilpe2(m);
+    EXPECT_DOUBLE_EQ(m.satz.number("LPREIS"), 85.0);
+    EXPECT_DOUBLE_EQ(m.npreisdf, 59.5);
+    EXPECT_DOUBLE_EQ(priceUnitShown(m), 100.0);
 }
 
 TEST_F(PriceRules, WageArticlesMinutePriceIsTheRateDividedBySixtyEitherWay) {

@@ -104,8 +104,8 @@ TEST_F(Entry, OpeningFactorsAndSalesValues) {
     key("NYM3X1,5");
     script.dialog(kMaterial)
         .check([](ui::Dialog& d) {
-            // 1.55 per metre of 250.00 per 100 metres; the group's own 0.6 is not what the
-            // prices say.
+            // 155.00 net of 250.00 list per 100 metres; the group's own 0.6 is not what the
+            // prices say. The sales values are of one metre.
             EXPECT_EQ(after(d, "Faktor"), "0.6200");
             EXPECT_EQ(after(d, "Material-VK"), "2.02");
             EXPECT_EQ(after(d, "Montage-VK"), "1.50");
@@ -211,6 +211,33 @@ TEST_F(Entry, PiecePricesFromThePackageAreKeptAfterOk) {
     EXPECT_EQ(a->at("DATUM").date(), xb::Date::fromYmd(2026, 12, 19));  // the net price changed
 }
 
+// Every field passed with Enter and saved: no price changes, whatever the unit and form.
+TEST_F(Entry, AnArticleSavedUnchangedKeepsItsPrices) {
+    add(area::ARTIKEL, {{"ARTSCH", "NYY3"}, {"LIEFERER", "SO"}, {"TKZ1", "A"}, {"ME", "m"}, {"PE", num(1)},
+                        {"PE2", num(100, 2)}, {"LPREIS", num(0.85, 2)}, {"NPREIS", num(0.6, 2)},
+                        {"LPREIS2", num(85, 2)}, {"NPREIS2", num(59.5, 2)}, {"RG", "SO0100"}, {"KG", "KG0001"},
+                        {"WG", "001"}});
+    const char* kFields[] = {"PE", "PE2", "LPREIS", "NPREIS", "LPREIS2", "NPREIS2", "DATUM"};
+    struct Case { const char* number; const char* net; const char* factor; };
+    for (const Case& c : {Case{"NYM3X1,5", "Nettopreis/100", "0.6200"}, Case{"NYY3", "Nettopreis/100", "0.7000"}}) {
+        const auto before = article("SO", c.number);
+        supplierChosen = "SO";
+        key(c.number);
+        auto& d = script.dialog(kMaterial).check([&c](ui::Dialog& shown) {
+            EXPECT_TRUE(shows(shown, c.net)) << c.number;
+            EXPECT_EQ(after(shown, "Faktor"), c.factor) << c.number;
+        });
+        for (int field = 0; field < 12; ++field) d.key(ui::key::Enter);
+        d.press("OK");
+        noCopy();
+        noMore();
+        artierf();
+        script.verify();
+        const auto a = article("SO", c.number);
+        for (const char* f : kFields) EXPECT_EQ(a->at(f), before->at(f)) << c.number << " " << f;
+    }
+}
+
 TEST_F(Entry, AGroupArticleIsRefusedWhateverIsAnswered) {
     const auto before = article("EI", "SET1");
     for (const char* answer : {"J", "N"}) {
@@ -227,10 +254,10 @@ TEST_F(Entry, DatesStampedOnlyWhenThePriceChanged) {
     struct Case { const char* npreis; const char* spreis; const char* spreisdat; xb::Date datum, sdatum; };
     const xb::Date today = xb::Date::fromYmd(2026, 12, 19), before = xb::Date::fromYmd(2025, 1, 10);
     const xb::Date typed = xb::Date::fromYmd(2026, 1, 5);
-    for (const Case& c : std::vector<Case>{{"1.55", nullptr, nullptr, before, {}},
-                                           {"1.60", nullptr, nullptr, today, {}},
-                                           {"1.55", "1.20", nullptr, before, today},
-                                           {"1.55", "1.20", "05.01.2026", before, typed}}) {
+    for (const Case& c : std::vector<Case>{{"155.00", nullptr, nullptr, before, {}},
+                                           {"160.00", nullptr, nullptr, today, {}},
+                                           {"155.00", "1.20", nullptr, before, today},
+                                           {"155.00", "1.20", "05.01.2026", before, typed}}) {
         supplierChosen = "SO";
         key("NYM3X1,5");
         auto& d = script.dialog(kMaterial).type("npreisdf", c.npreis);
@@ -248,7 +275,7 @@ TEST_F(Entry, DatesStampedOnlyWhenThePriceChanged) {
         dbf::WorkArea& art = ws.area(area::ARTIKEL);
         for (art.goTop(); !art.eof(); art.skip(1))
             if (art.fieldGet("LIEFERER").text() == "SO" && art.lockRecord()) {
-                art.fieldPut("NPREIS", num(1.55, 2));
+                art.fieldPut("NPREIS", num(155, 2));
                 art.fieldPut("SPREIS", num(0, 2));
                 art.fieldPut("DATUM", xb::Value(before));
                 art.fieldPut("SPREISDAT", xb::Value(xb::Date()));

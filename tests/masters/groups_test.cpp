@@ -4,6 +4,8 @@
 // the deletion refused while articles carry the group.
 #include "masters/groups_fixture.h"
 
+#include "common/priceunit.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -45,14 +47,11 @@ TEST(GroupRules, FactorsPricesAndTheirBounds) {
         EXPECT_EQ(discountFactorAllowed(f), ok) << f;
     for (auto [f, v] : std::vector<std::pair<double, double>>{{0.8, 1.25}, {0.65, 1.53846}, {0, 0}})
         EXPECT_DOUBLE_EQ(vkListFactor(f), v) << f;
-    EXPECT_EQ(netPrice(12.50, 0.8, 0), std::optional<double>(10.00));
-    EXPECT_EQ(netPrice(12.50, 0.8, 100), std::optional<double>(0.10));
-    EXPECT_EQ(netPrice(0, 0.8, 1), std::nullopt);
-    EXPECT_EQ(netPrice(12.50, 0, 1), std::nullopt);
-    EXPECT_EQ(derivedFactor(250.00, 1.50, 100), std::optional<double>(0.6));
-    EXPECT_EQ(derivedFactor(250.00, 1.50, 0), std::optional<double>(0.006));
-    EXPECT_EQ(derivedFactor(0, 1.50, 100), std::nullopt);
-    EXPECT_EQ(derivedFactor(250.00, 0, 100), std::nullopt);
+    // Both prices of the article's price unit.
+    EXPECT_EQ(derivedFactor({100, 250.00, 150.00}), std::optional<double>(0.6));
+    EXPECT_EQ(derivedFactor({1, 250.00, 150.00}), std::optional<double>(0.6));
+    EXPECT_EQ(derivedFactor({100, 0, 150.00}), std::nullopt);
+    EXPECT_EQ(derivedFactor({100, 250.00, 0}), std::nullopt);
     for (auto [n, text] : std::vector<std::pair<long, const char*>>{{42, "    42"}, {0, "     0"}, {1000000, "1000000"}})
         EXPECT_EQ(recalculationCount(n), text) << n;
 }
@@ -98,7 +97,7 @@ TEST_F(Groups, ANewGroupIsWrittenOnlyOnOkAndItsArticlesRepriced) {
     EXPECT_EQ(rg.at("AB12").at("DATUM").date(), xb::Date::fromYmd(2026, 12, 19));
     EXPECT_EQ(rows("KG", "KG").at("OTHER").at("KGSATZ").number(), 1.7);
     EXPECT_DOUBLE_EQ(netPriceOf("A1", "AB"), 10.00);
-    EXPECT_DOUBLE_EQ(netPriceOf("A2", "AB"), 0.10);
+    EXPECT_DOUBLE_EQ(netPriceOf("A2", "AB"), 10.00);  // of its 100 pieces
     EXPECT_FALSE(os::isFile(runFileName()));
 }
 
@@ -403,16 +402,16 @@ TEST_F(Groups, AGroupStaysWhenTheArticleFileIsNotOpen) {
 }
 
 TEST_F(Groups, DerivedGroupsAreWrittenAfterTheWholeRead) {
-    article({"A1", "AB", "AB12", "AB12", "001", 250.00, 1.50, 100});
-    article({"A2", "AB", "AB12", "AB12", "001", 100.00, 0.60, 100});
-    article({"A3", "AB", "AB13", "AB13", "001", 100.00, 0.50, 100});
-    article({"A4", "AB", "AB13", "AB13", "001", 100.00, 0.70, 100});  // disagrees
+    article({"A1", "AB", "AB12", "AB12", "001", 250.00, 150.00, 100});
+    article({"A2", "AB", "AB12", "AB12", "001", 100.00, 60.00, 100});
+    article({"A3", "AB", "AB13", "AB13", "001", 100.00, 50.00, 100});
+    article({"A4", "AB", "AB13", "AB13", "001", 100.00, 70.00, 100});  // disagrees
     article({"A5", "AB", "AB14", "AB14", "001", 100.00, 0, 100});     // no net price
-    article({"A6", "AB", "", "", "001", 100.00, 0.5, 100});            // no group
+    article({"A6", "AB", "", "", "001", 100.00, 50.00, 100});            // no group
     // The factor's range: above 0.10, up to 1.00.
-    article({"A7", "AB", "AB15", "AB15", "001", 100.00, 0.10, 100});
-    article({"A8", "AB", "AB16", "AB16", "001", 100.00, 1.01, 100});
-    article({"A9", "AB", "AB17", "AB17", "001", 100.00, 1.00, 100});
+    article({"A7", "AB", "AB15", "AB15", "001", 100.00, 10.00, 100});
+    article({"A8", "AB", "AB16", "AB16", "001", 100.00, 101.00, 100});
+    article({"A9", "AB", "AB17", "AB17", "001", 100.00, 100.00, 100});
     Derivation d;
     EXPECT_TRUE(deriveGroups("AB", std::nullopt, true, d, [] { return false; }));
     EXPECT_EQ(d.articles, 9);
@@ -486,7 +485,7 @@ TEST_F(Groups, DerivedFromTheMenuWithTheListPriceOption) {
     put(area(area::LIEFDAT), {{"PERSNR", xb::Value(std::string("1"))}, {"LI", xb::Value(std::string("AB"))},
                               {"ADR1", xb::Value(std::string("Großhandel AB"))}});
     discountGroup("AB12", 0.9, "Vorhanden");
-    article({"A1", "AB", "AB12", "AB12", "001", 250.00, 1.50, 100});
+    article({"A1", "AB", "AB12", "AB12", "001", 250.00, 150.00, 100});
     article({"A2", "AB", "AB99", "AB99", "001", 10.00, 8.00, 1});
     script.dialog("H0300").type("lieferdf", "AB").type("rgneu", "N").press("OK");
     script.dialog("H0300").type("kgneu", "J").press("OK");

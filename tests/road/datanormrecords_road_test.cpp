@@ -2,13 +2,15 @@
 // discount-group, article and price files of version 4 read in turn through
 // "~Datanorm einlesen", the article then proposed by the article entry with its price,
 // its net price by its discount group and its long text; a version 5 file the same; an
-// offer with a line of the imported article printed and read back; and a cable priced per
-// 100 m sold over the counter, its receipt, turnover and posting read back.
+// offer with a line of the imported article printed and read back; a cable priced per
+// 100 m sold over the counter, its receipt, turnover and posting read back; and the same
+// cable of another supplier saved unchanged in the article entry, then invoiced.
 #include <fstream>
 #include <map>
 #include <string>
 
 #include "os/path.h"
+#include "road/immediate_invoice.h"
 #include "road/road.h"
 #include "state/folders.h"
 #include "ui/headless/script.h"
@@ -17,9 +19,7 @@
 namespace veq {
 namespace {
 
-using road::Road;
-
-class DatanormRecordsRoad : public Road {
+class DatanormRecordsRoad : public road::ImmediateInvoiceRoad {
 protected:
     static std::string put(const std::string& name, const std::string& bytes) {
         std::ofstream(os::native(g<Folders>().datanormpfad) + name, std::ios::binary) << bytes;
@@ -155,6 +155,36 @@ TEST_F(DatanormRecordsRoad, ACablePricedPer100mSoldOverTheCounterBillsItsPrice) 
     const auto bookings = rows("DEBIT");
     ASSERT_EQ(bookings.size(), 1u);
     EXPECT_EQ(bookings[0].at("UMSATZ"), "29.20");
+}
+
+// The cable of a wholesaler ("SO") at 85,00 per 100 m, 30 % off, factor 1,25: opened in
+// the article entry and every field passed with Enter, saved, it keeps its prices, and
+// an immediate invoice of 33 m bills 24,54.
+TEST_F(DatanormRecordsRoad, ACableSavedUnchangedInTheArticleEntryBillsItsPrice) {
+    drive([&] {
+        user.dialog("H0600").press("OK");
+        user.dialog("H0601").type("lidf", "SO").type("kurznamedf", "SONEPAR").type("ADR1", "Sonepar").press("OK");
+        user.dialog("H0604").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Liefererstammdaten", "~Korrektur/Erfassung Lieferer"});
+        readFile(put("SO.WRG", header4() + "S;;WG1;Kabel und Leitungen;;;\r\n"), {{"lkz", "SO"}}, true);
+        readFile(put("SO.RAB", header4() + "R;;RG1;1;3000;Kabel;\r\n"), {{"lkz", "SO"}, {"kgsatzdf", "1.25"}});
+        readFile(put("DATANORM.001", header4() + "A;N;NYM3;00;Mantelleitung NYM 3x1,5;;1;2;m;8500;RG1;WG1;\r\n"),
+                 {{"lkz", "SO"}});
+        user.dialog("Artikelschlüssel eingeben").type("artschdf", "NYM3").press("OK");
+        auto& entry = user.dialog("Bearbeitung eines Artikeldatensatzes");
+        for (int field = 0; field < 11; ++field) entry.key(ui::key::Enter);
+        entry.press("OK");
+        user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Stammdaten", "~Artikel", "~Artikelerfassung/ Korrektur"});
+        customerMeier();
+        immediateInvoice({}, {}, {"33", "NYM3", "0"});
+    });
+    ASSERT_TRUE(user.done());
+    const auto cable = article("NYM3");
+    EXPECT_EQ(cable.at("PE"), "100");
+    EXPECT_EQ(cable.at("LPREIS"), "85.00");
+    EXPECT_EQ(cable.at("NPREIS"), "59.50");
+    expectIn(pdf("R10000"), {"Mantelleitung NYM 3x1,5", "33,00", "24,54"});
 }
 
 }  // namespace

@@ -9,6 +9,11 @@
 
 namespace veq::road {
 
+// The line an immediate invoice bills: a quantity of an article with minutes each.
+struct InvoiceLine {
+    std::string quantity = "10", article = "KABEL1", minutes = "15";
+};
+
 class ImmediateInvoiceRoad : public Road {
 protected:
     void invoice() {
@@ -22,14 +27,15 @@ protected:
     }
     // The immediate invoice of customer 1, printed and booked; `atMail` runs when the
     // printout is written and its number drawn, before anything books it; `number`, where
-    // given, is typed over the number proposed; `header`, where given, types into the
-    // header's fields before it is confirmed.
+    // given, is typed over the number proposed; `line` is the invoice's line; `header`,
+    // where given, types into the header's fields before it is confirmed.
     void immediateInvoice(const std::function<void()>& atMail = {}, const std::string& number = {},
+                          const InvoiceLine& line = InvoiceLine(),
                           const std::function<void(ui::headless::DialogExpectation&)>& header = {}) {
         user.dialog("H1500").type("persnrsuch", "1").press("OK");
         user.dialog("Bearbeitung des gewünschten Auftrags").key('n').key(ui::key::Esc);
-        user.dialog("H1005").type("menge1df", "10").type("artschdf", "KABEL1").key(ui::key::Enter);
-        user.dialog("H1005").type("mindf", "15").press("OK");
+        user.dialog("H1005").type("menge1df", line.quantity).type("artschdf", line.article).key(ui::key::Enter);
+        user.dialog("H1005").type("mindf", line.minutes).press("OK");
         user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
         auto& headerDialog = user.dialog("H1505");
         if (!number.empty()) headerDialog.type("annummer", number);

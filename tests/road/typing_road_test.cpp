@@ -68,7 +68,7 @@ TEST_F(TypingRoad, AnInvoiceDateTypedWithItsYearIsItsDayOnThePaperAndInTheBooks)
             .keys("LPREIS", "1.500").keys("npreisdf", "12,50").press("OK");
         user.dialog("Erfassung Stammdaten Auftrag").type("antwort", "N").key(ui::key::Enter);
         choose(articles);
-        immediateInvoice({}, {}, [&](ui::headless::DialogExpectation& header) {
+        immediateInvoice({}, {}, {}, [&](ui::headless::DialogExpectation& header) {
             header.keys("datumdf", "31.12.2026").keys("ustzdf", "-7").key(ui::key::Enter);
             refused = &user.message(ui::kRefusedEntry);
             header.expectFocus("ustzdf").keys("ustzdf", "19");
