@@ -26,9 +26,7 @@ says nothing, a line after a text holding "//" or a preprocessor line is code.
 Not seen: a price held in a variable of another name first (double p = l.bpreis; ...
 p * q); the rule above holds them for the reader.
 
-The allow-list, each with why it reads what it does, in ALLOWED below. Rows marked
-"mended elsewhere" name paths another change brings under the rule; each goes once that
-change is in. The check's own cases: tests/scripts/price_units_test.py."""
+The allow-list, each with why it reads what it does, in ALLOWED below. The check's own cases: tests/scripts/price_units_test.py."""
 import os
 import re
 import sys
@@ -47,16 +45,8 @@ ALLOWED = (
     ("src/jobs/vorgang.cpp", "the position list's print table PVORGANG keeps the layout the firm's own forms read "
      "(installed tables of that layout stay in use): the line's fields as other programs read them"),
     ("src/tables/stamsatz.cpp", "the layouts: PVORGANG's fields as the firm's forms read them"),
-    # Mended elsewhere: the net price list's recalculation writes an article's net price,
-    # which gets its one unit with the article's stored prices; the row goes with them.
-    ("src/masters/netprices.cpp", "mended elsewhere: the net price list's price from the list price by the discount"),
-    # Mended elsewhere: the article's stored prices get their one unit by their own change,
-    # and these writers and readers of them with it; these rows go once it is in.
-    ("src/exchange/articlerecords.cpp", "mended elsewhere: the DATANORM import stores the article's net price"),
-    ("src/exchange/pricerecords.cpp", "mended elsewhere: the DATANORM price file stores the article's net price"),
-    ("src/jobtools/neupreis.cpp", "mended elsewhere: the repricing's net price of an article from its list price"),
-    ("src/lookup/adetail.cpp", "mended elsewhere: the article detail's net price of its discount group"),
-    ("src/maintenance/rgfehler.cpp", "mended elsewhere: the discount groups' repair sets an article's net price"),
+    ("src/masters/artdruck.cpp", "the article's data sheet states the net price of one piece, as its form prints it "
+     "(\"je 1\"): a figure of the master, billed by no line"),
 )
 
 PRICE_NAMES = ("BPREIS", "NPREIS", "LPREIS", "EPREIS")

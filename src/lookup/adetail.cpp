@@ -47,8 +47,7 @@ void dataLines(ui::GetList& gl, dbf::WorkArea& art) {
 
     const double rgsatz = fieldNumber(dbf::workspace().area(area::RG), "RGSATZ");
     const double kgsatz = fieldNumber(dbf::workspace().area(area::KG), "KGSATZ");
-    const ArticlePrices p = articlePrices(fieldNumber(art, "LPREIS"), fieldNumber(art, "PE"), rgsatz,
-                                          fieldNumber(art, "NPREIS"), kgsatz);
+    const ArticlePrices p = articlePrices(fieldNumber(art, "LPREIS"), rgsatz, fieldNumber(art, "NPREIS"), kgsatz);
     double row = 5;
     label(row + 3, 5, "Artikelschlüssel   ");
     value(row + 3, c1, fieldText(art, "ARTSCH"));
@@ -96,9 +95,9 @@ void dataLines(ui::GetList& gl, dbf::WorkArea& art) {
 
 }  // namespace
 
-ArticlePrices articlePrices(double lpreis, double pe, double rgsatz, double npreis, double kgsatz) {
+ArticlePrices articlePrices(double lpreis, double rgsatz, double npreis, double kgsatz) {
     ArticlePrices p;
-    p.gruppennetto = lpreis * rgsatz / (pe == 0 ? 1 : pe);
+    p.gruppennetto = lpreis * rgsatz;
     p.netto = npreis;
     p.endpreis = npreis * kgsatz;
     return p;

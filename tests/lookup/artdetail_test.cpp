@@ -11,16 +11,18 @@ namespace {
 
 using Detail = test::ArticleTest;
 
-TEST(ArticlePrices, TheGroupNetPriceIsPerPiece) {
+// The group net price is of the article's price unit, as its list price is: 120,00 per 100
+// at 0,5 is 60,00 per 100, never 0,60 a piece beside a net price of the unit.
+TEST(ArticlePrices, TheGroupNetPriceIsThatOfTheArticlesPriceUnit) {
     struct Case {
-        double lpreis, pe, rgsatz, gruppennetto;
+        double lpreis, rgsatz, gruppennetto;
     };
-    const Case cases[] = {{120, 100, 0.5, 0.60}, {120, 0, 0.5, 60}, {100, 1, 0.65, 65}, {10.01, 1, 0.65, 6.5065}};
+    const Case cases[] = {{120, 0.5, 60}, {100, 0.65, 65}, {10.01, 0.65, 6.5065}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.pe);
-        EXPECT_NEAR(articlePrices(c.lpreis, c.pe, c.rgsatz, 0, 1).gruppennetto, c.gruppennetto, 1e-9);
+        SCOPED_TRACE(c.lpreis);
+        EXPECT_NEAR(articlePrices(c.lpreis, c.rgsatz, 0, 1).gruppennetto, c.gruppennetto, 1e-9);
     }
-    EXPECT_DOUBLE_EQ(articlePrices(0, 1, 1, 10, 1.25).endpreis, 12.5);
+    EXPECT_DOUBLE_EQ(articlePrices(0, 1, 10, 1.25).endpreis, 12.5);
 }
 
 TEST_F(Detail, TheWindowShowsTheLinesArticleAndPutsTheCallerBack) {
