@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <optional>
 
 #include "common/nbox.h"
 #include "data/unopenedfile.h"
@@ -41,14 +42,23 @@ std::string thisStation() {
 }
 
 // The notes of the slots of `file` that other programs hold, as `own` leaves itself out;
-// a file another user keeps past its folder's rule is told with `unseen`.
-std::vector<std::string> heldBesides(const os::LockSlot& own, const std::string& file, int slots, const char* unseen) {
+// none where no file is at the name. Nothing where something else stands at the name (a
+// fifo, a folder, a link) or a file another user keeps past its folder's rule (told with
+// `unseen`): the slots held there can't be read.
+std::optional<std::vector<std::string>> heldBesides(const os::LockSlot& own, const std::string& file, int slots,
+                                                    const char* unseen) {
     std::vector<std::string> out;
+    if (file.empty()) return out;
     std::error_code ec;
-    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) return out;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(file, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return out;
+    if (status.type() != std::filesystem::file_type::regular) return std::nullopt;
     int refusal = 0;
     const std::vector<int> held = own.heldByOthers(file, slots, &refusal);
-    if (refusal != 0) tellUnopenedFile(g<DialogState>().wnr, file, refusal, unseen);
+    if (refusal != 0) {
+        tellUnopenedFile(g<DialogState>().wnr, file, refusal, unseen);
+        return std::nullopt;
+    }
     for (int slot : held) {
         const std::string note = os::LockSlot::noteOf(file, slot);
         out.push_back(note.empty() ? std::string("Arbeitsplatz ?") : note);
@@ -68,8 +78,10 @@ bool programAtWork() {
                          "Eine Rücksicherung der Stammdaten sieht dieses Programm nicht");
     }
     const os::LockSlot none;
+    // A restore can't take its mark where the mark's file can't be read: none runs.
     const std::vector<std::string> restores =
-        heldBesides(none, restoreFile(), 1, "Ob gerade eine Rücksicherung der Stammdaten läuft, ist nicht zu sehen");
+        heldBesides(none, restoreFile(), 1, "Ob gerade eine Rücksicherung der Stammdaten läuft, ist nicht zu sehen")
+            .value_or(std::vector<std::string>{});
     if (restores.empty()) return true;
     ownSlot().release();
     nbox(g<Messages>().wz, g<DialogState>().wnr, 3,
@@ -80,7 +92,7 @@ bool programAtWork() {
 
 void programLeaves() { ownSlot().release(); }
 
-std::vector<std::string> otherPrograms() {
+std::optional<std::vector<std::string>> otherPrograms() {
     return heldBesides(ownSlot(), programsFile(), kProgramSlots, "Welche anderen Programme laufen, ist nicht zu sehen");
 }
 

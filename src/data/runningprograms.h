@@ -10,6 +10,7 @@
 // go of its own and ends, naming the restore's workstation. Each takes its slot before it
 // looks at the other's file, so that of a start and a restore at one moment at least one
 // sees the other.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,9 @@ void programLeaves();
 
 // The workstations of the other programs that run on the installation, each as its note
 // names it ("Arbeitsplatz PC2"), in the order of their slots; this program's own left out.
-std::vector<std::string> otherPrograms();
+// Nothing where they can't be seen: something that is no file stands at the name of the
+// programs' file, or one another user keeps past its folder's rule (told).
+std::optional<std::vector<std::string>> otherPrograms();
 
 // The mark of a master restore while it runs.
 class RestoreAlone {

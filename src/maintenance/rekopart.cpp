@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,9 +106,17 @@ bool aloneOnTheInstallation(const RestoreAlone& alone) {
         tell("H3121", lines);
         return false;
     }
-    for (std::vector<std::string> others = otherPrograms(); !others.empty(); others = otherPrograms()) {
+    for (std::optional<std::vector<std::string>> others = otherPrograms(); !others || !others->empty();
+         others = otherPrograms()) {
+        if (!others) {
+            // A colleague's program unseen is one the restore would run beside.
+            tell("H3121", {"Welche Programme an anderen Arbeitsplätzen laufen, ist nicht zu sehen:",
+                           "an der Stelle von VEQLAUF.LCK im Stammverzeichnis steht keine lesbare Datei.",
+                           "Es wurde nichts zurückgesichert."});
+            return false;
+        }
         std::vector<std::string> lines{"Das Programm läuft noch an anderen Arbeitsplätzen:"};
-        for (std::string& l : contentLines("  ", others)) lines.push_back(std::move(l));
+        for (std::string& l : contentLines("  ", *others)) lines.push_back(std::move(l));
         lines.push_back("Was dort gespeichert wird, ersetzte die Rücksicherung: bitte dort beenden.");
         lines.push_back("Abwarten oder Ende mit ESC");
         bool waits = true;

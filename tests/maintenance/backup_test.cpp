@@ -3,11 +3,13 @@
 // backup's record of a key, and a restore killed at any write leaving each table
 // old or new.
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -420,7 +422,7 @@ TEST_F(BackupTest, ARestoreNeverRunsBesideAColleaguesProgram) {
         const bool started = programAtWork();
         return !started && script.done() &&
                told.lines().at(1) == "An " + station + " läuft eine Rücksicherung der Stammdateien." &&
-               otherPrograms().empty();
+               otherPrograms() == std::vector<std::string>{};
     });
     EXPECT_TRUE(starting.held()) << "the start ends, holding no place";
     EXPECT_EQ(otherPrograms(), std::vector<std::string>{});
@@ -429,6 +431,52 @@ TEST_F(BackupTest, ARestoreNeverRunsBesideAColleaguesProgram) {
         return !second.held() && second.holder() == station;
     });
     EXPECT_TRUE(secondRestore.held()) << "a second restore is refused, naming the first's workstation";
+}
+
+// The file of the running programs where the restore can't read it (a fifo, a folder or a
+// link at its name, which no start takes a slot through): the colleagues' slots are unseen, so the restore changes
+// nothing and says why, as it does while a colleague is seen at work.
+TEST_F(BackupTest, ARestoreThatCantSeeTheRunningProgramsChangesNothing) {
+    append("PERSDAT", "stpfad", {{{"PERSNR", xb::Value("1")}, {"KURZNAME", xb::Value("SICHERUNG")}}});
+    backUp();
+    const fs::path programs = fs::path(os::native(folderOf("stpfad"))) / "VEQLAUF.LCK";
+    const fs::path aside = programs.string() + ".weg";
+    const struct {
+        const char* name;
+        std::function<void()> plant;
+    } cases[] = {
+        {"a fifo", [&] { ASSERT_EQ(::mkfifo(programs.c_str(), 0660), 0); }},
+        {"a folder", [&] { fs::create_directory(programs); }},
+        {"a link to a fifo",
+         [&] {
+             ASSERT_EQ(::mkfifo(aside.c_str(), 0660), 0);
+             fs::create_symlink(aside, programs);
+         }},
+        {"a link to the colleague's file", [&] { fs::create_symlink(programs.string() + ".alt", programs); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(programs);
+        fs::remove_all(aside);
+        auto colleague = std::make_unique<OtherWorkstation>([] { return programAtWork(); });
+        ASSERT_TRUE(colleague->held());
+        // The colleague's file moved away, his slot held in it; the plant at its name.
+        fs::rename(programs, fs::path(programs.string() + ".alt"));
+        c.plant();
+        const auto before = liveFiles();
+        script.dialog("H3120").type("antwort", "J").press("OK");
+        script.dialog("H3121").press("OK");
+        auto& unseen = script.message("H3121");
+        rekopart();
+        dbf::workspace().closeAll();
+        ASSERT_TRUE(script.done());
+        EXPECT_EQ(unseen.lines().back(), "Es wurde nichts zurückgesichert.") << ::testing::PrintToString(unseen.lines());
+        EXPECT_EQ(liveFiles(), before);
+        colleague.reset();
+        fs::remove_all(programs);
+        fs::remove_all(aside);
+        fs::remove(fs::path(programs.string() + ".alt"));
+    }
 }
 
 TEST_F(BackupTest, TheAnswerNInTheFirstDialogEndsTheRestore) {
