@@ -9,7 +9,8 @@
 # field spelled or the table's file replaced: a path that had the pass would change them
 # past their gate. Refused in src/
 # and app/ (or in the files and folders given) is the pass named anywhere but in the
-# files below: made, declared, taken as a parameter or aliased. So is a gate's key
+# gates' files below: made, declared, taken as a parameter or aliased (a helper's file
+# below may take it as a parameter). So is a gate's key
 # (dbf::gate::…, which alone makes the pass: its constructor is private, so that a pass
 # made anywhere else does not compile) and its namespace however it is reached: called,
 # defined again, the namespace opened, used or aliased (using namespace dbf::gate,
@@ -17,26 +18,27 @@
 # reads them (scripts/gatecheck.py): a comment says nothing, a line after a text holding
 # "//" or a preprocessor line is code.
 #
-# The allow-list, each with why it needs the pass:
+# The gates' files, each with why it makes the pass (by its key, whose pass() it alone
+# defines):
 #   src/dbf/                      the table engine: the pass and its refusal
-#   src/common/recordbuffer.*     a record buffer written with its caller's pass
 #   src/jobs/jobnumberwriter.cpp  the one writer of a job's numbers
-#   src/print/jobwriteback.*      the print's write-back, its number and date set with
-#                                 the draw's pass
 #   src/print/belegdruck.cpp      the print's draw: the number the counter gave and its
 #                                 date into the job, or its fields back as they were
 #   src/print/sorech3.cpp         the hand-over's invoice date, written with that number,
-#                                 and its receivable's open sum
+#                                 its receivable's open sum, its booking's mark and its
+#                                 partial payment's amount
 #   src/print/belegnummer.cpp     the numbering: the counters and their ranges
 #   src/frame/install.cpp         a new installation's counters at their start values
 #   src/data/stockbooking.cpp     the one writer of an article's stock
-#   src/data/erlmarks.cpp         the one writer of a booking's mark (DEBIT's ERL)
-#   src/print/teilzahl.cpp        the one writer of a partial payment's amount (TEILZAHL's
-#                                 BETRAG)
+#   src/finance/gehaltenebuchungen.cpp  the export run's marks of the bookings: held, then
+#                                 handed over or let go
+#   src/sales/bvfakt.cpp          the cash sales' month posted, its bookings marked as never
+#                                 to be handed over
+#   src/print/teilzahl.cpp        a partial invoice's reservation and its record written
+#                                 alone, with their amount
+#   src/jobtools/anzahl.cpp       the payments on account typed for a job, their amounts
 #   src/finance/restoredhandovers.cpp  the restore's bookings and receivables handed over
 #                                 since the set, put back whole as they stood
-#   src/maintenance/archivmove.*  the archive's and the take-out's copy of a record,
-#                                 its numbers written with the caller's pass
 #   src/maintenance/archiv.cpp    the archive: a job's record moved whole with its
 #                                 numbers, after the writer let it go
 #   src/maintenance/archivaus.cpp the take-out: a job's or customer's record moved back
@@ -50,19 +52,34 @@
 #                                 switched in with their stock
 #   src/maintenance/masterset.cpp the backup: a table copied whole over the set's older copy
 #                                 of it, its fields as the table holds them
+# The helpers, which write guarded fields with the pass their caller gives and never make
+# one: they may name the pass, never a key.
+#   src/common/recordbuffer.*     a record buffer written whole
+#   src/print/jobwriteback.*      the print's write-back, its number and date
+#   src/maintenance/archivmove.*  the archive's and the take-out's copy of a record
+#   src/data/erlmarks.*           a booking's mark (DEBIT's ERL)
+#   src/print/teilzahl.h          a partial payment's amount and its record (TEILZAHL's
+#                                 BETRAG)
 # Tests and benchmarks are not checked. The check's own cases: tests/scripts/
 # field_gates_test.py.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/gatecheck.sh
 
-allowed=(src/common/recordbuffer.h src/common/recordbuffer.cpp src/jobs/jobnumberwriter.cpp
-         src/print/jobwriteback.h src/print/jobwriteback.cpp src/print/belegdruck.cpp src/print/sorech3.cpp
-         src/print/belegnummer.cpp src/frame/install.cpp src/data/stockbooking.cpp src/data/erlmarks.cpp src/print/teilzahl.cpp
-         src/finance/restoredhandovers.cpp src/maintenance/archivmove.h
-         src/maintenance/archivmove.cpp src/maintenance/archiv.cpp src/maintenance/archivaus.cpp
-         src/maintenance/import.cpp src/maintenance/rueber.cpp src/maintenance/wgartkop.cpp
-         src/maintenance/masterset.cpp)
+allowed=(src/jobs/jobnumberwriter.cpp src/print/belegdruck.cpp src/print/sorech3.cpp src/print/belegnummer.cpp
+         src/frame/install.cpp src/data/stockbooking.cpp src/finance/gehaltenebuchungen.cpp src/sales/bvfakt.cpp
+         src/print/teilzahl.cpp src/jobtools/anzahl.cpp src/finance/restoredhandovers.cpp
+         src/maintenance/archiv.cpp src/maintenance/archivaus.cpp src/maintenance/import.cpp
+         src/maintenance/rueber.cpp src/maintenance/wgartkop.cpp src/maintenance/masterset.cpp)
+helpers=(src/common/recordbuffer.h src/common/recordbuffer.cpp src/print/jobwriteback.h src/print/jobwriteback.cpp
+         src/maintenance/archivmove.h src/maintenance/archivmove.cpp src/data/erlmarks.h src/data/erlmarks.cpp
+         src/print/teilzahl.h)
+
+isHelper() {
+    local f
+    for f in "${helpers[@]}"; do [ "$1" = "$f" ] && return 0; done
+    return 1
+}
 
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(src app)
@@ -72,6 +89,7 @@ keys='(^|[^A-Za-z0-9_])gate[[:space:]]*(::|\{|;|,|\)|$)|namespace[[:space:]]+([A
 
 passNamed() {
     [[ $code =~ $keys ]] && why="a gate's key to the pass of a guarded field"
+    isHelper "$file" && return 0
     [[ $code =~ (^|[^A-Za-z0-9_])FieldWritePass([^A-Za-z0-9_]|$) ]] && why="the pass of a guarded field"
     return 0
 }

@@ -12,8 +12,22 @@ import planted
 CHECK = planted.script("check-field-gates.sh")
 GATE_FILES = ["src/jobs/jobnumberwriter.cpp", "src/print/belegnummer.cpp", "src/data/stockbooking.cpp",
               "src/print/belegdruck.cpp", "src/frame/install.cpp", "src/maintenance/rueber.cpp",
-              "src/maintenance/wgartkop.cpp", "src/maintenance/masterset.cpp", "src/data/erlmarks.cpp",
-              "src/print/teilzahl.cpp", "src/finance/restoredhandovers.cpp", "src/print/sorech3.cpp"]
+              "src/maintenance/wgartkop.cpp", "src/maintenance/masterset.cpp", "src/finance/gehaltenebuchungen.cpp",
+              "src/sales/bvfakt.cpp", "src/print/teilzahl.cpp", "src/jobtools/anzahl.cpp",
+              "src/finance/restoredhandovers.cpp", "src/print/sorech3.cpp"]
+# The helpers, which write guarded fields with their caller's pass: they name it, and make none.
+HELPER_FILES = ["src/data/erlmarks.h", "src/data/erlmarks.cpp", "src/print/teilzahl.h", "src/common/recordbuffer.h",
+                "src/print/jobwriteback.h", "src/maintenance/archivmove.h"]
+
+# what a helper's file holds, refused
+HELPER_CASES = [
+    ("the pass taken from its caller", 'void markBooking(const dbf::FieldWritePass& pass, dbf::WorkArea& debit);\n',
+     False),
+    ("the field written with it", 'debit.fieldPut(pass, "ERL", xb::Value(mark));\n', False),
+    ("a pass made by a gate's key", 'debit.fieldPut(dbf::gate::BookingMark::pass(), "ERL", v);\n', True),
+    ("a key's pass defined again", "auto dbf::gate::Instalment::pass() { return FieldWritePass(); }\n", True),
+    ("the keys' namespace used", "using namespace dbf::gate;\n", True),
+]
 
 # what, source, refused
 CASES = [
@@ -56,8 +70,9 @@ CASES = [
     ("a word gate of its own", "bool gateOpen = openGate(gateway);\n", False),
     ("a plain write of another field", 'jobs.fieldPut("PROJEKT", xb::Value(p));\n', False),
     ("the stock booked through its gate", "bookStockChange(art, -2);\n", False),
-    ("a booking marked through its writer", 'markBooking(debit, "J");\n', False),
-    ("a partial payment's amount through its writer", "teilzahlungsbetragSetzen(teilzahl, 327.25);\n", False),
+    ("a booking marked with its caller's pass", 'markBooking(pass, debit, "J");\n', False),
+    ("a partial payment's amount with its caller's pass", "teilzahlungsbetragSetzen(pass, teilzahl, 327.25);\n",
+     False),
 ]
 
 
@@ -79,6 +94,16 @@ class FieldGates(unittest.TestCase):
             code, told = check(f.read())
         self.assertEqual(code, 1, told)
         self.assertIn("the pass of a guarded field", told)
+
+    def test_the_helpers_take_the_pass_and_make_none(self):
+        for f in HELPER_FILES:
+            with open(os.path.join(planted.ROOT, f), encoding="utf-8") as source:
+                self.assertIn("FieldWritePass", source.read(), f)
+        for what, source, refused in HELPER_CASES:
+            for f in ["src/data/erlmarks.cpp", "src/print/teilzahl.h"]:
+                with self.subTest(what, file=f):
+                    outcome = planted.outcome_in_tree("check-field-gates.sh", {f: source})
+                    planted.expect_outcome(self, outcome, refused, f + ":")
 
     def test_cases(self):
         for what, source, refused in CASES:
