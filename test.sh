@@ -25,6 +25,7 @@ scripts/check-bookings.sh
 scripts/check-number-ranges.sh
 scripts/check-field-gates.sh
 scripts/check-table-opens.py
+scripts/check-table-file-tools.py
 scripts/check-amounts.py
 scripts/check-partial-invoices.py
 
