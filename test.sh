@@ -33,6 +33,9 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEQ_SANITIZE=ON -DV
   -DVEQ_WERROR=ON >/dev/null
 scripts/check-compile-paths.sh build/test
 cmake --build build/test -j "$(nproc)"
+# The gates as the compiler reads them: every translation unit the build compiled, parsed
+# with its flags (the generated sources are there now).
+scripts/check-gates.py build/test/compile_commands.json
 cmake -S . -B build/optimised -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEQ_WERROR=ON >/dev/null
 scripts/check-compile-paths.sh build/optimised
 cmake --build build/optimised -j "$(nproc)"
