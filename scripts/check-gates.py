@@ -102,6 +102,18 @@ def arguments(entry):
     return kept + ["-Wno-unknown-warning-option", "-Wno-everything"]
 
 
+def of_the_program(entry, root):
+    """Whether the translation unit compiles sources of the program (src/, app/): one of
+    them, or a unity file the build made of them (under a build folder's src/ or app/).
+    The tests' units name no file the gates hold."""
+    full = os.path.normpath(os.path.join(entry.get("directory", root), entry["file"]))
+    rel = os.path.relpath(full, root).replace(os.sep, "/")
+    if rel.startswith(("src/", "app/")):
+        return True
+    parts = rel.split("/")
+    return "CMakeFiles" in parts and any(p in ("src", "app") for p in parts[:parts.index("CMakeFiles")])
+
+
 def allowed(relative, gate):
     return any(relative.startswith(a) if a.endswith("/") else relative == a for a in gate["allowed"])
 
@@ -196,7 +208,9 @@ def main(argv):
         entries = json.load(f)
     if not entries:
         raise SystemExit(f"check-gates.py: {database} names no translation unit: the gates were not checked")
-    work = [(e, root, table) for e in entries]
+    work = [(e, root, table) for e in entries if of_the_program(e, root)]
+    if not work:
+        raise SystemExit(f"check-gates.py: {database} compiles no source of src/ or app/: the gates were not checked")
     with multiprocessing.Pool(jobs) as pool:
         results = pool.map(uses, work, chunksize=1)
     findings, errors, recovered = set(), [], 0
@@ -209,7 +223,7 @@ def main(argv):
     for error in errors[:20]:
         print(f"check-gates.py: a parse error, the gates not checked there: {error}", file=sys.stderr)
     if not findings and not errors:
-        print(f"{len(entries)} translation units, {len(table)} gates held"
+        print(f"{len(work)} translation units of the program, {len(table)} gates held"
               + (f" ({recovered} expressions clang could not read left out)" if recovered else ""))
     return 1 if findings or errors else 0
 
