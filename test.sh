@@ -23,7 +23,6 @@ scripts/check-person-numbers.py
 scripts/check-job-carriers.py
 scripts/check-bookings.sh
 scripts/check-number-ranges.sh
-scripts/check-field-gates.sh
 scripts/check-table-opens.py
 scripts/check-table-file-tools.py
 scripts/check-amounts.py

@@ -6,7 +6,8 @@ parsed with its own flags by clang (libclang's Python binding, Debian's python3-
 whatever its file is called, and every use of a guarded name in a source of the program
 (src/, app/) is refused outside the gate's files: a call, a pointer or a reference to it,
 a template argument, an alias, a using directive or declaration, a definition, a macro's
-expansion (its use lies where the macro is expanded). A guarded class defined anywhere but
+expansion (its use lies where the macro is expanded), a macro's definition that names it
+(the name's tokens: a guarded class by its name, a namespace after "::"). A guarded class defined anywhere but
 its one header is refused too, in a gate's file as well (a second definition makes its
 constructor anybody's, and nothing else diagnoses it).
 
@@ -125,7 +126,8 @@ def uses(job):
     index = ci.Index.create()
     os.chdir(entry.get("directory", root))
     try:
-        tu = index.parse(entry["file"], args=arguments(entry))
+        tu = index.parse(entry["file"], args=arguments(entry),
+                         options=ci.TranslationUnit.PARSE_DETAILED_PROCESSING_RECORD)
     except ci.TranslationUnitLoadError as e:
         return [], [f"{entry['file']}: clang could not parse it: {e}"], 0
     # A fatal error (a header missing) stops the parse: the unit is not checked, and the
@@ -153,7 +155,28 @@ def uses(job):
     def note(cursor, relative, text):
         found.append((relative, cursor.location.line, text))
 
+    def macro_names(cursor, relative):
+        """A macro's definition naming what a gate guards, expanded or not: a guarded class
+        by its name, a guarded namespace after "::" or "namespace"."""
+        tokens = [t.spelling for t in cursor.get_tokens()][1:]
+        for gate in table:
+            if allowed(relative, gate):
+                continue
+            for _, name in gate["guards"]:
+                last = name.split("::")[-1]
+                capital = last[:1].isupper()
+                if any(t == last and (capital or (i > 0 and tokens[i - 1] in ("::", "namespace")))
+                       for i, t in enumerate(tokens)):
+                    note(cursor, relative, f"{name} named in a macro past its gate's files [{gate['gate']}]: "
+                                           f"{gate['why']}")
+                    return
+
     def look(cursor, relative):
+        if cursor.kind == ci.CursorKind.MACRO_DEFINITION:
+            macro_names(cursor, relative)
+            return
+        if cursor.kind in (ci.CursorKind.MACRO_INSTANTIATION, ci.CursorKind.INCLUSION_DIRECTIVE):
+            return
         names = []
         usr = cursor.get_usr()
         if usr:

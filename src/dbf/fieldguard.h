@@ -30,8 +30,8 @@
 // the test gate_functions_defined_once finds a second one where the linker does not:
 // between two shared libraries of the test build). A helper that writes guarded fields
 // (a booking's mark, a partial payment's amount) takes the pass from its caller and never
-// makes one. scripts/check-field-gates.sh fails where code names the
-// pass or a key past the gates.
+// makes one. scripts/check-gates.py fails where code names the pass or a key past the
+// gates (their rows in scripts/gates.txt), as the compiler reads it.
 #include <string_view>
 
 namespace dbf {

@@ -44,14 +44,3 @@ def expect_outcome(test, outcome, refused, named):
     if refused:
         test.assertIn(named, told)
 
-
-def outcome_in_tree(name, files):
-    """The exit code and complaint of scripts/`name` run over its default targets in a new
-    tree holding its scripts and `files` (each path as the repository names it, with its
-    text): a check's list of files allowed, held against planted sources of those names."""
-    tree = dict(files)
-    for shared in [name, "gatecheck.sh", "gatecheck.py"]:
-        with open(os.path.join(ROOT, "scripts", shared), encoding="utf-8") as f:
-            tree[os.path.join("scripts", shared)] = f.read()
-    return outcome_in(tree, lambda folder: ["bash" if name.endswith(".sh") else "python3",
-                                            os.path.join(folder, "scripts", name)])
