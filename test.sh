@@ -23,8 +23,8 @@ scripts/check-person-numbers.py
 scripts/check-job-carriers.py
 scripts/check-bookings.sh
 scripts/check-number-ranges.sh
-scripts/check-field-gates.sh
 scripts/check-table-opens.py
+scripts/check-table-file-tools.py
 scripts/check-amounts.py
 scripts/check-price-units.py
 scripts/check-partial-invoices.py
@@ -35,6 +35,9 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEQ_SANITIZE=ON -DV
   -DVEQ_WERROR=ON >/dev/null
 scripts/check-compile-paths.sh build/test
 cmake --build build/test -j "$(nproc)"
+# The gates as the compiler reads them: every translation unit the build compiled, parsed
+# with its flags (the generated sources are there now).
+scripts/check-gates.py build/test/compile_commands.json
 cmake -S . -B build/optimised -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEQ_WERROR=ON >/dev/null
 scripts/check-compile-paths.sh build/optimised
 cmake --build build/optimised -j "$(nproc)"

@@ -12,7 +12,7 @@ packages=(
   libqpdf-dev qpdf
   libssl-dev
   libsqlite3-dev
-  python3 python3-dbfread python3-dbf
+  python3 python3-dbfread python3-dbf python3-clang-14
   poppler-utils libxml2-utils
   default-jre-headless libsaxonhe-java
   fonts-dejavu-core

@@ -16,7 +16,9 @@ import sys
 
 # The names of the files a source includes and the compiler reads: the project's sources
 # and headers, and what a file could be included under.
-EXTENSIONS = (".cpp", ".h", ".hpp", ".hh", ".hxx", ".cc", ".cxx", ".c", ".inc", ".inl", ".ipp", ".tcc")
+# The endings of the C++ sources and headers, in any case: the compiler takes a file named
+# .CPP or .c++ as it takes a .cpp.
+EXTENSIONS = (".cpp", ".c++", ".h", ".hpp", ".hh", ".hxx", ".cc", ".cxx", ".c", ".inc", ".inl", ".ipp", ".tcc")
 
 # The tokens that decide what is a comment: a raw text (its delimiter up to 16 characters),
 # a text or character literal with its prefix, a number (whose digit separators are no
@@ -81,7 +83,7 @@ def sources(targets):
         for folder, dirs, files in os.walk(target):
             dirs.sort()
             for name in sorted(files):
-                if name.endswith(EXTENSIONS):
+                if name.lower().endswith(EXTENSIONS):
                     yield os.path.join(folder, name)
 
 

@@ -16,8 +16,9 @@
 // The engine marks a table's guarded fields when it opens the table, by the rule the
 // catalogue of the system's tables sets once for the process. The pass is made only by
 // the gate functions (the writer of a job's numbers, the print's draw and write-back,
-// the numbering of the counters, the stock booking, the writer of a booking's mark, the
-// hand-over's receivable, the writer of a partial payment's amount, the moves that carry a job's record
+// the numbering of the counters, the stock booking, the export run's marks of the
+// bookings, the cash sales' posting, the hand-over's receivable, its booking and its partial
+// payment, a partial invoice's reservation, the payments typed, the moves that carry a job's record
 // whole: the archive, its take-out, the import; the restores of the master tables, of
 // the bookings and receivables handed over since the set and of a supplier's articles,
 // and the backup's copy of a table). Its constructor is private, open to the keys below
@@ -28,8 +29,9 @@
 // definitions of one function; tests/dbf/fieldpass_bypass.cpp shows both refused, and
 // the test gate_functions_defined_once finds a second one where the linker does not:
 // between two shared libraries of the test build). A helper that writes guarded fields
-// takes the pass from its caller. scripts/check-field-gates.sh fails where code names the
-// pass or a key past the gates.
+// (a booking's mark, a partial payment's amount) takes the pass from its caller and never
+// makes one. scripts/check-gates.py fails where code names the pass or a key past the
+// gates (their rows in scripts/gates.txt), as the compiler reads it.
 #include <string_view>
 
 namespace dbf {
@@ -83,14 +85,26 @@ struct Stock {
     Stock() = delete;
     static auto pass();
 };
-// The one writer of a booking's mark (data/erlmarks.cpp).
+// The export run's hold of bookings and their mark once handed over
+// (finance/gehaltenebuchungen.cpp).
 struct BookingMark {
     BookingMark() = delete;
     static auto pass();
 };
-// The one writer of a partial payment's amount (print/teilzahl.cpp).
+// The cash sales' month posted into the bookings, marked as not to be handed over
+// (sales/bvfakt.cpp).
+struct CashSalesPosting {
+    CashSalesPosting() = delete;
+    static auto pass();
+};
+// A partial invoice's reservation and its record written alone (print/teilzahl.cpp).
 struct Instalment {
     Instalment() = delete;
+    static auto pass();
+};
+// The payments on account typed for a job (jobtools/anzahl.cpp).
+struct Payments {
+    Payments() = delete;
     static auto pass();
 };
 // The bookings and receivables the restore puts back whole (finance/restoredhandovers.cpp).
@@ -150,7 +164,9 @@ private:
     friend struct gate::Install;
     friend struct gate::Stock;
     friend struct gate::BookingMark;
+    friend struct gate::CashSalesPosting;
     friend struct gate::Instalment;
+    friend struct gate::Payments;
     friend struct gate::RestoredBookings;
     friend struct gate::Archive;
     friend struct gate::TakeOut;

@@ -3,10 +3,15 @@
 #include "data/erlmarks.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
+#include "dbf/fieldguard.h"
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "state/areas.h"
 #include "xb/value.h"
+
+// The export run's marks of the bookings (held, then handed over or let go): its pass of
+// the guarded field ERL (its key: dbf/fieldguard.h), made here alone.
+auto dbf::gate::BookingMark::pass() { return FieldWritePass(); }
 
 namespace veq {
 
@@ -16,7 +21,7 @@ void setzen(dbf::WorkArea& debit, const std::vector<std::uint32_t>& recnos, cons
     const dbf::TableChange change(debit);
     for (std::uint32_t recno : recnos) {
         debit.goTo(recno);
-        markBooking(debit, mark);
+        markBooking(dbf::gate::BookingMark::pass(), debit, mark);
     }
 }
 

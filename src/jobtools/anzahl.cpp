@@ -20,6 +20,7 @@
 #include "data/readgui.h"
 #include "data/recordofnumber.h"
 #include "dbf/error.h"
+#include "dbf/fieldguard.h"
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "editor/linefields.h"
@@ -47,6 +48,10 @@
 #include "xb/date.h"
 #include "xb/number.h"
 #include "xb/text.h"
+
+// The payments on account typed for a job: their pass of the guarded amount (its key:
+// dbf/fieldguard.h), made here alone.
+auto dbf::gate::Payments::pass() { return FieldWritePass(); }
 
 namespace veq {
 
@@ -275,7 +280,7 @@ void putPayments(dbf::WorkArea& t, const std::vector<Row>& rows, const std::stri
     const dbf::TableChange change(t);
     auto put = [&t](const Row& r) {
         t.fieldPut("UST", xb::Value(r.ust, 1));
-        teilzahlungsbetragSetzen(t, r.betrag);
+        teilzahlungsbetragSetzen(dbf::gate::Payments::pass(), t, r.betrag);
         t.fieldPut("DATUM", xb::Value(r.datum));
         t.fieldPut("BEMERKUNG", xb::Value(r.text));
     };

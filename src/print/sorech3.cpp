@@ -651,7 +651,7 @@ void buchungSchreiben(dbf::WorkArea& debit, const dbf::WorkArea& ford, const std
 void zuruecknehmen(dbf::WorkArea& debit, std::uint32_t recno, bool erledigt, xb::Date rdat,
                    const std::string& schlussrechnung) {
     debit.goTo(recno);
-    if (erledigt) markBooking(debit, "J");
+    if (erledigt) markBooking(dbf::gate::HandOver::pass(), debit, "J");
     std::vector<std::pair<std::string, xb::Value>> felder;
     for (const char* f : {"PERSNR", "GEGEN", "USTZ", "WAEHRUNG", "KURS", "VORGANG"})
         if (debit.hasField(f)) felder.emplace_back(f, debit.fieldGet(f));
@@ -665,7 +665,7 @@ void zuruecknehmen(dbf::WorkArea& debit, std::uint32_t recno, bool erledigt, xb:
     debit.fieldPut("UMSATZ", xb::Value(-umsatz, 2));
     debit.fieldPut("ART", xb::Value(std::string("TR")));
     debit.fieldPut("BTEXT", xb::Value(verrechnungsbuchungstext(debit, rnr, schlussrechnung)));
-    markBooking(debit, erledigt ? "J" : " ");
+    markBooking(dbf::gate::HandOver::pass(), debit, erledigt ? "J" : " ");
 }
 
 // The plan `p` written into DEBIT within the running change: the booking, from the
@@ -888,7 +888,7 @@ Ausgang buchen(std::optional<Buchungsplan>& plan, const Teilzahlung* teilzahlung
     if (teilzahlung) {
         if (tzJetzt) teilzahl.goTo(tzJetzt);
         else if (!teilzahl.appendBlank()) throw dbf::Error("TEILZAHL", "the partial payment can't be added");
-        teilzahlungEintragen(teilzahl, *teilzahlung);
+        teilzahlungEintragen(dbf::gate::HandOver::pass(), teilzahl, *teilzahlung);
     }
     if (importieren) buchimportSchreiben(*importtabelle, buchimport, ford);
     aenderung.commit();

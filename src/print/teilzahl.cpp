@@ -38,8 +38,8 @@
 #include "xb/number.h"
 #include "xb/text.h"
 
-// The one writer of a partial payment's amount: its pass of the guarded field (its key:
-// dbf/fieldguard.h), made here alone.
+// A partial invoice's reservation and its record written alone: their pass of the guarded
+// amount (its key: dbf/fieldguard.h), made here alone.
 auto dbf::gate::Instalment::pass() { return FieldWritePass(); }
 
 namespace veq {
@@ -130,14 +130,14 @@ std::uint32_t teilzahlungssatz(dbf::WorkArea& a, const std::string& rnr) {
     return found ? static_cast<std::uint32_t>(a.recno()) : 0;
 }
 
-void teilzahlungsbetragSetzen(dbf::WorkArea& teilzahl, double betrag) {
-    teilzahl.fieldPut(dbf::gate::Instalment::pass(), "BETRAG", xb::Value(betrag, 2));
+void teilzahlungsbetragSetzen(const dbf::FieldWritePass& pass, dbf::WorkArea& teilzahl, double betrag) {
+    teilzahl.fieldPut(pass, "BETRAG", xb::Value(betrag, 2));
 }
 
-void teilzahlungEintragen(dbf::WorkArea& a, const Teilzahlung& t) {
+void teilzahlungEintragen(const dbf::FieldWritePass& pass, dbf::WorkArea& a, const Teilzahlung& t) {
     a.fieldPut("VORGANG", xb::Value(wholeNumberRounded(t.vorgang)));
     a.fieldPut("DATUM", xb::Value(t.datum));
-    teilzahlungsbetragSetzen(a, t.betrag);
+    teilzahlungsbetragSetzen(pass, a, t.betrag);
     a.fieldPut("UST", xb::Value(t.ust, 1));
     a.fieldPut("BEMERKUNG", xb::Value(t.bemerkung));
     a.fieldPut("RNR", xb::Value(t.rnr));
@@ -241,7 +241,7 @@ Vormerkergebnis teilzahlungVormerken(const Teilzahlung& t, bool alsVormerkungVor
             if (!addrec()) return false;
             Teilzahlung ohneBetrag = t;
             ohneBetrag.betrag = 0;
-            teilzahlungEintragen(a, ohneBetrag);
+            teilzahlungEintragen(dbf::gate::Instalment::pass(), a, ohneBetrag);
             a.commit();  // its record stays locked: the print holds it
             vorgemerkt = true;
             return true;
@@ -378,7 +378,7 @@ Oeffnung teilzahlungSchreiben(const Teilzahlung& t) {
         const RecordLock lock(found ? RecordLock::CurrentRecord : RecordLock::NewRecord);
         gesperrt = !lock.held();
         if (gesperrt) return false;
-        teilzahlungEintragen(a, t);
+        teilzahlungEintragen(dbf::gate::Instalment::pass(), a, t);
         a.commit();
         return true;
     });

@@ -11,6 +11,7 @@
 #include "xb/date.h"
 
 namespace dbf {
+class FieldWritePass;
 class WorkArea;
 }
 
@@ -41,12 +42,14 @@ Oeffnung teilzahlungenOeffnen();
 // 0 when it has none. The area's order is left at 2.
 std::uint32_t teilzahlungssatz(dbf::WorkArea& teilzahl, const std::string& rnr);
 
-// The partial invoice `t` into the current record of `teilzahl`, within the running change.
-void teilzahlungEintragen(dbf::WorkArea& teilzahl, const Teilzahlung& t);
+// The partial invoice `t` into the current record of `teilzahl`, within the running change,
+// its amount with the caller's `pass`.
+void teilzahlungEintragen(const dbf::FieldWritePass& pass, dbf::WorkArea& teilzahl, const Teilzahlung& t);
 
 // The amount of the current record of `teilzahl` (a partial invoice's or a payment's),
-// within the running change: the one writer of the field the engine guards.
-void teilzahlungsbetragSetzen(dbf::WorkArea& teilzahl, double betrag);
+// within the running change: a field the engine guards, written with the pass of the gate
+// that decided it (its caller's).
+void teilzahlungsbetragSetzen(const dbf::FieldWritePass& pass, dbf::WorkArea& teilzahl, double betrag);
 
 // What became of a partial invoice's reservation at its draw.
 enum class Vormerkergebnis {

@@ -11,6 +11,7 @@
 #include "data/guards.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
+#include "dbf/fieldguard.h"
 #include "dbf/tablechange.h"
 #include "dbf/workspace.h"
 #include "os/filetools.h"
@@ -31,6 +32,10 @@
 #include "ui/read.h"
 #include "xb/number.h"
 #include "xb/text.h"
+
+// The cash sales' month posted into the bookings: their mark, never to be handed over,
+// with the pass of the guarded field ERL (its key: dbf/fieldguard.h), made here alone.
+auto dbf::gate::CashSalesPosting::pass() { return FieldWritePass(); }
 
 namespace veq {
 
@@ -216,7 +221,7 @@ bool einbuchen(dbf::WorkArea& debit, const Buchungsmonat& m, xb::Date ersterTag,
             debit.fieldPut("RDAT", xb::Value(b.rdat));
             debit.fieldPut("ART", xb::Value(std::string("BV")));
             debit.fieldPut("RNR", xb::Value(b.rnr));
-            markBooking(debit, "N");
+            markBooking(dbf::gate::CashSalesPosting::pass(), debit, "N");
             putField(debit, "USTZ", xb::Value(ustz, 1));
             debit.fieldPut("WAEHRUNG", xb::Value(std::string("1")));
         }

@@ -307,4 +307,35 @@ TEST(JournalOnAFullDisk, AChangeFailsWithAnErrorAndTheTableStays) {
     EXPECT_EQ(testsupport::readFile(table), before);
 }
 
+// Every byte a change writes over has its original kept first: a write of the table's
+// bytes that did not keep them (a writer of the engine that skipped its keep) is refused
+// before it reaches the file, so no rollback is left without what it must put back; the
+// same write with its original kept goes through.
+TEST_F(JournalCycle, AWriteOverBytesWhoseOriginalWasNotKeptIsRefused) {
+    dbf::Workspace ws;
+    dbf::WorkArea& a = ws.select(1);
+    open(a);
+    dbf::Table& t = a.table();
+    const std::string before = testsupport::readFile(table);
+    const std::uint64_t at = before.find(nameOf(3) + " ");
+    ASSERT_NE(at, std::string::npos);
+    const std::string other = "XX";
+    {
+        const dbf::Journal::Scope change(t.journal());
+        try {
+            t.journal().overwrite(t.path(), t.file(), at, other.data(), other.size());
+            ADD_FAILURE() << "a write without its original kept went through";
+        } catch (const dbf::Error& e) {
+            EXPECT_NE(std::string(e.what()).find("without its original kept"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(testsupport::readFile(table), before);
+    {
+        const dbf::Journal::Scope change(t.journal());
+        t.journal().keepFromFile(t.path(), t.file(), at, other.size());
+        t.journal().overwrite(t.path(), t.file(), at, other.data(), other.size());
+    }
+    EXPECT_EQ(testsupport::readFile(table).substr(at, other.size()), other);
+}
+
 }  // namespace

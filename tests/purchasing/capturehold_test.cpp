@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -262,6 +263,41 @@ TEST_F(CustomerBesideTheYearsOrders, TheCaptureWaitsForAColleaguesReadAndIsRefus
     EXPECT_TRUE(script.done()) << script.transcript();
     EXPECT_EQ(said(refused), (std::vector<std::string>{"Die Bestelldatei BESTEL25 ist an einem anderen Arbeitsplatz geöffnet",
                                                        "Bitte dort die Materialbestellung beenden"}));
+}
+
+// The year's table whose mark each write looks at while its indexes are missing, and what
+// each saw: whether the capture's hold was marked at that moment.
+std::string* markedTable = nullptr;
+std::vector<bool>* markSeen = nullptr;
+
+void lookAtTheMark() {
+    const std::string folder = std::filesystem::path(*markedTable).parent_path().string();
+    const std::string yy = std::to_string(kCaptureYear % 100);
+    for (const char* index : {"BESTEL", "BESTEM", "BESTEN"})
+        if (!std::filesystem::exists(folder + "/" + index + yy + ".NTX")) {
+            markSeen->push_back(heldByTheOrderCapture(*markedTable));
+            return;
+        }
+}
+
+// The capture's hold is marked from its first moment, not once its table is ready: while
+// its indexes are built again (lost, or a new year's), which may take a while, a
+// colleague's customer entry already passes the table over.
+TEST_F(CustomerBesideTheYearsOrders, TheCapturesHoldIsMarkedWhileItsIndexesAreBuilt) {
+    for (const char* index : {"BESTEL", "BESTEM", "BESTEN"})
+        std::filesystem::remove(os::native(g<Folders>().veqpfad + index + std::to_string(kCaptureYear % 100) + ".NTX"));
+    std::string table = yearFile;
+    std::vector<bool> seen;
+    markedTable = &table;
+    markSeen = &seen;
+    {
+        const testsupport::ScopedHook writes(dbf::testing::beforeWrite, &lookAtTheMark);
+        script.dialog("H1900").check([this](ui::Dialog&) { EXPECT_TRUE(heldByTheOrderCapture(yearFile)); }).key(Esc);
+        bestell3(dayOfTheCapture);
+    }
+    ASSERT_TRUE(script.done()) << script.transcript();
+    ASSERT_FALSE(seen.empty()) << "no index was built";
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), false), 0) << seen.size() << " writes";
 }
 
 }  // namespace

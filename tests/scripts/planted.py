@@ -43,3 +43,4 @@ def expect_outcome(test, outcome, refused, named):
     test.assertEqual(code, 1 if refused else 0, told)
     if refused:
         test.assertIn(named, told)
+

@@ -1,0 +1,206 @@
+#!/usr/bin/env python3
+"""scripts/check-gates.py held against small translation units of its own, each parsed as
+the build compiles it (its compile line in a compile database): what a gate of
+scripts/gates.txt guards, reached past the gate's files however the code spells it, is
+refused, and so is a guarded class defined again; the gates' own files and plain code
+pass. A check that could not run fails."""
+import json
+import os
+import subprocess
+import tempfile
+import unittest
+
+import planted
+
+CHECK = planted.script("check-gates.py")
+STEAL = """
+template <dbf::FieldWritePass (*F)()>
+struct Thief {
+    friend dbf::FieldWritePass steal() { return F(); }
+};
+"""
+
+# what, the file (as the repository would name it), its source, refused, the complaint's words
+CASES = [
+    ("the engine's key's pass taken by an explicit instantiation, its name pasted in a macro", "src/sales/steal.cpp",
+     '#include "dbf/fieldguard.h"\n#define KEY(a, b) dbf::gate::a##b\n' + STEAL
+     + "template struct Thief<&KEY(Eng, ine)::pass>;\ndbf::FieldWritePass steal();\n", True, "dbf::gate"),
+    ("the same in a file named .CPP", "src/sales/steal.CPP",
+     '#include "dbf/fieldguard.h"\n' + STEAL + "template struct Thief<&dbf::gate::Engine::pass>;\n", True,
+     "dbf::gate"),
+    ("the same in a file named .c++", "src/sales/steal.c++",
+     '#include "dbf/fieldguard.h"\n' + STEAL + "template struct Thief<&dbf::gate::Engine::pass>;\n", True,
+     "dbf::gate"),
+    ("the tests' key's pass defined again in a program's source", "src/finance/mine.cpp",
+     '#include "dbf/fieldguard.h"\nauto dbf::gate::Tests::pass() { return FieldWritePass(); }\n', True,
+     "dbf::gate"),
+    ("the pass's class defined again where no header declares it", "src/finance/mine.cpp",
+     "namespace dbf {\nclass FieldWritePass {\npublic:\n    FieldWritePass() = default;\n};\n}\n"
+     "dbf::FieldWritePass made() { return {}; }\n", True, "dbf::FieldWritePass"),
+    ("the pass's class defined again in a gate's own file", "src/print/sorech3.cpp",
+     "namespace dbf {\nclass FieldWritePass {\npublic:\n    FieldWritePass() = default;\n};\n}\n", True,
+     "defined again"),
+    ("the pass taken as a parameter", "src/print/mine.cpp",
+     '#include "dbf/fieldguard.h"\nvoid put(const dbf::FieldWritePass& pass);\n', True, "dbf::FieldWritePass"),
+    ("the pass aliased", "src/print/mine.cpp",
+     '#include "dbf/fieldguard.h"\nusing Pass = dbf::FieldWritePass;\n', True, "dbf::FieldWritePass"),
+    ("the pass as a template argument", "src/print/mine.cpp",
+     '#include <vector>\n#include "dbf/fieldguard.h"\nstd::vector<dbf::FieldWritePass>* kept = nullptr;\n', True,
+     "dbf::FieldWritePass"),
+    ("the keys' namespace used", "src/print/mine.cpp",
+     '#include "dbf/fieldguard.h"\nusing namespace dbf::gate;\n', True, "dbf::gate"),
+    ("the keys' namespace aliased", "src/print/mine.cpp",
+     '#include "dbf/fieldguard.h"\nnamespace keys = dbf::gate;\n', True, "dbf::gate"),
+    ("a helper's file naming a key", "src/data/erlmarks.cpp",
+     '#include "dbf/fieldguard.h"\nusing Key = dbf::gate::BookingMark;\n', True, "dbf::gate"),
+    ("the number orders' pass taken as a parameter", "src/masters/mine.cpp",
+     '#include "dbf/numberseek.h"\nvoid seekIt(const dbf::NumberSeekPass& pass);\n', True, "dbf::NumberSeekPass"),
+    ("a helper's file taking the pass", "src/data/erlmarks.cpp",
+     '#include "dbf/fieldguard.h"\nvoid put(const dbf::FieldWritePass& pass);\n', False, ""),
+    ("a gate's file making its pass", "src/data/stockbooking.cpp",
+     '#include "dbf/fieldguard.h"\nauto dbf::gate::Stock::pass() { return FieldWritePass(); }\n', False, ""),
+    ("words that only look alike", "src/sales/plain.cpp",
+     '#include "dbf/fieldguard.h"\nint gate = 0;\nstruct FieldWritePass {};\nFieldWritePass mine;\n'
+     'const char* text = "dbf::gate::Stock::pass()";\n// dbf::FieldWritePass in a comment\n', False, ""),
+]
+
+
+# The field pass's cases as its text check held them, each now a unit of its own: a
+# statement in a function given the areas and values it names, a declaration as it stands.
+# what, source, refused
+FIELD_PASS_CASES = [
+    ("a job's number written with the pass", 'jobs.fieldPut(dbf::FieldWritePass(), "RNR", xb::Value(nr));\n', True),
+    ("the pass in braces through another area's name",
+     'a.fieldPut(dbf::FieldWritePass{}, "rnr", xb::Value(std::string()));\n', True),
+    ("a stock written with a pass kept aside", "const dbf::FieldWritePass p;\nart.fieldPut(p, \"BESTAND\", v);\n", True),
+    ("a helper that hands it out", "dbf::FieldWritePass passOf() { return dbf::FieldWritePass(); }\n", True),
+    ("a parameter", "void put(dbf::WorkArea& a, const dbf::FieldWritePass& p);\n", True),
+    ("an alias", "using Pass = dbf::FieldWritePass;\n", True),
+    ("a record appended whole with the pass", "avordat.appendRecord(dbf::FieldWritePass(), bytes, false);\n", True),
+    ("a record buffer written with the pass", "rec.write(jobs, dbf::FieldWritePass());\n", True),
+    ("a record written through the table with the pass",
+     "a.table().writeRecord(dbf::FieldWritePass(), 1, bytes);\n", True),
+    ("a work copy switched in with the pass", "a.table().journal().switchFiles(dbf::FieldWritePass(), renames);\n",
+     True),
+    ("a gate's key called", "write(dbf::gate::Stock::pass());\n", True),
+    ("a gate's key defined",
+     "struct dbf::gate::Stock {\n    static FieldWritePass pass() { return FieldWritePass(); }\n};\n", True),
+    ("a booking's mark written with the pass", 'debit.fieldPut(dbf::FieldWritePass(), "ERL", xb::Value(m));\n', True),
+    ("a receivable's open sum through the hand-over's key",
+     'ford.fieldPut(dbf::gate::HandOver::pass(), "OPSUMME", xb::Value(0.0, 2));\n', True),
+    ("a partial payment's amount through its writer's key",
+     'teilzahl.fieldPut(dbf::gate::Instalment::pass(), "BETRAG", v);\n', True),
+    ("a key defined inside a macro",
+     "#define KEY namespace dbf::gate { struct Tests { static auto make() { return 0; } }; }\n", True),
+    ("a key called inside a macro", "#define PASS dbf::gate::Stock::pass()\n", True),
+    ("the pass on a line after a text holding //",
+     'const char* url = "http://veq.example/"; write(dbf::FieldWritePass());\n', True),
+    ("a key on a line after a text holding /*", 'const char* glob = "*/*"; auto p = dbf::gate::Draw::pass();\n', True),
+    ("the pass on a line that begins with *", "*out =\n    *dbf::FieldWritePass::make();\n", True),
+    ("the keys' namespace used", "using namespace dbf::gate;\n", True),
+    ("the keys' namespace aliased", "namespace keys = dbf::gate;\n", True),
+    ("the keys' namespace opened", "namespace dbf {\nnamespace gate {\nstruct Mine;\n}\n}\n", True),
+    ("the keys' namespace opened at once", "namespace dbf::gate {\nstruct Mine;\n}\n", True),
+    ("a key named with blanks", "auto p = dbf::gate :: Stock::pass();\n", True),
+    ("the pass named in a comment", "// the writer makes the FieldWritePass\n", False),
+    ("the pass named in a comment over lines", "/* the writer makes\n * the FieldWritePass (dbf::gate::Stock)\n */\n", False),
+    ("a word gate of its own", "bool gateOpen = openGate(gateway);\n", False),
+    ("a plain write of another field", 'jobs.fieldPut("PROJEKT", xb::Value(nr));\n', False),
+    ("the stock booked through its gate", "bookStockChange(art, -2);\n", False),
+    ("a booking marked with its caller's pass", 'markBooking(pass, debit, "J");\n', False),
+    ("a partial payment's amount with its caller's pass", "teilzahlungsbetragSetzen(pass, teilzahl, 327.25);\n",
+     False),
+]
+FIELD_PASS_HEAD = ('#include <string>\n#include <vector>\n#include "common/recordbuffer.h"\n#include "dbf/fieldguard.h"\n'
+                   '#include "dbf/journal.h"\n#include "dbf/table.h"\n#include "dbf/workspace.h"\n')
+FIELD_PASS_AREAS = ("void planted(dbf::WorkArea& jobs, dbf::WorkArea& a, dbf::WorkArea& art, dbf::WorkArea& debit,\n"
+                    "             dbf::WorkArea& ford, dbf::WorkArea& teilzahl, dbf::Table& avordat, veq::RecordBuffer& rec,\n"
+                    "             xb::Value v, std::string nr, std::string m, const char* bytes, int* out,\n"
+                    "             std::vector<std::pair<std::string, std::string>> renames) {\n")
+DECLARATIONS = ("using", "namespace", "struct", "dbf::FieldWritePass passOf", "void put", "#define", "//", "/*")
+
+
+def field_pass_unit(source):
+    """A case's source as a unit: its includes, and a statement inside a function."""
+    if source.startswith(DECLARATIONS):
+        return FIELD_PASS_HEAD + source
+    return FIELD_PASS_HEAD + FIELD_PASS_AREAS + source + "}\n"
+
+
+def compiler_refusal(source):
+    """What g++ says where it refuses `source` as the build would compile it, else None."""
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "unit.cpp")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(source)
+        done = subprocess.run(["g++", "-std=c++20", "-fsyntax-only", f"-I{os.path.join(planted.ROOT, 'src')}", path],
+                              capture_output=True, text=True, check=False)
+        return done.stderr if done.returncode != 0 else None
+
+
+def run(relative, source):
+    with tempfile.TemporaryDirectory() as root:
+        path = os.path.join(root, relative)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(source)
+        database = os.path.join(root, "compile_commands.json")
+        include = os.path.join(planted.ROOT, "src")
+        lang = [] if relative.endswith(".cpp") else ["-x", "c++"]
+        with open(database, "w", encoding="utf-8") as f:
+            json.dump([{"directory": root, "file": path,
+                        "arguments": ["c++", *lang, "-std=c++20", f"-I{include}", "-c", path, "-o", "x.o"]}], f)
+        return planted.outcome([*CHECK, "--root", root, "--jobs", "1", database])
+
+
+class Gates(unittest.TestCase):
+    def test_cases(self):
+        for what, relative, source, refused, words in CASES:
+            with self.subTest(what):
+                code, told = run(relative, source)
+                self.assertEqual(code, 1 if refused else 0, told)
+                if refused:
+                    self.assertIn(relative + ":", told)
+                    self.assertIn(words, told)
+
+    def test_the_field_pass_cases(self):
+        # A key's pass() called past its gate's file does not compile (its return type is
+        # deduced from a definition only that file holds), nor does a member the pass lacks:
+        # the compiler refuses those, and the check sees no expression to read.
+        for what, source, refused in FIELD_PASS_CASES:
+            with self.subTest(what):
+                unit = field_pass_unit(source)
+                code, told = run("src/sales/planted.cpp", unit)
+                if refused and code == 0:
+                    said = compiler_refusal(unit) or ""
+                    self.assertRegex(said, r"before deduction of|deduced return type|is not a member of", told)
+                    continue
+                self.assertEqual(code, 1 if refused else 0, told)
+                if refused:
+                    self.assertIn("src/sales/planted.cpp:", told)
+
+    def test_a_gates_source_elsewhere_is_refused(self):
+        with open(os.path.join(planted.ROOT, "src/jobs/jobnumberwriter.cpp"), encoding="utf-8") as f:
+            code, told = run("src/sales/planted.cpp", f.read())
+        self.assertEqual(code, 1, told)
+        self.assertIn("dbf::gate named past its gate's files", told)
+
+    def test_the_field_pass_cases_in_a_gates_file_pass(self):
+        for what, source, refused in FIELD_PASS_CASES[:3]:
+            with self.subTest(what):
+                code, told = run("src/data/stockbooking.cpp", field_pass_unit(source))
+                self.assertEqual(code, 0, told)
+
+    def test_no_database_fails(self):
+        code, told = planted.outcome([*CHECK, "/nonexistent/compile_commands.json"])
+        self.assertEqual(code, 1, told)
+        self.assertIn("not checked", told)
+
+    def test_a_unit_whose_parse_stopped_fails(self):
+        code, told = run("src/sales/broken.cpp", '#include "dbf/no_such_header.h"\n')
+        self.assertEqual(code, 1, told)
+        self.assertIn("not checked there", told)
+
+
+if __name__ == "__main__":
+    unittest.main()
