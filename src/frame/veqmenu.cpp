@@ -231,9 +231,11 @@ int MAIN(std::string_view kundenfirma, Shell& shell) {
     setShell(&shell);
     struct ExitHook {
         ~ExitHook() {
-            programLeaves();
             alleinBetriebEnde();
             closeTables();
+            // Only once every table is written: a restore waiting for this workstation
+            // to leave replaces them next.
+            programLeaves();
             setShell(nullptr);
         }
     } exitHook;
