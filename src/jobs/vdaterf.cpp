@@ -217,7 +217,10 @@ Taken takeNumber(dbf::WorkArea& jobs, double& vordf, bool raise, bool movesOn, J
         for (;; ++vordf) {
             // The numbers the printouts carry are passed over before the table is read.
             NumberOnFile sought = seekNumber(jobs, vordf);
-            if (sought == NumberOnFile::Indexed && unfilledClaimTakenBack(jobs)) sought = seekNumber(jobs, vordf);
+            // A claim left unfilled is taken back only where nothing else carries its
+            // number (a job list the killed entry made stays with its number).
+            if (sought == NumberOnFile::Indexed && carriers.carrier(vordf).empty() && unfilledClaimTakenBack(jobs))
+                sought = seekNumber(jobs, vordf);
             if (sought == NumberOnFile::Indexed) {
                 if (!movesOn) return Taken::Exists;
             } else if (sought == NumberOnFile::UnderOther) {
