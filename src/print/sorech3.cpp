@@ -677,7 +677,7 @@ void datevdebit(dbf::WorkArea& debit, const dbf::WorkArea& ford, const Buchungsp
         buchungSchreiben(debit, ford, p.nummer, p.umsatz);
         // A correction that comes back to what went to the accountant hands nothing over:
         // no run takes a booking of 0,00, so it is handed over as it is written.
-        if (p.berichtigung && p.umsatz == 0) markBooking(debit, "J");
+        if (p.berichtigung && p.umsatz == 0) markBooking(dbf::gate::HandOver::pass(), debit, "J");
     }
     for (std::uint32_t recno : p.zuruecknehmen)
         zuruecknehmen(debit, recno, std::find(p.erledigen.begin(), p.erledigen.end(), recno) != p.erledigen.end(),
