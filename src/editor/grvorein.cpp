@@ -178,7 +178,9 @@ LineFields headFields(const Vormaske& v, const dbf::WorkArea& art, bool found, d
 LineFields memberFields(const Member& m, const Vormaske& v, const dbf::WorkArea& doc, const std::string& einles,
                         double pm) {
     const std::string ga = m.wage ? "L" : einles;
-    LineFields f{{"GA", xb::Value(ga)}};
+    LineFields f;
+    f.reserve(16);
+    f.emplace_back("GA", xb::Value(ga));
     if (m.placeholder) return f;
     f.emplace_back("ARTSCH", xb::Value(m.artsch));
     f.emplace_back("LIEFERER", xb::Value(m.lieferer));
