@@ -4,6 +4,7 @@
 // texts and sales price.
 #include "common/nbox.h"
 #include "common/format.h"
+#include "common/priceunit.h"
 #include "common/workareas.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
@@ -31,6 +32,12 @@ double levelPrice(const dbf::WorkArea& kd, const std::string& preiskz) {
     return 0;
 }
 
+// The line's net and sales price, a customer article's prices of one piece: a price unit
+// the line had before goes with its prices (those the document's table has).
+void putPiecePrices(dbf::WorkArea& doc, double net, double sale) {
+    for (const auto& [field, value] : linePriceFields(doc, 1, net, sale)) doc.fieldPut(field, value);
+}
+
 std::string shown(double value, const char* picture) { return xb::transform(xb::Value(value, 2), picture); }
 
 }  // namespace
@@ -45,8 +52,7 @@ void vormask3(Vormaske& v) {
     doc.fieldPut("ARTSCH", xb::Value(dc.artschdf));
     doc.fieldPut("ARTTEXT1", xb::Value(lineText(kd, "ARTTEXT1")));
     doc.fieldPut("ARTTEXT2", xb::Value(lineText(kd, "ARTTEXT2")));
-    doc.fieldPut("BPREIS", xb::Value(0.0, 2));
-    if (!dc.dateialt) doc.fieldPut("NPREIS", xb::Value(0.0, 2));
+    putPiecePrices(doc, 0, 0);
     doc.fieldPut("MIN", xb::Value(0.0, 3));
     doc.fieldPut("ME", xb::Value("St"));
     if (!dc.dateialt && doc.hasField("KF")) doc.fieldPut("KF", xb::Value(0.0, 4));
@@ -88,13 +94,10 @@ void vormask3(Vormaske& v) {
         return;
     }
     doc.fieldPut("APOS", xb::Value(v.aposdf, 0));
-    doc.fieldPut("BPREIS", xb::Value(bpreisdf, 2));
+    putPiecePrices(doc, g<Wertmaske>().npreisdf != 0 ? g<Wertmaske>().npreisdf : preisdf, bpreisdf);
     doc.fieldPut("MIN", xb::Value(mindf, 3));
     doc.fieldPut("LOHN", xb::Value(xb::round(mindf * dc.pmindf, 2), 2));
-    if (!dc.dateialt) {
-        if (doc.hasField("KF")) doc.fieldPut("KF", xb::Value(1.0, 4));
-        doc.fieldPut("NPREIS", xb::Value(g<Wertmaske>().npreisdf != 0 ? g<Wertmaske>().npreisdf : preisdf, 2));
-    }
+    if (!dc.dateialt && doc.hasField("KF")) doc.fieldPut("KF", xb::Value(1.0, 4));
     doc.commit();
     v.satzneu = true;
 }
