@@ -32,12 +32,6 @@ double levelPrice(const dbf::WorkArea& kd, const std::string& preiskz) {
     return 0;
 }
 
-// The line's net and sales price, a customer article's prices of one piece: a price unit
-// the line had before goes with its prices (those the document's table has).
-void putPiecePrices(dbf::WorkArea& doc, double net, double sale) {
-    for (const auto& [field, value] : linePriceFields(doc, 1, net, sale)) doc.fieldPut(field, value);
-}
-
 std::string shown(double value, const char* picture) { return xb::transform(xb::Value(value, 2), picture); }
 
 }  // namespace
@@ -52,7 +46,7 @@ void vormask3(Vormaske& v) {
     doc.fieldPut("ARTSCH", xb::Value(dc.artschdf));
     doc.fieldPut("ARTTEXT1", xb::Value(lineText(kd, "ARTTEXT1")));
     doc.fieldPut("ARTTEXT2", xb::Value(lineText(kd, "ARTTEXT2")));
-    putPiecePrices(doc, 0, 0);
+    putLinePrices(doc, 1, 0, 0);  // a customer article is priced by the piece
     doc.fieldPut("MIN", xb::Value(0.0, 3));
     doc.fieldPut("ME", xb::Value("St"));
     if (!dc.dateialt && doc.hasField("KF")) doc.fieldPut("KF", xb::Value(0.0, 4));
@@ -94,7 +88,7 @@ void vormask3(Vormaske& v) {
         return;
     }
     doc.fieldPut("APOS", xb::Value(v.aposdf, 0));
-    putPiecePrices(doc, g<Wertmaske>().npreisdf != 0 ? g<Wertmaske>().npreisdf : preisdf, bpreisdf);
+    putLinePrices(doc, 1, g<Wertmaske>().npreisdf != 0 ? g<Wertmaske>().npreisdf : preisdf, bpreisdf);
     doc.fieldPut("MIN", xb::Value(mindf, 3));
     doc.fieldPut("LOHN", xb::Value(xb::round(mindf * dc.pmindf, 2), 2));
     if (!dc.dateialt && doc.hasField("KF")) doc.fieldPut("KF", xb::Value(1.0, 4));
