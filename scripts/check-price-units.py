@@ -18,7 +18,12 @@ statement:
     group's unit summed from its members' prices;
 and, within one list of field names (a braced list of texts only), a copy of a line's
 prices without their unit: a list naming a quantity (MENGE) and a line's sales or net
-price (BPREIS, NPREIS or their second prices) without PE2.
+price (BPREIS, NPREIS or their second prices) without PE2; and the same copy one field at a
+time: within one function's body, a fieldPut of MENGE beside one of BPREIS or NPREIS (or
+their second prices) with no unit written there, by a fieldPut of PE2 (of PE, an order
+line's unit) or by the rule's writers (putLinePrices, linePriceFields, linePriceValues,
+copiedLinePrices). A field's name in a
+fieldPut (or putIfField) is read as a text, a variable of that name or a constant holding such a text.
 A name is read as the engine and the code take it: a member (l.BPREIS, l->bpreis), a
 field's name in a text ("Bpreis", " NPREIS ": any case, blanks around it) or a variable of
 that name. Lines are read as the compiler reads them (scripts/gatecheck.py): a comment
@@ -126,6 +131,68 @@ def copies_without_unit(code):
             yield code.count("\n", 0, m.start()) + 1, m.group(0)
 
 
+# A field written: area.fieldPut(name, value), or putIfField(area, name, value) where the
+# table has it.
+FIELD_PUT = re.compile(r"\b(?:fieldPut\s*\(|putIfField\s*\(\s*[^,()]+?\s*,)\s*([^,()]+?)\s*,")
+# A constant holding a field's name: kMenge = "MENGE", kPreis{"BPREIS"}, name[] = "PE2".
+CONSTANT = re.compile(r'\b(\w+)\s*(?:\[\s*\])?\s*(?:=\s*|\{\s*)("[^"\n]*")')
+# The rule's writers of a line's prices: each writes PE2 where the table has it.
+RULE_WRITER = re.compile(r"\b(?:putLinePrices|linePriceFields|linePriceValues|copiedLinePrices)\s*\(")
+# A block that is no function's body: a namespace's, a class's, a linkage's.
+NOT_A_BODY = re.compile(r'\b(?:namespace|class|struct|union|enum)\b|\bextern\s*""\s*$')
+LINE_PRICES = {n + s for n in LINE_PRICE_NAMES for s in ("", "2")}
+
+
+def constants(code):
+    """The names of `code`'s constants holding a field's name, each with the field (upper case)."""
+    return {m.group(1): m.group(2).strip('"').strip().upper() for m in CONSTANT.finditer(code)}
+
+
+def put_fields(body, held):
+    """The fields (upper case) that `body` writes (FIELD_PUT) by a name it can read:
+    a text, a constant of `held` or a variable of the field's own name."""
+    out = set()
+    for m in FIELD_PUT.finditer(body):
+        argument = m.group(1).strip()
+        if argument.startswith('"'):
+            out.add(argument.strip('"').strip().upper())
+        elif argument in held:
+            out.add(held[argument])
+        elif re.fullmatch(r"\w+", argument):
+            out.add(argument.upper())
+    return out
+
+
+def bodies(code):
+    """Each function's body in `code` (the outermost block that is no namespace's or
+    class's), with the offset it begins at."""
+    opened = []  # each open block: its start and whether it lies in a body
+    found = []
+    for m in re.finditer(r"[{}]", code):
+        if m.group(0) == "{":
+            header = re.split(r"[;{}]", code[:m.start()])[-1]
+            in_body = any(inside for _, inside in opened)
+            opened.append((m.start(), in_body or not NOT_A_BODY.search(header)))
+            if not in_body and opened[-1][1]:
+                found.append([m.start(), None])
+        elif opened:
+            start, inside = opened.pop()
+            if found and found[-1][0] == start:
+                found[-1][1] = m.end()
+    for start, end in found:
+        yield start, code[start:end if end is not None else len(code)]
+
+
+def fields_copied_without_unit(code):
+    """Each function's body writing a line's quantity and price one field at a time but not
+    its unit, with the number of the line it begins on."""
+    held = constants(code)
+    for start, body in bodies(code):
+        fields = put_fields(body, held)
+        if "MENGE" in fields and fields & LINE_PRICES and not fields & {"PE", "PE2"} and not RULE_WRITER.search(body):
+            yield code.count("\n", 0, start) + 1, ", ".join(sorted(fields & (LINE_PRICES | {"MENGE"})))
+
+
 def under(path, name):
     """Whether `path` is the repository's file `name`, or one of that name in a tree of
     its own (a check's cases)."""
@@ -149,6 +216,10 @@ def main(argv):
         for number, names in copies_without_unit(code):
             print(f"{path}:{number}: a line's prices copied without their unit PE2 (copiedLinePrices: "
                   f"src/common/priceunit.h): {' '.join(names.split())}", file=sys.stderr)
+            failed = True
+        for number, names in fields_copied_without_unit(code):
+            print(f"{path}:{number}: a line's prices written field by field without their unit PE2 "
+                  f"(putLinePrices, linePriceFields: src/common/priceunit.h): {names}", file=sys.stderr)
             failed = True
     return 1 if failed else 0
 

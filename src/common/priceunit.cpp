@@ -192,4 +192,8 @@ void putLinePrices(MaskLine& line, double per, double netOfOne, double saleOfOne
     for (const auto& [field, value] : linePriceFields(line.area(), per, netOfOne, saleOfOne)) line.put(field, value);
 }
 
+void putLinePrices(dbf::WorkArea& doc, double per, double netOfOne, double saleOfOne) {
+    for (const auto& [field, value] : linePriceFields(doc, per, netOfOne, saleOfOne)) doc.fieldPut(field, value);
+}
+
 }  // namespace veq

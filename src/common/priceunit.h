@@ -103,6 +103,8 @@ LinePrices linePrices(double per, double netOfOne, double saleOfOne);
 // The line's prices as linePrices has them. A document of an older layout without the
 // fields of a price unit keeps the prices of one unit to the cent.
 void putLinePrices(MaskLine& line, double per, double netOfOne, double saleOfOne);
+// The same into the current record of the document table `doc`, those fields it has.
+void putLinePrices(dbf::WorkArea& doc, double per, double netOfOne, double saleOfOne);
 // The same fields with their values, those the table of `doc` has, for a change of the
 // line written later (putLinePrices puts them).
 using LinePriceFields = std::vector<std::pair<std::string, xb::Value>>;

@@ -7,6 +7,7 @@
 #include "common/dialogkit.h"
 #include "common/format.h"
 #include "common/nbox.h"
+#include "common/priceunit.h"
 #include "common/workareas.h"
 #include "data/netfunkt.h"
 #include "data/readgui.h"
@@ -190,7 +191,7 @@ void writeLines(Vormaske& v, dbf::WorkArea& doc, const std::vector<NewLine>& lin
         doc.fieldPut("ME", xb::Value("Std"));
         doc.fieldPut("MENGE", xb::Value(l.menge, 2));
         doc.fieldPut("LOHN", xb::Value(xb::round(l.lohn, 2), 2));
-        doc.fieldPut("BPREIS", xb::Value(0.0, 2));
+        putLinePrices(doc, 1, 0, 0);
         doc.fieldPut("GA", xb::Value("L"));
         doc.fieldPut("TEIL", xb::Value(v.teildf));
         doc.fieldPut("MIN", xb::Value(0.0, 3));

@@ -6,6 +6,7 @@
 #include "common/dialogkit.h"
 #include "common/format.h"
 #include "common/nbox.h"
+#include "common/priceunit.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/readgui.h"
@@ -200,8 +201,7 @@ void dialogSchreiben(Eingabe& e) {
     if (lohn && !dc.voreinkor) {
         if (art.hasField("PMIN")) dc.pmindf = fieldNumber(art, "PMIN");
         if (doc.hasField("LPREIS")) doc.fieldPut("LPREIS", xb::Value(0.0, 2));
-        doc.fieldPut("NPREIS", xb::Value(0.0, 2));
-        doc.fieldPut("BPREIS", xb::Value(0.0, 2));
+        putLinePrices(doc, 1, 0, 0);  // a wage line bills its wage alone
         doc.fieldPut("LOHN", xb::Value(fieldNumber(art, "LPREIS"), 2));
         if (doc.hasField("PMIN") && art.hasField("PMIN")) doc.fieldPut("PMIN", xb::Value(fieldNumber(art, "PMIN"), 4));
     } else if (dc.voreinkor) {

@@ -4,6 +4,7 @@
 // texts and sales price.
 #include "common/nbox.h"
 #include "common/format.h"
+#include "common/priceunit.h"
 #include "common/workareas.h"
 #include "data/readgui.h"
 #include "dbf/workspace.h"
@@ -45,8 +46,7 @@ void vormask3(Vormaske& v) {
     doc.fieldPut("ARTSCH", xb::Value(dc.artschdf));
     doc.fieldPut("ARTTEXT1", xb::Value(lineText(kd, "ARTTEXT1")));
     doc.fieldPut("ARTTEXT2", xb::Value(lineText(kd, "ARTTEXT2")));
-    doc.fieldPut("BPREIS", xb::Value(0.0, 2));
-    if (!dc.dateialt) doc.fieldPut("NPREIS", xb::Value(0.0, 2));
+    putLinePrices(doc, 1, 0, 0);  // a customer article is priced by the piece
     doc.fieldPut("MIN", xb::Value(0.0, 3));
     doc.fieldPut("ME", xb::Value("St"));
     if (!dc.dateialt && doc.hasField("KF")) doc.fieldPut("KF", xb::Value(0.0, 4));
@@ -88,13 +88,10 @@ void vormask3(Vormaske& v) {
         return;
     }
     doc.fieldPut("APOS", xb::Value(v.aposdf, 0));
-    doc.fieldPut("BPREIS", xb::Value(bpreisdf, 2));
+    putLinePrices(doc, 1, g<Wertmaske>().npreisdf != 0 ? g<Wertmaske>().npreisdf : preisdf, bpreisdf);
     doc.fieldPut("MIN", xb::Value(mindf, 3));
     doc.fieldPut("LOHN", xb::Value(xb::round(mindf * dc.pmindf, 2), 2));
-    if (!dc.dateialt) {
-        if (doc.hasField("KF")) doc.fieldPut("KF", xb::Value(1.0, 4));
-        doc.fieldPut("NPREIS", xb::Value(g<Wertmaske>().npreisdf != 0 ? g<Wertmaske>().npreisdf : preisdf, 2));
-    }
+    if (!dc.dateialt && doc.hasField("KF")) doc.fieldPut("KF", xb::Value(1.0, 4));
     doc.commit();
     v.satzneu = true;
 }

@@ -1,9 +1,8 @@
 #include "jobtools/pricechange.h"
 
-#include <cmath>
-
 #include "common/maskline.h"
 #include "common/priceunit.h"
+#include "dbf/fixednumber.h"
 #include "dbf/workspace.h"
 #include "editor/linefields.h"
 #include "jobtools/analyse3.h"
@@ -30,14 +29,11 @@ WhatIf whatIf(const CostingSums& s, const AnalysisFigures& f, double matfaktor, 
 
 namespace {
 
-// The largest value a numeric field of the document holds.
-double largest(const dbf::WorkArea& doc, const std::string& field) {
+// Whether the document's numeric field `field` can store `value`, its sign too.
+bool fitsField(const dbf::WorkArea& doc, const std::string& field, double value) {
     for (const dbf::FieldDef& d : doc.structure())
-        if (xb::upper(d.name) == field) {
-            const int places = d.dec > 0 ? d.len - d.dec - 1 : d.len;
-            return std::pow(10.0, places) - std::pow(10.0, -d.dec);
-        }
-    return 0;
+        if (xb::upper(d.name) == field) return dbf::numberFits(d.len, d.dec, value);
+    return false;
 }
 
 }  // namespace
@@ -49,7 +45,7 @@ PriceChange priceChanges(dbf::WorkArea& doc, const std::vector<CountedLine>& cou
     auto scaled = [&](repricing::LineChange& c, const char* field, double factor, int dec) {
         if (factor == 1 || !doc.hasField(field)) return true;
         const double v = xb::round(lineNumber(doc, field) * factor, dec);
-        if (std::fabs(v) > largest(doc, field)) return false;
+        if (!fitsField(doc, field, v)) return false;
         c.put(field, xb::Value(v, dec));
         return true;
     };
@@ -61,7 +57,7 @@ PriceChange priceChanges(dbf::WorkArea& doc, const std::vector<CountedLine>& cou
         const UnitPrice sale = lineSalePrice(l), net = lineNetPrice(l);
         const double per = linePricesPer(sale, net);
         for (auto& [field, v] : linePriceFields(doc, per, net.ofOne(), sale.ofOne() * factor)) {
-            if (std::fabs(v.number()) > largest(doc, field)) return false;
+            if (!fitsField(doc, field, v.number())) return false;
             c.put(field, v);
         }
         return true;

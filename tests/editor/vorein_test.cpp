@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "common/priceunit.h"
 #include "editor/kdartsuch.h"
 #include "editor/vormask4.h"
 #include "entry_fixture.h"
@@ -472,6 +473,31 @@ TEST_F(CustomerArticleTest, TheCustomersPriceLevelAndDiscountPriceTheLine) {
     EXPECT_DOUBLE_EQ(doc().fieldGet("LOHN").number(), 0);
     EXPECT_TRUE(masks.empty());
     EXPECT_FALSE(ws.used(area::PERSKD));  // the link table was opened for the mask only
+}
+
+// A line priced per 100 pieces typed over with a customer article priced per piece bills
+// by the piece: the old price unit and its prices go.
+TEST_F(CustomerArticleTest, ALineOfAPriceUnitTypedOverIsPricedByThePiece) {
+    Line old = line(100, "KABEL", " ", "N", 3);
+    old["PE2"] = V(100.0, 2);
+    old["BPREIS"] = V(0.5, 2);
+    old["BPREIS2"] = V(50.0, 4);
+    old["NPREIS"] = V(0.4, 2);
+    old["NPREIS2"] = V(40.0, 4);
+    offer({old});
+    entry().type("artschdf", "KD").key(PgDn);
+    script.dialog("Auftragsbearbeitung").key(PgDn);
+    correct(100);
+    EXPECT_TRUE(script.done());
+    doc().goTop();
+    EXPECT_EQ(xb::rtrim(field(area::DOCUMENT, "ARTSCH")), "KD-WARTUNG");
+    EXPECT_DOUBLE_EQ(doc().fieldGet("PE2").number(), 0);
+    EXPECT_DOUBLE_EQ(doc().fieldGet("BPREIS2").number(), 0);
+    EXPECT_DOUBLE_EQ(doc().fieldGet("NPREIS2").number(), 0);
+    const UnitPrice sale = lineSalePrice(doc());
+    EXPECT_DOUBLE_EQ(sale.per, 1);
+    EXPECT_DOUBLE_EQ(priceAmount(sale, doc().fieldGet("MENGE").number()), 270);
+    EXPECT_DOUBLE_EQ(priceAmount(lineNetPrice(doc()), doc().fieldGet("MENGE").number()), 300);
 }
 
 TEST_F(CustomerArticleTest, ACancelledMaskKeepsItsStartValues) {

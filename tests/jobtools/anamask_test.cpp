@@ -283,6 +283,30 @@ TEST_F(AnamaskTest, PriceChangeTouchesTheCountedLinesOnly) {
     EXPECT_EQ(refused.refused, "Zeile 1 A1: der neue Preis passt nicht in das Feld");
 }
 
+// A negative product fits its field only with its sign: a sales price of -9.000.000,00
+// is one character too wide for BPREIS (N10.2), a wage of -900.000,00 for LOHN (N9.2),
+// though neither is as large as the field's largest positive value. The change is refused
+// with the message of a product too large, not written to fail at the write.
+TEST_F(AnamaskTest, PriceChangeRefusesANegativeProductTooWideForItsField) {
+    struct Case {
+        const char* what;
+        Line line;
+        double matfaktor, lohnfaktor;
+        const char* refused;  // empty: the change stands
+    };
+    const std::vector<Case> cases = {
+        {"sales price", l(1, "A1", "N", 1, 10, 20, -900000, 80), 10, 1, "Zeile 1 A1: der neue Preis passt nicht in das Feld"},
+        {"wage", l(1, "STD", "L", 2, -90000), 1, 10, "Zeile 1 STD: der neue Preis passt nicht in das Feld"},
+        {"a negative price that fits", l(1, "A1", "N", 1, 10, 20, -500, 80), 1.5, 1, ""},
+    };
+    for (const Case& c : cases) {
+        const CostingSums s = cost({c.line});
+        const PriceChange change = priceChanges(doc(), s.counted, c.matfaktor, c.lohnfaktor);
+        EXPECT_EQ(change.refused, c.refused) << c.what;
+        EXPECT_EQ(change.changes.empty(), *c.refused != 0) << c.what;
+    }
+}
+
 // A line priced per 100 takes the factor on the sales price of its 100 and bills its
 // quantity at the new price of that unit, rounded once; a line of one unit as before.
 // 33 m of cable at 59,50 net and 74,375 sold per 100 m, 1000 screws at 10,80 net and

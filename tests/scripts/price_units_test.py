@@ -2,8 +2,8 @@
 """scripts/check-price-units.py held against small sources of its own: a line priced by
 hand, a price divided by its unit, a price of more units cut to the cent, prices summed by
 hand (a group's unit from its members' prices) and a line's prices copied without their
-unit are refused outside the rule, in every spelling the compiler and the engine read
-alike; the rule's own calls, the allowed files and other arithmetic pass."""
+unit (by a list of names or one field at a time) are refused outside the rule, in every
+spelling the compiler and the engine read alike; the rule's own calls, the allowed files and other arithmetic pass."""
 import os
 import unittest
 
@@ -45,7 +45,42 @@ CASES = [
      'for (const char* f : {"ARTSCH", "MENGE", "BPREIS", "NPREIS", "KF"}) to.fieldPut(f, from.fieldGet(f));\n', True),
     ("a copy's list of names as a table", "src/print/neu.cpp",
      'constexpr const char* kCopied[] = {"APOS", "menge",\n    "Bpreis2"};\n', True),
+    # A line's prices written one field at a time without their unit.
+    ("a line copied field by field", "src/jobtools/neu.cpp",
+     'void copy(dbf::WorkArea& to, const dbf::WorkArea& from) {\n    to.fieldPut("MENGE", from.fieldGet("MENGE"));\n'
+     '    to.fieldPut("BPREIS", from.fieldGet("BPREIS"));\n}\n', True),
+    ("the names in any case, in two branches of one body", "src/editor/neu.cpp",
+     'void f() {\n    if (a) {\n        doc.fieldPut(" menge ", q);\n    } else {\n'
+     '        doc.fieldPut("Npreis2", p);\n    }\n}\n',
+     True),
+    ("the names held in constants", "src/editor/neu.cpp",
+     'constexpr const char* kMenge = "MENGE";\nconstexpr char kPreis[] = "NPREIS";\n'
+     "void f() { doc.fieldPut(kMenge, q); doc.fieldPut(kPreis, p); }\n", True),
+    ("a member function, the price put where the table has it", "src/purchasing/neu.cpp",
+     'namespace veq {\nclass C {\n    void f() {\n        z.fieldPut("MENGE", q);\n'
+     '        putIfField(z, "BPREIS", p);\n'
+     "    }\n};\n}  // namespace veq\n", True),
     # Honest code.
+    ("a copy through the rule beside the quantity", "src/jobtools/neu.cpp",
+     "void f() {\n    for (auto& [f, v] : copiedLinePrices(s, t)) t.fieldPut(f, v);\n"
+     '    t.fieldPut("MENGE", s.fieldGet("MENGE"));\n}\n', False),
+    ("the prices put by the rule beside the quantity", "src/editor/neu.cpp",
+     'void f() {\n    doc.fieldPut("MENGE", q);\n    putLinePrices(doc, per, net, sale);\n'
+     '    doc.fieldPut("BPREIS", xb::Value(0.0, 2));\n}\n', False),
+    ("the fields of the rule put beside the quantity", "src/editor/neu.cpp",
+     'void f() {\n    doc.fieldPut("MENGE", q);\n'
+     '    for (auto& [f, v] : linePriceFields(doc, 1, n, b)) doc.fieldPut(f, v);\n}\n',
+     False),
+    ("a quantity alone", "src/editor/neu.cpp", 'void f() { doc.fieldPut("MENGE", xb::Value(2.0, 2)); }\n', False),
+    ("a price with its unit beside it", "src/editor/neu.cpp",
+     'void f() {\n    doc.fieldPut("MENGE", q);\n    doc.fieldPut("BPREIS", p);\n    doc.fieldPut("PE2", u);\n}\n',
+     False),
+    ("an order line with its unit PE", "src/purchasing/neu.cpp",
+     'void f() {\n    z.fieldPut("MENGE", q);\n    z.fieldPut("NPREIS", p);\n    putIfField(z, "PE", e);\n}\n', False),
+    ("the quantity and the price in two functions", "src/editor/neu.cpp",
+     'namespace veq {\nvoid a() { doc.fieldPut("MENGE", q); }\nvoid b() { doc.fieldPut("BPREIS", p); }\n'
+     '}  // namespace veq\n',
+     False),
     ("the line's amount through the walk", "src/print/neu.cpp",
      "const LineAmount a = positionAmount(in, l);\ntotal += a.amount;\n", False),
     ("an article's price through the rule", "src/editor/neu.cpp",
