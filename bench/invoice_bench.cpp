@@ -107,6 +107,8 @@ int main() {
         s.dialog("H1701").key(ui::key::PgDn);
         s.dialog("H1710").key(ui::key::PgDn);
         s.dialog("H1057").key(ui::key::PgDn);
+        // The job is invoiced already: the partial invoice is asked for again.
+        s.dialog("H1711").type("antwort", "J").key(ui::key::Enter);
         s.message("H9001");
         s.preview().close();
         s.message("H9001");

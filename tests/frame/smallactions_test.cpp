@@ -18,6 +18,7 @@
 #include "state/startup.h"
 #include "state/workstation.h"
 #include "ui/keys.h"
+#include "xb/date.h"
 #include "ui/mainwindow.h"
 
 namespace veq {
@@ -25,7 +26,9 @@ namespace {
 
 class SmallActions : public test::FrameTest {
 protected:
-    // Appends records with these job numbers to a table (its index files kept current).
+    // Appends records with these job numbers to a table (its index files kept current),
+    // in the job master as a saved job is, with its date (a record of its number alone is
+    // a claim an entry never filled).
     void appendJobs(const std::string& folder, const char* table, const std::vector<int>& numbers,
                     const std::vector<const char*>& indexes = {}) {
         auto& a = ws.select(0);
@@ -34,6 +37,7 @@ protected:
         for (int n : numbers) {
             a.appendBlank();
             a.fieldPut("VORGANG", xb::Value(n));
+            if (a.hasField("DATUM")) a.fieldPut("DATUM", xb::Value(xb::Date::fromYmd(2026, 1, 1)));
         }
         a.close();
     }

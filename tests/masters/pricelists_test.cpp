@@ -73,14 +73,14 @@ TEST_F(PriceLists, CalculatedAndListPricesOfTheTable) {
     article({"P2", "AB", "AB60", "AB60", "001", 100, 50});   // a stale net price: the group's factor counts
     article({"P3", "AB", "AB60", "AB250", "001", 100, 0});   // a surcharge of 150 %
     article({"P4", "AB", "NONE", "NONE", "001", 100, 0});    // groups without records count 1
-    // Per 100 pieces: its price per 100 whether from its net price (one piece's) or not.
-    article({"P5", "AB", "AB60", "AB60", "001", 250, 1.50, 100});
+    // Per 100 pieces: its price per 100 whether from its net price (of 100) or not.
+    article({"P5", "AB", "AB60", "AB60", "001", 250, 150.00, 100});
     article({"P6", "AB", "AB60", "AB60", "001", 250, 0, 100});
     // 12.34 per 100: exact to the cent per 100 (12.34 x 0.6 x 1.3 x 1.1 = 10.58772), never
-    // from the one-piece net price 0.07 the recalculation stores, multiplied back.
-    article({"P7", "AB", "AB60", "AB60", "001", 12.34, 0.07, 100});
+    // from the net price 7.40 per 100 the recalculation stores, cut to the cent.
+    article({"P7", "AB", "AB60", "AB60", "001", 12.34, 7.40, 100});
     article({"P8", "AB", "AB60", "AB60", "001", 12.34, 0, 100});
-    article({"P9", "AB", "NONE", "AB60", "001", 12.34, 0.07, 100});  // its own net price, as typed
+    article({"P9", "AB", "NONE", "AB60", "001", 12.34, 7.00, 100});  // its own net price of 100, as typed
     struct Case {
         const char* mitrab;
         std::vector<double> vkp;
@@ -196,7 +196,7 @@ TEST_F(StockLists, AllSuppliersBySupplierWithTheirStockValues) {
     stock("A1", "AB", 10, 4, 5);
     stock("A0", "AB", 10, 4, 0);   // no stock: not listed
     stock("A5", "CD", 10, 8, 1);
-    stock("C1", "CD", 250, 2.00, 300, 100);  // 300 pieces of 2,00 each, priced per 100
+    stock("C1", "CD", 250, 200.00, 300, 100);  // 300 pieces at 200,00 per 100
     stockList("99", "Lagerliste");
     std::vector<std::string> order;
     for (const auto& r : listed("PLAGERLST"))
@@ -212,11 +212,11 @@ TEST_F(StockLists, AllSuppliersBySupplierWithTheirStockValues) {
 
 // A group's article priced per 100 (12.34, discount 0.6): its net price per 100 and the
 // value of its stock exact to the cent (1000 pieces at 0.07404), from the list price and
-// the factor, not from the one-piece net price 0.07 the recalculation stored.
+// the factor, not from the net price 7.40 per 100 the recalculation stored to the cent.
 TEST_F(StockLists, AGroupsArticleIsPricedAndValuedExactly) {
     put(area(area::ARTIKEL), {{"ARTSCH", xb::Value(std::string("G1"))}, {"LIEFERER", xb::Value(std::string("AB"))},
                               {"RG", xb::Value(std::string("AB60"))}, {"ARTTEXT1", xb::Value(std::string("Klemme"))},
-                              {"LPREIS", xb::Value(12.34, 2)}, {"NPREIS", xb::Value(0.07, 2)},
+                              {"LPREIS", xb::Value(12.34, 2)}, {"NPREIS", xb::Value(7.40, 2)},
                               {"BESTAND", xb::Value(1000.0, 2)}, {"PE", xb::Value(100.0, 0)}});
     stockList("AB", "Lagerliste L 7");
     const auto rows = listed("PLAGERLST");
