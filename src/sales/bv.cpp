@@ -16,6 +16,7 @@
 #include "lookup/kdsuchn.h"
 #include "os/filetools.h"
 #include "os/path.h"
+#include "print/belegdatum.h"
 #include "print/belegnummer.h"
 #include "print/offerprint.h"
 #include "print/printoptions.h"
@@ -275,6 +276,8 @@ Verkauf verbuchen(BvLauf& l) {
         meldeBarverkauf("Die Druckanzahl ist 0", "Der Barverkauf wird nicht gedruckt");
         return Verkauf::Zurueck;
     }
+    // A row without its day is in no month the monthly booking takes in.
+    if (!belegdatumGueltig(l.bvdatum, "BV-Datum")) return Verkauf::Zurueck;
     if (!umsatzPasst(beleg.brutto)) {
         meldeBarverkauf("Der Betrag " + betrag(beleg.brutto) + " ist größer, als BVUMSATZ speichern kann",
                         "Der Barverkauf wird nicht gedruckt");

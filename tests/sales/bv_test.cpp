@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -473,6 +474,28 @@ TEST_F(Bv, ATotalTheTurnoverTableCantHold) {
     EXPECT_EQ(refused.lines().at(1), "Der Betrag 100.079,00 ist größer, als BVUMSATZ speichern kann");
     EXPECT_TRUE(umsatz().empty());
     EXPECT_EQ(zaehler(), 0);
+}
+
+// A sale whose date was emptied, or typed as no day of the books' years, is refused
+// with the field named and goes back to its header: nothing numbered, printed or
+// recorded (a row without its day is in no month the monthly booking takes in).
+TEST_F(Bv, ASaleWithoutItsDateIsRefusedNamingTheField) {
+    struct Case {
+        const char* typed;
+        const char* told;
+    } cases[] = {{"", "Das Feld \"BV-Datum\" ist leer"},
+                 {"01.01.1850", "Das Feld \"BV-Datum\" nennt den 01.01.1850"}};
+    for (const Case& c : cases) {
+        bisZumKopf({{"A1", "Artikel", 1, 10.00}}).type("bvdatum", c.typed).press("OK");
+        auto& refused = script.message("H1601");
+        script.dialog("H1601").press("Abbruch");
+        verkaufen();
+        const std::vector<std::string> lines = refused.lines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(c.told, 0) == 0; }))
+            << c.typed;
+        EXPECT_TRUE(umsatz().empty()) << c.typed;
+        EXPECT_EQ(zaehler(), 0) << c.typed;
+    }
 }
 
 // A script that stops in the middle of the printout, at its preview, until let go.
