@@ -377,17 +377,24 @@ Stored storeWithBlock(dbf::WorkArea& t, std::vector<Row>& rows, const std::strin
 }
 
 // The row's line: its gross deducted to the cent as it was typed or booked (print/restzahlung.h).
-markers::NewLine paymentLine(const dbf::WorkArea& doc, const Row& r) {
-    const Restzahlungsnetto netto = restzahlungsnetto(r.betrag, r.ust);
+// A payment's line of `brutto` gross at `satz` %, with its texts: its net to the cent and,
+// where the document has the fields, to four places, so the paper deducts the gross whole.
+markers::NewLine deductionLine(const dbf::WorkArea& doc, double brutto, double satz, const std::string& text1,
+                               const std::string& text2) {
+    const Restzahlungsnetto netto = restzahlungsnetto(brutto, satz);
     markers::NewLine l = {{"ARTSCH", xb::Value("RESTZAHLUNG")}, {"TEIL", xb::Value("A")},
-                          {"GA", xb::Value("N")},               {"ARTTEXT1", xb::Value(r.text)},
-                          {"ARTTEXT2", xb::Value(xb::dtoc(r.datum, true))},
-                          {"BPREIS", xb::Value(netto.netto, 2)},
-                          {"LOHN", xb::Value(r.ust, 2)}};
+                          {"GA", xb::Value("N")},               {"ARTTEXT1", xb::Value(text1)},
+                          {"ARTTEXT2", xb::Value(text2)},       {"BPREIS", xb::Value(netto.netto, 2)},
+                          {"LOHN", xb::Value(satz, 2)}};
     if (doc.hasField("PE2") && doc.hasField("BPREIS2")) {
         l.push_back({"PE2", xb::Value(1.0, 2)});
         l.push_back({"BPREIS2", xb::Value(netto.netto4, 4)});
     }
+    return l;
+}
+
+markers::NewLine paymentLine(const dbf::WorkArea& doc, const Row& r) {
+    markers::NewLine l = deductionLine(doc, r.betrag, r.ust, r.text, xb::dtoc(r.datum, true));
     if (doc.hasField("DATUM")) l.push_back({"DATUM", xb::Value(r.datum)});
     return l;
 }
@@ -470,7 +477,7 @@ double downPaymentProposal(const std::string& job) {
     return sum;
 }
 
-double netOf(double gross, double rate) { return xb::round(gross / (1 + rate / 100), 2); }
+double netOf(double gross, double rate) { return restzahlungsnetto(gross, rate).netto; }
 
 struct DownPayment {
     double inssatz = 0, lohndf = 0;
@@ -531,9 +538,7 @@ bool downPayment(dbf::WorkArea& doc, const std::string& job) {
     }
     const std::vector<std::uint32_t> old = markers::firstRun(doc, "RESTZAHLUNG");
     std::vector<markers::NewLine> lines = {
-        {{"ARTSCH", xb::Value("RESTZAHLUNG")}, {"TEIL", xb::Value("A")}, {"GA", xb::Value("N")},
-         {"ARTTEXT1", xb::Value(d.text[0])}, {"ARTTEXT2", xb::Value(d.text[1])},
-         {"BPREIS", xb::Value(netOf(d.inssatz, d.lohndf), 2)}, {"LOHN", xb::Value(d.lohndf, 2)}},
+        deductionLine(doc, d.inssatz, d.lohndf, d.text[0], d.text[1]),
         {{"ARTSCH", xb::Value("RESTZAHLUNG")}, {"TEIL", xb::Value("A")}, {"GA", xb::Value("N")},
          {"ARTTEXT1", xb::Value(d.text[2])}, {"ARTTEXT2", xb::Value(d.text[3])}}};
     if (!numbered(lines, {0, 5}, markers::blockStart(markers::lastLineBesides(doc, old).apos))) return false;

@@ -5,6 +5,7 @@
 
 #include "data/workstation.h"
 #include "marker_fixture.h"
+#include "print/restzahlung.h"
 #include "state/folders.h"
 #include "state/jobcontext.h"
 #include "state/network.h"
@@ -344,6 +345,31 @@ TEST_F(DownPaymentTest, SmallAmountsAreCheckedButTheTypedRateIsKept) {
         letter("keyR");
         EXPECT_EQ(number(200, "BPREIS"), 10);  // no VAT: the typed rate survives the amount field
         EXPECT_EQ(number(200, "LOHN"), 0);
+        script.verify();
+        scope.reset();
+        doc().close();
+    }
+}
+
+// A typed gross down payment is what the paper deducts, to the cent: its net cut to the cent
+// and taxed again would come back a cent off (1.234,56 at 19 % as 1.234,57).
+TEST_F(DownPaymentTest, ATypedGrossIsDeductedToTheCent) {
+    struct Case {
+        const char* typed;
+        const char* rate;
+        double gross;
+        double net;
+    };
+    for (const Case& c : {Case{"1234,56", "19", 1234.56, 1037.45}, Case{"1234,56", "7", 1234.56, 1153.79},
+                          Case{"19,99", "19", 19.99, 16.80}}) {
+        SCOPED_TRACE(c.typed + std::string(" at ") + c.rate);
+        open({line(100, "A")});
+        script.dialog(kList).type("inssatz", c.typed).type("lohndf", c.rate).press("OK");
+        letter("keyR");
+        EXPECT_EQ(number(200, "BPREIS"), c.net);
+        EXPECT_EQ(restzahlungsbrutto(number(200, "BPREIS"), number(200, "PE2"), number(200, "BPREIS2"),
+                                     number(200, "LOHN")),
+                  c.gross);
         script.verify();
         scope.reset();
         doc().close();
