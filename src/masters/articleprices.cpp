@@ -97,7 +97,9 @@ void showArticlePrice(ArticleValues& m) {
     RecordBuffer& s = m.satz;
     m.pedf = s.number("PE");
     m.zweitpreis = s.has("PE2") && secondPriceUnit(articlePriceFields(s));
-    m.teilung = s.has("PE2") ? s.number("PE2") : 0;
+    // A blank division is one piece, as teilpe2 takes it: passing it unchanged keeps the
+    // article's price unit.
+    m.teilung = !s.has("PE2") ? 0 : s.number("PE2") != 0 ? s.number("PE2") : 1;
     if (xb::rtrim(s.text("TKZ1")) == "L") return;
     const ArticlePrice p = articlePrice(s, 1);
     s.set("LPREIS", p.list);

@@ -179,6 +179,23 @@ TEST_F(PriceRules, PieceDivisionNeverTakesABlankSecondPrice) {
     EXPECT_DOUBLE_EQ(priceUnitShown(m), 100.0);
 }
 
+// An article stored per its price unit with a blank division (read in before the second
+// price unit was switched on): passing the division with Enter and saving keeps its unit
+// and prices.
+TEST_F(PriceRules, ABlankPieceDivisionPassedUnchangedKeepsThePriceUnit) {
+    ArticleValues m = mask(85, 59.5, 100);
+    m.satz.set("PE", 100.0);
+    m.satz.set("PE2", 0.0);
+    showArticlePrice(m);
+    teilpe2(m);
+    EXPECT_DOUBLE_EQ(priceUnitShown(m), 100.0);
+    RecordBuffer stored = m.satz;
+    storeArticlePrice(m, stored);
+    for (const auto& [field, value] :
+         std::vector<std::pair<const char*, double>>{{"PE", 100}, {"LPREIS", 85}, {"NPREIS", 59.5}})
+        EXPECT_DOUBLE_EQ(stored.number(field), value) << field;
+}
+
 TEST_F(PriceRules, WageArticlesMinutePriceIsTheRateDividedBySixtyEitherWay) {
     struct Case { double rate, minutePrice; const char* montage; };
     for (const Case& c : std::vector<Case>{{45, 0.75, "45.00"}, {50, 0.8333, "50.00"}, {47.5, 0.7917, "47.50"}}) {
