@@ -1,9 +1,12 @@
 #include "frame/articlepriceupgrade.h"
 
 #include <cmath>
-#include <fcntl.h>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
 #include <map>
-#include <unistd.h>
 
 #include "common/nbox.h"
 #include "common/priceunit.h"
@@ -14,7 +17,6 @@
 #include "os/error.h"
 #include "os/filetools.h"
 #include "os/path.h"
-#include "os/workfile.h"
 #include "state/messages.h"
 #include "tables/catalogue.h"
 #include "xb/number.h"
@@ -71,33 +73,93 @@ ArticlePrice olderArticlePrice(const StoredArticlePrice& s, double discount) {
     return p;
 }
 
+namespace {
+
+// The mark's two texts: the prices are today's, or a conversion is under way, followed by
+// the digest of the prices it stores.
+constexpr std::string_view kToday = "Artikelpreise je Preiseinheit\n";
+constexpr std::string_view kConverting = "Artikelpreise werden je Preiseinheit umgestellt: ";
+
+void writeMark(const std::string& table, const std::string& text) {
+    if (os::writeWholeSharedFileCode(markOf(table), text) != os::code::kOk)
+        throw os::Error(markOf(table), "cannot write the mark of the article prices");
+}
+
+// The digest of what an article stores of its price (FNV-1a over its six fields' values),
+// added to `digest`.
+void addPricesOf(std::uint64_t& digest, const dbf::WorkArea& a) {
+    const StoredArticlePrice s = fieldsOf(a);
+    for (const double v : {s.pe, s.pe2, s.lpreis, s.npreis, s.lpreis2, s.npreis2})
+        for (const char c : xb::str(v, 16, 4)) digest = (digest ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+}
+
+bool wageArticle(const dbf::WorkArea& a) { return xb::rtrim(fieldText(a, "TKZ1")) == "L"; }
+
+// The digest of the prices the open table stores, its wage articles apart.
+std::uint64_t storedPricesDigest(dbf::WorkArea& a) {
+    std::uint64_t digest = 14695981039346656037ULL;
+    for (a.goTop(); !a.eof(); a.skip(1))
+        if (!wageArticle(a)) addPricesOf(digest, a);
+    return digest;
+}
+
+// What the mark says: nothing (no mark), today's prices, or a conversion under way with
+// the digest of the prices it was to store.
+struct MarkSays {
+    bool today = false;
+    std::optional<std::uint64_t> converting;
+};
+MarkSays markSays(const std::string& table) {
+    const std::optional<std::string> text = os::readWholeFile(markOf(table));
+    if (!text) return {};
+    if (text->rfind(kConverting, 0) != 0) return {true, std::nullopt};
+    return {false, std::strtoull(text->c_str() + kConverting.size(), nullptr, 16)};
+}
+
+std::string hex(std::uint64_t n) {
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(n));
+    return buf;
+}
+
+}  // namespace
+
 void markArticlePricesToday() {
     const std::string table = articleTable();
-    if (table.empty() || os::isFile(markOf(table))) return;
-    static constexpr char kText[] = "Artikelpreise je Preiseinheit\n";
-    const int fd = os::createNewFile(markOf(table), O_WRONLY);
-    const bool written = fd >= 0 && ::write(fd, kText, sizeof kText - 1) == static_cast<ssize_t>(sizeof kText - 1);
-    if (fd >= 0 && ::close(fd) != 0) throw os::Error(markOf(table), "cannot write the mark of the article prices");
-    if (!written) throw os::Error(markOf(table), "cannot write the mark of the article prices");
+    if (table.empty() || markSays(table).today) return;
+    writeMark(table, std::string(kToday));
 }
 
 std::string convertOlderArticlePrices() {
     const std::string table = articleTable();
-    if (table.empty() || !os::isFile(table + ".DBF") || os::isFile(markOf(table))) return {};
+    if (table.empty() || !os::isFile(table + ".DBF")) return {};
+    const MarkSays mark = markSays(table);
+    if (mark.today) return {};
     const std::map<std::string, double> factors = discountFactors();
     dbf::WorkArea& a = dbf::workspace().area(kUpgradeArea);
     if (!a.open(os::native(table + ".DBF"), "ARTIKEL", dbf::OpenMode::Exclusive))
         return "Die Tabelle " + table + ".DBF ist an einem anderen Arbeitsplatz geöffnet; ihre Preise bleiben, wie sie sind";
+    // A conversion that ended before its mark said so: the open settled its change, and
+    // the table holds either the prices it stored (converted) or the older ones.
+    if (mark.converting && storedPricesDigest(a) == *mark.converting) {
+        a.close();
+        markArticlePricesToday();
+        return {};
+    }
     {
-        // Every article in one change: a failure leaves the table as it was.
+        // Every article in one change: a failure leaves the table as it was. The mark says
+        // what the change stores before it counts, so that a kill at any point is told.
         dbf::ChangeGroup change({&a});
+        std::uint64_t digest = 14695981039346656037ULL;
         for (a.goTop(); !a.eof(); a.skip(1)) {
-            if (xb::rtrim(fieldText(a, "TKZ1")) == "L") continue;  // a wage article's price is its hourly rate
+            if (wageArticle(a)) continue;  // a wage article's price is its hourly rate
             const StoredArticlePrice s = fieldsOf(a);
             const auto f = factors.find(xb::alltrim(fieldText(a, "RG")));
             const ArticlePrice p = olderArticlePrice(s, f != factors.end() ? f->second : 0);
             putArticlePrice(a, p, p.per > 1 && secondPriceUnit(s));
+            addPricesOf(digest, a);
         }
+        writeMark(table, std::string(kConverting) + hex(digest) + "\n");
         change.commit();
     }
     a.close();

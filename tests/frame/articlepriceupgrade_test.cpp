@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "frame/install.h"
 #include "frame_support.h"
 #include "support/fieldpass.h"
+#include "support/files.h"
+#include "support/killpoints.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -94,6 +97,61 @@ TEST(ArticlePriceUpgrade, ArticlesOfTheOlderUnitAreConvertedOnce) {
 
     EXPECT_TRUE(upgradeInstallation(inst.root().string()).ok);
     EXPECT_EQ(upgradedPrices(articles), today) << "converted once";
+}
+
+// A conversion ended at any of its writes (a kill, a power cut) and the upgrade run
+// again: every article converted once, whether the change had reached its files or not
+// and whether the mark said so or not (the auditor's case: the change done, its mark
+// still saying the conversion runs).
+TEST(ArticlePriceUpgrade, AConversionEndedAtAnyWriteConvertsEachArticleOnce) {
+    for (int at = 1;; ++at) {
+        SCOPED_TRACE(at);
+        test::FrameInstallation inst;
+        const fs::path articles = upgradeFile(inst.root(), "ARTIKEL.DBF"), groups = upgradeFile(inst.root(), "RG.DBF");
+        const fs::path mark = articles.parent_path() / (articles.stem().string() + ".PE");
+        fs::remove(mark);
+        appendOlder(groups, "RG", {{{"RG", xb::Value("SORG1")}, {"RGSATZ", olderNumber(0.7, 4)}}});
+        appendOlder(articles, "ARTIKEL",
+                    {{{"ARTSCH", xb::Value("KABEL")}, {"LIEFERER", xb::Value("SO")}, {"TKZ1", xb::Value("0")},
+                      {"RG", xb::Value("SORG1")}, {"PE", olderNumber(100, 0)}, {"LPREIS", olderNumber(85)},
+                      {"NPREIS", olderNumber(0.6)}}});
+        const bool ended = testsupport::endedAtWrite(at, [&] { upgradeInstallation(inst.root().string()); });
+        EXPECT_TRUE(upgradeInstallation(inst.root().string()).ok);
+        EXPECT_EQ(upgradedPrices(articles).at("KABEL").at("NPREIS"), 59.5);
+        EXPECT_TRUE(fs::exists(mark));
+        if (!ended) break;
+    }
+}
+
+// The change stored, its mark left saying the conversion runs: the next run takes the
+// table's prices for what the mark says it stored and converts nothing again.
+TEST(ArticlePriceUpgrade, AMarkLeftSayingTheConversionRunsOverItsStoredPricesConvertsNothing) {
+    test::FrameInstallation inst;
+    const fs::path articles = upgradeFile(inst.root(), "ARTIKEL.DBF");
+    const fs::path mark = articles.parent_path() / (articles.stem().string() + ".PE");
+    fs::remove(mark);
+    appendOlder(articles, "ARTIKEL",
+                {{{"ARTSCH", xb::Value("KABEL")}, {"LIEFERER", xb::Value("SO")}, {"TKZ1", xb::Value("0")},
+                  {"PE", olderNumber(100, 0)}, {"LPREIS", olderNumber(85)}, {"NPREIS", olderNumber(0.6)}}});
+    // The conversion's own mark, caught as it stood before the change counted.
+    static std::string converting;
+    static fs::path watched;
+    converting.clear();
+    watched = mark;
+    dbf::testing::beforeWrite = [] {
+        if (converting.empty() && fs::exists(watched)) converting = testsupport::readFile(watched);
+    };
+    EXPECT_TRUE(upgradeInstallation(inst.root().string()).ok);
+    dbf::testing::beforeWrite = nullptr;
+    ASSERT_EQ(converting.rfind("Artikelpreise werden je Preiseinheit umgestellt: ", 0), 0u) << converting;
+    const auto converted = upgradedPrices(articles);
+    {
+        std::ofstream out(mark, std::ios::trunc);
+        out << converting;
+    }
+    EXPECT_TRUE(upgradeInstallation(inst.root().string()).ok);
+    EXPECT_EQ(upgradedPrices(articles), converted);
+    EXPECT_EQ(testsupport::readFile(mark.string()), "Artikelpreise je Preiseinheit\n");
 }
 
 }  // namespace
