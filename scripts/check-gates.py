@@ -1,21 +1,21 @@
 #!/usr/bin/env python3
 """Fails where a translation unit the build compiles reaches what a gate guards past the
-gate's files, as the compiler reads it. The gates are the table scripts/gates.txt (what
-each guards, the files allowed, why). Each translation unit of the compile database is
-parsed with its own flags by clang (libclang's Python binding, Debian's python3-clang-14),
-whatever its file is called, and every use of a guarded name in a source of the program
-(src/, app/) is refused outside the gate's files: a call, a pointer or a reference to it,
-a template argument, an alias, a using directive or declaration, a definition, a macro's
-expansion (its use lies where the macro is expanded), a macro's definition that names it
-(the name's tokens: a guarded class by its name, a namespace after "::"). A guarded class defined anywhere but
-its one header is refused too, in a gate's file as well (a second definition makes its
-constructor anybody's, and nothing else diagnoses it).
+gate's files, as the compiler reads it. The gates are the table scripts/gates.txt (one
+block a gate: its kind, what it guards, the files allowed, why); each kind is a module of
+scripts/gaterules/ that says what a use is (names.py: a name used past its files, a
+call, a pointer, a reference, a template argument, an alias, a macro's expansion or
+definition alike). Each translation unit of the compile database is parsed with its own
+flags by clang (libclang's Python binding, Debian's python3-clang-14), whatever its file
+is called, and every cursor in a source of the program (src/, app/) is shown to the
+gates of its kind.
 
-Usage: check-gates.py [--root DIR] [--jobs N] [DATABASE]   (DATABASE: the build's
-compile_commands.json, build/test's by default; DIR: the tree whose src/ and app/ are
-checked, the repository by default). A check that could not run (no libclang, no
-database, a translation unit whose parse stopped) fails: it never passes.
-The check's own cases: tests/scripts/gates_test.py."""
+Usage: check-gates.py [--root DIR] [--jobs N] [--gate NAME]... [DATABASE]   (DATABASE:
+the build's compile_commands.json, build/test's by default; DIR: the tree whose src/ and
+app/ are checked, the repository by default; NAME: a gate of the table, each named
+checked alone). A check that could not run (no libclang, no database, a translation unit
+whose parse stopped) fails: it never passes. The check's own cases: tests/scripts/gates_test.py
+and a test of tests/scripts/ for each gate."""
+import importlib
 import json
 import multiprocessing
 import os
@@ -46,19 +46,23 @@ def cindex():
     return ci
 
 
-def usr_of(name):
-    """The prefix of the compiler's unified symbol names of a qualified name: a namespace
-    ("dbf::gate") or a class ("dbf::FieldWritePass") and all declared in it. The last part
-    is taken as a class where it begins with a capital letter, else as a namespace."""
-    parts = name.split("::")
-    head = "".join(f"@N@{p}" for p in parts[:-1])
-    last = parts[-1]
-    return f"c:{head}@S@{last}" if last[:1].isupper() else f"c:{head}@N@{last}"
+def kinds():
+    """The kinds' modules by name (scripts/gaterules/*.py but parse)."""
+    folder = os.path.join(ROOT, "scripts", "gaterules")
+    if folder not in sys.path:
+        sys.path.insert(0, os.path.join(ROOT, "scripts"))
+    found = {}
+    for name in sorted(os.listdir(folder)):
+        if name.endswith(".py") and name not in ("__init__.py", "parse.py"):
+            found[name[:-3]] = importlib.import_module(f"gaterules.{name[:-3]}")
+    return found
 
 
-def gates(path=TABLE):
-    """The table's gates: each a dict of name, guards (USR prefixes with their names),
-    classes (USR to its header), allowed (files and folders) and why."""
+def gates(path=TABLE, only=()):
+    """The table's gates (those named in `only` where it names any): each a dict of its
+    row's keys (a key's value going on over the indented lines below it), prepared by its
+    kind's module, with allowed as a list of files and folders."""
+    modules = kinds()
     found, current, key = [], None, None
     with open(path, encoding="utf-8") as f:
         for raw in f:
@@ -71,18 +75,27 @@ def gates(path=TABLE):
             key, _, value = line.partition(":")
             key = key.strip()
             if key == "gate":
-                current = {"gate": value.strip(), "guards": "", "classes": "", "allowed": "", "why": ""}
+                current = {"gate": value.strip(), "kind": "names", "allowed": "", "why": ""}
                 found.append(current)
-            elif current is None or key not in current:
-                raise SystemExit(f"{path}: a line the table does not know: {line}")
+            elif current is None or key in current and key != "kind" and current[key]:
+                raise SystemExit(f"{path}: a line out of place: {line}")
             else:
                 current[key] = value.strip()
     for g in found:
-        g["guards"] = [(usr_of(n), n) for n in g["guards"].split()]
-        words = g["classes"].split()
-        g["classes"] = {usr_of(words[i]): (words[i], words[i + 1]) for i in range(0, len(words) - 1, 2)}
+        module = modules.get(g["kind"])
+        if module is None:
+            raise SystemExit(f"{path}: gate {g['gate']}: no kind {g['kind']} in scripts/gaterules/")
+        unknown = set(g) - {"gate", "kind", "allowed", "why"} - set(module.KEYS)
+        if unknown:
+            raise SystemExit(f"{path}: gate {g['gate']}: keys its kind does not take: {' '.join(sorted(unknown))}")
+        g["module"] = module
         g["allowed"] = g["allowed"].split()
-    return found
+        module.prepare(g)
+    names = {g["gate"] for g in found}
+    missing = [n for n in only if n not in names]
+    if missing:
+        raise SystemExit(f"{path}: no gate {' '.join(missing)}")
+    return [g for g in found if not only or g["gate"] in only]
 
 
 def arguments(entry):
@@ -119,10 +132,45 @@ def allowed(relative, gate):
     return any(relative.startswith(a) if a.endswith("/") else relative == a for a in gate["allowed"])
 
 
+class Context:
+    """What a kind's look() is given beside its cursor: clang's binding (ci), the file of
+    the cursor as the repository names it (relative), the cursors it lies in (ancestors(),
+    the nearest first), whether the gate allows the file, and note() to refuse."""
+
+    def __init__(self, ci, found):
+        self.ci = ci
+        self.relative = None
+        self._found = found
+        self._link = None
+
+    def ancestors(self):
+        link = self._link
+        while link is not None:
+            yield link[0]
+            link = link[1]
+
+    def allowed(self, gate):
+        return allowed(self.relative, gate)
+
+    def note(self, cursor, text):
+        self._found.append((self.relative, cursor.location.line, text))
+
+
+_TABLE = {}
+
+
+def _table(only):
+    if only not in _TABLE:
+        _TABLE[only] = gates(only=only)
+    return _TABLE[only]
+
+
 def uses(job):
-    """The findings of one translation unit: (file, line, complaint), and its parse errors."""
-    entry, root, table = job
+    """The findings of one translation unit: (file, line, complaint), its parse errors
+    and the count of expressions clang recovered from."""
+    entry, root, only = job
     ci = cindex()
+    table = _table(only)
     index = ci.Index.create()
     os.chdir(entry.get("directory", root))
     try:
@@ -151,87 +199,54 @@ def uses(job):
         return own[name]
 
     found = []
+    ctx = Context(ci, found)
+    everywhere, by_kind = [], {}
+    for gate in table:
+        wanted = gate["module"].KINDS
+        if wanted is None:
+            everywhere.append(gate)
+        else:
+            for name in wanted:
+                by_kind.setdefault(getattr(ci.CursorKind, name), []).append(gate)
 
-    def note(cursor, relative, text):
-        found.append((relative, cursor.location.line, text))
-
-    def macro_names(cursor, relative):
-        """A macro's definition naming what a gate guards, expanded or not: a guarded class
-        by its name, a guarded namespace after "::" or "namespace"."""
-        tokens = [t.spelling for t in cursor.get_tokens()][1:]
-        for gate in table:
-            if allowed(relative, gate):
-                continue
-            for _, name in gate["guards"]:
-                last = name.split("::")[-1]
-                capital = last[:1].isupper()
-                if any(t == last and (capital or (i > 0 and tokens[i - 1] in ("::", "namespace")))
-                       for i, t in enumerate(tokens)):
-                    note(cursor, relative, f"{name} named in a macro past its gate's files [{gate['gate']}]: "
-                                           f"{gate['why']}")
-                    return
-
-    def look(cursor, relative):
-        if cursor.kind == ci.CursorKind.MACRO_DEFINITION:
-            macro_names(cursor, relative)
-            return
-        if cursor.kind in (ci.CursorKind.MACRO_INSTANTIATION, ci.CursorKind.INCLUSION_DIRECTIVE):
-            return
-        names = []
-        usr = cursor.get_usr()
-        if usr:
-            names.append(usr)
-        ref = cursor.referenced
-        if ref is not None:
-            ref_usr = ref.get_usr()
-            if ref_usr and ref_usr != usr:
-                names.append(ref_usr)
-        for gate in table:
-            if cursor.is_definition() and usr in gate["classes"]:
-                cls, header = gate["classes"][usr]
-                if relative != header:
-                    note(cursor, relative, f"{cls} defined again (its one definition: {header}) [{gate['gate']}]")
-            if allowed(relative, gate):
-                continue
-            for name in names:
-                hit = next((n for p, n in gate["guards"] if name == p or name.startswith(p + "@")
-                            or name.startswith(p + "#")), None)
-                if hit:
-                    note(cursor, relative, f"{hit} named past its gate's files [{gate['gate']}]: {gate['why']}")
-                    break
-
-    stack = [c for c in tu.cursor.get_children()]
+    stack = [(c, None) for c in tu.cursor.get_children()]
     while stack:
-        cursor = stack.pop()
+        cursor, link = stack.pop()
         relative = relative_of(cursor)
         if relative is None:
             continue
-        look(cursor, relative)
-        stack.extend(cursor.get_children())
+        ctx.relative, ctx._link = relative, link
+        for gate in everywhere + by_kind.get(cursor.kind, []):
+            if getattr(gate["module"], "EVERYWHERE", False) or not allowed(relative, gate):
+                gate["module"].look(ctx, cursor, gate)
+        here = (cursor, link)
+        stack.extend((c, here) for c in cursor.get_children())
     return found, errors, recovered
 
 
 def main(argv):
     args = argv[1:]
-    root, jobs = ROOT, min(15, os.cpu_count() or 1)
+    root, jobs, only = ROOT, min(15, os.cpu_count() or 1), []
     while args and args[0].startswith("--"):
         if args[0] == "--root":
             root = os.path.abspath(args[1])
         elif args[0] == "--jobs":
             jobs = int(args[1])
+        elif args[0] == "--gate":
+            only.append(args[1])
         else:
             raise SystemExit(__doc__)
         args = args[2:]
     database = args[0] if args else os.path.join(ROOT, "build", "test", "compile_commands.json")
     cindex()
-    table = gates()
+    table = gates(only=tuple(only))
     if not os.path.exists(database):
         raise SystemExit(f"check-gates.py: no compile database at {database}: the gates were not checked")
     with open(database, encoding="utf-8") as f:
         entries = json.load(f)
     if not entries:
         raise SystemExit(f"check-gates.py: {database} names no translation unit: the gates were not checked")
-    work = [(e, root, table) for e in entries if of_the_program(e, root)]
+    work = [(e, root, tuple(only)) for e in entries if of_the_program(e, root)]
     if not work:
         raise SystemExit(f"check-gates.py: {database} compiles no source of src/ or app/: the gates were not checked")
     with multiprocessing.Pool(jobs) as pool:

@@ -4,7 +4,6 @@ the build compiles it (its compile line in a compile database): what a gate of
 scripts/gates.txt guards, reached past the gate's files however the code spells it, is
 refused, and so is a guarded class defined again; the gates' own files and plain code
 pass. A check that could not run fails."""
-import json
 import os
 import subprocess
 import tempfile
@@ -139,18 +138,7 @@ def compiler_refusal(source):
 
 
 def run(relative, source):
-    with tempfile.TemporaryDirectory() as root:
-        path = os.path.join(root, relative)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(source)
-        database = os.path.join(root, "compile_commands.json")
-        include = os.path.join(planted.ROOT, "src")
-        lang = [] if relative.endswith(".cpp") else ["-x", "c++"]
-        with open(database, "w", encoding="utf-8") as f:
-            json.dump([{"directory": root, "file": path,
-                        "arguments": ["c++", *lang, "-std=c++20", f"-I{include}", "-c", path, "-o", "x.o"]}], f)
-        return planted.outcome([*CHECK, "--root", root, "--jobs", "1", database])
+    return planted.gates_outcome(relative, source)
 
 
 class Gates(unittest.TestCase):
@@ -195,6 +183,22 @@ class Gates(unittest.TestCase):
         code, told = planted.outcome([*CHECK, "/nonexistent/compile_commands.json"])
         self.assertEqual(code, 1, told)
         self.assertIn("not checked", told)
+
+    def test_no_libclang_fails(self):
+        # a binding that can't be imported, found before Debian's
+        with tempfile.TemporaryDirectory() as folder:
+            os.makedirs(os.path.join(folder, "clang"))
+            with open(os.path.join(folder, "clang", "__init__.py"), "w", encoding="utf-8") as f:
+                f.write("raise ImportError('no libclang here')\n")
+            done = subprocess.run([*CHECK, "/nonexistent/compile_commands.json"], capture_output=True, text=True,
+                                  check=False, env={**os.environ, "PYTHONPATH": folder})
+        self.assertEqual(done.returncode, 1, done.stderr)
+        self.assertIn("python3-clang-14", done.stderr)
+
+    def test_a_gate_the_table_does_not_hold_fails(self):
+        code, told = planted.outcome([*CHECK, "--gate", "no-such-gate", "/nonexistent/compile_commands.json"])
+        self.assertEqual(code, 1, told)
+        self.assertIn("no gate no-such-gate", told)
 
     def test_a_unit_whose_parse_stopped_fails(self):
         code, told = run("src/sales/broken.cpp", '#include "dbf/no_such_header.h"\n')

@@ -1,5 +1,6 @@
 """The checks of scripts/ run as their tests meet them: over a new folder of planted
 sources, or over the repository's own files."""
+import json
 import os
 import subprocess
 import tempfile
@@ -44,3 +45,26 @@ def expect_outcome(test, outcome, refused, named):
     if refused:
         test.assertIn(named, told)
 
+
+
+def gates_outcome(relative, source, gates=(), files=None):
+    """The exit code and complaint of scripts/check-gates.py over a tree holding `source`
+    at `relative` (src/… as the repository would name it, and `files` beside it: each
+    path with its text), compiled as the build compiles a source of the program (the
+    repository's src/ on the include path, then the tree's own), and checked against the
+    gates named (all of the table where none is)."""
+    with tempfile.TemporaryDirectory() as root:
+        for name, text in {relative: source, **(files or {})}.items():
+            path = os.path.join(root, name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+        path = os.path.join(root, relative)
+        database = os.path.join(root, "compile_commands.json")
+        lang = [] if relative.endswith(".cpp") else ["-x", "c++"]
+        with open(database, "w", encoding="utf-8") as f:
+            json.dump([{"directory": root, "file": path,
+                        "arguments": ["c++", *lang, "-std=c++20", f"-I{os.path.join(root, 'src')}",
+                                      f"-I{os.path.join(ROOT, 'src')}", "-c", path, "-o", "x.o"]}], f)
+        only = [arg for name in gates for arg in ("--gate", name)]
+        return outcome([*script("check-gates.py"), "--root", root, "--jobs", "1", *only, database])
