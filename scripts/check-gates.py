@@ -9,7 +9,8 @@ flags by clang (libclang's Python binding, Debian's python3-clang-14), whatever 
 is called, and every cursor in a source of the program (src/, app/) is shown to the
 gates of its kind.
 
-Usage: check-gates.py [--root DIR] [--jobs N] [--gate NAME]... [DATABASE]   (DATABASE:
+Usage: check-gates.py --list   (the table as README.md lists it)
+       check-gates.py [--root DIR] [--jobs N] [--gate NAME]... [DATABASE]   (DATABASE:
 the build's compile_commands.json, build/test's by default; DIR: the tree whose src/ and
 app/ are checked, the repository by default; NAME: a gate of the table, each named
 checked alone). A check that could not run (no libclang, no database, a translation unit
@@ -118,14 +119,19 @@ def arguments(entry):
 
 def of_the_program(entry, root):
     """Whether the translation unit compiles sources of the program (src/, app/): one of
-    them, or a unity file the build made of them (under a build folder's src/ or app/).
-    The tests' units name no file the gates hold."""
+    them, or a unity file the build made that includes one (the tests' units include
+    none)."""
     full = os.path.normpath(os.path.join(entry.get("directory", root), entry["file"]))
     rel = os.path.relpath(full, root).replace(os.sep, "/")
     if rel.startswith(("src/", "app/")):
         return True
-    parts = rel.split("/")
-    return "CMakeFiles" in parts and any(p in ("src", "app") for p in parts[:parts.index("CMakeFiles")])
+    if "/Unity/" not in "/" + rel:
+        return False
+    own = tuple(os.path.join(root, folder) + "/" for folder in ("src", "app"))
+    with open(full, encoding="utf-8", errors="replace") as f:
+        return any(line.startswith("#include") and line.split('"')[1:2] and
+                   os.path.normpath(os.path.join(os.path.dirname(full), line.split('"')[1])).startswith(own)
+                   for line in f)
 
 
 def allowed(relative, gate):
@@ -153,7 +159,10 @@ class Context:
         return allowed(self.relative, gate)
 
     def note(self, cursor, text):
-        self._found.append((self.relative, cursor.location.line, text))
+        """Refuses `cursor`, at its line, or its nearest enclosing cursor's where clang
+        made it and it lies in no file."""
+        located = next((c for c in (cursor, *self.ancestors()) if c.location.file is not None), cursor)
+        self._found.append((self.relative, located.location.line, text))
 
 
 _TABLE = {}
@@ -209,10 +218,13 @@ def uses(job):
             for name in wanted:
                 by_kind.setdefault(getattr(ci.CursorKind, name), []).append(gate)
 
-    stack = [(c, None) for c in tu.cursor.get_children()]
+    # Declarations of another's file (the system's headers) are left with all below them;
+    # what lies in no file (a conversion clang made, a call it added) is walked through,
+    # each cursor below it in the file it lies in.
+    stack = [(c, None, None) for c in tu.cursor.get_children()]
     while stack:
-        cursor, link = stack.pop()
-        relative = relative_of(cursor)
+        cursor, link, outer = stack.pop()
+        relative = relative_of(cursor) if cursor.location.file is not None else outer
         if relative is None:
             continue
         ctx.relative, ctx._link = relative, link
@@ -220,12 +232,20 @@ def uses(job):
             if getattr(gate["module"], "EVERYWHERE", False) or not allowed(relative, gate):
                 gate["module"].look(ctx, cursor, gate)
         here = (cursor, link)
-        stack.extend((c, here) for c in cursor.get_children())
+        stack.extend((c, here, relative) for c in cursor.get_children())
     return found, errors, recovered
+
+
+def listing(table):
+    """The table as README.md lists it: a line a gate, its name, its kind and why."""
+    return "".join(f"- `{g['gate']}` ({g['kind']}): {g['why']}\n" for g in table)
 
 
 def main(argv):
     args = argv[1:]
+    if args == ["--list"]:
+        sys.stdout.write(listing(gates()))
+        return 0
     root, jobs, only = ROOT, min(15, os.cpu_count() or 1), []
     while args and args[0].startswith("--"):
         if args[0] == "--root":
