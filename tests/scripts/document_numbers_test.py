@@ -17,7 +17,8 @@ HEAD = ('#include <cstddef>\n#include <fstream>\n#include <string>\n#include <ve
         "namespace veq {\n"
         "bool seekText(dbf::WorkArea& a, int order, std::string_view field, const std::string& text);\n"
         "std::string belegschluessel(std::string_view nummer);\n"
-        "void netopen(const char* table, const char* path, int area, bool t, bool f, std::vector<std::string> orders);\n"
+        "void netopen(const char* table, const char* path, int area, bool t, bool f,\n"
+        "             std::vector<std::string> orders);\n"
         "constexpr int kFordNachNummer = 6;\n")
 FUNCTION = ("bool planted(dbf::WorkArea& ford, dbf::WorkArea& debit, dbf::WorkArea& vordat, dbf::WorkArea& jobs,\n"
             "             dbf::WorkArea& job, dbf::WorkArea& art, dbf::WorkArea& a, std::string nummer,\n"
@@ -72,7 +73,8 @@ CASES = [
     ("the receivables sought by a field named by a macro's stringizing",
      "#define FIELD(x) #x\nif (seekText(ford, 2, FIELD(RNR), nummer)) return true;\n", True),
     ("an ending glued through a macro", '#define SETTLED(x) x + "/S"\nstd::string s = SETTLED(nummer);\n', True),
-    ("a number cut through a macro with its name pasted", "#define HEAD(x) x##nr.substr(0, 12)\nstd::string h = HEAD(r);\n",
+    ("a number cut through a macro with its name pasted",
+     "#define HEAD(x) x##nr.substr(0, 12)\nstd::string h = HEAD(r);\n",
      True),
     ("SORECH.NR as split literals", 'std::ifstream in(veqpfad + "SORECH" ".NR");\n', True),
     ("SORECH.NR by a constant of its own", 'const std::string kDatei = "sorech.nr";\nstd::ifstream in(kDatei);\n',
@@ -92,14 +94,16 @@ CASES = [
     ("the receivables' number order through a pointer",
      "dbf::WorkArea* r = &dbf::workspace().area(area::FORD);\nr->setOrder(6);\n", True),
     ("a number compared by its field in lower case", 'if (fieldText(job, "gnr") != nummer) return false;\n', True),
-    ("a number compared by its field as split literals", 'if (xb::eq(fieldText(vordat, "R" "NR"), nummer)) fremd = true;\n',
+    ("a number compared by its field as split literals",
+     'if (xb::eq(fieldText(vordat, "R" "NR"), nummer)) fremd = true;\n',
      True),
     ("a number compared by the other side first", 'if (nummer == fieldText(ford, "RNR")) return true;\n', True),
     ("a number compared by xb::compare", 'if (xb::compare(fieldText(ford, "RNR"), nummer) == 0) return true;\n', True),
     ("an ending glued by a constant", 'constexpr const char* kS = "/S";\nstd::string s = nummer + kS;\n', True),
     ("an ending glued by +=", 'std::string s = nummer;\ns += "/K2";\n', True),
     ("an ending sought by a constant", 'constexpr const char* kK = "/K";\nconst std::size_t k = rnr.find(kK);\n', True),
-    ("a number cut by a head read by its field in lower case", 'const std::string kurz = xb::left(fieldText(vordat, "rnr"), 12);\n',
+    ("a number cut by a head read by its field in lower case",
+     'const std::string kurz = xb::left(fieldText(vordat, "rnr"), 12);\n',
      True),
     ("the ledger asked", "const Belegbesitz b = belegbesitz(nummer, frage);\n", False),
     ("a job's invoice number read", 'const std::string x = fieldText(jobs, "RNR");\n', False),
@@ -118,7 +122,8 @@ CASES = [
     # Honest lines the text check refused.
     ("another table's sixth order sought", 'seekText(art, 6, "ARTNR", nummer);\n', False),
     ("the down payments' sixth order",
-     "{\n    dbf::WorkArea& fordzahl = dbf::workspace().select(area::FORDZAHL);\n    fordzahl.setOrder(6);\n}\n", False),
+     "{\n    dbf::WorkArea& fordzahl = dbf::workspace().select(area::FORDZAHL);\n    fordzahl.setOrder(6);\n}\n",
+     False),
     ("a number read beside another comparison on its line",
      'const std::string x = fieldText(ford, "RNR"); fremd = n != 0;\n', False),
 ]

@@ -100,8 +100,10 @@ CASES = [
     # The field pass's gates hold who has the pass (and the engine refuses a guarded field's write without it).
     ("a number written with the field pass a gate gave", 'jobs.fieldPut(pass, "RNR", v);\n', False),
     # What the text check did not see.
-    ("the invoice number written through a macro", '#define PUT(area, f) area.fieldPut(f, v)\nPUT(jobs, "RNR");\n', True),
-    ("the job's record deleted through a macro with its name pasted", "#define DROP(a) a##s.deleteRecord()\nDROP(job);\n",
+    ("the invoice number written through a macro", '#define PUT(area, f) area.fieldPut(f, v)\nPUT(jobs, "RNR");\n',
+     True),
+    ("the job's record deleted through a macro with its name pasted",
+     "#define DROP(a) a##s.deleteRecord()\nDROP(job);\n",
      True),
     ("the ledger asked through a macro", '#define ASK(a) behaeltUngebuchtenBeleg(x, a, "H1")\nif (ASK(jobs)) return;\n',
      True),
@@ -120,7 +122,7 @@ CASES = [
     ("a number set in a record buffer by a constant",
      'const std::string kF = "GNR";\nd.rec.set(kF, std::string());\n', True),
     ("a date set in a record buffer in lower case", 'd.rec["rdat"] = v;\n', True),
-    ("the ledger asked through a pointer", "auto* ask = &behaeltUngebuchtenBeleg;\nask(x, jobs, \"H1\", \"x\");\n", True),
+    ("the ledger asked through a pointer", 'auto* ask = &behaeltUngebuchtenBeleg;\nask(x, jobs, "H1", "x");\n', True),
     ("a repair of the job master named in place that deletes past the writer",
      TOP + 'TableStep planted() {\n    return table("VORDAT", "stpfad", '
      '{{"Aufträge ohne Datum gelöscht", [](dbf::WorkArea& a) { return blank(a, "DATUM"); }}});\n}\n', True),
@@ -131,7 +133,8 @@ CASES = [
     ("a receivable written whole by a writer called with another area",
      "replaceRecord(customers, archived, true, number);\n", False),
     # Honest lines the text check refused.
-    ("a list of jobs' numbers called jobs written", "{\n    std::vector<double> jobs{1, 2};\n    writeNumbers(jobs, file);\n}\n",
+    ("a list of jobs' numbers called jobs written",
+     "{\n    std::vector<double> jobs{1, 2};\n    writeNumbers(jobs, file);\n}\n",
      False),
     ("a list's own table called job given its numbers",
      '{\n    dbf::WorkArea& job = dbf::workspace().select(area::FREE);\n    job.fieldPut("RNR", v);\n}\n', False),

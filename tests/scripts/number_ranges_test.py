@@ -12,7 +12,8 @@ GATES = ("counter-begin-asked", "counter-begin-named", "counter-written")
 HEAD = ('#include <string>\n#include <vector>\n#include "common/workareas.h"\n#include "dbf/workspace.h"\n'
         '#include "print/belegnummer.h"\n#include "tables/startvalues.h"\n#include "xb/text.h"\n'
         "namespace veq {\n")
-FUNCTION = "void planted(dbf::WorkArea& a, dbf::WorkArea& fikonst1, std::string feld, xb::Value v, std::string nummer) {\n"
+FUNCTION = ("void planted(dbf::WorkArea& a, dbf::WorkArea& fikonst1, std::string feld, xb::Value v,\n"
+            "             std::string nummer) {\n")
 WRITER = "void putText(dbf::WorkArea& a, std::string_view field, std::string_view value);\n"
 
 # what, source (statements of a function given the areas and values it names), refused
@@ -41,7 +42,8 @@ CASES = [
     ("the name asked for a field read", "a.fieldGet(counterBeginField(feld));\n", True),
     ("the name asked through a macro", "#define ASK counterBeginField\nASK(feld);\n", True),
     ("a begin field made by a macro's stringizing", "#define NAME(x) #x\na.fieldGet(NAME(GNUMMERAB));\n", True),
-    ("a counter written through a macro", "#define PUT(area, f) area.fieldPut(f, v)\nPUT(fikonst1, \"RNUMMER2\");\n", True),
+    ("a counter written through a macro", '#define PUT(area, f) area.fieldPut(f, v)\nPUT(fikonst1, "RNUMMER2");\n',
+     True),
     ("a counter written by split literals", 'fikonst1.fieldPut("GNUM" "MER", xb::Value(nummer));\n', True),
     ("a counter written by a constant", 'const std::string kZ = "RNUMMER2";\nfikonst1.fieldPut(kZ, v);\n',
      True),
