@@ -12,8 +12,6 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 scripts/deps.sh
 scripts/check-includes.sh
 scripts/check-file-writes.sh
-scripts/check-job-numbers.sh
-scripts/check-document-numbers.sh
 scripts/check-title-walks.sh
 scripts/check-vat-case.sh
 scripts/check-numbered-appends.py
@@ -22,7 +20,6 @@ scripts/check-number-lookups.sh
 scripts/check-person-numbers.py
 scripts/check-job-carriers.py
 scripts/check-bookings.sh
-scripts/check-number-ranges.sh
 scripts/check-table-opens.py
 scripts/check-table-file-tools.py
 scripts/check-amounts.py

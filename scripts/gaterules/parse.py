@@ -114,3 +114,128 @@ def qualified_name(cursor):
             parts.append(cursor.spelling)
         cursor = cursor.semantic_parent
     return "::".join(reversed(parts))
+
+
+def written_arguments(ci, call):
+    """A call's arguments as the source writes them: without the default arguments clang
+    fills in (a std::string's allocator), which lie nowhere in a file."""
+    return [a for a in call.get_arguments() if a.location.file is not None]
+
+
+def spelled_text(ci, cursor, depth=0):
+    """text_value, also where a std::string is made of a text: clang gives its allocator,
+    defaulted, as a second argument, where text_value takes a text of one argument alone
+    (std::string("RN") + "R", a constant std::string kF = "RNR")."""
+    value = text_value(ci, cursor)
+    if value is not None or cursor is None or depth > 12:
+        return value
+    cursor = _unwrapped(ci, cursor)
+    if cursor.kind == ci.CursorKind.DECL_REF_EXPR:
+        return spelled_text(ci, initializer(ci, cursor.referenced), depth + 1)
+    if cursor.kind != ci.CursorKind.CALL_EXPR:
+        return None
+    if cursor.spelling == "operator basic_string_view":  # a std::string given as a string_view
+        return spelled_text(ci, member_object(ci, cursor), depth + 1)
+    args = written_arguments(ci, cursor)
+    if cursor.spelling == "operator+" and len(args) == 2:
+        parts = [spelled_text(ci, a, depth + 1) for a in args]
+        return None if None in parts else "".join(parts)
+    if cursor.spelling in ("basic_string", "basic_string_view") and len(args) == 1:
+        return spelled_text(ci, args[0], depth + 1)
+    return None
+
+
+def field_name(text):
+    """A field's or an index's name as the engine finds it: in any case, its trailing
+    blanks dropped ("rnr ", "Rnr" are RNR)."""
+    return text.rstrip().upper() if text is not None else None
+
+
+def int_value(ci, cursor, depth=0):
+    """The whole number an expression stands for: a literal, a constant or variable
+    initialised with one, or None."""
+    if cursor is None or depth > 12:
+        return None
+    cursor = _unwrapped(ci, cursor)
+    if cursor.kind == ci.CursorKind.INTEGER_LITERAL:
+        tokens = [t.spelling for t in cursor.get_tokens()]
+        try:
+            return int(tokens[0].rstrip("uUlL"), 0) if tokens else None
+        except ValueError:
+            return None
+    if cursor.kind == ci.CursorKind.DECL_REF_EXPR:
+        return int_value(ci, initializer(ci, cursor.referenced), depth + 1)
+    return None
+
+
+def member_object(ci, call):
+    """The object a member function is called on (a pointer's object for ->), or None for
+    a free function's call."""
+    first = next(iter(call.get_children()), None)
+    if first is not None and first.kind == ci.CursorKind.MEMBER_REF_EXPR:
+        return next(iter(first.get_children()), None)
+    return None
+
+
+def unseen_below(cursor):
+    """The cursors under `cursor` that the checker's walk never shows: those below a child
+    that lies in no file (the member clang calls for an implicit conversion, a std::string
+    made a std::string_view: fieldGet(name + "AB")), whose subtree the walk leaves. A kind
+    shows them to its look itself, from the cursor above."""
+    for child in cursor.get_children():
+        if child.location.file is None:
+            yield from (c for c in child.walk_preorder() if c.location.file is not None)
+
+
+def look_below(look, kinds, ctx, cursor, gate):
+    """`look` of a kind over `cursor` and the cursors of its `kinds` (None: every cursor) the
+    walk leaves below it."""
+    look(ctx, cursor, gate)
+    for c in unseen_below(cursor):
+        if kinds is None or c.kind.name in kinds:
+            look(ctx, c, gate)
+
+
+def _conversions_off(ci, cursor):
+    """An argument under the conversions clang wraps it in (a text made a string_view)."""
+    for _ in range(8):
+        cursor = _unwrapped(ci, cursor)
+        if cursor is not None and cursor.kind == ci.CursorKind.CALL_EXPR \
+                and cursor.spelling == "operator basic_string_view":
+            cursor = member_object(ci, cursor)
+            continue
+        if cursor is None or cursor.kind != ci.CursorKind.CALL_EXPR or cursor.spelling not in (
+                "basic_string", "basic_string_view"):
+            return cursor
+        args = written_arguments(ci, cursor)
+        if len(args) != 1:
+            return cursor
+        cursor = args[0]
+    return cursor
+
+
+def named_field(ci, argument, fields, members=()):
+    """The field an argument names, where it is one of `fields` (a compiled regular
+    expression over upper-case names, or None): a text naming it as the engine finds it,
+    or its position (fieldPos of its name); or the member of `members` it reads (a
+    document kind's numberField, whatever its value). None where it names none of them."""
+    if fields is not None:
+        name = field_name(spelled_text(ci, argument))
+        if name is not None and fields.fullmatch(name):
+            return name
+    value = _conversions_off(ci, argument)
+    if value is None:
+        return None
+    if value.kind == ci.CursorKind.MEMBER_REF_EXPR and value.spelling in members:
+        return value.spelling
+    if value.kind == ci.CursorKind.CALL_EXPR and value.spelling == "fieldPos":
+        return next((n for n in (named_field(ci, a, fields, members) for a in written_arguments(ci, value)) if n),
+                    None)
+    return None
+
+
+def reads_field(ci, call, calls, fields, members=()):
+    """The field a call of one of `calls` (fieldGet, fieldText) names in an argument, or None."""
+    if call.kind != ci.CursorKind.CALL_EXPR or call.spelling not in calls:
+        return None
+    return next((n for n in (named_field(ci, a, fields, members) for a in written_arguments(ci, call)) if n), None)

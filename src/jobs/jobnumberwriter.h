@@ -8,8 +8,8 @@
 // Each keeps a number the job holds for a document that went out, or may have, and that
 // no receivable or booking carries (unbookednumbers.h): that document is booked only by
 // its reprint under that number, which needs the job as it is. The user is told which
-// number stays and why. scripts/check-job-numbers.sh fails on a write of those fields, a
-// deletion or a replacement of a job's record anywhere else.
+// number stays and why. The gates job-* of scripts/gates.txt fail on a write of those
+// fields, a deletion or a replacement of a job's record anywhere else.
 #include <string>
 
 #include "jobs/jobrecord.h"

@@ -6,8 +6,8 @@
 // (sorech3.cpp, belegnummerFrei), a job's unbooked numbers for its deletion, import and
 // archive (jobs/unbookednumbers.h, belegdruck.cpp), the customer deletion
 // (masters/persdel.cpp) and the restore of a master backup (maintenance/rekopart.cpp).
-// scripts/check-document-numbers.sh fails where code elsewhere reads a store by a
-// document number to decide it.
+// The gates document-number-* and receivables-number-order of scripts/gates.txt fail
+// where code elsewhere reads a store by a document number to decide it.
 //
 // The stores:
 //   FORD       the receivable (kind TRNR, job VORGANG, customer PERSNR): booked;

@@ -103,7 +103,7 @@ std::string belegzaehlerSetzen(dbf::WorkArea& fikonst1, const std::string& feld,
 // text before the digits; invoices and credit notes share the numbers. The draw refuses a
 // number of another counter's range, the list below reads each counter's numbers from its
 // range, and belegzaehlerHalten holds a counter above the numbers put out in its range.
-// scripts/check-number-ranges.sh fails where code elsewhere reads a begin field.
+// The gates counter-* of scripts/gates.txt fail where code elsewhere reads a begin field.
 
 // The numbers given out that the ledger (print/belegbuch.h) finds no receivable or booking
 // for: of each counter, every number from where its drawing began up to the one before

@@ -8,8 +8,8 @@
 // its ninth correction. This is the one place that makes a number from a document number,
 // and the one that reads a booking's number back (buchungVon, the maker's inverse); the
 // counters, the draw and a typed number refuse a document number that reads as another's
-// booking (belegnummerFehler). scripts/check-document-numbers.sh fails where code
-// elsewhere glues "/S" or "/K" to one, cuts one, or reads such an ending by itself.
+// booking (belegnummerFehler). The gates booking-number-endings and document-number-cuts
+// of scripts/gates.txt fail where code elsewhere glues "/S" or "/K" to one, cuts one, or reads such an ending by itself.
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -2,6 +2,7 @@
 sources, or over the repository's own files."""
 import json
 import os
+import re
 import subprocess
 import tempfile
 
@@ -68,3 +69,37 @@ def gates_outcome(relative, source, gates=(), files=None):
                                       f"-I{os.path.join(ROOT, 'src')}", "-c", path, "-o", "x.o"]}], f)
         only = [arg for name in gates for arg in ("--gate", name)]
         return outcome([*script("check-gates.py"), "--root", root, "--jobs", "1", *only, database])
+
+
+def gates_findings(relative, head, blocks, tail="", gates=()):
+    """scripts/check-gates.py run once over one unit at `relative`: `head`, each of
+    `blocks` (each a whole declaration or function, its lines its own) and `tail`. Gives
+    the exit code, the complaint and, for each block, the lines of it complained of."""
+    text, spans = head, []
+    for block in blocks:
+        start = text.count("\n") + 1
+        text += block
+        spans.append((start, text.count("\n")))
+    code, told = gates_outcome(relative, text + tail, gates)
+    lines = [int(m.group(1)) for m in re.finditer(re.escape(relative) + r":(\d+):", told)]
+    return code, told, [[n for n in lines if start <= n <= end] for start, end in spans]
+
+
+def gates_cases(relative, cases, head, function, end, gates, alone=lambda source: False, unit=None):
+    """Each case of `cases` (what, source, refused) held against the gates named, as
+    (what, refused, found refused, the complaint): the cases but those `alone` says as one
+    unit (`head`, then each case's source in a function of its own, `function` opening
+    it and `end` closing it, the macros it defines undefined after it, then the close of
+    the head's namespace); each case `alone` as `unit(source)` by itself."""
+    together = [c for c in cases if not alone(c[1])]
+    blocks = [function.replace("planted(", f"planted{n}(", 1) + source + end
+              + "".join(f"#undef {m}\n" for m in re.findall(r"#define (\w+)", source))
+              for n, (_, source, _) in enumerate(together)]
+    code, told, found = gates_findings(relative, head, blocks, "}\n", gates)
+    if "not checked there" in told:
+        raise AssertionError(told)
+    for (what, _, refused), lines in zip(together, found):
+        yield what, refused, bool(lines), told
+    for what, source, refused in (c for c in cases if alone(c[1])):
+        code, told = gates_outcome(relative, unit(source), gates=gates)
+        yield what, refused, code == 1, told

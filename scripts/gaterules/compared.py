@@ -1,0 +1,77 @@
+"""A gate over a field's value compared: a field read (fieldGet, fieldText of a field the
+row names, however the compiler folds its name) that the expression it lies in compares
+with a value made at run time, by == or != (a text the compiler folds is no such value:
+a field tested against a constant says nothing of whose the value is) or by a function
+that compares (xb::eq, xb::compare), only in the gate's files. The read is found where
+it lies in the comparison, under any call of its own (xb::alltrim(fieldText(…)) == nr).
+
+A row:   reads:     the functions that read a field (fieldGet fieldText)
+         fields:    the fields (upper case, each a regular expression the whole name
+                    matches), named in any case and with trailing blanks
+         compares:  the functions whose call compares its arguments (eq compare)"""
+import re
+
+from gaterules import parse
+
+KEYS = ("reads", "fields", "compares")
+KINDS = ("CALL_EXPR",)
+EQUALITY = ("operator==", "operator!=")
+
+
+def prepare(gate):
+    gate["reads"] = set(gate.get("reads", "").split())
+    gate["fields"] = re.compile("|".join(f"(?:{f})" for f in gate.get("fields", "").split()))
+    gate["compares"] = set(gate.get("compares", "").split())
+
+
+def _binary_operator(cursor):
+    """The operator of a built-in binary expression: the first token after its left side."""
+    children = list(cursor.get_children())
+    if len(children) != 2:
+        return None
+    end = children[0].extent.end.offset
+    return next((t.spelling for t in cursor.get_tokens() if t.extent.start.offset >= end), None)
+
+
+def _comparison(ci, ancestors, read):
+    """The comparison the read lies in, up to its statement, with the other side's folded
+    text, or None: ("==", text or None)."""
+    for a in ancestors:
+        if a.kind.is_statement() or a.kind.is_declaration():
+            return None
+        if a.kind == ci.CursorKind.CALL_EXPR and a.spelling in EQUALITY:
+            others = [x for x in parse.written_arguments(ci, a)
+                      if not any(c == read for c in x.walk_preorder())]
+            return a.spelling[8:], next((parse.spelled_text(ci, x) for x in others), None)
+        if a.kind == ci.CursorKind.BINARY_OPERATOR and _binary_operator(a) in ("==", "!="):
+            others = [x for x in a.get_children() if not any(c == read for c in x.walk_preorder())]
+            return _binary_operator(a), next((parse.spelled_text(ci, x) for x in others), None)
+    return None
+
+
+def _compared_by_call(ci, ancestors, compares):
+    for a in ancestors:
+        if a.kind.is_statement() or a.kind.is_declaration():
+            return None
+        if a.kind == ci.CursorKind.CALL_EXPR and a.spelling in compares:
+            return a.spelling
+    return None
+
+
+def _look(ctx, cursor, gate):
+    ci = ctx.ci
+    field = parse.reads_field(ci, cursor, gate["reads"], gate["fields"])
+    if field is None:
+        return
+    ancestors = list(ctx.ancestors())
+    found = _comparison(ci, ancestors, cursor)
+    if found is not None and found[1] is None:
+        ctx.note(cursor, f"{field} compared by {found[0]} past its gate's files [{gate['gate']}]: {gate['why']}")
+        return
+    by = _compared_by_call(ci, ancestors, gate["compares"])
+    if by:
+        ctx.note(cursor, f"{field} compared by {by} past its gate's files [{gate['gate']}]: {gate['why']}")
+
+
+def look(ctx, cursor, gate):
+    parse.look_below(_look, KINDS, ctx, cursor, gate)
