@@ -15,8 +15,9 @@ are refused, as the compiler reads them:
   - a braced list of field names naming a quantity and a line's sales or net price but
     not PE2;
   - a function whose body (its lambdas with it) puts a quantity and a line's sales or net
-    price one field at a time (fieldPut, putIfField) and writes no unit (PE2, an order
-    line's PE) nor calls the rule's writers.
+    price into one table one field at a time (fieldPut, putIfField, or a function or lambda
+    handed the field's name that puts it) and writes no unit there (PE2, an order line's
+    PE) nor calls the rule's writers.
 A price is read by a member (l.BPREIS, rec.npreis, a getter of that name), a variable or
 parameter of that name, a call naming the field (fieldNumber(doc, "NPREIS"), a.fieldGet(
 "PE2").number(): the name folded by parse.text_value, in any case, blanks around it), or a
@@ -606,7 +607,7 @@ def _call(ci, ctx, cursor, gate):
         if _reads_a_price_within(ci, cursor):
             _note(ctx, cursor, gate, "sum", f"prices summed by {name}")
         return
-    if spelling in FIELD_WRITERS:
+    if spelling in FIELD_WRITERS or any(_known(_field(parse.argument_text(ci, a)) or "") for a in args):
         _judge_function(ci, ctx, gate)
     _handed(ci, ctx, cursor, gate)
 
@@ -634,23 +635,77 @@ def _list(ci, ctx, cursor, gate):
         _note(ctx, cursor, gate, "list", ", ".join(sorted(prices | {"MENGE"})))
 
 
-def _put_field(ci, call):
-    """The field a fieldPut or putIfField writes: the first argument that is a text, or a
-    variable of the field's name."""
-    for arg in call.get_arguments():
+def _area(ci, expression, env):
+    """The variable or parameter of the table a field is put into (through references to
+    it, and what a wrapper was handed), or None where the parse names none."""
+    bare = _bare(expression)
+    seen = 0
+    while bare is not None and bare.kind == ci.CursorKind.DECL_REF_EXPR and seen < 8:
+        ref = bare.referenced
+        if ref is None:
+            return None
+        if env and _Key(ref) in env:
+            return env[_Key(ref)][1]
+        value = parse.initializer(ci, ref) if ref.type.kind == ci.TypeKind.LVALUEREFERENCE else None
+        if value is None or _bare(value).kind != ci.CursorKind.DECL_REF_EXPR:
+            return _Key(ref)
+        bare, seen = _bare(value), seen + 1
+    return None
+
+
+def _put(ci, call, env):
+    """The table and the field a fieldPut or putIfField writes: the first argument that is
+    a text, a parameter handed one, or a variable of the field's name."""
+    args = list(call.get_arguments())
+    obj = _call_object(ci, call)
+    area = _area(ci, next(iter(_expressions(obj)), None), env) if obj is not None else \
+        _area(ci, args[0], env) if args else None
+    for arg in args:
         text = parse.argument_text(ci, arg)
         if text is not None:
-            return _field(text)
-    for arg in call.get_arguments():
+            return area, _field(text)
+    for arg in args:
         bare = _bare(arg)
-        if bare is not None and bare.kind == ci.CursorKind.DECL_REF_EXPR and _known(bare.spelling.upper()):
-            return bare.spelling.upper()
-    return None
+        while bare is not None and bare.kind == ci.CursorKind.CALL_EXPR and bare.spelling in (
+                "basic_string", "basic_string_view"):
+            given = [a for a in _expressions(bare) if a.location.file is not None]
+            bare = _bare(given[0]) if len(given) == 1 else None
+        if bare is not None and bare.kind == ci.CursorKind.DECL_REF_EXPR:
+            ref = bare.referenced
+            if env and ref is not None and _Key(ref) in env and env[_Key(ref)][0]:
+                return area, env[_Key(ref)][0]
+            if _known(bare.spelling.upper()):
+                return area, bare.spelling.upper()
+    return area, None
+
+
+def _puts(ci, call):
+    """The fields a call writes one at a time, each with its table: a fieldPut or
+    putIfField, or a function or lambda handed the field's name that puts it."""
+    if call.spelling in FIELD_WRITERS:
+        return [_put(ci, call, None)]
+    args = list(call.get_arguments())
+    texts = [parse.argument_text(ci, a) for a in args]
+    if not any(t is not None and _known(_field(t)) for t in texts):
+        return []
+    params, body = _function_of(ci, call)
+    if not params or body is None:
+        return []
+    env = {_Key(p): (_field(t) if t is not None else None, _area(ci, a, None))
+           for p, a, t in zip(params[::-1], args[::-1], texts[::-1])}
+    found, stack = [], [body]
+    while stack:
+        node = stack.pop()
+        if node.kind == ci.CursorKind.CALL_EXPR and node.spelling in FIELD_WRITERS:
+            found.append(_put(ci, node, env))
+        stack.extend(node.get_children())
+    return found
 
 
 def _judge_function(ci, ctx, gate):
     """The outermost function (or lambda outside any) around the current cursor: whether
-    it writes a line's quantity and price field by field without their unit."""
+    it writes a line's quantity and price into one table field by field without their
+    unit (a put into a table the parse does not name counts for every table)."""
     outer = None
     for node in ctx.ancestors():
         if node.kind.name in FUNCTIONS:
@@ -661,20 +716,22 @@ def _judge_function(ci, ctx, gate):
     if _Key(outer) in unit.judged:
         return
     unit.judged.add(_Key(outer))
-    fields, writers = set(), False
+    tables, writers = {}, False
     stack = [outer]
     while stack:
         node = stack.pop()
         if node.kind == ci.CursorKind.CALL_EXPR:
-            if node.spelling in FIELD_WRITERS:
-                field = _put_field(ci, node)
-                if field:
-                    fields.add(field)
-            elif _callee_name(ci, node) in RULE_WRITERS:
+            if _callee_name(ci, node) in RULE_WRITERS:
                 writers = True
+            for area, field in _puts(ci, node):
+                if field:
+                    tables.setdefault(area, set()).add(field)
         stack.extend(node.get_children())
-    if "MENGE" in fields and fields & LINE_PRICES and not fields & UNITS and not writers:
-        _note(ctx, outer, gate, "fields", ", ".join(sorted(fields & (LINE_PRICES | {"MENGE"}))))
+    unknown = tables.get(None, set())
+    for fields in [f | unknown for f in tables.values()]:
+        if "MENGE" in fields and fields & LINE_PRICES and not fields & UNITS and not writers:
+            _note(ctx, outer, gate, "fields", ", ".join(sorted(fields & (LINE_PRICES | {"MENGE"}))))
+            return
 
 
 # ---- a macro that is defined to price a line

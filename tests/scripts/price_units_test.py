@@ -154,6 +154,12 @@ MISSED = [
      'constexpr const char* kMenge = "MENGE";\n'),
     ("a line's fields put by split literals", 'doc.fieldPut("ME" "NGE", xb::Value(q, 2));\n'
      'doc.fieldPut("BPR" "EIS", xb::Value(p, 2));\n', ""),
+    ("a line's fields put through a lambda", 'auto put = [&](const char* f, double v) { doc.fieldPut(f, xb::Value(v, 2)); };\n'
+     'put("MENGE", q);\nput("BPREIS", p);\n', ""),
+    ("a line's fields put through a function", 'put(doc, "MENGE", q);\nput(doc, "NPREIS", p);\n',
+     "void put(dbf::WorkArea& a, std::string_view f, double v) { a.fieldPut(f, xb::Value(v, 2)); }\n"),
+    ("a line's fields put through a reference to the table", 'dbf::WorkArea& line = doc;\n'
+     'line.fieldPut("MENGE", xb::Value(q, 2));\ndoc.fieldPut("BPREIS", xb::Value(p, 2));\n', ""),
     ("a line's fields put through a macro", 'PUT("MENGE", q);\nPUT("NPREIS", p);\n',
      "#define PUT(f, v) doc.fieldPut(f, xb::Value(v, 2))\n"),
 ]
@@ -200,18 +206,20 @@ HONEST = [
      unit("// x = l.MENGE * l.BPREIS;\n/* y = z.NPREIS / z.PE * z.MENGE;\n   s += m.BPREIS; */\n")),
     ("the rule's own file", "src/common/priceunit.cpp", unit("double one = a.lpreis / a.pe2;\n")),
     ("the print walk's own file", "src/print/walk.cpp", unit("const double amount = l.MENGE * l.BPREIS;\n")),
-    # What a reading of the text refused and the compiler reads otherwise.
     ("a price and a product of the quantity handed to one call", "src/print/neu.cpp",
      unit("row(l.BPREIS, l.MENGE * 2);\n")),
+    ("a multiplication and a price in two statements of a line", "src/print/neu.cpp",
+     unit("const double x = l.BPREIS; const double y = q * rg;\n(void)x; (void)y;\n")),
+    # What a reading of the text refused and the compiler reads otherwise.
     ("a price and the quantity's count of units handed to one call", "src/print/neu.cpp",
      unit("row(l.NPREIS, l.MENGE / l.PE);\n")),
     ("the lines with a price counted", "src/print/neu.cpp", unit("priced += l.BPREIS != 0 ? 1 : 0;\n")),
     ("a price field's width added to a layout", "src/print/neu.cpp",
      unit('breite += fieldWidth(doc, "BPREIS") + 1;\n')),
     ("a share of a price rounded to the cent", "src/print/neu.cpp",
-     unit("const double net = xb::round(bpreis, 2);\ntotal = xb::round(net * rg / 100, 2);\n")),
-    ("a multiplication and a price in two statements of a line", "src/print/neu.cpp",
-     unit("const double x = l.BPREIS; const double y = q * rg;\n(void)x; (void)y;\n")),
+     unit("total = xb::round(bpreis * rg / 100, 2);\n")),
+    ("the quantity into an order, a price into the article", "src/purchasing/neu.cpp",
+     unit('to.fieldPut("MENGE", xb::Value(q, 2));\nart.fieldPut("NPREIS", xb::Value(p, 2));\n')),
 ]
 
 
