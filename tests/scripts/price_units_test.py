@@ -96,7 +96,8 @@ CASES = [
     # A line's prices written one field at a time without their unit.
     ("a line copied field by field", "src/jobtools/neu.cpp",
      unit(top='void copy(dbf::WorkArea& to, const dbf::WorkArea& from) {\n'
-          '    to.fieldPut("MENGE", from.fieldGet("MENGE"));\n    to.fieldPut("BPREIS", from.fieldGet("BPREIS"));\n}\n'),
+          '    to.fieldPut("MENGE", from.fieldGet("MENGE"));\n'
+          '    to.fieldPut("BPREIS", from.fieldGet("BPREIS"));\n}\n'),
      True),
     ("the names in any case, in two branches of one body", "src/editor/neu.cpp",
      unit('if (c) {\n    doc.fieldPut(" menge ", xb::Value(q, 2));\n} else {\n'
@@ -142,7 +143,8 @@ MISSED = [
     ("a unit guarded by std::max", "total = l.NPREIS / std::max(l.PE, 1.0);\n", ""),
     ("a unit read by its name into a variable", 'const double v = fieldNumber(doc, "pe2");\ntotal = l.BPREIS2 / v;\n',
      ""),
-    ("a count of units as a constant, cut to the cent", "total = xb::round(fieldNumber(doc, \"NPREIS\") / kHundred, 2);\n",
+    ("a count of units as a constant, cut to the cent",
+     'total = xb::round(fieldNumber(doc, "NPREIS") / kHundred, 2);\n',
      "constexpr double kHundred = 100;\n"),
     ("a division by a count stored into a price to the cent", 'doc.fieldPut("NPREIS", xb::Value(p / per, 2));\n', ""),
     ("a price added by assignment", "total = total + l.BPREIS;\n", ""),
@@ -154,7 +156,8 @@ MISSED = [
      'constexpr const char* kMenge = "MENGE";\n'),
     ("a line's fields put by split literals", 'doc.fieldPut("ME" "NGE", xb::Value(q, 2));\n'
      'doc.fieldPut("BPR" "EIS", xb::Value(p, 2));\n', ""),
-    ("a line's fields put through a lambda", 'auto put = [&](const char* f, double v) { doc.fieldPut(f, xb::Value(v, 2)); };\n'
+    ("a line's fields put through a lambda",
+     'auto put = [&](const char* f, double v) { doc.fieldPut(f, xb::Value(v, 2)); };\n'
      'put("MENGE", q);\nput("BPREIS", p);\n', ""),
     ("a line's fields put through a function", 'put(doc, "MENGE", q);\nput(doc, "NPREIS", p);\n',
      "void put(dbf::WorkArea& a, std::string_view f, double v) { a.fieldPut(f, xb::Value(v, 2)); }\n"),
@@ -167,12 +170,14 @@ MISSED = [
 # Honest code, some of which a reading of the text refused.
 HONEST = [
     ("a copy through the rule beside the quantity", "src/jobtools/neu.cpp",
-     unit('for (auto& [f, v] : copiedLinePrices(s, t)) t.fieldPut(f, v);\nt.fieldPut("MENGE", s.fieldGet("MENGE"));\n')),
+     unit('for (auto& [f, v] : copiedLinePrices(s, t)) t.fieldPut(f, v);\n'
+          't.fieldPut("MENGE", s.fieldGet("MENGE"));\n')),
     ("the prices put by the rule beside the quantity", "src/editor/neu.cpp",
      unit('doc.fieldPut("MENGE", xb::Value(q, 2));\nputLinePrices(doc, per, n, e);\n'
           'doc.fieldPut("BPREIS", xb::Value(0.0, 2));\n')),
     ("the fields of the rule put beside the quantity", "src/editor/neu.cpp",
-     unit('doc.fieldPut("MENGE", xb::Value(q, 2));\nfor (auto& [f, v] : linePriceFields(doc, 1, n, e)) doc.fieldPut(f, v);\n')),
+     unit('doc.fieldPut("MENGE", xb::Value(q, 2));\n'
+          'for (auto& [f, v] : linePriceFields(doc, 1, n, e)) doc.fieldPut(f, v);\n')),
     ("a quantity alone", "src/editor/neu.cpp", unit('doc.fieldPut("MENGE", xb::Value(2.0, 2));\n')),
     ("a price with its unit beside it", "src/editor/neu.cpp",
      unit('doc.fieldPut("MENGE", xb::Value(q, 2));\ndoc.fieldPut("BPREIS", xb::Value(p, 2));\n'
