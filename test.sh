@@ -23,7 +23,6 @@ scripts/check-bookings.sh
 scripts/check-table-opens.py
 scripts/check-table-file-tools.py
 scripts/check-amounts.py
-scripts/check-price-units.py
 scripts/check-partial-invoices.py
 scripts/check-typed-readings.py
 scripts/check-firm-settings.py

@@ -239,3 +239,31 @@ def reads_field(ci, call, calls, fields, members=()):
     if call.kind != ci.CursorKind.CALL_EXPR or call.spelling not in calls:
         return None
     return next((n for n in (named_field(ci, a, fields, members) for a in written_arguments(ci, call)) if n), None)
+
+def argument_text(ci, cursor, depth=0):
+    """The text an argument stands for, as text_value folds it, also where a std::string
+    made of texts is converted to the std::string_view or the const char* the parameter
+    takes (its conversion operator, c_str() or data()) and where its constructor is given
+    its default allocator beside the text."""
+    bare = _unwrapped(ci, cursor)
+    if bare is None or depth > 12:
+        return None
+    if bare.kind == ci.CursorKind.CALL_EXPR:
+        args = [c for c in bare.get_children() if c.kind.is_expression()]
+        if bare.spelling.startswith("operator basic_string") or bare.spelling in ("c_str", "data"):
+            target = _unwrapped(ci, args[0]) if len(args) == 1 else None
+            if target is not None and target.kind == ci.CursorKind.MEMBER_REF_EXPR:
+                target = next((c for c in target.get_children() if c.kind.is_expression()), None)
+            return argument_text(ci, target, depth + 1)
+        if bare.spelling in ("basic_string", "basic_string_view"):
+            given = [a for a in args if a.location.file is not None]  # a default argument has no place
+            return argument_text(ci, given[0], depth + 1) if len(given) == 1 else None
+        if bare.spelling == "operator+":
+            parts = [a for a in args if not (_unwrapped(ci, a).kind == ci.CursorKind.DECL_REF_EXPR
+                                             and _unwrapped(ci, a).spelling == "operator+")]
+            values = [argument_text(ci, a, depth + 1) for a in parts]
+            return "".join(values) if len(values) == 2 and None not in values else None
+    if bare.kind == ci.CursorKind.CXX_FUNCTIONAL_CAST_EXPR:
+        inner = [c for c in bare.get_children() if c.kind.is_expression()]
+        return argument_text(ci, inner[0], depth + 1) if len(inner) == 1 else None
+    return text_value(ci, cursor)
