@@ -9578,7 +9578,8 @@ protected:
 // account of 10,05 typed into R's list: the final invoice deducts both to the cent. A second
 // invoice of the job with R deducts nothing the final invoice took back or deducted, goes
 // out only where the office says so, and its hand-over takes nothing back again; a partial
-// invoice after the final invoice, answered N, prints and books nothing.
+// invoice after the final invoice, answered N, prints and books nothing, and so does an
+// immediate invoice naming the job.
 TEST_F(SecondInvoiceRoad, ASecondInvoiceOfAJobDeductsNothingTheFinalInvoiceTookBack) {
     drive([&] {
         customer();
@@ -9656,6 +9657,26 @@ TEST_F(SecondInvoiceRoad, ASecondInvoiceOfAJobDeductsNothingTheFinalInvoiceTookB
         }).type("antwort", "N").key(ui::key::Enter);
         user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
         choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    EXPECT_EQ(rows("FORD").size(), receivables);
+    EXPECT_TRUE(pdfFile("R10003").empty());
+
+    // An immediate invoice naming the job: asked as well, N prints and books nothing.
+    drive([&] {
+        user.dialog("H1500").type("persnrsuch", "1").type("auftrag", "10000").press("OK");
+        user.dialog("Bearbeitung des gewünschten Auftrags").key('n').key(ui::key::Esc);
+        user.dialog("H1005").type("menge1df", "1").type("artschdf", "KABEL1").key(ui::key::Enter);
+        user.dialog("H1005").type("mindf", "0").press("OK");
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        user.dialog("H1505").key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        user.dialog("H2305").check([](ui::Dialog& d) {
+            EXPECT_NE(d.dump().find("mit den Rechnungen 10001 (327,25) und 10002 (327,25) abgerechnet"), std::string::npos)
+                << d.dump();
+        }).type("antwort", "N").key(ui::key::Enter);
+        user.tolerate("H1507").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Sofortrechnung"});
     });
     ASSERT_TRUE(user.done()) << user.transcript();
     EXPECT_EQ(rows("FORD").size(), receivables);
