@@ -7,6 +7,7 @@
 #include "state/session.h"
 #include "state/workstation.h"
 #include "ui/anchor.h"
+#include "ui/entry.h"
 #include "ui/getlist.h"
 #include "xb/date.h"
 #include "xb/number.h"
@@ -71,7 +72,7 @@ xb::Value aufsuchesKey(int position, const std::string& entry) {
         case 5:
             return xb::Value(entry);
         default:
-            return xb::Value(leadingJobDigits(xb::val(entry).value), 0);
+            return xb::Value(leadingJobDigits(ui::entry::typedWholeNumber(entry)), 0);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "os/filetools.h"
 #include "os/path.h"
 #include "tables/neudat.h"
+#include "ui/entry.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
@@ -224,7 +225,7 @@ bool caufsuch(std::optional<double>) {
     dbf::WorkArea& jobs = prepare();
     KindFilter filter(jobs, true);
     const std::string& typed = g<JobContext>().cnummerdf;
-    if (xb::val(typed).value == 0) {
+    if (ui::entry::typedWholeNumber(typed) == 0) {
         jobs.setOrder(2);
         positionBrowse(jobs, xb::Value(xb::upper(xb::rtrim(typed))));
         g<DialogState>().esca = false;

@@ -30,6 +30,7 @@
 #include "os/filetools.h"
 #include "tables/neudat.h"
 #include "ui/anchor.h"
+#include "ui/entry.h"
 #include "ui/keys.h"
 #include "ui/read.h"
 #include "xb/number.h"
@@ -106,7 +107,7 @@ bool customerCheck(JobDialog& d) {
     FirmSettings& firmSet = g<FirmSettings>();
     const KeepSelected keep;
     dbf::WorkArea& pers = dbf::workspace().area(area::PERSDAT);
-    const double typed = xb::val(d.persnrsuch).value;
+    const double typed = ui::entry::typedWholeNumber(d.persnrsuch);
     pers.setOrder(1);
     bool found = typed != 0 && recordOfNumber(pers, kCustomerNumber, typed);
     const char* search = "kdsuchn(persnrsuch,\"Q\",.F.)";

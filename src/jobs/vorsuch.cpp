@@ -32,6 +32,7 @@
 #include "state/session.h"
 #include "state/workstation.h"
 #include "ui/anchor.h"
+#include "ui/entry.h"
 #include "ui/read.h"
 #include "xb/number.h"
 #include "xb/text.h"
@@ -227,7 +228,7 @@ bool vdatsuch() {
     dbf::WorkArea& vordat = selectArea(area::VORDAT);
     if (vordat.used() && vordat.hasField("LPVK")) {
         vordat.setOrder(1);
-        if (recordOfNumber(vordat, kJobNumber, xb::val(g<JobContext>().cnummerdf).value)) {
+        if (recordOfNumber(vordat, kJobNumber, ui::entry::typedWholeNumber(g<JobContext>().cnummerdf))) {
             const std::string own = fieldText(vordat, "LPVK");
             if (!xb::alltrim(own).empty()) {
                 doc.lpvkdf = xb::alltrim(own);

@@ -145,23 +145,23 @@ Repricing repriceLines(dbf::WorkArea& doc) {
         const double kgsatz = groupFactor(area::KG, "KG", "KGSATZ", a.kg);
         const double rgsatz = groupFactor(area::RG, "RG", "RGSATZ", a.rg);
         const double factor = terms.jobFactor != 0 ? terms.jobFactor : kgsatz == 0 ? kgfiko : kgsatz;
-        // The article's price of its unit; a line priced per 10, 100 or 1000 keeps that
-        // precision where it has the fields for it and the article's net price stands.
+        // The article's price of its unit, its net price or the list price less the
+        // discount group's; a line priced per 10, 100 or 1000 keeps that precision where
+        // it has the fields for it (a document of an older layout, without them, keeps
+        // the cent of one unit).
         const ArticlePrice unit = articlePrice(dbf::workspace().area(area::ARTIKEL), rgsatz);
-        double net = lineNumber(doc, "NPREIS");
-        if (unit.net != 0) net = unit.net / unit.per;
-        else if (rgsatz != 0 && unit.list != 0) net = unit.list * rgsatz / unit.per;
-        else if (rgsatz != 0) r.fehlart.push_back(unpricedEntry(doc));
-        net = xb::round(net, 2);
-        const bool precise = unit.per > 1 && unit.net != 0 && doc.hasField("PE2");
-        const double per = precise ? unit.per : 1;
-        const double netOfOne = precise ? unit.net / per : net;
+        double netOfOne = lineNumber(doc, "NPREIS");
+        bool fromArticle = true;
+        if (unit.net != 0) netOfOne = UnitPrice{unit.per, unit.net}.ofOne();
+        else if (rgsatz != 0 && unit.list != 0) netOfOne = UnitPrice{unit.per, unit.list * rgsatz}.ofOne();
+        else fromArticle = false;
+        if (!fromArticle && rgsatz != 0) r.fehlart.push_back(unpricedEntry(doc));
+        const double per = fromArticle && unit.per > 1 && doc.hasField("PE2") ? unit.per : 1;
         double kf = xb::round(factor, 4);
         double bpreis = rundePreis(netOfOne * kf, per);
         if (terms.listIsSales) {
-            bpreis = precise ? unit.list / per : xb::round(unit.list / unit.per, 2);
-            const double base = netOfOne;
-            const double k = base == 0 ? 0 : bpreis / base;
+            bpreis = UnitPrice{unit.per, unit.list}.ofOne();
+            const double k = netOfOne == 0 ? 0 : bpreis / netOfOne;
             if (k <= 5 && doc.hasField("KF")) kf = xb::round(k, 4);
         }
         const double minutes = lineMin == 0 ? a.min : lineMin;

@@ -119,6 +119,8 @@ ui::Action stepping(Step step, int browsedArea) {
     };
 }
 
+// The list and the net price are the article's prices of its price unit, shown beside
+// them ("je 100").
 void columns(ui::WorkAreaSource& s) {
     struct Column {
         const char* header;
@@ -128,9 +130,9 @@ void columns(ui::WorkAreaSource& s) {
     static const Column kColumns[] = {
         {"Artikelschlüssel", "ARTSCH", 10}, {"Artikeltext 1", "ARTTEXT1", 25}, {"Artikeltext 2", "ARTTEXT2", 18},
         {"LI", "LIEFERER", 3},              {"Listenpr.", "LPREIS", 7},        {"Nettopreis", "NPREIS", 7},
-        {"Sond.preis", "SPREIS", 7},        {"Minuten", "MIN", 4},             {"WG", "WG", 4},
-        {"RG", "RG", 4},                    {"KG", "KG", 4},                   {"Datum", "DATUM", 6},
-        {"GA", "GA", 2}};
+        {"je", "PE", 4},                    {"Sond.preis", "SPREIS", 7},       {"Minuten", "MIN", 4},
+        {"WG", "WG", 4},                    {"RG", "RG", 4},                   {"KG", "KG", 4},
+        {"Datum", "DATUM", 6},              {"GA", "GA", 2}};
     for (const Column& c : kColumns) s.addField(c.header, c.field, c.width);
 }
 

@@ -14,6 +14,7 @@
 #include "state/firm.h"
 #include "state/jobcontext.h"
 #include "state/session.h"
+#include "ui/entry.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
@@ -64,7 +65,7 @@ JobPick pickByText(std::string_view p_nummerdf, Field field) {
     dbf::WorkArea& vordat = dbf::workspace().area(area::VORDAT);
     vordat.setOrder(1);
     const std::string text(p_nummerdf);
-    const double number = xb::val(text).value;
+    const double number = ui::entry::typedWholeNumber(text);
     if (number != 0 && positionBrowse(vordat, xb::Value(number, 0))) return shortcut(vordat, field, true);
     const bool blank = xb::alltrim(text).empty();
     if (blank || number == 0) {

@@ -15,6 +15,7 @@
 #include "state/network.h"
 #include "state/session.h"
 #include "tables/catalogue.h"
+#include "ui/entry.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -57,7 +58,7 @@ Lookup kdsuche(const std::string& suchdatei, bool stammerf) {
     if (!openTable(a, suppliers ? "LIEFDAT" : "PERSDAT")) return Lookup::NotOpened;
 
     const std::string trimmed = xb::alltrim(suchdatei);
-    const double number = valOf(suchdatei);
+    const double number = ui::entry::typedWholeNumber(suchdatei);
     const double before = g<Session>().persnrdf, rBefore = L.rpersnrdf, before1 = L.persnrdf1;
     takeNumber(number);
     if (xb::contains("UF", g<FrameState>().rechart) && !g<FrameState>().rechart.empty() && trimmed == "99999") {

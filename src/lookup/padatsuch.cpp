@@ -8,6 +8,7 @@
 #include "state/document.h"
 #include "state/lookup.h"
 #include "state/session.h"
+#include "ui/entry.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -46,7 +47,7 @@ std::string padatsuch(const std::string& p_persnrdf) {
     auto& ws = dbf::workspace();
     const int selealt = ws.selected();
     const std::string trimmed = xb::alltrim(p_persnrdf);
-    const bool byNumber = trimmed.empty() || valOf(trimmed) > 0;
+    const bool byNumber = trimmed.empty() || ui::entry::typedWholeNumber(trimmed) > 0;
     dbf::WorkArea& note = ws.area(area::KANFRAGE);
 
     if (!byNumber) {
@@ -63,7 +64,7 @@ std::string padatsuch(const std::string& p_persnrdf) {
         return L.cpersnrdf;
     }
     person.setOrder(1);
-    bool taken = !trimmed.empty() && recordOfNumber(person, customers ? kCustomerNumber : kSupplierNumber, valOf(trimmed));
+    bool taken = !trimmed.empty() && recordOfNumber(person, customers ? kCustomerNumber : kSupplierNumber, ui::entry::typedWholeNumber(trimmed));
     if (!taken) {
         const std::string faktart = g<Session>().faktart;
         g<Session>().faktart = customers ? "K" : "L";

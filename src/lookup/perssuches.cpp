@@ -13,6 +13,7 @@
 #include "state/session.h"
 #include "state/workstation.h"
 #include "ui/anchor.h"
+#include "ui/entry.h"
 #include "ui/getlist.h"
 #include "ui/keys.h"
 #include "xb/text.h"
@@ -120,7 +121,7 @@ xb::Value orderKey(SeekForm k, const std::string& entry) {
     switch (k) {
         case SeekForm::Trimmed: return xb::Value(xb::upper(xb::alltrim(entry)));
         case SeekForm::TrimmedOnly: return xb::Value(xb::alltrim(entry));
-        case SeekForm::Number: return numberValue(valOf(entry));
+        case SeekForm::Number: return numberValue(ui::entry::typedWholeNumber(entry));
         case SeekForm::Unchanged: break;
     }
     return xb::Value(entry);

@@ -19,6 +19,7 @@
 #include "state/startup.h"
 #include "state/workstation.h"
 #include "ui/anchor.h"
+#include "ui/entry.h"
 #include "ui/getlist.h"
 #include "ui/keys.h"
 #include "xb/number.h"
@@ -98,7 +99,7 @@ bool searchBox(const char* helpId) {
     list.button(7, w.button1 + w.hv, "Abbruch", ui::ends(ui::Cancelled), w.button1, 1).withFont(w.textfont1);
     if (!ReadGui(list, title)) return true;
     if (!a.used() || a.orderCount() == 0) return false;
-    if (a.order() == 2) positionBrowse(a, xb::Value(xb::val(entry).value, 0));
+    if (a.order() == 2) positionBrowse(a, xb::Value(ui::entry::typedWholeNumber(entry), 0));
     else if (a.order() == 1) positionBrowse(a, xb::Value(xb::upper(xb::alltrim(entry))));
     else positionBrowse(a, xb::Value(entry));
     return false;

@@ -165,6 +165,8 @@ SofortErgebnis sofortDrucken(SofortParameter& p, const SofortBeleg& s) {
         } else if (!weiterAbrechnen(s.vorgang, p.annummer, true)) {
             return r;
         }
+    } else if (s.vorgang != 0 && !weiterAbrechnen(s.vorgang, p.annummer, false)) {
+        return r;
     }
     r.nummer = belegVorbereiten(b, *brutto);
     if (!r.nummer.ok) return r;

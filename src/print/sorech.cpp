@@ -36,6 +36,7 @@
 #include "state/workstation.h"
 #include "tables/neudat.h"
 #include "ui/dialog.h"
+#include "ui/entry.h"
 #include "ui/read.h"
 #include "xb/number.h"
 #include "xb/text.h"
@@ -153,7 +154,7 @@ void takeCustomer(SofortVars& v) {
     v.p.ustzdf = ust > 0 ? ust : 0;
     v.beleg.auftragText = xb::alltrim(v.auftrag);
     v.beleg.vorgang = 0;
-    const double typed = xb::val(v.auftrag).value;
+    const double typed = ui::entry::typedWholeNumber(v.auftrag);
     dbf::WorkArea& job = ws.area(area::VORDAT);
     if (typed > 0 && job.used()) {
         job.setOrder(1);

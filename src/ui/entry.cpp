@@ -248,6 +248,11 @@ NumberReading readNumber(std::string_view typed, NumberPlaces places) {
     return r;
 }
 
+double typedWholeNumber(std::string_view typed) {
+    const NumberReading r = readNumber(typed, NumberPlaces{15, 0, false});
+    return r.refusal.empty() ? r.value : xb::val(typed).value;
+}
+
 std::vector<std::string> refusalLines(const NumberReading& r) {
     if (r.refusal.empty()) return {};
     return {r.refusal, "Dezimalzeichen ist das Komma; Punkte vor dem Komma trennen die Tausender (1.234,56)",

@@ -37,6 +37,11 @@ struct NumberReading {
     std::string refusal;
 };
 NumberReading readNumber(std::string_view typed, NumberPlaces places);
+// A number typed into a text field that takes a number or a word (a customer's, a
+// supplier's, a job's or a form's number, or a name to search by): the number
+// readNumber reads where the text is a whole number ("1.000" is 1000); else what its
+// leading digits say, as such a field has always taken them ("12AB" is 12, a name 0).
+double typedWholeNumber(std::string_view typed);
 // The message lines of a refused reading: why, and how a number is typed.
 std::vector<std::string> refusalLines(const NumberReading& r);
 

@@ -104,6 +104,7 @@ TEST_F(RepricingTest, TheRepricingFollowsTheMastersAndTheJob) {
     article("NOPRICE", "EI", 0, 1, 0, "R1", "K1");
     article("WAGE", "EI", 0, 1, 0, "", "", 60, 0.75);
     article("REAL", "EI", 50.00, 1, 0, "R1", "K1");
+    article("S1000", "EI", 3.49, 1000, 0, "R1", "K1");
     put(area::ARTIKELB, {{"ARTSCH", xb::Value("REAL")}, {"LIEFERER", xb::Value("EI")}});
     group(area::RG, "R1", 0.6);
     group(area::KG, "K1", 1.25);
@@ -115,7 +116,8 @@ TEST_F(RepricingTest, TheRepricingFollowsTheMastersAndTheJob) {
            priced(50, "E", {{"MIN", xb::Value(10.0, 3)}, {"BPREIS", xb::Value(3.0, 2)}}),
            priced(60, "ZULAGE", {{"BPREIS", xb::Value(10.0, 2)}}),
            priced(70, "UNKNOWN", {{"BPREIS", xb::Value(9.0, 2)}}),
-           priced(80, "REAL", {})});
+           priced(80, "REAL", {}),
+           priced(90, "S1000", {{"MENGE", xb::Value(2000.0, 2)}})});
     g<FirmSettings>().pmin = 0.95;
     const Repricing r = repriceLines(doc());
     auto k100 = valuesOf(doc(), r.changes, 10);
@@ -139,6 +141,13 @@ TEST_F(RepricingTest, TheRepricingFollowsTheMastersAndTheJob) {
     EXPECT_TRUE(valuesOf(doc(), r.changes, 60).empty());
     EXPECT_TRUE(valuesOf(doc(), r.changes, 70).empty());  // unfound: kept, listed
     EXPECT_EQ(valuesOf(doc(), r.changes, 80)["NPREIS"], 30.00);
+    // Screws at 3,49 per 1000 with no net price of their own: the group's net of the 1000
+    // (2,094) and the sales price of the 1000 stay precise, 2000 of them bill 5,24.
+    auto screws = valuesOf(doc(), r.changes, 90);
+    EXPECT_DOUBLE_EQ(screws["PE2"], 1000);
+    EXPECT_DOUBLE_EQ(screws["NPREIS2"], 2.094);
+    EXPECT_DOUBLE_EQ(screws["BPREIS2"], 2.6175);
+    EXPECT_DOUBLE_EQ(priceAmount(storedPrice(screws["PE2"], screws["BPREIS2"], screws["BPREIS"]), 2000), 5.24);
     ASSERT_EQ(r.fehlart.size(), 2u);
     EXPECT_EQ(r.fehlart[0], "    30 NOPRICE         ");
     EXPECT_EQ(r.fehlart[1], "    70 UNKNOWN         ");

@@ -51,6 +51,24 @@ TEST_F(Browse, OrderSwitchesStartAtTheTopAndF6NamesItselfInTheTitle) {
     script.verify();
 }
 
+// The list and the net price stand beside the price unit they are of.
+TEST_F(Browse, ThePricesStandBesideTheirPriceUnit) {
+    dbf::WorkArea& articles = ws.area(1);
+    articles.goTop();
+    articles.skip(1);  // KAB100 of AB: 100,00 and 65,00 per 100 m
+    ASSERT_EQ(field(1, "ARTSCH") + field(1, "LIEFERER"), "KAB100AB");
+    ASSERT_TRUE(articles.lockRecord());
+    articles.fieldPut("PE", xb::Value(100.0, 0));
+    articles.unlock();
+    articles.goTop();
+    script.dialog(kBrowse)
+        .key(ui::key::Down)
+        .check([](ui::Dialog& d) { EXPECT_TRUE(has(d, "|  100.00 |   65.00 |  100 |")) << d.dump(); })
+        .key(ui::key::Esc);
+    EXPECT_FALSE(artbrowse(7));
+    script.verify();
+}
+
 TEST_F(Browse, TheReadInButtonsFollowTheSwitchButTheKeysAlwaysAct) {
     g<ArticleSearch>().f7lese = false;
     script.dialog(kBrowse)

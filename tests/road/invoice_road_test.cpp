@@ -1556,6 +1556,42 @@ TEST_F(InvoiceRoad, ACustomerInBuesingenIsChargedNoGermanVat) {
     EXPECT_EQ(einvoiceValue(xml, tax + "ram:ExemptionReason"), reason);
 }
 
+// A job's own VAT rate is its documents': after its invoice at 7 % a cash sale charges the
+// firm's 19 % again.
+TEST_F(InvoiceRoad, AJobsOwnVatRateStaysWithItsInvoice) {
+    drive([&] {
+        customer();
+        article();
+        user.dialog("H0700").press("OK");
+        user.dialog("H0702").type("persnrsuch", "1").press("OK");
+        user.dialog("H0703").type("PROJEKT", "Neubau Meier").type("ustzdf", "7").press("OK");
+        user.dialog(kEditor).key('n').key(ui::key::fn(2));
+        user.dialog("H1005").type("menge1df", "10").type("artschdf", "KABEL1").key(ui::key::Enter);
+        user.dialog("H0706").type("mindf", "0").press("OK");
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        user.dialog(kEditor).key(ui::key::Esc);
+        choose({"~Stammdaten", "~Stammdaten Auftrag", "~Korrektur/Erfassung Auftragsstamm"});
+        invoiceFromOffer();
+        user.dialog("H2300").type("nummerdf", "10000").press("OK");
+        user.dialog("H2302").press("OK");
+        invoicePrintedFromItsHeader(false);
+        user.dialog("H1600").type("persnrsuch", "1").press("OK");
+        user.dialog(kEditor).key('n').press("OK");
+        user.dialog("H1005").type("menge1df", "2").type("artschdf", "KABEL1").key(ui::key::Enter);
+        user.dialog("H1005").press("OK");
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        user.dialog("H1601").press("OK");
+        user.message("H9001");
+        user.preview().close();
+        user.dialog("H9111").type("mailversand", "N").press("OK");
+        user.dialog("H1603").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Direktverkauf (Barverkauf)"});
+    });
+    expectIn(pdf("R10000"), {"7,0 % MwSt"});
+    expectIn(pdf("BV1"), {"25,00", "zzgl. 19,0 % MwSt.", "4,75", "29,75 EUR"});
+    EXPECT_EQ(rows("BVUMSATZ").at(0).at("UMSATZ"), "29.75");
+}
+
 // A document for a customer outside the EU's VAT territory, by his country (Switzerland)
 // or by the territory his post code lies in (a business on the Canary Islands, whose VAT
 // id makes him no EU business), or for a private customer (no VAT id) in another EU
@@ -9542,7 +9578,8 @@ protected:
 // account of 10,05 typed into R's list: the final invoice deducts both to the cent. A second
 // invoice of the job with R deducts nothing the final invoice took back or deducted, goes
 // out only where the office says so, and its hand-over takes nothing back again; a partial
-// invoice after the final invoice, answered N, prints and books nothing.
+// invoice after the final invoice, answered N, prints and books nothing, and so does an
+// immediate invoice naming the job.
 TEST_F(SecondInvoiceRoad, ASecondInvoiceOfAJobDeductsNothingTheFinalInvoiceTookBack) {
     drive([&] {
         customer();
@@ -9620,6 +9657,26 @@ TEST_F(SecondInvoiceRoad, ASecondInvoiceOfAJobDeductsNothingTheFinalInvoiceTookB
         }).type("antwort", "N").key(ui::key::Enter);
         user.dialog("H1706").type("antwort", "N").key(ui::key::Enter);
         choose({"~Bearbeitung", "~Teilzahlungsrechnung"});
+    });
+    ASSERT_TRUE(user.done()) << user.transcript();
+    EXPECT_EQ(rows("FORD").size(), receivables);
+    EXPECT_TRUE(pdfFile("R10003").empty());
+
+    // An immediate invoice naming the job: asked as well, N prints and books nothing.
+    drive([&] {
+        user.dialog("H1500").type("persnrsuch", "1").type("auftrag", "10000").press("OK");
+        user.dialog("Bearbeitung des gewünschten Auftrags").key('n').key(ui::key::Esc);
+        user.dialog("H1005").type("menge1df", "1").type("artschdf", "KABEL1").key(ui::key::Enter);
+        user.dialog("H1005").type("mindf", "0").press("OK");
+        user.dialog("H1008").type("antwort", "N").key(ui::key::Enter);
+        user.dialog("H1505").key(ui::key::PgDn);
+        user.dialog("H1057").key(ui::key::PgDn);
+        user.dialog("H2305").check([](ui::Dialog& d) {
+            EXPECT_NE(d.dump().find("mit den Rechnungen 10001 (327,25) und 10002 (327,25) abgerechnet"), std::string::npos)
+                << d.dump();
+        }).type("antwort", "N").key(ui::key::Enter);
+        user.tolerate("H1507").type("antwort", "N").key(ui::key::Enter);
+        choose({"~Bearbeitung", "~Sofortrechnung"});
     });
     ASSERT_TRUE(user.done()) << user.transcript();
     EXPECT_EQ(rows("FORD").size(), receivables);

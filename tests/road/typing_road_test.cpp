@@ -2,7 +2,8 @@
 // with the decimal comma is stored as that price, a letter in a number and a dunning
 // date that is no day are refused with a message while the field waits, a switch saved
 // in "Schalterstellungen" is in force for the next customer of the same session, and
-// the first job of a new installation has the counter's first number.
+// the first job of a new installation has the counter's first number, and a customer's
+// number typed with its thousands point is that customer's.
 #include <memory>
 #include <string>
 #include <utility>
@@ -205,6 +206,34 @@ TEST_F(TypingRoad, AnImmediateInvoiceWhoseDateWasEmptiedIsRefusedNamingTheField)
     EXPECT_TRUE(rows("DEBIT").empty());
     EXPECT_TRUE(pdfFile("R10000").empty()) << "no paper";
     EXPECT_EQ(rows("FIKONST1").at(0).at("RNUMMER"), "10000") << "no number taken";
+}
+
+// A customer's number typed with its thousands point is that number: "1.000" in the
+// customer entry makes customer 1000 beside customer 1 (whom it never opens), and the
+// job entry takes it as his.
+TEST_F(TypingRoad, ACustomerNumberTypedWithItsThousandsPointIsThatCustomer) {
+    drive([&] {
+        customerMeier();
+        user.dialog("H0500").type("persnrsuch", "1.000").press("OK");
+        user.dialog("H0501").check([](ui::Dialog& d) {
+            EXPECT_EQ(xb::alltrim(ui::headless::findItem(d, "KURZNAME")->buffer), "") << "a new customer, not Meier";
+        }).type("KURZNAME", "SCHULZ").type("ADR1", "Eva Schulz").press("OK");
+        user.dialog("H0503").type("antwort", "N").key(ui::key::Enter);
+        choose(customers);
+        user.dialog("H0700").press("OK");
+        user.dialog("H0702").type("persnrsuch", "1.000").press("OK");
+        user.dialog("H0703").type("PROJEKT", "Umbau Schulz").press("OK");
+        user.dialog(kEditor).key(ui::key::Esc);
+        choose(jobs);
+    });
+    const auto people = rows("PERSDAT");
+    ASSERT_EQ(people.size(), 2u);
+    EXPECT_EQ(people[0].at("KURZNAME"), "MEIER");
+    EXPECT_EQ(xb::alltrim(people[1].at("PERSNR")), "1000");
+    EXPECT_EQ(people[1].at("KURZNAME"), "SCHULZ");
+    const auto job = rows("VORDAT");
+    ASSERT_EQ(job.size(), 1u);
+    EXPECT_EQ(xb::alltrim(job[0].at("PERSNR")), "1000");
 }
 
 TEST_F(TypingRoad, TheFirstJobOfANewInstallationIsTheCountersFirst) {

@@ -146,6 +146,17 @@ struct NumberDialog {
     }
 };
 
+// A field that takes a number or a word to search by reads a number as every number
+// field does, a word as none, and digits before letters as the digits.
+TEST(TypedNumbers, ANumberTypedIntoASearchFieldIsTheNumberMeant) {
+    const std::vector<std::pair<std::string, double>> cases = {
+        {"1.000", 1000}, {"1000", 1000}, {"    1", 1}, {"00012", 12}, {"1.234.567", 1234567}, {"12,00", 12},
+        {"", 0},         {"MEIER", 0},   {"12AB", 12}, {"3M", 3},    {"99999", 99999},     {"10.002", 10002},
+    };
+    for (const auto& [typed, number] : cases)
+        EXPECT_EQ(ui::entry::typedWholeNumber(typed), number) << '"' << typed << '"';
+}
+
 TEST(TypedNumbers, ARefusedTypingIsSaidAndTheFieldWaitsForANewOne) {
     ui::headless::Script user;
     auto& message = user.message(ui::kRefusedEntry);
