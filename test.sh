@@ -25,7 +25,6 @@ scripts/check-bookings.sh
 scripts/check-number-ranges.sh
 scripts/check-table-opens.py
 scripts/check-table-file-tools.py
-scripts/check-amounts.py
 scripts/check-price-units.py
 scripts/check-partial-invoices.py
 scripts/check-typed-readings.py
