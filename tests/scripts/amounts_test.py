@@ -34,39 +34,48 @@ void say(const std::string& text);
 void log(const char* text);
 void report(double a, double b);
 """
-ARGUMENTS = ("Line l, const Line* p, Line c, Line b, Line t, Line line, const Line* job, Record doc, Rows rows,\n"
-             "              double total, double sum, double w, double wages, double rest, double net, double reached,\n"
-             "              double stated, const std::vector<Line>& lines, const Document& document, const WalkInput& in")
+ARGUMENTS = ("Line l, const Line* p, Line c, Line b, Line t, Line line, const Line* job, Record doc,\n"
+             "    Rows rows, double total, double sum, double w, double wages, double rest, double net,\n"
+             "    double reached, double stated, const std::vector<Line>& lines, const Document& document,\n"
+             "    const WalkInput& in")
 
 # what, the file (as the repository would name it), declarations before the function, the
 # function's body, the gate that refuses it (None: it passes)
 CASES = [
     # A marker line's percentage applied by itself, as the text check refused it.
-    ("a bid total's percentage by hand", "src/exchange/neu.cpp", "", "total += total * l.menge / 100;", "marker-percentage"),
-    ("the percentage through a pointer", "src/exchange/neu.cpp", "", "sum = sum + sum * p->MENGE / 100.0;", "marker-percentage"),
+    ("a bid total's percentage by hand", "src/exchange/neu.cpp", "", "total += total * l.menge / 100;",
+     "marker-percentage"),
+    ("the percentage through a pointer", "src/exchange/neu.cpp", "", "sum = sum + sum * p->MENGE / 100.0;",
+     "marker-percentage"),
     ("the percentage read from the field", "src/print/neu.cpp", "",
      'const double add = net * fieldNumber(doc, " Menge ") * 0.01;\ntotal += add;', "marker-percentage"),
-    ("the percentage over two lines", "src/print/neu.cpp", "", "total +=\n    total * line.MENGE\n    / 100;", "marker-percentage"),
+    ("the percentage over two lines", "src/print/neu.cpp", "", "total +=\n    total * line.MENGE\n    / 100;",
+     "marker-percentage"),
     ("the percentage inside a macro", "src/print/neu.cpp", "#define MARKUP(t, l) ((t) * (l).menge / 100)\n",
      "total += MARKUP(total, l);", "marker-percentage"),
     ("the percentage after a text holding //", "src/print/neu.cpp", "",
      'log("http://x"); total += total * l.menge / 100;', "marker-percentage"),
     # ... and as it missed it.
-    ("the percentage parenthesised apart", "src/print/neu.cpp", "", "total += total * (l.menge / 100);", "marker-percentage"),
+    ("the percentage parenthesised apart", "src/print/neu.cpp", "", "total += total * (l.menge / 100);",
+     "marker-percentage"),
     ("the hundredth first", "src/print/neu.cpp", "", "total += 0.01 * l.menge * total;", "marker-percentage"),
     ("the factor a constant", "src/print/neu.cpp", "constexpr double kPercent = 0.01;\n",
      "total += total * l.menge * kPercent;", "marker-percentage"),
     ("the hundred a constant", "src/print/neu.cpp", "constexpr int kHundred = 100;\n",
      "total += total * l.menge / kHundred;", "marker-percentage"),
-    ("the hundred a macro", "src/print/neu.cpp", "#define HUNDRED 100\n", "total += total * l.menge / HUNDRED;", "marker-percentage"),
+    ("the hundred a macro", "src/print/neu.cpp", "#define HUNDRED 100\n", "total += total * l.menge / HUNDRED;",
+     "marker-percentage"),
     ("the hundred as ten tens", "src/print/neu.cpp", "", "total += total * l.menge / 10 / 10;", "marker-percentage"),
-    ("the quantity in a local variable", "src/print/neu.cpp", "", "auto q = l.menge;\ntotal += total * q / 100;", "marker-percentage"),
+    ("the quantity in a local variable", "src/print/neu.cpp", "", "auto q = l.menge;\ntotal += total * q / 100;",
+     "marker-percentage"),
     ("the factor in a local variable", "src/print/neu.cpp", "", "double f = 0.01;\ntotal += total * l.menge * f;",
      "marker-percentage"),
     ("the product kept, then divided", "src/print/neu.cpp", "",
      "const double part = total * l.menge;\ntotal += part / 100;", "marker-percentage"),
-    ("compound assignments", "src/print/neu.cpp", "", "double x = total;\nx *= l.menge;\nx /= 100;\ntotal += x;", "marker-percentage"),
-    ("std::multiplies", "src/print/neu.cpp", "", "total += std::multiplies<double>()(l.menge, 0.01) * total;", "marker-percentage"),
+    ("compound assignments", "src/print/neu.cpp", "", "double x = total;\nx *= l.menge;\nx /= 100;\ntotal += x;",
+     "marker-percentage"),
+    ("std::multiplies", "src/print/neu.cpp", "", "total += std::multiplies<double>()(l.menge, 0.01) * total;",
+     "marker-percentage"),
     ("std::divides", "src/print/neu.cpp", "", "total += std::divides<>()(total * l.menge, 100);", "marker-percentage"),
     ("a lambda", "src/print/neu.cpp", "",
      "auto percent = [](double v) { return v / 100; };\ntotal += total * percent(l.menge);", "marker-percentage"),
@@ -112,7 +121,7 @@ CASES = [
      "const double each = l.LOHN * l.MENGE;\nsum += each;", "summed-wages"),
     ("the wage scaled by a compound assignment", "src/print/neu.cpp", "",
      "double x = l.LOHN;\nx *= l.MENGE;\nsum += x;", "summed-wages"),
-    ("the quantity in a local variable", "src/print/neu.cpp", "",
+    ("the wage's quantity in a local variable", "src/print/neu.cpp", "",
      "const double q = l.MENGE;\nsum += l.LOHN * q;", "summed-wages"),
     ("std::plus", "src/print/neu.cpp", "", "sum = std::plus<>()(sum, l.LOHN * l.MENGE);", "summed-wages"),
     ("a lambda's wage summed", "src/print/neu.cpp", "",
@@ -122,7 +131,8 @@ CASES = [
     # A target sum's difference found by hand, as the text check refused it.
     ("the target difference by hand", "src/print/neu.cpp", "", "const double diff = c.sumsatz - c.summe;\nsum += diff;",
      "target-difference"),
-    ("the difference the other way", "src/editor/neu.cpp", "", "double d = total - job->sumsatz;\nsum += d;", "target-difference"),
+    ("the difference the other way", "src/editor/neu.cpp", "", "double d = total - job->sumsatz;\nsum += d;",
+     "target-difference"),
     ("the difference from the field", "src/editor/neu.cpp", "",
      'double d = fieldNumber(doc, "SUMSATZ") - reached;\nsum += d;', "target-difference"),
     ("the difference taken off", "src/editor/neu.cpp", "", "rest -= b.sumsatz;", "target-difference"),
@@ -156,7 +166,8 @@ CASES = [
      None),
     ("the idioms in comments", "src/print/neu.cpp", "",
      "// total += total * l.menge / 100;\n/* w += l.LOHN * l.MENGE;\n   c.sumsatz - c.summe */", None),
-    ("the gate's own file", "src/print/documentamounts.cpp", "", "const double diff = c.sumsatz - c.summe;\nsum += diff;",
+    ("the gate's own file", "src/print/documentamounts.cpp", "",
+     "const double diff = c.sumsatz - c.summe;\nsum += diff;",
      None),
     ("the billed wages' own file", "src/print/billedwage.cpp", "", "w += l.LOHN * l.MENGE;", None),
     ("the print walk's title model", "src/print/walk.cpp", "", "w += l.LOHN * l.MENGE;", None),
