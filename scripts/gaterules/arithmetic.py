@@ -8,7 +8,8 @@ as a sum of terms, each a product of factors:
     anything the compiler evaluates; a divisor counts as its inverse, so "/ 100" is a
     factor of 0.01), or anything else;
   - a product, a quotient, a sum and a difference are read through parentheses, casts,
-    a sign, a macro's expansion, std::multiplies, std::divides, std::plus and
+    a sign, a macro's expansion (an operator between its parameters too: the one token
+    before each use of the parameter), std::multiplies, std::divides, std::plus and
     std::minus, a compound assignment (x *= l.menge) and a call of a lambda or of a
     function of the same file whose body is one return (its parameters read as the
     arguments handed);
@@ -36,7 +37,7 @@ KINDS = ("BINARY_OPERATOR", "COMPOUND_ASSIGNMENT_OPERATOR", "CALL_EXPR")
 ADDITIVE = ("+", "-", "+=", "-=")
 MULTIPLICATIVE = ("*", "/", "*=", "/=")
 OPERATORS = ADDITIVE + MULTIPLICATIVE + ("=", "%", "%=", "<", ">", "<=", ">=", "==", "!=", "&&", "||", "&", "|", "^",
-                                        "<<", ">>", "<<=", ">>=", "&=", "|=", "^=", "<=>", ",", "->*", ".*")
+                                        "<<", ">>", "<<=", ">>=", "&=", "|=", "^=", "<=>", "->*", ".*")
 # std's function objects as the operator they apply
 FUNCTORS = {"std::plus": "+", "std::minus": "-", "std::multiplies": "*", "std::divides": "/"}
 _DEPTH = 24
@@ -130,14 +131,64 @@ class _Clang:
 
     def _spelt_before(self, operand, spellings):
         """The token of `spellings` spelt just before an operand: where the operand is
-        spelt (a macro's definition for what its expansion brings), else where the
-        expansion stands (a macro's invocation after the operator); "" where neither."""
+        spelt (a macro's definition for what its expansion brings), else before the
+        parameter in the macro's definition where the operand is a macro's argument, else
+        where the expansion stands (a macro's invocation after the operator); "" where
+        none."""
         start = operand.extent.start
-        for file, offset in (self._spelt(start), (start.file, start.offset)):
-            token = self._token_before(file, offset)
-            if token in spellings:
-                return token
-        return ""
+        spelt, expansion = self._spelt(start), (start.file, start.offset)
+        token = self._token_before(*spelt)
+        if token in spellings:
+            return token
+        token = self._before_parameter(spelt, expansion, spellings)
+        if token:
+            return token
+        token = self._token_before(*expansion)
+        return token if token in spellings else ""
+
+    def _macros(self):
+        """The translation unit's macros' definitions by name."""
+        if "macros" not in self.cache:
+            kind = self.ci.CursorKind.MACRO_DEFINITION
+            self.cache["macros"] = {c.spelling: c for c in self.tu.cursor.get_children() if c.kind == kind}
+        return self.cache["macros"]
+
+    def _before_parameter(self, spelt, expansion, spellings):
+        """The token of `spellings` before a macro's parameter in its definition, for an
+        operand handed to the macro as that argument (#define MUL(a, b) a * b): the one
+        token before every use of the parameter, else ""."""
+        (file, offset), (at_file, at) = spelt, expansion
+        if file is None or at_file is None or file.name != at_file.name or offset <= at:
+            return ""
+        ci = self.ci
+        begin = ci.SourceLocation.from_offset(self.tu, file, at)
+        end = ci.SourceLocation.from_offset(self.tu, file, offset)
+        call = list(self.tu.get_tokens(extent=ci.SourceRange.from_locations(begin, end)))
+        if len(call) < 2 or call[1].spelling != "(":
+            return ""
+        index, level = 0, 0
+        for token in call[1:]:
+            if token.extent.start.offset >= offset:
+                break
+            if token.spelling in ("(", "[", "{"):
+                level += 1
+            elif token.spelling in (")", "]", "}"):
+                level -= 1
+            elif token.spelling == "," and level == 1:
+                index += 1
+        definition = self._macros().get(call[0].spelling)
+        if definition is None:
+            return ""
+        words = [t.spelling for t in definition.get_tokens()]
+        if len(words) < 3 or words[1] != "(" or ")" not in words:
+            return ""
+        close = words.index(")")
+        parameters = [w for w in words[2:close] if w != ","]
+        if index >= len(parameters):
+            return ""
+        body = words[close + 1:]
+        before = {body[i - 1] for i, w in enumerate(body) if w == parameters[index] and i > 0}
+        return before.pop() if len(before) == 1 and next(iter(before)) in spellings else ""
 
     def operator(self, cursor):
         """A binary or compound assignment operator's spelling ("+", "*=", "<"), "" where
