@@ -15,7 +15,10 @@ as a sum of terms, each a product of factors:
     arguments handed);
   - a local variable stands for what it holds within its function: its initialiser and
     each assignment to it (= *= /= += -=), so "auto q = l.menge; ... q / 100" and
-    "x *= l.menge; x /= 100" are each one term of the field and 0.01.
+    "x *= l.menge; x /= 100" are each one term of the field and 0.01; a reference for
+    what it is bound to, a pointer's target for the address it was given (&l.menge);
+  - a conditional (c ? a : b) is a factor that is either branch: the term is each
+    product it may be.
 The whole expression is read once, from its outermost operator (a call's arguments and
 an assignment's right side are read on their own).
 
@@ -199,14 +202,20 @@ class _Clang:
             self.cache[key] = self._spelt_before(pair[1], OPERATORS) if pair else ""
         return self.cache[key]
 
-    def sign(self, unary):
-        """The sign a unary operator puts before its operand ("-", "+"), else None."""
-        key = ("sign", unary.hash)
+    def prefix(self, unary):
+        """The operator a unary operator puts before its operand ("-", "+", "*", "&"),
+        else None."""
+        key = ("prefix", unary.hash)
         if key not in self.cache:
             operand = next(unary.get_children(), None)
-            sign = self._spelt_before(operand, ("-", "+")) if operand is not None else ""
-            self.cache[key] = sign or None
+            prefix = self._spelt_before(operand, ("-", "+", "*", "&")) if operand is not None else ""
+            self.cache[key] = prefix or None
         return self.cache[key]
+
+    def sign(self, unary):
+        """The sign a unary operator puts before its operand ("-", "+"), else None."""
+        prefix = self.prefix(unary)
+        return prefix if prefix in ("-", "+") else None
 
     def number(self, cursor):
         """The number an expression's value is where the compiler evaluates it, else None."""
@@ -276,7 +285,8 @@ def _operands(cursor):
 
 class _Reader:
     """Reads one expression as its terms: (sign, factors), each factor ("field", NAME),
-    ("number", value) or ("other", None)."""
+    ("number", value), ("either", (factors, factors)) for a conditional's branches or
+    ("other", None)."""
 
     def __init__(self, ci, clang, gate):
         self.ci = ci
@@ -368,6 +378,9 @@ class _Reader:
                 expanded = self.terms(cursor, env, seen, depth)
         elif kind == ci.CursorKind.UNARY_OPERATOR and self.clang.sign(cursor):
             return self.factors(next(cursor.get_children()), env, seen, depth + 1)
+        elif kind == ci.CursorKind.CONDITIONAL_OPERATOR:
+            branches = [c for c in cursor.get_children() if c.kind.is_expression()][1:]
+            return [("either", tuple(self.factors(branch, env, seen, depth + 1) for branch in branches))]
         elif kind == ci.CursorKind.CALL_EXPR and self._functor(cursor) is not None:
             args = self._arguments(cursor)
             if len(args) == 2 and self._functor(cursor) in ("*", "/"):
@@ -405,11 +418,25 @@ class _Reader:
         ci = self.ci
         if cursor.kind == ci.CursorKind.DECL_REF_EXPR:
             return self._variable_terms(cursor, env, seen, depth)
+        if cursor.kind == ci.CursorKind.UNARY_OPERATOR and self.clang.prefix(cursor) == "*":
+            pointed = self._pointed(next(cursor.get_children()))
+            return self.terms(pointed, env, seen, depth + 1) if pointed is not None else None
         if cursor.kind == ci.CursorKind.CALL_EXPR and cursor.hash not in seen:
             inlined = self._inlined(cursor, env)
             if inlined is not None:
                 body, inner_env = inlined
                 return self.terms(body, inner_env, seen | {cursor.hash}, depth + 1)
+        return None
+
+    def _pointed(self, pointer):
+        """What a pointer points to where the parse shows it: an address taken (&l.menge),
+        or a local pointer initialised with one; else None."""
+        ci = self.ci
+        pointer = parse._unwrapped(ci, pointer)
+        if pointer is not None and pointer.kind == ci.CursorKind.DECL_REF_EXPR:
+            pointer = parse._unwrapped(ci, parse.initializer(ci, pointer.referenced))
+        if pointer is not None and pointer.kind == ci.CursorKind.UNARY_OPERATOR and self.clang.prefix(pointer) == "&":
+            return next(pointer.get_children(), None)
         return None
 
     # -- calls
@@ -545,7 +572,27 @@ def _negated(terms):
 
 
 def _inverted(factors):
-    return [("number", 1 / value) if kind == "number" and value else (kind, value) for kind, value in factors]
+    out = []
+    for kind, value in factors:
+        if kind == "number" and value:
+            out.append(("number", 1 / value))
+        elif kind == "either":
+            out.append((kind, tuple(_inverted(branch) for branch in value)))
+        else:
+            out.append((kind, value))
+    return out
+
+
+def _alternatives(factors):
+    """A term's factors as the products it may be: one for each branch of each
+    conditional among them (a few dozen at most)."""
+    out = [[]]
+    for kind, value in factors:
+        if kind == "either":
+            out = [o + a for o in out for branch in value for a in _alternatives(branch)][:64]
+        else:
+            out = [o + [(kind, value)] for o in out]
+    return out
 
 
 def _close(a, b):
@@ -554,7 +601,12 @@ def _close(a, b):
 
 
 def _holds(gate, factors):
-    """Whether a term's factors multiply the gate's fields (and its number) together."""
+    """Whether a term's factors multiply the gate's fields (and its number) together, in
+    one of the products it may be."""
+    return any(_holds_one(gate, product) for product in _alternatives(factors))
+
+
+def _holds_one(gate, factors):
     fields = [value for kind, value in factors if kind == "field"]
     if any(fields.count(name) < gate["fields"].count(name) for name in set(gate["fields"])):
         return False
