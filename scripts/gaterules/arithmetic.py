@@ -41,6 +41,8 @@ ADDITIVE = ("+", "-", "+=", "-=")
 MULTIPLICATIVE = ("*", "/", "*=", "/=")
 OPERATORS = ADDITIVE + MULTIPLICATIVE + ("=", "%", "%=", "<", ">", "<=", ">=", "==", "!=", "&&", "||", "&", "|", "^",
                                         "<<", ">>", "<<=", ">>=", "&=", "|=", "^=", "<=>", "->*", ".*")
+# an overloaded operator's function
+OVERLOADED = {"operator" + op for op in ADDITIVE + MULTIPLICATIVE + ("=",)}
 # std's function objects as the operator they apply
 FUNCTORS = {"std::plus": "+", "std::minus": "-", "std::multiplies": "*", "std::divides": "/"}
 _DEPTH = 24
@@ -278,6 +280,37 @@ def _text(ci, cursor, depth=0):
     return None
 
 
+def _bare(ci, cursor):
+    """The expression under parentheses, casts, conversions and copies (a class's copy
+    or move constructor called on a value of its class)."""
+    while True:
+        cursor = parse._unwrapped(ci, cursor)
+        if cursor is None or cursor.kind != ci.CursorKind.CALL_EXPR:
+            return cursor
+        ref = cursor.referenced
+        if ref is None or ref.kind != ci.CursorKind.CONSTRUCTOR:
+            return cursor
+        args = [c for c in cursor.get_children() if c.kind.is_expression()]
+        if len(args) != 1 or _class_of(args[0].type) != _class_of(cursor.type):
+            return cursor
+        cursor = args[0]
+
+
+def _class_of(type_):
+    """A type's class, without const and references."""
+    type_ = type_.get_canonical()
+    if type_.kind.name in ("LVALUEREFERENCE", "RVALUEREFERENCE"):
+        type_ = type_.get_pointee().get_canonical()
+    return type_.get_declaration().get_usr() or type_.spelling
+
+
+def _names(ci, cursor, name):
+    """Whether an expression is only the name `name` (an overloaded operator's callee)."""
+    inner = parse._unwrapped(ci, cursor)
+    return inner is not None and inner.kind in (ci.CursorKind.DECL_REF_EXPR, ci.CursorKind.MEMBER_REF_EXPR) \
+        and inner.spelling == name
+
+
 def _operands(cursor):
     children = [c for c in cursor.get_children() if c.kind.is_expression()]
     return children if len(children) == 2 else None
@@ -311,12 +344,12 @@ class _Reader:
             if named:
                 return named
             for child in cursor.get_children():
-                inner = parse._unwrapped(ci, child)
+                inner = _bare(ci, child)
                 if inner is None:
                     continue
                 if inner.kind == ci.CursorKind.MEMBER_REF_EXPR:
                     base = next((c for c in inner.get_children() if c.kind.is_expression()), None)
-                    base = parse._unwrapped(ci, base)
+                    base = _bare(ci, base)
                     if base is not None and base.kind == ci.CursorKind.CALL_EXPR:
                         named = self.field(base)
                         if named:
@@ -332,26 +365,19 @@ class _Reader:
 
     def terms(self, cursor, env, seen, depth=0):
         ci = self.ci
-        cursor = parse._unwrapped(ci, cursor)
+        cursor = _bare(ci, cursor)
         if cursor is None or depth > _DEPTH:
             return [(1, [("other", None)])]
         kind = cursor.kind
-        if kind in (ci.CursorKind.BINARY_OPERATOR, ci.CursorKind.COMPOUND_ASSIGNMENT_OPERATOR):
-            op = self.clang.operator(cursor)
-            pair = _operands(cursor)
-            if pair and op in ADDITIVE:
-                left = self.terms(pair[0], env, seen | {cursor.hash}, depth + 1)
-                right = self.terms(pair[1], env, seen, depth + 1)
-                return left + (right if op.startswith("+") else _negated(right))
+        binary = self.binary(cursor)
+        if binary and binary[0] in ADDITIVE:
+            op, left, right = binary
+            left = self.terms(left, env, seen | {cursor.hash}, depth + 1)
+            right = self.terms(right, env, seen, depth + 1)
+            return left + (right if op.startswith("+") else _negated(right))
         if kind == ci.CursorKind.UNARY_OPERATOR and self.clang.sign(cursor):
             inner = self.terms(next(cursor.get_children()), env, seen, depth + 1)
             return _negated(inner) if self.clang.sign(cursor) == "-" else inner
-        if kind == ci.CursorKind.CALL_EXPR and self._functor(cursor) in ("+", "-"):
-            args = self._arguments(cursor)
-            if len(args) == 2:
-                left = self.terms(args[0], env, seen, depth + 1)
-                right = self.terms(args[1], env, seen, depth + 1)
-                return left + (right if self._functor(cursor) == "+" else _negated(right))
         expanded = self._expanded(cursor, env, seen, depth)
         if expanded is not None:
             return expanded
@@ -359,35 +385,26 @@ class _Reader:
 
     def factors(self, cursor, env, seen, depth=0):
         ci = self.ci
-        cursor = parse._unwrapped(ci, cursor)
+        cursor = _bare(ci, cursor)
         if cursor is None or depth > _DEPTH:
             return [("other", None)]
         number = self.clang.number(cursor)
         if number is not None:
             return [("number", abs(number))]
         kind = cursor.kind
-        expanded = None
-        if kind in (ci.CursorKind.BINARY_OPERATOR, ci.CursorKind.COMPOUND_ASSIGNMENT_OPERATOR):
-            op = self.clang.operator(cursor)
-            pair = _operands(cursor)
-            if pair and op in MULTIPLICATIVE:
-                left = self.factors(pair[0], env, seen | {cursor.hash}, depth + 1)
-                right = self.factors(pair[1], env, seen, depth + 1)
-                return left + (right if op.startswith("*") else _inverted(right))
-            if pair and op in ADDITIVE:
-                expanded = self.terms(cursor, env, seen, depth)
+        binary = self.binary(cursor)
+        if binary and binary[0] in MULTIPLICATIVE:
+            op, left, right = binary
+            left = self.factors(left, env, seen | {cursor.hash}, depth + 1)
+            right = self.factors(right, env, seen, depth + 1)
+            return left + (right if op.startswith("*") else _inverted(right))
+        if binary and binary[0] in ADDITIVE:
+            expanded = self.terms(cursor, env, seen, depth)
         elif kind == ci.CursorKind.UNARY_OPERATOR and self.clang.sign(cursor):
             return self.factors(next(cursor.get_children()), env, seen, depth + 1)
         elif kind == ci.CursorKind.CONDITIONAL_OPERATOR:
             branches = [c for c in cursor.get_children() if c.kind.is_expression()][1:]
             return [("either", tuple(self.factors(branch, env, seen, depth + 1) for branch in branches))]
-        elif kind == ci.CursorKind.CALL_EXPR and self._functor(cursor) is not None:
-            args = self._arguments(cursor)
-            if len(args) == 2 and self._functor(cursor) in ("*", "/"):
-                left = self.factors(args[0], env, seen, depth + 1)
-                right = self.factors(args[1], env, seen, depth + 1)
-                return left + (right if self._functor(cursor) == "*" else _inverted(right))
-            expanded = self.terms(cursor, env, seen, depth)
         else:
             expanded = self._expanded(cursor, env, seen, depth)
         if expanded is not None and len(expanded) == 1:
@@ -401,6 +418,25 @@ class _Reader:
                        if len(fs) == 1 and fs[0][0] == "field"]
             return [("other", None)] + carried
         return [("other", None)]
+
+    def binary(self, cursor):
+        """An operator's spelling and its two operands: a built-in operator's, an
+        overloaded one's (a call of operator*), std::plus's and its kin's; else None."""
+        ci = self.ci
+        if cursor.kind in (ci.CursorKind.BINARY_OPERATOR, ci.CursorKind.COMPOUND_ASSIGNMENT_OPERATOR):
+            pair = _operands(cursor)
+            return (self.clang.operator(cursor), pair[0], pair[1]) if pair else None
+        if cursor.kind != ci.CursorKind.CALL_EXPR:
+            return None
+        functor = self._functor(cursor)
+        if functor:
+            args = self._arguments(cursor)
+            return (functor, args[0], args[1]) if len(args) == 2 else None
+        if cursor.spelling in OVERLOADED:
+            operands = [c for c in cursor.get_children()
+                        if c.kind.is_expression() and not _names(ci, c, cursor.spelling)]
+            return (cursor.spelling[len("operator"):], operands[0], operands[1]) if len(operands) == 2 else None
+        return None
 
     def _gates(self, call):
         """Whether a call reaches a function of the gate: one declared in a file of the
@@ -432,9 +468,9 @@ class _Reader:
         """What a pointer points to where the parse shows it: an address taken (&l.menge),
         or a local pointer initialised with one; else None."""
         ci = self.ci
-        pointer = parse._unwrapped(ci, pointer)
+        pointer = _bare(ci, pointer)
         if pointer is not None and pointer.kind == ci.CursorKind.DECL_REF_EXPR:
-            pointer = parse._unwrapped(ci, parse.initializer(ci, pointer.referenced))
+            pointer = _bare(ci, parse.initializer(ci, pointer.referenced))
         if pointer is not None and pointer.kind == ci.CursorKind.UNARY_OPERATOR and self.clang.prefix(pointer) == "&":
             return next(pointer.get_children(), None)
         return None
@@ -514,7 +550,11 @@ class _Reader:
         added = [(op, v) for op, v, node in changes if op in ("+=", "-=") and node not in seen]
         if not values and not scaled and not added:
             return None
-        terms = [t for v in values for t in self.terms(v, env, mine, depth + 1)]
+        if len(values) > 1:
+            # a variable given several values is either of them
+            terms = [(1, [("either", tuple(self.factors(v, env, mine, depth + 1) for v in values))])]
+        else:
+            terms = [t for v in values for t in self.terms(v, env, mine, depth + 1)]
         for op, v in added:
             more = self.terms(v, env, mine, depth + 1)
             terms += more if op == "+=" else _negated(more)
@@ -545,17 +585,16 @@ class _Reader:
         while stack:
             cursor = stack.pop()
             stack.extend(cursor.get_children())
-            if cursor.kind not in (ci.CursorKind.BINARY_OPERATOR, ci.CursorKind.COMPOUND_ASSIGNMENT_OPERATOR):
+            if cursor.kind not in (ci.CursorKind.BINARY_OPERATOR, ci.CursorKind.COMPOUND_ASSIGNMENT_OPERATOR,
+                                   ci.CursorKind.CALL_EXPR):
                 continue
-            pair = _operands(cursor)
-            if not pair:
+            binary = self.binary(cursor)
+            if not binary or binary[0] not in ("=", "*=", "/=", "+=", "-="):
                 continue
-            target = parse._unwrapped(ci, pair[0])
-            if target is None or target.kind != ci.CursorKind.DECL_REF_EXPR or target.referenced is None:
-                continue
-            op = self.clang.operator(cursor)
-            if op in ("=", "*=", "/=", "+=", "-="):
-                found.setdefault(target.referenced.hash, []).append((op, pair[1], cursor.hash))
+            op, target, value = binary
+            target = _bare(ci, target)
+            if target is not None and target.kind == ci.CursorKind.DECL_REF_EXPR and target.referenced is not None:
+                found.setdefault(target.referenced.hash, []).append((op, value, cursor.hash))
         cache[key] = found
         return found
 
@@ -619,33 +658,29 @@ def _holds_one(gate, factors):
     return bool(numbers) and (_close(product, gate["number"]) or any(_close(v, gate["number"]) for v in numbers))
 
 
-def _outermost(ctx, clang, cursor):
-    """Whether `cursor` is an arithmetic expression's outermost operator: an operator or a
-    functor's call whose nearest enclosing expression (past parentheses and casts) is no
-    arithmetic operator."""
+def _outermost(ctx, reader):
+    """Whether the cursor looked at is an arithmetic expression's outermost: its nearest
+    enclosing expression (past parentheses and casts) is no arithmetic operator."""
     ci = ctx.ci
     for parent in ctx.ancestors():
         if parent.kind in (ci.CursorKind.PAREN_EXPR, ci.CursorKind.UNEXPOSED_EXPR, ci.CursorKind.CSTYLE_CAST_EXPR,
                            ci.CursorKind.CXX_FUNCTIONAL_CAST_EXPR, ci.CursorKind.CXX_STATIC_CAST_EXPR):
             continue
-        if parent.kind in (ci.CursorKind.BINARY_OPERATOR, ci.CursorKind.COMPOUND_ASSIGNMENT_OPERATOR):
-            return clang.operator(parent) not in ADDITIVE + MULTIPLICATIVE
         if parent.kind == ci.CursorKind.UNARY_OPERATOR:
-            return clang.sign(parent) is None
-        return True
+            return reader.clang.sign(parent) is None
+        binary = reader.binary(parent)
+        return not binary or binary[0] not in ADDITIVE + MULTIPLICATIVE
     return True
 
 
 def look(ctx, cursor, gate):
     ci = ctx.ci
-    clang = _clang(ci, cursor)
-    reader = _Reader(ci, clang, gate)
-    if cursor.kind == ci.CursorKind.CALL_EXPR:
-        if reader._functor(cursor) is None and reader._inlined(cursor, {}) is None:
+    reader = _Reader(ci, _clang(ci, cursor), gate)
+    binary = reader.binary(cursor)
+    if not binary or binary[0] not in ADDITIVE + MULTIPLICATIVE:
+        if cursor.kind != ci.CursorKind.CALL_EXPR or reader._inlined(cursor, {}) is None:
             return
-    elif clang.operator(cursor) not in ADDITIVE + MULTIPLICATIVE:
-        return
-    if not _outermost(ctx, clang, cursor):
+    if not _outermost(ctx, reader):
         return
     terms = reader.terms(cursor, {}, frozenset())
     for sign, factors in terms:

@@ -80,6 +80,12 @@ CASES = [
      "const double part = total * l.menge;\ntotal += part / 100;", "marker-percentage"),
     ("compound assignments", "src/print/neu.cpp", "", "double x = total;\nx *= l.menge;\nx /= 100;\ntotal += x;",
      "marker-percentage"),
+    ("the product assigned to a variable later", "src/print/neu.cpp", "",
+     "double x = total;\nx = x * l.menge;\ntotal += x / 100;", "marker-percentage"),
+    ("a class's own operators", "src/print/neu.cpp",
+     "struct Money {\n    double cents = 0;\n};\n"
+     "Money operator*(Money a, double b);\nMoney operator/(Money a, double b);\n",
+     "const Money m{total};\nconst Money part = m * l.menge / 100;", "marker-percentage"),
     ("std::multiplies", "src/print/neu.cpp", "", "total += std::multiplies<double>()(l.menge, 0.01) * total;",
      "marker-percentage"),
     ("std::divides", "src/print/neu.cpp", "", "total += std::divides<>()(total * l.menge, 100);", "marker-percentage"),
