@@ -8,19 +8,25 @@ as a sum of terms, each a product of factors:
     anything the compiler evaluates; a divisor counts as its inverse, so "/ 100" is a
     factor of 0.01), or anything else;
   - a product, a quotient, a sum and a difference are read through parentheses, casts,
-    a sign, a macro's expansion (an operator between its parameters too: the one token
-    before each use of the parameter), std::multiplies, std::divides, std::plus and
-    std::minus, a compound assignment (x *= l.menge) and a call of a lambda or of a
-    function of the same file whose body is one return (its parameters read as the
-    arguments handed);
+    copies, a sign, a macro's expansion (an operator between its parameters too: the one
+    token before each use of the parameter), a class's own operators (operator*),
+    std::multiplies, std::divides, std::plus and std::minus, a compound assignment
+    (x *= l.menge) and a call of a lambda or of a function of the same file whose body
+    is one return (its parameters read as the arguments handed; a function template
+    and a generic lambda alike); a call of any other function but the gate's (one
+    declared in a file named as one its row allows: src/print/documentamounts.h)
+    carries a field handed to it alone (runde(l.LOHN, 2) is still the wage);
   - a local variable stands for what it holds within its function: its initialiser and
     each assignment to it (= *= /= += -=), so "auto q = l.menge; ... q / 100" and
-    "x *= l.menge; x /= 100" are each one term of the field and 0.01; a reference for
-    what it is bound to, a pointer's target for the address it was given (&l.menge);
+    "x *= l.menge; x /= 100" are each one term of the field and 0.01 (a variable given
+    several values is either of them); a reference is what it is bound to, a pointer's
+    target the address it was given (&l.menge);
   - a conditional (c ? a : b) is a factor that is either branch: the term is each
     product it may be.
 The whole expression is read once, from its outermost operator (a call's arguments and
-an assignment's right side are read on their own).
+an assignment's right side are read on their own). Not read: a value kept in a member, a
+global or a container between statements, a function of another file's body, a macro
+never expanded (it computes nothing).
 
 A row:   term:  the fields (by name, in any case, blanks around them allowed) and numbers
                 that one term multiplies together: "MENGE 0.01" (a constant factor of
