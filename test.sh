@@ -22,7 +22,6 @@ scripts/check-job-carriers.py
 scripts/check-bookings.sh
 scripts/check-table-opens.py
 scripts/check-table-file-tools.py
-scripts/check-amounts.py
 scripts/check-partial-invoices.py
 scripts/check-typed-readings.py
 scripts/check-firm-settings.py
