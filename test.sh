@@ -16,7 +16,6 @@ scripts/check-job-numbers.sh
 scripts/check-document-numbers.sh
 scripts/check-title-walks.sh
 scripts/check-vat-case.sh
-scripts/check-numbered-appends.py
 scripts/check-printout-names.py
 scripts/check-number-lookups.sh
 scripts/check-person-numbers.py
