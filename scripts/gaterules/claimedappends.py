@@ -100,7 +100,7 @@ def _before(ci, function, gate):
     return _SEEN[key]
 
 
-def look(ctx, cursor, gate):
+def _look(ctx, cursor, gate):
     ci = ctx.ci
     spelling = cursor.spelling
     if spelling not in gate["appends"] and spelling not in gate["current appends"]:
@@ -121,3 +121,9 @@ def look(ctx, cursor, gate):
     if numbered and not any(c < at for c in claims):
         ctx.note(cursor, f"{spelling}() appends to a numbered table without {' '.join(sorted(gate['claim']))}() "
                          f"before it in its function [{gate['gate']}]: {gate['why']}")
+
+
+def look(ctx, cursor, gate):
+    for below, there in parse.unshown(ctx, cursor, KINDS):
+        _look(there, below, gate)
+    _look(ctx, cursor, gate)
