@@ -125,6 +125,40 @@ def _word(token):
     return (text if text is not None else token).strip().upper()
 
 
+def _naming(ci, arguments, names):
+    """The places of the arguments that name one of the declarations `names`."""
+    return [i for i, a in enumerate(arguments)
+            if any(c.kind == ci.CursorKind.DECL_REF_EXPR and c.referenced in names for c in a.walk_preorder())]
+
+
+def _handed_on(ci, call, handed, gate, depth=0):
+    """Whether the call, whose arguments at the places `handed` carry a guarded field's
+    name, reaches a write of the field so: the helper it calls (a function or a lambda
+    defined in the unit) writes a field named by the parameter given it, or hands that
+    parameter on to another helper that does."""
+    called = parse.callee(ci, call)
+    definition = called.get_definition() if handed and called is not None and depth < 4 else None
+    if definition is None:
+        return False
+    arguments = list(call.get_arguments())
+    parameters = [c for c in definition.get_children() if c.kind == ci.CursorKind.PARM_DECL]
+    skipped = len(arguments) - len(parameters)  # a lambda's call hands its object first
+    given = [parameters[i - skipped] for i in handed if 0 <= i - skipped < len(parameters)]
+    for inner in definition.walk_preorder():
+        if inner.kind != ci.CursorKind.CALL_EXPR:
+            continue
+        inner_arguments = list(inner.get_arguments())
+        carrying = _naming(ci, inner_arguments, given)
+        if not carrying:
+            continue
+        if inner.spelling in gate["writers"]:
+            if not any(_folded(ci, a) is not None for a in inner_arguments):
+                return True
+        elif _handed_on(ci, inner, carrying, gate, depth + 1):
+            return True
+    return False
+
+
 def _look(ctx, cursor, gate):
     ci = ctx.ci
     if cursor.kind == ci.CursorKind.INIT_LIST_EXPR:
@@ -133,6 +167,10 @@ def _look(ctx, cursor, gate):
         arguments = [c for c in cursor.get_children() if c.kind.is_expression()]
     else:
         if cursor.spelling not in gate["writers"]:
+            handed = [i for i, a in enumerate(cursor.get_arguments()) if _names_field(ci, a, gate)]
+            if handed and _handed_on(ci, cursor, handed, gate):
+                ctx.note(cursor, f"{cursor.spelling} hands {'/'.join(sorted(gate['fields']))} to a helper that "
+                                 f"writes it, in a file `writes:` does not name [{gate['gate']}]: {gate['why']}")
             return
         arguments = list(cursor.get_arguments())
     if any(_names_field(ci, a, gate) for a in arguments):

@@ -53,7 +53,7 @@ CASES = [
     ("a new writer by the field's position looked up before", "src/jobs/neu.cpp",
      '    const int at = hours.fieldPos("VORGANG");\n    hours.fieldPut(at, xb::Value(job, 0));\n', True),
     # What the text check did not see: the name folded as the compiler folds it, a macro
-    # that pastes it, a loop over names.
+    # that pastes it, a loop over names, a lambda that writes the field it is given.
     ("the name as split literals", "src/jobs/neu.cpp", '    hours.fieldPut("VOR" "GANG", xb::Value(job, 0));\n', True),
     ("the name as a constant", "src/jobs/neu.cpp",
      '    constexpr const char* kF = "AUFNR";\n    hours.fieldPut(kF, xb::Value(job, 0));\n', True),
@@ -63,6 +63,8 @@ CASES = [
      '#define PUT(a, b) hours.fieldPut(#a #b, xb::Value(job, 0))\n    PUT(VOR, GANG);\n', True),
     ("a name in a loop over the job's fields", "src/jobs/neu.cpp",
      '    for (const char* f : {"VORGANG", "KURZNAME"}) hours.fieldPut(f, a.fieldGet(f));\n', True),
+    ("the name handed to a lambda that writes it", "src/jobs/neu.cpp",
+     '    auto put = [&](const char* f) { hours.fieldPut(f, xb::Value(job, 0)); };\n    put("AUFNR");\n', True),
     ("the number read, another field written", "src/jobs/neu.cpp",
      '    hours.fieldPut("KURZNAME", a.fieldGet("VORGANG"));\n', False),
 ]

@@ -115,7 +115,8 @@ WRITER_CASES = [
      "    for (const dbf::FieldDef& f : persdat.structure()) copy.fieldPut(f.name, persdat.fieldGet(f.name));\n",
      True),
     # What the text check did not see: the name folded as the compiler folds it, a
-    # loop over names over two lines, the position looked up.
+    # loop over names over two lines, the position looked up, the name handed to a
+    # helper or a lambda that writes the field it is given.
     ("the name as split literals", "src/sales/neu.cpp", '    lines.fieldPut("PERS" "NR", xb::Value(nr, 0));\n', True),
     ("the name as a constant", "src/sales/neu.cpp",
      '    constexpr const char* kF = "PERSNR";\n    lines.fieldPut(kF, xb::Value(nr, 0));\n', True),
@@ -129,6 +130,11 @@ WRITER_CASES = [
      '    lines.fieldPut(lines.fieldPos("PERSNR"), xb::Value(nr, 0));\n', True),
     ("the position looked up before", "src/sales/neu.cpp",
      '    const int at = lines.fieldPos("persnr");\n    lines.fieldPut(at, xb::Value(nr, 0));\n', True),
+    ("the name handed to a lambda that writes it", "src/sales/neu.cpp",
+     '    auto put = [&](const char* f) { lines.fieldPut(f, xb::Value(nr, 0)); };\n    put("PERSNR");\n', True),
+    ("the name handed through two helpers that write it", "src/sales/neu.cpp", '    handOn(h, "KDNR", nr);\n', True),
+    ("the name handed to a helper that reads it", "src/sales/neu.cpp",
+     '    const xb::Value v = readOf(customer, "PERSNR");\n    (void)v;\n', False),
     ("another field's name held in a constant", "src/sales/neu.cpp",
      '    constexpr const char* kF = "KURZNAME";\n    lines.fieldPut(kF, xb::Value(key));\n', False),
     ("the number read, another field written", "src/sales/neu.cpp",
@@ -137,8 +143,13 @@ WRITER_CASES = [
 
 
 def writers(relative, body):
-    return unit("person-number-writers", WRITERS_PRELUDE, WRITERS_SIGNATURE, body,
-                'constexpr const char* kNumber = "KDNR";\n', relative)
+    return unit("person-number-writers", WRITERS_PRELUDE, WRITERS_SIGNATURE, body, HELPERS, relative)
+
+
+HELPERS = ('constexpr const char* kNumber = "KDNR";\n'
+           "void write(dbf::WorkArea& a, std::string_view field, double v) { a.fieldPut(field, xb::Value(v, 0)); }\n"
+           "void handOn(dbf::WorkArea& a, const std::string& name, double v) { write(a, name, v); }\n"
+           "xb::Value readOf(const dbf::WorkArea& a, const char* field) { return a.fieldGet(field); }\n")
 
 
 COMPARED_PRELUDE = ('#include <memory>\n#include <string>\n#include "common/numbercarriers.h"\n'
