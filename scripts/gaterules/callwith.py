@@ -30,8 +30,10 @@ def _holds(ci, cursor, checks, depth=0):
     if cursor is None or depth > 8:
         return False
     kind = cursor.kind
-    if kind == ci.CursorKind.CALL_EXPR and _name(ci, parse.callee(ci, cursor)) in checks:
-        return True
+    if kind == ci.CursorKind.CALL_EXPR:
+        reached = parse.callee(ci, cursor)
+        if any(_name(ci, f) in checks for f in ([reached] if reached is not None else parse.overloads(ci, cursor))):
+            return True
     if kind == ci.CursorKind.DECL_REF_EXPR and cursor.referenced is not None \
             and cursor.referenced.kind == ci.CursorKind.VAR_DECL:
         if _holds(ci, parse.initializer(ci, cursor.referenced), checks, depth + 1):
@@ -56,8 +58,10 @@ def _called_here(ci, ctx, cursor):
 def _look(ctx, cursor, gate):
     ci = ctx.ci
     if cursor.kind == ci.CursorKind.CALL_EXPR:
-        called = _name(ci, parse.callee(ci, cursor))
-        if called not in gate["calls"]:
+        reached = parse.callee(ci, cursor)
+        names = [_name(ci, f) for f in ([reached] if reached is not None else parse.overloads(ci, cursor))]
+        called = next((n for n in names if n in gate["calls"]), None)
+        if called is None:
             return
         arguments = list(cursor.get_arguments())
         if not any(_holds(ci, a, gate["with"]) for a in arguments):

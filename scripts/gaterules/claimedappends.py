@@ -53,7 +53,7 @@ def _returns(ci, function):
 
 
 def _selects_numbered(ci, call, gate):
-    return call.spelling in gate["selects"] and any(_numbered_area(ci, a, gate) for a in call.get_arguments())
+    return parse.called_name(ci, call) in gate["selects"] and any(_numbered_area(ci, a, gate) for a in call.get_arguments())
 
 
 def _numbered(ci, cursor, gate, selected, depth=0):
@@ -62,9 +62,10 @@ def _numbered(ci, cursor, gate, selected, depth=0):
     if cursor is None or depth > 8:
         return False
     if cursor.kind == ci.CursorKind.CALL_EXPR:
-        if cursor.spelling in gate["selects"]:
+        name = parse.called_name(ci, cursor)
+        if name in gate["selects"]:
             return _selects_numbered(ci, cursor, gate)
-        if cursor.spelling in gate["current"]:
+        if name in gate["current"]:
             return selected
         helper = cursor.referenced.get_definition() if cursor.referenced is not None else None
         return helper is not None and any(_numbered(ci, r, gate, False, depth + 1) for r in _returns(ci, helper))
@@ -92,9 +93,10 @@ def _before(ci, function, gate):
         for c in function.walk_preorder():
             if c.kind != ci.CursorKind.CALL_EXPR:
                 continue
-            if c.referenced is not None and parse.qualified_name(c.referenced) in gate["claim"]:
+            if any(parse.qualified_name(f) in gate["claim"]
+                   for f in ([c.referenced] if c.referenced is not None else parse.overloads(ci, c))):
                 claims.append(c.extent.start.offset)
-            elif c.spelling in gate["selects"] and _selects_numbered(ci, c, gate):
+            elif _selects_numbered(ci, c, gate):
                 selections.append(c.extent.start.offset)
         _SEEN[key] = (claims, selections)
     return _SEEN[key]
@@ -102,7 +104,7 @@ def _before(ci, function, gate):
 
 def _look(ctx, cursor, gate):
     ci = ctx.ci
-    spelling = cursor.spelling
+    spelling = parse.called_name(ci, cursor)
     if spelling not in gate["appends"] and spelling not in gate["current appends"]:
         return
     function = _function(ctx)

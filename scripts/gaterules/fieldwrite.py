@@ -102,7 +102,7 @@ def _names_field(ci, cursor, gate, depth=0):
     inner = cursor
     while inner.kind in (ci.CursorKind.UNEXPOSED_EXPR, ci.CursorKind.PAREN_EXPR) and next(inner.get_children(), None):
         inner = next(inner.get_children())
-    if inner.kind == ci.CursorKind.CALL_EXPR and inner.spelling in gate["positions"]:
+    if inner.kind == ci.CursorKind.CALL_EXPR and parse.called_name(ci, inner) in gate["positions"]:
         return any(_folded(ci, a) in gate["fields"] for a in inner.get_arguments())
     if inner.kind == ci.CursorKind.DECL_REF_EXPR and inner.referenced is not None:
         return _names_field(ci, parse.initializer(ci, inner.referenced), gate, depth + 1)
@@ -151,7 +151,7 @@ def _handed_on(ci, call, handed, gate, depth=0):
         carrying = _naming(ci, inner_arguments, given)
         if not carrying:
             continue
-        if inner.spelling in gate["writers"]:
+        if parse.called_name(ci, inner) in gate["writers"]:
             if not any(_folded(ci, a) is not None for a in inner_arguments):
                 return True
         elif _handed_on(ci, inner, carrying, gate, depth + 1):
@@ -161,29 +161,28 @@ def _handed_on(ci, call, handed, gate, depth=0):
 
 def _look(ctx, cursor, gate):
     ci = ctx.ci
+    fields = "/".join(sorted(gate["fields"]))
     if cursor.kind == ci.CursorKind.INIT_LIST_EXPR:
-        if cursor.type.get_declaration().spelling not in gate["writers"]:
-            return
+        name = cursor.type.get_declaration().spelling
         arguments = [c for c in cursor.get_children() if c.kind.is_expression()]
     else:
-        if cursor.spelling not in gate["writers"]:
-            handed = [i for i, a in enumerate(cursor.get_arguments()) if _names_field(ci, a, gate)]
-            if handed and _handed_on(ci, cursor, handed, gate):
-                ctx.note(cursor, f"{cursor.spelling} hands {'/'.join(sorted(gate['fields']))} to a helper that "
-                                 f"writes it, in a file `writes:` does not name [{gate['gate']}]: {gate['why']}")
-            return
+        name = parse.called_name(ci, cursor)
         arguments = list(cursor.get_arguments())
+    if name not in gate["writers"]:
+        handed = [i for i, a in enumerate(arguments) if _names_field(ci, a, gate)]
+        if cursor.kind == ci.CursorKind.CALL_EXPR and handed and _handed_on(ci, cursor, handed, gate):
+            ctx.note(cursor, f"{name} hands {fields} to a helper that writes it, in a file `writes:` does not name "
+                             f"[{gate['gate']}]: {gate['why']}")
+        return
     if any(_names_field(ci, a, gate) for a in arguments):
-        ctx.note(cursor, f"{cursor.spelling or cursor.type.get_declaration().spelling} writes {'/'.join(sorted(gate['fields']))} in a file "
-                         f"`writes:` does not name [{gate['gate']}]: {gate['why']}")
+        ctx.note(cursor, f"{name} writes {fields} in a file `writes:` does not name [{gate['gate']}]: {gate['why']}")
         return
     if any(_folded(ci, a) is not None for a in arguments):
         return  # the field is named, and is another
-    words = {_word(t.spelling) for t in _statement(ci, ctx, cursor).get_tokens()}
-    if words & (gate["fields"] | gate["mentions"]):
-        ctx.note(cursor, f"{cursor.spelling} writes a field whose name is held at run time beside "
-                         f"{'/'.join(sorted(words & (gate['fields'] | gate['mentions'])))}, in a file `writes:` "
-                         f"does not name [{gate['gate']}]: {gate['why']}")
+    words = {_word(t.spelling) for t in _statement(ci, ctx, cursor).get_tokens()} & (gate["fields"] | gate["mentions"])
+    if words:
+        ctx.note(cursor, f"{name} writes a field whose name is held at run time beside {'/'.join(sorted(words))}, "
+                         f"in a file `writes:` does not name [{gate['gate']}]: {gate['why']}")
 
 
 def look(ctx, cursor, gate):

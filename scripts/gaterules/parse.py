@@ -179,3 +179,28 @@ def folded_text(ci, cursor, depth=0):
     if cursor.spelling in ("basic_string", "basic_string_view") and len(args) == 1:
         return folded_text(ci, args[0], depth + 1)
     return None
+
+
+def called_name(ci, call):
+    """The name of the function a call calls: its spelling, or, where the callee depends on
+    a template's parameters (`a.fieldPut(…)` over an `A& a`, clang naming no function), the
+    member or function as the call spells it (the last name before its arguments)."""
+    if call.spelling:
+        return call.spelling
+    callee = next(call.get_children(), None)
+    if callee is None:
+        return ""
+    names = [t.spelling for t in callee.get_tokens() if t.kind.name == "IDENTIFIER"]
+    return names[-1] if names else ""
+
+
+def overloads(ci, call):
+    """The functions a call in a template may call where clang names none yet: those its
+    callee's name finds (an overloaded name's declarations)."""
+    found = []
+    for c in call.walk_preorder():
+        if c.kind == ci.CursorKind.OVERLOADED_DECL_REF:
+            found += [ci.conf.lib.clang_getOverloadedDecl(c, i)
+                      for i in range(ci.conf.lib.clang_getNumOverloadedDecls(c))]
+            break
+    return found

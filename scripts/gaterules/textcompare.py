@@ -51,9 +51,10 @@ def _compared(ctx, cursor, gate):
         if name in _PASSING:
             continue
         if above.kind == ci.CursorKind.CALL_EXPR:
-            if above.spelling in gate["wrappers"]:
+            name = parse.called_name(ci, above)
+            if name in gate["wrappers"]:
                 continue
-            return above.spelling in gate["compares"] or above.spelling in ("operator==", "operator!=")
+            return name in gate["compares"] or name in ("operator==", "operator!=")
         if above.kind == ci.CursorKind.BINARY_OPERATOR:
             return _operator(above) in ("==", "!=")
         return False
@@ -73,10 +74,11 @@ def _look(ctx, cursor, gate):
             ctx.note(cursor, f"an expression's text compares {'/'.join(sorted(gate['fields']))} as text or by its "
                              f"value: {text.strip()} [{gate['gate']}]: {gate['why']}")
         return
-    if cursor.spelling not in gate["reads"]:
+    name = parse.called_name(ci, cursor)
+    if name not in gate["reads"]:
         return
     if any(_names_field(ci, a, gate) for a in cursor.get_arguments()) and _compared(ctx, cursor, gate):
-        ctx.note(cursor, f"{'/'.join(sorted(gate['fields']))} read by {cursor.spelling} and compared as text "
+        ctx.note(cursor, f"{'/'.join(sorted(gate['fields']))} read by {name} and compared as text "
                          f"[{gate['gate']}]: {gate['why']}")
 
 

@@ -97,6 +97,11 @@ class JobCarriers(unittest.TestCase):
             with self.subTest(what):
                 planted.expect_outcome(self, check(relative, body), refused, f"[{GATE}]")
 
+    def test_in_a_template(self):
+        template = 'template <class A>\nvoid put(A& a, double job) { a.fieldPut("AUFNR", xb::Value(job, 0)); }\n'
+        source = PRELUDE + template + SIGNATURE + "}\n}  // namespace veq\n"
+        planted.expect_outcome(self, planted.gates_outcome("src/jobs/neu.cpp", source, gates=(GATE,)), True, f"[{GATE}]")
+
     def test_the_table_against_the_catalogue(self):
         # what, the catalogue, the words of its failure (None: it holds)
         for what, catalogue, words in [

@@ -70,6 +70,14 @@ class NumberedAppends(unittest.TestCase):
         planted.expect_outcome(self, check("    dbf::WorkArea& jobs = jobsArea();\n" + CLAIM
                                            + "    jobs.appendBlank();\n", helper), False, "")
 
+    def test_in_a_template(self):
+        for what, claim, refused in [("without the claim", "", True),
+                                     ("with it", '    (void)numberOnFile(jobs, "VORGANG", n);\n', False)]:
+            with self.subTest(what):
+                template = ("template <class W>\nvoid add(W& ws, double n) {\n    auto& jobs = ws.select(area::VORDAT);\n"
+                            + claim + "    jobs.appendBlank();\n}\n")
+                planted.expect_outcome(self, check("", template), refused, f"[{GATE}]")
+
     def test_the_engine_appends_what_it_is_given(self):
         planted.expect_outcome(self, check(JOBS + "    jobs.appendBlank();\n", relative="src/dbf/snippet.cpp"),
                                False, "")

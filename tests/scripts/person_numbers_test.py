@@ -210,6 +210,12 @@ class PersonNumberCheck(unittest.TestCase):
             with self.subTest(what):
                 planted.expect_outcome(self, claims(body), refused, "[person-number-check]")
 
+    def test_in_a_template(self):
+        for what, check, refused in [("without the check", "{}", True), ("with it", "freeForNewCustomer()", False)]:
+            with self.subTest(what):
+                template = f"template <class A>\ndouble propose(A& a) {{ return *nextFreeNumber(a, {check}); }}\n"
+                planted.expect_outcome(self, claims("", template), refused, "[person-number-check]")
+
     def test_a_declaration_elsewhere_passes(self):
         planted.expect_outcome(self, claims("", "std::optional<double> nextFreeNumber(dbf::WorkArea& a, "
                                                 "const CarriedBeside& beside);\n"), False, "")
@@ -220,6 +226,11 @@ class PersonNumberWriters(unittest.TestCase):
         for what, relative, body, refused in WRITER_CASES:
             with self.subTest(what):
                 planted.expect_outcome(self, writers(relative, body), refused, "[person-number-writers]")
+
+    def test_in_a_template(self):
+        template = 'template <class A>\nvoid put(A& a, double nr) { a.fieldPut("PERSNR", xb::Value(nr, 0)); }\n'
+        planted.expect_outcome(self, unit("person-number-writers", WRITERS_PRELUDE, WRITERS_SIGNATURE, "",
+                                          HELPERS + template, "src/sales/neu.cpp"), True, "[person-number-writers]")
 
     def test_a_table_written_the_catalogue_misses_fails_the_table(self):
         row = {"gate": "g", "allowed": [], "fields": "PERSNR", "carriers": "",
@@ -248,6 +259,12 @@ class PersonNumberCompared(unittest.TestCase):
         for what, body, refused in COMPARED_CASES:
             with self.subTest(what):
                 planted.expect_outcome(self, compared(body), refused, "[person-number-compared]")
+
+    def test_in_a_template(self):
+        template = ('template <class A>\nbool same(const A& a, const A& b) {\n'
+                    '    return xb::alltrim(fieldText(a, "PERSNR")) == fieldText(b, "PERSNR");\n}\n')
+        planted.expect_outcome(self, unit("person-number-compared", COMPARED_PRELUDE, COMPARED_SIGNATURE,
+                                          "    return false;\n", template), True, "[person-number-compared]")
 
     def test_the_cash_sales_compare_their_marker(self):
         planted.expect_outcome(self, unit("person-number-compared", COMPARED_PRELUDE, COMPARED_SIGNATURE,
