@@ -29,7 +29,8 @@ CASES = [
      True),
     ("the claim after the append", JOBS + "    jobs.appendBlank();\n" + CLAIM, True),
     # What the text check did not see: the area reached by a reference, a pointer, a
-    # helper, a constant of its own, a lambda, a macro.
+    # constant of its own, a macro pasting the table's name, a selection over two lines
+    # (and, as it did, an append in a lambda).
     ("an append through a reference to the bound area", JOBS + "    dbf::WorkArea& same = jobs;\n    same.appendBlank();\n",
      True),
     ("an append through a pointer", JOBS + "    dbf::WorkArea* p = &jobs;\n    p->appendBlank();\n", True),

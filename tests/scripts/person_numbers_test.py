@@ -48,7 +48,8 @@ CLAIM_CASES = [
     ("the check named in a comment only", "    (void)nextFreeNumber(lief, {});  // freeForNewSupplier()\n", True),
     ("a name bound to something else",
      "    const CarriedBeside beside = other();\n    (void)nextFreeNumber(lief, beside);\n", True),
-    # What the text check did not see: the four reached by another name.
+    # What the text check did not see: the four reached by another name, or by a name a
+    # macro pastes (and, as it did, a call in a lambda).
     ("a proposal through a pointer",
      "    auto* propose = &nextFreeNumber;\n    (void)propose(lief, freeForNewSupplier());\n", True),
     ("a claim through a reference", "    auto& claim = claimNumber;\n    claim(pers, n, false, \"K\", {}, {});\n", True),
