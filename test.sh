@@ -14,11 +14,8 @@ scripts/check-includes.sh
 scripts/check-file-writes.sh
 scripts/check-title-walks.sh
 scripts/check-vat-case.sh
-scripts/check-numbered-appends.py
 scripts/check-printout-names.py
 scripts/check-number-lookups.sh
-scripts/check-person-numbers.py
-scripts/check-job-carriers.py
 scripts/check-bookings.sh
 scripts/check-table-opens.py
 scripts/check-table-file-tools.py

@@ -267,3 +267,93 @@ def argument_text(ci, cursor, depth=0):
         inner = [c for c in bare.get_children() if c.kind.is_expression()]
         return argument_text(ci, inner[0], depth + 1) if len(inner) == 1 else None
     return text_value(ci, cursor)
+
+
+class _Below:
+    """A kind's context for a cursor the walk of the translation unit does not show: its
+    ancestors run through the cursors between it and the one shown."""
+
+    def __init__(self, ctx, chain):
+        self.ci, self.relative = ctx.ci, ctx.relative
+        self._ctx, self._chain = ctx, chain
+
+    def ancestors(self):
+        return iter(self._chain)
+
+    def allowed(self, gate):
+        return self._ctx.allowed(gate)
+
+    def note(self, cursor, text):
+        self._ctx.note(cursor, text)
+
+
+def unshown(ctx, cursor, kinds):
+    """The cursors of `kinds` below a child of `cursor` that clang gives no location (the
+    member reference of an implicit conversion, `operator basic_string_view`, under which
+    an argument converted so stands): the walk of the translation unit passes over such a
+    child and all below it. Each comes with a context whose ancestors() run through the
+    cursors above it up to `cursor` and on as ctx's do."""
+    above = [cursor, *ctx.ancestors()]
+    stack = [(c, above) for c in cursor.get_children() if c.location.file is None]
+    while stack:
+        here, chain = stack.pop()
+        if here.kind.name in kinds and here.location.file is not None:
+            yield here, _Below(ctx, chain)
+        stack.extend((c, [here, *chain]) for c in here.get_children())
+
+
+def _default_allocator(ci, cursor):
+    """Whether the argument is the allocator a std::string's constructor is handed by
+    default (clang gives it no location)."""
+    return cursor.location.file is None and "allocator" in cursor.type.spelling
+
+
+def folded_text(ci, cursor, depth=0):
+    """text_value(), also where a std::string is made of a literal and the parse hands its
+    constructor the default allocator beside it (libstdc++'s std::string("PERS"), alone or
+    in a join: std::string("PERS") + "NR"), and a std::string converted to the
+    std::string_view a parameter takes."""
+    value = text_value(ci, cursor)
+    if value is not None or cursor is None or depth > 12:
+        return value
+    cursor = _unwrapped(ci, cursor)
+    if cursor.kind == ci.CursorKind.DECL_REF_EXPR:
+        return folded_text(ci, initializer(ci, cursor.referenced), depth + 1)
+    if cursor.kind != ci.CursorKind.CALL_EXPR:
+        return None
+    args = [c for c in cursor.get_children() if c.kind.is_expression() and not _default_allocator(ci, c)]
+    if cursor.spelling == "operator basic_string_view" and args and args[0].kind == ci.CursorKind.MEMBER_REF_EXPR:
+        return folded_text(ci, next(args[0].get_children(), None), depth + 1)
+    if cursor.spelling == "operator+":
+        parts = [a for a in args if _unwrapped(ci, a).kind != ci.CursorKind.DECL_REF_EXPR
+                 or _unwrapped(ci, a).spelling != "operator+"]
+        values = [folded_text(ci, a, depth + 1) for a in parts]
+        return "".join(values) if len(values) == 2 and None not in values else None
+    if cursor.spelling in ("basic_string", "basic_string_view") and len(args) == 1:
+        return folded_text(ci, args[0], depth + 1)
+    return None
+
+
+def called_name(ci, call):
+    """The name of the function a call calls: its spelling, or, where the callee depends on
+    a template's parameters (`a.fieldPut(…)` over an `A& a`, clang naming no function), the
+    member or function as the call spells it (the last name before its arguments)."""
+    if call.spelling:
+        return call.spelling
+    callee = next(call.get_children(), None)
+    if callee is None:
+        return ""
+    names = [t.spelling for t in callee.get_tokens() if t.kind.name == "IDENTIFIER"]
+    return names[-1] if names else ""
+
+
+def overloads(ci, call):
+    """The functions a call in a template may call where clang names none yet: those its
+    callee's name finds (an overloaded name's declarations)."""
+    found = []
+    for c in call.walk_preorder():
+        if c.kind == ci.CursorKind.OVERLOADED_DECL_REF:
+            found += [ci.conf.lib.clang_getOverloadedDecl(c, i)
+                      for i in range(ci.conf.lib.clang_getNumOverloadedDecls(c))]
+            break
+    return found

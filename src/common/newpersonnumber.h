@@ -7,8 +7,8 @@
 // carried so would meet another's jobs, account statements, notes and papers under it.
 //
 // The paths that give a customer or a supplier such a number, each asking this check
-// (scripts/check-person-numbers.sh fails on a call of the proposal or the claims of
-// masters/masterentry.h that does not hand it over):
+// (the gate person-number-check of scripts/gates.txt fails on a call of the proposal or
+// the claims of masters/masterentry.h that does not hand it over):
 //   - the proposal of the customer and the supplier entry (masters/pdaterf.cpp
 //     startPass, masters/ldaterf.cpp startSupplierPass, through masters/masterentry.h
 //     nextFreeNumber: above the highest number the table has given the table holds none);

@@ -81,7 +81,7 @@ double wholeNumberIn(std::string_view raw);
 // "1    " alike): digits between blanks by their value; anything else ("2X", a blank
 // field) only as the same text, never as a number's ("2X" is not customer 2): the one
 // comparison wherever a number decides whose a record is.
-// scripts/check-person-numbers.py warns of a PERSNR compared as text.
+// The gate person-number-compared of scripts/gates.txt fails on a PERSNR compared as text.
 bool sameWholeNumber(std::string_view a, std::string_view b);
 
 // The text of a filter (an expression over a table's fields) that lets through the

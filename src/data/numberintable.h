@@ -21,8 +21,8 @@
 //   - the supplier of the firm's own articles "EI", added at the firm's data where an
 //     installation lacks it (frame/adrfiko.cpp), looked for in the same change
 //     (masters/masterentry.h, findOrClaim).
-// scripts/check-numbered-appends.py fails where code appends to one of these tables in a
-// function that did not ask numberOnFile() before.
+// The gate numbered-appends of scripts/gates.txt fails where code appends to one of these
+// tables in a function that did not ask numberOnFile() before.
 // The installation's first supplier (frame/install.cpp) is written into the table it
 // has just made, before any index: no other record can carry its number. A restore of
 // a master backup that appends removes the repeated numbers it brings (maintenance/
