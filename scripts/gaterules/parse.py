@@ -127,10 +127,11 @@ def arguments(ci, call):
     return args
 
 
-def holds(ci, cursor, test, depth=0):
+def holds(ci, cursor, test, follow=None, depth=0):
     """Whether an expression holds a part `test` accepts: itself or any part of it, or the
     value a variable it names was initialised with (a reference, a pointer, a local copy
-    of it: `const std::string& t = it.buffer;`)."""
+    of it: `const std::string& t = it.buffer;`), of each variable `follow` accepts where
+    it is given."""
     if cursor is None or depth > 6:
         return False
     todo = [cursor]
@@ -143,7 +144,8 @@ def holds(ci, cursor, test, depth=0):
             return True
         if kind == ci.CursorKind.DECL_REF_EXPR:
             ref = c.referenced
-            if ref is not None and ref.kind == ci.CursorKind.VAR_DECL and holds(ci, initializer(ci, ref), test, depth + 1):
+            if (ref is not None and ref.kind == ci.CursorKind.VAR_DECL and (follow is None or follow(ref))
+                    and holds(ci, initializer(ci, ref), test, follow, depth + 1)):
                 return True
         if kind != ci.CursorKind.LAMBDA_EXPR:
             todo.extend(c.get_children())
@@ -241,3 +243,8 @@ def folded_text(ci, cursor, depth=0):
         if cursor.spelling in ("basic_string", "basic_string_view") and len(args) == 1:
             return folded_text(ci, args[0], depth + 1)
     return text_value(ci, cursor, depth)
+
+
+def unwrapped(ci, cursor):
+    """The expression under the casts, parentheses and conversions clang wraps it in."""
+    return _unwrapped(ci, cursor)

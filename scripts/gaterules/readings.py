@@ -1,22 +1,27 @@
-"""A gate over readings: what a guarded member holds (a dialog item's entry text) is
+"""A gate over readings: what a guarded member holds (a dialog item's entry text), or a
+text a binder binds to an entry field in the unit (ui::anchor(text): what was typed), is
 handed to a reader (a reading of a number or a date) only in the gate's files; a row
-without members lets its readers read a text the compiler folds (a literal, a
-constant) alone. A reading is a call of a reader, through a pointer or a reference to
+without members and binders lets its readers read a text the compiler folds (a literal,
+a constant) alone. A reading is a call of a reader, through a pointer or a reference to
 it too; a reader named in a call that is handed the value (`std::invoke(xb::val, v)`,
 a template argument `apply<&xb::val>(v)`); a call handing the value to a function, a
-template or a lambda of the unit whose parameter reaches a reader so. The value is
-held by an expression that names the member, or a variable (a reference, a pointer, a
-local copy) initialised with one; a macro is read as it expands.
+template or a lambda of the unit whose text parameter reaches a reader so. The value is
+held by an expression that names it, or a text variable (a reference, a pointer, a
+local copy) initialised with one; a macro is read as it expands. Not seen: a text bound
+in another unit (the checker reads each unit alone).
 
 A row:   readers: qualified names of functions ("xb::val", "std::stod", "::strtod" for a
                   function of the C library) and classes, whose constructors read
                   ("std::basic_istringstream")
          members: qualified names of the members whose value the readers may not read
                   ("ui::Item::buffer"); none: the readers read texts the compiler folds
-                  alone"""
+                  alone
+         binders: functions that bind a variable to an entry field ("ui::anchor"): a text
+                  (std::string, xb::Value) bound by one in the unit holds the entry's text
+                  as typed, and is read as the members are"""
 from . import parse
 
-KEYS = ("readers", "members")
+KEYS = ("readers", "members", "binders")
 KINDS = ("CALL_EXPR",)
 DEPTH = 4
 
@@ -31,6 +36,7 @@ def _plain(name):
 def prepare(gate):
     gate["readers"] = set(gate.get("readers", "").split())
     gate["members"] = {_member_usr(m) for m in gate.get("members", "").split()}
+    gate["binders"] = set(gate.get("binders", "").split())
 
 
 def _member_usr(name):
@@ -98,13 +104,20 @@ def _body_calls(ci, function):
     return found
 
 
+def _text(variable):
+    """Whether a variable holds a text, or refers or points to one (a copy of an entry's
+    text does; a work area chosen by it does not)."""
+    spelling = variable.type.get_canonical().spelling
+    return any(t in spelling for t in ("basic_string", "char", "xb::Value"))
+
+
 def reading(ci, gate, call, test, depth=0):
     """The reader through which `call` reads a value `test` accepts a part of, or None."""
     if depth > DEPTH:
         return None
     function = parse.callee(ci, call)
     args = parse.arguments(ci, call)
-    held = [i for i, a in enumerate(args) if parse.holds(ci, a, test)]
+    held = [i for i, a in enumerate(args) if parse.holds(ci, a, test, _text)]
     if not held:
         return None
     name = _reader(ci, gate, function)
@@ -118,8 +131,8 @@ def reading(ci, gate, call, test, depth=0):
         return None
     parameters = _parameters(ci, definition)
     for i in held:
-        if i >= len(parameters):
-            continue
+        if i >= len(parameters) or not _text(parameters[i]):
+            continue  # a record or a list handed on is no text read
         usr = parameters[i].get_usr()
         reached = (lambda c, usr=usr: c.kind == ci.CursorKind.DECL_REF_EXPR and c.referenced is not None
                    and c.referenced.get_usr() == usr)
@@ -140,12 +153,50 @@ def _unfolded(ci, gate, call):
     return named if any(parse.folded_text(ci, a) is None for a in args) else None
 
 
+_BOUND = {}
+
+
+def _bound(ci, gate, tu):
+    """The variables and members of the unit a binder binds as a text: their unified
+    names. The unit is read once."""
+    if not gate["binders"]:
+        return set()
+    if _BOUND.get("unit") is not tu:
+        _BOUND.clear()
+        _BOUND["unit"] = tu
+    if gate["gate"] not in _BOUND:
+        found = set()
+        todo = [c for c in tu.cursor.get_children()
+                if c.location.file is not None and not c.location.file.name.startswith("/usr/")]
+        while todo:
+            c = todo.pop()
+            kind = parse.kind_of(c)
+            if kind is None:
+                continue
+            if kind == ci.CursorKind.CALL_EXPR:
+                function = parse.callee(ci, c)
+                args = parse.arguments(ci, c)
+                if (function is not None and args and parse.qualified_name(function) in gate["binders"]
+                        and any(t in args[0].type.get_canonical().spelling for t in ("basic_string", "xb::Value"))):
+                    held = parse.unwrapped(ci, args[0])
+                    if held.referenced is not None and held.kind in (ci.CursorKind.MEMBER_REF_EXPR,
+                                                                    ci.CursorKind.DECL_REF_EXPR):
+                        found.add(held.referenced.get_usr())
+            todo.extend(c.get_children())
+        _BOUND[gate["gate"]] = found
+    return _BOUND[gate["gate"]]
+
+
 def look(ctx, cursor, gate):
     ci = ctx.ci
     members = gate["members"]
+    bound = _bound(ci, gate, cursor.translation_unit)
 
     def member(c):
-        return c.kind == ci.CursorKind.MEMBER_REF_EXPR and c.referenced is not None and c.referenced.get_usr() in members
+        if c.kind not in (ci.CursorKind.MEMBER_REF_EXPR, ci.CursorKind.DECL_REF_EXPR) or c.referenced is None:
+            return False
+        usr = c.referenced.get_usr()
+        return usr in bound or (c.kind == ci.CursorKind.MEMBER_REF_EXPR and usr in members)
 
     for call in [cursor] + parse.unshown_calls(ci, cursor):
         if members:

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The gates typed-readings and lenient-dates of scripts/gates.txt held against small
 translation units of their own, each parsed as the build compiles it: an entry's text
-read as a number or a date past the one reading, and a date text read by ctod, are
-refused however the reading is reached; the one reading, its callers, a stored text, a
-text literal and the honest lines beside an entry's text pass."""
+(or the text its field is bound to) read as a number or a date past the one reading,
+and a date text read by ctod, are refused however the reading is reached; the one
+reading, its callers, a stored text, a text literal and the honest lines beside an
+entry's text pass."""
 import os
 import unittest
 
@@ -17,6 +18,7 @@ PRELUDE = """#include <charconv>
 #include <string>
 #include <string_view>
 #include "dbf/workspace.h"
+#include "ui/anchor.h"
 #include "ui/dialog.h"
 #include "ui/entry.h"
 #include "ui/item.h"
@@ -92,6 +94,25 @@ CASES = [
     ("a date text by ctod through a pointer", "src/print/x.cpp", "auto read = &xb::ctod;\nday = read(typed);\n",
      "dates", True),
     ("a reader of its own in a gate's file for dates", "src/xb/x.cpp", "x = xb::val(it.buffer).value;\n", "typed", True),
+    ("a typed customer number read through the text its field is bound to", "src/jobs/x.cpp",
+     "//:\nstruct Search { std::string persnrsuch; };\n"
+     "static bool customerCheck(Search& s) { return xb::val(s.persnrsuch).value != 0; }\n//;\n"
+     'Search s;\nconst ui::AnchorPtr field = ui::anchor(s.persnrsuch, "persnrsuch");\n', "typed", True),
+    ("a typed number read from its bound text after the dialog", "src/jobs/x.cpp",
+     'std::string entry(5, \' \');\nconst ui::AnchorPtr field = UI_ANCHOR(entry);\nn = std::stoi(xb::alltrim(entry));\n',
+     "typed", True),
+    ("a typed number read from a bound value's text", "src/jobs/x.cpp",
+     'xb::Value entry{std::string()};\nconst ui::AnchorPtr field = ui::anchor(entry, "entry");\n'
+     "x = xb::val(entry.text()).value;\n", "typed", True),
+    ("a number bound as a number", "src/jobs/x.cpp",
+     'double amount = 0;\nconst ui::AnchorPtr field = ui::anchor(amount, "amount", 2);\nx = amount;\n', "typed", False),
+    ("a bound text read by the one reading", "src/jobs/x.cpp",
+     'std::string entry(5, \' \');\nconst ui::AnchorPtr field = ui::anchor(entry, "entry");\n'
+     "x = ui::entry::readNumber(entry, ui::entry::storedPlaces(5, 0)).value;\n", "typed", False),
+    ("a text of the same name unbound", "src/jobs/x.cpp",
+     "//:\nstruct Search { std::string persnrsuch; };\nstruct Stored { std::string persnrsuch; };\n//;\n"
+     'Search s;\nStored t;\nconst ui::AnchorPtr field = ui::anchor(s.persnrsuch, "persnrsuch");\n'
+     "x = xb::val(t.persnrsuch).value;\n", "typed", False),
     ("a constant day as split literals", "src/jobtools/x.cpp", 'if (day != xb::ctod("01.01." "2001")) return;\n',
      "dates", False),
     ("a constant day as a constant", "src/jobtools/x.cpp",
