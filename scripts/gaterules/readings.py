@@ -199,7 +199,7 @@ def look(ctx, cursor, gate):
         return usr in bound or (c.kind == ci.CursorKind.MEMBER_REF_EXPR and usr in members)
 
     for call in [cursor] + parse.unshown_calls(ci, cursor):
-        if members:
+        if members or gate["binders"]:
             name = reading(ci, gate, call, member)
             if name:
                 ctx.note(call, f"an entry's text read by {name} past its gate's files [{gate['gate']}]: {gate['why']}")

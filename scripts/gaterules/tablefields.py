@@ -76,6 +76,8 @@ def _handed(ci, gate, parameter, ancestors, depth):
 
 
 def _names_table(ci, gate, expression, ancestors, depth=0):
+    """Whether an expression names one of the tables, as the module's head says
+    (`ancestors`: the cursors the call lies in, for the lambda it may lie in)."""
     if depth > DEPTH:
         return False
 
@@ -97,11 +99,11 @@ def _names_table(ci, gate, expression, ancestors, depth=0):
 
 def look(ctx, cursor, gate):
     ci = ctx.ci
-    ancestors = tuple(ctx.ancestors())
     for call in [cursor] + parse.unshown_calls(ci, cursor):
         if "field" not in _name(ci, call).lower():
             continue
         field = _field(ci, gate, call)
+        ancestors = tuple(ctx.ancestors()) if field else ()
         if field and _names_table(ci, gate, call, ancestors if call == cursor else (cursor,) + ancestors):
             ctx.note(call, f"the field {field} of {'/'.join(sorted(gate['tables']))} named past its gate's files "
                            f"[{gate['gate']}]: {gate['why']}")
