@@ -20,8 +20,6 @@ scripts/check-bookings.sh
 scripts/check-table-opens.py
 scripts/check-table-file-tools.py
 scripts/check-partial-invoices.py
-scripts/check-typed-readings.py
-scripts/check-firm-settings.py
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEQ_SANITIZE=ON -DVEQ_BENCH=OFF -DBUILD_SHARED_LIBS=ON \
   -DVEQ_WERROR=ON >/dev/null

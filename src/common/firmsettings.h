@@ -8,8 +8,8 @@
 // readFirmSettings() before each action, which reads a record again where it differs from
 // the one last read (the record itself is the change mark, so no clock and no file's time
 // stamp decides). A function that needs a constant of FIKONST1 as it is stored now takes
-// it from storedFirmConstants(), never from the table. scripts/check-firm-settings.py
-// fails where a money setting is read from its table past these functions.
+// it from storedFirmConstants(), never from the table. The gate firm-settings of
+// scripts/gates.txt fails where a money setting is named to its table past firmsettings.cpp.
 #include <optional>
 #include <string>
 
