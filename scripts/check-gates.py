@@ -228,7 +228,11 @@ def uses(job):
         if relative is None:
             continue
         ctx.relative, ctx._link = relative, link
-        for gate in everywhere + by_kind.get(cursor.kind, []):
+        try:
+            kind = cursor.kind
+        except ValueError:
+            kind = None  # a construct newer than the binding's list of kinds: its children are read
+        for gate in (everywhere + by_kind.get(kind, [])) if kind is not None else []:
             if getattr(gate["module"], "EVERYWHERE", False) or not allowed(relative, gate):
                 gate["module"].look(ctx, cursor, gate)
         here = (cursor, link)
