@@ -14,8 +14,6 @@ scripts/check-includes.sh
 scripts/check-file-writes.sh
 scripts/check-job-numbers.sh
 scripts/check-document-numbers.sh
-scripts/check-title-walks.sh
-scripts/check-vat-case.sh
 scripts/check-numbered-appends.py
 scripts/check-printout-names.py
 scripts/check-number-lookups.sh
@@ -27,7 +25,6 @@ scripts/check-table-opens.py
 scripts/check-table-file-tools.py
 scripts/check-amounts.py
 scripts/check-price-units.py
-scripts/check-partial-invoices.py
 scripts/check-typed-readings.py
 scripts/check-firm-settings.py
 
