@@ -191,6 +191,13 @@ class PartialInvoices(unittest.TestCase):
                          "std::string verrechnendeRechnung(std::string_view buchungstext);\n}\n")
         self.assertEqual(code, 0, told)
 
+    def test_the_gates_source_elsewhere_is_refused(self):
+        with open(os.path.join(planted.ROOT, "src/print/sorech3.cpp"), encoding="utf-8") as f:
+            code, told = run("src/sales/planted.cpp", f.read())
+        self.assertEqual(code, 1, told)
+        for gate in GATES:
+            self.assertIn(f"[{gate}]", told)
+
     def test_the_gates_files_pass(self):
         for name in ("src/print/sorech3.cpp", "src/print/buchungsnummer.cpp", "src/print/teilzahl.cpp"):
             with self.subTest(name):

@@ -269,6 +269,13 @@ class TitleWalks(unittest.TestCase):
                     code, told = planted.gates_outcome(name, f.read(), gates=GATES)
                 self.assertEqual(code, 0, told)
 
+    def test_the_models_source_elsewhere_is_refused(self):
+        with open(os.path.join(planted.ROOT, "src/print/walk.cpp"), encoding="utf-8") as f:
+            code, told = planted.gates_outcome("src/sales/planted.cpp", f.read(), gates=GATES)
+        self.assertEqual(code, 1, told)
+        for gate in ("title-words", "title-prefixes", "title-marks"):
+            self.assertIn(f"[{gate}]", told)
+
     def test_a_read_beside_the_model_in_its_folder_fails(self):
         code, told = run('if (isKey(l.ARTSCH, "TITELANFANG")) ++depth;\n', "src/print/walker.cpp")
         self.assertEqual(code, 1, "only src/print/walk.* is the model: " + told)

@@ -215,6 +215,13 @@ class VatCase(unittest.TestCase):
                     code, told = planted.gates_outcome(name, f.read(), gates=GATES)
                 self.assertEqual(code, 0, told)
 
+    def test_the_vat_cases_source_elsewhere_is_refused(self):
+        with open(os.path.join(planted.ROOT, "src/common/vatcase.cpp"), encoding="utf-8") as f:
+            code, told = planted.gates_outcome("src/sales/planted.cpp", f.read(), gates=GATES)
+        self.assertEqual(code, 1, told)
+        for gate in ("vat-case-rules", "vat-case-countries"):
+            self.assertIn(f"[{gate}]", told)
+
     def test_the_title_model_may_ask_whether_a_document_bills_work(self):
         code, told = run("e.work = holdsWork(doc);\n", "src/print/walk.cpp")
         self.assertEqual(code, 0, told)
