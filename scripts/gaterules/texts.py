@@ -11,7 +11,7 @@ What is refused of a text found (`refuses`):
   reads        every use but those that only name or write it: a variable or a field
                initialised with it (the variable's uses are read where they are), the
                right side of an assignment, an argument of a call of one of the
-               `writers` (a string made of it, either branch of a ?: too), and an
+               `writers` (a string made of it, converted, either branch of a ?: too), and an
                element of a braced list (a designated member too) that is not asked
                (a list asked is one that is compared or one a comparing call is asked of)
   comparisons  an operand of ==, !=, <, >, <=, >=, <=> or of a call of one of the
@@ -56,8 +56,8 @@ def _macro(ctx, cursor, gate):
     ctx.note(cursor, f"a text of the gate named in a macro past its files [{gate['gate']}]: {gate['why']}")
 
 
-def compares(ci, context, came, gate):
-    """Whether `context` compares `came`, one of its parts."""
+def compares(ci, context, gate):
+    """Whether `context` compares what lies in it."""
     op = parse.operator_of(ci, context)
     if op in COMPARING:
         return True
@@ -77,7 +77,7 @@ def _asked(ci, came, chain, gate):
     """Whether the braced list `came` (with the cursors above it, `chain`) is compared:
     the list, or the object made of it, is asked of by a comparison."""
     for context in chain:
-        if compares(ci, context, came, gate):
+        if compares(ci, context, gate):
             return True
         constructed = (context.kind == ci.CursorKind.CALL_EXPR and context.referenced is not None
                        and context.referenced.kind == ci.CursorKind.CONSTRUCTOR)
@@ -144,12 +144,14 @@ def _judge(ctx, cursor, chain, gate, place):
     while i < len(chain):
         context = chain[i]
         wider = parse.text_of(ci, context) if context.kind.is_expression() else None
-        carried = (context.kind.name in _WRAPPERS or context.spelling in ("basic_string", "basic_string_view")
+        converted = context.referenced is not None and context.referenced.kind == ci.CursorKind.CONVERSION_FUNCTION
+        carried = (context.kind.name in _WRAPPERS or converted
+                   or context.spelling in ("basic_string", "basic_string_view")
                    or (context.kind == ci.CursorKind.CONDITIONAL_OPERATOR
                        and list(context.get_children())[:1] != [came]))
         if wider is None and not carried:
             break
-        text, came, i = wider or text, context, i + 1
+        text, came, i = (text if wider is None else wider), context, i + 1
     if not gate["texts"].fullmatch(text):
         return
     context, rest = (chain[i], chain[i + 1:]) if i < len(chain) else (None, [])
@@ -157,7 +159,7 @@ def _judge(ctx, cursor, chain, gate, place):
     if mode == "reads" and context is not None and _written(ci, context, came, rest, gate):
         return
     if mode == "comparisons":
-        asked = context is not None and (compares(ci, context, came, gate)
+        asked = context is not None and (compares(ci, context, gate)
                                          or (context.kind == ci.CursorKind.INIT_LIST_EXPR
                                              and _asked(ci, context, rest, gate)))
         if not asked:

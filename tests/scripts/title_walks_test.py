@@ -135,6 +135,7 @@ CASES = [
     ("an end by a word rule of its own", 'const bool closes = isWord(artsch, "TITELENDE");\n', True),
     ("a title by the prefix of the kind field", 'if (xb::left(l.ARTSCH, 5) == "TITEL") return 1;\n', True),
     ("a start by the prefix of its word", 'if (xb::left(artsch, 6) != "TITELA") return 1;\n', True),
+    ("a title told by a prefix made a string", 'if (artsch.starts_with(std::string("TITEL"))) return 1;\n', True),
     ("an end found in the kind field", 'if (artsch.find("TITELENDE") == 0) close();\n', True),
     ("a title's words asked of a set",
      'if (std::set<std::string>{"TITELANFANG", "TITELENDE"}.count(xb::rtrim(artsch))) return 1;\n', True),
@@ -235,10 +236,12 @@ MISSED = [
 ]
 
 # Honest lines a reading of the text refused: a line's kind named beside a comparison of
-# something else with "A", a line's price and the job's factor on one line, not multiplied.
+# something else with "A", a line's price and the job's factor on one line, not multiplied,
+# a kind word written as a string made of it.
 HONEST = [
     ("a menu's answer compared beside a line's kind", 'if (l.GA.empty() && kind == "A") skip();\n'),
     ("a line's price and the job's factor taken side by side", "sum = l.BPREIS; q = c.fdf1;\n"),
+    ("a start line written with a string made of its word", 'set(l, "ARTSCH", std::string("TITELANFANG"));\n'),
 ]
 
 
