@@ -195,6 +195,16 @@ class Gates(unittest.TestCase):
         self.assertEqual(done.returncode, 1, done.stderr)
         self.assertIn("python3-clang-14", done.stderr)
 
+    def test_the_readme_lists_every_gate_of_the_table(self):
+        done = subprocess.run([*CHECK, "--list"], capture_output=True, text=True, check=True, cwd=planted.ROOT)
+        with open(os.path.join(planted.ROOT, "README.md"), encoding="utf-8") as f:
+            readme = f.read()
+        begin, end = "<!-- gates: scripts/check-gates.py --list -->\n", "<!-- /gates -->"
+        self.assertIn(begin, readme)
+        listed = readme[readme.index(begin) + len(begin):readme.index(end)]
+        self.assertEqual(listed, done.stdout, "README.md's list of gates is not the table's: "
+                                               "put `scripts/check-gates.py --list` between its marks")
+
     def test_a_gate_the_table_does_not_hold_fails(self):
         code, told = planted.outcome([*CHECK, "--gate", "no-such-gate", "/nonexistent/compile_commands.json"])
         self.assertEqual(code, 1, told)
