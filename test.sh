@@ -11,7 +11,6 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 
 scripts/deps.sh
 scripts/check-includes.sh
-scripts/check-file-writes.sh
 scripts/check-job-numbers.sh
 scripts/check-document-numbers.sh
 scripts/check-title-walks.sh

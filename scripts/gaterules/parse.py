@@ -114,3 +114,52 @@ def qualified_name(cursor):
             parts.append(cursor.spelling)
         cursor = cursor.semantic_parent
     return "::".join(reversed(parts))
+
+
+def folded_integer(ci, cursor):
+    """The integer an expression stands for where the compiler folds it to a constant (a
+    literal, a constant, flags joined by |), else None: libclang's own evaluation
+    (clang_Cursor_Evaluate), which the binding leaves out."""
+    import ctypes
+    lib = ci.conf.lib
+    if not getattr(lib, "_veq_evaluate", False):
+        lib.clang_Cursor_Evaluate.argtypes = [ci.Cursor]
+        lib.clang_Cursor_Evaluate.restype = ctypes.c_void_p
+        lib.clang_EvalResult_getKind.argtypes = [ctypes.c_void_p]
+        lib.clang_EvalResult_getKind.restype = ctypes.c_int
+        lib.clang_EvalResult_getAsLongLong.argtypes = [ctypes.c_void_p]
+        lib.clang_EvalResult_getAsLongLong.restype = ctypes.c_longlong
+        lib.clang_EvalResult_dispose.argtypes = [ctypes.c_void_p]
+        lib._veq_evaluate = True
+    if cursor is None:
+        return None
+    result = lib.clang_Cursor_Evaluate(cursor)
+    if not result:
+        return None
+    try:
+        return lib.clang_EvalResult_getAsLongLong(result) if lib.clang_EvalResult_getKind(result) == 1 else None
+    finally:
+        lib.clang_EvalResult_dispose(result)
+
+
+def argument_text(ci, cursor, depth=0):
+    """The text an argument stands for (text_value), with a std::string made of a literal
+    however it is made: a parameter's or a temporary's constructor call carries the
+    allocator's default argument, which text_value does not take; texts joined by + of
+    such parts, and a variable initialised with one, too."""
+    text = text_value(ci, cursor)
+    if text is not None or cursor is None or depth > 12:
+        return text
+    node = _unwrapped(ci, cursor)
+    if node.kind == ci.CursorKind.DECL_REF_EXPR:
+        return argument_text(ci, initializer(ci, node.referenced), depth + 1)
+    args = [c for c in node.get_children() if c.kind.is_expression()]
+    if node.kind == ci.CursorKind.CALL_EXPR and node.spelling == "operator+":
+        parts = [a for a in args if _unwrapped(ci, a).kind != ci.CursorKind.DECL_REF_EXPR
+                 or _unwrapped(ci, a).spelling != "operator+"]
+        values = [argument_text(ci, a, depth + 1) for a in parts]
+        return "".join(values) if len(values) == 2 and None not in values else None
+    if node.kind == ci.CursorKind.CALL_EXPR and node.spelling == "basic_string" and args \
+            and all("allocator" in a.type.spelling for a in args[1:]):
+        return argument_text(ci, args[0], depth + 1)
+    return None

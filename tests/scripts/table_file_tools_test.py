@@ -29,7 +29,9 @@ CASES = [
     ("the tool taken as a pointer", "auto open = &os::openSharedFile;\nconst int fd = open(path, O_RDWR);\n", True),
     ("the tool taken as a pointer without its &", "int (*open)(const std::string&, int) = os::openSharedFile;\n",
      True),
-    ("the tool aliased by a using declaration", "using os::replaceEntry;\nint put() { return replaceEntry(\"a\", \"b\"); }\n",
+    ("the tool aliased by a using declaration",
+     "using os::replaceEntry;\n"
+     "int put() { return replaceEntry(\"a\", \"b\"); }\n",
      True),
     ("the tool bound as a reference", "int (&put)(const std::string&, const std::string&) = os::renameEntry;\n", True),
     ("a file opened at its name by the lower tool", "const int fd = os::openRegular(path, O_RDWR, second);\n", True),
