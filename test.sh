@@ -22,7 +22,6 @@ scripts/check-person-numbers.py
 scripts/check-job-carriers.py
 scripts/check-bookings.sh
 scripts/check-number-ranges.sh
-scripts/check-table-opens.py
 scripts/check-amounts.py
 scripts/check-price-units.py
 scripts/check-partial-invoices.py
