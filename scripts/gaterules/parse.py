@@ -663,3 +663,29 @@ def text_of(ci, cursor, depth=0):
         if cursor.spelling in ("basic_string", "basic_string_view") and len(args) == 1:
             return text_of(ci, args[0], depth + 1)
     return text_value(ci, cursor, depth)
+
+
+def folded_integer(ci, cursor):
+    """The integer an expression stands for where the compiler folds it to a constant (a
+    literal, a constant, flags joined by |), else None: libclang's own evaluation
+    (clang_Cursor_Evaluate), which the binding leaves out."""
+    import ctypes
+    lib = ci.conf.lib
+    if not getattr(lib, "_veq_evaluate", False):
+        lib.clang_Cursor_Evaluate.argtypes = [ci.Cursor]
+        lib.clang_Cursor_Evaluate.restype = ctypes.c_void_p
+        lib.clang_EvalResult_getKind.argtypes = [ctypes.c_void_p]
+        lib.clang_EvalResult_getKind.restype = ctypes.c_int
+        lib.clang_EvalResult_getAsLongLong.argtypes = [ctypes.c_void_p]
+        lib.clang_EvalResult_getAsLongLong.restype = ctypes.c_longlong
+        lib.clang_EvalResult_dispose.argtypes = [ctypes.c_void_p]
+        lib._veq_evaluate = True
+    if cursor is None:
+        return None
+    result = lib.clang_Cursor_Evaluate(cursor)
+    if not result:
+        return None
+    try:
+        return lib.clang_EvalResult_getAsLongLong(result) if lib.clang_EvalResult_getKind(result) == 1 else None
+    finally:
+        lib.clang_EvalResult_dispose(result)

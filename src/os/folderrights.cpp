@@ -124,8 +124,8 @@ bool keepsGivenRights(int fd) {
 
 mode_t processUmask() {
     // The system tells the umask only by setting another: the one set for that moment is
-    // the narrowest, and only this function sets it (scripts/check-file-writes.sh), one
-    // call at a time, so that it always ends as it was.
+    // the narrowest, and only this function sets it (the gate file-rights of
+    // scripts/gates.txt), one call at a time, so that it always ends as it was.
     static std::mutex guard;
     const std::lock_guard<std::mutex> hold(guard);
     const mode_t mask = ::umask(0777);

@@ -253,7 +253,8 @@ private:
 // was opened (the file keeps the rights it was made with: its folder's), else the errno of
 // the failure. Every path that puts a file in place of another passes here (a table
 // packed or switched in, a count mended, a journal made, a whole file or a printout
-// written); no file's rights are changed by its name (scripts/check-file-writes.sh).
+// written); no file's rights are changed by its name (the gate file-rights of
+// scripts/gates.txt).
 int takeAccessRightsOfReplaced(int made, const ReplacedFile& replaced, const std::string& target);
 
 // The work file `work` (native) that this program made and holds as its maker's
