@@ -248,6 +248,8 @@ def argument_text(ci, cursor, depth=0):
     bare = _unwrapped(ci, cursor)
     if bare is None or depth > 12:
         return None
+    if bare.kind == ci.CursorKind.DECL_REF_EXPR:
+        return argument_text(ci, initializer(ci, bare.referenced), depth + 1)
     if bare.kind == ci.CursorKind.CALL_EXPR:
         args = [c for c in bare.get_children() if c.kind.is_expression()]
         if bare.spelling.startswith("operator basic_string") or bare.spelling in ("c_str", "data"):
