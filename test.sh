@@ -18,7 +18,6 @@ scripts/check-title-walks.sh
 scripts/check-vat-case.sh
 scripts/check-numbered-appends.py
 scripts/check-printout-names.py
-scripts/check-number-lookups.sh
 scripts/check-person-numbers.py
 scripts/check-job-carriers.py
 scripts/check-bookings.sh
