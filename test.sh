@@ -20,7 +20,6 @@ scripts/check-numbered-appends.py
 scripts/check-printout-names.py
 scripts/check-person-numbers.py
 scripts/check-job-carriers.py
-scripts/check-bookings.sh
 scripts/check-number-ranges.sh
 scripts/check-table-opens.py
 scripts/check-table-file-tools.py

@@ -272,3 +272,17 @@ def calls_of(ci, root, names):
             target = callee(ci, c)
             if target is not None and target.spelling in names:
                 yield c
+
+
+_FILE_CALLS = {}
+
+
+def file_calls(ci, cursor, names):
+    """Whether the file `cursor` lies in calls a function called one of `names` anywhere in
+    the translation unit's parse (looked up once a unit, file and names)."""
+    tu, name = cursor.translation_unit, cursor.location.file.name
+    key = (id(tu), name, tuple(sorted(names)))
+    if key not in _FILE_CALLS:
+        _FILE_CALLS[key] = any(next(calls_of(ci, top, names), None) is not None for top in tu.cursor.get_children()
+                               if top.location.file is not None and top.location.file.name == name)
+    return _FILE_CALLS[key]
