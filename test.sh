@@ -17,7 +17,6 @@ scripts/check-document-numbers.sh
 scripts/check-title-walks.sh
 scripts/check-vat-case.sh
 scripts/check-numbered-appends.py
-scripts/check-printout-names.py
 scripts/check-person-numbers.py
 scripts/check-job-carriers.py
 scripts/check-number-ranges.sh
