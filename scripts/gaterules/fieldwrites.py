@@ -8,11 +8,12 @@ written only in the gate's files. A use is
   - a record buffer's set(name, …), or an assignment to an element so named (the
     buffer's ["BESTAND"] = …, its map of fields too);
   - a record buffer written into an area of a table of `buffers` (bound to it by
-    select(area::ARTIKEL) or area(area::ARTIKEL), through constants and references, or
-    called one of `names`) in a file that calls no function of `booking`: the buffer's
-    write would put a value typed in a dialog whole.
+    select(area::ARTIKEL) or area(area::ARTIKEL), through constants and references, or,
+    where the parse binds it to no table, called one of `names`) in a file that calls no
+    function of `booking`: the buffer's write would put a value typed in a dialog whole.
 
-A read, a comparison and an entry field bound to the buffer's element pass.
+A method's call in a template is taken by its name where the template's argument gives
+its object. A read, a comparison and an entry field bound to the buffer's element pass.
 
 A row:   fields:  the fields ("BESTAND")
          buffers: the tables whose areas a record buffer is not written into ("ARTIKEL")
@@ -30,9 +31,11 @@ def prepare(gate):
     gate["booking"] = set(gate.get("booking", "").split())
 
 
-def _class_of(ci, call):
-    target = parse.callee(ci, call)
-    return parse.qualified_name(target.semantic_parent) if target is not None else ""
+def _of(ci, call, name, cls):
+    """Whether a call is of the method `name` of `cls` (in a template, of a method so named
+    of whatever the template's argument is)."""
+    called, known = parse.called_name(ci, call)
+    return called == name and (not known or parse.qualified_name(parse.callee(ci, call).semantic_parent) == cls)
 
 
 def _named(ci, expr, gate):
@@ -45,12 +48,12 @@ def _named(ci, expr, gate):
 
 def look(ctx, call, gate):
     ci = ctx.ci
-    name = call.spelling
+    name = parse.called_name(ci, call)[0]
     args = [a for a in parse.arguments(ci, call) if "FieldWritePass" not in a.type.spelling]
     why = f"past its writer [{gate['gate']}]: {gate['why']}"
-    if name == "fieldPut" and _class_of(ci, call) == "dbf::WorkArea" and args and _named(ci, args[0], gate):
+    if _of(ci, call, "fieldPut", "dbf::WorkArea") and args and _named(ci, args[0], gate):
         ctx.note(call, f"writes {parse.field_text(ci, args[0]) or 'a guarded field'} {why}")
-    elif name == "set" and _class_of(ci, call) == "veq::RecordBuffer" and args and _named(ci, args[0], gate):
+    elif _of(ci, call, "set", "veq::RecordBuffer") and args and _named(ci, args[0], gate):
         ctx.note(call, f"sets {parse.field_text(ci, args[0])} in a record buffer {why}")
     elif name == "operator=" and args:
         element = parse._unwrapped(ci, args[0])
@@ -58,9 +61,9 @@ def look(ctx, call, gate):
             index = parse.arguments(ci, element)
             if len(index) == 2 and _named(ci, index[1], gate):
                 ctx.note(call, f"puts {parse.field_text(ci, index[1])} into a record buffer {why}")
-    elif name == "write" and _class_of(ci, call) == "veq::RecordBuffer" and args:
+    elif _of(ci, call, "write", "veq::RecordBuffer") and args:
         names, table = parse.area_names(ci, args[0])
-        if (table in gate["buffers"] or any(n.lower() in gate["names"] for n in names)) \
+        if (table in gate["buffers"] or table is None and any(n.lower() in gate["names"] for n in names)) \
                 and not parse.file_calls(ci, call, gate["booking"]):
             ctx.note(call, f"writes a record buffer into an article's area without booking its stock through "
                            f"{' '.join(sorted(gate['booking']))} [{gate['gate']}]: {gate['why']}")

@@ -24,7 +24,8 @@ another writer renumbered past the index. A use is
     vorgang >=) with no upper bound, the same area put on its first record (goTop) on the
     three lines after it and walked (skip) on none of the six after.
 
-A comparison with == passes, as does a range filter walked whole. Not seen: a read of a
+A method's call in a template is taken by its name where the template's argument gives
+its object. A comparison with == passes, as does a range filter walked whole. Not seen: a read of a
 landing further down or through another name of the area (the engine guards no browse).
 
 A row:   masters: the names of master areas ("persdat", "kunden", "jobs" …)
@@ -51,8 +52,12 @@ def prepare(gate):
 
 
 def _method(ci, call, name, cls="dbf::WorkArea"):
-    target = parse.callee(ci, call)
-    return target is not None and target.spelling == name and parse.qualified_name(target.semantic_parent) == cls
+    """Whether a call is of the work area's method so named (in a template, of a method so
+    named of whatever the template's argument is)."""
+    called, known = parse.called_name(ci, call)
+    if called != name:
+        return False
+    return not known or parse.qualified_name(parse.callee(ci, call).semantic_parent) == cls
 
 
 def _key(ci, call):

@@ -286,3 +286,19 @@ def file_calls(ci, cursor, names):
         _FILE_CALLS[key] = any(next(calls_of(ci, top, names), None) is not None for top in tu.cursor.get_children()
                                if top.location.file is not None and top.location.file.name == name)
     return _FILE_CALLS[key]
+
+
+def called_name(ci, call):
+    """The name of the function a call reaches, and whether the parse knows that function:
+    (name, True) for a call resolved (through a pointer or a reference too), (name,
+    False) for a member's call in a template whose object's type the template's argument
+    gives (the name read from the call's tokens), (None, False) where neither is known."""
+    target = callee(ci, call)
+    if target is not None:
+        return target.spelling, True
+    member = _unwrapped(ci, next(call.get_children(), None))
+    if member is not None and member.kind == ci.CursorKind.MEMBER_REF_EXPR:
+        tokens = [t.spelling for t in member.get_tokens()]
+        if len(tokens) >= 3 and tokens[-2] in (".", "->"):
+            return tokens[-1], False
+    return None, False

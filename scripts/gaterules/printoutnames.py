@@ -4,8 +4,8 @@ record it belongs to in it, and read back there to the number it carries, so tha
 print replaces another's paper and the number a paper carries is never given to a new
 record. A use is an expression that
 
-  - is given to a printout's name (assigned to a member or variable of `targets`, or an
-    argument of a call of `setters`), or is a join (+) of texts that holds a printout's
+  - is given to a printout's name (assigned to a member or variable of `targets`, or the
+    first argument of a call of `setters`: the mail's subject after it names no file), or is a join (+) of texts that holds a printout's
     or an export's file extension (a text of `extensions`, a regular expression, in any
     case), and
   - joins a text with something that names a customer's, job's or supplier's number: a
@@ -100,12 +100,14 @@ def _refuse(ctx, cursor, gate, why):
                      f"[{gate['gate']}]: {gate['why']}")
 
 
-def _named(ctx, cursor, values, gate, target):
+def _named(ctx, cursor, values, gate, target, first=False):
+    """Refuses the name `values` give (with `first`, a setter's arguments: the name the
+    first, the mail's subject after it)."""
     ci = ctx.ci
     parts = [_parts(ci, value, gate) for value in values]
     if any(namer for _, _, _, namer in parts):
         return  # the namer's name, its subject beside it
-    for texts, joins, number, _ in parts:
+    for texts, joins, number, _ in parts[:1] if first else parts:
         if target and any(t in gate["stems"] for t in texts):
             _refuse(ctx, cursor, gate, "with a stem of the namer's")
             return
@@ -136,7 +138,7 @@ def look(ctx, cursor, gate):
         return
     target = parse.callee(ci, cursor)
     if target is not None and target.spelling in gate["setters"]:
-        _named(ctx, cursor, parse.arguments(ci, cursor), gate, True)
+        _named(ctx, cursor, parse.arguments(ci, cursor), gate, True, first=True)
 
 
 def _join(ctx, cursor, gate):

@@ -33,7 +33,7 @@ AREAS = ("void planted(dbf::WorkArea& art, dbf::WorkArea& a, dbf::WorkArea* p, d
 
 
 def unit(source):
-    if source.startswith("void "):
+    if source.startswith(("void ", "template")):
         return HEAD + source
     return HEAD + AREAS + source + "}\n"
 
@@ -71,11 +71,18 @@ CASES = [
     ("a stock written in a macro", ANYWHERE, "PUT(a, \"BESTAND\", v);\n", True),
     ("a stock written in a lambda", ANYWHERE, "auto put = [&](double b) { a.fieldPut(\"BESTAND\", xb::Value(b, 2)); };\n"
      "put(neu);\n", True),
+    ("a stock written in a template of the area's type", ANYWHERE,
+     "template <class A> void put(A& art, const xb::Value& v) { art.fieldPut(\"BESTAND\", v); }\n", True),
     ("a stock put through the buffer's map of fields", ANYWHERE, "rec.fields()[\"BESTAND\"] = v;\n", True),
     ("an article's buffer written into its area through a constant and a reference", ANYWHERE,
      "constexpr int kArticles = area::ARTIKEL;\ndbf::WorkArea& w = dbf::workspace().area(kArticles);\n"
      "dbf::WorkArea& x = w;\nrec.write(x);\n", True),
     # honest code
+    # (this, the change group made by assignment and the message beside a write: honest
+    # lines a reading of the text refused)
+    ("a buffer written into an area called art that the parse binds to the customers", ANYWHERE,
+     "dbf::WorkArea& art2 = dbf::workspace().select(area::PERSDAT);\ndbf::WorkArea& artikel = art2;\n"
+     "rec.write(artikel);\n", False),
     ("an article's buffer written beside the writer's booking of its stock", ANYWHERE,
      "bookStockChange(art, typed - before);\nm.satz.write(art);\n", False),
     ("the writer's call", ANYWHERE, "bookStockChange(art, -10);\n", False),
@@ -109,6 +116,14 @@ CASES = [
      True),
     ("the import record appended through a pointer taken after the change", HAND_OVER,
      change(after="    auto schreiben = &buchimportSchreiben;\n    schreiben(opos, buchimport, ford);\n"), True),
+    ("the import record appended through a reference taken after the change", HAND_OVER,
+     change(after="    auto& schreiben = buchimportSchreiben;\n    schreiben(opos, buchimport, ford);\n"), True),
+    ("the import record appended through a pointer taken within the change", HAND_OVER,
+     change(inside="    auto schreiben = &buchimportSchreiben;\n    schreiben(opos, buchimport, ford);\n"), False),
+    ("the import record appended within a change group made by assignment", HAND_OVER,
+     "void buchen(std::vector<dbf::WorkArea*> tabellen, dbf::WorkArea& opos, Buchimport b, dbf::WorkArea& ford) {\n"
+     "    auto aenderung = dbf::ChangeGroup(tabellen);\n    buchimportSchreiben(opos, b, ford);\n"
+     "    aenderung.commit();\n}\n", False),
     ("the import record's writer defined", HAND_OVER,
      "void buchimportSchreiben(dbf::WorkArea& a, const Buchimport& b, dbf::WorkArea& ford) {\n}\n", False),
     # a run's booking batch
@@ -134,6 +149,8 @@ CASES = [
      "dbf::copyToText(opos, os::native(neu2), dbf::TextFormat::Sdf);\nr.lauf.vormerken(z, r.gebucht);\n", False),
     ("the run putting its files in place", RUN, "dbf::switchInFile(ziel, ziel + \"opos.txt\", dbf::NameSafe::Never);\n",
      False),
+    ("a file written beside a message naming the batch", ANYWHERE,
+     "if (geschrieben(ziel, bytes)) meldung(\"H3162\", {\"Geschrieben: opos.txt\"});\n", False),
     ("a master-data file written", ANYWHERE, "geschrieben(r.lwziel + \"oposstam.txt\", bytes);\n", False),
     ("a batch named in a message", ANYWHERE,
      "meldung(\"H3162\", {\"Die Daten werden in \" + r.lwziel + \"opos.txt kopiert\"});\n", False),

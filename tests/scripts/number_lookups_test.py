@@ -67,6 +67,13 @@ CASES = [
     ("a seek in a macro", "FIND(persdat, n);\n", True),
     ("a seek's area pasted in a macro", "PASTE(pers, dat).seek(xb::Value(n, 0));\n", True),
     ("a seek in a lambda", "auto find = [&](double k) { return jobs.seek(xb::Value(k, 0)); };\nfind(n);\n", True),
+    ("a seek in a template of the area's type",
+     "template <class A> bool findIt(A& persdat, double n) { return persdat.seek(xb::Value(n, 0)); }\n", True),
+    ("a walk from a number through a reference to the positioning",
+     "bool (&place)(dbf::WorkArea&, const xb::Value&) = positionBrowse;\nplace(jobs, xb::Value(from, 0));\njobs.skip();\n",
+     True),
+    ("a landing taken through a pointer to the positioning",
+     "auto place = &positionBrowse;\nplace(kd, xb::Value(nr, 0));\nmail(fieldText(kd, \"EMAIL\"));\n", True),
     ("a scan by a field's name split", "while (!a.eof() && fieldNumber(a, \"PERS\" \"NR\") < n) a.skip();\n", True),
     ("a scan by a field's name in a constant",
      "constexpr const char* kField = \"VORGANG\";\nwhile (!a.eof() && fieldNumber(a, kField) < n) a.skip();\n", True),
@@ -80,7 +87,13 @@ CASES = [
     ("a scan left at the first record past a number, its break in braces",
      "for (a.goTop(); !a.eof(); a.skip()) {\n    if (fieldNumber(a, \"PERSNR\") > n) {\n        break;\n    }\n}\n",
      True),
-    # Honest code.
+    # Honest code (the first three refused by a reading of the text).
+    ("a loop over a count beside a read of the number", "for (int i = 0; i < 3; ++i) mail(fieldText(a, \"PERSNR\"));\n",
+     False),
+    ("a loop left when enough were taken, each record matched by its number",
+     "for (int taken = 0; !a.eof(); a.skip())\n    if (fieldNumber(a, \"PERSNR\") == n && ++taken > 3) break;\n", False),
+    ("a job sought by its text key beside a number's value",
+     "const bool found = jobs.seek(xb::Value(s)); const xb::Value shownNr(n, 0);\n(void)found;\n", False),
     ("a scan that compares each record with the number",
      "for (a.goTop(); !a.eof(); a.skip())\n    if (fieldNumber(a, \"PERSNR\") == n) return;\n", False),
     ("a filter over a range of numbers walked",
@@ -106,6 +119,8 @@ CASES = [
 
 
 def unit(source):
+    if source.startswith("template"):
+        return HEAD + source
     return HEAD + AREAS + source + "}\n"
 
 

@@ -45,6 +45,10 @@ CASES = [
      'po.ctarget = "Brief" + xb::alltrim(fieldText(pers, std::string("VOR") + "GANG"));\n', True),
     ("a name over several lines", 'po.ctarget =\n    "Mahnung"\n    + number;\n', True),
     ("a name in a macro", 'NAME("Mahnung", number);\n', True),
+    ("a target set through a pointer to the setter", 'auto name = &setTarget;\nname("Mahnung" + number, "Mahnung");\n',
+     True),
+    ("a name joined in a lambda", 'auto named = [&](const std::string& n) { po.ctarget = "Mahnung" + n + job; };\n'
+     'named(nr);\n', True),
     # honest code
     ("the namer's job printout", "p.ctarget = jobPrintoutName(JobPrintout::PartsList, wholeNumberRounded(nummerdf));\n",
      False),
@@ -57,6 +61,11 @@ CASES = [
     ("a list's fixed name", 'setTarget("Auftragsstamm", "Auftragsstamm");\n', False),
     ("the namer's name beside its subject", 'setTarget(customerPrintoutName(CustomerPrintout::CustomerData, persnr), "Kundendaten");\n', False),
     ("an order named by its own number", 'po.dokname1 = "Bestellung_" + xb::alltrim(e.bestnrdf);\n', False),
+    # (this and the next: honest lines a reading of the text refused)
+    ("a list's fixed name with a subject naming its customer",
+     'setTarget("Auftragsstamm", "Auftragsstamm von " + persnr);\n', False),
+    ("a fixed name beside a message naming the job on its line",
+     'po.ctarget = "Auftragsstamm"; lines.push_back("Auftrag " + job);\n', False),
     ("a name in a message", 'lines.push_back("Auftrag " + job + " gedruckt");\n', False),
     ("a comment", '// po.ctarget = "Mahnung" + number;\n', False),
     ("a name compared", 'if (po.ctarget == "Mahnung" + number) return;\n', False),
