@@ -40,7 +40,7 @@ def _of(ci, call, name, cls):
 
 def _named(ci, expr, gate):
     """Whether an expression names a guarded field: its text, or fieldPos() of it."""
-    expr = parse._unwrapped(ci, expr)
+    expr = parse.unwrapped(ci, expr)
     if expr is not None and expr.kind == ci.CursorKind.CALL_EXPR and expr.spelling == "fieldPos":
         expr = next(iter(parse.arguments(ci, expr)), None)
     return parse.field_text(ci, expr) in gate["fields"]
@@ -56,7 +56,7 @@ def look(ctx, call, gate):
     elif _of(ci, call, "set", "veq::RecordBuffer") and args and _named(ci, args[0], gate):
         ctx.note(call, f"sets {parse.field_text(ci, args[0])} in a record buffer {why}")
     elif name == "operator=" and args:
-        element = parse._unwrapped(ci, args[0])
+        element = parse.unwrapped(ci, args[0])
         if element.kind == ci.CursorKind.CALL_EXPR and element.spelling == "operator[]":
             index = parse.arguments(ci, element)
             if len(index) == 2 and _named(ci, index[1], gate):

@@ -23,7 +23,7 @@ def _groups(ci, body):
         if c.kind == ci.CursorKind.VAR_DECL and c.type.get_canonical().spelling == "dbf::ChangeGroup":
             made.append(c)
         elif c.kind == ci.CursorKind.CALL_EXPR and c.spelling == "commit":
-            group = parse._unwrapped(ci, parse.member_object(ci, c))
+            group = parse.unwrapped(ci, parse.member_object(ci, c))
             if group is not None and group.referenced is not None:
                 commits.setdefault(group.referenced.get_usr(), []).append(c.extent.start.offset)
     stretches = []

@@ -6,9 +6,9 @@ another writer renumbered past the index. A use is
 
   - a seek (dbf::WorkArea::seek) of a master's area by a number (xb::Value(n, 0),
     numberValue(n)) or soft or exact said so (…, true / …, false): the area a master's
-    by a name of `masters` (of the variable, parameter or member, or of a reference it
-    was bound from) or bound to a table of `tables` (select(area::PERSDAT) and the like,
-    through constants and references);
+    bound to a table of `tables` (select(area::PERSDAT) and the like, through constants
+    and references) or, where the parse binds it to no table, by a name of `masters` (of
+    the variable, parameter or member, or of a reference it was bound from);
   - a soft seek, in an area of any name, by a number's five-place text
     (xb::Value(xb::padr(n, 5)), true: a name padded, not a text made of one);
   - positionBrowse() by a number as a bare statement (its answer dropped) followed, on
@@ -68,34 +68,34 @@ def _key(ci, call):
 
 
 def _by_number(ci, key):
-    key = parse._unwrapped(ci, key)
+    key = parse.unwrapped(ci, key)
     if key is None or key.kind != ci.CursorKind.CALL_EXPR:
         return False
     if key.spelling == "numberValue":
         return True
     args = parse.arguments(ci, key)
     if key.spelling == "Value" and len(args) == 2:
-        scale = parse._unwrapped(ci, args[1])
+        scale = parse.unwrapped(ci, args[1])
         return scale.kind == ci.CursorKind.INTEGER_LITERAL and parse.constant(ci, scale) == 0
     return False
 
 
 def _padded_text(ci, key):
-    key = parse._unwrapped(ci, key)
+    key = parse.unwrapped(ci, key)
     if key is None or key.kind != ci.CursorKind.CALL_EXPR or key.spelling != "Value":
         return False
     args = parse.arguments(ci, key)
-    inner = parse._unwrapped(ci, args[0]) if len(args) == 1 else None
+    inner = parse.unwrapped(ci, args[0]) if len(args) == 1 else None
     if inner is not None and inner.kind == ci.CursorKind.CALL_EXPR and inner.spelling.startswith("basic_string"):
-        inner = next((parse._unwrapped(ci, a) for a in parse.arguments(ci, inner)), None)
+        inner = next((parse.unwrapped(ci, a) for a in parse.arguments(ci, inner)), None)
     if inner is None or inner.kind != ci.CursorKind.CALL_EXPR or inner.spelling != "padr":
         return False
     width = parse.arguments(ci, inner)
     if len(width) != 2 or parse.constant(ci, width[1]) != 5:
         return False
-    padded = parse._unwrapped(ci, width[0])
+    padded = parse.unwrapped(ci, width[0])
     if padded.kind == ci.CursorKind.CALL_EXPR and padded.spelling.startswith("operator basic_string"):
-        padded = parse._unwrapped(ci, parse.member_object(ci, padded))
+        padded = parse.unwrapped(ci, parse.member_object(ci, padded))
     return padded is not None and padded.kind in (ci.CursorKind.DECL_REF_EXPR, ci.CursorKind.MEMBER_REF_EXPR)
 
 
@@ -135,7 +135,7 @@ def _seek(ctx, call, gate):
     if not (_by_number(ci, key) or flag is not None):
         return
     names, table = parse.area_names(ci, parse.member_object(ci, call))
-    if table in gate["tables"] or any(n.lower() in gate["masters"] for n in names):
+    if table in gate["tables"] or table is None and any(n.lower() in gate["masters"] for n in names):
         ctx.note(call, f"a seek of a master by a number past recordOfNumber/positionBrowse "
                        f"(src/data/recordofnumber.h) [{gate['gate']}]")
 
@@ -153,20 +153,18 @@ def _browse(ctx, call, gate):
     block = _statement_level(ci, ancestors)
     if block is None:
         return
-    for c in parse.subtree(block):
-        if c.kind != ci.CursorKind.CALL_EXPR or not _lines(c, line, line + 3) or c.extent.start.offset <= \
-                call.extent.end.offset:
-            continue
-        read = args[0]
-        if c.spelling in READS and parse.arguments(ci, c) and parse.same_declaration(ci, parse.arguments(ci, c)[0], read):
-            pass
-        elif c.spelling == "fieldGet" and parse.same_declaration(ci, parse.member_object(ci, c), read):
-            pass
-        else:
-            continue
+    if any(_reads(ci, c, args[0]) for c in parse.subtree(block) if c.kind == ci.CursorKind.CALL_EXPR
+           and _lines(c, line, line + 3) and c.extent.start.offset > call.extent.end.offset):
         ctx.note(call, f"a browse's landing taken as the record of a number past recordOfNumber "
                        f"(src/data/recordofnumber.h) [{gate['gate']}]")
-        return
+
+
+def _reads(ci, call, area):
+    """Whether a call reads a field of `area` (fieldText(area, …) and the like, its fieldGet)."""
+    if call.spelling in READS:
+        args = parse.arguments(ci, call)
+        return bool(args) and parse.same_declaration(ci, args[0], area)
+    return call.spelling == "fieldGet" and parse.same_declaration(ci, parse.member_object(ci, call), area)
 
 
 def _filter(ctx, call, gate):

@@ -302,3 +302,9 @@ def called_name(ci, call):
         if len(tokens) >= 3 and tokens[-2] in (".", "->"):
             return tokens[-1], False
     return None, False
+
+
+def unwrapped(ci, cursor):
+    """The expression under the casts, parentheses and conversions clang wraps it in (for
+    the kinds' modules)."""
+    return _unwrapped(ci, cursor)

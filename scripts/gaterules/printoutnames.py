@@ -60,7 +60,7 @@ def prepare(gate):
 
 
 def _plus(ci, cursor):
-    cursor = parse._unwrapped(ci, cursor)
+    cursor = parse.unwrapped(ci, cursor)
     return cursor is not None and (cursor.kind == ci.CursorKind.CALL_EXPR and cursor.spelling == "operator+"
                                    or cursor.kind == ci.CursorKind.BINARY_OPERATOR
                                    and parse.binary_operator(cursor) == "+")
@@ -117,7 +117,7 @@ def _named(ctx, cursor, values, gate, target, first=False):
 
 
 def _target(ci, cursor, gate):
-    cursor = parse._unwrapped(ci, cursor)
+    cursor = parse.unwrapped(ci, cursor)
     return cursor is not None and cursor.kind in (ci.CursorKind.MEMBER_REF_EXPR, ci.CursorKind.DECL_REF_EXPR) \
         and cursor.spelling in gate["targets"]
 

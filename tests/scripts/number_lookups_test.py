@@ -113,6 +113,8 @@ CASES = [
     ("a scan below a number of another field", "while (!a.eof() && fieldNumber(a, \"MENGE\") < n) a.skip();\n", False),
     ("a text that names the field", "mail(\"PERSNR\");\nif (n < x) return;\n", False),
     ("a fitter sought soft by his letters padded", "a.seek(xb::Value(xb::padr(xb::upper(s), 5)), true);\n", False),
+    ("an area called jobs that the parse binds to the articles (refused by a reading of the text)",
+     "dbf::WorkArea& jobs2 = ws.area(area::ARTIKEL);\ndbf::WorkArea& job = jobs2;\njob.seek(xb::Value(n, 0));\n", False),
     ("a list's own area bound to a table of no master", "dbf::WorkArea& w = ws.area(area::ARTIKEL);\n"
      "w.seek(xb::Value(n, 0));\n", False),
 ]
