@@ -117,16 +117,25 @@ def _named(ctx, cursor, values, gate, target, first=False):
 
 
 def _target(ci, cursor, gate):
+    """Whether an expression is a printout's name (a member of a template's argument named by
+    its last token)."""
     cursor = parse.unwrapped(ci, cursor)
-    return cursor is not None and cursor.kind in (ci.CursorKind.MEMBER_REF_EXPR, ci.CursorKind.DECL_REF_EXPR) \
-        and cursor.spelling in gate["targets"]
+    if cursor is None or cursor.kind not in (ci.CursorKind.MEMBER_REF_EXPR, ci.CursorKind.DECL_REF_EXPR):
+        return False
+    name = cursor.spelling or next((t.spelling for t in reversed(list(cursor.get_tokens()))), "")
+    return name in gate["targets"]
 
 
 def look(ctx, cursor, gate):
     ci = ctx.ci
     if cursor.kind == ci.CursorKind.BINARY_OPERATOR:
-        if parse.binary_operator(cursor) == "+":
+        op = parse.binary_operator(cursor)
+        if op == "+":
             _join(ctx, cursor, gate)
+        elif op == "=":  # in a template, of what its argument gives
+            sides = list(cursor.get_children())
+            if _target(ci, sides[0], gate):
+                _named(ctx, cursor, sides[1:], gate, True)
         return
     if cursor.spelling == "operator=":
         args = parse.arguments(ci, cursor)

@@ -49,6 +49,10 @@ CASES = [
      True),
     ("a name joined in a lambda", 'auto named = [&](const std::string& n) { po.ctarget = "Mahnung" + n + job; };\n'
      'named(nr);\n', True),
+    ("a name given in a template of the options' type",
+     'template <class P> void name(P& po, const std::string& number) { po.ctarget = "Mahnung" + number; }\n', True),
+    ("a name joined in a template of the number's type",
+     'template <class N> void name(PrintOptions& po, const N& kunde) { po.ctarget = "Mahnung" + kunde; }\n', True),
     # honest code
     ("the namer's job printout", "p.ctarget = jobPrintoutName(JobPrintout::PartsList, wholeNumberRounded(nummerdf));\n",
      False),
@@ -74,6 +78,8 @@ CASES = [
 
 
 def unit(source):
+    if source.startswith("template"):
+        return HEAD + source
     return HEAD + VALUES + source + "}\n"
 
 
