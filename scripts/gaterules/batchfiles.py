@@ -2,7 +2,8 @@
 run's opos.txt, at the run's folder and the local copy) reaches its place only through
 the run: written under its work name, joined to the run, put in place by the run after
 its marks. A use is a call of a function of `writers` (a file written, copied, renamed
-or deleted), through a pointer or a reference too, whose arguments name
+or deleted), through a pointer or a reference too, in a template too, whose arguments
+name
 
   - a work name (a call of `workname`, or a variable initialised from one, followed
     through variables and references): refused where the function is one of `placers`
@@ -69,15 +70,15 @@ def _mentions(ci, cursor, gate, seen):
 
 def look(ctx, call, gate):
     ci = ctx.ci
-    target = parse.callee(ci, call)
-    if target is None or not _one_of(target.spelling, gate["writers"]):
+    writer = parse.called_name(ci, call)[0]
+    if writer is None or not _one_of(writer, gate["writers"]):
         return
     named = set()
     for arg in parse.arguments(ci, call):
         named |= _mentions(ci, arg, gate, set())
     where = f"past the run [{gate['gate']}]: {gate['why']}"
     if "work" in named:
-        if _one_of(target.spelling, gate["placers"]):
+        if _one_of(writer, gate["placers"]):
             ctx.note(call, f"puts a run's work file in place {where}")
         elif not parse.file_calls(ci, call, set(gate["joins"])):
             ctx.note(call, f"writes a run's work file that it never joins to the run "

@@ -37,8 +37,9 @@ def _groups(ci, body):
 def look(ctx, cursor, gate):
     ci = ctx.ci
     ref = cursor.referenced
-    if ref is None or ref.spelling not in gate["calls"] or ref.kind != ci.CursorKind.FUNCTION_DECL:
-        return
+    if ref is None or ref.spelling not in gate["calls"] or ref.kind not in (ci.CursorKind.FUNCTION_DECL,
+                                                                           ci.CursorKind.OVERLOADED_DECL_REF):
+        return  # (the overloads a template's call picks from)
     body = parse.enclosing_function(ci, ctx.ancestors())
     here = cursor.extent.start.offset
     if body is not None and any(start < here < end for start, end in _groups(ci, body)):

@@ -291,8 +291,9 @@ def file_calls(ci, cursor, names):
 def called_name(ci, call):
     """The name of the function a call reaches, and whether the parse knows that function:
     (name, True) for a call resolved (through a pointer or a reference too), (name,
-    False) for a member's call in a template whose object's type the template's argument
-    gives (the name read from the call's tokens), (None, False) where neither is known."""
+    False) for a call in a template that its argument resolves (a member's of an object
+    whose type it gives, the name read from the call's tokens; a function's whose
+    overload it picks), (None, False) where neither is known."""
     target = callee(ci, call)
     if target is not None:
         return target.spelling, True
@@ -301,6 +302,9 @@ def called_name(ci, call):
         tokens = [t.spelling for t in member.get_tokens()]
         if len(tokens) >= 3 and tokens[-2] in (".", "->"):
             return tokens[-1], False
+    if member is not None and member.kind == ci.CursorKind.DECL_REF_EXPR and member.referenced is not None \
+            and member.referenced.kind == ci.CursorKind.OVERLOADED_DECL_REF:
+        return member.referenced.spelling, False  # a function's call the template's argument resolves
     return None, False
 
 

@@ -124,6 +124,9 @@ CASES = [
      "void buchen(std::vector<dbf::WorkArea*> tabellen, dbf::WorkArea& opos, Buchimport b, dbf::WorkArea& ford) {\n"
      "    auto aenderung = dbf::ChangeGroup(tabellen);\n    buchimportSchreiben(opos, b, ford);\n"
      "    aenderung.commit();\n}\n", False),
+    ("the import record appended in a template where no change runs", HAND_OVER,
+     "template <class B> void nachher(dbf::WorkArea& a, const B& b, dbf::WorkArea& ford) {\n"
+     "    buchimportSchreiben(a, b, ford);\n}\n", True),
     ("the import record's writer defined", HAND_OVER,
      "void buchimportSchreiben(dbf::WorkArea& a, const Buchimport& b, dbf::WorkArea& ford) {\n}\n", False),
     # a run's booking batch
@@ -139,6 +142,8 @@ CASES = [
      "constexpr const char* kBatch = \"opos.txt\";\ngeschrieben(r.lwziel + kBatch, bytes);\n", True),
     ("a batch written through a pointer to the writer", ANYWHERE,
      "auto write = &geschrieben;\nwrite(r.lwziel + \"opos.txt\", bytes);\n", True),
+    ("a batch written in a template of the run's type", ANYWHERE,
+     "template <class R> void put(R& r, const std::string& b) { geschrieben(r.lwziel + \"opos.txt\", b); }\n", True),
     ("a work file put in place", ANYWHERE,
      "dbf::switchInFile(os::native(ziel), os::native(UebergabeLauf::arbeitsname(ziel)));\n", True),
     ("a work file never joined to the run", ANYWHERE, "geschrieben(UebergabeLauf::arbeitsname(ziel), bytes);\n", True),
