@@ -49,7 +49,7 @@ def _named(ci, expr, gate):
 def look(ctx, call, gate):
     ci = ctx.ci
     name = parse.called_name(ci, call)[0]
-    args = [a for a in parse.arguments(ci, call) if "FieldWritePass" not in a.type.spelling]
+    args = [a for a in parse.arguments(ci, call) if "FieldWritePass" not in a.type.get_canonical().spelling]
     why = f"past its writer [{gate['gate']}]: {gate['why']}"
     if _of(ci, call, "fieldPut", "dbf::WorkArea") and args and _named(ci, args[0], gate):
         ctx.note(call, f"writes {parse.field_text(ci, args[0]) or 'a guarded field'} {why}")

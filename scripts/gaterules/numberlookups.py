@@ -63,7 +63,7 @@ def _method(ci, call, name, cls="dbf::WorkArea"):
 def _key(ci, call):
     """The key and the soft flag written of a seek or a positioning (a pass before them
     left out)."""
-    args = [a for a in parse.arguments(ci, call) if "NumberSeekPass" not in a.type.spelling]
+    args = [a for a in parse.arguments(ci, call) if "NumberSeekPass" not in a.type.get_canonical().spelling]
     return (args[0] if args else None), (args[1] if len(args) > 1 else None)
 
 

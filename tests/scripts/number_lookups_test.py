@@ -136,19 +136,21 @@ class NumberLookups(unittest.TestCase):
             with self.subTest(what):
                 planted.expect_outcome(self, check(unit(source)), refused, "src/masters/planted.cpp:")
 
-    def test_the_cases_pass_in_a_gates_file(self):
-        for what, source, refused in CASES[:3]:
-            with self.subTest(what):
-                code, told = check(unit(source), GATE_FILES[0])
-                self.assertEqual(code, 0, told)
+    def test_the_lookups_source_elsewhere_is_refused_by_the_pass_gates(self):
+        with open(os.path.join(planted.ROOT, GATE_FILES[0]), encoding="utf-8") as f:
+            code, told = planted.gates_outcome("src/masters/planted.cpp", f.read(),
+                                               gates=("number-seek-keys", "number-seek-pass"))
+        self.assertEqual(code, 1, told)
+        self.assertIn("named past its gate's files", told)
 
-    def test_the_gates_files_are_allowed(self):
-        with open(os.path.join(planted.ROOT, "scripts", "gates.txt"), encoding="utf-8") as f:
-            table = f.read()
-        block = table[table.index(f"gate: {GATE}\n"):]
-        block = block[:block.index("why:")]
+    def test_the_lookups_own_sources_pass(self):
+        # the lookup, the claim's look at a number, the range walk and a browse's scope seek
+        # the areas their callers give: the gate holds in their files as well
         for f in GATE_FILES:
-            self.assertIn(f, block)
+            with self.subTest(f):
+                with open(os.path.join(planted.ROOT, f), encoding="utf-8") as source:
+                    code, told = check(source.read(), f)
+                self.assertEqual(code, 0, told)
 
 
 if __name__ == "__main__":

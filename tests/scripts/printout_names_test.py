@@ -4,6 +4,7 @@ parsed as the build compiles it: each name of a printout or export built from a
 customer's, job's or supplier's number beside the namer is refused, however the field's
 name is spelt and the name is reached; names the namer makes, and names of no such
 number, pass."""
+import os
 import unittest
 
 import planted
@@ -93,8 +94,11 @@ class PrintoutNames(unittest.TestCase):
             with self.subTest(what):
                 planted.expect_outcome(self, check(unit(source)), refused, "src/print/planted.cpp:")
 
-    def test_the_namers_own_file_passes(self):
-        code, told = check(unit(CASES[0][1]), "src/common/printoutnames.cpp")
+    def test_the_namers_own_source_passes(self):
+        # the namer joins its stems to the numbers it is given, not to a printout's name:
+        # the gate holds in its file as well
+        with open(os.path.join(planted.ROOT, "src/common/printoutnames.cpp"), encoding="utf-8") as f:
+            code, told = check(f.read(), "src/common/printoutnames.cpp")
         self.assertEqual(code, 0, told)
 
 
