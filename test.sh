@@ -11,9 +11,6 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 
 scripts/deps.sh
 scripts/check-includes.sh
-scripts/check-printout-names.py
-scripts/check-number-lookups.sh
-scripts/check-bookings.sh
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEQ_SANITIZE=ON -DVEQ_BENCH=OFF -DBUILD_SHARED_LIBS=ON \
   -DVEQ_WERROR=ON >/dev/null

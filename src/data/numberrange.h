@@ -7,8 +7,8 @@
 // index's damage is thrown (dbf::Error) and the walk ends there.
 //
 // The walk seeks anew at every step, so that the caller may delete or change the record
-// it stands on. scripts/check-number-lookups.sh fails where a walk over a range of
-// numbers goes past it.
+// it stands on. The gate number-lookups of scripts/gates.txt fails where a walk over a
+// range of numbers goes past it.
 #include <string>
 
 namespace dbf {

@@ -7,8 +7,9 @@
 // customer. A soft seek positions a browse only (positionBrowse).
 //
 // The engine refuses a seek in the number order of such a master without the pass these
-// functions bring (dbf/numberseek.h), however the area is reached; scripts/
-// check-number-lookups.sh fails where code makes the pass past them.
+// functions bring (dbf/numberseek.h), however the area is reached; the gates of
+// scripts/gates.txt fail where code makes the pass past them (number-seek-pass) or
+// takes a record as a number's past them (number-lookups).
 #include <string>
 
 #include "xb/value.h"

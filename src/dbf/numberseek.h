@@ -17,7 +17,8 @@
 // the keys below alone, each complete here and its pass() defined, not inline, in its
 // gate's file alone, as the keys of guarded fields are (dbf/fieldguard.h: a file without
 // that definition can't call it, one that defines it again does not link);
-// scripts/check-number-lookups.sh fails where code names the pass or a key anywhere else.
+// the gates number-seek-pass and number-seek-keys of scripts/gates.txt fail where code
+// names the pass or a key anywhere else.
 #include <string_view>
 
 namespace dbf {
