@@ -179,6 +179,27 @@ class Gates(unittest.TestCase):
                 code, told = run("src/data/stockbooking.cpp", field_pass_unit(source))
                 self.assertEqual(code, 0, told)
 
+    def test_a_sources_own_helper_named_by_its_unity_neighbour_is_refused(self):
+        # As the unity build compiles them: a gate's file and the file after it in one unit.
+        gate = ('#include "dbf/fieldguard.h"\nnamespace {\nint schreiben(int v) { return v; }\n'
+                'struct Schreiber { int v = 0; };\n}\nstatic int zuruecksetzen() { return schreiben(0); }\n')
+        header = "#pragma once\nstatic inline int offen() { return 1; }\n"
+        for what, neighbour, refused in [
+                ("its helper called", "int korrektur() { return schreiben(1); }\n", True),
+                ("its static function called", "int korrektur() { return zuruecksetzen(); }\n", True),
+                ("its class named", "int korrektur() { Schreiber s; return s.v; }\n", True),
+                ("a header's own helper", '#include "finance/offen.h"\nint korrektur() { return offen(); }\n',
+                 False)]:
+            with self.subTest(what):
+                code, told = planted.gates_outcome(
+                    "src/finance/unity.cpp", '#include "gate.cpp"\n#include "neighbour.cpp"\n', gates=("own-names",),
+                    files={"src/finance/gate.cpp": gate, "src/finance/neighbour.cpp": neighbour,
+                           "src/finance/offen.h": header})
+                self.assertEqual(code, 1 if refused else 0, told)
+                if refused:
+                    self.assertIn("src/finance/neighbour.cpp:", told)
+                    self.assertNotIn("src/finance/gate.cpp:", told)
+
     def test_no_database_fails(self):
         code, told = planted.outcome([*CHECK, "/nonexistent/compile_commands.json"])
         self.assertEqual(code, 1, told)
