@@ -158,6 +158,10 @@ class Context:
     def allowed(self, gate):
         return allowed(self.relative, gate)
 
+    def note_line(self, line, text):
+        """Refuses line `line` of the file in hand (what lies in no cursor: a directive)."""
+        self._found.append((self.relative, line, text))
+
     def note(self, cursor, text):
         """Refuses `cursor`, at its line, or its nearest enclosing cursor's where clang
         made it and it lies in no file."""

@@ -200,6 +200,24 @@ class Gates(unittest.TestCase):
                     self.assertIn("src/finance/neighbour.cpp:", told)
                     self.assertNotIn("src/finance/gate.cpp:", told)
 
+    def test_code_under_a_condition_on_the_compiler_is_refused(self):
+        for what, relative, source, refused in [
+                ("g++'s version asked", "src/finance/mine.cpp",
+                 "#if __GNUC__ >= 12\nvoid f() {}\n#endif\nint g();\n", True),
+                ("clang asked after", "src/finance/mine.cpp", "#ifndef __clang__\nvoid f() {}\n#endif\nint g();\n",
+                 True),
+                ("in a header", "src/finance/mine.cpp", '#include "finance/mine.h"\nint g();\n', True),
+                ("a condition of the program's own", "src/finance/mine.cpp",
+                 "#ifdef VEQ_TESTS\nvoid f() {}\n#endif\nint g();\n", False),
+                ("the line writer's pragma", "src/print/walkroutines.h",
+                 "#if defined(__GNUC__) && !defined(__clang__)\n#pragma GCC diagnostic ignored \"-Wshadow\"\n#endif\n"
+                 "int g();\n", False)]:
+            with self.subTest(what):
+                header = "#pragma once\n#if defined(__clang__)\nint h();\n#endif\n"
+                code, told = planted.gates_outcome(relative, source, gates=("compiler-conditions",),
+                                                   files={"src/finance/mine.h": header})
+                self.assertEqual(code, 1 if refused else 0, told)
+
     def test_no_database_fails(self):
         code, told = planted.outcome([*CHECK, "/nonexistent/compile_commands.json"])
         self.assertEqual(code, 1, told)
