@@ -17,7 +17,7 @@ A row:   writes:          the value's members and variables (a regular expressio
          asks:            the gate's functions a decision may ask"""
 import re
 
-from gaterules import compared, parse
+from gaterules import marks, parse
 
 KEYS = ("writes", "fields", "from-names", "from-calls", "from-fields", "from-marks", "asks")
 KINDS = ("BINARY_OPERATOR", "COMPOUND_ASSIGNMENT_OPERATOR", "CALL_EXPR", "VAR_DECL")
@@ -71,8 +71,8 @@ def reads_thing(ci, cursor, gate):
     for here in parse.descendants(cursor):
         if here.kind == ci.CursorKind.CALL_EXPR and parse.name_of_call(ci, here) in gate["asks"]:
             continue
-        parts = compared.compared_parts(ci, here, {"==", "!="}, ())
-        if parts and any(compared.is_mark(ci, p, gate["marks"]) for p in parts):
+        parts = marks.compared_parts(ci, here, {"==", "!="}, ())
+        if parts and any(marks.is_mark(ci, p, gate["marks"]) for p in parts):
             return True
     return False
 
