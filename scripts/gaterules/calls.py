@@ -45,7 +45,7 @@ def holds(ci, cursor, gate, depth=0):
                 value = parse.initializer(ci, ref)
                 if value is not None and holds(ci, value, gate, depth + 1):
                     return True
-                text = parse.text_of(ci, here)
+                text = parse.text_value(ci, here)
                 if text is not None and gate["texts"] is not None and gate["texts"].fullmatch(text):
                     return True
             elif ref.kind == ci.CursorKind.FUNCTION_DECL:

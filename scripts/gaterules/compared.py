@@ -7,7 +7,7 @@ it lies in the comparison, under any call of its own (xb::alltrim(fieldText(…)
 
 A row:   reads:     the functions that read a field (fieldGet fieldText)
          fields:    the fields (upper case, each a regular expression the whole name
-                    matches), named in any case and with trailing blanks
+                    matches), named in any case and with blanks around them
          compares:  the functions whose call compares its arguments (eq compare)"""
 import re
 
@@ -42,10 +42,10 @@ def _comparison(ci, ancestors, read):
         if a.kind == ci.CursorKind.CALL_EXPR and a.spelling in EQUALITY:
             others = [x for x in parse.written_arguments(ci, a)
                       if not any(c == read for c in x.walk_preorder())]
-            return a.spelling[8:], next((parse.spelled_text(ci, x) for x in others), None)
+            return a.spelling[8:], next((parse.text_value(ci, x) for x in others), None)
         if a.kind == ci.CursorKind.BINARY_OPERATOR and _binary_operator(a) in ("==", "!="):
             others = [x for x in a.get_children() if not any(c == read for c in x.walk_preorder())]
-            return _binary_operator(a), next((parse.spelled_text(ci, x) for x in others), None)
+            return _binary_operator(a), next((parse.text_value(ci, x) for x in others), None)
     return None
 
 

@@ -26,7 +26,7 @@ def prepare(gate):
 
 def _holds(ci, cursor, gate):
     """What in an expression holds the value: a name of the row, or a field read."""
-    c = parse._unwrapped(ci, cursor)
+    c = parse.unwrapped(ci, cursor)
     if c.kind == ci.CursorKind.DECL_REF_EXPR and c.spelling in gate["names"]:
         return c.spelling
     if c.kind == ci.CursorKind.CALL_EXPR:

@@ -32,7 +32,7 @@ def prepare(gate):
 
 
 def _field(ci, cursor, gate):
-    text = parse.text_of(ci, cursor)
+    text = parse.text_value(ci, cursor)
     return text is not None and text.strip().upper() in gate["fields"]
 
 

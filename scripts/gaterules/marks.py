@@ -37,7 +37,7 @@ def prepare(gate):
 def is_mark(ci, cursor, marks, depth=0):
     """Whether the expression is a mark: a text, a character, or a list (or an object made
     of one) holding one."""
-    text = parse.text_of(ci, cursor)
+    text = parse.text_value(ci, cursor)
     if text is None:
         text = parse.character_text(ci, cursor)
     if text is not None:

@@ -137,13 +137,13 @@ def _judge(ctx, cursor, chain, gate, place):
         ref = cursor.referenced
         if ref is None or ref.kind != ci.CursorKind.VAR_DECL:
             return
-    text = parse.text_of(ci, cursor)
+    text = parse.text_value(ci, cursor)
     if text is None:
         return
     came, i = cursor, 0
     while i < len(chain):
         context = chain[i]
-        wider = parse.text_of(ci, context) if context.kind.is_expression() else None
+        wider = parse.text_value(ci, context) if context.kind.is_expression() else None
         converted = context.referenced is not None and context.referenced.kind == ci.CursorKind.CONVERSION_FUNCTION
         carried = (context.kind.name in _WRAPPERS or converted
                    or context.spelling in ("basic_string", "basic_string_view")

@@ -116,11 +116,6 @@ def prepare(gate):
     pass
 
 
-def _field(text):
-    """The field a text names as the engine takes it (any case, blanks around it)."""
-    return text.strip(" ").upper() if text is not None else None
-
-
 def _known(name):
     return name in PRICES or name in UNITS or bool(QUANTITY.match(name))
 
@@ -335,10 +330,10 @@ def _reads(ci, cursor, env, depth):
         for arg in _expressions(cursor):
             if obj is not None and _bare(arg) == obj:
                 continue
-            text = parse.argument_text(ci, arg)
+            text = parse.text_value(ci, arg)
             if text is not None:
-                if _known(_field(text)) and valued:
-                    found.add(_field(text))
+                if _known(parse.field_name(text)) and valued:
+                    found.add(parse.field_name(text))
             else:
                 found |= again(arg)
         return found
@@ -432,7 +427,7 @@ def _stored_in_price(ci, node):
     braced pair naming the field, or a variable or member of its name."""
     kind = _kind(node)
     if kind in ("CALL_EXPR", "INIT_LIST_EXPR"):
-        return any(_field(parse.argument_text(ci, a)) in PRICES for a in _expressions(node))
+        return any(parse.field_name(parse.text_value(ci, a)) in PRICES for a in _expressions(node))
     if kind == "VAR_DECL":
         return node.spelling.upper() in PRICES
     if kind == "BINARY_OPERATOR" and operators(ci, node) == {"="}:
@@ -607,7 +602,7 @@ def _call(ci, ctx, cursor, gate):
         if _reads_a_price_within(ci, cursor):
             _note(ctx, cursor, gate, "sum", f"prices summed by {name}")
         return
-    if spelling in FIELD_WRITERS or any(_known(_field(parse.argument_text(ci, a)) or "") for a in args):
+    if spelling in FIELD_WRITERS or any(_known(parse.field_name(parse.text_value(ci, a)) or "") for a in args):
         _judge_function(ci, ctx, gate)
     _handed(ci, ctx, cursor, gate)
 
@@ -626,10 +621,10 @@ def _reads_a_price_within(ci, cursor):
 
 def _list(ci, ctx, cursor, gate):
     items = _expressions(cursor)
-    texts = [parse.argument_text(ci, c) for c in items]
+    texts = [parse.text_value(ci, c) for c in items]
     if not items or None in texts:
         return
-    names = {_field(t) for t in texts}
+    names = {parse.field_name(t) for t in texts}
     prices = names & LINE_PRICES
     if "MENGE" in names and prices and "PE2" not in names:
         _note(ctx, cursor, gate, "list", ", ".join(sorted(prices | {"MENGE"})))
@@ -661,9 +656,9 @@ def _put(ci, call, env):
     area = _area(ci, next(iter(_expressions(obj)), None), env) if obj is not None else \
         _area(ci, args[0], env) if args else None
     for arg in args:
-        text = parse.argument_text(ci, arg)
+        text = parse.text_value(ci, arg)
         if text is not None:
-            return area, _field(text)
+            return area, parse.field_name(text)
     for arg in args:
         bare = _bare(arg)
         while bare is not None and bare.kind == ci.CursorKind.CALL_EXPR and bare.spelling in (
@@ -685,13 +680,13 @@ def _puts(ci, call):
     if call.spelling in FIELD_WRITERS:
         return [_put(ci, call, None)]
     args = list(call.get_arguments())
-    texts = [parse.argument_text(ci, a) for a in args]
-    if not any(t is not None and _known(_field(t)) for t in texts):
+    texts = [parse.text_value(ci, a) for a in args]
+    if not any(t is not None and _known(parse.field_name(t)) for t in texts):
         return []
     params, body = _function_of(ci, call)
     if not params or body is None:
         return []
-    env = {_Key(p): (_field(t) if t is not None else None, _area(ci, a, None))
+    env = {_Key(p): (parse.field_name(t) if t is not None else None, _area(ci, a, None))
            for p, a, t in zip(params[::-1], args[::-1], texts[::-1])}
     found, stack = [], [body]
     while stack:

@@ -150,7 +150,7 @@ def _unfolded(ci, gate, call):
         return None
     args = [a for a in parse.arguments(ci, call)
             if not (parse.kind_of(a) == ci.CursorKind.DECL_REF_EXPR and _reader(ci, gate, a.referenced))]
-    return named if any(parse.folded_text(ci, a) is None for a in args) else None
+    return named if any(parse.text_value(ci, a) is None for a in args) else None
 
 
 _BOUND = {}

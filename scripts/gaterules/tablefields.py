@@ -43,7 +43,7 @@ def _name(ci, call):
 def _field(ci, gate, call):
     """The guarded field a call names, or None."""
     for arg in parse.arguments(ci, call):
-        text = parse.folded_text(ci, arg)
+        text = parse.text_value(ci, arg)
         if text is not None and text.strip(" ").upper() in gate["fields"]:
             return text.strip(" ").upper()
     return None

@@ -62,14 +62,13 @@ def _compared(ctx, cursor, gate):
 
 
 def _names_field(ci, cursor, gate):
-    text = parse.folded_text(ci, cursor)
-    return text is not None and text.strip().upper() in gate["fields"]
+    return parse.field_name(parse.text_value(ci, cursor)) in gate["fields"]
 
 
 def _look(ctx, cursor, gate):
     ci = ctx.ci
     if cursor.kind == ci.CursorKind.STRING_LITERAL or cursor.spelling == "operator+":
-        text = parse.folded_text(ci, cursor)
+        text = parse.text_value(ci, cursor)
         if text is not None and gate["expression"].search(text):
             ctx.note(cursor, f"an expression's text compares {'/'.join(sorted(gate['fields']))} as text or by its "
                              f"value: {text.strip()} [{gate['gate']}]: {gate['why']}")

@@ -2,7 +2,7 @@
 field RNUMMERAB, the kept numbers' file SORECH.NR), or a piece of such a name (a
 booking number's ending "/S"), written only in the gate's files. A text is what the
 compiler folds (adjacent literals, a constant, std::string of a literal, texts joined by
-+), read in any case and without its trailing blanks, as the engine finds a field.
++), read in any case and without the blanks around it, as the engine finds a field.
 
 A row:   texts:     names, each a regular expression the whole text matches: refused
                     wherever a text is one (a literal, a constant's value, texts joined
@@ -33,7 +33,7 @@ def prepare(gate):
 
 
 def _matched(ci, cursor, pattern):
-    name = parse.field_name(parse.spelled_text(ci, cursor))
+    name = parse.field_name(parse.text_value(ci, cursor))
     return name if name is not None and pattern.fullmatch(name) else None
 
 
