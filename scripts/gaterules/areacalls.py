@@ -120,7 +120,7 @@ def _file_asks(ctx, cursor, gate):
     return _ASKED[key]
 
 
-def _look(ctx, cursor, gate):
+def look(ctx, cursor, gate):
     ci = ctx.ci
     if not gate["calls"].fullmatch(cursor.spelling):
         return
@@ -144,7 +144,3 @@ def _look(ctx, cursor, gate):
         return
     what = f"{cursor.spelling}({named})" if named else f"{cursor.spelling}()"
     ctx.note(cursor, f"{what} past its gate's files [{gate['gate']}]: {gate['why']}")
-
-
-def look(ctx, cursor, gate):
-    parse.look_below(_look, KINDS, ctx, cursor, gate)

@@ -58,7 +58,7 @@ def _compared_by_call(ci, ancestors, compares):
     return None
 
 
-def _look(ctx, cursor, gate):
+def look(ctx, cursor, gate):
     ci = ctx.ci
     field = parse.reads_field(ci, cursor, gate["reads"], gate["fields"])
     if field is None:
@@ -71,7 +71,3 @@ def _look(ctx, cursor, gate):
     by = _compared_by_call(ci, ancestors, gate["compares"])
     if by:
         ctx.note(cursor, f"{field} compared by {by} past its gate's files [{gate['gate']}]: {gate['why']}")
-
-
-def look(ctx, cursor, gate):
-    parse.look_below(_look, KINDS, ctx, cursor, gate)

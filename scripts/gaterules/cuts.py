@@ -36,7 +36,7 @@ def _holds(ci, cursor, gate):
     return None
 
 
-def _look(ctx, cursor, gate):
+def look(ctx, cursor, gate):
     ci = ctx.ci
     if cursor.spelling in gate["cuts"]:
         args = parse.written_arguments(ci, cursor)
@@ -48,7 +48,3 @@ def _look(ctx, cursor, gate):
         return
     if held:
         ctx.note(cursor, f"{held} cut by {cursor.spelling} past its gate's files [{gate['gate']}]: {gate['why']}")
-
-
-def look(ctx, cursor, gate):
-    parse.look_below(_look, KINDS, ctx, cursor, gate)

@@ -154,7 +154,7 @@ def _handed_on(ci, call, handed, gate, depth=0):
     return False
 
 
-def _look(ctx, cursor, gate):
+def look(ctx, cursor, gate):
     ci = ctx.ci
     fields = "/".join(sorted(gate["fields"]))
     if cursor.kind == ci.CursorKind.INIT_LIST_EXPR:
@@ -178,9 +178,3 @@ def _look(ctx, cursor, gate):
     if words:
         ctx.note(cursor, f"{name} writes a field whose name is held at run time beside {'/'.join(sorted(words))}, "
                          f"in a file `writes:` does not name [{gate['gate']}]: {gate['why']}")
-
-
-def look(ctx, cursor, gate):
-    for below, there in parse.unshown(ctx, cursor, KINDS):
-        _look(there, below, gate)
-    _look(ctx, cursor, gate)

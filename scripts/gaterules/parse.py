@@ -182,25 +182,6 @@ def member_object(ci, call):
     return None
 
 
-def unseen_below(cursor):
-    """The cursors under `cursor` that the checker's walk never shows: those below a child
-    that lies in no file (the member clang calls for an implicit conversion, a std::string
-    made a std::string_view: fieldGet(name + "AB")), whose subtree the walk leaves. A kind
-    shows them to its look itself, from the cursor above."""
-    for child in cursor.get_children():
-        if child.location.file is None:
-            yield from (c for c in child.walk_preorder() if c.location.file is not None)
-
-
-def look_below(look, kinds, ctx, cursor, gate):
-    """`look` of a kind over `cursor` and the cursors of its `kinds` (None: every cursor) the
-    walk leaves below it."""
-    look(ctx, cursor, gate)
-    for c in unseen_below(cursor):
-        if kinds is None or c.kind.name in kinds:
-            look(ctx, c, gate)
-
-
 def _under_conversions(ci, cursor):
     """An expression under what only carries it on as a text (_carried: a text made a
     string_view, a std::string made of it) and the wrappers clang puts around it."""
@@ -238,39 +219,6 @@ def reads_field(ci, call, calls, fields, members=()):
     if call.kind != ci.CursorKind.CALL_EXPR or call.spelling not in calls:
         return None
     return next((n for n in (named_field(ci, a, fields, members) for a in written_arguments(ci, call)) if n), None)
-
-class _Below:
-    """A kind's context for a cursor the walk of the translation unit does not show: its
-    ancestors run through the cursors between it and the one shown."""
-
-    def __init__(self, ctx, chain):
-        self.ci, self.relative = ctx.ci, ctx.relative
-        self._ctx, self._chain = ctx, chain
-
-    def ancestors(self):
-        return iter(self._chain)
-
-    def allowed(self, gate):
-        return self._ctx.allowed(gate)
-
-    def note(self, cursor, text):
-        self._ctx.note(cursor, text)
-
-
-def unshown(ctx, cursor, kinds):
-    """The cursors of `kinds` below a child of `cursor` that clang gives no location (the
-    member reference of an implicit conversion, `operator basic_string_view`, under which
-    an argument converted so stands): the walk of the translation unit passes over such a
-    child and all below it. Each comes with a context whose ancestors() run through the
-    cursors above it up to `cursor` and on as ctx's do."""
-    above = [cursor, *ctx.ancestors()]
-    stack = [(c, above) for c in cursor.get_children() if c.location.file is None]
-    while stack:
-        here, chain = stack.pop()
-        if here.kind.name in kinds and here.location.file is not None:
-            yield here, _Below(ctx, chain)
-        stack.extend((c, [here, *chain]) for c in here.get_children())
-
 
 def called_name(ci, call):
     """The name of the function a call calls: its spelling, or, where the callee depends on
@@ -384,21 +332,6 @@ def kind_of(cursor):
         return cursor.kind
     except ValueError:
         return None
-
-
-def unshown_calls(ci, call):
-    """The calls inside a call that the checker's walk does not show: those below a part
-    of it that stands nowhere in a file (the member of an implicit conversion,
-    `xb::val(fieldText(a, "X"))` converting the text to a std::string_view), whose parts
-    it does not enter. A kind that looks at calls looks at these with the call."""
-    found = []
-    todo = [c for c in call.get_children() if c.location.file is None]
-    while todo:
-        c = todo.pop()
-        if kind_of(c) == ci.CursorKind.CALL_EXPR and c.location.file is not None:
-            found.append(c)
-        todo.extend(c.get_children())
-    return found
 
 
 def children(cursor):

@@ -26,7 +26,7 @@ import re
 from gaterules import parse
 
 KEYS = ("texts", "refuses", "writers", "comparers")
-KINDS = ("STRING_LITERAL", "DECL_REF_EXPR", "MACRO_DEFINITION", "CALL_EXPR")
+KINDS = ("STRING_LITERAL", "DECL_REF_EXPR", "MACRO_DEFINITION")
 COMPARING = ("==", "!=", "<", ">", "<=", ">=", "<=>")
 
 
@@ -102,36 +102,16 @@ def _written(ci, context, came, chain, gate):
     return False
 
 
-def _hidden(ci, cursor):
-    """The texts under a part of `cursor` that has no place in the source (the object of
-    an implicit conversion, std::string("…") + "…" made a string_view), which the checker
-    does not show: each with the cursors above it, the nearest first, up to `cursor`."""
-    for part in cursor.get_children():
-        if part.location.file is not None:
-            continue
-        stack = [(part, [cursor])]
-        while stack:
-            here, above = stack.pop()
-            if here.kind in (ci.CursorKind.STRING_LITERAL, ci.CursorKind.DECL_REF_EXPR):
-                yield here, above
-            stack.extend((c, [here] + above) for c in here.get_children())
-
-
 def look(ctx, cursor, gate):
     ci = ctx.ci
     if cursor.kind == ci.CursorKind.MACRO_DEFINITION:
         _macro(ctx, cursor, gate)
         return
-    if cursor.kind == ci.CursorKind.CALL_EXPR:
-        for text, above in _hidden(ci, cursor):
-            _judge(ctx, text, above + list(ctx.ancestors()), gate, cursor)
-        return
-    _judge(ctx, cursor, list(ctx.ancestors()), gate, cursor)
+    _judge(ctx, cursor, list(ctx.ancestors()), gate)
 
 
-def _judge(ctx, cursor, chain, gate, place):
-    """The text `cursor` (the cursors above it `chain`) refused where the gate refuses it,
-    at `place`."""
+def _judge(ctx, cursor, chain, gate):
+    """The text `cursor` (the cursors above it `chain`) refused where the gate refuses it."""
     ci = ctx.ci
     if cursor.kind == ci.CursorKind.DECL_REF_EXPR:
         ref = cursor.referenced
@@ -164,5 +144,5 @@ def _judge(ctx, cursor, chain, gate, place):
                                              and _asked(ci, context, rest, gate)))
         if not asked:
             return
-    ctx.note(place, f'"{text.strip()}" {"compared" if mode == "comparisons" else "used"} past the gate\'s files '
+    ctx.note(cursor, f'"{text.strip()}" {"compared" if mode == "comparisons" else "used"} past the gate\'s files '
                      f"[{gate['gate']}]: {gate['why']}")

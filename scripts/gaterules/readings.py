@@ -198,12 +198,11 @@ def look(ctx, cursor, gate):
         usr = c.referenced.get_usr()
         return usr in bound or (c.kind == ci.CursorKind.MEMBER_REF_EXPR and usr in members)
 
-    for call in [cursor] + parse.unshown_calls(ci, cursor):
-        if members or gate["binders"]:
-            name = reading(ci, gate, call, member)
-            if name:
-                ctx.note(call, f"an entry's text read by {name} past its gate's files [{gate['gate']}]: {gate['why']}")
-            continue
-        name = _unfolded(ci, gate, call)
+    if members or gate["binders"]:
+        name = reading(ci, gate, cursor, member)
         if name:
-            ctx.note(call, f"{name} handed what is no text literal [{gate['gate']}]: {gate['why']}")
+            ctx.note(cursor, f"an entry's text read by {name} past its gate's files [{gate['gate']}]: {gate['why']}")
+        return
+    name = _unfolded(ci, gate, cursor)
+    if name:
+        ctx.note(cursor, f"{name} handed what is no text literal [{gate['gate']}]: {gate['why']}")

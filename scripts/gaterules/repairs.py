@@ -38,7 +38,7 @@ def _deleting(ci, cursor, gate, inside=False, depth=0):
         yield from _deleting(ci, child, gate, inside, depth + 1)
 
 
-def _look(ctx, cursor, gate):
+def look(ctx, cursor, gate):
     ci = ctx.ci
     if cursor.spelling not in gate["steps"]:
         return
@@ -57,7 +57,3 @@ def _look(ctx, cursor, gate):
             for literal, text in _deleting(ci, place, gate):
                 ctx.note(literal, f'a repair "{text}" deletes past {"/".join(sorted(gate["through"]))} '
                                   f"[{gate['gate']}]: {gate['why']}")
-
-
-def look(ctx, cursor, gate):
-    parse.look_below(_look, KINDS, ctx, cursor, gate)

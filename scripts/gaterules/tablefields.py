@@ -99,11 +99,10 @@ def _names_table(ci, gate, expression, ancestors, depth=0):
 
 def look(ctx, cursor, gate):
     ci = ctx.ci
-    for call in [cursor] + parse.unshown_calls(ci, cursor):
-        if "field" not in _name(ci, call).lower():
-            continue
-        field = _field(ci, gate, call)
-        ancestors = tuple(ctx.ancestors()) if field else ()
-        if field and _names_table(ci, gate, call, ancestors if call == cursor else (cursor,) + ancestors):
-            ctx.note(call, f"the field {field} of {'/'.join(sorted(gate['tables']))} named past its gate's files "
-                           f"[{gate['gate']}]: {gate['why']}")
+    if "field" not in _name(ci, cursor).lower():
+        return
+    field = _field(ci, gate, cursor)
+    ancestors = tuple(ctx.ancestors()) if field else ()
+    if field and _names_table(ci, gate, cursor, ancestors):
+        ctx.note(cursor, f"the field {field} of {'/'.join(sorted(gate['tables']))} named past its gate's files "
+                         f"[{gate['gate']}]: {gate['why']}")

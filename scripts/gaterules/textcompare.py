@@ -65,7 +65,7 @@ def _names_field(ci, cursor, gate):
     return parse.field_name(parse.text_value(ci, cursor)) in gate["fields"]
 
 
-def _look(ctx, cursor, gate):
+def look(ctx, cursor, gate):
     ci = ctx.ci
     if cursor.kind == ci.CursorKind.STRING_LITERAL or cursor.spelling == "operator+":
         text = parse.text_value(ci, cursor)
@@ -79,9 +79,3 @@ def _look(ctx, cursor, gate):
     if any(_names_field(ci, a, gate) for a in cursor.get_arguments()) and _compared(ctx, cursor, gate):
         ctx.note(cursor, f"{'/'.join(sorted(gate['fields']))} read by {name} and compared as text "
                          f"[{gate['gate']}]: {gate['why']}")
-
-
-def look(ctx, cursor, gate):
-    for below, there in parse.unshown(ctx, cursor, KINDS):
-        _look(there, below, gate)
-    _look(ctx, cursor, gate)

@@ -37,7 +37,7 @@ def _matched(ci, cursor, pattern):
     return name if name is not None and pattern.fullmatch(name) else None
 
 
-def _look(ctx, cursor, gate):
+def look(ctx, cursor, gate):
     ci = ctx.ci
     if gate["texts"] is not None and (cursor.kind in (ci.CursorKind.STRING_LITERAL, ci.CursorKind.DECL_REF_EXPR)
                                       or cursor.spelling in JOINS):
@@ -54,7 +54,3 @@ def _look(ctx, cursor, gate):
         if name:
             ctx.note(cursor, f'"{name}" {what} past its gate\'s files [{gate["gate"]}]: {gate["why"]}')
             return
-
-
-def look(ctx, cursor, gate):
-    parse.look_below(_look, KINDS, ctx, cursor, gate)
