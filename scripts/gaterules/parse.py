@@ -48,12 +48,15 @@ def _as_spelled(text):
         return text
 
 
+WRAPPERS = ("UNEXPOSED_EXPR", "PAREN_EXPR", "CSTYLE_CAST_EXPR", "CXX_FUNCTIONAL_CAST_EXPR", "CXX_STATIC_CAST_EXPR",
+            "CXX_CONST_CAST_EXPR", "CXX_REINTERPRET_CAST_EXPR")
+"""The names of the cursor kinds clang wraps an expression in: casts, parentheses, the
+conversions it makes."""
+
+
 def unwrapped(ci, cursor):
     """The expression under the casts, parentheses and conversions clang wraps it in."""
-    wrappers = (ci.CursorKind.UNEXPOSED_EXPR, ci.CursorKind.PAREN_EXPR, ci.CursorKind.CSTYLE_CAST_EXPR,
-                ci.CursorKind.CXX_FUNCTIONAL_CAST_EXPR, ci.CursorKind.CXX_STATIC_CAST_EXPR,
-                ci.CursorKind.CXX_CONST_CAST_EXPR)
-    while cursor is not None and cursor.kind in wrappers:
+    while cursor is not None and kind_of(cursor) is not None and cursor.kind.name in WRAPPERS:
         children = [c for c in cursor.get_children() if c.kind not in (ci.CursorKind.TYPE_REF,
                                                                       ci.CursorKind.NAMESPACE_REF,
                                                                       ci.CursorKind.TEMPLATE_REF)]
@@ -220,16 +223,21 @@ def reads_field(ci, call, calls, fields, members=()):
         return None
     return next((n for n in (named_field(ci, a, fields, members) for a in written_arguments(ci, call)) if n), None)
 
+
 def called_name(ci, call):
-    """The name of the function a call calls: its spelling, or, where the callee depends on
-    a template's parameters (`a.fieldPut(…)` over an `A& a`, clang naming no function), the
-    member or function as the call spells it (the last name before its arguments)."""
+    """The name of the function a call reaches (callee: through a pointer or a reference to
+    it too), else its spelling, or, where the callee depends on a template's parameters
+    (`a.fieldPut(…)` over an `A& a`, clang naming no function), the member or function as
+    the call spells it (the last name before its arguments)."""
+    target = callee(ci, call)
+    if target is not None:
+        return target.spelling
     if call.spelling:
         return call.spelling
-    callee = next(call.get_children(), None)
-    if callee is None:
+    head = next(call.get_children(), None)
+    if head is None:
         return ""
-    names = [t.spelling for t in callee.get_tokens() if t.kind.name == "IDENTIFIER"]
+    names = [t.spelling for t in head.get_tokens() if t.kind.name == "IDENTIFIER"]
     return names[-1] if names else ""
 
 
@@ -245,9 +253,10 @@ def overloads(ci, call):
     return found
 
 
-def arguments(ci, call):
-    """The arguments a call hands its function, as written: a member call's object and an
-    operator call's left side are no argument (a lambda called, `read(x)`, hands x)."""
+def parameters_given(ci, call):
+    """The arguments a call gives its function's parameters, in their order (defaults
+    too): a member call's object and a member operator's left side are none (a lambda
+    called, `read(x)`, gives x). written_arguments is what the source writes."""
     args = list(call.get_arguments())
     ref = call.referenced
     if (args and ref is not None and ref.kind == ci.CursorKind.CXX_METHOD
@@ -334,20 +343,6 @@ def kind_of(cursor):
         return None
 
 
-def children(cursor):
-    """The cursors right under `cursor`, in their order."""
-    return list(cursor.get_children())
-
-
-def descendants(cursor):
-    """The cursors under `cursor`, itself first."""
-    stack = [cursor]
-    while stack:
-        here = stack.pop()
-        yield here
-        stack.extend(here.get_children())
-
-
 def operator_of(ci, cursor):
     """The operator of a binary operation ("==", "*", "="; for an overloaded one the
     operator its call names), or None."""
@@ -355,7 +350,7 @@ def operator_of(ci, cursor):
         return cursor.spelling[8:] if cursor.spelling.startswith("operator") else None
     if cursor.kind not in (ci.CursorKind.BINARY_OPERATOR, ci.CursorKind.COMPOUND_ASSIGNMENT_OPERATOR):
         return None
-    parts = children(cursor)
+    parts = list(cursor.get_children())
     if len(parts) != 2:
         return None
     between = ci.SourceRange.from_locations(parts[0].extent.end, parts[1].extent.start)
@@ -371,7 +366,7 @@ def operands(ci, cursor):
     call's object (a member call's) and its arguments, without the defaults the parse
     adds (those name no place in the source)."""
     if cursor.kind in (ci.CursorKind.BINARY_OPERATOR, ci.CursorKind.COMPOUND_ASSIGNMENT_OPERATOR):
-        return children(cursor)
+        return list(cursor.get_children())
     if cursor.kind != ci.CursorKind.CALL_EXPR:
         return []
     out = []
@@ -380,12 +375,6 @@ def operands(ci, cursor):
         out += [c for c in first.get_children() if c.kind.is_expression()]
     out += [a for a in cursor.get_arguments() if a.location.file is not None]
     return out
-
-
-def name_of_call(ci, call):
-    """The name of the function a call reaches (through a pointer or reference too)."""
-    target = callee(ci, call)
-    return target.spelling if target is not None else call.spelling
 
 
 def character_text(ci, cursor):
@@ -432,7 +421,7 @@ class Names:
                     if value is not None and self.read_by(ci, value, skip_calls, depth + 1):
                         return True
             elif kind == ci.CursorKind.CALL_EXPR:
-                name = name_of_call(ci, here)
+                name = called_name(ci, here)
                 if name in skip_calls:
                     continue
                 if self.calls and self.calls.fullmatch(name):
@@ -478,6 +467,6 @@ def calls_one_of(ci, call, names):
     if head is None or head.kind == ci.CursorKind.MEMBER_REF_EXPR or not head.kind.is_expression():
         return False
     return any(c.kind == ci.CursorKind.DECL_REF_EXPR and c.referenced is not None
-               and qualified_name(c.referenced) in names for c in descendants(head) if c != head)
+               and qualified_name(c.referenced) in names for c in head.walk_preorder() if c != head)
 
 

@@ -20,7 +20,10 @@ What is refused of a text found (`refuses`):
 A row:   texts:      the pattern (a regular expression)
          refuses:    uses, reads or comparisons
          writers:    the names of the calls that write what they are given
-         comparers:  the names of the calls that compare what they are given"""
+         comparers:  the names of the calls that compare what they are given
+
+Beside gaterules/texts.py (a field's name or its pieces, each text on the way up, joined
+or sought): here a text is judged whole, by the one place its widest expression goes."""
 import re
 
 from gaterules import parse
@@ -64,13 +67,11 @@ def compares(ci, context, gate):
     if context.kind == ci.CursorKind.MEMBER_REF_EXPR:
         return context.spelling in gate["comparers"]
     if context.kind == ci.CursorKind.CALL_EXPR and not context.spelling.startswith("operator"):
-        return parse.name_of_call(ci, context) in gate["comparers"]
+        return parse.called_name(ci, context) in gate["comparers"]
     return False
 
 
-_WRAPPERS = ("UNEXPOSED_EXPR", "PAREN_EXPR", "CXX_FUNCTIONAL_CAST_EXPR", "CSTYLE_CAST_EXPR",
-             "CXX_STATIC_CAST_EXPR", "CXX_REINTERPRET_CAST_EXPR", "CXX_CONST_CAST_EXPR")
-_CARRIERS = _WRAPPERS + ("INIT_LIST_EXPR",)
+_CARRIERS = parse.WRAPPERS + ("INIT_LIST_EXPR",)
 
 
 def _asked(ci, came, chain, gate):
@@ -95,7 +96,7 @@ def _written(ci, context, came, chain, gate):
     if op == "=":
         return parse.operands(ci, context)[-1:] == [came] or list(context.get_children())[-1:] == [came]
     if kind == ci.CursorKind.CALL_EXPR and not context.spelling.startswith("operator"):
-        return parse.name_of_call(ci, context) in gate["writers"]
+        return parse.called_name(ci, context) in gate["writers"]
     if kind == ci.CursorKind.INIT_LIST_EXPR or (kind == ci.CursorKind.UNEXPOSED_EXPR and chain
                                                  and chain[0].kind == ci.CursorKind.INIT_LIST_EXPR):
         return not _asked(ci, context, chain, gate)
@@ -125,7 +126,7 @@ def _judge(ctx, cursor, chain, gate):
         context = chain[i]
         wider = parse.text_value(ci, context) if context.kind.is_expression() else None
         converted = context.referenced is not None and context.referenced.kind == ci.CursorKind.CONVERSION_FUNCTION
-        carried = (context.kind.name in _WRAPPERS or converted
+        carried = (context.kind.name in parse.WRAPPERS or converted
                    or context.spelling in ("basic_string", "basic_string_view")
                    or (context.kind == ci.CursorKind.CONDITIONAL_OPERATOR
                        and list(context.get_children())[:1] != [came]))

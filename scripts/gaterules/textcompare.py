@@ -11,7 +11,12 @@ A row:   fields:       the fields ("PERSNR")
          wrappers:     the calls that pass a text on as the same text
          compares:     the calls that compare their arguments as texts
          expression:   the expression's functions around the field that compare it as text
-                       or by its value (alltrim, val)"""
+                       or by its value (alltrim, val)
+
+Beside gaterules/compared.py (a field's value compared with one made at run time, under
+any call): here any comparison of the field as text is refused, a constant's too, but only
+through the row's wrappers (a number made of the text compares no text); and the engine's
+own expressions, texts the program hands it, are read as well."""
 import re
 
 from gaterules import parse
@@ -34,15 +39,6 @@ def prepare(gate):
     gate["expression"] = re.compile(read + r"\s*(?:\)\s*)*" + _COMPARE + "|" + _COMPARE + r"\s*" + read, re.I)
 
 
-def _operator(cursor):
-    """The operator of a binary expression: the first token after its left operand."""
-    children = list(cursor.get_children())
-    if len(children) != 2:
-        return None
-    end = children[0].extent.end.offset
-    return next((t.spelling for t in cursor.get_tokens() if t.extent.start.offset >= end), None)
-
-
 def _compared(ctx, cursor, gate):
     """Whether the read, passed on through its wrappers, is compared as text."""
     ci = ctx.ci
@@ -56,7 +52,7 @@ def _compared(ctx, cursor, gate):
                 continue
             return name in gate["compares"] or name in ("operator==", "operator!=")
         if above.kind == ci.CursorKind.BINARY_OPERATOR:
-            return _operator(above) in ("==", "!=")
+            return parse.operator_of(ci, above) in ("==", "!=")
         return False
     return False
 

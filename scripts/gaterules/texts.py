@@ -12,7 +12,13 @@ A row:   texts:     names, each a regular expression the whole text matches: ref
          compared:  pieces, likewise: refused where one is compared (==, !=) or sought
                     in a text (find, rfind, ends_with, starts_with: a text read by its
                     ending)
-Comments are no cursors: a name in a comment is none."""
+Comments are no cursors: a name in a comment is none.
+
+Beside gaterules/patterns.py, which takes a text whole (the widest expression that still
+folds to one) and judges it by where that whole goes (read, written, compared), this kind
+judges each text on the way up and each piece of a name where it is joined or sought: a
+piece joined to a text made at run time (feld + "AB") folds into no whole a pattern could
+match, and a piece is refused only joined or sought, not wherever it stands."""
 import re
 
 from gaterules import parse
