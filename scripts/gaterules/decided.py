@@ -32,8 +32,7 @@ def prepare(gate):
 
 
 def _field(ci, cursor, gate):
-    text = parse.text_value(ci, cursor)
-    return text is not None and text.strip().upper() in gate["fields"]
+    return parse.field_name(parse.text_value(ci, cursor)) in gate["fields"]
 
 
 def _names_value(ci, cursor, gate):

@@ -72,6 +72,7 @@ def check_table(gate, rows):
 
 def prepare(gate):
     gate["fields"] = {f.upper() for f in gate.get("fields", "").split()}
+    gate["field names"] = re.compile("|".join(re.escape(f) for f in sorted(gate["fields"])) or "(?!)")
     gate["writers"] = set(gate.get("writers", "").split())
     gate["positions"] = set(gate.get("positions", "").split())
     gate["mentions"] = {m.upper() for m in gate.get("mentions", "").split()}
@@ -87,21 +88,10 @@ def prepare(gate):
             raise SystemExit(f"scripts/gates.txt: gate {gate['gate']}: " + "; ".join(complaints))
 
 
-def _names_field(ci, cursor, gate, depth=0):
-    """Whether the argument names a guarded field: its text, its position looked up by
-    it, or a variable initialised with either."""
-    if cursor is None or depth > 6:
-        return False
-    if parse.field_name(parse.text_value(ci, cursor)) in gate["fields"]:
-        return True
-    inner = cursor
-    while inner.kind in (ci.CursorKind.UNEXPOSED_EXPR, ci.CursorKind.PAREN_EXPR) and next(inner.get_children(), None):
-        inner = next(inner.get_children())
-    if inner.kind == ci.CursorKind.CALL_EXPR and parse.called_name(ci, inner) in gate["positions"]:
-        return any(parse.field_name(parse.text_value(ci, a)) in gate["fields"] for a in inner.get_arguments())
-    if inner.kind == ci.CursorKind.DECL_REF_EXPR and inner.referenced is not None:
-        return _names_field(ci, parse.initializer(ci, inner.referenced), gate, depth + 1)
-    return False
+def _names_field(ci, argument, gate):
+    """The guarded field the argument names (parse.named_field: by its text, by its
+    position looked up by one of the row's `positions`, by a variable holding either)."""
+    return parse.named_field(ci, argument, gate["field names"], positions=gate["positions"])
 
 
 def _statement(ci, ctx, cursor):
@@ -117,7 +107,7 @@ def _statement(ci, ctx, cursor):
 
 def _word(token):
     text = parse.literal_text(token)
-    return (text if text is not None else token).strip().upper()
+    return parse.field_name(text if text is not None else token)
 
 
 def _naming(ci, arguments, names):

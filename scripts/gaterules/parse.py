@@ -1,5 +1,11 @@
-"""What the gates' kinds share in reading clang's parse: the text an expression stands
-for, as the compiler folds it, and the function a call reaches."""
+"""What the gates' kinds share in reading clang's parse, one function a purpose: the text
+an expression stands for as the compiler folds it (text_value), a field's name as the
+engine takes it (field_name), the expression under clang's wrappers (unwrapped), the
+function a call reaches and its name (callee, called_name), a call's arguments as the
+source writes them (written_arguments) and as its function's parameters get them
+(parameters_given). The checker's walk shows a kind every cursor, those below a part
+that lies in no file (a conversion clang made, a default argument) too: no kind walks a
+subtree again to find one."""
 import re
 
 _ESCAPES = {"n": "\n", "t": "\t", "r": "\r", "0": "\0", "\\": "\\", '"': '"', "'": "'", "a": "\a", "b": "\b",
@@ -197,11 +203,14 @@ def _under_conversions(ci, cursor):
     return cursor
 
 
-def named_field(ci, argument, fields, members=()):
+def named_field(ci, argument, fields, members=(), positions=("fieldPos",), depth=0):
     """The field an argument names, where it is one of `fields` (a compiled regular
     expression over upper-case names, or None): a text naming it as the engine finds it,
-    or its position (fieldPos of its name); or the member of `members` it reads (a
-    document kind's numberField, whatever its value). None where it names none of them."""
+    its position (a call of one of `positions`, fieldPos, given its name), or a variable
+    initialised with either; or the member of `members` it reads (a document kind's
+    numberField, whatever its value). None where it names none of them."""
+    if argument is None or depth > 6:
+        return None
     if fields is not None:
         name = field_name(text_value(ci, argument))
         if name is not None and fields.fullmatch(name):
@@ -211,9 +220,11 @@ def named_field(ci, argument, fields, members=()):
         return None
     if value.kind == ci.CursorKind.MEMBER_REF_EXPR and value.spelling in members:
         return value.spelling
-    if value.kind == ci.CursorKind.CALL_EXPR and value.spelling == "fieldPos":
-        return next((n for n in (named_field(ci, a, fields, members) for a in written_arguments(ci, value)) if n),
-                    None)
+    if value.kind == ci.CursorKind.CALL_EXPR and called_name(ci, value) in positions:
+        return next((n for n in (named_field(ci, a, fields, members, positions, depth + 1)
+                                 for a in written_arguments(ci, value)) if n), None)
+    if value.kind == ci.CursorKind.DECL_REF_EXPR:
+        return named_field(ci, initializer(ci, value.referenced), fields, members, positions, depth + 1)
     return None
 
 
