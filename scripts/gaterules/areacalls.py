@@ -4,7 +4,7 @@ gate's files. The call is found by the function it names, whatever class or name
 holds it, a member's call through a pointer too; its area is the object of a member
 call on a work area, else its first argument. A field named by a text is named however
 the compiler folds the text (adjacent literals, a constant, std::string of a literal,
-texts joined by +), in any case and with trailing blanks, as the engine finds it, or by
+texts joined by +), in any case and with blanks around it, as the engine finds it, or by
 its position (fieldPos of its name).
 
 A row:   calls:    the functions, each a regular expression the whole name matches
@@ -76,9 +76,9 @@ def _names_area_number(ci, cursor, constants, depth):
 def bound(ci, cursor, areas, depth=0):
     """Whether an expression is a work area the row binds, or a constant naming it."""
     constants, makers, names = areas
-    cursor = parse._unwrapped(ci, cursor)
+    cursor = parse.unwrapped(ci, cursor)
     while cursor is not None and cursor.kind == ci.CursorKind.UNARY_OPERATOR:  # *p, &a
-        cursor = parse._unwrapped(ci, next(iter(cursor.get_children()), None))
+        cursor = parse.unwrapped(ci, next(iter(cursor.get_children()), None))
     if cursor is None or depth > 8:
         return False
     if cursor.kind == ci.CursorKind.CALL_EXPR:
@@ -120,7 +120,7 @@ def _file_asks(ctx, cursor, gate):
     return _ASKED[key]
 
 
-def _look(ctx, cursor, gate):
+def look(ctx, cursor, gate):
     ci = ctx.ci
     if not gate["calls"].fullmatch(cursor.spelling):
         return
@@ -144,7 +144,3 @@ def _look(ctx, cursor, gate):
         return
     what = f"{cursor.spelling}({named})" if named else f"{cursor.spelling}()"
     ctx.note(cursor, f"{what} past its gate's files [{gate['gate']}]: {gate['why']}")
-
-
-def look(ctx, cursor, gate):
-    parse.look_below(_look, KINDS, ctx, cursor, gate)

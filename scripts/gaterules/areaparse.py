@@ -3,86 +3,14 @@ the bookings' writes, the booking batches, the printouts' names) read of clang's
 beside gaterules/parse.py: a field's name folded as the engine takes it, an area bound to
 its table, the calls below a cursor, a constant clang evaluates."""
 
-from gaterules.parse import _unwrapped, callee, initializer, text_value
-
-
-def folded_text(ci, cursor, depth=0):
-    """text_value, with a std::string made of a text where the parse gives its allocator as
-    an argument (std::string("RN")), a std::string taken as a std::string_view, and the
-    texts of a + joined however they are made."""
-    cursor = _unwrapped(ci, cursor)
-    if cursor is None or depth > 12:
-        return None
-    if cursor.kind == ci.CursorKind.CALL_EXPR and cursor.spelling == "operator+":
-        values = [folded_text(ci, a, depth + 1) for a in cursor.get_arguments()]
-        return "".join(values) if len(values) == 2 and None not in values else None
-    if cursor.kind == ci.CursorKind.CALL_EXPR and cursor.spelling in ("basic_string", "basic_string_view"):
-        args = arguments(ci, cursor)
-        return folded_text(ci, args[0], depth + 1) if len(args) == 1 else None
-    if cursor.kind == ci.CursorKind.CALL_EXPR and cursor.spelling.startswith("operator basic_string"):
-        return folded_text(ci, member_object(ci, cursor), depth + 1)
-    if cursor.kind == ci.CursorKind.DECL_REF_EXPR and cursor.referenced is not None \
-            and cursor.referenced.kind == ci.CursorKind.VAR_DECL:
-        return folded_text(ci, initializer(ci, cursor.referenced), depth + 1)
-    return text_value(ci, cursor, depth)
+from gaterules.parse import callee, initializer, text_value, unwrapped, written_arguments
 
 
 def field_text(ci, cursor):
     """A field's name as an expression gives it, as the engine takes it (any case, blanks
     around it): the folded text trimmed and in capitals, or None."""
-    text = folded_text(ci, cursor)
+    text = text_value(ci, cursor)
     return text.strip().upper() if text is not None else None
-
-
-def subtree(cursor):
-    """The cursor and every cursor below it."""
-    stack = [cursor]
-    while stack:
-        c = stack.pop()
-        yield c
-        stack.extend(c.get_children())
-
-
-def arguments(ci, call):
-    """A call's arguments as written (a default argument left out), the object of an
-    operator's call first."""
-    return [a for a in call.get_arguments() if a.location.line != 0]
-
-
-def constant(ci, cursor):
-    """The value of a constant expression (an integer, a bool as 0 or 1), or None: asked of
-    clang, so that a literal from a macro's expansion is read too."""
-    import ctypes
-    lib = ci.conf.lib
-    if not getattr(lib, "_veq_evaluate", False):
-        lib.clang_Cursor_Evaluate.argtypes = [ci.Cursor]
-        lib.clang_Cursor_Evaluate.restype = ctypes.c_void_p
-        lib.clang_EvalResult_getKind.argtypes = [ctypes.c_void_p]
-        lib.clang_EvalResult_getKind.restype = ctypes.c_int
-        lib.clang_EvalResult_getAsLongLong.argtypes = [ctypes.c_void_p]
-        lib.clang_EvalResult_getAsLongLong.restype = ctypes.c_longlong
-        lib.clang_EvalResult_dispose.argtypes = [ctypes.c_void_p]
-        lib._veq_evaluate = True
-    cursor = _unwrapped(ci, cursor)
-    if cursor is None or not cursor.kind.is_expression():
-        return None
-    result = lib.clang_Cursor_Evaluate(cursor)
-    if not result:
-        return None
-    try:
-        return lib.clang_EvalResult_getAsLongLong(result) if lib.clang_EvalResult_getKind(result) == 1 else None
-    finally:
-        lib.clang_EvalResult_dispose(result)
-
-
-def member_object(ci, call):
-    """The object a member function is called on (`a` of `a.seek(…)`, `p` of `p->seek(…)`),
-    or None."""
-    first = next(call.get_children(), None)
-    first = _unwrapped(ci, first)
-    if first is None or first.kind != ci.CursorKind.MEMBER_REF_EXPR:
-        return None
-    return next(first.get_children(), None)
 
 
 def area_names(ci, cursor, depth=0):
@@ -91,19 +19,19 @@ def area_names(ci, cursor, depth=0):
     references it was initialised from are called, the table the name of the area
     constant (area::PERSDAT) of a select()/area() call it was taken from, or None."""
     names, table = [], None
-    cursor = _unwrapped(ci, cursor)
+    cursor = unwrapped(ci, cursor)
     while cursor is not None and depth < 8:
         depth += 1
         if cursor.kind == ci.CursorKind.UNARY_OPERATOR:
-            cursor = _unwrapped(ci, next(cursor.get_children(), None))
+            cursor = unwrapped(ci, next(cursor.get_children(), None))
             continue
         if cursor.kind in (ci.CursorKind.DECL_REF_EXPR, ci.CursorKind.MEMBER_REF_EXPR):
             names.append(cursor.spelling)
             ref = cursor.referenced
-            cursor = _unwrapped(ci, initializer(ci, ref)) if ref is not None else None
+            cursor = unwrapped(ci, initializer(ci, ref)) if ref is not None else None
             continue
         if cursor.kind == ci.CursorKind.CALL_EXPR and cursor.spelling in ("select", "area"):
-            args = arguments(ci, cursor)
+            args = written_arguments(ci, cursor)
             if len(args) == 1:
                 table = area_constant(ci, args[0])
         break
@@ -113,7 +41,7 @@ def area_names(ci, cursor, depth=0):
 def area_constant(ci, cursor, depth=0):
     """The name of the area constant (veq::area::X) an expression stands for, followed
     through constants initialised with one, or None."""
-    cursor = _unwrapped(ci, cursor)
+    cursor = unwrapped(ci, cursor)
     if cursor is None or cursor.kind != ci.CursorKind.DECL_REF_EXPR or depth > 8:
         return None
     ref = cursor.referenced
@@ -127,22 +55,10 @@ def area_constant(ci, cursor, depth=0):
 
 def same_declaration(ci, one, other):
     """Whether two expressions name the same variable or parameter."""
-    a, b = _unwrapped(ci, one), _unwrapped(ci, other)
+    a, b = unwrapped(ci, one), unwrapped(ci, other)
     if a is None or b is None or a.referenced is None or b.referenced is None:
         return False
     return a.referenced.get_usr() == b.referenced.get_usr() and a.referenced.get_usr() != ""
-
-
-def binary_operator(cursor):
-    """The operator of a binary expression ("<", ">=", "+")."""
-    children = list(cursor.get_children())
-    if len(children) != 2:
-        return None
-    end = children[0].extent.end.offset
-    for t in cursor.get_tokens():
-        if t.extent.start.offset >= end:
-            return t.spelling
-    return None
 
 
 def enclosing_function(ci, ancestors):
@@ -157,7 +73,7 @@ def enclosing_function(ci, ancestors):
 def calls_of(ci, root, names):
     """The calls below `root` of functions called one of `names` (the function a call
     reaches, through a pointer or a reference too)."""
-    for c in subtree(root):
+    for c in root.walk_preorder():
         if c.kind == ci.CursorKind.CALL_EXPR:
             target = callee(ci, c)
             if target is not None and target.spelling in names:
@@ -187,7 +103,7 @@ def called_name(ci, call):
     target = callee(ci, call)
     if target is not None:
         return target.spelling, True
-    member = _unwrapped(ci, next(call.get_children(), None))
+    member = unwrapped(ci, next(call.get_children(), None))
     if member is not None and member.kind == ci.CursorKind.MEMBER_REF_EXPR:
         tokens = [t.spelling for t in member.get_tokens()]
         if len(tokens) >= 3 and tokens[-2] in (".", "->"):
@@ -198,7 +114,3 @@ def called_name(ci, call):
     return None, False
 
 
-def unwrapped(ci, cursor):
-    """The expression under the casts, parentheses and conversions clang wraps it in (for
-    the kinds' modules)."""
-    return _unwrapped(ci, cursor)

@@ -254,43 +254,11 @@ def _clang(ci, cursor):
     return clang
 
 
-def _text(ci, cursor, depth=0):
-    """The text an expression stands for (parse.text_value), also where a std::string is
-    made with its allocator defaulted, joined to a literal at run time, or handed on as a
-    std::string_view; None where it is made of anything else."""
-    if cursor is None or depth > 12:
-        return None
-    value = parse.text_value(ci, cursor)
-    if value is not None:
-        return value
-    inner = parse._unwrapped(ci, cursor)
-    if inner is None:
-        return None
-    if inner.kind == ci.CursorKind.DECL_REF_EXPR:
-        return _text(ci, parse.initializer(ci, inner.referenced), depth + 1)
-    children = [c for c in inner.get_children() if c.kind.is_expression()]
-    if inner.kind in (ci.CursorKind.CXX_FUNCTIONAL_CAST_EXPR, ci.CursorKind.MEMBER_REF_EXPR) and len(children) == 1:
-        return _text(ci, children[0], depth + 1)
-    if inner.kind != ci.CursorKind.CALL_EXPR:
-        return None
-    if inner.spelling.startswith("operator basic_string") and len(children) == 1:
-        return _text(ci, children[0], depth + 1)
-    # a default argument (the allocator) is spelt nowhere
-    args = [c for c in children if c.location.file is not None]
-    if inner.spelling == "operator+":
-        parts = [a for a in args if parse._unwrapped(ci, a).spelling != "operator+"]
-        values = [_text(ci, a, depth + 1) for a in parts]
-        return "".join(values) if len(values) == 2 and None not in values else None
-    if inner.spelling in ("basic_string", "basic_string_view") and len(args) == 1:
-        return _text(ci, args[0], depth + 1)
-    return None
-
-
 def _bare(ci, cursor):
     """The expression under parentheses, casts, conversions and copies (a class's copy
     or move constructor called on a value of its class)."""
     while True:
-        cursor = parse._unwrapped(ci, cursor)
+        cursor = parse.unwrapped(ci, cursor)
         if cursor is None or cursor.kind != ci.CursorKind.CALL_EXPR:
             return cursor
         ref = cursor.referenced
@@ -312,7 +280,7 @@ def _class_of(type_):
 
 def _names(ci, cursor, name):
     """Whether an expression is only the name `name` (an overloaded operator's callee)."""
-    inner = parse._unwrapped(ci, cursor)
+    inner = parse.unwrapped(ci, cursor)
     return inner is not None and inner.kind in (ci.CursorKind.DECL_REF_EXPR, ci.CursorKind.MEMBER_REF_EXPR) \
         and inner.spelling == name
 
@@ -336,7 +304,7 @@ class _Reader:
     # -- what a leaf reads
 
     def _named(self, spelling):
-        name = (spelling or "").strip().upper()
+        name = parse.field_name(spelling or "")
         return name if name in self.names else None
 
     def field(self, cursor):
@@ -362,7 +330,7 @@ class _Reader:
                             return named
                     continue
                 if inner.kind.is_expression() or inner.kind == ci.CursorKind.STRING_LITERAL:
-                    named = self._named(_text(ci, inner))
+                    named = self._named(parse.text_value(ci, inner))
                     if named:
                         return named
         return None

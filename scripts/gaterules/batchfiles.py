@@ -55,7 +55,7 @@ def _mentions(ci, cursor, gate, seen):
             if name in gate["namers"]:
                 found.add("batch")
         if c.kind in (ci.CursorKind.STRING_LITERAL, ci.CursorKind.CALL_EXPR):
-            text = areaparse.folded_text(ci, c)
+            text = parse.text_value(ci, c)
             if text is not None and text.lower().endswith(tuple(gate["texts"])):
                 found.add("batch")
         if c.kind == ci.CursorKind.DECL_REF_EXPR and c.referenced is not None \
@@ -74,7 +74,7 @@ def look(ctx, call, gate):
     if writer is None or not _one_of(writer, gate["writers"]):
         return
     named = set()
-    for arg in areaparse.arguments(ci, call):
+    for arg in parse.written_arguments(ci, call):
         named |= _mentions(ci, arg, gate, set())
     where = f"past the run [{gate['gate']}]: {gate['why']}"
     if "work" in named:

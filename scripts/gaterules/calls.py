@@ -31,7 +31,7 @@ def prepare(gate):
 
 def holds(ci, cursor, gate, depth=0):
     """Whether the expression holds the text or names the declaration."""
-    for here in parse.descendants(cursor):
+    for here in cursor.walk_preorder():
         if gate["texts"] is not None and here.kind == ci.CursorKind.STRING_LITERAL:
             if gate["texts"].fullmatch(parse.literal_text(here.spelling) or ""):
                 return True
@@ -45,7 +45,7 @@ def holds(ci, cursor, gate, depth=0):
                 value = parse.initializer(ci, ref)
                 if value is not None and holds(ci, value, gate, depth + 1):
                     return True
-                text = parse.text_of(ci, here)
+                text = parse.text_value(ci, here)
                 if text is not None and gate["texts"] is not None and gate["texts"].fullmatch(text):
                     return True
             elif ref.kind == ci.CursorKind.FUNCTION_DECL:
@@ -63,5 +63,5 @@ def look(ctx, cursor, gate):
         return
     arguments = [a for a in cursor.get_arguments() if a.location.file is not None]
     if any(holds(ci, a, gate) for a in arguments):
-        ctx.note(cursor, f"{parse.name_of_call(ci, cursor)} called so past the gate's files "
+        ctx.note(cursor, f"{parse.called_name(ci, cursor)} called so past the gate's files "
                          f"[{gate['gate']}]: {gate['why']}")

@@ -1,6 +1,6 @@
 """A gate over a text given to a function: a call past the gate's files is refused where
 the argument named holds a text, as the compiler folds it (adjacent literals, a constant,
-a std::string of a literal, texts joined by +: parse.argument_text), that the row's pattern
+a std::string of a literal, texts joined by +: parse.text_value), that the row's pattern
 finds. A call is one of the function named (a member by its class: "os::Launcher::start",
 a function of the C library as "::setxattr"), or through a pointer or a reference to it; a
 text made at run time is not read.
@@ -10,7 +10,7 @@ A row:   calls:    the functions, each with the place of the argument read after
          refuses:  a Python regular expression searched in the text"""
 import re
 
-from gaterules.parse import argument_text, callee
+from gaterules.parse import text_value, callee
 from gaterules.symbols import library_name
 
 KEYS = ("calls", "refuses")
@@ -35,6 +35,6 @@ def look(ctx, cursor, gate):
     if place is None:
         return
     args = list(cursor.get_arguments())
-    text = argument_text(ctx.ci, args[place]) if place < len(args) else None
+    text = text_value(ctx.ci, args[place]) if place < len(args) else None
     if text is not None and gate["refuses"].search(text):
         ctx.note(cursor, f"{name} given {text!r} [{gate['gate']}]: {gate['why']}")

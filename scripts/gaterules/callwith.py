@@ -55,7 +55,7 @@ def _called_here(ci, ctx, cursor):
     return False
 
 
-def _look(ctx, cursor, gate):
+def look(ctx, cursor, gate):
     ci = ctx.ci
     if cursor.kind == ci.CursorKind.CALL_EXPR:
         reached = parse.callee(ci, cursor)
@@ -75,9 +75,3 @@ def _look(ctx, cursor, gate):
     if named in gate["calls"] and not _called_here(ci, ctx, cursor):
         ctx.note(cursor, f"{named} named but not called (a pointer, a reference or an alias to it "
                          f"escapes the look at its check) [{gate['gate']}]: {gate['why']}")
-
-
-def look(ctx, cursor, gate):
-    for below, there in parse.unshown(ctx, cursor, KINDS):
-        _look(there, below, gate)
-    _look(ctx, cursor, gate)

@@ -102,7 +102,7 @@ def _before(ci, function, gate):
     return _SEEN[key]
 
 
-def _look(ctx, cursor, gate):
+def look(ctx, cursor, gate):
     ci = ctx.ci
     spelling = parse.called_name(ci, cursor)
     if spelling not in gate["appends"] and spelling not in gate["current appends"]:
@@ -123,9 +123,3 @@ def _look(ctx, cursor, gate):
     if numbered and not any(c < at for c in claims):
         ctx.note(cursor, f"{spelling}() appends to a numbered table without {' '.join(sorted(gate['claim']))}() "
                          f"before it in its function [{gate['gate']}]: {gate['why']}")
-
-
-def look(ctx, cursor, gate):
-    for below, there in parse.unshown(ctx, cursor, KINDS):
-        _look(there, below, gate)
-    _look(ctx, cursor, gate)

@@ -7,8 +7,13 @@ it lies in the comparison, under any call of its own (xb::alltrim(fieldText(…)
 
 A row:   reads:     the functions that read a field (fieldGet fieldText)
          fields:    the fields (upper case, each a regular expression the whole name
-                    matches), named in any case and with trailing blanks
-         compares:  the functions whose call compares its arguments (eq compare)"""
+                    matches), named in any case and with blanks around them
+         compares:  the functions whose call compares its arguments (eq compare)
+
+Beside gaterules/marks.py (a thing compared with one of its constant marks: the constant
+is what it refuses) and gaterules/textcompare.py (a field compared as text, with anything,
+passed on only through text wrappers): here a comparison with a constant passes, and the
+read is found under any call of its own up to its statement."""
 import re
 
 from gaterules import parse
@@ -24,15 +29,6 @@ def prepare(gate):
     gate["compares"] = set(gate.get("compares", "").split())
 
 
-def _binary_operator(cursor):
-    """The operator of a built-in binary expression: the first token after its left side."""
-    children = list(cursor.get_children())
-    if len(children) != 2:
-        return None
-    end = children[0].extent.end.offset
-    return next((t.spelling for t in cursor.get_tokens() if t.extent.start.offset >= end), None)
-
-
 def _comparison(ci, ancestors, read):
     """The comparison the read lies in, up to its statement, with the other side's folded
     text, or None: ("==", text or None)."""
@@ -42,10 +38,10 @@ def _comparison(ci, ancestors, read):
         if a.kind == ci.CursorKind.CALL_EXPR and a.spelling in EQUALITY:
             others = [x for x in parse.written_arguments(ci, a)
                       if not any(c == read for c in x.walk_preorder())]
-            return a.spelling[8:], next((parse.spelled_text(ci, x) for x in others), None)
-        if a.kind == ci.CursorKind.BINARY_OPERATOR and _binary_operator(a) in ("==", "!="):
+            return a.spelling[8:], next((parse.text_value(ci, x) for x in others), None)
+        if a.kind == ci.CursorKind.BINARY_OPERATOR and parse.operator_of(ci, a) in ("==", "!="):
             others = [x for x in a.get_children() if not any(c == read for c in x.walk_preorder())]
-            return _binary_operator(a), next((parse.spelled_text(ci, x) for x in others), None)
+            return parse.operator_of(ci, a), next((parse.text_value(ci, x) for x in others), None)
     return None
 
 
@@ -58,7 +54,7 @@ def _compared_by_call(ci, ancestors, compares):
     return None
 
 
-def _look(ctx, cursor, gate):
+def look(ctx, cursor, gate):
     ci = ctx.ci
     field = parse.reads_field(ci, cursor, gate["reads"], gate["fields"])
     if field is None:
@@ -71,7 +67,3 @@ def _look(ctx, cursor, gate):
     by = _compared_by_call(ci, ancestors, gate["compares"])
     if by:
         ctx.note(cursor, f"{field} compared by {by} past its gate's files [{gate['gate']}]: {gate['why']}")
-
-
-def look(ctx, cursor, gate):
-    parse.look_below(_look, KINDS, ctx, cursor, gate)

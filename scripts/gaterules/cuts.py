@@ -26,7 +26,7 @@ def prepare(gate):
 
 def _holds(ci, cursor, gate):
     """What in an expression holds the value: a name of the row, or a field read."""
-    c = parse._unwrapped(ci, cursor)
+    c = parse.unwrapped(ci, cursor)
     if c.kind == ci.CursorKind.DECL_REF_EXPR and c.spelling in gate["names"]:
         return c.spelling
     if c.kind == ci.CursorKind.CALL_EXPR:
@@ -36,7 +36,7 @@ def _holds(ci, cursor, gate):
     return None
 
 
-def _look(ctx, cursor, gate):
+def look(ctx, cursor, gate):
     ci = ctx.ci
     if cursor.spelling in gate["cuts"]:
         args = parse.written_arguments(ci, cursor)
@@ -48,7 +48,3 @@ def _look(ctx, cursor, gate):
         return
     if held:
         ctx.note(cursor, f"{held} cut by {cursor.spelling} past its gate's files [{gate['gate']}]: {gate['why']}")
-
-
-def look(ctx, cursor, gate):
-    parse.look_below(_look, KINDS, ctx, cursor, gate)

@@ -32,8 +32,7 @@ def prepare(gate):
 
 
 def _field(ci, cursor, gate):
-    text = parse.text_of(ci, cursor)
-    return text is not None and text.strip().upper() in gate["fields"]
+    return parse.field_name(parse.text_value(ci, cursor)) in gate["fields"]
 
 
 def _names_value(ci, cursor, gate):
@@ -68,8 +67,8 @@ def written(ci, cursor, gate):
 def reads_thing(ci, cursor, gate):
     if gate["from"].read_by(ci, cursor, gate["asks"]):
         return True
-    for here in parse.descendants(cursor):
-        if here.kind == ci.CursorKind.CALL_EXPR and parse.name_of_call(ci, here) in gate["asks"]:
+    for here in cursor.walk_preorder():
+        if here.kind == ci.CursorKind.CALL_EXPR and parse.called_name(ci, here) in gate["asks"]:
             continue
         parts = marks.compared_parts(ci, here, {"==", "!="}, ())
         if parts and any(marks.is_mark(ci, p, gate["marks"]) for p in parts):

@@ -1,7 +1,7 @@
 """A gate over the writes of a field by its name: a call of a writer (`fieldPut`,
 `putField`, …, or an aggregate of a type that keeps records under a field, `NoteRequest`)
 one of whose arguments names a guarded field, as the engine takes a field's name (any
-case, blanks around it), the name folded as the compiler folds it (parse.folded_text:
+case, blanks around it), the name folded as the compiler folds it (parse.text_value:
 adjacent literals, a constant, a text joined of literals at run time), is a write. So is
 a write by the field's position looked up by its name (`fieldPos("VORGANG")`, on the
 write or into a variable the write names), and a write whose field's name is held at run
@@ -72,6 +72,7 @@ def check_table(gate, rows):
 
 def prepare(gate):
     gate["fields"] = {f.upper() for f in gate.get("fields", "").split()}
+    gate["field names"] = re.compile("|".join(re.escape(f) for f in sorted(gate["fields"])) or "(?!)")
     gate["writers"] = set(gate.get("writers", "").split())
     gate["positions"] = set(gate.get("positions", "").split())
     gate["mentions"] = {m.upper() for m in gate.get("mentions", "").split()}
@@ -87,26 +88,10 @@ def prepare(gate):
             raise SystemExit(f"scripts/gates.txt: gate {gate['gate']}: " + "; ".join(complaints))
 
 
-def _folded(ci, cursor):
-    text = parse.folded_text(ci, cursor)
-    return text.strip().upper() if text is not None else None
-
-
-def _names_field(ci, cursor, gate, depth=0):
-    """Whether the argument names a guarded field: its text, its position looked up by
-    it, or a variable initialised with either."""
-    if cursor is None or depth > 6:
-        return False
-    if _folded(ci, cursor) in gate["fields"]:
-        return True
-    inner = cursor
-    while inner.kind in (ci.CursorKind.UNEXPOSED_EXPR, ci.CursorKind.PAREN_EXPR) and next(inner.get_children(), None):
-        inner = next(inner.get_children())
-    if inner.kind == ci.CursorKind.CALL_EXPR and parse.called_name(ci, inner) in gate["positions"]:
-        return any(_folded(ci, a) in gate["fields"] for a in inner.get_arguments())
-    if inner.kind == ci.CursorKind.DECL_REF_EXPR and inner.referenced is not None:
-        return _names_field(ci, parse.initializer(ci, inner.referenced), gate, depth + 1)
-    return False
+def _names_field(ci, argument, gate):
+    """The guarded field the argument names (parse.named_field: by its text, by its
+    position looked up by one of the row's `positions`, by a variable holding either)."""
+    return parse.named_field(ci, argument, gate["field names"], positions=gate["positions"])
 
 
 def _statement(ci, ctx, cursor):
@@ -122,7 +107,7 @@ def _statement(ci, ctx, cursor):
 
 def _word(token):
     text = parse.literal_text(token)
-    return (text if text is not None else token).strip().upper()
+    return parse.field_name(text if text is not None else token)
 
 
 def _naming(ci, arguments, names):
@@ -152,14 +137,14 @@ def _handed_on(ci, call, handed, gate, depth=0):
         if not carrying:
             continue
         if parse.called_name(ci, inner) in gate["writers"]:
-            if not any(_folded(ci, a) is not None for a in inner_arguments):
+            if not any(parse.text_value(ci, a) is not None for a in inner_arguments):
                 return True
         elif _handed_on(ci, inner, carrying, gate, depth + 1):
             return True
     return False
 
 
-def _look(ctx, cursor, gate):
+def look(ctx, cursor, gate):
     ci = ctx.ci
     fields = "/".join(sorted(gate["fields"]))
     if cursor.kind == ci.CursorKind.INIT_LIST_EXPR:
@@ -177,15 +162,9 @@ def _look(ctx, cursor, gate):
     if any(_names_field(ci, a, gate) for a in arguments):
         ctx.note(cursor, f"{name} writes {fields} in a file `writes:` does not name [{gate['gate']}]: {gate['why']}")
         return
-    if any(_folded(ci, a) is not None for a in arguments):
+    if any(parse.text_value(ci, a) is not None for a in arguments):
         return  # the field is named, and is another
     words = {_word(t.spelling) for t in _statement(ci, ctx, cursor).get_tokens()} & (gate["fields"] | gate["mentions"])
     if words:
         ctx.note(cursor, f"{name} writes a field whose name is held at run time beside {'/'.join(sorted(words))}, "
                          f"in a file `writes:` does not name [{gate['gate']}]: {gate['why']}")
-
-
-def look(ctx, cursor, gate):
-    for below, there in parse.unshown(ctx, cursor, KINDS):
-        _look(there, below, gate)
-    _look(ctx, cursor, gate)

@@ -40,25 +40,25 @@ def _of(ci, call, name, cls):
 
 def _named(ci, expr, gate):
     """Whether an expression names a guarded field: its text, or fieldPos() of it."""
-    expr = areaparse.unwrapped(ci, expr)
+    expr = parse.unwrapped(ci, expr)
     if expr is not None and expr.kind == ci.CursorKind.CALL_EXPR and expr.spelling == "fieldPos":
-        expr = next(iter(areaparse.arguments(ci, expr)), None)
+        expr = next(iter(parse.written_arguments(ci, expr)), None)
     return areaparse.field_text(ci, expr) in gate["fields"]
 
 
 def look(ctx, call, gate):
     ci = ctx.ci
     name = areaparse.called_name(ci, call)[0]
-    args = [a for a in areaparse.arguments(ci, call) if "FieldWritePass" not in a.type.get_canonical().spelling]
+    args = [a for a in parse.written_arguments(ci, call) if "FieldWritePass" not in a.type.get_canonical().spelling]
     why = f"past its writer [{gate['gate']}]: {gate['why']}"
     if _of(ci, call, "fieldPut", "dbf::WorkArea") and args and _named(ci, args[0], gate):
         ctx.note(call, f"writes {areaparse.field_text(ci, args[0]) or 'a guarded field'} {why}")
     elif _of(ci, call, "set", "veq::RecordBuffer") and args and _named(ci, args[0], gate):
         ctx.note(call, f"sets {areaparse.field_text(ci, args[0])} in a record buffer {why}")
     elif name == "operator=" and args:
-        element = areaparse.unwrapped(ci, args[0])
+        element = parse.unwrapped(ci, args[0])
         if element.kind == ci.CursorKind.CALL_EXPR and element.spelling == "operator[]":
-            index = areaparse.arguments(ci, element)
+            index = parse.written_arguments(ci, element)
             if len(index) == 2 and _named(ci, index[1], gate):
                 ctx.note(call, f"puts {areaparse.field_text(ci, index[1])} into a record buffer {why}")
     elif _of(ci, call, "write", "veq::RecordBuffer") and args:

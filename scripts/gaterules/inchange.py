@@ -6,7 +6,7 @@ call after the commit, or in a function that makes none, is refused; the functio
 declaration and definition are no use.
 
 A row:   calls: the functions (by name)"""
-from gaterules import areaparse
+from gaterules import areaparse, parse
 
 KEYS = ("calls",)
 KINDS = ("DECL_REF_EXPR",)
@@ -19,11 +19,11 @@ def prepare(gate):
 def _groups(ci, body):
     """The stretches (start, end offsets) of the body in which a change group runs."""
     made, commits = [], {}
-    for c in areaparse.subtree(body):
+    for c in body.walk_preorder():
         if c.kind == ci.CursorKind.VAR_DECL and c.type.get_canonical().spelling == "dbf::ChangeGroup":
             made.append(c)
         elif c.kind == ci.CursorKind.CALL_EXPR and c.spelling == "commit":
-            group = areaparse.unwrapped(ci, areaparse.member_object(ci, c))
+            group = parse.unwrapped(ci, parse.member_object(ci, c))
             if group is not None and group.referenced is not None:
                 commits.setdefault(group.referenced.get_usr(), []).append(c.extent.start.offset)
     stretches = []

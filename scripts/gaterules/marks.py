@@ -17,7 +17,12 @@ A row:   names:      the members and variables (a regular expression over the wh
          comparers:  the names of the comparing calls
          joined:     yes where a mark joined to the thing by + is refused as well
          locals:     yes where a local variable initialised with the thing is the thing
-                     (else it is its function's own copy: a line's kind copied, ga == "A")"""
+                     (else it is its function's own copy: a line's kind copied, ga == "A")
+
+Beside gaterules/compared.py (a field compared with a value made at run time, a constant
+passing) and gaterules/textcompare.py (a field compared as text): here the mark, a
+constant, is what makes the comparison refused, and the thing is read by names and calls
+as well as by a field's name."""
 import re
 
 from gaterules import parse
@@ -37,7 +42,7 @@ def prepare(gate):
 def is_mark(ci, cursor, marks, depth=0):
     """Whether the expression is a mark: a text, a character, or a list (or an object made
     of one) holding one."""
-    text = parse.text_of(ci, cursor)
+    text = parse.text_value(ci, cursor)
     if text is None:
         text = parse.character_text(ci, cursor)
     if text is not None:
@@ -58,7 +63,7 @@ def compared_parts(ci, cursor, operators, comparers):
     op = parse.operator_of(ci, cursor)
     if op in operators:
         return parse.operands(ci, cursor)
-    if cursor.kind == ci.CursorKind.CALL_EXPR and op is None and parse.name_of_call(ci, cursor) in comparers:
+    if cursor.kind == ci.CursorKind.CALL_EXPR and op is None and parse.called_name(ci, cursor) in comparers:
         return parse.operands(ci, cursor)
     return []
 

@@ -63,51 +63,51 @@ def _method(ci, call, name, cls="dbf::WorkArea"):
 def _key(ci, call):
     """The key and the soft flag written of a seek or a positioning (a pass before them
     left out)."""
-    args = [a for a in areaparse.arguments(ci, call) if "NumberSeekPass" not in a.type.get_canonical().spelling]
+    args = [a for a in parse.written_arguments(ci, call) if "NumberSeekPass" not in a.type.get_canonical().spelling]
     return (args[0] if args else None), (args[1] if len(args) > 1 else None)
 
 
 def _by_number(ci, key):
-    key = areaparse.unwrapped(ci, key)
+    key = parse.unwrapped(ci, key)
     if key is None or key.kind != ci.CursorKind.CALL_EXPR:
         return False
     if key.spelling == "numberValue":
         return True
-    args = areaparse.arguments(ci, key)
+    args = parse.written_arguments(ci, key)
     if key.spelling == "Value" and len(args) == 2:
-        scale = areaparse.unwrapped(ci, args[1])
-        return scale.kind == ci.CursorKind.INTEGER_LITERAL and areaparse.constant(ci, scale) == 0
+        scale = parse.unwrapped(ci, args[1])
+        return scale.kind == ci.CursorKind.INTEGER_LITERAL and parse.folded_integer(ci, scale) == 0
     return False
 
 
 def _padded_text(ci, key):
-    key = areaparse.unwrapped(ci, key)
+    key = parse.unwrapped(ci, key)
     if key is None or key.kind != ci.CursorKind.CALL_EXPR or key.spelling != "Value":
         return False
-    args = areaparse.arguments(ci, key)
-    inner = areaparse.unwrapped(ci, args[0]) if len(args) == 1 else None
+    args = parse.written_arguments(ci, key)
+    inner = parse.unwrapped(ci, args[0]) if len(args) == 1 else None
     if inner is not None and inner.kind == ci.CursorKind.CALL_EXPR and inner.spelling.startswith("basic_string"):
-        inner = next((areaparse.unwrapped(ci, a) for a in areaparse.arguments(ci, inner)), None)
+        inner = next((parse.unwrapped(ci, a) for a in parse.written_arguments(ci, inner)), None)
     if inner is None or inner.kind != ci.CursorKind.CALL_EXPR or inner.spelling != "padr":
         return False
-    width = areaparse.arguments(ci, inner)
-    if len(width) != 2 or areaparse.constant(ci, width[1]) != 5:
+    width = parse.written_arguments(ci, inner)
+    if len(width) != 2 or parse.folded_integer(ci, width[1]) != 5:
         return False
-    padded = areaparse.unwrapped(ci, width[0])
+    padded = parse.unwrapped(ci, width[0])
     if padded.kind == ci.CursorKind.CALL_EXPR and padded.spelling.startswith("operator basic_string"):
-        padded = areaparse.unwrapped(ci, areaparse.member_object(ci, padded))
+        padded = parse.unwrapped(ci, parse.member_object(ci, padded))
     return padded is not None and padded.kind in (ci.CursorKind.DECL_REF_EXPR, ci.CursorKind.MEMBER_REF_EXPR)
 
 
 def _true(ci, flag):
-    return areaparse.constant(ci, flag) == 1
+    return parse.folded_integer(ci, flag) == 1
 
 
 def _reads_field(ci, cursor, gate):
     """Whether an expression reads a number field by its name (a call given the name)."""
-    for c in areaparse.subtree(cursor):
+    for c in cursor.walk_preorder():
         if c.kind == ci.CursorKind.CALL_EXPR and any(areaparse.field_text(ci, a) in gate["fields"]
-                                                     for a in areaparse.arguments(ci, c)):
+                                                     for a in parse.written_arguments(ci, c)):
             return True
     return False
 
@@ -134,7 +134,7 @@ def _seek(ctx, call, gate):
         return
     if not (_by_number(ci, key) or flag is not None):
         return
-    names, table = areaparse.area_names(ci, areaparse.member_object(ci, call))
+    names, table = areaparse.area_names(ci, parse.member_object(ci, call))
     if table in gate["tables"] or table is None and any(n.lower() in gate["masters"] for n in names):
         ctx.note(call, f"a seek of a master by a number past recordOfNumber/positionBrowse "
                        f"(src/data/recordofnumber.h) [{gate['gate']}]")
@@ -142,7 +142,7 @@ def _seek(ctx, call, gate):
 
 def _browse(ctx, call, gate):
     ci = ctx.ci
-    args = areaparse.arguments(ci, call)
+    args = parse.written_arguments(ci, call)
     if len(args) != 2 or not _by_number(ci, args[1]):
         return
     ancestors = list(ctx.ancestors())
@@ -153,7 +153,7 @@ def _browse(ctx, call, gate):
     block = _statement_level(ci, ancestors)
     if block is None:
         return
-    if any(_reads(ci, c, args[0]) for c in areaparse.subtree(block) if c.kind == ci.CursorKind.CALL_EXPR
+    if any(_reads(ci, c, args[0]) for c in block.walk_preorder() if c.kind == ci.CursorKind.CALL_EXPR
            and _lines(c, line, line + 3) and c.extent.start.offset > call.extent.end.offset):
         ctx.note(call, f"a browse's landing taken as the record of a number past recordOfNumber "
                        f"(src/data/recordofnumber.h) [{gate['gate']}]")
@@ -162,25 +162,25 @@ def _browse(ctx, call, gate):
 def _reads(ci, call, area):
     """Whether a call reads a field of `area` (fieldText(area, …) and the like, its fieldGet)."""
     if call.spelling in READS:
-        args = areaparse.arguments(ci, call)
+        args = parse.written_arguments(ci, call)
         return bool(args) and areaparse.same_declaration(ci, args[0], area)
-    return call.spelling == "fieldGet" and areaparse.same_declaration(ci, areaparse.member_object(ci, call), area)
+    return call.spelling == "fieldGet" and areaparse.same_declaration(ci, parse.member_object(ci, call), area)
 
 
 def _filter(ctx, call, gate):
     ci = ctx.ci
-    args = areaparse.arguments(ci, call)
-    texts = " ".join(parse.literal_text(c.spelling) or "" for a in args for c in areaparse.subtree(a)
+    args = parse.written_arguments(ci, call)
+    texts = " ".join(parse.literal_text(c.spelling) or "" for a in args for c in a.walk_preorder()
                      if c.kind == ci.CursorKind.STRING_LITERAL).lower()
     if not gate["from"].search(texts) or gate["upto"].search(texts):
         return
     body = areaparse.enclosing_function(ci, ctx.ancestors())
     if body is None:
         return
-    area, line = areaparse.member_object(ci, call), call.location.line
+    area, line = parse.member_object(ci, call), call.location.line
 
     def on_area(c):
-        other = areaparse.member_object(ci, c)
+        other = parse.member_object(ci, c)
         return area is None or other is None or areaparse.same_declaration(ci, area, other)
 
     top = any(_lines(c, line + 1, line + 3) and on_area(c) for c in areaparse.calls_of(ci, body, {"goTop"}))
@@ -192,7 +192,7 @@ def _filter(ctx, call, gate):
 
 def _comparison(ctx, cursor, gate):
     ci = ctx.ci
-    op = areaparse.binary_operator(cursor)
+    op = parse.operator_of(ci, cursor)
     if op not in ("<", "<=", ">", ">=") or not _reads_field(ci, cursor, gate):
         return
     inner = cursor

@@ -1,5 +1,11 @@
-"""What the gates' kinds share in reading clang's parse: the text an expression stands
-for, as the compiler folds it, and the function a call reaches."""
+"""What the gates' kinds share in reading clang's parse, one function a purpose: the text
+an expression stands for as the compiler folds it (text_value), a field's name as the
+engine takes it (field_name), the expression under clang's wrappers (unwrapped), the
+function a call reaches and its name (callee, called_name), a call's arguments as the
+source writes them (written_arguments) and as its function's parameters get them
+(parameters_given). The checker's walk shows a kind every cursor, those below a part
+that lies in no file (a conversion clang made, a default argument) too: no kind walks a
+subtree again to find one."""
 import re
 
 _ESCAPES = {"n": "\n", "t": "\t", "r": "\r", "0": "\0", "\\": "\\", '"': '"', "'": "'", "a": "\a", "b": "\b",
@@ -14,7 +20,7 @@ def literal_text(spelling):
     if not m:
         return None
     if m.group("raw") is not None:
-        return m.group("raw")
+        return _as_spelled(m.group("raw"))
     body, out, i = m.group("text"), [], 0
     while i < len(body):
         c = body[i]
@@ -36,15 +42,27 @@ def literal_text(spelling):
             continue
         out.append(c)
         i += 1
-    return "".join(out)
+    return _as_spelled("".join(out))
 
 
-def _unwrapped(ci, cursor):
+def _as_spelled(text):
+    """A literal's text as its file spells it: clang gives a character past ASCII as the
+    octal escapes of its UTF-8 bytes ("gel\\303\\266scht"), read above a byte a character."""
+    try:
+        return text.encode("latin-1").decode("utf-8")
+    except (UnicodeEncodeError, UnicodeDecodeError):
+        return text
+
+
+WRAPPERS = ("UNEXPOSED_EXPR", "PAREN_EXPR", "CSTYLE_CAST_EXPR", "CXX_FUNCTIONAL_CAST_EXPR", "CXX_STATIC_CAST_EXPR",
+            "CXX_CONST_CAST_EXPR", "CXX_REINTERPRET_CAST_EXPR")
+"""The names of the cursor kinds clang wraps an expression in: casts, parentheses, the
+conversions it makes."""
+
+
+def unwrapped(ci, cursor):
     """The expression under the casts, parentheses and conversions clang wraps it in."""
-    wrappers = (ci.CursorKind.UNEXPOSED_EXPR, ci.CursorKind.PAREN_EXPR, ci.CursorKind.CSTYLE_CAST_EXPR,
-                ci.CursorKind.CXX_FUNCTIONAL_CAST_EXPR, ci.CursorKind.CXX_STATIC_CAST_EXPR,
-                ci.CursorKind.CXX_CONST_CAST_EXPR)
-    while cursor is not None and cursor.kind in wrappers:
+    while cursor is not None and kind_of(cursor) is not None and cursor.kind.name in WRAPPERS:
         children = [c for c in cursor.get_children() if c.kind not in (ci.CursorKind.TYPE_REF,
                                                                       ci.CursorKind.NAMESPACE_REF,
                                                                       ci.CursorKind.TEMPLATE_REF)]
@@ -63,33 +81,52 @@ def initializer(ci, declaration):
     return children[-1] if children else None
 
 
+def _carried(ci, cursor):
+    """The expression a text is carried on from where `cursor` only hands it on as a text:
+    the std::string a conversion (to the std::string_view a parameter takes), c_str() or
+    data() is called on; the one argument the source gives a std::string's or a
+    std::string_view's constructor (clang adds the allocator as a default argument, which
+    lies in no file); what a functional cast or a braced list holds alone. None for any
+    other expression."""
+    kind = kind_of(cursor)
+    if kind == ci.CursorKind.CALL_EXPR:
+        ref = cursor.referenced
+        if ((ref is not None and ref.kind == ci.CursorKind.CONVERSION_FUNCTION)
+                or cursor.spelling.startswith("operator basic_string") or cursor.spelling in ("c_str", "data")):
+            return member_object(ci, cursor)
+        if cursor.spelling in ("basic_string", "basic_string_view"):
+            given = written_arguments(ci, cursor)
+            return given[0] if len(given) == 1 else None
+        return None
+    if kind in (ci.CursorKind.INIT_LIST_EXPR, ci.CursorKind.CXX_FUNCTIONAL_CAST_EXPR):
+        inner = [c for c in cursor.get_children() if c.kind.is_expression()]
+        return inner[0] if len(inner) == 1 else None
+    return None
+
+
 def text_value(ci, cursor, depth=0):
     """The text an expression stands for as far as the compiler could fold it: a string
-    literal (adjacent ones folded), a constant or variable initialised with one, a
-    std::string or std::string_view made of one, texts joined by +. None where the text
-    is made at run time (a variable assigned after its declaration counts as what it was
-    initialised with: a rule's field name is no variable's)."""
+    literal (adjacent ones folded, a character past ASCII as the source spells it), a
+    constant or variable initialised with one, a std::string or std::string_view made of
+    one (std::string("RN"), a functional cast, a braced list), one converted to the
+    std::string_view or the const char* a parameter takes (c_str(), data()), texts joined
+    by +. None where the text is made at run time (a variable assigned after its
+    declaration counts as what it was initialised with: a rule's field name is no
+    variable's)."""
     if cursor is None or depth > 12:
         return None
-    cursor = _unwrapped(ci, cursor)
-    kind = cursor.kind
+    cursor = unwrapped(ci, cursor)
+    kind = kind_of(cursor)
     if kind == ci.CursorKind.STRING_LITERAL:
         return literal_text(cursor.spelling)
     if kind == ci.CursorKind.DECL_REF_EXPR:
-        ref = cursor.referenced
-        return text_value(ci, initializer(ci, ref), depth + 1)
+        return text_value(ci, initializer(ci, cursor.referenced), depth + 1)
     if kind == ci.CursorKind.VAR_DECL:
         return text_value(ci, initializer(ci, cursor), depth + 1)
-    if kind in (ci.CursorKind.CALL_EXPR, ci.CursorKind.INIT_LIST_EXPR):
-        args = [c for c in cursor.get_children() if c.kind.is_expression()]
-        if kind == ci.CursorKind.CALL_EXPR and cursor.spelling == "operator+":
-            parts = [a for a in args if _unwrapped(ci, a).spelling != "operator+"
-                     or _unwrapped(ci, a).kind != ci.CursorKind.DECL_REF_EXPR]
-            values = [text_value(ci, a, depth + 1) for a in parts]
-            return "".join(values) if len(values) == 2 and None not in values else None
-        if kind == ci.CursorKind.INIT_LIST_EXPR or cursor.spelling in ("basic_string", "basic_string_view"):
-            return text_value(ci, args[0], depth + 1) if len(args) == 1 else None
-    return None
+    if kind == ci.CursorKind.CALL_EXPR and cursor.spelling == "operator+":
+        values = [text_value(ci, a, depth + 1) for a in written_arguments(ci, cursor)]
+        return "".join(values) if len(values) == 2 and None not in values else None
+    return text_value(ci, _carried(ci, cursor), depth + 1)
 
 
 def callee(ci, call):
@@ -98,9 +135,9 @@ def callee(ci, call):
     ref = call.referenced
     seen = 0
     while ref is not None and ref.kind == ci.CursorKind.VAR_DECL and seen < 8:
-        value = _unwrapped(ci, initializer(ci, ref))
+        value = unwrapped(ci, initializer(ci, ref))
         while value is not None and value.kind == ci.CursorKind.UNARY_OPERATOR:
-            value = _unwrapped(ci, next(value.get_children(), None))
+            value = unwrapped(ci, next(value.get_children(), None))
         ref = value.referenced if value is not None else None
         seen += 1
     return ref
@@ -122,33 +159,10 @@ def written_arguments(ci, call):
     return [a for a in call.get_arguments() if a.location.file is not None]
 
 
-def spelled_text(ci, cursor, depth=0):
-    """text_value, also where a std::string is made of a text: clang gives its allocator,
-    defaulted, as a second argument, where text_value takes a text of one argument alone
-    (std::string("RN") + "R", a constant std::string kF = "RNR")."""
-    value = text_value(ci, cursor)
-    if value is not None or cursor is None or depth > 12:
-        return value
-    cursor = _unwrapped(ci, cursor)
-    if cursor.kind == ci.CursorKind.DECL_REF_EXPR:
-        return spelled_text(ci, initializer(ci, cursor.referenced), depth + 1)
-    if cursor.kind != ci.CursorKind.CALL_EXPR:
-        return None
-    if cursor.spelling == "operator basic_string_view":  # a std::string given as a string_view
-        return spelled_text(ci, member_object(ci, cursor), depth + 1)
-    args = written_arguments(ci, cursor)
-    if cursor.spelling == "operator+" and len(args) == 2:
-        parts = [spelled_text(ci, a, depth + 1) for a in args]
-        return None if None in parts else "".join(parts)
-    if cursor.spelling in ("basic_string", "basic_string_view") and len(args) == 1:
-        return spelled_text(ci, args[0], depth + 1)
-    return None
-
-
 def field_name(text):
-    """A field's or an index's name as the engine finds it: in any case, its trailing
-    blanks dropped ("rnr ", "Rnr" are RNR)."""
-    return text.rstrip().upper() if text is not None else None
+    """A field's or an index's name as the engine finds it: in any case, the blanks around
+    it dropped (" rnr ", "Rnr" are RNR)."""
+    return text.strip(" ").upper() if text is not None else None
 
 
 def int_value(ci, cursor, depth=0):
@@ -156,7 +170,7 @@ def int_value(ci, cursor, depth=0):
     initialised with one, or None."""
     if cursor is None or depth > 12:
         return None
-    cursor = _unwrapped(ci, cursor)
+    cursor = unwrapped(ci, cursor)
     if cursor.kind == ci.CursorKind.INTEGER_LITERAL:
         tokens = [t.spelling for t in cursor.get_tokens()]
         try:
@@ -171,66 +185,46 @@ def int_value(ci, cursor, depth=0):
 def member_object(ci, call):
     """The object a member function is called on (a pointer's object for ->), or None for
     a free function's call."""
-    first = next(iter(call.get_children()), None)
+    first = unwrapped(ci, next(iter(call.get_children()), None))
     if first is not None and first.kind == ci.CursorKind.MEMBER_REF_EXPR:
         return next(iter(first.get_children()), None)
     return None
 
 
-def unseen_below(cursor):
-    """The cursors under `cursor` that the checker's walk never shows: those below a child
-    that lies in no file (the member clang calls for an implicit conversion, a std::string
-    made a std::string_view: fieldGet(name + "AB")), whose subtree the walk leaves. A kind
-    shows them to its look itself, from the cursor above."""
-    for child in cursor.get_children():
-        if child.location.file is None:
-            yield from (c for c in child.walk_preorder() if c.location.file is not None)
-
-
-def look_below(look, kinds, ctx, cursor, gate):
-    """`look` of a kind over `cursor` and the cursors of its `kinds` (None: every cursor) the
-    walk leaves below it."""
-    look(ctx, cursor, gate)
-    for c in unseen_below(cursor):
-        if kinds is None or c.kind.name in kinds:
-            look(ctx, c, gate)
-
-
-def _conversions_off(ci, cursor):
-    """An argument under the conversions clang wraps it in (a text made a string_view)."""
+def _under_conversions(ci, cursor):
+    """An expression under what only carries it on as a text (_carried: a text made a
+    string_view, a std::string made of it) and the wrappers clang puts around it."""
     for _ in range(8):
-        cursor = _unwrapped(ci, cursor)
-        if cursor is not None and cursor.kind == ci.CursorKind.CALL_EXPR \
-                and cursor.spelling == "operator basic_string_view":
-            cursor = member_object(ci, cursor)
-            continue
-        if cursor is None or cursor.kind != ci.CursorKind.CALL_EXPR or cursor.spelling not in (
-                "basic_string", "basic_string_view"):
+        cursor = unwrapped(ci, cursor)
+        inner = _carried(ci, cursor)
+        if inner is None:
             return cursor
-        args = written_arguments(ci, cursor)
-        if len(args) != 1:
-            return cursor
-        cursor = args[0]
+        cursor = inner
     return cursor
 
 
-def named_field(ci, argument, fields, members=()):
+def named_field(ci, argument, fields, members=(), positions=("fieldPos",), depth=0):
     """The field an argument names, where it is one of `fields` (a compiled regular
     expression over upper-case names, or None): a text naming it as the engine finds it,
-    or its position (fieldPos of its name); or the member of `members` it reads (a
-    document kind's numberField, whatever its value). None where it names none of them."""
+    its position (a call of one of `positions`, fieldPos, given its name), or a variable
+    initialised with either; or the member of `members` it reads (a document kind's
+    numberField, whatever its value). None where it names none of them."""
+    if argument is None or depth > 6:
+        return None
     if fields is not None:
-        name = field_name(spelled_text(ci, argument))
+        name = field_name(text_value(ci, argument))
         if name is not None and fields.fullmatch(name):
             return name
-    value = _conversions_off(ci, argument)
+    value = _under_conversions(ci, argument)
     if value is None:
         return None
     if value.kind == ci.CursorKind.MEMBER_REF_EXPR and value.spelling in members:
         return value.spelling
-    if value.kind == ci.CursorKind.CALL_EXPR and value.spelling == "fieldPos":
-        return next((n for n in (named_field(ci, a, fields, members) for a in written_arguments(ci, value)) if n),
-                    None)
+    if value.kind == ci.CursorKind.CALL_EXPR and called_name(ci, value) in positions:
+        return next((n for n in (named_field(ci, a, fields, members, positions, depth + 1)
+                                 for a in written_arguments(ci, value)) if n), None)
+    if value.kind == ci.CursorKind.DECL_REF_EXPR:
+        return named_field(ci, initializer(ci, value.referenced), fields, members, positions, depth + 1)
     return None
 
 
@@ -240,112 +234,21 @@ def reads_field(ci, call, calls, fields, members=()):
         return None
     return next((n for n in (named_field(ci, a, fields, members) for a in written_arguments(ci, call)) if n), None)
 
-def argument_text(ci, cursor, depth=0):
-    """The text an argument stands for, as text_value folds it, also where a std::string
-    made of texts is converted to the std::string_view or the const char* the parameter
-    takes (its conversion operator, c_str() or data()) and where its constructor is given
-    its default allocator beside the text."""
-    bare = _unwrapped(ci, cursor)
-    if bare is None or depth > 12:
-        return None
-    if bare.kind == ci.CursorKind.DECL_REF_EXPR:
-        return argument_text(ci, initializer(ci, bare.referenced), depth + 1)
-    if bare.kind == ci.CursorKind.CALL_EXPR:
-        args = [c for c in bare.get_children() if c.kind.is_expression()]
-        if bare.spelling.startswith("operator basic_string") or bare.spelling in ("c_str", "data"):
-            target = _unwrapped(ci, args[0]) if len(args) == 1 else None
-            if target is not None and target.kind == ci.CursorKind.MEMBER_REF_EXPR:
-                target = next((c for c in target.get_children() if c.kind.is_expression()), None)
-            return argument_text(ci, target, depth + 1)
-        if bare.spelling in ("basic_string", "basic_string_view"):
-            given = [a for a in args if a.location.file is not None]  # a default argument has no place
-            return argument_text(ci, given[0], depth + 1) if len(given) == 1 else None
-        if bare.spelling == "operator+":
-            parts = [a for a in args if not (_unwrapped(ci, a).kind == ci.CursorKind.DECL_REF_EXPR
-                                             and _unwrapped(ci, a).spelling == "operator+")]
-            values = [argument_text(ci, a, depth + 1) for a in parts]
-            return "".join(values) if len(values) == 2 and None not in values else None
-    if bare.kind == ci.CursorKind.CXX_FUNCTIONAL_CAST_EXPR:
-        inner = [c for c in bare.get_children() if c.kind.is_expression()]
-        return argument_text(ci, inner[0], depth + 1) if len(inner) == 1 else None
-    return text_value(ci, cursor)
-
-
-class _Below:
-    """A kind's context for a cursor the walk of the translation unit does not show: its
-    ancestors run through the cursors between it and the one shown."""
-
-    def __init__(self, ctx, chain):
-        self.ci, self.relative = ctx.ci, ctx.relative
-        self._ctx, self._chain = ctx, chain
-
-    def ancestors(self):
-        return iter(self._chain)
-
-    def allowed(self, gate):
-        return self._ctx.allowed(gate)
-
-    def note(self, cursor, text):
-        self._ctx.note(cursor, text)
-
-
-def unshown(ctx, cursor, kinds):
-    """The cursors of `kinds` below a child of `cursor` that clang gives no location (the
-    member reference of an implicit conversion, `operator basic_string_view`, under which
-    an argument converted so stands): the walk of the translation unit passes over such a
-    child and all below it. Each comes with a context whose ancestors() run through the
-    cursors above it up to `cursor` and on as ctx's do."""
-    above = [cursor, *ctx.ancestors()]
-    stack = [(c, above) for c in cursor.get_children() if c.location.file is None]
-    while stack:
-        here, chain = stack.pop()
-        if here.kind.name in kinds and here.location.file is not None:
-            yield here, _Below(ctx, chain)
-        stack.extend((c, [here, *chain]) for c in here.get_children())
-
-
-def _default_allocator(ci, cursor):
-    """Whether the argument is the allocator a std::string's constructor is handed by
-    default (clang gives it no location)."""
-    return cursor.location.file is None and "allocator" in cursor.type.spelling
-
-
-def folded_text(ci, cursor, depth=0):
-    """text_value(), also where a std::string is made of a literal and the parse hands its
-    constructor the default allocator beside it (libstdc++'s std::string("PERS"), alone or
-    in a join: std::string("PERS") + "NR"), and a std::string converted to the
-    std::string_view a parameter takes."""
-    value = text_value(ci, cursor)
-    if value is not None or cursor is None or depth > 12:
-        return value
-    cursor = _unwrapped(ci, cursor)
-    if cursor.kind == ci.CursorKind.DECL_REF_EXPR:
-        return folded_text(ci, initializer(ci, cursor.referenced), depth + 1)
-    if cursor.kind != ci.CursorKind.CALL_EXPR:
-        return None
-    args = [c for c in cursor.get_children() if c.kind.is_expression() and not _default_allocator(ci, c)]
-    if cursor.spelling == "operator basic_string_view" and args and args[0].kind == ci.CursorKind.MEMBER_REF_EXPR:
-        return folded_text(ci, next(args[0].get_children(), None), depth + 1)
-    if cursor.spelling == "operator+":
-        parts = [a for a in args if _unwrapped(ci, a).kind != ci.CursorKind.DECL_REF_EXPR
-                 or _unwrapped(ci, a).spelling != "operator+"]
-        values = [folded_text(ci, a, depth + 1) for a in parts]
-        return "".join(values) if len(values) == 2 and None not in values else None
-    if cursor.spelling in ("basic_string", "basic_string_view") and len(args) == 1:
-        return folded_text(ci, args[0], depth + 1)
-    return None
-
 
 def called_name(ci, call):
-    """The name of the function a call calls: its spelling, or, where the callee depends on
-    a template's parameters (`a.fieldPut(…)` over an `A& a`, clang naming no function), the
-    member or function as the call spells it (the last name before its arguments)."""
+    """The name of the function a call reaches (callee: through a pointer or a reference to
+    it too), else its spelling, or, where the callee depends on a template's parameters
+    (`a.fieldPut(…)` over an `A& a`, clang naming no function), the member or function as
+    the call spells it (the last name before its arguments)."""
+    target = callee(ci, call)
+    if target is not None:
+        return target.spelling
     if call.spelling:
         return call.spelling
-    callee = next(call.get_children(), None)
-    if callee is None:
+    head = next(call.get_children(), None)
+    if head is None:
         return ""
-    names = [t.spelling for t in callee.get_tokens() if t.kind.name == "IDENTIFIER"]
+    names = [t.spelling for t in head.get_tokens() if t.kind.name == "IDENTIFIER"]
     return names[-1] if names else ""
 
 
@@ -361,9 +264,10 @@ def overloads(ci, call):
     return found
 
 
-def arguments(ci, call):
-    """The arguments a call hands its function, as written: a member call's object and an
-    operator call's left side are no argument (a lambda called, `read(x)`, hands x)."""
+def parameters_given(ci, call):
+    """The arguments a call gives its function's parameters, in their order (defaults
+    too): a member call's object and a member operator's left side are none (a lambda
+    called, `read(x)`, gives x). written_arguments is what the source writes."""
     args = list(call.get_arguments())
     ref = call.referenced
     if (args and ref is not None and ref.kind == ci.CursorKind.CXX_METHOD
@@ -450,65 +354,6 @@ def kind_of(cursor):
         return None
 
 
-def unshown_calls(ci, call):
-    """The calls inside a call that the checker's walk does not show: those below a part
-    of it that stands nowhere in a file (the member of an implicit conversion,
-    `xb::val(fieldText(a, "X"))` converting the text to a std::string_view), whose parts
-    it does not enter. A kind that looks at calls looks at these with the call."""
-    found = []
-    todo = [c for c in call.get_children() if c.location.file is None]
-    while todo:
-        c = todo.pop()
-        if kind_of(c) == ci.CursorKind.CALL_EXPR and c.location.file is not None:
-            found.append(c)
-        todo.extend(c.get_children())
-    return found
-
-
-def folded_text(ci, cursor, depth=0):
-    """text_value, and a text that std::string makes with its default allocator (the
-    allocator an argument that stands nowhere): `std::string("RN") + "R"` is "RNR"."""
-    if cursor is None or depth > 12:
-        return None
-    cursor = _unwrapped(ci, cursor)
-    kind = kind_of(cursor)
-    if kind == ci.CursorKind.DECL_REF_EXPR:
-        return folded_text(ci, initializer(ci, cursor.referenced), depth + 1)
-    if kind == ci.CursorKind.CALL_EXPR:
-        ref = cursor.referenced
-        if ref is not None and ref.kind == ci.CursorKind.CONVERSION_FUNCTION:
-            member = next(iter(cursor.get_children()), None)  # a std::string taken as a std::string_view
-            return folded_text(ci, next(iter(member.get_children()), None) if member is not None else None, depth + 1)
-        args = [c for c in cursor.get_children() if c.kind.is_expression() and c.location.file is not None]
-        if cursor.spelling == "operator+":
-            parts = [a for a in args if not (_unwrapped(ci, a).kind == ci.CursorKind.DECL_REF_EXPR
-                                              and _unwrapped(ci, a).spelling == "operator+")]
-            values = [folded_text(ci, a, depth + 1) for a in parts]
-            return "".join(values) if len(values) == 2 and None not in values else None
-        if cursor.spelling in ("basic_string", "basic_string_view") and len(args) == 1:
-            return folded_text(ci, args[0], depth + 1)
-    return text_value(ci, cursor, depth)
-
-
-def unwrapped(ci, cursor):
-    """The expression under the casts, parentheses and conversions clang wraps it in."""
-    return _unwrapped(ci, cursor)
-
-
-def children(cursor):
-    """The cursors right under `cursor`, in their order."""
-    return list(cursor.get_children())
-
-
-def descendants(cursor):
-    """The cursors under `cursor`, itself first."""
-    stack = [cursor]
-    while stack:
-        here = stack.pop()
-        yield here
-        stack.extend(here.get_children())
-
-
 def operator_of(ci, cursor):
     """The operator of a binary operation ("==", "*", "="; for an overloaded one the
     operator its call names), or None."""
@@ -516,7 +361,7 @@ def operator_of(ci, cursor):
         return cursor.spelling[8:] if cursor.spelling.startswith("operator") else None
     if cursor.kind not in (ci.CursorKind.BINARY_OPERATOR, ci.CursorKind.COMPOUND_ASSIGNMENT_OPERATOR):
         return None
-    parts = children(cursor)
+    parts = list(cursor.get_children())
     if len(parts) != 2:
         return None
     between = ci.SourceRange.from_locations(parts[0].extent.end, parts[1].extent.start)
@@ -532,7 +377,7 @@ def operands(ci, cursor):
     call's object (a member call's) and its arguments, without the defaults the parse
     adds (those name no place in the source)."""
     if cursor.kind in (ci.CursorKind.BINARY_OPERATOR, ci.CursorKind.COMPOUND_ASSIGNMENT_OPERATOR):
-        return children(cursor)
+        return list(cursor.get_children())
     if cursor.kind != ci.CursorKind.CALL_EXPR:
         return []
     out = []
@@ -543,18 +388,12 @@ def operands(ci, cursor):
     return out
 
 
-def name_of_call(ci, call):
-    """The name of the function a call reaches (through a pointer or reference too)."""
-    target = callee(ci, call)
-    return target.spelling if target is not None else call.spelling
-
-
 def character_text(ci, cursor):
     """The character a character literal (or a constant initialised with one) stands
     for, as a text, or None."""
-    cursor = _unwrapped(ci, cursor)
+    cursor = unwrapped(ci, cursor)
     if cursor is not None and cursor.kind == ci.CursorKind.DECL_REF_EXPR:
-        cursor = _unwrapped(ci, initializer(ci, cursor.referenced))
+        cursor = unwrapped(ci, initializer(ci, cursor.referenced))
     if cursor is None or cursor.kind != ci.CursorKind.CHARACTER_LITERAL:
         return None
     spelling = "".join(t.spelling for t in cursor.get_tokens())
@@ -593,12 +432,12 @@ class Names:
                     if value is not None and self.read_by(ci, value, skip_calls, depth + 1):
                         return True
             elif kind == ci.CursorKind.CALL_EXPR:
-                name = name_of_call(ci, here)
+                name = called_name(ci, here)
                 if name in skip_calls:
                     continue
                 if self.calls and self.calls.fullmatch(name):
                     return True
-                if self.fields and any((text_of(ci, a) or "").strip().upper() in self.fields
+                if self.fields and any(field_name(text_value(ci, a)) in self.fields
                                        for a in here.get_arguments()):
                     return True
             stack.extend(here.get_children())
@@ -639,32 +478,7 @@ def calls_one_of(ci, call, names):
     if head is None or head.kind == ci.CursorKind.MEMBER_REF_EXPR or not head.kind.is_expression():
         return False
     return any(c.kind == ci.CursorKind.DECL_REF_EXPR and c.referenced is not None
-               and qualified_name(c.referenced) in names for c in descendants(head) if c != head)
-
-
-def text_of(ci, cursor, depth=0):
-    """The text an expression stands for, as text_value folds it, and a std::string made
-    of a text where clang adds the allocator as a default argument of its constructor
-    (std::string("RN"), std::string("RN") + "R"): what the source gives is all that
-    counts of a call's arguments."""
-    if cursor is None or depth > 12:
-        return None
-    cursor = _unwrapped(ci, cursor)
-    kind = cursor.kind
-    if kind == ci.CursorKind.DECL_REF_EXPR:
-        return text_of(ci, initializer(ci, cursor.referenced), depth + 1)
-    if kind == ci.CursorKind.VAR_DECL:
-        return text_of(ci, initializer(ci, cursor), depth + 1)
-    if kind == ci.CursorKind.CALL_EXPR:
-        args = [c for c in cursor.get_children() if c.kind.is_expression() and c.location.file is not None]
-        if cursor.spelling == "operator+":
-            parts = [a for a in args if not (_unwrapped(ci, a).kind == ci.CursorKind.DECL_REF_EXPR
-                                             and _unwrapped(ci, a).spelling == "operator+")]
-            values = [text_of(ci, a, depth + 1) for a in parts]
-            return "".join(values) if len(values) == 2 and None not in values else None
-        if cursor.spelling in ("basic_string", "basic_string_view") and len(args) == 1:
-            return text_of(ci, args[0], depth + 1)
-    return text_value(ci, cursor, depth)
+               and qualified_name(c.referenced) in names for c in head.walk_preorder() if c != head)
 
 
 def folded_integer(ci, cursor):
@@ -682,7 +496,8 @@ def folded_integer(ci, cursor):
         lib.clang_EvalResult_getAsLongLong.restype = ctypes.c_longlong
         lib.clang_EvalResult_dispose.argtypes = [ctypes.c_void_p]
         lib._veq_evaluate = True
-    if cursor is None:
+    cursor = unwrapped(ci, cursor)
+    if cursor is None or not cursor.kind.is_expression():
         return None
     result = lib.clang_Cursor_Evaluate(cursor)
     if not result:

@@ -17,7 +17,7 @@ A row:   calls:    the functions, each with the place of its path after a slash
 import re
 
 from gaterules.openflags import held
-from gaterules.parse import argument_text, callee
+from gaterules.parse import text_value, callee
 from gaterules.symbols import library_name
 
 KEYS = ("calls", "texts", "names", "within", "unless")
@@ -54,7 +54,7 @@ def _named_in(ci, gate, path):
     for node in path.walk_preorder():
         kind = node.kind.name
         if kind in ("STRING_LITERAL", "DECL_REF_EXPR"):
-            text = argument_text(ci, node)
+            text = text_value(ci, node)
             if text is not None and gate["texts"].search(text):
                 return repr(text)
         if kind in _NAMED and node.spelling and gate["names"].search(node.spelling):

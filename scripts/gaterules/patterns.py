@@ -20,13 +20,16 @@ What is refused of a text found (`refuses`):
 A row:   texts:      the pattern (a regular expression)
          refuses:    uses, reads or comparisons
          writers:    the names of the calls that write what they are given
-         comparers:  the names of the calls that compare what they are given"""
+         comparers:  the names of the calls that compare what they are given
+
+Beside gaterules/texts.py (a field's name or its pieces, each text on the way up, joined
+or sought): here a text is judged whole, by the one place its widest expression goes."""
 import re
 
 from gaterules import parse
 
 KEYS = ("texts", "refuses", "writers", "comparers")
-KINDS = ("STRING_LITERAL", "DECL_REF_EXPR", "MACRO_DEFINITION", "CALL_EXPR")
+KINDS = ("STRING_LITERAL", "DECL_REF_EXPR", "MACRO_DEFINITION")
 COMPARING = ("==", "!=", "<", ">", "<=", ">=", "<=>")
 
 
@@ -64,13 +67,11 @@ def compares(ci, context, gate):
     if context.kind == ci.CursorKind.MEMBER_REF_EXPR:
         return context.spelling in gate["comparers"]
     if context.kind == ci.CursorKind.CALL_EXPR and not context.spelling.startswith("operator"):
-        return parse.name_of_call(ci, context) in gate["comparers"]
+        return parse.called_name(ci, context) in gate["comparers"]
     return False
 
 
-_WRAPPERS = ("UNEXPOSED_EXPR", "PAREN_EXPR", "CXX_FUNCTIONAL_CAST_EXPR", "CSTYLE_CAST_EXPR",
-             "CXX_STATIC_CAST_EXPR", "CXX_REINTERPRET_CAST_EXPR", "CXX_CONST_CAST_EXPR")
-_CARRIERS = _WRAPPERS + ("INIT_LIST_EXPR",)
+_CARRIERS = parse.WRAPPERS + ("INIT_LIST_EXPR",)
 
 
 def _asked(ci, came, chain, gate):
@@ -83,7 +84,6 @@ def _asked(ci, came, chain, gate):
                        and context.referenced.kind == ci.CursorKind.CONSTRUCTOR)
         if not (constructed or context.kind.name in _CARRIERS):
             return False
-        came = context
     return False
 
 
@@ -95,26 +95,11 @@ def _written(ci, context, came, chain, gate):
     if op == "=":
         return parse.operands(ci, context)[-1:] == [came] or list(context.get_children())[-1:] == [came]
     if kind == ci.CursorKind.CALL_EXPR and not context.spelling.startswith("operator"):
-        return parse.name_of_call(ci, context) in gate["writers"]
+        return parse.called_name(ci, context) in gate["writers"]
     if kind == ci.CursorKind.INIT_LIST_EXPR or (kind == ci.CursorKind.UNEXPOSED_EXPR and chain
                                                  and chain[0].kind == ci.CursorKind.INIT_LIST_EXPR):
         return not _asked(ci, context, chain, gate)
     return False
-
-
-def _hidden(ci, cursor):
-    """The texts under a part of `cursor` that has no place in the source (the object of
-    an implicit conversion, std::string("…") + "…" made a string_view), which the checker
-    does not show: each with the cursors above it, the nearest first, up to `cursor`."""
-    for part in cursor.get_children():
-        if part.location.file is not None:
-            continue
-        stack = [(part, [cursor])]
-        while stack:
-            here, above = stack.pop()
-            if here.kind in (ci.CursorKind.STRING_LITERAL, ci.CursorKind.DECL_REF_EXPR):
-                yield here, above
-            stack.extend((c, [here] + above) for c in here.get_children())
 
 
 def look(ctx, cursor, gate):
@@ -122,30 +107,25 @@ def look(ctx, cursor, gate):
     if cursor.kind == ci.CursorKind.MACRO_DEFINITION:
         _macro(ctx, cursor, gate)
         return
-    if cursor.kind == ci.CursorKind.CALL_EXPR:
-        for text, above in _hidden(ci, cursor):
-            _judge(ctx, text, above + list(ctx.ancestors()), gate, cursor)
-        return
-    _judge(ctx, cursor, list(ctx.ancestors()), gate, cursor)
+    _judge(ctx, cursor, list(ctx.ancestors()), gate)
 
 
-def _judge(ctx, cursor, chain, gate, place):
-    """The text `cursor` (the cursors above it `chain`) refused where the gate refuses it,
-    at `place`."""
+def _judge(ctx, cursor, chain, gate):
+    """The text `cursor` (the cursors above it `chain`) refused where the gate refuses it."""
     ci = ctx.ci
     if cursor.kind == ci.CursorKind.DECL_REF_EXPR:
         ref = cursor.referenced
         if ref is None or ref.kind != ci.CursorKind.VAR_DECL:
             return
-    text = parse.text_of(ci, cursor)
+    text = parse.text_value(ci, cursor)
     if text is None:
         return
     came, i = cursor, 0
     while i < len(chain):
         context = chain[i]
-        wider = parse.text_of(ci, context) if context.kind.is_expression() else None
+        wider = parse.text_value(ci, context) if context.kind.is_expression() else None
         converted = context.referenced is not None and context.referenced.kind == ci.CursorKind.CONVERSION_FUNCTION
-        carried = (context.kind.name in _WRAPPERS or converted
+        carried = (context.kind.name in parse.WRAPPERS or converted
                    or context.spelling in ("basic_string", "basic_string_view")
                    or (context.kind == ci.CursorKind.CONDITIONAL_OPERATOR
                        and list(context.get_children())[:1] != [came]))
@@ -164,5 +144,5 @@ def _judge(ctx, cursor, chain, gate, place):
                                              and _asked(ci, context, rest, gate)))
         if not asked:
             return
-    ctx.note(place, f'"{text.strip()}" {"compared" if mode == "comparisons" else "used"} past the gate\'s files '
+    ctx.note(cursor, f'"{text.strip()}" {"compared" if mode == "comparisons" else "used"} past the gate\'s files '
                      f"[{gate['gate']}]: {gate['why']}")

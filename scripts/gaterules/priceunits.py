@@ -54,8 +54,6 @@ SUMS = frozenset(("std::accumulate", "std::reduce", "std::transform_reduce", "st
                   "std::ranges::fold_right"))
 FUNCTIONS = ("FUNCTION_DECL", "CXX_METHOD", "CONSTRUCTOR", "DESTRUCTOR", "CONVERSION_FUNCTION",
              "FUNCTION_TEMPLATE", "LAMBDA_EXPR")
-WRAPPERS = ("UNEXPOSED_EXPR", "PAREN_EXPR", "CSTYLE_CAST_EXPR", "CXX_FUNCTIONAL_CAST_EXPR", "CXX_STATIC_CAST_EXPR",
-            "CXX_CONST_CAST_EXPR", "CXX_REINTERPRET_CAST_EXPR")
 BINARY_OPERATORS = frozenset(("*", "/", "%", "+", "-", "<<", ">>", "<", ">", "<=", ">=", "==", "!=", "<=>", "&", "^",
                               "|", "&&", "||", "=", ",", ".*", "->*", "*=", "/=", "%=", "+=", "-=", "<<=", ">>=",
                               "&=", "^=", "|="))
@@ -116,11 +114,6 @@ def prepare(gate):
     pass
 
 
-def _field(text):
-    """The field a text names as the engine takes it (any case, blanks around it)."""
-    return text.strip(" ").upper() if text is not None else None
-
-
 def _known(name):
     return name in PRICES or name in UNITS or bool(QUANTITY.match(name))
 
@@ -143,16 +136,6 @@ def _kind(cursor):
 
 def _expressions(cursor):
     return [c for c in cursor.get_children() if c.kind.is_expression()]
-
-
-def _bare(cursor):
-    """The expression under its parentheses, casts and conversions."""
-    while cursor is not None and _kind(cursor) in WRAPPERS:
-        inner = _expressions(cursor)
-        if len(inner) != 1:
-            break
-        cursor = inner[0]
-    return cursor
 
 
 # ---- the number a constant stands for (clang's evaluation of a constant expression)
@@ -186,7 +169,7 @@ def _evaluate(ci, cursor):
 
 def number_value(ci, cursor):
     """The number a literal or a constant stands for, or None."""
-    cursor = _bare(cursor)
+    cursor = parse.unwrapped(ci, cursor)
     if cursor is None:
         return None
     kind = _kind(cursor)
@@ -276,7 +259,7 @@ def _callee_name(ci, call):
 def _call_object(ci, call):
     """The object a member function is called on (a.fieldGet("PE2") of .number()), or None."""
     first = next(iter(_expressions(call)), None)
-    first = _bare(first)
+    first = parse.unwrapped(ci, first)
     if first is not None and first.kind == ci.CursorKind.MEMBER_REF_EXPR:
         return first
     return None
@@ -299,7 +282,7 @@ def reads(ci, cursor, env=None, depth=0):
 def _reads(ci, cursor, env, depth):
     kind = _kind(cursor)
     again = lambda c: reads(ci, c, env, depth + 1)  # noqa: E731
-    if kind in WRAPPERS or kind in ("INIT_LIST_EXPR", "UNARY_OPERATOR", "CXX_UNARY_EXPR"):
+    if kind in parse.WRAPPERS or kind in ("INIT_LIST_EXPR", "UNARY_OPERATOR", "CXX_UNARY_EXPR"):
         if kind == "CXX_UNARY_EXPR":
             return set()
         return set().union(*[again(c) for c in _expressions(cursor)])
@@ -333,12 +316,12 @@ def _reads(ci, cursor, env, depth):
             for c in _expressions(obj):
                 found |= again(c)
         for arg in _expressions(cursor):
-            if obj is not None and _bare(arg) == obj:
+            if obj is not None and parse.unwrapped(ci, arg) == obj:
                 continue
-            text = parse.argument_text(ci, arg)
+            text = parse.text_value(ci, arg)
             if text is not None:
-                if _known(_field(text)) and valued:
-                    found.add(_field(text))
+                if _known(parse.field_name(text)) and valued:
+                    found.add(parse.field_name(text))
             else:
                 found |= again(arg)
         return found
@@ -383,7 +366,7 @@ def _units(names):
 def _factors(ci, cursor):
     """The factors of a product: its sides, and theirs where a side is a product itself
     (a quotient's dividend among them)."""
-    cursor = _bare(cursor)
+    cursor = parse.unwrapped(ci, cursor)
     if cursor is not None and cursor.kind == ci.CursorKind.BINARY_OPERATOR:
         ops = operators(ci, cursor)
         sides = _expressions(cursor)
@@ -415,7 +398,7 @@ def _count(ci, divisor):
     value = number_value(ci, divisor)
     if value is not None:
         return value in COUNTS
-    bare = _bare(divisor)
+    bare = parse.unwrapped(ci, divisor)
     if bare is not None and bare.kind in (ci.CursorKind.DECL_REF_EXPR, ci.CursorKind.MEMBER_REF_EXPR):
         if bare.spelling.upper() in COUNT_NAMES:
             return True
@@ -432,11 +415,11 @@ def _stored_in_price(ci, node):
     braced pair naming the field, or a variable or member of its name."""
     kind = _kind(node)
     if kind in ("CALL_EXPR", "INIT_LIST_EXPR"):
-        return any(_field(parse.argument_text(ci, a)) in PRICES for a in _expressions(node))
+        return any(parse.field_name(parse.text_value(ci, a)) in PRICES for a in _expressions(node))
     if kind == "VAR_DECL":
         return node.spelling.upper() in PRICES
     if kind == "BINARY_OPERATOR" and operators(ci, node) == {"="}:
-        target = _bare(_expressions(node)[0])
+        target = parse.unwrapped(ci, _expressions(node)[0])
         return target is not None and target.spelling.upper() in PRICES
     return False
 
@@ -469,7 +452,7 @@ def _cut_to_the_cent(ci, ctx, division, dividend):
                     flowing = False
             elif kind == "CONDITIONAL_OPERATOR":
                 flowing = _expressions(node)[0] != child
-            elif kind not in WRAPPERS and kind not in ("CALL_EXPR", "INIT_LIST_EXPR", "UNARY_OPERATOR"):
+            elif kind not in parse.WRAPPERS and kind not in ("CALL_EXPR", "INIT_LIST_EXPR", "UNARY_OPERATOR"):
                 flowing = False
         child = node
     return rounded and (stored or bool(_prices(reads(ci, dividend))))
@@ -486,8 +469,8 @@ def _arithmetic(ci, cursor):
     return t.kind.name in ARITHMETIC
 
 
-def _same(a, b):
-    a, b = _bare(a), _bare(b)
+def _same(ci, a, b):
+    a, b = parse.unwrapped(ci, a), parse.unwrapped(ci, b)
     if a is None or b is None or a.referenced is None or b.referenced is None:
         return False
     return a.referenced == b.referenced and a.spelling == b.spelling
@@ -513,15 +496,15 @@ def _operation(ci, ctx, cursor, gate):
     if ops & {"+=", "-="} and _arithmetic(ci, sides[0]) and _prices(reads(ci, sides[1])):
         _note(ctx, cursor, gate, "sum", f"{_prices(reads(ci, sides[1]))[0]} added into a total")
     if ops == {"="} and _arithmetic(ci, sides[0]):
-        value = _bare(sides[1])
+        value = parse.unwrapped(ci, sides[1])
         if value is not None and value.kind == ci.CursorKind.BINARY_OPERATOR and operators(ci, value) & {"+", "-"}:
             terms = _terms(ci, value)
-            if any(_same(t, sides[0]) for t in terms) and any(_prices(reads(ci, t)) for t in terms):
+            if any(_same(ci, t, sides[0]) for t in terms) and any(_prices(reads(ci, t)) for t in terms):
                 _note(ctx, cursor, gate, "sum", "a price added into a total")
 
 
 def _terms(ci, cursor):
-    cursor = _bare(cursor)
+    cursor = parse.unwrapped(ci, cursor)
     if cursor is not None and cursor.kind == ci.CursorKind.BINARY_OPERATOR and operators(ci, cursor) & {"+", "-"}:
         sides = _expressions(cursor)
         if len(sides) == 2:
@@ -534,14 +517,14 @@ def _terms(ci, cursor):
 def _function_of(ci, call):
     """The parameters and body of the function or lambda a call runs, where the unit has them."""
     obj = next(iter(_expressions(call)), None)
-    target = _bare(obj)
+    target = parse.unwrapped(ci, obj)
     seen = 0
     while target is not None and seen < 8:
         if target.kind == ci.CursorKind.LAMBDA_EXPR:
             break
         if target.kind == ci.CursorKind.DECL_REF_EXPR and target.referenced is not None \
                 and target.referenced.kind == ci.CursorKind.VAR_DECL:
-            target = _bare(parse.initializer(ci, target.referenced))
+            target = parse.unwrapped(ci, parse.initializer(ci, target.referenced))
             seen += 1
             continue
         target = None
@@ -607,7 +590,7 @@ def _call(ci, ctx, cursor, gate):
         if _reads_a_price_within(ci, cursor):
             _note(ctx, cursor, gate, "sum", f"prices summed by {name}")
         return
-    if spelling in FIELD_WRITERS or any(_known(_field(parse.argument_text(ci, a)) or "") for a in args):
+    if spelling in FIELD_WRITERS or any(_known(parse.field_name(parse.text_value(ci, a)) or "") for a in args):
         _judge_function(ci, ctx, gate)
     _handed(ci, ctx, cursor, gate)
 
@@ -626,10 +609,10 @@ def _reads_a_price_within(ci, cursor):
 
 def _list(ci, ctx, cursor, gate):
     items = _expressions(cursor)
-    texts = [parse.argument_text(ci, c) for c in items]
+    texts = [parse.text_value(ci, c) for c in items]
     if not items or None in texts:
         return
-    names = {_field(t) for t in texts}
+    names = {parse.field_name(t) for t in texts}
     prices = names & LINE_PRICES
     if "MENGE" in names and prices and "PE2" not in names:
         _note(ctx, cursor, gate, "list", ", ".join(sorted(prices | {"MENGE"})))
@@ -638,7 +621,7 @@ def _list(ci, ctx, cursor, gate):
 def _area(ci, expression, env):
     """The variable or parameter of the table a field is put into (through references to
     it, and what a wrapper was handed), or None where the parse names none."""
-    bare = _bare(expression)
+    bare = parse.unwrapped(ci, expression)
     seen = 0
     while bare is not None and bare.kind == ci.CursorKind.DECL_REF_EXPR and seen < 8:
         ref = bare.referenced
@@ -647,9 +630,9 @@ def _area(ci, expression, env):
         if env and _Key(ref) in env:
             return env[_Key(ref)][1]
         value = parse.initializer(ci, ref) if ref.type.kind == ci.TypeKind.LVALUEREFERENCE else None
-        if value is None or _bare(value).kind != ci.CursorKind.DECL_REF_EXPR:
+        if value is None or parse.unwrapped(ci, value).kind != ci.CursorKind.DECL_REF_EXPR:
             return _Key(ref)
-        bare, seen = _bare(value), seen + 1
+        bare, seen = parse.unwrapped(ci, value), seen + 1
     return None
 
 
@@ -661,15 +644,15 @@ def _put(ci, call, env):
     area = _area(ci, next(iter(_expressions(obj)), None), env) if obj is not None else \
         _area(ci, args[0], env) if args else None
     for arg in args:
-        text = parse.argument_text(ci, arg)
+        text = parse.text_value(ci, arg)
         if text is not None:
-            return area, _field(text)
+            return area, parse.field_name(text)
     for arg in args:
-        bare = _bare(arg)
+        bare = parse.unwrapped(ci, arg)
         while bare is not None and bare.kind == ci.CursorKind.CALL_EXPR and bare.spelling in (
                 "basic_string", "basic_string_view"):
             given = [a for a in _expressions(bare) if a.location.file is not None]
-            bare = _bare(given[0]) if len(given) == 1 else None
+            bare = parse.unwrapped(ci, given[0]) if len(given) == 1 else None
         if bare is not None and bare.kind == ci.CursorKind.DECL_REF_EXPR:
             ref = bare.referenced
             if env and ref is not None and _Key(ref) in env and env[_Key(ref)][0]:
@@ -685,13 +668,13 @@ def _puts(ci, call):
     if call.spelling in FIELD_WRITERS:
         return [_put(ci, call, None)]
     args = list(call.get_arguments())
-    texts = [parse.argument_text(ci, a) for a in args]
-    if not any(t is not None and _known(_field(t)) for t in texts):
+    texts = [parse.text_value(ci, a) for a in args]
+    if not any(t is not None and _known(parse.field_name(t)) for t in texts):
         return []
     params, body = _function_of(ci, call)
     if not params or body is None:
         return []
-    env = {_Key(p): (_field(t) if t is not None else None, _area(ci, a, None))
+    env = {_Key(p): (parse.field_name(t) if t is not None else None, _area(ci, a, None))
            for p, a, t in zip(params[::-1], args[::-1], texts[::-1])}
     found, stack = [], [body]
     while stack:

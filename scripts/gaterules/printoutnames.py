@@ -60,10 +60,10 @@ def prepare(gate):
 
 
 def _plus(ci, cursor):
-    cursor = areaparse.unwrapped(ci, cursor)
+    cursor = parse.unwrapped(ci, cursor)
     return cursor is not None and (cursor.kind == ci.CursorKind.CALL_EXPR and cursor.spelling == "operator+"
                                    or cursor.kind == ci.CursorKind.BINARY_OPERATOR
-                                   and areaparse.binary_operator(cursor) == "+")
+                                   and parse.operator_of(ci, cursor) == "+")
 
 
 def _parts(ci, cursor, gate):
@@ -85,9 +85,9 @@ def _parts(ci, cursor, gate):
             target = parse.callee(ci, c)
             if target is not None and gate["namers"].fullmatch(target.spelling):
                 namer = True
-            if any(areaparse.field_text(ci, a) in gate["fields"] for a in areaparse.arguments(ci, c)):
+            if any(areaparse.field_text(ci, a) in gate["fields"] for a in parse.written_arguments(ci, c)):
                 number = True
-        if kind == ci.CursorKind.BINARY_OPERATOR and areaparse.binary_operator(c) == "+":
+        if kind == ci.CursorKind.BINARY_OPERATOR and parse.operator_of(ci, c) == "+":
             joins = True
         if kind in (ci.CursorKind.DECL_REF_EXPR, ci.CursorKind.MEMBER_REF_EXPR) and gate["numbers"].search(c.spelling):
             number = True
@@ -119,7 +119,7 @@ def _named(ctx, cursor, values, gate, target, first=False):
 def _target(ci, cursor, gate):
     """Whether an expression is a printout's name (a member of a template's argument named by
     its last token)."""
-    cursor = areaparse.unwrapped(ci, cursor)
+    cursor = parse.unwrapped(ci, cursor)
     if cursor is None or cursor.kind not in (ci.CursorKind.MEMBER_REF_EXPR, ci.CursorKind.DECL_REF_EXPR):
         return False
     name = cursor.spelling or next((t.spelling for t in reversed(list(cursor.get_tokens()))), "")
@@ -129,7 +129,7 @@ def _target(ci, cursor, gate):
 def look(ctx, cursor, gate):
     ci = ctx.ci
     if cursor.kind == ci.CursorKind.BINARY_OPERATOR:
-        op = areaparse.binary_operator(cursor)
+        op = parse.operator_of(ci, cursor)
         if op == "+":
             _join(ctx, cursor, gate)
         elif op == "=":  # in a template, of what its argument gives
@@ -138,7 +138,7 @@ def look(ctx, cursor, gate):
                 _named(ctx, cursor, sides[1:], gate, True)
         return
     if cursor.spelling == "operator=":
-        args = areaparse.arguments(ci, cursor)
+        args = parse.written_arguments(ci, cursor)
         if len(args) == 2 and _target(ci, args[0], gate):
             _named(ctx, cursor, args[1:], gate, True)
         return
@@ -147,7 +147,7 @@ def look(ctx, cursor, gate):
         return
     target = parse.callee(ci, cursor)
     if target is not None and target.spelling in gate["setters"]:
-        _named(ctx, cursor, areaparse.arguments(ci, cursor), gate, True, first=True)
+        _named(ctx, cursor, parse.written_arguments(ci, cursor), gate, True, first=True)
 
 
 def _join(ctx, cursor, gate):
@@ -159,6 +159,6 @@ def _join(ctx, cursor, gate):
         if _plus(ci, a):
             return
         break
-    texts = [parse.literal_text(c.spelling) or "" for c in areaparse.subtree(cursor) if c.kind == ci.CursorKind.STRING_LITERAL]
+    texts = [parse.literal_text(c.spelling) or "" for c in cursor.walk_preorder() if c.kind == ci.CursorKind.STRING_LITERAL]
     if any(gate["extensions"].fullmatch(t) for t in texts):
         _named(ctx, cursor, [cursor], gate, False)

@@ -116,7 +116,7 @@ def reading(ci, gate, call, test, depth=0):
     if depth > DEPTH:
         return None
     function = parse.callee(ci, call)
-    args = parse.arguments(ci, call)
+    args = parse.parameters_given(ci, call)
     held = [i for i, a in enumerate(args) if parse.holds(ci, a, test, _text)]
     if not held:
         return None
@@ -148,9 +148,9 @@ def _unfolded(ci, gate, call):
     named = _reader(ci, gate, parse.callee(ci, call)) or (_named_readers(ci, gate, call) or [None])[0]
     if not named:
         return None
-    args = [a for a in parse.arguments(ci, call)
+    args = [a for a in parse.parameters_given(ci, call)
             if not (parse.kind_of(a) == ci.CursorKind.DECL_REF_EXPR and _reader(ci, gate, a.referenced))]
-    return named if any(parse.folded_text(ci, a) is None for a in args) else None
+    return named if any(parse.text_value(ci, a) is None for a in args) else None
 
 
 _BOUND = {}
@@ -175,7 +175,7 @@ def _bound(ci, gate, tu):
                 continue
             if kind == ci.CursorKind.CALL_EXPR:
                 function = parse.callee(ci, c)
-                args = parse.arguments(ci, c)
+                args = parse.parameters_given(ci, c)
                 if (function is not None and args and parse.qualified_name(function) in gate["binders"]
                         and any(t in args[0].type.get_canonical().spelling for t in ("basic_string", "xb::Value"))):
                     held = parse.unwrapped(ci, args[0])
@@ -198,12 +198,11 @@ def look(ctx, cursor, gate):
         usr = c.referenced.get_usr()
         return usr in bound or (c.kind == ci.CursorKind.MEMBER_REF_EXPR and usr in members)
 
-    for call in [cursor] + parse.unshown_calls(ci, cursor):
-        if members or gate["binders"]:
-            name = reading(ci, gate, call, member)
-            if name:
-                ctx.note(call, f"an entry's text read by {name} past its gate's files [{gate['gate']}]: {gate['why']}")
-            continue
-        name = _unfolded(ci, gate, call)
+    if members or gate["binders"]:
+        name = reading(ci, gate, cursor, member)
         if name:
-            ctx.note(call, f"{name} handed what is no text literal [{gate['gate']}]: {gate['why']}")
+            ctx.note(cursor, f"an entry's text read by {name} past its gate's files [{gate['gate']}]: {gate['why']}")
+        return
+    name = _unfolded(ci, gate, cursor)
+    if name:
+        ctx.note(cursor, f"{name} handed what is no text literal [{gate['gate']}]: {gate['why']}")

@@ -24,16 +24,6 @@ def prepare(gate):
     gate["through"] = set(gate.get("through", "").split())
 
 
-def _decoded(text):
-    """A literal's text as its file spells it: clang gives a character past ASCII as the
-    octal escapes of its UTF-8 bytes ("gel\\303\\266scht"), which literal_text reads a
-    byte a character."""
-    try:
-        return text.encode("latin-1").decode("utf-8")
-    except (UnicodeEncodeError, UnicodeDecodeError):
-        return text
-
-
 def _deleting(ci, cursor, gate, inside=False, depth=0):
     """The texts under `cursor` that say a record is deleted, made outside the function."""
     if depth > 200:
@@ -41,19 +31,19 @@ def _deleting(ci, cursor, gate, inside=False, depth=0):
     if cursor.kind == ci.CursorKind.CALL_EXPR and cursor.spelling in gate["through"]:
         inside = True
     if cursor.kind == ci.CursorKind.STRING_LITERAL and not inside:
-        text = _decoded(parse.literal_text(cursor.spelling) or "")
+        text = parse.literal_text(cursor.spelling) or ""
         if gate["says"] in text:
             yield cursor, text
     for child in cursor.get_children():
         yield from _deleting(ci, child, gate, inside, depth + 1)
 
 
-def _look(ctx, cursor, gate):
+def look(ctx, cursor, gate):
     ci = ctx.ci
     if cursor.spelling not in gate["steps"]:
         return
     args = parse.written_arguments(ci, cursor)
-    if not args or parse.field_name(parse.spelled_text(ci, args[0])) not in gate["tables"]:
+    if not args or parse.field_name(parse.text_value(ci, args[0])) not in gate["tables"]:
         return
     here = cursor.location.file.name
     for arg in args[1:]:
@@ -67,7 +57,3 @@ def _look(ctx, cursor, gate):
             for literal, text in _deleting(ci, place, gate):
                 ctx.note(literal, f'a repair "{text}" deletes past {"/".join(sorted(gate["through"]))} '
                                   f"[{gate['gate']}]: {gate['why']}")
-
-
-def look(ctx, cursor, gate):
-    parse.look_below(_look, KINDS, ctx, cursor, gate)

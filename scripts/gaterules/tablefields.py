@@ -28,24 +28,12 @@ def prepare(gate):
     gate["named"] = re.compile("|".join(re.escape(t) + "(?![0-9])" for t in sorted(gate["tables"])), re.IGNORECASE)
 
 
-def _name(ci, call):
-    """The name of the function a call calls: the one it reaches, or in a template the
-    name it calls by (the function not yet chosen)."""
-    function = parse.callee(ci, call)
-    if function is not None:
-        return function.spelling
-    head = next(iter(call.get_children()), None)
-    while head is not None and not head.spelling:
-        head = next(iter(head.get_children()), None)  # a name looked up at instantiation
-    return call.spelling or (head.spelling if head is not None else "")
-
-
 def _field(ci, gate, call):
     """The guarded field a call names, or None."""
-    for arg in parse.arguments(ci, call):
-        text = parse.folded_text(ci, arg)
-        if text is not None and text.strip(" ").upper() in gate["fields"]:
-            return text.strip(" ").upper()
+    for arg in parse.parameters_given(ci, call):
+        name = parse.field_name(parse.text_value(ci, arg))
+        if name in gate["fields"]:
+            return name
     return None
 
 
@@ -57,7 +45,7 @@ def _handed(ci, gate, parameter, ancestors, depth):
     if index is None or function is None:
         return False
     for call in parse.calls_of(ci, function):
-        args = parse.arguments(ci, call)
+        args = parse.parameters_given(ci, call)
         if index < len(args) and _names_table(ci, gate, args[index], ancestors, depth + 1):
             return True
     usr = parameter.get_usr()
@@ -71,7 +59,7 @@ def _handed(ci, gate, parameter, ancestors, depth):
                     break
                 if kind == ci.CursorKind.CALL_EXPR:
                     outer.append(a)
-            return any(_names_table(ci, gate, a, (), depth + 1) for call in outer for a in parse.arguments(ci, call))
+            return any(_names_table(ci, gate, a, (), depth + 1) for call in outer for a in parse.parameters_given(ci, call))
     return False
 
 
@@ -84,8 +72,7 @@ def _names_table(ci, gate, expression, ancestors, depth=0):
     def names(c):
         kind = c.kind
         if kind == ci.CursorKind.STRING_LITERAL:
-            text = parse.literal_text(c.spelling)
-            return text is not None and text.strip(" ").upper() in gate["tables"]
+            return parse.field_name(parse.literal_text(c.spelling)) in gate["tables"]
         if kind != ci.CursorKind.DECL_REF_EXPR or c.referenced is None:
             return False
         ref = c.referenced
@@ -99,11 +86,10 @@ def _names_table(ci, gate, expression, ancestors, depth=0):
 
 def look(ctx, cursor, gate):
     ci = ctx.ci
-    for call in [cursor] + parse.unshown_calls(ci, cursor):
-        if "field" not in _name(ci, call).lower():
-            continue
-        field = _field(ci, gate, call)
-        ancestors = tuple(ctx.ancestors()) if field else ()
-        if field and _names_table(ci, gate, call, ancestors if call == cursor else (cursor,) + ancestors):
-            ctx.note(call, f"the field {field} of {'/'.join(sorted(gate['tables']))} named past its gate's files "
-                           f"[{gate['gate']}]: {gate['why']}")
+    if "field" not in parse.called_name(ci, cursor).lower():
+        return
+    field = _field(ci, gate, cursor)
+    ancestors = tuple(ctx.ancestors()) if field else ()
+    if field and _names_table(ci, gate, cursor, ancestors):
+        ctx.note(cursor, f"the field {field} of {'/'.join(sorted(gate['tables']))} named past its gate's files "
+                         f"[{gate['gate']}]: {gate['why']}")

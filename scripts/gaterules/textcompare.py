@@ -11,7 +11,12 @@ A row:   fields:       the fields ("PERSNR")
          wrappers:     the calls that pass a text on as the same text
          compares:     the calls that compare their arguments as texts
          expression:   the expression's functions around the field that compare it as text
-                       or by its value (alltrim, val)"""
+                       or by its value (alltrim, val)
+
+Beside gaterules/compared.py (a field's value compared with one made at run time, under
+any call): here any comparison of the field as text is refused, a constant's too, but only
+through the row's wrappers (a number made of the text compares no text); and the engine's
+own expressions, texts the program hands it, are read as well."""
 import re
 
 from gaterules import parse
@@ -34,15 +39,6 @@ def prepare(gate):
     gate["expression"] = re.compile(read + r"\s*(?:\)\s*)*" + _COMPARE + "|" + _COMPARE + r"\s*" + read, re.I)
 
 
-def _operator(cursor):
-    """The operator of a binary expression: the first token after its left operand."""
-    children = list(cursor.get_children())
-    if len(children) != 2:
-        return None
-    end = children[0].extent.end.offset
-    return next((t.spelling for t in cursor.get_tokens() if t.extent.start.offset >= end), None)
-
-
 def _compared(ctx, cursor, gate):
     """Whether the read, passed on through its wrappers, is compared as text."""
     ci = ctx.ci
@@ -56,20 +52,19 @@ def _compared(ctx, cursor, gate):
                 continue
             return name in gate["compares"] or name in ("operator==", "operator!=")
         if above.kind == ci.CursorKind.BINARY_OPERATOR:
-            return _operator(above) in ("==", "!=")
+            return parse.operator_of(ci, above) in ("==", "!=")
         return False
     return False
 
 
 def _names_field(ci, cursor, gate):
-    text = parse.folded_text(ci, cursor)
-    return text is not None and text.strip().upper() in gate["fields"]
+    return parse.field_name(parse.text_value(ci, cursor)) in gate["fields"]
 
 
-def _look(ctx, cursor, gate):
+def look(ctx, cursor, gate):
     ci = ctx.ci
     if cursor.kind == ci.CursorKind.STRING_LITERAL or cursor.spelling == "operator+":
-        text = parse.folded_text(ci, cursor)
+        text = parse.text_value(ci, cursor)
         if text is not None and gate["expression"].search(text):
             ctx.note(cursor, f"an expression's text compares {'/'.join(sorted(gate['fields']))} as text or by its "
                              f"value: {text.strip()} [{gate['gate']}]: {gate['why']}")
@@ -80,9 +75,3 @@ def _look(ctx, cursor, gate):
     if any(_names_field(ci, a, gate) for a in cursor.get_arguments()) and _compared(ctx, cursor, gate):
         ctx.note(cursor, f"{'/'.join(sorted(gate['fields']))} read by {name} and compared as text "
                          f"[{gate['gate']}]: {gate['why']}")
-
-
-def look(ctx, cursor, gate):
-    for below, there in parse.unshown(ctx, cursor, KINDS):
-        _look(there, below, gate)
-    _look(ctx, cursor, gate)

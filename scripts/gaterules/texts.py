@@ -2,7 +2,7 @@
 field RNUMMERAB, the kept numbers' file SORECH.NR), or a piece of such a name (a
 booking number's ending "/S"), written only in the gate's files. A text is what the
 compiler folds (adjacent literals, a constant, std::string of a literal, texts joined by
-+), read in any case and without its trailing blanks, as the engine finds a field.
++), read in any case and without the blanks around it, as the engine finds a field.
 
 A row:   texts:     names, each a regular expression the whole text matches: refused
                     wherever a text is one (a literal, a constant's value, texts joined
@@ -12,7 +12,13 @@ A row:   texts:     names, each a regular expression the whole text matches: ref
          compared:  pieces, likewise: refused where one is compared (==, !=) or sought
                     in a text (find, rfind, ends_with, starts_with: a text read by its
                     ending)
-Comments are no cursors: a name in a comment is none."""
+Comments are no cursors: a name in a comment is none.
+
+Beside gaterules/patterns.py, which takes a text whole (the widest expression that still
+folds to one) and judges it by where that whole goes (read, written, compared), this kind
+judges each text on the way up and each piece of a name where it is joined or sought: a
+piece joined to a text made at run time (feld + "AB") folds into no whole a pattern could
+match, and a piece is refused only joined or sought, not wherever it stands."""
 import re
 
 from gaterules import parse
@@ -33,11 +39,11 @@ def prepare(gate):
 
 
 def _matched(ci, cursor, pattern):
-    name = parse.field_name(parse.spelled_text(ci, cursor))
+    name = parse.field_name(parse.text_value(ci, cursor))
     return name if name is not None and pattern.fullmatch(name) else None
 
 
-def _look(ctx, cursor, gate):
+def look(ctx, cursor, gate):
     ci = ctx.ci
     if gate["texts"] is not None and (cursor.kind in (ci.CursorKind.STRING_LITERAL, ci.CursorKind.DECL_REF_EXPR)
                                       or cursor.spelling in JOINS):
@@ -54,7 +60,3 @@ def _look(ctx, cursor, gate):
         if name:
             ctx.note(cursor, f'"{name}" {what} past its gate\'s files [{gate["gate"]}]: {gate["why"]}')
             return
-
-
-def look(ctx, cursor, gate):
-    parse.look_below(_look, KINDS, ctx, cursor, gate)

@@ -99,6 +99,8 @@ CASES = [
      True),
     ("a number compared by the other side first", 'if (nummer == fieldText(ford, "RNR")) return true;\n', True),
     ("a number compared by xb::compare", 'if (xb::compare(fieldText(ford, "RNR"), nummer) == 0) return true;\n', True),
+    ("a number compared by its field's position kept",
+     'const int p = ford.fieldPos("RNR");\nif (ford.fieldGet(p).text() == nummer) return true;\n', True),
     ("an ending glued by a constant", 'constexpr const char* kS = "/S";\nstd::string s = nummer + kS;\n', True),
     ("an ending glued by +=", 'std::string s = nummer;\ns += "/K2";\n', True),
     ("an ending sought by a constant", 'constexpr const char* kK = "/K";\nconst std::size_t k = rnr.find(kK);\n', True),

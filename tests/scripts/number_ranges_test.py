@@ -33,6 +33,7 @@ CASES = [
     ("the begin field as split literals", 'a.fieldGet("RNUMMER" "AB");\n', True),
     ("the begin field in lower case", 'a.fieldGet("rnummerab");\n', True),
     ("the begin field with its blank", 'a.fieldGet("GNUMMERAB ");\n', True),
+    ("the begin field with a blank before it", 'a.fieldGet(" RNUMMER1AB");\n', True),
     ("the begin field by a constant", 'constexpr const char* kAb = "RNUMMER1AB";\na.fieldGet(kAb);\n', True),
     ("the begin field's name made at run time", 'std::string f = feld;\nf += "AB";\na.fieldGet(f);\n', True),
     ("the name asked through a pointer", "auto* ask = &counterBeginField;\nask(feld);\n", True),
