@@ -82,9 +82,9 @@ def claims(body, before=""):
     return unit("person-number-check", CLAIMS_PRELUDE, CLAIMS_SIGNATURE, body, TEMPLATE + before)
 
 
-WRITERS_PRELUDE = ('#include <string>\n#include "dbf/structure.h"\n#include "dbf/workspace.h"\n'
+WRITERS_PRELUDE = ('#include <string>\n#include "common/recordbuffer.h"\n#include "dbf/structure.h"\n#include "dbf/workspace.h"\n'
                    '#include "masters/notes.h"\n#include "print/printkit.h"\n#include "state/areas.h"\n\n'
-                   "namespace veq {\nvoid note(const char* text);\n")
+                   "namespace veq {\nvoid note(const char* text);\nRecordBuffer& record();\n")
 WRITERS_SIGNATURE = ("void f(dbf::WorkArea& lines, dbf::WorkArea& h, dbf::WorkArea& persdat, dbf::WorkArea& copy,\n"
                      "       dbf::WorkArea& t, dbf::WorkArea& customer, double nr, const std::string& key) {\n"
                      "    (void)lines; (void)h; (void)persdat; (void)copy; (void)t; (void)customer; (void)nr;"
@@ -119,6 +119,8 @@ WRITER_CASES = [
     # loop over names over two lines, the position looked up, the name handed to a
     # helper or a lambda that writes the field it is given.
     ("the name as split literals", "src/sales/neu.cpp", '    lines.fieldPut("PERS" "NR", xb::Value(nr, 0));\n', True),
+    ("a record buffer's field set", "src/sales/neu.cpp", '    record().set("PERSNR", nr);\n', True),
+    ("a record buffer's other field set", "src/sales/neu.cpp", '    record().set("KURZNAME", key);\n', False),
     ("the name as a constant", "src/sales/neu.cpp",
      '    constexpr const char* kF = "PERSNR";\n    lines.fieldPut(kF, xb::Value(nr, 0));\n', True),
     ("the name as a constant of the file", "src/sales/neu.cpp", "    lines.fieldPut(kNumber, xb::Value(nr, 0));\n", True),
