@@ -87,5 +87,82 @@ class TableFileTools(unittest.TestCase):
                 self.assertEqual(code, 0, told)
 
 
+# The engine's own handles and the movers of a table's file, reached past the engine.
+MOVES_HEAD = ('#include <fcntl.h>\n#include <unistd.h>\n#include <cstdio>\n#include <filesystem>\n#include <string>\n'
+              '#include "dbf/fileops.h"\n#include "dbf/filelock.h"\n#include "dbf/journal.h"\n#include "dbf/table.h"\n'
+              '#include "dbf/workspace.h"\n#include "os/filetools.h"\n#include "os/workfile.h"\n')
+MOVES_BODY = ("int planted(const std::string& folder, const std::string& path, const std::string& changedBytes,\n"
+              "            const char* tmp, dbf::WorkArea& debit, dbf::Table& t, const std::string& p, int fd0,\n"
+              "            std::uint64_t offset, std::uint64_t off) {\n"
+              '    const std::string ford = folder + "/FORD.DBF";\n'
+              '    const std::string fordNew = folder + "/FORD.NEW";\n'
+              '    const std::string work = os::workNameBeside(ford, ".new");\n'
+              '    const std::string note = folder + "/BRIEF.TXT";\n')
+HANDLES, MOVES = "table-file-handles", "table-file-moves"
+
+# what, source, gate, refused
+MOVE_CASES = [
+    ("a table written whole", "os::writeWholeSharedFileCode(folder + \"/FORD.DBF\", changedBytes);\n", MOVES, True),
+    ("a copy put over a table", 'os::copyFileUnsynced(folder + "/FORD.NEW", folder + "/FORD.DBF");\n', MOVES, True),
+    ("a file renamed over a table by std::rename", 'std::rename(tmp, "FORD.DBF");\n', MOVES, True),
+    ("a file renamed over a table by ::rename", '::rename(tmp, "FORD.DBF");\n', MOVES, True),
+    ("a file renamed over a table by the file system library", 'std::filesystem::rename(tmp, "FORD.DBF");\n',
+     MOVES, True),
+    ("a table renamed away in lower case", '::rename("ford.dbf", tmp);\n', MOVES, True),
+    ("a table erased and a copy renamed to its name", "dbf::eraseFile(ford);\ndbf::renameFile(fordNew, ford);\n",
+     MOVES, True),
+    ("a table's work file made and renamed over it",
+     "int fd = os::createWorkFile(work, O_WRONLY);\n::write(fd, \"x\", 1);\n::rename(work.c_str(), ford.c_str());\n",
+     MOVES, True),
+    ("a rename through a pointer", 'auto move = &::rename;\nmove(tmp, "DEBIT.DBF");\n', MOVES, True),
+    ("the engine's handle opened at a table's name and written",
+     'dbf::FileHandle::open(path, true).pwrite("0000000.00", 10, offset, path);\n', HANDLES, True),
+    ("the open table's own handle written",
+     'debit.table().file().pwrite("N", 1, offset, "DEBIT.DBF");\n', HANDLES, True),
+    ("the journal's raw overwrite of a table's bytes",
+     't.journal().keepFromFile(p, t.file(), off, 1);\nt.journal().overwrite(p, t.file(), off, "N", 1, nullptr, 0);\n',
+     HANDLES, True),
+    ("a handle opened again from a table's", "dbf::FileHandle again = t.file().reopen(O_RDWR);\n", HANDLES, True),
+    # Each tool on a file of no table's.
+    ("a text file written whole", "os::writeWholeSharedFileCode(note, changedBytes);\n", MOVES, False),
+    ("a text file copied", 'os::copyFileUnsynced(note, folder + "/BRIEF.BAK");\n', MOVES, False),
+    ("a text file renamed by std::rename", 'std::rename(tmp, "BRIEF.TXT");\n', MOVES, False),
+    ("a text file renamed by ::rename", '::rename(tmp, "BRIEF.TXT");\n', MOVES, False),
+    ("a text file renamed by the file system library", 'std::filesystem::rename(tmp, "BRIEF.TXT");\n', MOVES,
+     False),
+    ("a text file erased and renamed by the engine's tools",
+     'dbf::eraseFile(note);\ndbf::renameFile(folder + "/BRIEF.NEW", note);\n', MOVES, False),
+    ("a text file's work file made", 'int fd = os::createWorkFile(note + ".new", O_WRONLY);\n', MOVES, False),
+    ("a handle made of an own descriptor and read",
+     "const dbf::FileHandle f(fd0);\nchar c = 0;\n(void)f.preadSome(&c, 1, 0, note);\n", HANDLES, False),
+]
+
+
+def moves_unit(source):
+    return MOVES_HEAD + MOVES_BODY + source + "return 0;\n}\n"
+
+
+class TableFileMoves(unittest.TestCase):
+    def test_cases(self):
+        for what, source, gate, refused in MOVE_CASES:
+            with self.subTest(what):
+                code, told = planted.gates_outcome("src/sales/planted.cpp", moves_unit(source), gates=(gate,))
+                self.assertEqual(code, 1 if refused else 0, told)
+                if refused:
+                    self.assertIn(f"[{gate}]", told)
+
+    def test_the_engine_and_the_callers_listed_use_them(self):
+        for name, source, gate in [
+                ("src/dbf/planted.cpp", 'debit.table().file().pwrite("N", 1, offset, "DEBIT.DBF");\n', HANDLES),
+                ("src/common/ordercapturehold.cpp", "(void)t.file().tryLock(1, 1, true);\n", HANDLES),
+                ("src/finance/protokolldatei.cpp", 'const dbf::FileHandle f(fd0);\nf.pwrite("x", 1, 0, note);\n',
+                 HANDLES),
+                ("src/dbf/planted.cpp", "dbf::eraseFile(ford);\ndbf::renameFile(fordNew, ford);\n", MOVES),
+                ("src/jobs/jobdocuments.cpp", "dbf::eraseFile(ford);\n", MOVES)]:
+            with self.subTest(name):
+                code, told = planted.gates_outcome(name, moves_unit(source), gates=(gate,))
+                self.assertEqual(code, 0, told)
+
+
 if __name__ == "__main__":
     unittest.main()
