@@ -18,10 +18,14 @@ A row:   readers: qualified names of functions ("xb::val", "std::stod", "::strto
                   alone
          binders: functions that bind a variable to an entry field ("ui::anchor"): a text
                   (std::string, xb::Value) bound by one in the unit holds the entry's text
-                  as typed, and is read as the members are"""
+                  as typed, and is read as the members are
+         bound readers: the readers of the row that are the one reading of a text typed
+                  (the day of xb::readDate, which the entry's reading calls): they may read
+                  a text a binder binds, never a member (the entry's own text is read by
+                  the entry)"""
 from . import parse
 
-KEYS = ("readers", "members", "binders")
+KEYS = ("readers", "members", "binders", "bound readers")
 KINDS = ("CALL_EXPR",)
 DEPTH = 4
 
@@ -37,6 +41,9 @@ def prepare(gate):
     gate["readers"] = set(gate.get("readers", "").split())
     gate["members"] = {_member_usr(m) for m in gate.get("members", "").split()}
     gate["binders"] = set(gate.get("binders", "").split())
+    gate["bound readers"] = set(gate.get("bound readers", "").split())
+    # What a bound text may not be read by: the readers but the one reading of a typing.
+    gate["bound"] = dict(gate, readers=gate["readers"] - gate["bound readers"])
 
 
 def _member_usr(name):
@@ -192,14 +199,18 @@ def look(ctx, cursor, gate):
     members = gate["members"]
     bound = _bound(ci, gate, cursor.translation_unit)
 
+    def named(c):
+        return c.kind in (ci.CursorKind.MEMBER_REF_EXPR, ci.CursorKind.DECL_REF_EXPR) and c.referenced is not None
+
     def member(c):
-        if c.kind not in (ci.CursorKind.MEMBER_REF_EXPR, ci.CursorKind.DECL_REF_EXPR) or c.referenced is None:
-            return False
-        usr = c.referenced.get_usr()
-        return usr in bound or (c.kind == ci.CursorKind.MEMBER_REF_EXPR and usr in members)
+        return named(c) and c.kind == ci.CursorKind.MEMBER_REF_EXPR and c.referenced.get_usr() in members
+
+    def bound_text(c):
+        return named(c) and c.referenced.get_usr() in bound
 
     if members or gate["binders"]:
-        name = reading(ci, gate, cursor, member)
+        name = (reading(ci, gate, cursor, member) if members else None) or (
+            reading(ci, gate["bound"], cursor, bound_text) if bound else None)
         if name:
             ctx.note(cursor, f"an entry's text read by {name} past its gate's files [{gate['gate']}]: {gate['why']}")
         return

@@ -1,10 +1,12 @@
 #include "editor/aufmass.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "common/format.h"
 #include "common/nbox.h"
+#include "common/typednumber.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/netfunkt.h"
@@ -139,22 +141,31 @@ void windowTop(ui::GetList& gl, bool numbered) {
     }
 }
 
+// A measurement's or a line's number as typed into its field ("99"): read as a number
+// field reads it (after a message where it is none), at least `lowest` and below 99, and
+// kept with two digits, as the lines are keyed ("1" is line "01"). False where refused.
+bool takenNumber(std::string& entry, double lowest) {
+    const std::optional<double> n = typedNumber(entry, {2, 0, false});
+    if (!n || *n < lowest || *n >= 99) return false;
+    if (!xb::alltrim(entry).empty()) entry = twoDigits(*n);
+    return true;
+}
+
 // The number prompt below the list in `gl`; false when it was left with Esc.
 bool numberPrompt(ui::GetList& gl, bool numbered) {
     Aufmass& a = aufmass();
-    auto inRange = [](const std::string& s) { return xb::val(s).value > 0 && xb::val(s).value < 99; };
     double row = a.x + 2;
     if (numbered) {
         gl.text(row, 5, "Aufmaß Nr.        ");
-        gl.get(row + g<Workstation>().hz, 18, ui::anchor(a.alfdnrdf, "alfdnrdf"), "99").withValid([&a, inRange] {
-            return inRange(a.alfdnrdf);
+        gl.get(row + g<Workstation>().hz, 18, ui::anchor(a.alfdnrdf, "alfdnrdf"), "99").withValid([&a] {
+            return takenNumber(a.alfdnrdf, 1);
         });
         row += 1.5;
     }
     gl.text(row, 5, "Lfd Nr.                       Ende mit ESC");
-    auto& nr = gl.get(row + g<Workstation>().hz, 18, ui::anchor(a.nrdf, "nrdf"), "99");
-    if (numbered) nr.withValid([&a, inRange] { return inRange(a.nrdf); });
-    else nr.withValid([&a] { return xb::val(a.nrdf).value < 99; });
+    gl.get(row + g<Workstation>().hz, 18, ui::anchor(a.nrdf, "nrdf"), "99").withValid([&a, numbered] {
+        return takenNumber(a.nrdf, numbered ? 1 : 0);
+    });
     g<DialogState>().wnr = g<DocumentContext>().vwnr[9];
     const bool ok = ReadGui(gl, windowTitle());
     if (numbered) a.erstanzeige = false;

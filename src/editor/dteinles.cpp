@@ -29,16 +29,16 @@ void helpId() {
     g<DialogState>().wnr = g<DocumentContext>().vwnr[0] + "     ";
 }
 
-// The question, with the code row for the codes "1" to "9"; answers whether "J" was
-// confirmed.
-bool asked(Vormaske& v, std::string& tkz1) {
+// The question, with the code row where the article's stored code is one of "1" to "9"
+// (`withCode`); answers whether "J" was confirmed.
+bool asked(Vormaske& v, std::string& tkz1, bool withCode) {
     helpId();
     const double hz = g<Workstation>().hz;
     ui::GetList gl;
     gl.text(1, 60, g<DialogState>().wnr);
     gl.text(3, 5, "Einlesen Lang/Dimensionstext");
     gl.get(3 + hz, 35, ui::anchor(v.dtanz, "dtanz"), "!").withValid(oneOf(v.dtanz, "JN"));
-    if (xb::val(tkz1).value > 0) {
+    if (withCode) {
         gl.text(4.5, 5, "Verarbeitungskennz. (1-6)");
         gl.get(4.5 + hz, 35, ui::anchor(tkz1, "tkz1"));
     }
@@ -67,6 +67,7 @@ bool dteinles(Vormaske& v) {
     if (xb::alltrim(v.dtanz).empty()) v.dtanz = "N";
     dbf::WorkArea& art = ws.select(area::ARTIKEL);
     const std::string stored = xb::alltrim(fieldText(art, "TKZ1"));
+    const bool withCode = xb::val(stored).value > 0;
     std::string tkz1 = fieldText(art, "TKZ1");
     const std::string artschdf = g<DocumentContext>().artschdf;
     const std::string dimart = xb::upper(fieldText(art, "LIEFERER") + artschdf);
@@ -82,7 +83,7 @@ bool dteinles(Vormaske& v) {
         return dim.seek(xb::Value(dimart));
     };
     if (onDimensionText()) {
-        if (asked(v, tkz1)) {
+        if (asked(v, tkz1, withCode)) {
             tkz1 = xb::alltrim(tkz1);
             bool taken = false;
             if (oneCodeOf(tkz1, "1346A") && hasLongTextNumber(art)) {
@@ -104,7 +105,7 @@ bool dteinles(Vormaske& v) {
         dbf::WorkArea& lt = ws.select(area::LANGTEXT);
         if (lt.used()) {
             lt.setOrder(1);
-            if (lt.seek(xb::Value(fieldText(art, "LIEFERER") + fieldText(art, "LTNR"))) && asked(v, tkz1)) {
+            if (lt.seek(xb::Value(fieldText(art, "LIEFERER") + fieldText(art, "LTNR"))) && asked(v, tkz1, withCode)) {
                 ws.select(area::ARTIKEL);
                 v.satzneu = leinl(t, xb::alltrim(tkz1)) || v.satzneu;
             }

@@ -5,10 +5,12 @@
 // workstation advanced it since the page opened.
 #include "frame/fikoerf.h"
 
+#include <optional>
 #include <utility>
 
 #include "common/firmsettings.h"
 #include "common/nbox.h"
+#include "common/typednumber.h"
 #include "common/workareas.h"
 #include "data/guards.h"
 #include "data/readgui.h"
@@ -74,6 +76,8 @@ bool openSetting(int areaNo, const char* name, const std::string& folder) {
 
 bool fikonst9Exists() { return os::isFile(netpath("fikonst9", g<Folders>().stpfad) + ".dbf"); }
 
+// The cash sales' counter as the page shows and takes it: seven places, no sign.
+constexpr ui::entry::NumberPlaces kCashSaleNumber{7, 0, false};
 std::string bvnrText(double bvnr) { return xb::padr(xb::alltrim(xb::str(bvnr, 7, 0)), 7); }
 
 bool load(Vars& v) {
@@ -274,8 +278,8 @@ void numberBlock(ui::GetList& gl, Vars& v, double c1, double c3, double c4, doub
     gl.get(33.5 + hz, c4, ui::anchor(v.gokfz, "gokfz"), "!!!!");
     gl.text(32, c3, "Barverkaufsnummer");
     gl.get(32 + hz, c4, ui::anchor(v.bvnrdf, "bvnrdf"), "9999999").withValid([&v] {
-        const double n = xb::val(v.bvnrdf).value;
-        return n > 0 && n < 999999;
+        const std::optional<double> n = typedNumber(v.bvnrdf, kCashSaleNumber);
+        return n && *n > 0 && *n < 999999;
     });
 }
 
@@ -350,7 +354,7 @@ void writeFikonst1(const Vars& v, const Vars& opened, std::vector<std::string>& 
     std::vector<Counter> counters = {
         {"VNR", "Auftragsnummer", xb::Value(opened.vnr, 0), xb::Value(v.vnr, 0)},
         {"BVNR", "Barverkaufsnummer", xb::Value(opened.bvnr, 0),
-         xb::Value(xb::val(v.bvnrdf).value, 0)},
+         xb::Value(ui::entry::readNumber(v.bvnrdf, kCashSaleNumber).value, 0)},
     };
     if (!v.fikonst9)
         counters.push_back({"BNUMMER", "Bestellnummer", xb::padr(xb::alltrim(opened.bestnrdf), 20),

@@ -8,6 +8,7 @@
 
 #include "common/dialogkit.h"
 #include "common/nbox.h"
+#include "common/typednumber.h"
 #include "common/workareas.h"
 #include "data/lockedchange.h"
 #include "data/netfunkt.h"
@@ -36,6 +37,9 @@ namespace veq {
 namespace {
 
 constexpr std::size_t kListSize = 20;
+// A row's running number as typed where the table is held alone (it is then read as a
+// number): two places, no sign.
+constexpr ui::entry::NumberPlaces kRunningNumber{2, 0, false};
 
 // The seven lists of the program list, each of 20 blank entries.
 void blankLists() {
@@ -102,7 +106,8 @@ void buildDialog(ui::GetList& gl, std::array<Row, 9>& rows, bool shared) {
         gl.text(row, 5, "Programm " + k + "   ").withColours(g<Workstation>().color1, g<Workstation>().color2);
         gl.get(row, 22 * g<Workstation>().wx, ui::anchor(r.name, "progname" + k));
         gl.get(row, cols[0] * g<Workstation>().wx, ui::anchor(r.kenn, "progkenn" + k), "!");
-        gl.get(row, cols[1] * g<Workstation>().wx, ui::anchor(r.lfd, "lfd" + k), "99");
+        auto& lfd = gl.get(row, cols[1] * g<Workstation>().wx, ui::anchor(r.lfd, "lfd" + k), "99");
+        if (!shared) lfd.withValid([&r] { return typedNumber(r.lfd, kRunningNumber).has_value(); });
         gl.get(row, cols[2] * g<Workstation>().wx, ui::anchor(r.typ, "progtyp" + k));
         gl.get(row, cols[3] * g<Workstation>().wx, ui::anchor(r.endung, "progendung" + k));
         gl.get(row, cols[4] * g<Workstation>().wx, ui::anchor(r.ansi, "progansi" + k), "!")
@@ -116,7 +121,7 @@ void buildDialog(ui::GetList& gl, std::array<Row, 9>& rows, bool shared) {
 // The running number as the table keeps it: one digit, "9" for an empty or zero entry.
 std::string runningNumber(const std::string& entry, bool checked) {
     if (!checked) return xb::left(xb::alltrim(entry), 1);
-    const double v = xb::val(entry).value;
+    const double v = ui::entry::readNumber(entry, kRunningNumber).value;
     if (v <= 0) return "9";
     if (v > 9) return "9";
     return xb::str(v, 1, 0);

@@ -28,6 +28,7 @@
 #include "state/session.h"
 #include "state/workstation.h"
 #include "tables/stamsatz.h"
+#include "ui/entry.h"
 #include "ui/getlist.h"
 #include "ui/workarea_source.h"
 #include "xb/number.h"
@@ -77,7 +78,7 @@ bool dialog(JobSelection& s) {
     gl.get(8.5 + hz, 30, ui::anchor(s.persnr, "persnrsuch"), "99999").withValid([&s] {
         // The lookup shows the customer; the field keeps what was typed. Blank: all.
         const std::string typed = s.persnr;
-        if (xb::val(typed).value != 0) kdsuchn(typed, "Q", true);
+        if (ui::entry::typedWholeNumber(typed) != 0) kdsuchn(typed, "Q", true);
         s.persnr = typed;
         refreshRunning();
         return true;
@@ -142,7 +143,7 @@ std::vector<ChosenJob> chosenJobs(const JobSelection& s) {
     const auto here = vordat.recno();
     vordat.setOrder(0);
     // Customer numbers compare as numbers: " 17" is 17.
-    const double customer = xb::val(s.persnr).value;
+    const double customer = ui::entry::typedWholeNumber(s.persnr);
     for (vordat.goTop(); !vordat.eof(); vordat.skip()) {
         if (vordat.deleted() || !vordat.hasField("VDAT")) continue;
         const xb::Date vdat = vordat.fieldGet("VDAT").date();

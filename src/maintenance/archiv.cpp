@@ -42,6 +42,7 @@
 #include "state/messages.h"
 #include "state/workstation.h"
 #include "ui/dialog.h"
+#include "ui/entry.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
@@ -107,7 +108,7 @@ std::optional<std::vector<double>> byRange(ArchivingAnswers& a) {
     const bool ok = ReadGui(gl, kArchivTitel) && !g<DialogState>().esca;
     aufzu(area::DOCUMENT);  // a picker may have opened a job's document there
     if (!ok) return std::nullopt;
-    return jobsInRange(xb::val(js.cnummerdf).value, xb::val(js.cnummer1df).value);
+    return jobsInRange(ui::entry::typedWholeNumber(js.cnummerdf), ui::entry::typedWholeNumber(js.cnummer1df));
 }
 
 std::optional<std::vector<double>> byCustomer(ArchivingAnswers& a) {

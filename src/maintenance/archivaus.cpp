@@ -26,6 +26,7 @@
 #include "state/messages.h"
 #include "state/workstation.h"
 #include "tables/catalogue.h"
+#include "ui/entry.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
@@ -349,7 +350,7 @@ void archivaus() {
             ds.esca = true;
             return;
         }
-        const MoveSummary summary = srueberJob(xb::val(pick.cnummerdf).value, answers, folders);
+        const MoveSummary summary = srueberJob(ui::entry::typedWholeNumber(pick.cnummerdf), answers, folders);
         std::vector<std::string> lines = summary.lines("zurückgeholt");
         nbox(g<Messages>().wz, "H31598", static_cast<double>(lines.size()), lines);
         std::string antwort = "J";

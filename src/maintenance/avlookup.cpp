@@ -16,6 +16,7 @@
 #include "state/document.h"
 #include "state/messages.h"
 #include "state/session.h"
+#include "ui/entry.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
@@ -81,7 +82,7 @@ void avcnumsuch(ArchivePick& pick, const std::string& entry) {
         return;
     }
     dbf::WorkArea& jobs = dbf::workspace().select(area::AVORDAT);
-    const double number = xb::val(entry).value;
+    const double number = ui::entry::typedWholeNumber(entry);
     if (number > 0) {
         jobs.setOrder(1);
         if (positionBrowse(jobs, xb::Value(number, 0)) && fieldNumber(jobs, "VORGANG") == number) {
@@ -161,7 +162,7 @@ void avkdsuchn(ArchivedCustomer& c, const std::string& entry) {
     dbf::workspace().select(area::APERSDAT);
     g<Session>().faktart = "K";
     const std::string trimmed = xb::alltrim(entry);
-    const double number = xb::val(entry).value;
+    const double number = ui::entry::typedWholeNumber(entry);
     if (number != 0 || trimmed == "0") {
         customers.setOrder(1);
         if (!recordOfNumber(customers, kCustomerNumber, number)) {

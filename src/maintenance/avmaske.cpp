@@ -23,6 +23,7 @@
 #include "state/startup.h"
 #include "state/workstation.h"
 #include "ui/dialog.h"
+#include "ui/entry.h"
 #include "ui/getlist.h"
 #include "ui/keys.h"
 #include "ui/read.h"
@@ -169,12 +170,11 @@ ui::KeyHandler AVRHandler(int docArea, double job, std::string jobDate) {
     };
 }
 
-bool avrvormaske(const std::string& rvordf, const std::string& jobDate) {
+bool avrvormaske(const std::string& rvordf, double job, const std::string& jobDate) {
     Workstation& w = g<Workstation>();
     DialogState& ds = g<DialogState>();
     dbf::WorkArea& doc = dbf::workspace().current();
     const int docArea = doc.number();
-    const double job = xb::val(xb::substr(rvordf, 2)).value;
     ds.esca = false;
     const std::string titel = "Ansicht des Auftrags " + rvordf + " vom " + jobDate + std::string(12, ' ');
     ds.wnr = "H31523";
@@ -259,10 +259,11 @@ void avmaske() {
     }
     if (pick.abbruch) return;
     if (!openArchivedDocument(folder, rvordf, area::ARCHIVE_DOCUMENT)) return;
-    const std::string jobDate = jobDateOf(xb::val(pick.cnummerdf).value);
+    const double job = ui::entry::typedWholeNumber(pick.cnummerdf);
+    const std::string jobDate = jobDateOf(job);
     dbf::workspace().select(area::ARCHIVE_DOCUMENT);
     try {
-        avrvormaske(rvordf, jobDate);
+        avrvormaske(rvordf, job, jobDate);
     } catch (const dbf::Error& e) {
         damaged(folder + rvordf, e.what());
     }

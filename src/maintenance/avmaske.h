@@ -24,9 +24,10 @@ bool avgart(const std::string& vor);
 bool openArchivedDocument(const std::string& folder, const std::string& name, int areaNo);
 
 // The line browse of the archived document open in the current work area, titled with
-// the document's name and the job's date. Enter, E and "Anzeige" open a line's card;
-// "Ende" and Esc close it. False when it was left with Esc.
-bool avrvormaske(const std::string& rvordf, const std::string& jobDate);
+// the document's name and the job's date; the cards name the job by its number `job`.
+// Enter, E and "Anzeige" open a line's card; "Ende" and Esc close it. False when it was
+// left with Esc.
+bool avrvormaske(const std::string& rvordf, double job, const std::string& jobDate);
 
 // The lighter key handler of the line browse, which no window installs: D in either case
 // opens the card of the line under the cursor in work area `docArea`; every event, that

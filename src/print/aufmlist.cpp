@@ -34,6 +34,7 @@
 #include "state/session.h"
 #include "state/workstation.h"
 #include "tables/listlayouts.h"
+#include "ui/entry.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
@@ -232,13 +233,13 @@ bool dialog(AufmVars& v) {
     const double rows[] = {row + 1.5, row + 3, row + 4, row + 5.5};
     for (std::size_t n = 0; n < 4; ++n)
         gl.get(rows[n] + hz, 27, ui::anchor(v.nt[n], "nt" + std::to_string(n + 1) + "df"));
-    if (!numbered || xb::val(v.lfdnrdf).value == 0) v.lfdnrdf = "99";
+    if (!numbered) v.lfdnrdf = "99";
     const bool confirmed = ReadGuiPGDNunfit(gl, kMeasureTitle);
     if (!confirmed || g<DialogState>().esca) {
         g<DialogState>().esca = true;
         return false;
     }
-    const double number = xb::val(v.lfdnrdf).value;
+    const double number = ui::entry::typedWholeNumber(v.lfdnrdf);
     if (number >= 1 && number <= 9) v.lfdnrdf = "0" + xb::alltrim(xb::str(number, 1, 0));
     // Confirmed before the picker ran for the number shown: it runs now, so that the
     // list is the one of that job.

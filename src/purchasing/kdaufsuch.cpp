@@ -17,6 +17,7 @@
 #include "state/network.h"
 #include "state/pickers.h"
 #include "state/session.h"
+#include "ui/entry.h"
 #include "xb/number.h"
 #include "xb/text.h"
 
@@ -36,6 +37,7 @@ bool kundendienstTabelle(int area, const char* table, const std::string& folder,
 
 namespace {
 
+// A number of a stored key (an order's, an object's): its digits as the table holds them.
 double zahl(const std::string& s) { return xb::val(s).value; }
 
 // An order's key "<customer><object>-<order>": the customer's number without blanks, of
@@ -59,7 +61,7 @@ bool kdaufsuch(std::string& obaufdf, char suchart) {
     auftraege.clearFilter();
     const std::string objekt = xb::rtrim(fieldText(dbf::workspace().area(area::KDOBJEKT), "OBNR"));
     auftraege.seek(xb::Value(objekt + "-" + obaufdf), true);
-    const double nummer = zahl(obaufdf);
+    const double nummer = ui::entry::typedWholeNumber(obaufdf);
     if ((nummer != 0 && suchart == 'E') || (suchart == 'F' && nummer != 0 && nummer != 999)) return true;
     const std::string schluessel = wholeNumberRounded(g<Session>().persnrdf) + g<PickerState>().obnrdf;
     auftraege.seek(xb::Value(schluessel), true);
@@ -116,7 +118,7 @@ ObjektWahl xobsuch1(double p_persnrdf, std::string p_obnrdf, int folge) {
     if (!kundendienstTabelle(area::KDOBJEKT, "kdobjekt", g<Folders>().kdpfad, "kdobjekt")) return w;
     dbf::WorkArea& objekte = dbf::workspace().area(area::KDOBJEKT);
     objekte.setOrder(1);
-    const bool direkt = objekte.seek(xb::Value(persnrstr + p_obnrdf)) && zahl(p_obnrdf) != 0;
+    const bool direkt = objekte.seek(xb::Value(persnrstr + p_obnrdf)) && ui::entry::typedWholeNumber(p_obnrdf) != 0;
     if (!direkt) {
         if (!objekte.seek(xb::Value(persnrstr), true) || !sameWholeNumber(fieldText(objekte, "PERSNR"), persnrstr)) {
             w.msg1 = "Kein Objekt für diesen Kunden in den Objektstammdaten vorhanden";

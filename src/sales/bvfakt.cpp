@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "common/dialogkit.h"
 #include "common/nbox.h"
+#include "common/typednumber.h"
 #include "common/workareas.h"
 #include "data/erlmarks.h"
 #include "data/guards.h"
@@ -72,8 +74,8 @@ long long cent(double betrag) { return std::llround(betrag * 100); }
 double betrag(long long cents) { return static_cast<double>(cents) / 100; }
 std::string betragText(long long cents) { return xb::alltrim(xb::str(betrag(cents), 14, 2)); }
 
-bool imMonat(xb::Date d, const Buchungsmonat& m) {
-    return !d.empty() && xb::right(xb::str(d.year(), 4), 2) == m.bvjahr && d.month() == xb::val(m.bvmonat).value;
+bool imMonat(xb::Date d, xb::Date ersterTag) {
+    return !d.empty() && d.year() == ersterTag.year() && d.month() == ersterTag.month();
 }
 
 // The texts of the posted rows: the posting makes them, and reads a row back as a day's
@@ -106,12 +108,12 @@ struct Monatsbetraege {
 
 // The month's booked sales by day, in one pass over the rows by date (a sale still pending
 // at its workstation is not yet a sale).
-Monatsbetraege verkauft(const Buchungsmonat& m, xb::Date ersterTag) {
+Monatsbetraege verkauft(xb::Date ersterTag) {
     dbf::WorkArea& bvu = dbf::workspace().select(area::BVUMSATZ);
     bvu.setOrder(3);
     bvu.seek(xb::Value(ersterTag), true);
     Monatsbetraege v;
-    for (; !bvu.eof() && imMonat(bvu.fieldGet("DATUM").date(), m); bvu.skip(1)) {
+    for (; !bvu.eof() && imMonat(bvu.fieldGet("DATUM").date(), ersterTag); bvu.skip(1)) {
         if (!gebucht(bvu)) continue;
         const xb::Date tag = bvu.fieldGet("DATUM").date();
         const long long cents = cent(bvu.fieldGet("UMSATZ").number());
@@ -238,6 +240,12 @@ void melden(const std::vector<std::string>& zeilen) {
     nbox(5, "H3171", static_cast<double>(zeilen.size()), zeilen);
 }
 
+// The month and the year as typed: two places each, no sign.
+constexpr ui::entry::NumberPlaces kZweiStellen{2, 0, false};
+int zweistellig(const std::string& eingabe) {
+    return static_cast<int>(ui::entry::readNumber(eingabe, kZweiStellen).value);
+}
+
 struct Eingabe {
     Buchungsmonat m;
     double bvustz = 0;
@@ -252,10 +260,12 @@ bool bestaetigt(Eingabe& e) {
     frameTop(gl);
     gl.text(8, 5, "Monat und Jahr");
     gl.get(8 + w.hz, 30, ui::anchor(e.m.bvmonat, "bvmonat"), "99").withValid([&e] {
-        const double monat = xb::val(e.m.bvmonat).value;
-        return monat >= 1 && monat <= 12;
+        const std::optional<double> monat = typedNumber(e.m.bvmonat, kZweiStellen);
+        return monat && *monat >= 1 && *monat <= 12;
     });
-    gl.get(8 + w.hz, 35, ui::anchor(e.m.bvjahr, "bvjahr"), "99");
+    gl.get(8 + w.hz, 35, ui::anchor(e.m.bvjahr, "bvjahr"), "99").withValid([&e] {
+        return typedNumber(e.m.bvjahr, kZweiStellen).has_value();
+    });
     gl.text(10, 5, "Maßgeblicher Ust-Satz");
     gl.get(10 + w.hz, 30, ui::anchor(e.bvustz, "bvustz", 1), "@U 99.9");
     gl.text(12, 5, "Übergabe Tagesumsätze J/N");
@@ -295,12 +305,14 @@ void bvfakt() {
     ds.wnr = "H3170";
     ds.esca = false;
     if (!bestaetigt(e)) return;
-    const int jahr = 2000 + static_cast<int>(xb::val(e.m.bvjahr).value);
-    const int monat = static_cast<int>(xb::val(e.m.bvmonat).value);
+    // The texts of the posted rows name the month and the year with two digits each.
+    const int jahr = 2000 + zweistellig(e.m.bvjahr);
+    const int monat = zweistellig(e.m.bvmonat);
     e.m.bvmonat = xb::padl(std::to_string(monat), 2, '0');
+    e.m.bvjahr = xb::padl(std::to_string(jahr % 100), 2, '0');
     const xb::Date ersterTag = xb::Date::fromYmd(jahr, monat, 1);
     const xb::Date letzterTag = xb::Date::fromYmd(monat == 12 ? jahr + 1 : jahr, monat == 12 ? 1 : monat + 1, 1) - 1;
-    const Monatsbetraege verkauf = verkauft(e.m, ersterTag);
+    const Monatsbetraege verkauf = verkauft(ersterTag);
     dbf::WorkArea& debit = selectArea(area::DEBIT);
     Plan plan;
     long long frueher = 0;

@@ -6,6 +6,7 @@
 #include "editor/vorver.h"
 #include "os/syncs.h"
 #include "state/areas.h"
+#include "ui/dialog.h"
 
 #include "editor_fixture.h"
 
@@ -156,6 +157,24 @@ TEST_F(AufmassTest, ACancelledLineDialogDropsTheLineItAppended) {
     EXPECT_EQ(quantities(), (std::vector<double>{2}));
     EXPECT_EQ(menge(), 2);
     EXPECT_TRUE(g<DialogState>().esca);
+}
+
+// The line's number is read as a number field reads it: a typing that is no number is
+// refused with the entry's message and the field waits; "1" is line 01, edited, not a
+// line of its own.
+TEST_F(AufmassTest, TheLineNumberTypedIsTheLineMeant) {
+    table({mass("100", "01", 2), mass("100", "02", 1)});
+    position(5, " ");
+    auto& p = prompt();
+    p.type("nrdf", "1-").key(Enter);
+    auto& refused = script.message(ui::kRefusedEntry);
+    p.expectFocus("nrdf").type("nrdf", "1").key(Enter);
+    confirmLine("1.500");
+    prompt().key(Esc);
+    actaltm();
+    EXPECT_EQ(refused.lines().at(1), "In \"1-\" steht das Vorzeichen nicht vorn");
+    EXPECT_EQ(quantities(), (std::vector<double>{1500, 1}));
+    EXPECT_EQ(menge(), 1501);
 }
 
 TEST_F(AufmassTest, KeyWordLinesAreRefused) {

@@ -19,6 +19,7 @@
 #include "state/network.h"
 #include "state/runstate.h"
 #include "state/session.h"
+#include "ui/dialog.h"
 #include "ui/keys.h"
 #include "support/fieldpass.h"
 
@@ -169,6 +170,21 @@ TEST_F(Fikoerf, EntriesRefuseValuesOutsideTheirRules) {
     s.verify();
     EXPECT_EQ(value("FIKONST1", "VNR"), "120");
     EXPECT_EQ(value("FIKONST1", "INS"), "5.00");
+}
+
+// The cash sales' counter is typed into a text field and read as a number field reads
+// it: a typing that is no number is refused with the entry's message, the field waits
+// for a new one, and the number typed then is stored.
+TEST_F(Fikoerf, TheCashSaleCounterTypedIsTheNumberMeant) {
+    auto& p1 = s.dialog("H0400");
+    p1.type("bvnrdf", "12-4").key(ui::key::Tab);
+    auto& refused = s.message(ui::kRefusedEntry);
+    p1.expectFocus("bvnrdf").type("bvnrdf", "1500").key(ui::key::Tab).press("OK");
+    s.dialog("H0401").press("Abbruch");
+    fikoerf();
+    s.verify();
+    EXPECT_EQ(refused.lines().at(1), "In \"12-4\" steht das Vorzeichen nicht vorn");
+    EXPECT_EQ(value("FIKONST1", "BVNR"), "1500");
 }
 
 TEST_F(Fikoerf, CancelStoresNothingAndCarriesNoRate) {

@@ -16,6 +16,7 @@
 #include "state/network.h"
 #include "state/printoptions.h"
 #include "state/session.h"
+#include "ui/dialog.h"
 #include "ui/keys.h"
 
 namespace veq {
@@ -207,6 +208,23 @@ TEST_F(Programs, CancellingTheEditorWritesNothing) {
     progedit();
     EXPECT_EQ(records(), std::vector<std::string>{"1|Eins|/p/eins"});
     EXPECT_EQ(xb::rtrim(g<PrintOptions>().prpfad[0]), "/p/eins");
+}
+
+// The running number is read as a number field reads it: a typing that is no number is
+// refused with the entry's message and the field waits for a new one.
+TEST_F(Programs, TheRunningNumberTypedIsTheNumberMeant) {
+    rows({{"1", "Eins", "/p/eins"}, {"2", "Zwei", "/p/zwei"}});
+    ASSERT_TRUE(programmlesen());
+    auto& d = front.script().dialog("Programmaufruf");
+    d.type("lfd1", "3-").key(ui::key::Enter);
+    auto& refused = front.script().message(ui::kRefusedEntry);
+    d.expectFocus("lfd1").type("lfd1", "3").key(ui::key::PgDn);
+    progedit();
+    EXPECT_EQ(refused.lines().at(1), "In \"3-\" steht das Vorzeichen nicht vorn");
+    const std::vector<std::string> stored = records();
+    ASSERT_GE(stored.size(), 2u);
+    EXPECT_EQ(stored[0], "3|Eins|/p/eins");
+    EXPECT_EQ(stored[1], "2|Zwei|/p/zwei");
 }
 
 TEST_F(Programs, TheAnsiFieldTakesOnlyJOrN) {

@@ -53,14 +53,16 @@ TEST_F(Viewer, AMissingDocumentNamesItsPath) {
     EXPECT_TRUE(said(told.lines(), "ARCHIV\\ANG\\A10001.dbf nicht im Archiv vorhanden")) << script.transcript();
 }
 
-// Any archived number is found at once; anything else opens the browse where it points.
+// Any archived number is found at once, typed with a thousands point too ("1.000" is
+// job 1000, not 1); anything else opens the browse where it points.
 TEST_F(Viewer, TheLookupTakesEveryArchivedNumberAndOpensTheBrowseOtherwise) {
+    archivedJob(1000, "40", "ZIEGLER", "V");
     const struct {
         const char* entry;
         bool direct;
         double underCursor;  // where the browse opens
     } cases[] = {{"10001", true, 10001}, {"10000", true, 10000}, {"00123", true, 123},
-                 {"500", false, 600},   {"MUST", false, 123},   {"", false, 600}};
+                 {"1.000", true, 1000}, {"500", false, 600},   {"MUST", false, 123},   {"", false, 600}};
     for (const auto& c : cases) {
         ArchivePick pick;
         pick.cnummerdf = c.entry;

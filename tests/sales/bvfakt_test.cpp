@@ -11,6 +11,7 @@
 #include "sales/bvfakt.h"
 #include "sales_fixture.h"
 #include "state/firm.h"
+#include "ui/dialog.h"
 #include "ui/keys.h"
 
 namespace veq::test {
@@ -79,6 +80,31 @@ TEST_F(Bvfakt, TheMonthOnItsLastDay) {
         EXPECT_EQ(r.at("RDAT").date(), letzter);
         EXPECT_DOUBLE_EQ(r.at("UMSATZ").number(), summe);
     }
+}
+
+// The month and the year are read as a number field reads them: a typing that is no
+// number is refused with the entry's message and the field waits for a new one; a month
+// or a year typed with one digit is the month or year meant, and the rows name both with
+// two digits.
+TEST_F(Bvfakt, TheMonthAndYearTypedAreTheNumbersMeant) {
+    verkaeufe({{1, tag(2007, 5, 3), 59.38}, {2, tag(2007, 5, 20), 118.76}, {3, tag(2007, 6, 1), 7.00}});
+    auto& d = script.dialog("H3170");
+    d.type("bvmonat", "5-").key(ui::key::Tab);
+    auto& monat = script.message(ui::kRefusedEntry);
+    d.expectFocus("bvmonat").type("bvmonat", "5").type("bvjahr", "7-").key(ui::key::Tab);
+    auto& jahr = script.message(ui::kRefusedEntry);
+    d.expectFocus("bvjahr").type("bvjahr", "7").type("einsum", "N").press("OK");
+    auto& gesagt = script.message("H3171");
+    callAction("bvfakt");
+    script.verify();
+    EXPECT_EQ(monat.lines().at(1), "In \"5-\" steht das Vorzeichen nicht vorn");
+    EXPECT_EQ(jahr.lines().at(1), "In \"7-\" steht das Vorzeichen nicht vorn");
+    EXPECT_EQ(gesagt.lines().at(1), "  Im Monat 05.07     178.14 EUR");
+    const std::vector<Row> r = debit();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].at("RNR").text(), xb::padr("Mo.umsatz 05.07", 15));
+    EXPECT_EQ(r[0].at("RDAT").date(), tag(2007, 5, 31));
+    EXPECT_DOUBLE_EQ(r[0].at("UMSATZ").number(), 178.14);
 }
 
 // A sale made after its month was posted is posted by the next posting, once, by day or

@@ -109,6 +109,22 @@ CASES = [
     ("a bound text read by the one reading", "src/jobs/x.cpp",
      'std::string entry(5, \' \');\nconst ui::AnchorPtr field = ui::anchor(entry, "entry");\n'
      "x = ui::entry::readNumber(entry, ui::entry::storedPlaces(5, 0)).value;\n", "typed", False),
+    ("a bound date text read as a day by its reading", "src/tables/x.cpp",
+     'std::string entry(10, \' \');\nconst ui::AnchorPtr field = ui::anchor(entry, "entry");\n'
+     "day = xb::readDate(xb::alltrim(entry)).value_or(xb::Date());\n", "typed", False),
+    ("a bound search text handed to a function that reads it as a day", "src/jobs/x.cpp",
+     "//:\nstatic xb::Date searchedDay(const std::string& s) { return xb::readDate(s).value_or(xb::Date()); }\n//;\n"
+     'std::string entry(10, \' \');\nconst ui::AnchorPtr field = ui::anchor(entry, "entry");\n'
+     "day = searchedDay(entry);\n", "typed", False),
+    ("a bound date text read by ctod", "src/jobs/x.cpp",
+     'std::string entry(10, \' \');\nconst ui::AnchorPtr field = ui::anchor(entry, "entry");\n'
+     "day = xb::ctod(entry);\n", "typed", True),
+    ("a bound text read as a day and as a number", "src/jobs/x.cpp",
+     'std::string entry(10, \' \');\nconst ui::AnchorPtr field = ui::anchor(entry, "entry");\n'
+     "if (xb::readDate(entry)) x = xb::val(entry).value;\n", "typed", True),
+    ("an entry's text read as a day past the entry, its field bound beside", "src/jobs/x.cpp",
+     'std::string entry(10, \' \');\nconst ui::AnchorPtr field = ui::anchor(entry, "entry");\n'
+     "day = xb::readDate(it.buffer).value_or(xb::Date());\n", "typed", True),
     ("a text of the same name unbound", "src/jobs/x.cpp",
      "//:\nstruct Search { std::string persnrsuch; };\nstruct Stored { std::string persnrsuch; };\n//;\n"
      'Search s;\nStored t;\nconst ui::AnchorPtr field = ui::anchor(s.persnrsuch, "persnrsuch");\n'
