@@ -230,6 +230,24 @@ class Gates(unittest.TestCase):
         self.assertEqual(code, 1, told)
         self.assertIn("no gate no-such-gate", told)
 
+    def test_a_table_allowing_what_the_repository_does_not_hold_fails(self):
+        row = "gate: planted-pass\nguards: dbf::FieldWritePass\nallowed: src/dbf/ {}\nwhy: a pass held by its gates\n"
+        for what, allowed, refused in [("a file gone", "src/dbf/fieldguard.h src/sales/no_such_file.cpp", True),
+                                       ("a folder gone", "src/no_such_folder/", True),
+                                       ("a file named as a folder", "src/dbf/fieldguard.h/", True),
+                                       ("what it holds", "src/dbf/fieldguard.h src/sales/", False)]:
+            with self.subTest(what):
+                code, told = planted.outcome_in(
+                    {"gates.txt": row.format(allowed)},
+                    lambda folder: [*CHECK, "--table", os.path.join(folder, "gates.txt"),
+                                    "/nonexistent/compile_commands.json"])
+                self.assertEqual(code, 1, told)
+                if refused:
+                    self.assertIn("gate planted-pass: allowed names what the repository does not hold: "
+                                  + allowed.split()[-1], told)
+                else:
+                    self.assertIn("no compile database", told)
+
     def test_a_unit_whose_parse_stopped_fails(self):
         code, told = run("src/sales/broken.cpp", '#include "dbf/no_such_header.h"\n')
         self.assertEqual(code, 1, told)
