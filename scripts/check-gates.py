@@ -10,12 +10,13 @@ is called, and every cursor in a source of the program (src/, app/) is shown to 
 gates of its kind.
 
 Usage: check-gates.py --list   (the table as README.md lists it)
-       check-gates.py [--root DIR] [--jobs N] [--gate NAME]... [DATABASE]   (DATABASE:
-the build's compile_commands.json, build/test's by default; DIR: the tree whose src/ and
-app/ are checked, the repository by default; NAME: a gate of the table, each named
-checked alone). A check that could not run (no libclang, no database, a translation unit
-whose parse stopped) fails: it never passes. The check's own cases: tests/scripts/gates_test.py
-and a test of tests/scripts/ for each gate."""
+       check-gates.py [--root DIR] [--jobs N] [--gate NAME]... [--table PATH] [DATABASE]
+(DATABASE: the build's compile_commands.json, build/test's by default; DIR: the tree whose
+src/ and app/ are checked, the repository by default; NAME: a gate of the table, each named
+checked alone; PATH: another table, for the check's own tests). A table whose allowed
+files name one the repository does not hold fails, and so does a check that could not run
+(no libclang, no database, a translation unit whose parse stopped): it never passes. The
+check's own cases: tests/scripts/gates_test.py and a test of tests/scripts/ for each gate."""
 import importlib
 import json
 import multiprocessing
@@ -62,7 +63,8 @@ def kinds():
 def gates(path=TABLE, only=()):
     """The table's gates (those named in `only` where it names any): each a dict of its
     row's keys (a key's value going on over the indented lines below it), prepared by its
-    kind's module, with allowed as a list of files and folders."""
+    kind's module, with allowed as a list of files and folders, each of them one the
+    repository holds (a folder ending in "/")."""
     modules = kinds()
     found, current, key = [], None, None
     with open(path, encoding="utf-8") as f:
@@ -91,6 +93,11 @@ def gates(path=TABLE, only=()):
             raise SystemExit(f"{path}: gate {g['gate']}: keys its kind does not take: {' '.join(sorted(unknown))}")
         g["module"] = module
         g["allowed"] = g["allowed"].split()
+        gone = [a for a in g["allowed"]
+                if not (os.path.isdir if a.endswith("/") else os.path.isfile)(os.path.join(ROOT, a))]
+        if gone:
+            raise SystemExit(f"{path}: gate {g['gate']}: allowed names what the repository does not hold: "
+                             f"{' '.join(gone)}")
         module.prepare(g)
     names = {g["gate"] for g in found}
     missing = [n for n in only if n not in names]
@@ -172,18 +179,18 @@ class Context:
 _TABLE = {}
 
 
-def _table(only):
-    if only not in _TABLE:
-        _TABLE[only] = gates(only=only)
-    return _TABLE[only]
+def _table(path, only):
+    if (path, only) not in _TABLE:
+        _TABLE[(path, only)] = gates(path, only)
+    return _TABLE[(path, only)]
 
 
 def uses(job):
     """The findings of one translation unit: (file, line, complaint), its parse errors
     and the count of expressions clang recovered from."""
-    entry, root, only = job
+    entry, root, only, path = job
     ci = cindex()
-    table = _table(only)
+    table = _table(path, only)
     index = ci.Index.create()
     os.chdir(entry.get("directory", root))
     try:
@@ -254,7 +261,7 @@ def main(argv):
     if args == ["--list"]:
         sys.stdout.write(listing(gates()))
         return 0
-    root, jobs, only = ROOT, min(15, os.cpu_count() or 1), []
+    root, jobs, only, path = ROOT, min(15, os.cpu_count() or 1), [], TABLE
     while args and args[0].startswith("--"):
         if args[0] == "--root":
             root = os.path.abspath(args[1])
@@ -262,19 +269,21 @@ def main(argv):
             jobs = int(args[1])
         elif args[0] == "--gate":
             only.append(args[1])
+        elif args[0] == "--table":
+            path = os.path.abspath(args[1])
         else:
             raise SystemExit(__doc__)
         args = args[2:]
     database = args[0] if args else os.path.join(ROOT, "build", "test", "compile_commands.json")
     cindex()
-    table = gates(only=tuple(only))
+    table = gates(path, tuple(only))
     if not os.path.exists(database):
         raise SystemExit(f"check-gates.py: no compile database at {database}: the gates were not checked")
     with open(database, encoding="utf-8") as f:
         entries = json.load(f)
     if not entries:
         raise SystemExit(f"check-gates.py: {database} names no translation unit: the gates were not checked")
-    work = [(e, root, tuple(only)) for e in entries if of_the_program(e, root)]
+    work = [(e, root, tuple(only), path) for e in entries if of_the_program(e, root)]
     if not work:
         raise SystemExit(f"check-gates.py: {database} compiles no source of src/ or app/: the gates were not checked")
     with multiprocessing.Pool(jobs) as pool:

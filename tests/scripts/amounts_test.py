@@ -199,6 +199,13 @@ CASES = [
     ("a line's wage handed on beside a sum", "src/print/neu.cpp", "", "report(l.LOHN * l.MENGE, sum + 1);", None),
     ("a line's wage kept, not summed", "src/print/neu.cpp", "", "l.LOHN0 = l.LOHN * l.MENGE;", None),
     ("a target sum negated", "src/editor/neu.cpp", "", "const double credit = -c.sumsatz;\nreport(credit, 0);", None),
+    # A target sum taken against another figure is its difference; added to one it is not.
+    ("a total less the target sum", "src/editor/neu.cpp", "",
+     "const double diff = total - c.sumsatz;\nreport(diff, 0);", "target-difference"),
+    ("the target sum less a total", "src/editor/neu.cpp", "", "report(c.sumsatz - total, 0);", "target-difference"),
+    ("a total and the target sum added", "src/editor/neu.cpp", "", "report(total + c.sumsatz, 0);", None),
+    ("the target sums added up", "src/editor/neu.cpp", "",
+     "sum += c.sumsatz;\nsum = sum + b.sumsatz + t.sumsatz;", None),
 ]
 
 
@@ -217,6 +224,8 @@ class Amounts(unittest.TestCase):
                 if gate:
                     self.assertIn(where + ":", told)
                     self.assertIn(f"[{gate}]", told)
+                if gate == "target-difference":
+                    self.assertIn("SUMSATZ taken against another figure past the gate's files", told)
 
 
 if __name__ == "__main__":

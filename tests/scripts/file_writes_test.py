@@ -375,6 +375,29 @@ CASES = [
     ("open(2) following a link where its caller asks",
      "int r = ::open(path, O_RDONLY | O_NONBLOCK | (flags & O_NOFOLLOW));\n",
      "open-planted"),
+    ("open(2) following a link in one branch of a choice",
+     "bool b = flags != 0;\nint r = ::open(path, b ? O_RDONLY | O_NOFOLLOW | O_NONBLOCK : O_RDONLY);\n",
+     "open-planted"),
+    ("open(2) writing in one branch of a choice",
+     "bool b = flags != 0;\n"
+     "int w = ::open(path, b ? O_WRONLY | O_NOFOLLOW | O_NONBLOCK : O_RDONLY | O_NOFOLLOW | O_NONBLOCK);\n",
+     "open-writes"),
+    ("open(2) holding the needed flags in both branches of a choice",
+     "bool b = flags != 0;\nint r = ::open(path, b ? O_RDONLY | O_NOFOLLOW | O_NONBLOCK : O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);\n",
+     None),
+]
+# A choice's flags (c ? a : b) as the refusal names them: what both branches hold surely,
+# what either holds maybe. What, source, what the complaint says.
+CHOICES = [
+    ("a needed flag in one branch only", "bool b = flags != 0;\n"
+     "int r = ::open(path, b ? O_RDONLY | O_NOFOLLOW | O_NONBLOCK : O_RDONLY | O_NONBLOCK);\n",
+     "::open lacking O_NOFOLLOW [open-planted]"),
+    ("a write flag in one branch only", "bool b = flags != 0;\n"
+     "int w = ::open(path, b ? O_RDWR | O_NOFOLLOW | O_NONBLOCK : O_RDONLY | O_NOFOLLOW | O_NONBLOCK);\n",
+     "::open that may hold O_RDWR [open-writes]"),
+    ("a write flag in both branches", "bool b = flags != 0;\n"
+     "int w = ::open(path, b ? O_RDWR | O_NOFOLLOW | O_NONBLOCK : O_RDWR | O_NOFOLLOW);\n",
+     "::open holding O_RDWR [open-writes]"),
 ]
 
 
@@ -394,6 +417,13 @@ class FileWrites(unittest.TestCase):
                 if gate:
                     self.assertIn("src/sales/planted.cpp:", told)
                     self.assertIn(f"[{gate}]", told)
+
+    def test_a_choice_surely_holds_what_both_branches_hold(self):
+        for what, source, said in CHOICES:
+            with self.subTest(what):
+                code, told = planted.gates_outcome("src/sales/planted.cpp", unit(source), gates=GATES)
+                self.assertEqual(code, 1, told)
+                self.assertIn(said, told)
 
     def test_the_file_tools_own_files_pass(self):
         for where, source in [("src/os/workfile.cpp", "int w = ::open(path, O_RDWR | O_NOFOLLOW | O_NONBLOCK);\n"),

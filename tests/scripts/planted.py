@@ -54,19 +54,30 @@ def gates_outcome(relative, source, gates=(), files=None):
     path with its text), compiled as the build compiles a source of the program (the
     repository's src/ on the include path, then the tree's own), and checked against the
     gates named (all of the table where none is)."""
+    return gates_outcome_of({relative: source, **(files or {})}, [relative], gates)
+
+
+def gates_outcome_of(files, units, gates=()):
+    """The exit code and complaint of scripts/check-gates.py over a tree holding `files`
+    (each path with its text, or a function giving its text from the tree's folder), its
+    compile database compiling each of `units` (paths of the tree) as gates_outcome
+    compiles one, checked against the gates named (all of the table where none is)."""
     with tempfile.TemporaryDirectory() as root:
-        for name, text in {relative: source, **(files or {})}.items():
+        for name, text in files.items():
             path = os.path.join(root, name)
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "w", encoding="utf-8") as f:
-                f.write(text)
-        path = os.path.join(root, relative)
+                f.write(text(root) if callable(text) else text)
+        entries = []
+        for relative in units:
+            path = os.path.join(root, relative)
+            lang = [] if relative.endswith(".cpp") else ["-x", "c++"]
+            entries.append({"directory": root, "file": path,
+                            "arguments": ["c++", *lang, "-std=c++20", f"-I{os.path.join(root, 'src')}",
+                                          f"-I{os.path.join(ROOT, 'src')}", "-c", path, "-o", "x.o"]})
         database = os.path.join(root, "compile_commands.json")
-        lang = [] if relative.endswith(".cpp") else ["-x", "c++"]
         with open(database, "w", encoding="utf-8") as f:
-            json.dump([{"directory": root, "file": path,
-                        "arguments": ["c++", *lang, "-std=c++20", f"-I{os.path.join(root, 'src')}",
-                                      f"-I{os.path.join(ROOT, 'src')}", "-c", path, "-o", "x.o"]}], f)
+            json.dump(entries, f)
         only = [arg for name in gates for arg in ("--gate", name)]
         return outcome([*script("check-gates.py"), "--root", root, "--jobs", "1", *only, database])
 
