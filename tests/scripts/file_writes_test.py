@@ -9,6 +9,7 @@ shell, a file tool or a system call by its number is refused however the code re
 (a pointer, a reference, a template argument, a lambda, a macro, token pasting); the reads
 and writes through a descriptor and the file tools' own calls pass, and so do an open
 that can neither wait on a fifo nor follow a link and one that only reads."""
+import concurrent.futures
 import unittest
 
 import planted
@@ -408,20 +409,25 @@ def unit(source):
     return HEAD + QT + BODY + source + "return 0;\n}\n"
 
 
+def outcomes(sources):
+    """The checker's outcome of each source as a unit of its own, four checked at once."""
+    with concurrent.futures.ThreadPoolExecutor(4) as pool:
+        return list(pool.map(lambda source: planted.gates_outcome("src/sales/planted.cpp", unit(source), gates=GATES),
+                             sources))
+
+
 class FileWrites(unittest.TestCase):
     def test_cases(self):
-        for what, source, gate in CASES:
+        for (what, source, gate), (code, told) in zip(CASES, outcomes([c[1] for c in CASES])):
             with self.subTest(what):
-                code, told = planted.gates_outcome("src/sales/planted.cpp", unit(source), gates=GATES)
                 self.assertEqual(code, 1 if gate else 0, told)
                 if gate:
                     self.assertIn("src/sales/planted.cpp:", told)
                     self.assertIn(f"[{gate}]", told)
 
     def test_a_choice_surely_holds_what_both_branches_hold(self):
-        for what, source, said in CHOICES:
+        for (what, source, said), (code, told) in zip(CHOICES, outcomes([c[1] for c in CHOICES])):
             with self.subTest(what):
-                code, told = planted.gates_outcome("src/sales/planted.cpp", unit(source), gates=GATES)
                 self.assertEqual(code, 1, told)
                 self.assertIn(said, told)
 
