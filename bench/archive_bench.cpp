@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     buildSyncs.print("archive_index_build_5000");
     script.dialog("H31523").check([](ui::Dialog& d) { firstPage(d, "rbrowse"); }).press("Ende");
     const SyncsSince linesSyncs;
-    const double lines = timedMs([] { avrvormaske("V99999", "01.01.2020"); });
+    const double lines = timedMs([] { avrvormaske("V99999", 99999, "01.01.2020"); });
     std::printf("avrvormaske_open_5000 %.1f ms\n", lines);
     linesSyncs.print("avrvormaske_open_5000");
     return script.done() ? 0 : 4;
