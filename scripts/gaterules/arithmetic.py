@@ -35,7 +35,6 @@ A row:   term:  the fields (by name, in any case, blanks around them allowed) an
                 another term: a sum), "less" (a term with another of the opposite sign:
                 a difference)"""
 import bisect
-import ctypes
 import os
 
 from gaterules import parse
@@ -79,21 +78,10 @@ def prepare(gate):
 class _Clang:
     """What the binding of clang 14 does not wrap: an operator's spelling (the token
     spelt before its right operand, inside a macro's definition too) and the evaluation
-    of a constant."""
+    of a constant (parse.evaluated)."""
 
     def __init__(self, ci):
-        lib = ci.conf.lib
         self.ci = ci
-        self.lib = lib
-        lib.clang_Cursor_Evaluate.argtypes = [ci.Cursor]
-        lib.clang_Cursor_Evaluate.restype = ctypes.c_void_p
-        lib.clang_EvalResult_getKind.argtypes = [ctypes.c_void_p]
-        lib.clang_EvalResult_getKind.restype = ctypes.c_int
-        lib.clang_EvalResult_getAsDouble.argtypes = [ctypes.c_void_p]
-        lib.clang_EvalResult_getAsDouble.restype = ctypes.c_double
-        lib.clang_EvalResult_getAsLongLong.argtypes = [ctypes.c_void_p]
-        lib.clang_EvalResult_getAsLongLong.restype = ctypes.c_longlong
-        lib.clang_EvalResult_dispose.argtypes = [ctypes.c_void_p]
         self.tu = None
         self.cache = {}
         self.lines = {}
@@ -227,20 +215,8 @@ class _Clang:
 
     def number(self, cursor):
         """The number an expression's value is where the compiler evaluates it, else None."""
-        if not cursor.kind.is_expression():
-            return None
-        result = self.lib.clang_Cursor_Evaluate(cursor)
-        if not result:
-            return None
-        try:
-            kind = self.lib.clang_EvalResult_getKind(result)
-            if kind == 1:
-                return float(self.lib.clang_EvalResult_getAsLongLong(result))
-            if kind == 2:
-                return self.lib.clang_EvalResult_getAsDouble(result)
-            return None
-        finally:
-            self.lib.clang_EvalResult_dispose(result)
+        value = parse.evaluated(self.ci, cursor)
+        return None if value is None else float(value)
 
 
 _CLANG = []

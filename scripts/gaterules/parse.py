@@ -6,6 +6,7 @@ source writes them (written_arguments) and as its function's parameters get them
 (parameters_given). The checker's walk shows a kind every cursor, those below a part
 that lies in no file (a conversion clang made, a default argument) too: no kind walks a
 subtree again to find one."""
+import ctypes
 import re
 
 _ESCAPES = {"n": "\n", "t": "\t", "r": "\r", "0": "\0", "\\": "\\", '"': '"', "'": "'", "a": "\a", "b": "\b",
@@ -481,11 +482,11 @@ def calls_one_of(ci, call, names):
                and qualified_name(c.referenced) in names for c in head.walk_preorder() if c != head)
 
 
-def folded_integer(ci, cursor):
-    """The integer an expression stands for where the compiler folds it to a constant (a
-    literal, a constant, flags joined by |), else None: libclang's own evaluation
-    (clang_Cursor_Evaluate), which the binding leaves out."""
-    import ctypes
+def evaluated(ci, cursor):
+    """The number an expression stands for where the compiler folds it to a constant (a
+    literal, a constant, flags joined by |): an int, or a float where the constant is one;
+    else None. libclang's own evaluation (clang_Cursor_Evaluate), which the binding leaves
+    out."""
     lib = ci.conf.lib
     if not getattr(lib, "_veq_evaluate", False):
         lib.clang_Cursor_Evaluate.argtypes = [ci.Cursor]
@@ -494,6 +495,8 @@ def folded_integer(ci, cursor):
         lib.clang_EvalResult_getKind.restype = ctypes.c_int
         lib.clang_EvalResult_getAsLongLong.argtypes = [ctypes.c_void_p]
         lib.clang_EvalResult_getAsLongLong.restype = ctypes.c_longlong
+        lib.clang_EvalResult_getAsDouble.argtypes = [ctypes.c_void_p]
+        lib.clang_EvalResult_getAsDouble.restype = ctypes.c_double
         lib.clang_EvalResult_dispose.argtypes = [ctypes.c_void_p]
         lib._veq_evaluate = True
     cursor = unwrapped(ci, cursor)
@@ -503,6 +506,18 @@ def folded_integer(ci, cursor):
     if not result:
         return None
     try:
-        return lib.clang_EvalResult_getAsLongLong(result) if lib.clang_EvalResult_getKind(result) == 1 else None
+        kind = lib.clang_EvalResult_getKind(result)
+        if kind == 1:  # CXEval_Int
+            return lib.clang_EvalResult_getAsLongLong(result)
+        if kind == 2:  # CXEval_Float
+            return lib.clang_EvalResult_getAsDouble(result)
+        return None
     finally:
         lib.clang_EvalResult_dispose(result)
+
+
+def folded_integer(ci, cursor):
+    """The integer an expression stands for where the compiler folds it to one (evaluated),
+    else None."""
+    value = evaluated(ci, cursor)
+    return value if isinstance(value, int) else None

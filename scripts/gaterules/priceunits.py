@@ -25,7 +25,6 @@ variable initialised with any of these (it counts as that field wherever it is r
 value of the rule's functions is none: it has its unit.
 
 A row carries no key of its own but the files allowed."""
-import ctypes
 import re
 
 from . import parse
@@ -140,33 +139,6 @@ def _expressions(cursor):
 
 # ---- the number a constant stands for (clang's evaluation of a constant expression)
 
-def _evaluate(ci, cursor):
-    lib = ci.conf.lib
-    if not hasattr(_evaluate, "ready"):
-        lib.clang_Cursor_Evaluate.argtypes = [ci.Cursor]
-        lib.clang_Cursor_Evaluate.restype = ctypes.c_void_p
-        lib.clang_EvalResult_getKind.argtypes = [ctypes.c_void_p]
-        lib.clang_EvalResult_getKind.restype = ctypes.c_int
-        lib.clang_EvalResult_getAsDouble.argtypes = [ctypes.c_void_p]
-        lib.clang_EvalResult_getAsDouble.restype = ctypes.c_double
-        lib.clang_EvalResult_getAsLongLong.argtypes = [ctypes.c_void_p]
-        lib.clang_EvalResult_getAsLongLong.restype = ctypes.c_longlong
-        lib.clang_EvalResult_dispose.argtypes = [ctypes.c_void_p]
-        _evaluate.ready = True
-    result = lib.clang_Cursor_Evaluate(cursor)
-    if not result:
-        return None
-    try:
-        kind = lib.clang_EvalResult_getKind(result)
-        if kind == 1:
-            return float(lib.clang_EvalResult_getAsLongLong(result))
-        if kind == 2:
-            return lib.clang_EvalResult_getAsDouble(result)
-        return None
-    finally:
-        lib.clang_EvalResult_dispose(result)
-
-
 def number_value(ci, cursor):
     """The number a literal or a constant stands for, or None."""
     cursor = parse.unwrapped(ci, cursor)
@@ -174,7 +146,8 @@ def number_value(ci, cursor):
         return None
     kind = _kind(cursor)
     if kind in ("INTEGER_LITERAL", "FLOATING_LITERAL"):
-        return _evaluate(ci, cursor)
+        value = parse.evaluated(ci, cursor)
+        return None if value is None else float(value)
     if kind == "DECL_REF_EXPR":
         ref = cursor.referenced
         if ref is not None and ref.kind == ci.CursorKind.VAR_DECL and ref.type.is_const_qualified():
