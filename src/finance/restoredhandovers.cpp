@@ -718,7 +718,7 @@ std::vector<std::string> auftraegeWieder(const Behalten& b, const BehalteneTabel
     dbf::WorkArea& jobs = dbf::workspace().area(area::VORDAT);
     if (!jobs.used()) {
         tables.add(area::VORDAT);
-        if (!netopen("VORDAT", "S", 5, g<Network>().netdf, g<Folders>().stpfad, jobIndexes(), "A")) {
+        if (!jobMasterOpen()) {
             ganz = false;
             return {"Die Auftragsdatei VORDAT ist nicht zu öffnen: Aufträge mit behaltenen Teilzahlungen sind",
                     "noch nicht wieder im Auftragsstamm; " + kNachholen};

@@ -15,8 +15,6 @@
 #include "jobs/jobmaster.h"
 #include "jobs/jobnumberwriter.h"
 #include "state/areas.h"
-#include "state/folders.h"
-#include "state/network.h"
 #include "xb/text.h"
 
 namespace veq {
@@ -105,7 +103,7 @@ std::vector<std::string> auftragsbelegeBehalten(const std::vector<Belegeintrag>&
     dbf::WorkArea& jobs = dbf::workspace().area(area::VORDAT);
     if (!jobs.used()) {
         tables.add(area::VORDAT);
-        if (!netopen("VORDAT", "S", 5, g<Network>().netdf, g<Folders>().stpfad, jobIndexes(), "A")) {
+        if (!jobMasterOpen()) {
             ganz = false;
             zeilen.push_back("Die Auftragsdatei VORDAT ist nicht zu öffnen: gebuchte Rechnungen und Gutschriften");
             zeilen.push_back("sind nicht wieder in ihre Aufträge eingetragen; bitte vor dem nächsten Druck prüfen");
